@@ -1,0 +1,53 @@
+# Folder-level helpers: every folder is one library target whose sources are the
+# .cpp files it holds, so adding a file needs no edit here.
+
+set(QDV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+function(_qdv_sources out dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# A platform stand-in: a shared library, so the host and the DTM library share one copy.
+function(qdv_platform_library name dir)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  _qdv_sources(srcs ${dir})
+  if(srcs)
+    add_library(${name} SHARED ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${QDV_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+  endif()
+endfunction()
+
+# A folder of the DTM itself: a static archive that goes whole into libQDV730DTM.so.
+function(qdv_dtm_library name dir)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  _qdv_sources(srcs ${dir})
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${QDV_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QDV_DTM_PARTS ${name})
+endfunction()
+
+# One test program per folder of tests/, discovered by CTest.
+function(qdv_test name dir)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  _qdv_sources(srcs ${dir})
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_compile_options(${name} PRIVATE ${QDV_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} qdv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${QDV_OUT} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QDV_LIBRARY_DIR=${QDV_OUT}")
+endfunction()

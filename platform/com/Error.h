@@ -15,7 +15,10 @@ inline constexpr int32_t OutOfMemory = 7;
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t DivisionByZero = 11;
 inline constexpr int32_t TypeMismatch = 13;
+inline constexpr int32_t DllLoadError = 48;  // Error in loading DLL
 inline constexpr int32_t FileNotFound = 53;
+inline constexpr int32_t PathFileAccess = 75;
+inline constexpr int32_t BadFileFormat = 321;  // Invalid file format
 inline constexpr int32_t PathNotFound = 76;
 inline constexpr int32_t ObjectRequired = 424;
 inline constexpr int32_t ClassNotRegistered = 429;  // ActiveX component can't create object
@@ -31,14 +34,14 @@ inline constexpr int32_t ObjectError = static_cast<int32_t>(0x80040000);  // vbO
 std::string standardDescription(int32_t number);
 
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(int32_t number, std::string source = {}, std::string description = {});
 
     int32_t number() const noexcept { return number_; }
     const std::string& source() const noexcept { return source_; }
     const std::string& description() const noexcept { return description_; }
 
-private:
+  private:
     int32_t number_;
     std::string source_;
     std::string description_;

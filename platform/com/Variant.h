@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/com/Object.h"
+#include "platform/com/TextLocale.h"
 
 namespace com {
 
@@ -71,7 +72,7 @@ struct Array {
 };
 
 class Variant {
-public:
+  public:
     Variant() = default;  // Empty
     Variant(bool v) : v_(v) {}
     Variant(uint8_t v) : v_(v) {}
@@ -91,8 +92,8 @@ public:
     Variant(std::shared_ptr<T> v) : v_(ObjectPtr(std::move(v))) {}
     Variant(Array v);
     Variant(std::vector<uint8_t> bytes);  // Byte array with lower bound 0
-    // int and other integer kinds are deliberately not implicit: say which width you mean.
-    Variant(int) = delete;
+    // A plain int is int32_t (a Long); the wider and unsigned kinds are deliberately not
+    // implicit: say which width you mean.
     Variant(int64_t) = delete;
     Variant(unsigned) = delete;
 
@@ -101,16 +102,16 @@ public:
     static Variant array(VarType elementType, std::vector<Variant> items, int32_t lowerBound = 0);
 
     // Kind
-    VarType type() const;     // the kind; Array for an array
-    uint16_t vartype() const; // VarType(): Array | element type for arrays
+    VarType type() const;      // the kind; Array for an array
+    uint16_t vartype() const;  // VarType(): Array | element type for arrays
     bool isEmpty() const;
     bool isNull() const;
-    bool isObject() const;    // an object reference, Nothing included
-    bool isNothing() const;   // the object reference Nothing
+    bool isObject() const;   // an object reference, Nothing included
+    bool isNothing() const;  // the object reference Nothing
     bool isArray() const;
     bool isByteArray() const;
     bool isString() const;
-    bool isNumber() const;    // Byte..Decimal, Boolean excluded
+    bool isNumber() const;  // Byte..Decimal, Boolean excluded
     bool isError() const;
 
     // Direct access (no conversion); the kind must match or Type mismatch is raised.
@@ -130,7 +131,8 @@ public:
     const std::vector<uint8_t>& asBytes() const;
 
     // OLE conversions (CBool, CByte, CInt, CLng, CSng, CDbl, CCur, CDate, CStr).
-    // Text is read with the current locale (os::Locale) as a script host does.
+    // Text is read with the current locale (com::textLocale(), which os::Locale sets) as a script
+    // host does.
     bool toBool() const;
     uint8_t toByte() const;
     int16_t toInteger() const;
@@ -139,6 +141,7 @@ public:
     double toDouble() const;
     Currency toCurrency() const;
     Date toDate() const;
+    Decimal toDecimal() const;
     std::string toString() const;
     // The Variant changed to another kind (VariantChangeType); Empty and Null stay as they are
     // only where OLE keeps them.
@@ -158,12 +161,12 @@ public:
     // Identity of kind and value (no conversion); arrays compare element by element.
     bool same(const Variant& other) const;
 
-public:
+  public:
     struct NullTag {
         friend bool operator==(NullTag, NullTag) = default;
     };
 
-private:
+  private:
     std::variant<std::monostate, NullTag, bool, uint8_t, int16_t, int32_t, float, double, Currency, Decimal,
                  Date, ErrorValue, std::string, ObjectPtr, std::shared_ptr<Array>>
         v_;
@@ -177,9 +180,23 @@ Variant compare(const Variant& a, const Variant& b, bool textCompare = false);
 // True when compare(a, b) is 0; Null counts as not equal.
 bool equals(const Variant& a, const Variant& b, bool textCompare = false);
 
-// IsNumeric and Val.
+// IsNumeric, IsDate and Val.
 bool isNumeric(const Variant& v);
+bool isDate(const Variant& v);
 double val(std::string_view text);
+
+// Dates: DateSerial, TimeSerial and the calendar parts of a date (time rounded to the second).
+struct DateParts {
+    int year = 1899, month = 12, day = 30;
+    int hour = 0, minute = 0, second = 0;
+    int weekday = 7;  // 1 = Sunday ... 7 = Saturday
+};
+Date dateSerial(int year, int month, int day);  // month and day may run over, as DateSerial allows
+Date timeSerial(int hour, int minute, int second);
+DateParts dateParts(Date d);
+// Date text as CDate reads it: "yyyy-mm-dd", the locale's short date order, optionally followed
+// by a time "hh:nn[:ss]" with AM/PM; or a time alone. False when the text is no date.
+bool parseDate(std::string_view text, Date& out);
 
 // TypeName and VarType.
 std::string typeName(const Variant& v);
@@ -193,7 +210,7 @@ std::string format(const Variant& v, std::string_view pattern);
 Variant add(const Variant& a, const Variant& b);  // + (text + text concatenates)
 Variant sub(const Variant& a, const Variant& b);
 Variant mul(const Variant& a, const Variant& b);
-Variant div(const Variant& a, const Variant& b);  // / (Double, or Single for Single operands)
+Variant div(const Variant& a, const Variant& b);     // / (Double, or Single for Single operands)
 Variant concat(const Variant& a, const Variant& b);  // &
 
 // Character-counted text helpers (UTF-8 aware): Len, Left, Mid, Right, UCase, LCase, Trim.

@@ -1,0 +1,385 @@
+#include "platform/com/PropertyBag.h"
+
+#include <cstring>
+
+#include "platform/com/Dispatch.h"
+#include "platform/com/Error.h"
+
+namespace com {
+
+namespace {
+
+constexpr std::string_view kMagic = "QDVBAG1\n";
+constexpr int kMaxDepth = 64;
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+//
+// One entry per line: <name length>:<name>=<value>. A value is a kind letter and its payload:
+//   E  N  T  F               Empty, Null, True, False
+//   y<n>;  i<n>;  l<n>;      Byte, Integer, Long
+//   f<8 hex>;  d<16 hex>;    Single, Double (bit patterns)
+//   t<16 hex>;               Date (bit pattern of the serial)
+//   c<n>;  m<n>,<scale>;     Currency (scaled by 10000), Decimal
+//   e<n>;                    error value
+//   s<length>:<bytes>        String
+//   b<lbound>,<length>:<hex> Byte array
+//   a<vartype>,<lbound>,<count>:<values>   any other array
+
+template <class Bits>
+void putHex(std::string& out, Bits bits) {
+    static const char* kHex = "0123456789ABCDEF";
+    for (int shift = static_cast<int>(sizeof(Bits)) * 8 - 4; shift >= 0; shift -= 4)
+        out += kHex[(bits >> shift) & 0xF];
+}
+
+std::string int128Text(__int128 v) {
+    bool neg = v < 0;
+    unsigned __int128 m = neg ? static_cast<unsigned __int128>(-v) : static_cast<unsigned __int128>(v);
+    std::string s;
+    do {
+        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(m % 10)));
+        m /= 10;
+    } while (m);
+    return neg ? "-" + s : s;
+}
+
+void putValue(std::string& out, const Variant& v) {
+    switch (v.type()) {
+        case VarType::Empty:
+            out += 'E';
+            break;
+        case VarType::Null:
+            out += 'N';
+            break;
+        case VarType::Boolean:
+            out += v.asBool() ? 'T' : 'F';
+            break;
+        case VarType::Byte:
+            out += 'y' + std::to_string(v.asByte()) + ';';
+            break;
+        case VarType::Integer:
+            out += 'i' + std::to_string(v.asInteger()) + ';';
+            break;
+        case VarType::Long:
+            out += 'l' + std::to_string(v.asLong()) + ';';
+            break;
+        case VarType::Single: {
+            float f = v.asSingle();
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            out += 'f';
+            putHex(out, bits);
+            out += ';';
+            break;
+        }
+        case VarType::Double:
+        case VarType::Date: {
+            double d = v.type() == VarType::Date ? v.asDate().value : v.asDouble();
+            uint64_t bits;
+            std::memcpy(&bits, &d, sizeof bits);
+            out += v.type() == VarType::Date ? 't' : 'd';
+            putHex(out, bits);
+            out += ';';
+            break;
+        }
+        case VarType::Currency:
+            out += 'c' + std::to_string(v.asCurrency().scaled) + ';';
+            break;
+        case VarType::Decimal: {
+            Decimal d = v.asDecimal();
+            out += 'm' + int128Text(d.mantissa) + ',' + std::to_string(d.scale) + ';';
+            break;
+        }
+        case VarType::Error:
+            out += 'e' + v.toString().substr(6) + ';';
+            break;
+        case VarType::String: {
+            const std::string& s = v.asString();
+            out += 's' + std::to_string(s.size()) + ':' + s;
+            break;
+        }
+        case VarType::Array: {
+            const Array& a = v.asArray();
+            if (a.elementType == VarType::Byte) {
+                out += 'b' + std::to_string(a.lowerBound) + ',' + std::to_string(a.bytes.size()) + ':';
+                for (uint8_t b : a.bytes) putHex(out, b);
+            } else {
+                out += 'a' + std::to_string(static_cast<int>(a.elementType)) + ',' +
+                       std::to_string(a.lowerBound) + ',' + std::to_string(a.items.size()) + ':';
+                for (const auto& item : a.items) putValue(out, item);
+            }
+            break;
+        }
+        default:
+            throw Error(err::TypeMismatch, "PropertyBag",
+                        "An object value cannot be saved in a property bag");
+    }
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+class Reader {
+  public:
+    explicit Reader(std::string_view s) : s_(s) {}
+
+    bool atEnd() const { return pos_ >= s_.size(); }
+    size_t remaining() const { return s_.size() - pos_; }
+
+    [[noreturn]] void fail(const char* what) const {
+        throw Error(err::BadFileFormat, "PropertyBag",
+                    "The saved property data is damaged at byte " + std::to_string(pos_) + ": " + what);
+    }
+
+    char next() {
+        if (atEnd()) fail("unexpected end");
+        return s_[pos_++];
+    }
+    void expect(char c) {
+        if (next() != c) {
+            --pos_;
+            fail("unexpected character");
+        }
+    }
+    std::string_view take(size_t n) {
+        if (n > remaining()) fail("length past the end");
+        auto r = s_.substr(pos_, n);
+        pos_ += n;
+        return r;
+    }
+    // A decimal integer within [lo, hi], then the terminator.
+    __int128 integer(__int128 lo, __int128 hi, char terminator) {
+        bool neg = false;
+        if (!atEnd() && s_[pos_] == '-') {
+            neg = true;
+            ++pos_;
+        }
+        __int128 v = 0;
+        size_t digits = 0;
+        while (!atEnd() && s_[pos_] >= '0' && s_[pos_] <= '9') {
+            if (++digits > 30) fail("number too long");
+            v = v * 10 + (s_[pos_++] - '0');
+        }
+        if (digits == 0) fail("number expected");
+        if (neg) v = -v;
+        if (v < lo || v > hi) fail("number out of range");
+        expect(terminator);
+        return v;
+    }
+    template <class Bits>
+    Bits hex() {
+        Bits v = 0;
+        for (size_t i = 0; i < sizeof(Bits) * 2; ++i) {
+            char c = next();
+            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (d < 0) fail("hex digit expected");
+            v = static_cast<Bits>((v << 4) | static_cast<Bits>(d));
+        }
+        return v;
+    }
+
+    Variant value(int depth) {
+        if (depth > kMaxDepth) fail("arrays nested too deeply");
+        char kind = next();
+        switch (kind) {
+            case 'E':
+                return {};
+            case 'N':
+                return Variant::null();
+            case 'T':
+                return Variant(true);
+            case 'F':
+                return Variant(false);
+            case 'y':
+                return Variant(static_cast<uint8_t>(integer(0, 255, ';')));
+            case 'i':
+                return Variant(static_cast<int16_t>(integer(INT16_MIN, INT16_MAX, ';')));
+            case 'l':
+                return Variant(static_cast<int32_t>(integer(INT32_MIN, INT32_MAX, ';')));
+            case 'e':
+                return Variant(ErrorValue{static_cast<int32_t>(integer(INT32_MIN, INT32_MAX, ';'))});
+            case 'c':
+                return Variant(Currency{static_cast<int64_t>(integer(INT64_MIN, INT64_MAX, ';'))});
+            case 'f': {
+                auto bits = hex<uint32_t>();
+                expect(';');
+                float f;
+                std::memcpy(&f, &bits, sizeof f);
+                return Variant(f);
+            }
+            case 'd':
+            case 't': {
+                auto bits = hex<uint64_t>();
+                expect(';');
+                double d;
+                std::memcpy(&d, &bits, sizeof d);
+                return kind == 't' ? Variant(Date{d}) : Variant(d);
+            }
+            case 'm': {
+                const __int128 max = (static_cast<__int128>(1) << 96) - 1;
+                __int128 m = integer(-max, max, ',');
+                auto scale = static_cast<uint8_t>(integer(0, 28, ';'));
+                return Variant(Decimal{m, scale});
+            }
+            case 's': {
+                auto n = static_cast<size_t>(integer(0, INT32_MAX, ':'));
+                return Variant(std::string(take(n)));
+            }
+            case 'b': {
+                auto lb = static_cast<int32_t>(integer(INT32_MIN, INT32_MAX, ','));
+                auto n = static_cast<size_t>(integer(0, INT32_MAX, ':'));
+                if (n > remaining() / 2) fail("length past the end");
+                Array a;
+                a.elementType = VarType::Byte;
+                a.lowerBound = lb;
+                a.bytes.reserve(n);
+                for (size_t i = 0; i < n; ++i) a.bytes.push_back(hex<uint8_t>());
+                return Variant(std::move(a));
+            }
+            case 'a': {
+                auto et = static_cast<VarType>(integer(0, 17, ','));
+                switch (et) {
+                    case VarType::Empty:
+                    case VarType::Null:
+                    case VarType::Object:
+                    case VarType::Byte:
+                    case static_cast<VarType>(13):
+                    case static_cast<VarType>(15):
+                    case static_cast<VarType>(16):
+                        fail("bad array element type");
+                    default:
+                        break;
+                }
+                auto lb = static_cast<int32_t>(integer(INT32_MIN, INT32_MAX, ','));
+                auto n = static_cast<size_t>(integer(0, INT32_MAX, ':'));
+                if (n > remaining()) fail("count past the end");
+                Array a;
+                a.elementType = et;
+                a.lowerBound = lb;
+                a.items.reserve(n);
+                for (size_t i = 0; i < n; ++i) {
+                    Variant item = value(depth + 1);
+                    if (et != VarType::Variant && item.type() != et) fail("array element of the wrong kind");
+                    a.items.push_back(std::move(item));
+                }
+                return Variant(std::move(a));
+            }
+            default:
+                --pos_;
+                fail("unknown value kind");
+        }
+    }
+
+  private:
+    std::string_view s_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
+    auto it = index_.find(lower(name));
+    return it == index_.end() ? defaultValue : entries_[it->second].second;
+}
+
+void PropertyBag::WriteProperty(std::string_view name, const Variant& value, const Variant& defaultValue) {
+    if (value.same(defaultValue)) {
+        remove(name);
+        return;
+    }
+    auto key = lower(name);
+    auto it = index_.find(key);
+    if (it != index_.end()) {
+        entries_[it->second].second = value;
+        return;
+    }
+    index_.emplace(std::move(key), entries_.size());
+    entries_.emplace_back(std::string(name), value);
+}
+
+bool PropertyBag::contains(std::string_view name) const {
+    return index_.count(lower(name)) != 0;
+}
+
+void PropertyBag::remove(std::string_view name) {
+    auto it = index_.find(lower(name));
+    if (it == index_.end()) return;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    reindex();
+}
+
+void PropertyBag::clear() {
+    entries_.clear();
+    index_.clear();
+}
+
+std::vector<std::string> PropertyBag::names() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) out.push_back(e.first);
+    return out;
+}
+
+void PropertyBag::reindex() {
+    index_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(lower(entries_[i].first), i);
+}
+
+std::string PropertyBag::save() const {
+    std::string out(kMagic);
+    for (const auto& [name, value] : entries_) {
+        out += std::to_string(name.size()) + ':' + name + '=';
+        putValue(out, value);
+        out += '\n';
+    }
+    return out;
+}
+
+void PropertyBag::load(std::string_view data) {
+    if (!data.starts_with(kMagic))
+        throw Error(err::BadFileFormat, "PropertyBag", "The data is no saved property bag");
+    Reader r(data.substr(kMagic.size()));
+    PropertyBag loaded;
+    while (!r.atEnd()) {
+        auto n = static_cast<size_t>(r.integer(0, INT32_MAX, ':'));
+        std::string name(r.take(n));
+        r.expect('=');
+        Variant v = r.value(0);
+        r.expect('\n');
+        if (loaded.contains(name)) r.fail("a name appears twice");
+        loaded.index_.emplace(lower(name), loaded.entries_.size());
+        loaded.entries_.emplace_back(std::move(name), std::move(v));
+    }
+    entries_ = std::move(loaded.entries_);
+    index_ = std::move(loaded.index_);
+}
+
+PropertyBag PropertyBag::fromSaved(std::string_view data) {
+    PropertyBag bag;
+    bag.load(data);
+    return bag;
+}
+
+const MemberTable* PropertyBag::members() const {
+    using M = Members<PropertyBag>;
+    static const MemberTable table{
+        M::method("ReadProperty", 1,
+                  [](PropertyBag& b, std::vector<Variant>& args) {
+                      if (args.empty()) throw Error(err::InvalidProcedureCall);
+                      return b.ReadProperty(args[0].toString(), args.size() > 1 ? args[1] : Variant());
+                  }),
+        M::method("WriteProperty", 2,
+                  [](PropertyBag& b, std::vector<Variant>& args) {
+                      if (args.size() < 2) throw Error(err::InvalidProcedureCall);
+                      b.WriteProperty(args[0].toString(), args[1], args.size() > 2 ? args[2] : Variant());
+                  }),
+    };
+    return &table;
+}
+
+}  // namespace com

@@ -1,0 +1,240 @@
+#include "platform/com/Registry.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/com/Error.h"
+#include "platform/com/InProcServer.h"
+
+namespace com {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+struct Registered {
+    std::map<std::string, ClassInfo> byProgId;         // lower-case ProgID
+    std::map<std::string, std::string> progIdOfClass;  // class id -> lower-case ProgID
+};
+
+Registered& registered() {
+    static Registered r;
+    return r;
+}
+
+const ClassInfo* lookup(std::string_view progIdOrClassId) {
+    auto& r = registered();
+    std::string key;
+    if (isClassId(progIdOrClassId)) {
+        auto it = r.progIdOfClass.find(normalizeClassId(progIdOrClassId));
+        if (it == r.progIdOfClass.end()) return nullptr;
+        key = it->second;
+    } else {
+        key = lower(progIdOrClassId);
+    }
+    auto it = r.byProgId.find(key);
+    return it == r.byProgId.end() ? nullptr : &it->second;
+}
+
+std::string registryPath(const std::string& file) {
+    return file.empty() ? defaultRegistryFile() : file;
+}
+
+bool cleanField(std::string_view s) {
+    return !s.empty() && s.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+// Reads one line as an entry; false for comments and lines that do not read so.
+bool parseLine(std::string line, RegistryEntry& e) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') return false;
+    size_t t1 = line.find('\t');
+    if (t1 == std::string::npos) return false;
+    size_t t2 = line.find('\t', t1 + 1);
+    if (t2 == std::string::npos || line.find('\t', t2 + 1) != std::string::npos) return false;
+    e = {line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), line.substr(t2 + 1)};
+    if (e.progId.empty() || e.libraryPath.empty() || !isClassId(e.classId)) return false;
+    e.classId = normalizeClassId(e.classId);
+    return true;
+}
+
+std::vector<std::string> readLines(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (in && std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// Rewrites the file without the entries of these classes; other lines, even unreadable ones,
+// stay as they were.
+std::vector<std::string> linesWithout(const std::string& file, const std::vector<ClassInfo>& classes,
+                                      const std::string& onlyLibrary = {}) {
+    auto lines = readLines(file);
+    std::erase_if(lines, [&](const std::string& line) {
+        RegistryEntry e;
+        if (!parseLine(line, e)) return false;
+        if (!onlyLibrary.empty() && e.libraryPath != onlyLibrary) return false;
+        for (const auto& c : classes)
+            if (lower(e.progId) == lower(c.progId) || e.classId == normalizeClassId(c.classId)) return true;
+        return false;
+    });
+    return lines;
+}
+
+void writeRegistry(const std::string& file, const std::vector<std::string>& lines) {
+    namespace fs = std::filesystem;
+    fs::path path(file);
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    // write beside, then rename: a crash never leaves half a registry
+    fs::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + file);
+        for (const auto& l : lines) out << l << '\n';
+        out.flush();
+        if (!out) throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + file);
+    }
+    fs::rename(temp, path, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + file);
+    }
+}
+
+}  // namespace
+
+bool isClassId(std::string_view t) {
+    if (t.size() != 38 || t.front() != '{' || t.back() != '}') return false;
+    for (size_t i = 1; i < 37; ++i) {
+        bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? t[i] != '-' : !std::isxdigit(static_cast<unsigned char>(t[i]))) return false;
+    }
+    return true;
+}
+
+std::string normalizeClassId(std::string_view text) {
+    if (!isClassId(text)) return {};
+    std::string out(text);
+    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+void registerClass(const ClassInfo& info) {
+    if (info.progId.empty() || !isClassId(info.classId) || !info.factory)
+        throw Error(err::InvalidProcedureCall, "Registry", "Invalid class registration " + info.progId);
+    unregisterClass(info.progId);
+    unregisterClass(info.classId);
+    auto& r = registered();
+    ClassInfo stored = info;
+    stored.classId = normalizeClassId(info.classId);
+    r.progIdOfClass[stored.classId] = lower(info.progId);
+    r.byProgId[lower(info.progId)] = std::move(stored);
+}
+
+void registerClasses(const Server& server) {
+    for (const auto& c : server.classes) registerClass(c);
+}
+
+void unregisterClass(std::string_view progIdOrClassId) {
+    const ClassInfo* info = lookup(progIdOrClassId);
+    if (!info) return;
+    auto& r = registered();
+    std::string key = lower(info->progId);
+    r.progIdOfClass.erase(info->classId);
+    r.byProgId.erase(key);
+}
+
+bool isClassRegistered(std::string_view progIdOrClassId) {
+    return lookup(progIdOrClassId) != nullptr;
+}
+
+ObjectPtr createInstance(std::string_view progIdOrClassId) {
+    const ClassInfo* info = lookup(progIdOrClassId);
+    if (!info) throw Error(err::ClassNotRegistered, std::string(progIdOrClassId));
+    ObjectPtr obj = info->factory();
+    if (!obj) throw Error(err::ClassNotRegistered, std::string(progIdOrClassId));
+    return obj;
+}
+
+ObjectPtr createObject(std::string_view progId, const std::string& registryFile) {
+    if (isClassRegistered(progId)) return createInstance(progId);
+    std::string classId = classIdFromProgId(progId, registryFile);
+    if (classId.empty()) throw Error(err::ClassNotRegistered, std::string(progId));
+    std::string library = libraryFromClassId(classId, registryFile);
+    auto server = loadServer(library);
+    return server->create(classId);
+}
+
+std::string defaultRegistryFile() {
+    if (const char* env = std::getenv("QDV_REGISTRY"); env && *env) return env;
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::filesystem::path(home) / ".local" / "share";
+    else
+        base = std::filesystem::temp_directory_path();
+    return (base / "qdv730" / "registry.txt").string();
+}
+
+std::vector<RegistryEntry> readRegistry(const std::string& registryFile) {
+    std::vector<RegistryEntry> out;
+    for (const auto& line : readLines(registryPath(registryFile))) {
+        RegistryEntry e;
+        if (parseLine(line, e)) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+void registerServer(const std::string& libraryPath, const std::vector<ClassInfo>& classes,
+                    const std::string& registryFile) {
+    if (!cleanField(libraryPath)) throw Error(err::InvalidProcedureCall, "Registry", "Invalid library path");
+    for (const auto& c : classes)
+        if (!cleanField(c.progId) || !isClassId(c.classId))
+            throw Error(err::InvalidProcedureCall, "Registry", "Invalid class registration " + c.progId);
+    std::string file = registryPath(registryFile);
+    auto lines = linesWithout(file, classes);
+    if (lines.empty()) lines.push_back("# class registry: ProgID, class id, library");
+    for (const auto& c : classes)
+        lines.push_back(c.progId + '\t' + normalizeClassId(c.classId) + '\t' + libraryPath);
+    writeRegistry(file, lines);
+}
+
+void unregisterServer(const std::string& libraryPath, const std::vector<ClassInfo>& classes,
+                      const std::string& registryFile) {
+    std::string file = registryPath(registryFile);
+    auto before = readLines(file).size();
+    auto lines = linesWithout(file, classes, libraryPath);
+    if (lines.size() != before) writeRegistry(file, lines);
+}
+
+bool isProgIdRegistered(std::string_view progId, const std::string& registryFile) {
+    return !classIdFromProgId(progId, registryFile).empty();
+}
+
+std::string classIdFromProgId(std::string_view progId, const std::string& registryFile) {
+    std::string key = lower(progId);
+    for (const auto& e : readRegistry(registryFile))
+        if (lower(e.progId) == key) return e.classId;
+    return {};
+}
+
+std::string libraryFromClassId(std::string_view classId, const std::string& registryFile) {
+    std::string key = normalizeClassId(classId);
+    if (key.empty()) return {};
+    for (const auto& e : readRegistry(registryFile))
+        if (e.classId == key) return e.libraryPath;
+    return {};
+}
+
+}  // namespace com

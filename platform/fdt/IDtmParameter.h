@@ -1,0 +1,17 @@
+#pragma once
+// Offline parameter exchange with the frame through parameter documents.
+
+#include <string>
+
+#include "platform/com/Object.h"
+
+namespace FDT {
+
+struct IDtmParameter : virtual com::Object {
+    // The parameter document of the data set below parameterPath.
+    virtual std::string GetParameters(const std::string& parameterPath) = 0;
+    // Applies a parameter document; False when it is rejected.
+    virtual bool SetParameters(const std::string& parameterPath, const std::string& document) = 0;
+};
+
+}  // namespace FDT

@@ -1,0 +1,31 @@
+#pragma once
+// Small file operations. None of them throws unless its name says so.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// Appends line and CR LF, creating the file when missing. False on any failure.
+bool appendLine(const std::string& path, std::string_view line) noexcept;
+// The same, raising com::Error 75 ("Path/File access error") on failure.
+void appendLineOrThrow(const std::string& path, std::string_view line);
+
+// Deletes a file. False when it could not be deleted (a missing file is also false).
+bool deleteFile(const std::string& path) noexcept;
+
+// Size in bytes; -1 when the file is missing or not a regular file.
+int64_t fileSize(const std::string& path) noexcept;
+
+// True for an existing regular file.
+bool fileExists(const std::string& path) noexcept;
+
+// Whole contents of a file; nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+
+// Replaces the file's contents; false on failure.
+bool writeFile(const std::string& path, std::string_view contents) noexcept;
+
+}  // namespace os

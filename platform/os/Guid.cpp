@@ -1,0 +1,86 @@
+#include "platform/os/Guid.h"
+
+#include <sys/random.h>
+
+#include <random>
+
+namespace os {
+namespace {
+
+// Positions of the dashes in the text without braces: 8-4-4-4-12.
+constexpr bool isDashAt(size_t i) {
+    return i == 8 || i == 13 || i == 18 || i == 23;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+void fillRandom(std::array<uint8_t, 16>& b) {
+    size_t got = 0;
+    while (got < b.size()) {
+        ssize_t n = ::getrandom(b.data() + got, b.size() - got, 0);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got == b.size()) return;
+    std::random_device rd;
+    for (auto& byte : b) byte = static_cast<uint8_t>(rd());
+}
+
+}  // namespace
+
+bool Guid::isNil() const {
+    for (uint8_t b : bytes)
+        if (b != 0) return false;
+    return true;
+}
+
+Guid createGuid() {
+    Guid g;
+    fillRandom(g.bytes);
+    g.bytes[6] = static_cast<uint8_t>((g.bytes[6] & 0x0F) | 0x40);
+    g.bytes[8] = static_cast<uint8_t>((g.bytes[8] & 0x3F) | 0x80);
+    return g;
+}
+
+std::string guidToString(const Guid& g) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string s = "{";
+    size_t byte = 0;
+    for (size_t i = 0; i < 36; ++i) {
+        if (isDashAt(i)) {
+            s += '-';
+            continue;
+        }
+        uint8_t b = g.bytes[byte / 2];
+        s += digits[(byte % 2 == 0) ? (b >> 4) : (b & 0x0F)];
+        ++byte;
+    }
+    s += '}';
+    return s;
+}
+
+std::optional<Guid> guidFromString(std::string_view text) {
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}') return std::nullopt;
+    text = text.substr(1, 36);
+    Guid g;
+    size_t nibble = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isDashAt(i)) {
+            if (text[i] != '-') return std::nullopt;
+            continue;
+        }
+        int v = hexValue(text[i]);
+        if (v < 0) return std::nullopt;
+        uint8_t& b = g.bytes[nibble / 2];
+        b = static_cast<uint8_t>((nibble % 2 == 0) ? (v << 4) : (b | v));
+        ++nibble;
+    }
+    return g;
+}
+
+}  // namespace os

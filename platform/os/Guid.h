@@ -1,0 +1,31 @@
+#pragma once
+// GUIDs: random (version 4) creation and the braced upper-case text form
+// "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// The 16 bytes in the order in which the text form shows them.
+struct Guid {
+    std::array<uint8_t, 16> bytes{};
+
+    bool isNil() const;
+    friend bool operator==(const Guid&, const Guid&) = default;
+    friend auto operator<=>(const Guid&, const Guid&) = default;
+};
+
+// A new random GUID (version 4, variant 10xx).
+Guid createGuid();
+
+// "{8-4-4-4-12}" in upper-case hexadecimal, 38 characters.
+std::string guidToString(const Guid& g);
+
+// Reads the braced form (hexadecimal digits of either case); anything else gives nullopt.
+std::optional<Guid> guidFromString(std::string_view text);
+
+}  // namespace os

@@ -1,0 +1,54 @@
+#pragma once
+// The instance's link to the frame's communication: connection, the transactions of running
+// processes, the responses coming back and the disconnect.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/Object.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+struct ICommunicationManager : virtual com::Object {
+    // The frame's IFdtCommunication (nullptr: none).
+    virtual com::ObjectPtr FrameCommunication() const = 0;
+    virtual void FrameCommunication(const com::ObjectPtr& value) = 0;
+    // True while a connection is open or being opened or closed.
+    virtual bool IsActive() const = 0;
+    // True while a device is connected.
+    virtual bool IsConnected() const = 0;
+    // Ends every process and drops the connection at once; False when that failed.
+    virtual bool Terminate() = 0;
+    // Starts closing the connection; the callback gets OnProcessFinished with processId.
+    virtual bool StartDisconnect(const std::string& processId,
+                                 const std::shared_ptr<IPrivateProcess>& callback) = 0;
+    // True when the frame's communication must be released explicitly (Release).
+    virtual bool NeedsRelease() const = 0;
+    virtual void Release() = 0;
+    // Numeric settings given by the data model when it creates its model.
+    virtual int32_t FirstOption() const = 0;
+    virtual void FirstOption(int32_t value) = 0;
+    virtual int32_t SecondOption() const = 0;
+    virtual void SecondOption(int32_t value) = 0;
+
+    // Responses of the frame (IFdtCommunicationEvents), matched to their requests by invoke id.
+    virtual void OnAbort(const std::string& invokeId) = 0;
+    virtual void OnConnectResponse(const std::string& invokeId, const std::string& response) = 0;
+    virtual void OnDisconnectResponse(const std::string& invokeId, const std::string& response) = 0;
+    virtual void OnTransactionResponse(const std::string& invokeId, const std::string& response) = 0;
+
+    // Called by the data model while it takes a response: send the answered transaction again.
+    virtual void RetryRequest() = 0;
+    // Queues a further transaction for element after the current one (a read-back after a
+    // write); the three numbers are the request options. False when nothing was queued.
+    virtual bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite,
+                                      int32_t priority, int32_t option) = 0;
+    // The requests of a process since its connection was opened, in the order they were added.
+    virtual std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(
+        const std::string& processId) const = 0;
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,17 @@
+#pragma once
+// One request of a process (transfer group run, upload, download), kept for its callbacks.
+
+#include "platform/com/Object.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+struct IDataExchangeRequest : virtual com::Object {
+    // The element read or written; nullptr when it was dropped.
+    virtual IPrivateDataElementPtr Element() const = 0;
+    virtual bool IsWriteRequest() const = 0;
+    // True when the request got no response or an error response.
+    virtual bool HasFailed() const = 0;
+};
+
+}  // namespace PXKRT02

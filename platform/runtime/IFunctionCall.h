@@ -1,0 +1,30 @@
+#pragma once
+// A function call of the frame.
+//
+//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+//     <FunctionCall functionId="10" selector="3"/>
+//   </FDT>
+// The element may carry the "fdt:" prefix; "selector" is optional.
+// Properties follow the get/let pattern: X() reads, X(value) writes.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/com/Object.h"
+#include "platform/com/Variant.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+struct IFunctionCall : virtual com::Object {
+    virtual int32_t FunctionId() const = 0;
+    virtual void FunctionId(int32_t id) = 0;
+    // The selector text as a String; Empty when the call carries none.
+    virtual com::Variant Selector() const = 0;
+    virtual void Selector(const com::Variant& selector) = 0;
+    // False, call unchanged, when the document does not parse or has no whole-number functionId.
+    virtual bool Parse(const std::string& functionCall, const IDTMContextPtr& context) = 0;
+    virtual std::string ToXml(const IDTMContextPtr& context) const = 0;
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,36 @@
+#pragma once
+// FDT parameter documents of the instance's data set.
+//
+//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+//     <DtmParameter parameterPath="...">
+//       <fdt:DtmVariables>
+//         <fdt:DtmVariable name="PHYS/TAG_DESC" ...written by the element.../>
+//       </fdt:DtmVariables>
+//     </DtmParameter>
+//   </FDT>
+// A variable's name is the element's full path. Reading takes every fdt:DtmVariable below the
+// root.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/com/Object.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+struct IParameterXml : virtual com::Object {
+    // One variable per element whose name starts with parameterPath ("" is all), in collection
+    // order, each written by the element itself. options is accepted and has no effect.
+    virtual std::string GetParameters(const IDTMContextPtr& context, const std::string& parameterPath,
+                                      int32_t options) = 0;
+    // Each variable is handed to the element of its name (or, failing that, the first element
+    // under parameterPath whose name ends in "/" and the variable's name); every element that
+    // took a value is announced with IParameters::NotifyChanged(element, ""). True when the
+    // document parsed and every variable was taken. A document that does not parse, or whose
+    // root is not FDT, changes nothing.
+    virtual bool SetParameters(const std::string& document, const IDTMContextPtr& context,
+                               const std::string& parameterPath, int32_t options) = 0;
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,59 @@
+#pragma once
+// The runtime's view of one data element of the instance's data set. The DTM implements it;
+// the parameter collection holds the elements and calls them for persistence, parameter
+// documents and the selection of transfers. Properties: X() reads, X(value) writes.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/com/Object.h"
+#include "platform/com/Variant.h"
+#include "platform/runtime/RuntimeFwd.h"
+#include "platform/xml/Document.h"
+
+namespace PXKRT02 {
+
+struct IPrivateDataElement : virtual com::Object {
+    // Path of the element, its key in the collection; a path ending in "/" is a record node.
+    virtual std::string Name() const = 0;
+    virtual void Name(const std::string& value) = 0;
+    virtual int32_t ValueType() const = 0;
+    virtual void ValueType(int32_t value) = 0;
+    virtual int32_t ValueTypeLength() const = 0;
+    virtual void ValueTypeLength(int32_t value) = 0;
+    // Public status bits only; the private ones keep their values on a write.
+    virtual int32_t StatusFlags() const = 0;
+    virtual void StatusFlags(int32_t value) = 0;
+    // Bits: 1 upload, 2 download, 4 device command, &H10 counts for the saved state.
+    virtual int32_t ElementMode() const = 0;
+    virtual void ElementMode(int32_t value) = 0;
+    virtual com::Variant TransientValue() const = 0;
+    virtual void TransientValue(const com::Variant& value) = 0;
+    virtual com::Variant PersistentValue() const = 0;
+    virtual void PersistentValue(const com::Variant& value) = 0;
+    virtual com::Variant DeviceValue() const = 0;
+    virtual void DeviceValue(const com::Variant& value) = 0;
+
+    // A new instance: the element takes its initial value.
+    virtual bool InitNew(const IDTMContextPtr& context) = 0;
+    // Project persistence under keys formed from the element's name.
+    virtual bool ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr& context) = 0;
+    virtual bool WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr& context) = 0;
+    // Parameter documents: node is the DtmVariable element the runtime hands over.
+    // ReadFromDtmVariable is False when the node is not this element's or held no usable value.
+    virtual bool ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
+    virtual bool WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
+    // Documentation: node is the element's documentation variable.
+    virtual bool WriteToDocVariable(xml::Node node, const IDTMContextPtr& context) = 0;
+
+    // Selection of the elements of uploads, downloads and command writes.
+    virtual bool IsUploadParam(const IDTMContextPtr& context) = 0;
+    virtual bool IsDownloadParam(const IDTMContextPtr& context) = 0;
+    virtual bool IsDeviceCommand(const IDTMContextPtr& context) = 0;
+
+    // Kept for the runtime.
+    virtual int32_t NestProcessLevel() const = 0;
+    virtual void NestProcessLevel(int32_t value) = 0;
+};
+
+}  // namespace PXKRT02

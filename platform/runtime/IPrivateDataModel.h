@@ -1,0 +1,42 @@
+#pragma once
+// The DTM's device-specific data model, called by the runtime: identity texts of the DTM, model
+// creation, language, change handling and the DP-V1 codec of single elements.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/com/Object.h"
+#include "platform/com/Variant.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+struct IPrivateDataModel : virtual com::Object {
+    virtual std::string DTMName() const = 0;
+    virtual std::string DTMVendor() const = 0;
+    virtual std::string DTMVersion() const = 0;
+    virtual com::Date DTMDate() const = 0;
+    virtual std::string DTMDescriptor() const = 0;
+
+    // Builds every element into the context's parameter collection.
+    virtual void CreateModel(const IDTMContextPtr& context) = 0;
+    virtual void SetLanguage(const IDTMContextPtr& context, int32_t languageId) = 0;
+    // One element changed; runs the rules (which may change further elements, reported as nested
+    // DataChanged calls). Errors of the rules pass on to the caller.
+    virtual void DataChanged(const IPrivateDataElementPtr& element, const IDTMContextPtr& context) = 0;
+    // The whole data set changed (loaded, applied from a document).
+    virtual void DataSetChanged(const IDTMContextPtr& context) = 0;
+
+    // Fills slot, index and, for a write, the data of request; False when the element has no
+    // device address.
+    virtual bool BuildTransactionRequest(const IDTMContextPtr& context,
+                                         const std::shared_ptr<ITransaction>& request, bool isWrite,
+                                         const IPrivateDataElementPtr& element) = 0;
+    // Takes a response into the element; False when it is not the element's.
+    virtual bool ReadTransactionResponse(const IDTMContextPtr& context,
+                                         const std::shared_ptr<ITransaction>& response, bool isWrite,
+                                         const IPrivateDataElementPtr& element) = 0;
+};
+
+}  // namespace PXKRT02

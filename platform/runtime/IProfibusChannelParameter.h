@@ -1,0 +1,90 @@
+#pragma once
+// The parameter record of one PROFIBUS process-data channel: 23 items, each a Variant kept as
+// given, and the FDT channel-parameter document.
+//
+//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+//     <fdt:ProfibusChannel protocolId="..." field2="false" channelName="AI1" ... field23="..."/>
+//   </FDT>
+// One attribute per item that is not Empty, named after the item (first letter lower case).
+// An item held in its usual kind (kChannelItems) is read back in that kind; any other item
+// carries its kind in "<attribute>Type" as the VarType number (a Byte array: &H2011).
+// Properties follow the get/let pattern: X() reads, X(value) writes.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/com/Object.h"
+#include "platform/com/Variant.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+inline constexpr int32_t kChannelItemCount = 23;
+
+struct ChannelItemInfo {
+    std::string_view attribute;  // attribute of the channel-parameter document
+    com::VarType type;           // Variant: kept in the kind it was given
+};
+
+// Items 1 to 23 in their order (index 0 is item 1).
+inline constexpr std::array<ChannelItemInfo, kChannelItemCount> kChannelItems{{
+    {"protocolId", com::VarType::String},      {"field2", com::VarType::Boolean},
+    {"channelName", com::VarType::String},     {"dtmVendor", com::VarType::String},
+    {"dtmVersion", com::VarType::String},      {"dtmDate", com::VarType::Date},
+    {"dtmDescriptor", com::VarType::String},   {"field8", com::VarType::String},
+    {"channelId", com::VarType::String},       {"protected", com::VarType::Boolean},
+    {"channelNumber", com::VarType::Long},     {"field12", com::VarType::Long},
+    {"direction", com::VarType::Long},         {"field14", com::VarType::String},
+    {"bitOffset", com::VarType::Integer},      {"bitLength", com::VarType::Integer},
+    {"field17", com::VarType::Integer},        {"parameterSlot", com::VarType::Integer},
+    {"parameterIndex", com::VarType::Integer}, {"field20", com::VarType::Long},
+    {"field21", com::VarType::Variant},        {"field22", com::VarType::Variant},
+    {"field23", com::VarType::Variant},
+}};
+
+struct IProfibusChannelParameter : virtual com::Object {
+    // Item n (1 to 23); another n raises com::Error 9.
+    virtual com::Variant Item(int32_t n) const = 0;
+    virtual void Item(int32_t n, const com::Variant& value) = 0;
+
+#define PXKRT02_CHANNEL_ITEM(name, n)      \
+    com::Variant name() const {            \
+        return Item(n);                    \
+    }                                      \
+    void name(const com::Variant& value) { \
+        Item(n, value);                    \
+    }
+    PXKRT02_CHANNEL_ITEM(ProtocolId, 1)
+    PXKRT02_CHANNEL_ITEM(Field2, 2)
+    PXKRT02_CHANNEL_ITEM(ChannelName, 3)
+    PXKRT02_CHANNEL_ITEM(DtmVendor, 4)
+    PXKRT02_CHANNEL_ITEM(DtmVersion, 5)
+    PXKRT02_CHANNEL_ITEM(DtmDate, 6)
+    PXKRT02_CHANNEL_ITEM(DtmDescriptor, 7)
+    PXKRT02_CHANNEL_ITEM(Field8, 8)
+    PXKRT02_CHANNEL_ITEM(ChannelId, 9)
+    PXKRT02_CHANNEL_ITEM(Protected, 10)
+    PXKRT02_CHANNEL_ITEM(ChannelNumber, 11)
+    PXKRT02_CHANNEL_ITEM(Field12, 12)
+    PXKRT02_CHANNEL_ITEM(Direction, 13)
+    PXKRT02_CHANNEL_ITEM(Field14, 14)
+    PXKRT02_CHANNEL_ITEM(BitOffset, 15)
+    PXKRT02_CHANNEL_ITEM(BitLength, 16)
+    PXKRT02_CHANNEL_ITEM(Field17, 17)
+    PXKRT02_CHANNEL_ITEM(ParameterSlot, 18)
+    PXKRT02_CHANNEL_ITEM(ParameterIndex, 19)
+    PXKRT02_CHANNEL_ITEM(Field20, 20)
+    PXKRT02_CHANNEL_ITEM(Field21, 21)
+    PXKRT02_CHANNEL_ITEM(Field22, 22)
+    PXKRT02_CHANNEL_ITEM(Field23, 23)
+#undef PXKRT02_CHANNEL_ITEM
+
+    // Fills the items from a channel-parameter document. ok False, items unchanged, when the
+    // document does not parse, has no fdt:ProfibusChannel or holds a value of the wrong kind.
+    virtual void ReadXml(const std::string& xml, const IDTMContextPtr& context, bool& ok) = 0;
+    virtual void ToXml(const IDTMContextPtr& context, std::string& xml) const = 0;
+};
+
+}  // namespace PXKRT02

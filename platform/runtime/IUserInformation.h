@@ -1,0 +1,34 @@
+#pragma once
+// The user working with the instance, as the frame announces it.
+//
+// User document: <FDT> ... <UserInformation userLevel="maintenance" userName="..."/> ... </FDT>;
+// the first element below the root that carries "userLevel" is taken. Levels, by name (an
+// "fdt:" prefix and letter case are ignored) or by number: observer 0, operator 1,
+// maintenance 2, planningEngineer 3, administrator 4, OEMService 5.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/com/Object.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+namespace userlevel {
+inline constexpr int32_t Observer = 0;
+inline constexpr int32_t Operator = 1;
+inline constexpr int32_t Maintenance = 2;
+inline constexpr int32_t PlanningEngineer = 3;
+inline constexpr int32_t Administrator = 4;
+inline constexpr int32_t OEMService = 5;
+}  // namespace userlevel
+
+struct IUserInformation : virtual com::Object {
+    // Observer until the frame says otherwise.
+    virtual int32_t UserLevel() const = 0;
+    virtual const std::string& UserName() const = 0;
+    // False, user unchanged, for a document that does not parse or names no known level.
+    virtual bool SetUserInformation(const std::string& userInformation, const IDTMContextPtr& context) = 0;
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,190 @@
+#include "platform/runtime/LanguageDictionary.h"
+
+#include <charconv>
+
+#include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Node.h"
+
+namespace PXKRT02 {
+
+namespace {
+
+class Section : public IDictionarySection {
+  public:
+    Section(std::string name, std::shared_ptr<const xml::Document> doc)
+        : name_(std::move(name)), doc_(std::move(doc)) {}
+    const std::string& Name() const override { return name_; }
+    xml::Node Entry(const std::string& key) const override {
+        auto it = entries_.find(key);
+        return it == entries_.end() ? xml::Node() : it->second;
+    }
+    std::string typeName() const override { return "DictionarySection"; }
+    void add(std::string key, xml::Node node) { entries_.emplace(std::move(key), node); }
+
+  private:
+    std::string name_;
+    std::shared_ptr<const xml::Document> doc_;  // keeps the nodes alive
+    LanguageDictionary::StringMap<xml::Node> entries_;
+};
+
+bool parseId(const char* text, int32_t& id) {
+    std::string_view t(text);
+    auto r = std::from_chars(t.data(), t.data() + t.size(), id);
+    return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && id > 0;
+}
+
+}  // namespace
+
+bool LanguageDictionary::Load(const IDTMContextPtr& context, const std::string& name) {
+    return LoadFile(rtxml::dataFile(context, name));
+}
+
+bool LanguageDictionary::LoadFile(const std::string& path) {
+    auto doc = std::make_unique<xml::Document>();
+    if (!xml::loadFile(*doc, path)) return false;
+    return take(std::move(doc));
+}
+
+bool LanguageDictionary::LoadText(std::string_view text) {
+    auto doc = std::make_unique<xml::Document>();
+    if (!xml::loadText(*doc, text)) return false;
+    return take(std::move(doc));
+}
+
+bool LanguageDictionary::take(std::unique_ptr<xml::Document> owned) {
+    std::shared_ptr<const xml::Document> doc(std::move(owned));
+    xml::Node root = doc->document_element();
+    if (std::string_view(root.name()) != "DTMDictionary") return false;
+
+    std::vector<LanguageData> languages;
+    for (xml::Node l : root.children("language")) {
+        LanguageData lang;
+        if (!parseId(l.attribute("id").value(), lang.id)) continue;
+        bool known = false;
+        for (auto& other : languages) known = known || other.id == lang.id;
+        if (known) continue;
+        for (xml::Node s : l.children("section")) {
+            std::string name = s.attribute("name").value();
+            if (lang.sections.contains(name)) continue;
+            auto section = std::make_shared<Section>(name, doc);
+            for (xml::Node e : s.children("entry"))
+                if (pugi::xml_attribute key = e.attribute("key")) section->add(key.value(), e);
+            lang.sections.emplace(std::move(name), std::move(section));
+        }
+        languages.push_back(std::move(lang));
+    }
+    if (languages.empty()) return false;
+
+    // Stay in the language in force when the new dictionary has it.
+    const int32_t was = Language();
+    current_ = 0;
+    for (size_t i = 0; i < languages.size(); ++i)
+        if (languages[i].id == was) current_ = i;
+    languages_ = std::move(languages);
+    doc_ = std::move(doc);
+    return true;
+}
+
+xml::Node LanguageDictionary::LoadedRoot() const {
+    return doc_ ? doc_->document_element() : xml::Node();
+}
+
+int32_t LanguageDictionary::Language() const {
+    return languages_.empty() ? 0 : languages_[current_].id;
+}
+
+std::vector<int32_t> LanguageDictionary::Languages() const {
+    std::vector<int32_t> ids;
+    for (auto& l : languages_) ids.push_back(l.id);
+    return ids;
+}
+
+bool LanguageDictionary::SetLanguage(int32_t languageId, bool) {
+    for (size_t i = 0; i < languages_.size(); ++i)
+        if (languages_[i].id == languageId) {
+            current_ = i;
+            return true;
+        }
+    for (size_t i = 0; i < languages_.size(); ++i)
+        if ((languages_[i].id & 0x3FF) == (languageId & 0x3FF)) {
+            current_ = i;
+            return true;
+        }
+    return false;
+}
+
+void LanguageDictionary::SetLanguage(int32_t languageId, int32_t, bool& ok) {
+    ok = SetLanguage(languageId, true);
+}
+
+std::shared_ptr<IDictionarySection> LanguageDictionary::GetSection(const std::string& name) const {
+    if (languages_.empty()) return nullptr;
+    auto& sections = languages_[current_].sections;
+    auto it = sections.find(name);
+    return it == sections.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<IDictionarySection> LanguageDictionary::sectionOf(const com::Variant& section) const {
+    if (section.isString()) return GetSection(section.asString());
+    if (section.isObject()) return section.toObject<IDictionarySection>();
+    return nullptr;
+}
+
+xml::Node LanguageDictionary::GetEntry(const com::Variant& section, const std::string& key) const {
+    auto s = sectionOf(section);
+    return s ? s->Entry(key) : xml::Node();
+}
+
+com::Variant LanguageDictionary::GetValue(const com::Variant& section, const std::string& key,
+                                          const std::string& attribute) const {
+    xml::Node entry = GetEntry(section, key);
+    if (!entry) return {};
+    pugi::xml_attribute a = entry.attribute(attribute.c_str());
+    if (!a) return {};
+    return com::Variant(std::string(a.value()));
+}
+
+bool LanguageDictionary::TranslateText(const IDTMContextPtr&, std::string& document,
+                                       const std::string& section, const std::string& attribute) const {
+    if (!doc_) return false;
+    xml::Document doc;
+    if (!xml::loadText(doc, document)) return false;
+    auto s = GetSection(section);
+    auto lookup = [&](const std::string& key) -> std::optional<std::string> {
+        if (!s) return std::nullopt;
+        xml::Node e = s->Entry(key);
+        pugi::xml_attribute a = e.attribute(attribute.c_str());
+        if (!a) return std::nullopt;
+        return std::string(a.value());
+    };
+    bool changed = false;
+    auto translate = [&](auto&& self, xml::Node node) -> void {
+        for (pugi::xml_attribute a : node.attributes()) {
+            std::string_view v = a.value();
+            if (v.find("$(") == std::string_view::npos) continue;
+            std::string t = rtxml::expandReferences(v, lookup);
+            if (t != v) {
+                a.set_value(t.c_str());
+                changed = true;
+            }
+        }
+        for (xml::Node child : node.children()) {
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                std::string_view v = child.value();
+                if (v.find("$(") == std::string_view::npos) continue;
+                std::string t = rtxml::expandReferences(v, lookup);
+                if (t != v) {
+                    child.set_value(t.c_str());
+                    changed = true;
+                }
+            } else if (child.type() == pugi::node_element) {
+                self(self, child);
+            }
+        }
+    };
+    translate(translate, doc.document_element());
+    if (changed) document = rtxml::toText(doc);
+    return true;
+}
+
+}  // namespace PXKRT02

@@ -1,0 +1,23 @@
+#pragma once
+// The parameter record of one PROFIBUS channel.
+
+#include <array>
+
+#include "platform/runtime/IProfibusChannelParameter.h"
+
+namespace PXKRT02 {
+
+class ProfibusChannelParameter : public IProfibusChannelParameter {
+  public:
+    using IProfibusChannelParameter::Item;
+    com::Variant Item(int32_t n) const override;
+    void Item(int32_t n, const com::Variant& value) override;
+    void ReadXml(const std::string& xml, const IDTMContextPtr& context, bool& ok) override;
+    void ToXml(const IDTMContextPtr& context, std::string& xml) const override;
+    std::string typeName() const override { return "ProfibusChannelParameter"; }
+
+  private:
+    std::array<com::Variant, kChannelItemCount> items_;
+};
+
+}  // namespace PXKRT02

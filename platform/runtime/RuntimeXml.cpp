@@ -1,0 +1,272 @@
+#include "platform/runtime/RuntimeXml.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "platform/com/Error.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IXmlHelper.h"
+#include "platform/xml/Node.h"
+
+namespace PXKRT02::rtxml {
+
+namespace {
+
+template <class F>
+std::string numberText(F v, int precision) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, precision);
+    std::string s(buf, r.ptr);
+    for (auto& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
+// Days since 1899-12-30 <-> civil date (proleptic Gregorian).
+void civilFromDays(int64_t z, int& y, int& m, int& d) {
+    z += 719468 - 25569;  // 1899-12-30 is 25569 days before 1970-01-01
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+}
+
+int64_t daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468 + 25569;
+}
+
+std::string dateText(com::Date date) {
+    // Before day 0 the time of day counts away from zero.
+    const double v = date.value;
+    int64_t days = static_cast<int64_t>(v < 0 ? std::ceil(v) : std::floor(v));
+    const double frac = std::fabs(v - static_cast<double>(days));
+    int64_t secs = std::llround(frac * 86400.0);
+    if (secs >= 86400) {
+        secs -= 86400;
+        days += v < 0 ? -1 : 1;
+    }
+    int y, m, d;
+    civilFromDays(days, y, m, d);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, m, d, static_cast<int>(secs / 3600),
+                  static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
+    return buf;
+}
+
+std::optional<com::Date> parseDate(std::string_view t) {
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    auto num = [&](size_t pos, size_t len, int& out) {
+        if (pos + len > t.size()) return false;
+        auto r = std::from_chars(t.data() + pos, t.data() + pos + len, out);
+        return r.ec == std::errc() && r.ptr == t.data() + pos + len;
+    };
+    if (!(t.size() >= 10 && num(0, 4, y) && t[4] == '-' && num(5, 2, mo) && t[7] == '-' && num(8, 2, d)))
+        return std::nullopt;
+    if (t.size() > 10) {
+        if (!(t.size() == 19 && (t[10] == 'T' || t[10] == ' ') && num(11, 2, h) && t[13] == ':' &&
+              num(14, 2, mi) && t[16] == ':' && num(17, 2, s)))
+            return std::nullopt;
+    }
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    int64_t days = daysFromCivil(y, mo, d);
+    double frac = (h * 3600 + mi * 60 + s) / 86400.0;
+    // Before day 0 the time of day counts away from zero.
+    return com::Date{days < 0 ? days - frac : days + frac};
+}
+
+template <class I>
+std::optional<I> wholeNumber(std::string_view t) {
+    long long v = 0;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+    if (v < std::numeric_limits<I>::min() || v > std::numeric_limits<I>::max()) return std::nullopt;
+    return static_cast<I>(v);
+}
+
+template <class F>
+std::optional<F> realNumber(std::string_view t) {
+    F v{};
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string valueText(const com::Variant& value) {
+    switch (value.type()) {
+        case com::VarType::Empty:
+        case com::VarType::Null:
+            return "";
+        case com::VarType::Boolean:
+            return value.asBool() ? "true" : "false";
+        case com::VarType::Byte:
+            return std::to_string(value.asByte());
+        case com::VarType::Integer:
+            return std::to_string(value.asInteger());
+        case com::VarType::Long:
+            return std::to_string(value.asLong());
+        case com::VarType::Single:
+            return numberText(value.asSingle(), 7);
+        case com::VarType::Double:
+            return numberText(value.asDouble(), 15);
+        case com::VarType::Currency:
+        case com::VarType::Decimal:
+            return numberText(value.toDouble(), 15);
+        case com::VarType::Date:
+            return dateText(value.asDate());
+        case com::VarType::String:
+            return value.asString();
+        case com::VarType::Array:
+            if (value.isByteArray()) {
+                static const char* hex = "0123456789ABCDEF";
+                std::string s;
+                for (uint8_t b : value.asBytes()) {
+                    s += hex[b >> 4];
+                    s += hex[b & 15];
+                }
+                return s;
+            }
+            break;
+        default:
+            break;
+    }
+    throw com::Error(com::err::TypeMismatch, "PXKRT02", "A value of this kind has no text form");
+}
+
+std::optional<com::Variant> typedValue(std::string_view t, com::VarType type) {
+    switch (type) {
+        case com::VarType::Empty:
+            if (t.empty()) return com::Variant();
+            return std::nullopt;
+        case com::VarType::Null:
+            return com::Variant::null();
+        case com::VarType::Boolean:
+            if (t == "true" || t == "1" || t == "-1") return com::Variant(true);
+            if (t == "false" || t == "0") return com::Variant(false);
+            return std::nullopt;
+        case com::VarType::Byte:
+            if (auto v = wholeNumber<uint8_t>(t)) return com::Variant(*v);
+            return std::nullopt;
+        case com::VarType::Integer:
+            if (auto v = wholeNumber<int16_t>(t)) return com::Variant(*v);
+            return std::nullopt;
+        case com::VarType::Long:
+            if (auto v = wholeNumber<int32_t>(t)) return com::Variant(*v);
+            return std::nullopt;
+        case com::VarType::Single:
+            if (auto v = realNumber<float>(t)) return com::Variant(*v);
+            return std::nullopt;
+        case com::VarType::Double:
+            if (auto v = realNumber<double>(t)) return com::Variant(*v);
+            return std::nullopt;
+        case com::VarType::Date:
+            if (auto v = parseDate(t)) return com::Variant(*v);
+            return std::nullopt;
+        case com::VarType::String:
+        case com::VarType::Variant:
+            return com::Variant(std::string(t));
+        case com::VarType::Array: {
+            if (t.size() % 2) return std::nullopt;
+            std::vector<uint8_t> bytes;
+            for (size_t i = 0; i < t.size(); i += 2) {
+                int hi = hexDigit(t[i]), lo = hexDigit(t[i + 1]);
+                if (hi < 0 || lo < 0) return std::nullopt;
+                bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+            }
+            return com::Variant(std::move(bytes));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string expandReferences(std::string_view text,
+                             const std::function<std::optional<std::string>(const std::string&)>& lookup) {
+    std::string s(text);
+    size_t pos = 0;
+    for (;;) {
+        size_t p = s.find("$(", pos);
+        if (p == std::string::npos) return s;
+        size_t q = s.find(')', p + 2);
+        if (q == std::string::npos) return s;
+        auto v = lookup(s.substr(p + 2, q - p - 2));
+        if (v) {
+            s.replace(p, q - p + 1, *v);
+            pos = p + v->size();
+        } else {
+            pos = q + 1;
+        }
+    }
+}
+
+bool isNamed(const xml::Node& node, std::string_view name) {
+    std::string_view n = node.name();
+    if (n.starts_with("fdt:")) n.remove_prefix(4);
+    return node.type() == pugi::node_element && n == name;
+}
+
+xml::Node findElement(const xml::Node& from, std::string_view name) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        if (isNamed(*it, name)) return *it;
+        if (auto n = findElement(*it, name)) return n;
+    }
+    return {};
+}
+
+xml::Node findExact(const xml::Node& from, std::string_view name) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        if (it->type() == pugi::node_element && name == it->name()) return *it;
+        if (auto n = findExact(*it, name)) return n;
+    }
+    return {};
+}
+
+xml::Node fdtRoot(const xml::Document& doc) {
+    xml::Node root = doc.document_element();
+    return std::string_view(root.name()) == "FDT" ? root : xml::Node();
+}
+
+xml::Node newFdtDocument(xml::Document& doc) {
+    doc.reset();
+    xml::Node root = doc.append_child("FDT");
+    root.append_attribute("xmlns:fdt").set_value(std::string(kFdtNamespace).c_str());
+    return root;
+}
+
+std::string dataFile(const IDTMContextPtr& context, const std::string& name) {
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
+        name.find("..") != std::string::npos)
+        throw com::Error(com::err::InvalidProcedureCall, "PXKRT02", "Not a plain file name: " + name);
+    std::string path;
+    if (context)
+        if (auto helper = context->XmlHelper()) path = helper->DataPath();
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + name + ".xml";
+}
+
+std::string toText(const xml::Document& doc) {
+    return xml::toString(doc, {.declaration = false, .indent = true});
+}
+
+}  // namespace PXKRT02::rtxml

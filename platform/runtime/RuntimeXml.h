@@ -1,0 +1,49 @@
+#pragma once
+// Shared helpers of the runtime's document services: the fixed text form of values, typed
+// reading of that form, "$(key)" references, and lookups in FDT documents.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/com/Variant.h"
+#include "platform/runtime/RuntimeFwd.h"
+#include "platform/xml/Document.h"
+
+namespace PXKRT02::rtxml {
+
+// The namespace the documents bind "fdt" to.
+inline constexpr std::string_view kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
+
+// The fixed, locale-independent text form of a value (see IXmlHelper). Objects and arrays other
+// than byte arrays raise com::Error 13.
+std::string valueText(const com::Variant& value);
+// Reads that form back as a value of kind type (Variant: kept as a String). nullopt when the text
+// is not of that kind or does not fit it.
+std::optional<com::Variant> typedValue(std::string_view text, com::VarType type);
+
+// Replaces "$(key)" from left to right; lookup gives the text or nullopt (the reference then
+// stays). Inserted texts are not scanned again; a "$(" without ")" ends the scan.
+std::string expandReferences(std::string_view text,
+                             const std::function<std::optional<std::string>(const std::string&)>& lookup);
+
+// True when the element is named name, with or without the "fdt:" prefix.
+bool isNamed(const xml::Node& node, std::string_view name);
+// The first element below from (depth first, document order) named name with or without "fdt:".
+xml::Node findElement(const xml::Node& from, std::string_view name);
+// The first element below from named exactly name (prefix included).
+xml::Node findExact(const xml::Node& from, std::string_view name);
+// The root element when the document's root is <FDT>, else an empty node.
+xml::Node fdtRoot(const xml::Document& doc);
+// A new document with the root <FDT xmlns:fdt=...>.
+xml::Node newFdtDocument(xml::Document& doc);
+
+// DataPath of the context's XML helper joined with file name & ".xml". Raises com::Error 5 for
+// a name that is not a plain file name (a fixed name of ours is expected).
+std::string dataFile(const IDTMContextPtr& context, const std::string& name);
+
+// A document as text, one element a line.
+std::string toText(const xml::Document& doc);
+
+}  // namespace PXKRT02::rtxml

@@ -1,0 +1,60 @@
+#pragma once
+// Drives a page as a user would, for tests and for the command-line frame: find a control by
+// its path, click it, type into it, select a tab, scroll, move the focus, let time pass, and
+// write the page's controls as plain text.
+//
+// A path names controls from the page down through nested user controls, separated by ".";
+// a member of a control array is written name(index): "ctlInput.ctlInpMeasLimits.ctlParameter(3)".
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UserControl.h"
+
+namespace ui {
+
+class Driver {
+  public:
+    explicit Driver(UserControlPtr page);
+
+    const UserControlPtr& page() const { return page_; }
+
+    // The control at path; Control not found (730) when there is none.
+    ControlPtr find(const std::string& path) const;
+    template <class T>
+    std::shared_ptr<T> get(const std::string& path) const {
+        return std::dynamic_pointer_cast<T>(find(path));
+    }
+
+    // The user's actions; False when the control did not take it (disabled, hidden, locked,
+    // or a kind that has no such action).
+    bool click(const std::string& path);
+    bool type(const std::string& path, const std::string& text, bool commit = true);
+    bool key(const std::string& path, int16_t keyCode, int16_t shift = 0);
+    bool menu(const std::string& path, int16_t item);
+    bool selectTab(const std::string& path, int16_t position);
+    bool selectTab(const std::string& path, const std::string& key);
+    bool scroll(const std::string& path, int16_t value);
+    // Moves the focus to the control at path: ExitFocus on the user controls that lose it
+    // (innermost first), EnterFocus on those that gain it (outermost first).
+    void focus(const std::string& path);
+
+    // Runs what is queued and lets ms pass on the current scheduler.
+    void advance(int64_t ms);
+
+    // One control as its dump line shows it (without indentation).
+    std::string state(const std::string& path) const;
+
+  private:
+    UserControlPtr page_;
+    std::vector<UserControl*> focusChain_;  // outermost first
+};
+
+// The controls of a page as plain text, one line per control, indented by container and by
+// nested user control, in the order of each collection.
+std::string dumpPage(const UserControl& page);
+// The dump line of one control (without indentation).
+std::string describeControl(const Control& c);
+
+}  // namespace ui

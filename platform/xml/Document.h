@@ -1,0 +1,47 @@
+#pragma once
+// Loading and writing XML documents. Every text from outside is loaded the same safe way:
+// a document type declaration is refused outright, so no DTD is read and no entity, internal
+// or external, is ever declared or expanded.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+#include "platform/com/Error.h"
+
+namespace xml {
+
+using Document = pugi::xml_document;
+using Node = pugi::xml_node;
+
+// Error number raised by the throwing loaders.
+inline constexpr int32_t kParseError = com::err::ObjectError + 0x1000;
+
+struct LoadResult {
+    bool ok = false;
+    std::string message;         // "" when ok
+    std::ptrdiff_t offset = -1;  // byte offset of the fault in the input, -1 when none applies
+
+    explicit operator bool() const { return ok; }
+};
+
+// Loads into doc (which is cleared first). On failure doc is left empty.
+LoadResult loadText(Document& doc, std::string_view text);
+LoadResult loadFile(Document& doc, const std::string& path);
+
+// The same, raising com::Error kParseError (source "xml") with the message and offset.
+std::unique_ptr<Document> parseText(std::string_view text);
+std::unique_ptr<Document> parseFile(const std::string& path);
+
+struct WriteOptions {
+    bool declaration = true;  // <?xml version="1.0" encoding="UTF-8"?>
+    bool indent = false;      // one element a line, indented by two blanks
+};
+
+// A document or a single node as UTF-8 text.
+std::string toString(const Node& node, WriteOptions options = {});
+
+}  // namespace xml

@@ -1,0 +1,138 @@
+#pragma once
+// A stand-in data set for the parameter controls: elements by path with a value, a label and
+// the write-protection flag, and a link that binds a field to one of them the way the page
+// framework's link does (tag with "%d", show, lock, commit on EndEdit or Click, validate).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/Error.h"
+#include "platform/controls/IPrivateParamLink.h"
+#include "platform/controls/ctlParameter.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/ui/ImageList.h"
+
+namespace fake {
+
+struct Element : PXKRT02::IPrivateDataElement {
+    std::string name, label;
+    int32_t flags = 0;
+    com::Variant value;
+    int commits = 0;
+
+    std::string Name() const override { return name; }
+    void Name(const std::string& v) override { name = v; }
+    int32_t ValueType() const override { return 14; }
+    void ValueType(int32_t) override {}
+    int32_t ValueTypeLength() const override { return 0; }
+    void ValueTypeLength(int32_t) override {}
+    int32_t StatusFlags() const override { return flags; }
+    void StatusFlags(int32_t v) override { flags = v; }
+    int32_t ElementMode() const override { return 0; }
+    void ElementMode(int32_t) override {}
+    com::Variant TransientValue() const override { return value; }
+    void TransientValue(const com::Variant& v) override { value = v; }
+    com::Variant PersistentValue() const override { return {}; }
+    void PersistentValue(const com::Variant&) override {}
+    com::Variant DeviceValue() const override { return {}; }
+    void DeviceValue(const com::Variant&) override {}
+    bool InitNew(const PXKRT02::IDTMContextPtr&) override { return true; }
+    bool ReadFromPropBag(com::PropertyBag&, const PXKRT02::IDTMContextPtr&) override { return true; }
+    bool WriteToPropBag(com::PropertyBag&, const PXKRT02::IDTMContextPtr&) override { return true; }
+    bool ReadFromDtmVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return false; }
+    bool WriteToDtmVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return false; }
+    bool WriteToDocVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return false; }
+    bool IsUploadParam(const PXKRT02::IDTMContextPtr&) override { return false; }
+    bool IsDownloadParam(const PXKRT02::IDTMContextPtr&) override { return false; }
+    bool IsDeviceCommand(const PXKRT02::IDTMContextPtr&) override { return false; }
+    int32_t NestProcessLevel() const override { return 0; }
+    void NestProcessLevel(int32_t) override {}
+};
+
+using ElementPtr = std::shared_ptr<Element>;
+
+struct DataSet {
+    std::map<std::string, ElementPtr> elements;
+    std::vector<std::string> log;  // what the links did, in order
+
+    ElementPtr add(const std::string& path, const std::string& label, com::Variant value, int32_t flags = 0) {
+        auto e = std::make_shared<Element>();
+        e->name = path;
+        e->label = label;
+        e->value = std::move(value);
+        e->flags = flags;
+        elements[path] = e;
+        return e;
+    }
+};
+
+class Link : public PXKCTL01::IPrivateParamLink {
+  public:
+    Link(DataSet& data, int32_t index) : data_(data), index_(index) {}
+
+    PXKCTL01::IPrivateParamLinkPtr GetNewParamLink() override {
+        return std::make_shared<Link>(data_, index_);
+    }
+    PXKRT02::IPrivateDataElementPtr DataElement() override { return element_; }
+    std::shared_ptr<PXKCTL01::ctlParameter> ParameterCtl() override { return field_; }
+
+    void InitLink(const PXKRT02::IDTMContextPtr&, const std::shared_ptr<PXKCTL01::ctlParameter>& field,
+                  const std::shared_ptr<ui::ImageList>& images, const std::string& invokeId) override {
+        std::string tag = field->parameterTag();
+        for (size_t p; (p = tag.find("%d")) != std::string::npos;) tag.replace(p, 2, std::to_string(index_));
+        auto it = data_.elements.find(tag);
+        if (it == data_.elements.end()) throw com::Error(5, "Link", "no element " + tag);
+        element_ = it->second;
+        field_ = field;
+        images_ = images;
+        token_ =
+            field->ObjectEvent.connect([this](const std::string& name, std::vector<com::Variant>& params) {
+                data_.log.push_back(field_->displayName() + " " + name);
+                if (name == "StartEdit") editing_ = true;
+                if (name == "EndEdit") {
+                    editing_ = false;
+                    if (params.at(0).toBool()) commit();
+                }
+                if (name == "Click") commit();
+            });
+        data_.log.push_back("bind " + tag + " for " + invokeId);
+    }
+    void TerminateLink() override {
+        if (field_) field_->ObjectEvent.disconnect(token_);
+        data_.log.push_back("end " + (element_ ? element_->name : std::string("?")));
+        element_.reset();
+        field_.reset();
+    }
+    void InitLanguageDependent(int32_t languageId) override {
+        field_->setLabelText(element_->label + (languageId == 1031 ? " (de)" : ""));
+    }
+    void UpdateParameter() override {
+        field_->setValue(element_->value);
+        field_->setLocked((element_->flags & 1) != 0);
+        field_->setStatusIcon(images_->item(element_->flags & 1 ? "Locked" : "Initial"));
+        data_.log.push_back("show " + element_->name);
+    }
+    void ValidateParameter() override {
+        if (editing_) commit();
+    }
+
+  private:
+    void commit() {
+        if (!com::equals(field_->Value(), element_->value)) {
+            element_->value = field_->Value();
+            ++element_->commits;
+        }
+    }
+
+    DataSet& data_;
+    int32_t index_;
+    ElementPtr element_;
+    std::shared_ptr<PXKCTL01::ctlParameter> field_;
+    std::shared_ptr<ui::ImageList> images_;
+    com::Event<const std::string&, std::vector<com::Variant>&>::Token token_ = 0;
+    bool editing_ = false;
+};
+
+}  // namespace fake

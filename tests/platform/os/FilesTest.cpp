@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "platform/com/Error.h"
+#include "platform/os/Files.h"
+#include "tests/platform/os/TempDir.h"
+
+namespace {
+
+TEST(Files, AppendCreatesTheFileAndEndsEachLineWithCrLf) {
+    TempDir dir;
+    const std::string f = dir.file("TraceInfoFile.txt");
+    EXPECT_EQ(os::fileSize(f), -1);
+    EXPECT_TRUE(os::appendLine(f, "first"));
+    EXPECT_TRUE(os::appendLine(f, ""));
+    EXPECT_TRUE(os::appendLine(f, "third"));
+    EXPECT_EQ(os::readFile(f), "first\r\n\r\nthird\r\n");
+    EXPECT_EQ(os::fileSize(f), 16);
+}
+
+TEST(Files, FailuresAreReportedNotThrownUnlessAsked) {
+    TempDir dir;
+    const std::string noFolder = dir.file("missing/TraceInfoFile.txt");
+    EXPECT_FALSE(os::appendLine(noFolder, "x"));
+    EXPECT_FALSE(os::appendLine(dir.path(), "x"));  // a folder is no file
+    try {
+        os::appendLineOrThrow(noFolder, "x");
+        ADD_FAILURE() << "no error raised";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), 75);
+    }
+    EXPECT_FALSE(os::deleteFile(dir.file("none.txt")));
+    EXPECT_FALSE(os::deleteFile(dir.path()));
+    EXPECT_FALSE(os::readFile(dir.path()).has_value());
+}
+
+TEST(Files, SizeExistsAndDelete) {
+    TempDir dir;
+    const std::string empty = dir.write("empty.txt", "");
+    EXPECT_TRUE(os::fileExists(empty));
+    EXPECT_EQ(os::fileSize(empty), 0);
+    EXPECT_FALSE(os::fileExists(dir.path()));
+    EXPECT_EQ(os::fileSize(dir.path()), -1);
+    EXPECT_TRUE(os::deleteFile(empty));
+    EXPECT_FALSE(os::fileExists(empty));
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "platform/com/Error.h"
+#include "platform/fdt/IDtmEvents.h"
+#include "platform/fdt/IFrameContainer.h"
+#include "platform/runtime/IPersistComponent.h"
+#include "platform/runtime/RuntimeFactory.h"
+#include "tests/platform/runtime/StandIns.h"
+
+using namespace standins;
+
+namespace {
+
+TEST(MsgBox, WithoutAPromptTheDefaultButtonAnswers) {
+    const struct {
+        int32_t style;
+        int32_t answer;
+    } cases[] = {
+        {msgbox::OKOnly, msgbox::OK},
+        {msgbox::YesNo | msgbox::Exclamation, msgbox::Yes},
+        {msgbox::YesNo | msgbox::Question | msgbox::DefaultButton2, msgbox::No},
+        {msgbox::YesNoCancel | msgbox::DefaultButton3, msgbox::Cancel},
+        {msgbox::OKCancel | msgbox::DefaultButton2, msgbox::Cancel},
+    };
+    auto ctx = std::make_shared<DTMContext>();
+    ctx->Init(nullptr, nullptr, nullptr, nullptr);
+    for (const auto& c : cases) EXPECT_EQ(ctx->MsgBox("?", c.style), c.answer) << c.style;
+    EXPECT_NO_THROW(ctx->ShowError("nobody listens"));
+}
+
+// A frame that is also the host's prompt.
+class Frame : public FDT::IFrameContainer, public Prompt {
+  public:
+    bool SaveRequest(const std::string&) override { return true; }
+};
+
+TEST(MsgBox, GoesToThePromptOrElseToAFrameThatPrompts) {
+    auto ctx = std::make_shared<DTMContext>();
+    ctx->Init(nullptr, nullptr, nullptr, nullptr);
+    auto frame = std::make_shared<Frame>();
+    frame->answer = msgbox::No;
+    ctx->DTMEvents(frame);
+    EXPECT_EQ(ctx->MsgBox("connect?", 52), msgbox::No);
+    EXPECT_EQ(frame->styles, std::vector<int32_t>{52});
+    EXPECT_EQ(ctx->FrameContainer(), frame);
+    EXPECT_EQ(ctx->DTMEvents(), nullptr);  // the frame does not offer IDtmEvents
+
+    auto prompt = std::make_shared<Prompt>();
+    ctx->Prompt(prompt);
+    ctx->ShowError("bad");
+    EXPECT_EQ(ctx->MsgBox("again?", 4), msgbox::Yes);
+    EXPECT_EQ(prompt->errors, std::vector<std::string>{"bad"});
+    EXPECT_EQ(frame->boxes.size(), 1u);
+}
+
+TEST(DTMContext, HoldsTheDtmWeaklyAndTheOthersAsGiven) {
+    auto ctx = std::make_shared<DTMContext>();
+    auto model = std::make_shared<Model>();
+    {
+        auto dtm = std::make_shared<com::Object>();
+        ctx->Init(dtm, model, nullptr, nullptr);
+        EXPECT_EQ(ctx->Dtm(), dtm);
+    }
+    EXPECT_EQ(ctx->Dtm(), nullptr);
+    EXPECT_EQ(ctx->Parameters()->DataModel(), model);
+    EXPECT_EQ(ctx->GetText("no_dictionary"), "no_dictionary");
+}
+
+}  // namespace

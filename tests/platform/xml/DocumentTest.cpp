@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/xml/Document.h"
+#include "platform/xml/Node.h"
+
+namespace {
+
+TEST(XmlLoad, DocumentTypeDeclarationsAreRefused) {
+    const char* const refused[] = {
+        // external entity
+        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>",
+        // external DTD
+        "<!DOCTYPE FDT SYSTEM \"http://example.invalid/fdt.dtd\"><FDT/>",
+        // entity expansion bomb
+        "<!DOCTYPE r [<!ENTITY a \"aaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><r>&b;</r>",
+        // a plain internal subset
+        "<!DOCTYPE r><r/>",
+        // inside the root element
+        "<r><!DOCTYPE r></r>",
+    };
+    for (const char* text : refused) {
+        xml::Document doc;
+        const auto r = xml::loadText(doc, text);
+        EXPECT_FALSE(r.ok) << text;
+        EXPECT_NE(r.message.find("DTD"), std::string::npos) << r.message;
+        EXPECT_FALSE(doc.first_child()) << "refused document left content: " << text;
+    }
+}
+
+TEST(XmlLoad, DocumentTypeIsRefusedInAnyEncoding) {
+    const std::string utf8 = "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>";
+    std::string utf16 = "\xFF\xFE";  // little-endian byte order mark
+    for (char c : utf8) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    xml::Document doc;
+    EXPECT_FALSE(xml::loadText(doc, utf16).ok);
+}
+
+TEST(XmlLoad, MalformedInputGivesMessageAndOffset) {
+    const struct {
+        const char* text;
+        std::ptrdiff_t offset;
+    } cases[] = {
+        {"<FDT><DtmInfo></FDT>", 16},
+        {"<FDT attr=\"1></FDT>", 11},
+        {"", -1},
+        {"just text", -1},
+    };
+    for (const auto& c : cases) {
+        xml::Document doc;
+        const auto r = xml::loadText(doc, c.text);
+        EXPECT_FALSE(r.ok) << c.text;
+        EXPECT_FALSE(r.message.empty());
+        if (c.offset >= 0) {
+            EXPECT_EQ(r.offset, c.offset) << c.text;
+            EXPECT_NE(r.message.find(std::to_string(c.offset)), std::string::npos) << r.message;
+        }
+    }
+    try {
+        xml::parseText("<a><b></a>");
+        ADD_FAILURE() << "no error raised";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), xml::kParseError);
+        EXPECT_NE(std::string(e.what()).find("offset"), std::string::npos);
+    }
+}
+
+TEST(XmlLoad, FilesLoadTheSameWay) {
+    const std::string path = ::testing::TempDir() + "qdv_xml_load.xml";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<!DOCTYPE r><r/>", f);
+    std::fclose(f);
+    xml::Document doc;
+    EXPECT_NE(xml::loadFile(doc, path).message.find("DTD"), std::string::npos);
+    std::remove(path.c_str());
+
+    const auto missing = xml::loadFile(doc, path);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.message.find(path), std::string::npos);
+    EXPECT_THROW(xml::parseFile(path), com::Error);
+}
+
+TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {
+    xml::Document doc;
+    xml::Node root = xml::addElement(doc, "FDT");
+    EXPECT_FALSE(xml::addElement(doc, "Second")) << "a document holds one root";
+    xml::Node var = xml::addElement(root, "fdt:DtmVariable");
+    xml::setAttribute(var, "name", "TAG_DESC");
+    xml::setAttribute(var, "descriptor", "a < b & \"c\" \xC3\xA4");
+    xml::setAttribute(var, "name", "PHYS/TAG_DESC");  // replaces, no second attribute
+    xml::addTextElement(var, "fdt:name", "Tag <1>");
+
+    const std::string text = xml::toString(doc, {.declaration = false});
+    EXPECT_EQ(text,
+              "<FDT><fdt:DtmVariable name=\"PHYS/TAG_DESC\" descriptor=\"a &lt; b &amp; &quot;c&quot; "
+              "\xC3\xA4\"><fdt:name>Tag &lt;1&gt;</fdt:name></fdt:DtmVariable></FDT>");
+    EXPECT_EQ(xml::toString(doc), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + text);
+
+    // What we write we read back unchanged.
+    auto again = xml::parseText(xml::toString(doc, {.indent = true}));
+    xml::Node v = xml::selectFirst(*again, "FDT/fdt:DtmVariable");
+    EXPECT_EQ(xml::attribute(v, "descriptor"), "a < b & \"c\" \xC3\xA4");
+    EXPECT_EQ(xml::text(xml::selectFirst(v, "fdt:name")), "Tag <1>");
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "host/BusLog.h"
+
+#include <ctime>
+#include <fstream>
+
+#include "host/CommunicationDocuments.h"
+
+namespace host {
+
+namespace {
+
+std::string localTime() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    return buf;
+}
+
+}  // namespace
+
+BusLog::BusLog(Sink sink, Clock clock)
+    : sink_(std::move(sink)), clock_(clock ? std::move(clock) : localTime) {}
+
+std::shared_ptr<BusLog> BusLog::appendingTo(const std::string& path, Clock clock) {
+    return std::make_shared<BusLog>(
+        [path](const std::string& line) {
+            std::ofstream out(path, std::ios::app | std::ios::binary);
+            out << line << '\n';
+        },
+        std::move(clock));
+}
+
+void BusLog::transaction(bool write, uint8_t slot, uint8_t index, const std::vector<uint8_t>& data,
+                         std::optional<uint8_t> error, bool secret) {
+    std::string line = clock_();
+    line += write ? " write" : " read";
+    line += " slot=" + std::to_string(slot) + " index=" + std::to_string(index);
+    line += " data=" + (secret ? std::string("********") : toHex(data));
+    line += " error=" + (error ? toHex({*error}) : std::string("lost"));
+    sink_(line);
+}
+
+}  // namespace host

@@ -1,0 +1,109 @@
+#include "host/DeviceImage.h"
+
+#include <charconv>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "host/CommunicationDocuments.h"
+#include "platform/com/Error.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kSource = "host.DeviceImage";
+
+std::string_view trim(std::string_view s) {
+    const char* ws = " \t\r\n\f\v";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+bool byteNumber(std::string_view s, uint8_t& out) {
+    unsigned v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || v > 255) return false;
+    out = static_cast<uint8_t>(v);
+    return true;
+}
+
+// Splits on blanks and tabs; at most four fields so that garbage is noticed.
+std::vector<std::string_view> fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t k = 0;
+    while (k < line.size() && out.size() < 4) {
+        while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+        size_t start = k;
+        while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
+        if (k > start) out.push_back(line.substr(start, k - start));
+    }
+    return out;
+}
+
+}  // namespace
+
+const DeviceImage::Bytes* DeviceImage::find(uint8_t slot, uint8_t index) const {
+    auto it = entries_.find({slot, index});
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
+    DeviceImage image;
+    LoadReport r;
+    size_t lineNo = 0;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++lineNo;
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        auto f = fields(line);
+        uint8_t slot = 0, index = 0;
+        std::optional<Bytes> data = Bytes{};
+        if (f.size() < 2 || f.size() > 3 || !byteNumber(f[0], slot) || !byteNumber(f[1], index) ||
+            (f.size() == 3 && !(data = fromHex(f[2])))) {
+            r.skippedLines.push_back(lineNo);
+            continue;
+        }
+        image.set(slot, index, std::move(*data));
+        ++r.entries;
+    }
+    if (report) *report = std::move(r);
+    return image;
+}
+
+DeviceImage DeviceImage::load(const std::string& path, LoadReport* report) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw com::Error(com::err::FileNotFound, kSource, "Cannot read the device image \"" + path + "\"");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return parse(s.str(), report);
+}
+
+std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t)>& name) const {
+    std::string out = "# Device image: <slot> <index> <hex data>\n";
+    for (const auto& [key, bytes] : entries_) {
+        out += std::to_string(key.first) + ' ' + std::to_string(key.second);
+        if (!bytes.empty()) out += ' ' + toHex(bytes);
+        if (name) {
+            std::string n = name(key.first, key.second);
+            if (!n.empty()) out += "  # " + n;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void DeviceImage::save(const std::string& path,
+                       const std::function<std::string(uint8_t, uint8_t)>& name) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << toText(name);
+    out.flush();
+    if (!out) throw com::Error(75, kSource, "Cannot write the device image \"" + path + "\"");
+}
+
+}  // namespace host

@@ -1,0 +1,214 @@
+#include "host/FrameCommunication.h"
+
+#include <optional>
+
+#include "host/CommunicationDocuments.h"
+
+namespace host {
+
+namespace {
+
+constexpr uint8_t kErrorDecodeDpv1 = 0x80;
+
+struct ErrorText {
+    uint8_t code;
+    const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {0xA0, "read error"},
+    {0xA1, "write error"},
+    {0xA2, "module failure"},
+    {0xA8, "version conflict"},
+    {0xA9, "feature not supported"},
+    {0xB0, "invalid index"},
+    {0xB1, "write length error"},
+    {0xB2, "invalid slot"},
+    {0xB3, "type conflict"},
+    {0xB4, "invalid area"},
+    {0xB5, "state conflict"},
+    {0xB6, "access denied"},
+    {0xB7, "invalid range"},
+    {0xB8, "invalid parameter"},
+    {0xB9, "invalid type"},
+    {0xC0, "read constrain conflict"},
+    {0xC1, "write constrain conflict"},
+    {0xC2, "resource busy"},
+    {0xC3, "resource unavailable"},
+};
+
+std::string describe(uint8_t code) {
+    for (const auto& e : kErrorTexts)
+        if (e.code == code) return e.text;
+    return "error " + toHex({code});
+}
+
+std::optional<CommunicationDocument> parsed(const std::string& text) {
+    try {
+        return parseCommunicationDocument(text);
+    } catch (const com::Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct FrameCommunication::Link {
+    std::shared_ptr<FDT::IFdtCommunicationEvents> callback;
+    std::string connectInvokeId;
+    uint64_t generation = 0;  // moves on when the link ends abruptly: what was queued is dropped
+};
+
+FrameCommunication::FrameCommunication(std::shared_ptr<SimulatedDevice> device, ui::Scheduler* scheduler)
+    : device_(std::move(device)), scheduler_(scheduler) {
+    ui::Scheduler* s = scheduler_;
+    device_->setClock([s] { return (s ? *s : ui::Scheduler::current()).now(); });
+}
+
+ui::Scheduler& FrameCommunication::scheduler() const {
+    return scheduler_ ? *scheduler_ : ui::Scheduler::current();
+}
+
+FrameCommunication::LinkPtr FrameCommunication::find(const std::string& reference) const {
+    if (reference.empty()) return links_.size() == 1 ? links_.begin()->second : nullptr;
+    auto it = links_.find(reference);
+    return it == links_.end() ? nullptr : it->second;
+}
+
+void FrameCommunication::close(const std::string& reference) {
+    links_.erase(reference);
+    if (links_.empty()) device_->disconnect();
+}
+
+void FrameCommunication::deliver(const LinkPtr& link,
+                                 std::function<void(FDT::IFdtCommunicationEvents&)> call) {
+    uint64_t generation = link->generation;
+    auto run = [link, generation, call = std::move(call)] {
+        if (link->generation == generation) call(*link->callback);
+    };
+    ui::Scheduler& s = scheduler();
+    int64_t delay = device_->answerDelay();
+    if (delay <= 0) {
+        s.post(std::move(run));
+        return;
+    }
+    auto timer = std::make_shared<ui::Scheduler::TimerId>();
+    *timer = s.startTimer(delay, [&s, timer, run = std::move(run)] {
+        s.cancelTimer(*timer);
+        run();
+    });
+}
+
+bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
+                                        const std::string& systemTag, const std::string& invokeId,
+                                        const std::string& request) {
+    auto doc = parsed(request);
+    if (!callback || !doc || doc->kind != DocumentKind::ConnectRequest) return false;
+
+    auto link = std::make_shared<Link>();
+    link->callback = callback;
+    link->connectInvokeId = invokeId;
+
+    SimulatedDevice::ConnectAnswer answer = device_->connect(doc->busAddress);
+    CommunicationDocument response;
+    response.kind = DocumentKind::ConnectResponse;
+    response.busAddress = answer.busAddress;
+    if (answer.accepted) {
+        response.communicationReference = std::to_string(nextReference_++);
+        response.manufacturerId = answer.manufacturerId;
+        response.deviceType = answer.deviceType;
+        links_[response.communicationReference] = link;
+    } else {
+        response.error = CommunicationError{{}, kErrorConnectionRefused, answer.reason};
+    }
+    deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
+        e.OnConnectResponse(invokeId, xml);
+    });
+    return true;
+}
+
+bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const std::string& request) {
+    auto doc = parsed(request);
+    if (!doc || doc->kind != DocumentKind::DisconnectRequest) return false;
+    LinkPtr link = find(doc->communicationReference);
+    if (!link) return false;
+    std::string reference;
+    for (const auto& [ref, l] : links_)
+        if (l == link) reference = ref;
+    close(reference);
+
+    CommunicationDocument response;
+    response.kind = DocumentKind::DisconnectResponse;
+    response.communicationReference = reference;
+    deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
+        e.OnDisconnectResponse(invokeId, xml);
+    });
+    return true;
+}
+
+bool FrameCommunication::TransactionRequest(const std::string& invokeId, const std::string& request) {
+    auto doc = parsed(request);
+    if (!doc || (doc->kind != DocumentKind::ReadRequest && doc->kind != DocumentKind::WriteRequest))
+        return false;
+    LinkPtr link = find(doc->communicationReference);
+    if (!link) return false;
+    std::string reference;
+    for (const auto& [ref, l] : links_)
+        if (l == link) reference = ref;
+
+    bool write = doc->kind == DocumentKind::WriteRequest;
+    auto slot = static_cast<uint8_t>(doc->slot);
+    auto index = static_cast<uint8_t>(doc->index);
+    SimulatedDevice::Answer answer =
+        write ? device_->write(slot, index, doc->data) : device_->read(slot, index);
+    if (log_)
+        log_->transaction(write, slot, index, write ? doc->data : answer.data,
+                          answer.lost ? std::nullopt : std::optional<uint8_t>(answer.errorCode),
+                          device_->isSecret(slot, index));
+
+    CommunicationDocument response;
+    response.kind = write ? DocumentKind::WriteResponse : DocumentKind::ReadResponse;
+    response.communicationReference = reference;
+    response.slot = doc->slot;
+    response.index = doc->index;
+    if (answer.lost) {
+        response.error = CommunicationError{{}, kErrorDeviceLost, "The device does not answer"};
+    } else if (answer.errorCode != 0) {
+        response.error = CommunicationError{
+            {kErrorDecodeDpv1, answer.errorCode, 0}, kErrorDpv1, describe(answer.errorCode)};
+    } else if (!write) {
+        response.data = std::move(answer.data);
+    }
+
+    if (answer.lost) {
+        // Whatever was still queued for this link is void; the error and the abort are not.
+        ++link->generation;
+        close(reference);
+    }
+    deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
+        e.OnTransactionResponse(invokeId, xml);
+    });
+    if (answer.lost)
+        deliver(link, [id = link->connectInvokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
+    return true;
+}
+
+bool FrameCommunication::Abort(const std::string& invokeId) {
+    std::string reference;
+    for (const auto& [ref, l] : links_)
+        if (l->connectInvokeId == invokeId) reference = ref;
+    if (reference.empty() && links_.size() == 1) reference = links_.begin()->first;
+    LinkPtr link = find(reference);
+    if (!link) return false;
+    ++link->generation;
+    close(reference);
+    deliver(link, [invokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(invokeId); });
+    return true;
+}
+
+std::string FrameCommunication::GetSupportedProtocols() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">"
+           "<fdt:SupportedProtocols><fdt:Protocol name=\"PROFIBUS DP/V1\"/></fdt:SupportedProtocols></FDT>";
+}
+
+}  // namespace host

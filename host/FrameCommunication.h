@@ -1,0 +1,58 @@
+#pragma once
+// The frame's communication channel: PROFIBUS DP-V1 to a simulated device. Requests and
+// responses are the documents of CommunicationDocuments.h. A request call only says whether it
+// was accepted (false for a malformed document or an unknown connection); its response is
+// delivered through the caller's IFdtCommunicationEvents from the scheduler's loop, after the
+// call has returned, later by the device's answer delay.
+//
+// A device that falls silent answers the pending transaction with the error "deviceLost",
+// then the connection ends with OnAbort under the invoke id of its connect request.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/BusLog.h"
+#include "host/SimulatedDevice.h"
+#include "platform/fdt/IFdtCommunication.h"
+#include "platform/fdt/IFdtCommunicationEvents.h"
+#include "platform/ui/Scheduler.h"
+
+namespace host {
+
+class FrameCommunication : public FDT::IFdtCommunication {
+  public:
+    // scheduler: the loop that delivers the responses; nullptr takes the current loop.
+    explicit FrameCommunication(std::shared_ptr<SimulatedDevice> device, ui::Scheduler* scheduler = nullptr);
+
+    std::string typeName() const override { return "FrameCommunication"; }
+
+    void setBusLog(std::shared_ptr<BusLog> log) { log_ = std::move(log); }
+    const std::shared_ptr<SimulatedDevice>& device() const { return device_; }
+    size_t connectionCount() const { return links_.size(); }
+
+    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
+                        const std::string& systemTag, const std::string& invokeId,
+                        const std::string& request) override;
+    bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
+    bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
+    bool Abort(const std::string& invokeId) override;
+    std::string GetSupportedProtocols() override;
+
+  private:
+    struct Link;
+    using LinkPtr = std::shared_ptr<Link>;
+
+    ui::Scheduler& scheduler() const;
+    LinkPtr find(const std::string& reference) const;
+    void close(const std::string& reference);
+    void deliver(const LinkPtr& link, std::function<void(FDT::IFdtCommunicationEvents&)> call);
+
+    std::shared_ptr<SimulatedDevice> device_;
+    ui::Scheduler* scheduler_;
+    std::shared_ptr<BusLog> log_;
+    std::map<std::string, LinkPtr> links_;  // by communication reference
+    int nextReference_ = 1;
+};
+
+}  // namespace host

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/DeviceImage.h"
+#include "host/Qdv730Parameters.h"
+#include "platform/com/Error.h"
+
+using namespace host;
+
+TEST(DeviceImage, GarbageLinesAreSkippedAndCounted) {
+    DeviceImage::LoadReport report;
+    DeviceImage image = DeviceImage::parse(
+        "# header\n"
+        "0 17 000C   # PHYS/ST_REV\n"
+        "\n"
+        "  9\t29 01\r\n"
+        "hello world\n"
+        "0 300 00\n"
+        "0 18 0G\n"
+        "0 18 ABC\n"
+        "1 2 3 4\n"
+        "\x01\x02\xff\n"
+        "5 16\n"
+        "0 17 0010\n",
+        &report);
+    EXPECT_EQ(report.entries, 4u);
+    EXPECT_EQ(report.skippedLines, (std::vector<size_t>{5, 6, 7, 8, 9, 10}));
+    ASSERT_EQ(image.size(), 3u);
+    EXPECT_EQ(*image.find(0, 17), (std::vector<uint8_t>{0x00, 0x10}))
+        << "a later line replaces an earlier one";
+    EXPECT_EQ(*image.find(9, 29), (std::vector<uint8_t>{0x01}));
+    EXPECT_TRUE(image.find(5, 16)->empty());
+}
+
+TEST(DeviceImage, SavedImageLoadsBackUnchanged) {
+    DeviceImage image = qdv730::defaultImage();
+    std::string path = ::testing::TempDir() + "h7_image.txt";
+    image.save(path, [](uint8_t s, uint8_t i) {
+        auto* p = qdv730::parameterAt(s, i);
+        return p ? p->name : std::string();
+    });
+    DeviceImage::LoadReport report;
+    EXPECT_EQ(DeviceImage::load(path, &report), image);
+    EXPECT_TRUE(report.skippedLines.empty());
+    std::remove(path.c_str());
+
+    try {
+        DeviceImage::load(path);
+        FAIL() << "a missing file loaded";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), com::err::FileNotFound);
+    }
+}
+
+TEST(DeviceImage, DefaultImageHoldsEveryParameterWithItsRecordLength) {
+    DeviceImage image = qdv730::defaultImage();
+    for (const auto& p : qdv730::parameters()) {
+        SCOPED_TRACE(p.name);
+        EXPECT_TRUE(image.contains(p.slot, p.index) || qdv730::viewAt(p.slot, p.index));
+    }
+    struct Length {
+        uint8_t slot, index;
+        size_t bytes;
+    } lengths[] = {
+        {0, 16, 20},  // PHYS/BLK_OBJ/
+        {0, 18, 32},  // PHYS/TAG_DESC
+        {0, 72, 9},   // PHYS/MANU/SERVICE_PASSWORD
+        {0, 76, 6},   // PHYS/MANU/OPERATION_HOUR/
+        {0, 90, 11},  // PHYS/MANU/_current_output/
+        {0, 99, 16},  // PHYS/MANU/_display/
+        {9, 37, 5},   // TRANS/1/FlowCori/MASS_FLOW/
+        {9, 226, 7},  // TRANS/1/FlowCori/MANU/_density_calibration/
+        {1, 28, 11},  // FUNC/1/AI/OUT_SCALE/
+        {3, 50, 6},   // FUNC/3/AI/SIMULATE/
+        {4, 26, 5},   // FUNC/4/TOT/TOTAL/
+        {8, 41, 16},  // FUNC/8/TOT/LO_LO_ALM/
+    };
+    for (const auto& l : lengths) {
+        SCOPED_TRACE(qdv730::parameterAt(l.slot, l.index)->name);
+        EXPECT_EQ(image.find(l.slot, l.index)->size(), l.bytes);
+    }
+    // Realistic values, as the bus carries them.
+    EXPECT_EQ(*image.find(0, 26), (std::vector<uint8_t>{0x00, 0x45}));              // manufacturer 69
+    EXPECT_EQ(*image.find(9, 40), (std::vector<uint8_t>{0x3E, 0xAA, 0xAA, 0xAA}));  // 0.3333333 kg/s
+    EXPECT_EQ(*image.find(4, 27), (std::vector<uint8_t>{0x04, 0x40}));              // totals in kg
+    EXPECT_EQ(qdv730::parameterAt(9, 29)->name, "TRANS/1/FlowCori/ZERO_POINT_ADJUST");
+    EXPECT_EQ(qdv730::parameterAt(9, 224)->name, "TRANS/1/FlowCori/MANU/_resets");
+}

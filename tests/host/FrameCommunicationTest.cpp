@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "host/CommunicationDocuments.h"
+#include "host/FrameCommunication.h"
+#include "host/Qdv730Parameters.h"
+
+using namespace host;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+struct Event {
+    std::string kind, invokeId, response;
+};
+
+struct Recorder : FDT::IFdtCommunicationEvents {
+    std::vector<Event> events;
+    void OnAbort(const std::string& id) override { events.push_back({"abort", id, ""}); }
+    void OnConnectResponse(const std::string& id, const std::string& r) override {
+        events.push_back({"connect", id, r});
+    }
+    void OnDisconnectResponse(const std::string& id, const std::string& r) override {
+        events.push_back({"disconnect", id, r});
+    }
+    void OnTransactionResponse(const std::string& id, const std::string& r) override {
+        events.push_back({"transaction", id, r});
+    }
+};
+
+class FrameCommunicationTest : public ::testing::Test {
+  protected:
+    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
+    std::shared_ptr<SimulatedDevice> device = std::make_shared<SimulatedDevice>();
+    std::shared_ptr<FrameCommunication> frame = std::make_shared<FrameCommunication>(device, &loop);
+    std::shared_ptr<Recorder> events = std::make_shared<Recorder>();
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        frame->setBusLog(std::make_shared<BusLog>([this](const std::string& l) { log.push_back(l); },
+                                                  [] { return std::string("T"); }));
+    }
+
+    static std::string request(DocumentKind kind, int slot = 0, int index = 0, Bytes data = {}) {
+        CommunicationDocument d;
+        d.kind = kind;
+        d.slot = slot;
+        d.index = index;
+        d.data = std::move(data);
+        return toXml(d);
+    }
+
+    CommunicationDocument connect() {
+        EXPECT_TRUE(frame->ConnectRequest(events, "FT-101", "c1", request(DocumentKind::ConnectRequest)));
+        return last("connect");
+    }
+
+    CommunicationDocument transact(DocumentKind kind, int slot, int index, Bytes data = {}) {
+        EXPECT_TRUE(frame->TransactionRequest("t", request(kind, slot, index, std::move(data))));
+        return last("transaction");
+    }
+    CommunicationDocument read(int slot, int index) {
+        return transact(DocumentKind::ReadRequest, slot, index);
+    }
+    CommunicationDocument write(int slot, int index, Bytes data) {
+        return transact(DocumentKind::WriteRequest, slot, index, std::move(data));
+    }
+
+    // Runs the loop and returns the response that came, which must be of the given kind.
+    CommunicationDocument last(const std::string& kind) {
+        size_t before = events->events.size();
+        loop.runUntilIdle();
+        EXPECT_EQ(events->events.size(), before + 1);
+        if (events->events.size() != before + 1) return {};
+        EXPECT_EQ(events->events.back().kind, kind);
+        return parseCommunicationDocument(events->events.back().response);
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameCommunicationTest, ReadAndWriteAnswerAfterTheCallHasReturned) {
+    CommunicationDocument c = connect();
+    EXPECT_FALSE(c.error);
+    EXPECT_EQ(c.manufacturerId, "69");
+    EXPECT_EQ(c.deviceType, "QDV730          ");
+
+    ASSERT_TRUE(frame->TransactionRequest("r1", request(DocumentKind::ReadRequest, 0, 17)));
+    EXPECT_EQ(events->events.size(), 1u) << "no answer inside the request call";
+    CommunicationDocument r = last("transaction");
+    EXPECT_EQ(events->events.back().invokeId, "r1");
+    EXPECT_EQ(r.kind, DocumentKind::ReadResponse);
+    EXPECT_EQ((std::pair{r.slot, r.index}), (std::pair{0, 17}));
+    EXPECT_EQ(r.data, (Bytes{0x00, 0x0C}));
+
+    Bytes tag(32, ' ');
+    tag[0] = 'X';
+    CommunicationDocument w = write(0, 18, tag);
+    EXPECT_EQ(w.kind, DocumentKind::WriteResponse);
+    EXPECT_FALSE(w.error);
+    EXPECT_EQ(read(0, 18).data, tag);
+
+    CommunicationDocument bye;
+    bye.kind = DocumentKind::DisconnectRequest;
+    bye.communicationReference = c.communicationReference;
+    EXPECT_TRUE(frame->DisconnectRequest("d1", toXml(bye)));
+    EXPECT_EQ(last("disconnect").communicationReference, c.communicationReference);
+    EXPECT_FALSE(frame->TransactionRequest("r2", request(DocumentKind::ReadRequest, 0, 17)));
+    std::string tagHex = "58";
+    for (int k = 0; k < 31; ++k) tagHex += "20";
+    EXPECT_EQ(log, (std::vector<std::string>{"T read slot=0 index=17 data=000C error=00",
+                                             "T write slot=0 index=18 data=" + tagHex + " error=00",
+                                             "T read slot=0 index=18 data=" + tagHex + " error=00"}));
+}
+
+TEST_F(FrameCommunicationTest, FaultsReachTheResponse) {
+    connect();
+    device->injectBusy(2);
+    device->injectError(0xA2);
+    struct Expect {
+        int slot, index;
+        Bytes errorData;
+    } cases[] = {
+        {0, 17, {0x80, 0xC2, 0x00}},  // busy twice
+        {0, 17, {0x80, 0xC2, 0x00}},
+        {0, 17, {0x80, 0xA2, 0x00}},   // then the injected error
+        {0, 17, {}},                   // then the device answers
+        {0, 200, {0x80, 0xB0, 0x00}},  // unknown index
+        {12, 16, {0x80, 0xB0, 0x00}},  // unknown slot
+    };
+    for (const auto& c : cases) {
+        CommunicationDocument r = read(c.slot, c.index);
+        if (c.errorData.empty()) {
+            EXPECT_FALSE(r.error);
+        } else {
+            ASSERT_TRUE(r.error);
+            EXPECT_EQ(r.error->errorData, c.errorData);
+            EXPECT_EQ(r.error->reason, kErrorDpv1);
+        }
+    }
+    EXPECT_EQ(write(0, 17, {0, 1}).error->code(), 0xB6) << "read-only";
+    EXPECT_EQ(write(0, 18, {'X'}).error->code(), 0xB1) << "wrong length";
+}
+
+TEST_F(FrameCommunicationTest, LostDeviceEndsTheConnectionWithAnAbort) {
+    connect();
+    device->loseAfter(1);
+    EXPECT_FALSE(read(0, 17).error);
+
+    ASSERT_TRUE(frame->TransactionRequest("r2", request(DocumentKind::ReadRequest, 0, 17)));
+    loop.runUntilIdle();
+    ASSERT_EQ(events->events.size(), 4u);
+    auto lost = parseCommunicationDocument(events->events[2].response);
+    ASSERT_TRUE(lost.error);
+    EXPECT_EQ(lost.error->reason, kErrorDeviceLost);
+    EXPECT_TRUE(lost.error->errorData.empty());
+    EXPECT_EQ(events->events[3].kind, "abort");
+    EXPECT_EQ(events->events[3].invokeId, "c1");
+    EXPECT_EQ(log.back(), "T read slot=0 index=17 data= error=lost");
+
+    EXPECT_FALSE(frame->TransactionRequest("r3", request(DocumentKind::ReadRequest, 0, 17)));
+    EXPECT_TRUE(connect().error) << "a lost device does not connect again";
+}
+
+TEST_F(FrameCommunicationTest, RefusedConnectionCarriesItsError) {
+    device->refuseConnections(true);
+    CommunicationDocument c = connect();
+    ASSERT_TRUE(c.error);
+    EXPECT_EQ(c.error->reason, kErrorConnectionRefused);
+    EXPECT_EQ(frame->connectionCount(), 0u);
+    EXPECT_FALSE(frame->TransactionRequest("r", request(DocumentKind::ReadRequest, 0, 17)));
+
+    device->refuseConnections(false);
+    CommunicationDocument elsewhere;
+    elsewhere.kind = DocumentKind::ConnectRequest;
+    elsewhere.busAddress = 12;
+    EXPECT_TRUE(frame->ConnectRequest(events, "FT-101", "c2", toXml(elsewhere)));
+    EXPECT_TRUE(last("connect").error) << "nobody answers at another address";
+}
+
+TEST_F(FrameCommunicationTest, SlowAnswersWaitOnTheLoopsClock) {
+    connect();
+    device->setAnswerDelay(500);
+    ASSERT_TRUE(frame->TransactionRequest("r", request(DocumentKind::ReadRequest, 0, 17)));
+    ASSERT_TRUE(frame->TransactionRequest("w", request(DocumentKind::ReadRequest, 0, 26)));
+    loop.advance(499);
+    EXPECT_EQ(events->events.size(), 1u);
+    loop.advance(1);
+    ASSERT_EQ(events->events.size(), 3u);
+    EXPECT_EQ(events->events[1].invokeId, "r") << "answers keep their order";
+    EXPECT_EQ(events->events[2].invokeId, "w");
+}
+
+TEST_F(FrameCommunicationTest, AbortDropsPendingAnswers) {
+    connect();
+    ASSERT_TRUE(frame->TransactionRequest("r", request(DocumentKind::ReadRequest, 0, 17)));
+    ASSERT_TRUE(frame->Abort("c1"));
+    loop.runUntilIdle();
+    ASSERT_EQ(events->events.size(), 2u);
+    EXPECT_EQ(events->events[1].kind, "abort");
+    EXPECT_FALSE(frame->Abort("c1"));
+}
+
+TEST_F(FrameCommunicationTest, MalformedRequestsAreRefusedWithoutAnAnswer) {
+    EXPECT_FALSE(frame->ConnectRequest(events, "FT-101", "c", "<FDT><Connect"));
+    EXPECT_FALSE(frame->ConnectRequest(nullptr, "FT-101", "c", request(DocumentKind::ConnectRequest)));
+    connect();
+    EXPECT_FALSE(frame->TransactionRequest("t", "<FDT><ReadRequest/></FDT>"));
+    EXPECT_FALSE(frame->TransactionRequest("t", request(DocumentKind::ConnectRequest)));
+    loop.runUntilIdle();
+    EXPECT_EQ(events->events.size(), 1u);
+}
+
+TEST_F(FrameCommunicationTest, BusLogMasksCodesAndPasswords) {
+    device->setServiceCode("SRV-4711X");
+    device->setSupervisorPassword("SUPERVISE");
+    connect();
+    write(qdv730::kServicePassword.slot, qdv730::kServicePassword.index,
+          Bytes{'S', 'R', 'V', '-', '4', '7', '1', '1', 'X'});
+    CommunicationDocument pw = read(qdv730::kSupervisorPassword.slot, qdv730::kSupervisorPassword.index);
+    EXPECT_EQ(std::string(pw.data.begin(), pw.data.end()), "SUPERVISE");
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "T write slot=0 index=72 data=******** error=00");
+    EXPECT_EQ(log[1], "T read slot=0 index=74 data=******** error=00");
+}

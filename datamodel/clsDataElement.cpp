@@ -1,0 +1,737 @@
+#include "datamodel/clsDataElement.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "datamodel/clsPROFIBUSProfil3Units.h"
+#include "dtm/Conversions.h"
+#include "platform/com/Error.h"
+#include "platform/com/PropertyBag.h"
+#include "platform/runtime/ByteBuffer.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IUserInformation.h"
+#include "platform/runtime/IXmlHelper.h"
+#include "platform/xml/Node.h"
+
+namespace QDV730DTM {
+
+using com::Variant;
+using com::VarType;
+using PXKRT02::IDTMContextPtr;
+
+namespace {
+
+constexpr const char* kIdentNumberSelector = "PHYS/IDENT_NUMBER_SELECTOR";
+constexpr int32_t kUnknownUnit = 1998;  // "Unknown": values in it are never converted
+
+struct Limits {
+    double min, max;
+};
+
+// Limits of the value types, checked on the value as entered.
+std::optional<Limits> typeLimits(int32_t valueType) {
+    switch (valueType) {
+        case vt::Unsigned8:
+            return Limits{0, 255};
+        case vt::Unsigned16:
+            return Limits{0, 65535};
+        case vt::Unsigned24:
+            return Limits{0, 16777215};
+        case vt::Integer16:
+            return Limits{-32768, 32767};
+        case vt::Integer24:
+            return Limits{-8388608, 8388607};
+        case vt::Integer32:
+            return Limits{-2147483648.0, 2147483647.0};
+        case vt::Float:
+            return Limits{-3.402823E+38, 3.402823E+38};
+        case vt::Double:
+            return Limits{-1.79769313486231E+308, 1.79769313486231E+308};
+        case vt::Decimal:
+            return Limits{-7.92281625142643E+28, 7.92281625142643E+28};
+        case vt::Unsigned32:
+            return Limits{0, 4294967295.0};
+        default:
+            return std::nullopt;
+    }
+}
+
+bool isNumericType(int32_t valueType) {
+    return (valueType >= vt::Unsigned8 && valueType <= vt::Double) || valueType == vt::Decimal ||
+           valueType == vt::Unsigned32;
+}
+
+// A Single or Double that cannot take part in arithmetic.
+bool isInvalidFloat(const Variant& v) {
+    if (v.type() == VarType::Single) return !std::isfinite(v.asSingle());
+    if (v.type() == VarType::Double) return !std::isfinite(v.asDouble());
+    return false;
+}
+
+// One entry of a value list: "number:text".
+struct ListEntry {
+    int32_t number;
+    std::string_view key;
+    std::string_view text;
+    size_t textPos;  // offset of text in the list
+};
+
+int32_t entryNumber(std::string_view key) {
+    std::string_view k = key;
+    while (!k.empty() && k.front() == ' ') k.remove_prefix(1);
+    while (!k.empty() && k.back() == ' ') k.remove_suffix(1);
+    if (k.empty()) return -1;
+    bool negative = false;
+    if (k.front() == '-' || k.front() == '+') {
+        negative = k.front() == '-';
+        k.remove_prefix(1);
+    }
+    if (k.empty() || k.size() > 10) return -1;
+    int64_t n = 0;
+    for (char c : k) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    n = negative ? -n : n;
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return -1;
+    return static_cast<int32_t>(n);
+}
+
+// Calls f for every entry that has a ":", in list order; f returns false to stop.
+template <class F>
+void forEachEntry(std::string_view list, F&& f) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find('|', start);
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view entry = list.substr(start, end - start);
+        size_t colon = entry.find(':');
+        if (colon != std::string_view::npos) {
+            ListEntry e{entryNumber(entry.substr(0, colon)), entry.substr(0, colon), entry.substr(colon + 1),
+                        start + colon + 1};
+            if (!f(e)) return;
+        }
+        start = end + 1;
+    }
+}
+
+std::string entryText(std::string_view list, int32_t number) {
+    std::string result;
+    forEachEntry(list, [&](const ListEntry& e) {
+        if (e.number != number) return true;
+        result = e.text;
+        return false;
+    });
+    return result;
+}
+
+// "[x] text, [ ] text" for the bits 0 to 31 that the list names.
+std::string checkList(std::string_view list, int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    std::string result;
+    forEachEntry(list, [&](const ListEntry& e) {
+        if (e.number < 0 || e.number > 31) return true;
+        if (!result.empty()) result += ", ";
+        result += ((bits >> e.number) & 1u) ? "[x] " : "[ ] ";
+        result += e.text;
+        return true;
+    });
+    return result;
+}
+
+// Locale-independent number text: "." and up to digits significant digits, exponent form for
+// very large or very small values ("1.5E+20", "1E-05").
+std::string invariantNumber(double v, int digits) {
+    if (v == 0) return "0";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, v);
+    return buf;
+}
+
+// The xml helper of the context, or plain node operations when there is none.
+class NodeOps {
+  public:
+    explicit NodeOps(const IDTMContextPtr& context) : helper_(context ? context->XmlHelper() : nullptr) {}
+
+    Variant attribute(const xml::Node& node, const std::string& name) const {
+        Variant v;
+        if (helper_) {
+            helper_->GetAttribute(name, node, v);
+        } else if (auto a = xml::attribute(node, name)) {
+            v = Variant(*a);
+        }
+        return v;
+    }
+    xml::Node addElement(const std::string& name, const xml::Node& parent) const {
+        xml::Node n;
+        if (helper_)
+            helper_->AddElement(name, parent, n);
+        else
+            n = xml::addElement(parent, name);
+        return n;
+    }
+    void setAttribute(const std::string& name, const Variant& value, const xml::Node& node) const {
+        if (helper_)
+            helper_->SetAttribute(name, value, node);
+        else
+            xml::setAttribute(
+                node, name,
+                value.type() == VarType::Boolean ? (value.asBool() ? "true" : "false") : value.toString());
+    }
+    void addTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const {
+        if (helper_)
+            helper_->AddTextElement(name, text, parent);
+        else
+            xml::addTextElement(parent, name, text);
+    }
+
+  private:
+    std::shared_ptr<PXKRT02::IXmlHelper> helper_;
+};
+
+int32_t userLevel(const IDTMContextPtr& context) {
+    auto user = context ? context->User() : nullptr;
+    return user ? user->UserLevel() : PXKRT02::userlevel::Observer;
+}
+
+}  // namespace
+
+int32_t DefaultValueTypeLength(int32_t valueType) {
+    switch (valueType) {
+        case vt::Unsigned8:
+        case vt::Boolean:
+            return 1;
+        case vt::Unsigned16:
+        case vt::Integer16:
+            return 2;
+        case vt::Unsigned24:
+        case vt::Integer24:
+            return 3;
+        case vt::Integer32:
+        case vt::Float:
+        case vt::Unsigned32:
+            return 4;
+        case vt::Double:
+        case vt::DateTime:
+        case vt::DateTimeReadOnly:
+            return 8;
+        case vt::DateTime17:
+            return 17;
+        case vt::VisibleString:
+            return -1;
+        default:
+            return 0;
+    }
+}
+
+// --- status-flag word -----------------------------------------------------------------------------
+
+void clsDataElement::StatusFlags(int32_t value) {
+    status_ = (status_ & sf::PrivateMask) | (value & sf::PublicMask);
+}
+
+void clsDataElement::SetStatusFlag(int32_t StatusFlag) {
+    status_ |= StatusFlag & sf::PublicMask;
+}
+
+void clsDataElement::ClearStatusFlag(int32_t StatusFlag) {
+    status_ &= ~(StatusFlag & sf::PublicMask);
+}
+
+// --- unit text --------------------------------------------------------------------------------------
+
+std::string clsDataElement::UnitString(const IDTMContextPtr& DTMContext) const {
+    if (nTransientUnit_ == 0) return {};
+    std::string text = UnitTableOf(DTMContext)->PROFIBUSProfil3UnitString(nTransientUnit_);
+    return text.empty() ? "#" + std::to_string(nTransientUnit_) : text;
+}
+
+void clsDataElement::UnitString(const IDTMContextPtr& DTMContext, const std::string& text) {
+    if (text.empty()) {
+        nTransientUnit_ = 0;
+    } else if (text.front() != '#') {
+        nTransientUnit_ = UnitTableOf(DTMContext)->PROFIBUSProfil3UnitIndex(text);
+    } else {
+        // Raises Type mismatch for a rest that is no number.
+        int32_t code = Variant(text.substr(1)).toLong();
+        if (code < 0 || code > 65535) throw com::Error(com::err::Overflow, "clsDataElement");
+        nTransientUnit_ = code;
+    }
+}
+
+// --- ranges -------------------------------------------------------------------------------------------
+
+bool clsDataElement::GetRange(int32_t index, Variant& minValue, Variant& maxValue) const {
+    if (index < 0 || static_cast<size_t>(index) >= ranges_.size()) {
+        minValue = Variant();
+        maxValue = Variant();
+        return false;
+    }
+    minValue = ranges_[index].first;
+    maxValue = ranges_[index].second;
+    return !minValue.isEmpty() || !maxValue.isEmpty();
+}
+
+void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Variant& maxValue) {
+    if (index < 0) return;
+    const size_t i = static_cast<size_t>(index);
+    if (!minValue.isEmpty() || !maxValue.isEmpty()) {
+        if (ranges_.size() <= i) ranges_.resize(i + 1);
+        ranges_[i] = {minValue, maxValue};
+    } else if (i < ranges_.size()) {
+        // The ranges after it move down; the length stays.
+        ranges_.erase(ranges_.begin() + index);
+        ranges_.emplace_back();
+    }
+}
+
+bool clsDataElement::inRanges(double value, bool singlePrecision) const {
+    // Float elements compare in single precision, so a Single value equal to its bound passes.
+    auto le = [singlePrecision](double a, double b) {
+        return singlePrecision ? static_cast<float>(a) <= static_cast<float>(b) : a <= b;
+    };
+    bool any = false;
+    for (const auto& [lo, hi] : ranges_) {
+        if (lo.isEmpty() && hi.isEmpty()) break;
+        any = true;
+        try {
+            if ((lo.isEmpty() || le(lo.toDouble(), value)) && (hi.isEmpty() || le(value, hi.toDouble())))
+                return true;
+        } catch (const com::Error&) {
+            // A bound that is no number bounds nothing.
+        }
+    }
+    return !any;
+}
+
+// --- typed values and checks ------------------------------------------------------------------
+
+Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
+    if (aValue.isEmpty()) return {};
+    try {
+        switch (valueType_) {
+            case vt::Node:
+                return {};
+            case vt::OctetString:
+                if (aValue.isByteArray()) return aValue;
+                if (aValue.isString()) {
+                    Variant bytes;
+                    HexStrToByteArray(bytes, aValue.asString());
+                    return bytes;
+                }
+                return Variant::null();
+            case vt::Unsigned8:
+                return Variant(aValue.toByte());
+            case vt::Unsigned16:
+            case vt::Unsigned24:
+            case vt::Integer24:
+            case vt::Integer32:
+                return Variant(aValue.toLong());
+            case vt::Integer16:
+                return Variant(aValue.toInteger());
+            case vt::Float:
+            case vt::Double: {
+                Variant v = aValue;
+                // A point is a decimal point in every locale (documents, dictionaries).
+                if (v.isString() && v.asString().find('.') != std::string::npos)
+                    v = Variant(com::val(v.asString()));
+                if (valueType_ == vt::Float) return Variant(v.toSingle());
+                return Variant(v.toDouble());
+            }
+            case vt::Boolean:
+                return Variant(aValue.toBool());
+            case vt::DateTime:
+            case vt::DateTimeReadOnly:
+            case vt::DateTime17:
+                return Variant(aValue.toDate());
+            case vt::VisibleString:
+                return Variant(aValue.toString());
+            case vt::Decimal:
+                return Variant(aValue.toDecimal());
+            case vt::Unsigned32:
+                return Variant(aValue.toDouble());
+            default:
+                return Variant::null();
+        }
+    } catch (const com::Error&) {
+        return Variant::null();
+    }
+}
+
+int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, const Variant& aValue) const {
+    if (valueType_ == vt::Node) return 0;
+    if (aValue.isNull()) return ie::NotValid;
+    if (valueType_ == vt::OctetString) return 0;
+
+    if (valueType_ == vt::VisibleString) {
+        std::string codes;
+        try {
+            codes = PXKRT02::utf8ToWindows1252(aValue.toString());
+        } catch (const com::Error&) {
+            return ie::NotValid;
+        }
+        if (valueTypeLength_ > 0 && codes.size() > static_cast<size_t>(valueTypeLength_)) return ie::TooLong;
+        for (unsigned char c : codes)
+            if (!inRanges(c, false)) return ie::CharNotAllowed;
+        return 0;
+    }
+
+    if (isNumericType(valueType_) && !com::isNumeric(aValue)) return ie::NotValid;
+    if (isInvalidFloat(aValue)) return 0;
+
+    double entered;
+    try {
+        entered = aValue.toDouble();
+    } catch (const com::Error&) {
+        return ie::NotValid;
+    }
+
+    const bool single = valueType_ == vt::Float;
+    double inInitUnit = entered;
+    if (nTransientUnit_ != kUnknownUnit && nInitUnit_ != kUnknownUnit && nTransientUnit_ != nInitUnit_) {
+        try {
+            inInitUnit = UnitTableOf(DTMContext)->CalculateUnitValue(entered, nTransientUnit_, nInitUnit_);
+        } catch (const com::Error&) {
+            return ie::OutOfRange;  // too large to be expressed in the unit of the ranges
+        }
+    }
+    if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
+
+    if (auto lim = typeLimits(valueType_)) {
+        const bool below =
+            single ? static_cast<float>(entered) < static_cast<float>(lim->min) : entered < lim->min;
+        const bool above =
+            single ? static_cast<float>(entered) > static_cast<float>(lim->max) : entered > lim->max;
+        if (below || above) return ie::OutOfRange;
+    }
+    return 0;
+}
+
+int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Variant& newValue) const {
+    if (valueType_ == vt::Node) return 0;
+    auto profileUnit = [](int32_t u) { return u >= 1000 && u <= 2000; };
+    bool same;
+    if (!persistent_.isEmpty()) {
+        same = IsVariantEqual(newValue, persistent_) &&
+               (!profileUnit(nPersistentUnit_) || nPersistentUnit_ == nTransientUnit_);
+    } else if (!device_.isEmpty()) {
+        same = IsVariantEqual(newValue, device_) &&
+               (!profileUnit(nDeviceUnit_) || nDeviceUnit_ == nTransientUnit_);
+    } else {
+        same = IsVariantEqual(newValue, initial_) && nTransientUnit_ == nInitUnit_;
+    }
+    return same ? 0 : sf::Changed;
+}
+
+// --- value lists ----------------------------------------------------------------------------------
+
+std::string clsDataElement::GetStrValueFromIdxList(int32_t aIndex) const {
+    return bitEncoding_ ? checkList(valueList_, aIndex) : entryText(valueList_, aIndex);
+}
+
+void clsDataElement::SetStrValueFromIdxList(int32_t aIndex, const std::string& replaceString) {
+    std::optional<ListEntry> found;
+    forEachEntry(valueList_, [&](const ListEntry& e) {
+        if (e.number != aIndex) return true;
+        found = e;
+        return false;
+    });
+    if (found) valueList_.replace(found->textPos, found->text.size(), replaceString);
+}
+
+std::string clsDataElement::GetStrCommandErrorFromIndex(int32_t aIndex) const {
+    return entryText(CmdErrList(), aIndex);
+}
+
+void clsDataElement::ReplaceValueListEntries() {
+    if (valueList_.empty()) return;
+    int32_t width;
+    switch (valueType_) {
+        case vt::OctetString:
+            width = valueTypeLength_ * 8;
+            break;
+        case vt::Unsigned8:
+            width = 8;
+            break;
+        case vt::Unsigned16:
+        case vt::Integer16:
+            width = 16;
+            break;
+        case vt::Unsigned24:
+        case vt::Integer24:
+        case vt::Integer32:
+            width = 32;
+            break;
+        default:
+            return;
+    }
+    // Rebuild from the back so earlier offsets stay valid.
+    std::vector<size_t> keys;
+    forEachEntry(valueList_, [&](const ListEntry& e) {
+        if (e.key == "none") keys.push_back(e.textPos - 5);
+        return true;
+    });
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) valueList_.replace(*it, 4, std::to_string(width));
+}
+
+std::string clsDataElement::GetValueLists(int32_t index) const {
+    const std::string text = ValueLists().isEmpty() ? std::string() : ValueLists().toString();
+    std::vector<std::string_view> pieces;
+    std::string_view rest = text;
+    for (size_t at; (at = rest.find(":{")) != std::string_view::npos; rest.remove_prefix(at + 2))
+        pieces.push_back(rest.substr(0, at));
+    pieces.push_back(rest);
+
+    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+        std::string_view piece = pieces[i];
+        size_t close = piece.find('}');
+        std::string_view key = close == std::string_view::npos ? piece : piece.substr(close + 1);
+        if (Variant(key).toLong() != index) continue;  // a key that is no number raises
+        std::string_view list = pieces[i + 1];
+        size_t end = list.find('}');
+        if (end == std::string_view::npos) throw com::Error(com::err::TypeMismatch, "clsDataElement");
+        return std::string(list.substr(0, end));
+    }
+    return {};
+}
+
+std::shared_ptr<clsDataElement> clsDataElement::GetParentParameter(
+    const std::shared_ptr<PXKRT02::IParameters>& Parameters) const {
+    if (!Parameters || name_.size() < 2) return nullptr;
+    size_t slash = name_.rfind('/', name_.size() - 2);
+    if (slash == std::string::npos || slash == 0) return nullptr;
+    return std::dynamic_pointer_cast<clsDataElement>(Parameters->Find(name_.substr(0, slash + 1)));
+}
+
+// --- selection for transfers ------------------------------------------------------------------
+
+bool clsDataElement::excludedByIdentNumber(const IDTMContextPtr& context) const {
+    // With the profile ident number the device has function blocks 1 to 4 only.
+    if (slot_ <= 4 || (blockType_ != pbfFunctionAIBlock && blockType_ != pbfFunctionTOTBlock)) return false;
+    auto parameters = context ? context->Parameters() : nullptr;
+    auto selector = parameters ? parameters->Find(kIdentNumberSelector) : nullptr;
+    if (!selector) return false;
+    const Variant value = selector->TransientValue();
+    if (value.isEmpty() || value.isNull()) return false;
+    return com::equals(value, Variant(int32_t{0}));
+}
+
+bool clsDataElement::IsUploadParam(const IDTMContextPtr& context) {
+    if (!(elementMode_ & em::Upload)) return false;
+    // A secret is read from the device only for a user allowed to change it.
+    if (secret_ && userLevel(context) < requiredUserLevel_) return false;
+    return !excludedByIdentNumber(context);
+}
+
+bool clsDataElement::IsDownloadParam(const IDTMContextPtr& context) {
+    if (!(elementMode_ & em::Download) || (elementMode_ & em::DeviceCommand)) return false;
+    return userLevel(context) >= requiredUserLevel_ && !excludedByIdentNumber(context);
+}
+
+bool clsDataElement::IsDeviceCommand(const IDTMContextPtr& context) {
+    return (elementMode_ & em::DeviceCommand) && userLevel(context) >= requiredUserLevel_;
+}
+
+// --- life cycle and persistence ---------------------------------------------------------------
+
+bool clsDataElement::InitNew(const IDTMContextPtr&) {
+    transient_ = initial_;
+    device_ = Variant();
+    persistent_ = Variant();
+    nTransientUnit_ = nInitUnit_;
+    return true;
+}
+
+bool clsDataElement::WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&) {
+    try {
+        // A secret never goes into the project; loading gives it its initial value.
+        if (!secret_) {
+            const Variant value =
+                valueType_ == vt::OctetString ? Variant(ByteArrayToHexStr(transient_)) : transient_;
+            // A default that differs from the value, so that the key is stored even for Empty.
+            bag.WriteProperty(name_, value, value.isNull() ? Variant() : Variant::null());
+        }
+        const Variant unit = (nTransientUnit_ >= INT16_MIN && nTransientUnit_ <= INT16_MAX)
+                                 ? Variant(static_cast<int16_t>(nTransientUnit_))
+                                 : Variant(nTransientUnit_);
+        bag.WriteProperty(name_ + ".Unit", unit);
+        bag.WriteProperty(name_ + ".Flags", Variant(status_ & sf::SavedMask));
+    } catch (const com::Error&) {
+        // Persistence never fails the runtime's save.
+    }
+    persistent_ = transient_;
+    nPersistentUnit_ = nTransientUnit_;
+    return true;
+}
+
+bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr& context) {
+    // Unit: a code, or a unit text of older projects.
+    try {
+        const Variant unit = bag.ReadProperty(name_ + ".Unit", Variant(static_cast<int16_t>(nInitUnit_)));
+        switch (unit.type()) {
+            case VarType::Byte:
+            case VarType::Integer:
+            case VarType::Long:
+                nTransientUnit_ = unit.toLong();
+                break;
+            case VarType::String:
+                nTransientUnit_ = unit.asString().empty()
+                                      ? nInitUnit_
+                                      : UnitTableOf(context)->PROFIBUSProfil3UnitIndex(unit.asString());
+                break;
+            default:
+                nTransientUnit_ = nInitUnit_;
+                break;
+        }
+    } catch (const com::Error&) {
+        nTransientUnit_ = nInitUnit_;
+    }
+
+    if (secret_) {
+        transient_ = initial_;
+        persistent_ = transient_;
+        nPersistentUnit_ = nTransientUnit_;
+    } else {
+        try {
+            if (!bag.contains(name_)) {
+                // A project from before this element existed: start from the initial value.
+                transient_ = initial_;
+                persistent_ = Variant();
+            } else {
+                Variant value = bag.ReadProperty(name_);
+                if (valueType_ == vt::OctetString) {
+                    Variant bytes;
+                    HexStrToByteArray(bytes, value.toString());
+                    value = bytes;
+                } else if (value.isString() && value.asString().empty() && valueType_ != vt::VisibleString) {
+                    value = Variant();
+                }
+                transient_ = value;
+                persistent_ = transient_;
+                nPersistentUnit_ = nTransientUnit_;
+            }
+        } catch (const com::Error&) {
+            transient_ = initial_;
+        }
+    }
+
+    try {
+        const int32_t flags = bag.ReadProperty(name_ + ".Flags", Variant(sf::Valid)).toLong();
+        status_ = (status_ & ~sf::SavedMask) | (flags & sf::SavedMask);
+    } catch (const com::Error&) {
+        transient_ = initial_;
+        nTransientUnit_ = nInitUnit_;
+    }
+    status_ &= ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask);
+    return true;
+}
+
+// --- FDT documents ----------------------------------------------------------------------------------
+
+std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const {
+    std::string number;
+    if (!transient_.isEmpty() && !transient_.isNull()) {
+        try {
+            number = valueType_ == vt::Float ? invariantNumber(transient_.toSingle(), 7)
+                                             : invariantNumber(transient_.toDouble(), 15);
+        } catch (const com::Error&) {
+            number = transient_.toString();
+        }
+    }
+    return number + "[" + UnitString(context) + "]";
+}
+
+bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& context) {
+    const NodeOps ops(context);
+    const Variant nameAttr = ops.attribute(node, "name");
+    if (nameAttr.isEmpty()) return false;
+    const std::string n = nameAttr.toString();
+    const bool matches =
+        name_ == n || (!n.empty() && name_.size() > n.size() &&
+                       name_.compare(name_.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
+    if (!matches) return false;
+
+    const Variant descriptor = ops.attribute(node, "descriptor");
+    if (!descriptor.isEmpty()) description_ = descriptor.toString();
+
+    bool taken = false;
+    xml::Node display = node.child("fdt:Value").child("fdt:Display");
+    const Variant str = display ? ops.attribute(display, "string") : Variant();
+    if (!str.isEmpty()) {
+        std::string text = str.toString();
+        if ((valueType_ == vt::Float || valueType_ == vt::Double) && !text.empty() && text.back() == ']') {
+            size_t open = text.rfind('[');
+            if (open != std::string::npos) {
+                try {
+                    UnitString(context, text.substr(open + 1, text.size() - open - 2));
+                } catch (const com::Error&) {
+                    // A unit code out of range leaves the unit as it was.
+                }
+                text.resize(open);
+            }
+        }
+        const Variant typed = GetTypedValue(Variant(text));
+        if (!typed.isNull()) {
+            transient_ = typed;
+            taken = true;
+        }
+    }
+
+    const Variant status = ops.attribute(node, "statusFlag");
+    if (status.isString()) {
+        if (status.asString() == "ok") Validity(true);
+        if (status.asString() == "invalid") Validity(false);
+    }
+    return taken;
+}
+
+bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {
+    const NodeOps ops(context);
+    ops.setAttribute("descriptor", Variant(description_), node);
+    // A secret is written without its value.
+    if (!secret_) {
+        xml::Node value = ops.addElement("fdt:Value", node);
+        ops.setAttribute("readAccess", Variant(relIndex_ >= 0), value);
+        ops.setAttribute("writeAccess", Variant(relIndex_ >= 0), value);
+        xml::Node display = ops.addElement("fdt:Display", value);
+        const bool isFloat = valueType_ == vt::Float || valueType_ == vt::Double;
+        ops.setAttribute("string", isFloat ? Variant(dtmDisplayText(context)) : transient_, display);
+    }
+    ops.setAttribute("statusFlag", Variant(Validity() ? "ok" : "invalid"), node);
+    return true;
+}
+
+Variant clsDataElement::docDisplayValue(const IDTMContextPtr& context) const {
+    try {
+        if (valueType_ == vt::Float || valueType_ == vt::Double) {
+            std::string text = com::format(transient_, "0.0##");
+            if (nTransientUnit_ != 0) text += " [" + UnitString(context) + "]";
+            return Variant(text);
+        }
+        if (!valueList_.empty() && valueType_ >= vt::Unsigned8 && valueType_ <= vt::Integer32)
+            return Variant(GetStrValueFromIdxList(transient_.toLong()));
+        if (!valueList_.empty() && valueType_ == vt::Unsigned32) {
+            double v = transient_.toDouble();
+            if (v > 2147483647.0) v -= 4294967296.0;
+            return Variant(GetStrValueFromIdxList(Variant(v).toLong()));
+        }
+    } catch (const com::Error&) {
+        // A value that does not fit its list or format is shown as it is.
+    }
+    return transient_;
+}
+
+bool clsDataElement::WriteToDocVariable(xml::Node node, const IDTMContextPtr& context) {
+    const NodeOps ops(context);
+    ops.addTextElement("fdt:name", label_, node);
+    ops.setAttribute("fdt:descriptor", Variant(description_), node);
+    ops.setAttribute("fdt:display", secret_ ? Variant("") : docDisplayValue(context), node);
+    ops.setAttribute("fdt:statusFlag", Variant(Validity() ? "ok" : "invalid"), node);
+    return true;
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,329 @@
+#pragma once
+// One parameter of the data set: identity and address, four values with their unit codes,
+// texts, value lists, ranges and the status-flag word. The runtime reaches it through
+// IPrivateDataElement; the DTM's own code uses the class directly. Properties follow the
+// runtime's convention: X() reads, X(value) writes.
+//
+// Some 1200 elements live in every instance and many instances share a process, so an element
+// keeps nothing on the heap but its texts, values and ranges.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/com/Variant.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace QDV730DTM {
+
+class clsPROFIBUSProfil3Units;
+
+enum ProfibusBlockFlags : int32_t {
+    pbfNoneBlock = -1,
+    pbfDeviceDirectory = 0,
+    pbfPhysicalBlock = 1,
+    pbfTransducerBlock = 2,
+    pbfFunctionAIBlock = 3,
+    pbfFunctionTOTBlock = 4,
+};
+
+// Value-type codes (ValueType).
+namespace vt {
+inline constexpr int32_t Node = 0;
+inline constexpr int32_t OctetString = 1;
+inline constexpr int32_t Unsigned8 = 2;
+inline constexpr int32_t Unsigned16 = 3;
+inline constexpr int32_t Unsigned24 = 4;
+inline constexpr int32_t Integer16 = 5;
+inline constexpr int32_t Integer24 = 6;
+inline constexpr int32_t Integer32 = 7;
+inline constexpr int32_t Float = 8;
+inline constexpr int32_t Double = 9;
+inline constexpr int32_t Boolean = 10;
+inline constexpr int32_t DateTime = 11;
+inline constexpr int32_t DateTimeReadOnly = 12;
+inline constexpr int32_t DateTime17 = 13;
+inline constexpr int32_t VisibleString = 14;
+inline constexpr int32_t Decimal = 15;
+inline constexpr int32_t Unsigned32 = 16;
+}  // namespace vt
+
+// ElementMode bits.
+namespace em {
+inline constexpr int32_t Upload = 0x1;
+inline constexpr int32_t Download = 0x2;
+inline constexpr int32_t DeviceCommand = 0x4;
+inline constexpr int32_t CountsForSaved = 0x10;
+inline constexpr int32_t FactoryDefault = 0x90;
+inline constexpr int32_t FirstDocumentationMark = 0x10000;  // shifted left by 0 to 11
+}  // namespace em
+
+// Bits of the status-flag word.
+namespace sf {
+inline constexpr int32_t WriteProtected = 0x1;
+inline constexpr int32_t Dynamic = 0x2;
+inline constexpr int32_t Changed = 0x4;
+inline constexpr int32_t Needed = 0x8;
+inline constexpr int32_t MarkedForUpload = 0x10;
+inline constexpr int32_t CommandInProgress = 0x20;
+inline constexpr int32_t InputErrorMask = 0xF000;
+inline constexpr int32_t CommErrorMask = 0xF0000;
+inline constexpr int32_t DeviceErrorMask = 0xF00000;
+inline constexpr int32_t Valid = 0x1000000;
+inline constexpr int32_t Optional = 0x2000000;
+inline constexpr int32_t PrivateMask = 0x0F000000;
+inline constexpr int32_t PublicMask = static_cast<int32_t>(0xF0FFFFFF);
+inline constexpr int32_t SavedMask = 0x0F000008;  // what the project keeps
+}  // namespace sf
+
+// Input-error codes of CalcParamErrorFlags (the field InputErrorMask).
+namespace ie {
+inline constexpr int32_t NotValid = 0x2000;
+inline constexpr int32_t OutOfRange = 0x4000;
+inline constexpr int32_t TooLong = 0x5000;
+inline constexpr int32_t CharNotAllowed = 0x6000;
+}  // namespace ie
+
+// The raw length a value type takes when the builder gives none (ValueTypeLength < 0).
+int32_t DefaultValueTypeLength(int32_t valueType);
+
+class clsDataElement : public PXKRT02::IPrivateDataElement {
+  public:
+    clsDataElement() = default;
+
+    std::string typeName() const override { return "clsDataElement"; }
+
+    // --- identity -------------------------------------------------------------------------
+    std::string Name() const override { return name_; }
+    void Name(const std::string& value) override { name_ = value; }
+    int32_t ValueType() const override { return valueType_; }
+    void ValueType(int32_t value) override { valueType_ = value; }
+    int32_t ValueTypeLength() const override { return valueTypeLength_; }
+    void ValueTypeLength(int32_t value) override { valueTypeLength_ = value; }
+    const std::string& ValueFormat() const { return valueFormat_; }
+    void ValueFormat(std::string value) { valueFormat_ = std::move(value); }
+    int32_t ElementMode() const override { return elementMode_; }
+    void ElementMode(int32_t value) override { elementMode_ = value; }
+
+    // --- value lists and texts ----------------------------------------------------------------
+    const std::string& ValueList() const { return valueList_; }
+    void ValueList(std::string value) { valueList_ = std::move(value); }
+    const com::Variant& ValueLists() const { return rare().valueLists; }
+    void ValueLists(com::Variant value) { rare_.get().valueLists = std::move(value); }
+    const std::string& IconList() const { return rare().iconList; }
+    void IconList(std::string value) { rare_.get().iconList = std::move(value); }
+    const std::string& Label() const { return label_; }
+    void Label(std::string value) { label_ = std::move(value); }
+    const std::string& Description() const { return description_; }
+    void Description(std::string value) { description_ = std::move(value); }
+    const std::string& Help() const { return help_; }
+    void Help(std::string value) { help_ = std::move(value); }
+    int32_t RequiredUserLevel() const { return requiredUserLevel_; }
+    void RequiredUserLevel(int32_t value) { requiredUserLevel_ = value; }
+
+    // --- device address ---------------------------------------------------------------------
+    int16_t Slot() const { return slot_; }
+    void Slot(int16_t value) { slot_ = value; }
+    int16_t index() const { return index_; }
+    void index(int16_t value) { index_ = value; }
+    ProfibusBlockFlags BlockType() const { return static_cast<ProfibusBlockFlags>(blockType_); }
+    void BlockType(ProfibusBlockFlags value) { blockType_ = static_cast<int8_t>(value); }
+    int16_t BlockNumber() const { return blockNumber_; }
+    void BlockNumber(int16_t value) { blockNumber_ = value; }
+    int16_t RelIndex() const { return relIndex_; }
+    void RelIndex(int16_t value) { relIndex_ = value; }
+    int16_t DataPosition() const { return dataPosition_; }
+    void DataPosition(int16_t value) { dataPosition_ = value; }
+    bool bPackedCoding() const { return packedCoding_; }
+    void bPackedCoding(bool value) { packedCoding_ = value; }
+    bool bBitEncoding() const { return bitEncoding_; }
+    void bBitEncoding(bool value) { bitEncoding_ = value; }
+    uint8_t AccessMask() const { return accessMask_; }
+    void AccessMask(uint8_t value) { accessMask_ = value; }
+    bool RawByteOrder() const { return rawByteOrder_; }
+    void RawByteOrder(bool value) { rawByteOrder_ = value; }
+
+    // --- values and their units -----------------------------------------------------------------
+    com::Variant TransientValue() const override { return transient_; }
+    void TransientValue(const com::Variant& value) override { transient_ = value; }
+    com::Variant PersistentValue() const override { return persistent_; }
+    void PersistentValue(const com::Variant& value) override { persistent_ = value; }
+    com::Variant DeviceValue() const override { return device_; }
+    void DeviceValue(const com::Variant& value) override { device_ = value; }
+    const com::Variant& InitialValue() const { return initial_; }
+    void InitialValue(com::Variant value) { initial_ = std::move(value); }
+    const com::Variant& TransientValues() const { return rare().transientValues; }
+    void TransientValues(com::Variant value) { rare_.get().transientValues = std::move(value); }
+    // Unit codes are kept wide enough for every code a unit text can name ("#" and 0 to 65535).
+    int32_t nTransientUnit() const { return nTransientUnit_; }
+    void nTransientUnit(int32_t value) { nTransientUnit_ = value; }
+    int32_t nInitUnit() const { return nInitUnit_; }
+    void nInitUnit(int32_t value) { nInitUnit_ = value; }
+    int32_t nDeviceUnit() const { return nDeviceUnit_; }
+    void nDeviceUnit(int32_t value) { nDeviceUnit_ = value; }
+    int32_t nPersistentUnit() const { return nPersistentUnit_; }
+    void nPersistentUnit(int32_t value) { nPersistentUnit_ = value; }
+    int32_t nConstantUnit() const { return nConstantUnit_; }
+    void nConstantUnit(int32_t value) { nConstantUnit_ = value; }
+    uint8_t nParamIndex() const { return nParamIndex_; }
+    void nParamIndex(uint8_t value) { nParamIndex_ = value; }
+    int16_t DeviceStatus() const { return deviceStatus_; }
+    void DeviceStatus(int16_t value) { deviceStatus_ = value; }
+    const std::string& CmdErrList() const { return rare().cmdErrList; }
+    void CmdErrList(std::string value) { rare_.get().cmdErrList = std::move(value); }
+    const std::string& CmdErr() const { return rare().cmdErr; }
+    void CmdErr(std::string value) { rare_.get().cmdErr = std::move(value); }
+    int32_t NestProcessLevel() const override { return nestProcessLevel_; }
+    void NestProcessLevel(int32_t value) override { nestProcessLevel_ = value; }
+    int16_t DynamicCounter() const { return dynamicCounter_; }
+    void DynamicCounter(int16_t value) { dynamicCounter_ = value; }
+
+    // A secret (a password): its value never leaves the element in clear, neither into the
+    // project nor into parameter or documentation documents.
+    bool Secret() const { return secret_; }
+    void Secret(bool value) { secret_ = value; }
+
+    // --- status-flag word -------------------------------------------------------------------------
+    // The private bits (valid, optional) are reached only through Validity and ParamOptional.
+    int32_t StatusFlags() const override { return static_cast<int32_t>(status_ & sf::PublicMask); }
+    void StatusFlags(int32_t value) override;
+    void SetStatusFlag(int32_t StatusFlag);
+    void ClearStatusFlag(int32_t StatusFlag);
+    bool Validity() const { return (status_ & sf::Valid) != 0; }
+    void Validity(bool value) { setBit(sf::Valid, value); }
+    bool ParamOptional() const { return (status_ & sf::Optional) != 0; }
+    void ParamOptional(bool value) { setBit(sf::Optional, value); }
+    bool ParamDynamic() const { return (status_ & sf::Dynamic) != 0; }
+    void ParamDynamic(bool value) { setBit(sf::Dynamic, value); }
+    int32_t ControlType() const { return controlType_; }
+    void ControlType(int32_t value) {
+        if (value != controlType_) controlType_ = value;
+    }
+
+    // The unit of TransientValue as text: "" for code 0, "#" and the code for a code without text.
+    std::string UnitString(const PXKRT02::IDTMContextPtr& DTMContext) const;
+    // A unit text, or "#" and a code 0 to 65535 (else a conversion error is raised); "" is code 0.
+    void UnitString(const PXKRT02::IDTMContextPtr& DTMContext, const std::string& text);
+
+    // --- ranges, typed values and checks --------------------------------------------------------
+    // Bounds of range index; False (both Empty) when there is no such range.
+    bool GetRange(int32_t index, com::Variant& minValue, com::Variant& maxValue) const;
+    // Sets range index; two Empty bounds remove it (later ranges move down).
+    void SetRange(int32_t index, const com::Variant& minValue, const com::Variant& maxValue);
+    // aValue as the element's value type; Null when it does not convert. Never raises.
+    com::Variant GetTypedValue(const com::Variant& aValue) const;
+    // 0 or one input-error code (ie::).
+    int32_t CalcParamErrorFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& aValue) const;
+    // sf::Changed when newValue differs from the reference value (persistent, device, initial).
+    int32_t CalcParamStatusFlags(const PXKRT02::IDTMContextPtr& DTMContext,
+                                 const com::Variant& newValue) const;
+
+    // --- value lists --------------------------------------------------------------------------
+    // The text of entry aIndex of ValueList, or the check list of value aIndex for a bit enumeration.
+    std::string GetStrValueFromIdxList(int32_t aIndex) const;
+    void SetStrValueFromIdxList(int32_t aIndex, const std::string& replaceString);
+    std::string GetStrCommandErrorFromIndex(int32_t aIndex) const;
+    // Turns the key "none" of a bit enumeration into the bit width of the value type.
+    void ReplaceValueListEntries();
+    // The list stored under key index in ValueLists; "". A malformed text raises a conversion error.
+    std::string GetValueLists(int32_t index) const;
+    // The record element holding this one, or nullptr.
+    std::shared_ptr<clsDataElement> GetParentParameter(
+        const std::shared_ptr<PXKRT02::IParameters>& Parameters) const;
+
+    // --- IPrivateDataElement: life cycle, persistence, documents, selection ---------------------
+    bool InitNew(const PXKRT02::IDTMContextPtr& context) override;
+    bool ReadFromPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override;
+    bool WriteToPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override;
+    bool ReadFromDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
+    bool WriteToDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
+    bool WriteToDocVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
+    bool IsUploadParam(const PXKRT02::IDTMContextPtr& context) override;
+    bool IsDownloadParam(const PXKRT02::IDTMContextPtr& context) override;
+    bool IsDeviceCommand(const PXKRT02::IDTMContextPtr& context) override;
+
+  private:
+    // Fields that few elements use live in a block of their own, made on the first write.
+    struct Rare {
+        std::string iconList;
+        std::string cmdErrList;
+        std::string cmdErr;
+        com::Variant valueLists;
+        com::Variant transientValues;
+    };
+    class RarePtr {
+      public:
+        RarePtr() = default;
+        RarePtr(const RarePtr& o) : p_(o.p_ ? std::make_unique<Rare>(*o.p_) : nullptr) {}
+        RarePtr& operator=(const RarePtr& o) {
+            p_ = o.p_ ? std::make_unique<Rare>(*o.p_) : nullptr;
+            return *this;
+        }
+        RarePtr(RarePtr&&) noexcept = default;
+        RarePtr& operator=(RarePtr&&) noexcept = default;
+        const Rare* find() const { return p_.get(); }
+        Rare& get() {
+            if (!p_) p_ = std::make_unique<Rare>();
+            return *p_;
+        }
+
+      private:
+        std::unique_ptr<Rare> p_;
+    };
+    const Rare& rare() const {
+        static const Rare none;
+        const Rare* r = rare_.find();
+        return r ? *r : none;
+    }
+
+    void setBit(int32_t bit, bool on) { status_ = on ? (status_ | bit) : (status_ & ~bit); }
+    bool inRanges(double value, bool singlePrecision) const;
+    bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
+    std::string dtmDisplayText(const PXKRT02::IDTMContextPtr& context) const;
+    com::Variant docDisplayValue(const PXKRT02::IDTMContextPtr& context) const;
+
+    std::string name_;
+    std::string valueFormat_;
+    std::string valueList_;
+    std::string label_;
+    std::string description_;
+    std::string help_;
+    com::Variant transient_;
+    com::Variant persistent_;
+    com::Variant device_;
+    com::Variant initial_;
+    std::vector<std::pair<com::Variant, com::Variant>> ranges_;  // (minimum, maximum)
+    RarePtr rare_;
+
+    int32_t valueType_ = 0;
+    int32_t valueTypeLength_ = -1;
+    int32_t elementMode_ = 0;
+    int32_t requiredUserLevel_ = 1;
+    int32_t nestProcessLevel_ = 0;
+    int32_t status_ = sf::Valid;
+    int32_t controlType_ = 0;
+    int32_t nTransientUnit_ = 0;
+    int32_t nInitUnit_ = 0;
+    int32_t nDeviceUnit_ = 0;
+    int32_t nPersistentUnit_ = 0;
+    int32_t nConstantUnit_ = 0;
+    int16_t slot_ = -1;
+    int16_t index_ = -1;
+    int16_t blockNumber_ = -1;
+    int16_t relIndex_ = -1;
+    int16_t dataPosition_ = -1;
+    int16_t deviceStatus_ = 0;
+    int16_t dynamicCounter_ = 0;
+    int8_t blockType_ = pbfNoneBlock;
+    uint8_t accessMask_ = 255;
+    uint8_t nParamIndex_ = 0;
+    bool packedCoding_ = false;
+    bool bitEncoding_ = false;
+    bool rawByteOrder_ = false;
+    bool secret_ = false;
+};
+
+}  // namespace QDV730DTM

@@ -1,0 +1,190 @@
+#include "datamodel/clsPROFIBUSProfil3Units.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/com/Error.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataModel.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+constexpr int32_t kSlots = pp3MaxUnitIdx - pp3MinConstUnitIdx + 1;
+
+// Slot (code - 900) to the index of its built-in row, -1 for a slot without one.
+const std::array<int16_t, kSlots>& builtinRowOfSlot() {
+    static const std::array<int16_t, kSlots> table = [] {
+        std::array<int16_t, kSlots> t{};
+        t.fill(-1);
+        auto rows = Profil3UnitRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            t[rows[i].code - pp3MinConstUnitIdx] = static_cast<int16_t>(i);
+        return t;
+    }();
+    return table;
+}
+
+const UnitRow* builtinRow(int32_t idx) {
+    if (idx < pp3MinConstUnitIdx || idx > pp3MaxUnitIdx) return nullptr;
+    int16_t row = builtinRowOfSlot()[idx - pp3MinConstUnitIdx];
+    return row < 0 ? nullptr : &Profil3UnitRows()[row];
+}
+
+bool inTable(int32_t idx) {
+    return idx >= pp3MinConstUnitIdx && idx <= pp3MaxUnitIdx;
+}
+bool convertible(int32_t idx) {
+    return idx >= pp3MinUnitIdx && idx <= pp3MaxUnitIdx;
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+struct clsPROFIBUSProfil3Units::View {
+    bool available = false;
+    double faktor = 0;
+    double offset = 0;
+    std::string_view text;
+    std::string_view helpKey;
+    UnitCalcClass unitClass = uccConst;
+    UnitQuantity quantity = UnitQuantity::None;
+};
+
+bool clsPROFIBUSProfil3Units::view(int32_t idx, View& out) const {
+    if (!changed_.empty()) {
+        auto it = changed_.find(idx);
+        if (it != changed_.end()) {
+            const UnitInfo& u = it->second;
+            out = {u.available, u.faktor, u.Offset, u.strUnit, u.strHelpKey, u.unitClass, u.quantity};
+            return out.available;
+        }
+    }
+    if (const UnitRow* r = builtinRow(idx)) {
+        out = {true, r->faktor, r->offset, r->text, r->helpKey, r->unitClass, r->quantity};
+        return true;
+    }
+    out = {};
+    return false;
+}
+
+const UnitInfo& clsPROFIBUSProfil3Units::beside(int32_t idx) const {
+    static const UnitInfo none;
+    auto it = changed_.find(idx);
+    return it == changed_.end() ? none : it->second;
+}
+
+UnitInfo& clsPROFIBUSProfil3Units::changeable(int32_t idx) {
+    auto [it, added] = changed_.try_emplace(idx);
+    if (added) {
+        if (const UnitRow* r = builtinRow(idx))
+            it->second = {true, r->faktor, r->offset, r->text, r->helpKey, r->unitClass, r->quantity};
+    }
+    return it->second;
+}
+
+std::string clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitString(int32_t idx) const {
+    if (idx > pp3MaxUnitIdx) return beside(idx).strUnit;
+    View v;
+    if (!view(idx, v)) return {};
+    return std::string(v.text);
+}
+
+void clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitString(int32_t idx, std::string_view text) {
+    View v;
+    if (!inTable(idx) || !view(idx, v) || v.text == text) return;
+    changeable(idx).strUnit = std::string(text);
+}
+
+int32_t clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitIndex(std::string_view str) const {
+    const std::string_view wanted = trimBlanks(str);
+    View v;
+    for (int32_t idx = pp3MinConstUnitIdx; idx <= pp3MaxUnitIdx; ++idx)
+        if (view(idx, v) && v.text == wanted) return idx;
+    return 0;
+}
+
+std::string clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitHelpKey(int32_t idx) const {
+    if (idx > pp3MaxUnitIdx) return beside(idx).strHelpKey;
+    View v;
+    if (!view(idx, v)) return {};
+    return std::string(v.helpKey);
+}
+
+void clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitHelpKey(int32_t idx, std::string_view text) {
+    View v;
+    if (!inTable(idx) || !view(idx, v) || v.helpKey == text) return;
+    changeable(idx).strHelpKey = std::string(text);
+}
+
+double clsPROFIBUSProfil3Units::CalculateUnitValue(double currentValue, int32_t currentUnitIdx,
+                                                   int32_t newUnitIdx) const {
+    if (newUnitIdx == currentUnitIdx || !convertible(currentUnitIdx) || !convertible(newUnitIdx))
+        return currentValue;
+    View from, to;
+    if (!view(currentUnitIdx, from) || !view(newUnitIdx, to)) return currentValue;
+    if (from.unitClass <= uccConst || from.unitClass != to.unitClass) return currentValue;
+    if (from.unitClass == uccCalc && (from.quantity == UnitQuantity::None || from.quantity != to.quantity))
+        return currentValue;
+
+    // A factor of 0 skips its own half: the value is taken as, or left in, the reference unit.
+    double v = currentValue;
+    if (from.faktor != 0) v = v / from.faktor - from.offset;
+    if (to.faktor != 0) v = (v + to.offset) * to.faktor;
+    if (!std::isfinite(v) && std::isfinite(currentValue))
+        throw com::Error(com::err::Overflow, "clsPROFIBUSProfil3Units");
+    return v;
+}
+
+void clsPROFIBUSProfil3Units::SetUnitInformation(int32_t PROFIBUSProfil3UnitIdx, double Mult, double Offset,
+                                                 std::string_view strUnit, std::string_view strHelpKey,
+                                                 std::optional<int32_t> unitClass) {
+    const int32_t idx = PROFIBUSProfil3UnitIdx;
+    if (idx < pp3MinConstUnitIdx) return;
+    UnitInfo& u = changeable(idx);
+    if (idx > pp3MaxUnitIdx) {
+        // Kept beside the table for their texts only: out of use for every other operation.
+        u.strUnit = std::string(strUnit);
+        u.strHelpKey = std::string(strHelpKey);
+        return;
+    }
+    if (idx < pp3MinUnitIdx) {
+        u.unitClass = uccConst;
+    } else {
+        u.faktor = Mult;
+        u.Offset = Offset;
+        u.unitClass = unitClass ? static_cast<UnitCalcClass>(*unitClass) : uccCalc;
+        // A built-in row keeps its quantity; any other code converts with nothing.
+        const UnitRow* r = builtinRow(idx);
+        u.quantity = (r && u.unitClass == r->unitClass) ? r->quantity : UnitQuantity::None;
+    }
+    u.strUnit = std::string(strUnit);
+    u.strHelpKey = std::string(strHelpKey);
+    u.available = true;
+}
+
+UnitInfo clsPROFIBUSProfil3Units::GetUnitInfo(int32_t idx) const {
+    View v;
+    if (!view(idx, v)) return {};
+    return {v.available, v.faktor,  v.offset, std::string(v.text), std::string(v.helpKey),
+            v.unitClass, v.quantity};
+}
+
+std::shared_ptr<const clsPROFIBUSProfil3Units> UnitTableOf(const PXKRT02::IDTMContextPtr& context) {
+    static const auto builtin = std::make_shared<const clsPROFIBUSProfil3Units>();
+    if (context) {
+        if (auto parameters = context->Parameters())
+            if (auto owner = com::query<IUnitTableOwner>(parameters->DataModel()))
+                if (auto table = owner->PROFIBUSProfil3Units()) return table;
+    }
+    return builtin;
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,200 @@
+#include "dtm/Trace.h"
+
+#include <vector>
+
+#include "dtm/Conversions.h"
+#include "dtm/DtmSettings.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Files.h"
+#include "platform/os/LibraryFolder.h"
+#include "platform/os/Locale.h"
+#include "platform/os/Settings.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+// Module data of the thread: the switches keep the first non-empty value they read.
+thread_local std::string traceSwitch;
+thread_local std::string channelTraceSwitch;
+thread_local std::string dtmDeviceName;
+
+constexpr size_t kMinTagWidth = 8;
+
+std::string tagPart(const PXKRT02::IDTMContextPtr& context) {
+    if (!context) return "TAG N.A.: ";
+    try {
+        const auto parameters = context->Parameters();
+        if (!parameters || !parameters->IsModelCreated()) return "TAG N.A.: ";
+        const std::string tag = parameters->Item("~/Tag")->TransientValue().toString();
+        if (tag.empty()) return "EMPTYTAG: ";
+        const int32_t length = com::len(tag);
+        return tag +
+               std::string(length < static_cast<int32_t>(kMinTagWidth) ? kMinTagWidth - length : 0, ' ') +
+               ": ";
+    } catch (...) {
+        return "TAG N.A.: ";
+    }
+}
+
+std::string systemTagPart(const PXKRT02::IDTMContextPtr& context) {
+    if (!context) return "SYST. N.A.: ";
+    try {
+        const std::string systemTag = context->SystemTag();
+        return systemTag.empty() ? "EMPTY SYSTAG: " : systemTag + ": ";
+    } catch (...) {
+        return "EMPTY SYSTAG: ";
+    }
+}
+
+bool isWordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
+           u == '_';
+}
+
+// Masks every occurrence of value; bounded: only where it is not part of a longer word.
+void maskOccurrences(std::string& text, const std::string& value, bool bounded) {
+    if (value.empty()) return;
+    for (size_t pos = text.find(value); pos != std::string::npos; pos = text.find(value, pos + 1)) {
+        const size_t end = pos + value.size();
+        if (bounded &&
+            ((pos > 0 && isWordByte(text[pos - 1])) || (end < text.size() && isWordByte(text[end]))))
+            continue;
+        text.replace(pos, value.size(), value.size(), '*');
+    }
+}
+
+void addSecret(std::vector<std::string>& secrets, const com::Variant& value) {
+    try {
+        if (value.isEmpty() || value.isNull() || value.isArray()) return;
+        std::string text = com::trim(value.toString());
+        if (!text.empty()) secrets.push_back(std::move(text));
+    } catch (...) {
+    }
+}
+
+template <class Append>
+void writeLine(std::string& kept, const DtmSetting& setting, Append append, std::string_view source,
+               std::string_view message, const PXKRT02::IDTMContextPtr& context) noexcept {
+    try {
+        if (kept.empty()) kept = ReadDtmSetting(setting);
+        if (kept != setting.onValue) return;
+        append(MaskSecretValues(TraceLine(source, message, context), context));
+    } catch (...) {
+        // Tracing never fails its caller.
+    }
+}
+
+}  // namespace
+
+const std::string& DtmDeviceName() {
+    return dtmDeviceName;
+}
+void SetDtmDeviceName(std::string name) {
+    dtmDeviceName = std::move(name);
+}
+
+void ResetTraceSwitches() {
+    traceSwitch.clear();
+    channelTraceSwitch.clear();
+}
+
+std::string TraceLine(std::string_view source, std::string_view message,
+                      const PXKRT02::IDTMContextPtr& context) {
+    std::string line = os::formatLocalTime(os::clock().localNow(), "yyyy-mm-dd hh:nn:ss");
+    line += ' ';
+    line += dtmDeviceName;
+    line += ": ";
+    line += tagPart(context);
+    line += systemTagPart(context);
+    line += source;
+    line += ": ";
+    line += message;
+    return line;
+}
+
+void WriteTrace(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context) {
+    writeLine(traceSwitch, settings::Trace, AppendTraceFile, source, message, context);
+}
+
+void WriteChannelTrace(std::string_view source, std::string_view message,
+                       const PXKRT02::IDTMContextPtr& context) {
+    writeLine(channelTraceSwitch, settings::ChannelTrace, AppendChannelTraceFile, source, message, context);
+}
+
+bool AppendTraceFile(std::string_view line) noexcept {
+    try {
+        return os::appendLine(os::libraryPath("\\TraceInfoFile.txt"), line);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AppendChannelTraceFile(std::string_view line) noexcept {
+    try {
+        return os::appendLine(os::libraryPath("\\ChannelTraceFile.txt"), line);
+    } catch (...) {
+        return false;
+    }
+}
+
+void ApplyTraceFileSizeLimit() noexcept {
+    int64_t limit = 0;
+    try {
+        limit = com::Variant(ReadDtmSetting(settings::TraceFileSizeInMB)).toLong();
+    } catch (...) {
+        limit = 0;
+    }
+    if (limit > kMaxTraceFileSizeInMB) limit = kMaxTraceFileSizeInMB;
+    limit *= 1000000;
+    try {
+        const std::string path = os::libraryPath("\\TraceInfoFile.txt");
+        const int64_t size = os::fileSize(path);
+        if (size >= 0 && size > limit) os::deleteFile(path);
+    } catch (...) {
+    }
+}
+
+std::string ReadIniValue(const com::Variant& file, const std::string& section, const std::string& key) {
+    try {
+        return os::getPrivateProfileString(section, key, "", file.toString());
+    } catch (...) {
+        return "";
+    }
+}
+
+std::string MaskSecretValues(std::string_view text, const PXKRT02::IDTMContextPtr& context) {
+    std::vector<std::string> secrets;
+    addSecret(secrets, ReadDtmSetting(settings::DefaultSupervisorPassword));
+    if (context) {
+        try {
+            if (const auto parameters = context->Parameters()) {
+                for (std::string_view name : kSecretElements) {
+                    const auto element = parameters->Find(std::string(name));
+                    if (!element) continue;
+                    addSecret(secrets, element->TransientValue());
+                    addSecret(secrets, element->PersistentValue());
+                    addSecret(secrets, element->DeviceValue());
+                }
+            }
+        } catch (...) {
+        }
+    }
+    std::string out(text);
+    for (const auto& secret : secrets) {
+        maskOccurrences(out, secret, true);
+        // Device data is traced as hex text too; short values would hide ordinary bytes.
+        if (secret.size() >= 4) {
+            const std::string hex =
+                ByteArrayToHexStr(com::Variant(std::vector<uint8_t>(secret.begin(), secret.end())));
+            maskOccurrences(out, hex, false);
+        }
+    }
+    return out;
+}
+
+}  // namespace QDV730DTM

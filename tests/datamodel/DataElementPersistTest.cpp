@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include "datamodel/clsDataElement.h"
+#include "platform/com/PropertyBag.h"
+#include "platform/com/TextLocale.h"
+#include "platform/runtime/XmlHelper.h"
+#include "platform/xml/Node.h"
+#include "tests/datamodel/FakeContext.h"
+
+using namespace QDV730DTM;
+using com::Variant;
+
+namespace {
+
+Variant L(int32_t v) {
+    return Variant(v);
+}
+Variant S(float v) {
+    return Variant(v);
+}
+Variant T(const char* v) {
+    return Variant(v);
+}
+
+class ElementDocuments : public ::testing::Test {
+  protected:
+    void SetUp() override { ctx->xmlHelper = std::make_shared<PXKRT02::XmlHelper>(); }
+
+    // A DtmVariable node as the runtime hands it over.
+    xml::Node variable(const char* name) {
+        xml::Node root = doc.append_child("FDT");
+        xml::Node v = root.append_child("fdt:DtmVariable");
+        if (name) v.append_attribute("name") = name;
+        return v;
+    }
+    std::string attr(const xml::Node& n, const char* name) {
+        return xml::attribute(n, name).value_or("<none>");
+    }
+
+    std::shared_ptr<fake::Context> ctx = std::make_shared<fake::Context>();
+    xml::Document doc;
+};
+
+// Saves one element into a bag the way the project does, and loads a fresh copy from the
+// saved text form.
+com::PropertyBag roundTrip(const com::PropertyBag& bag) {
+    return com::PropertyBag::fromSaved(bag.save());
+}
+
+}  // namespace
+
+// --- property bag ---------------------------------------------------------------------------------
+
+TEST(ElementPersistence, KeepsTheSavedBitsAndClearsTheErrorFields) {
+    auto ctx = std::make_shared<fake::Context>();
+    clsDataElement saved;
+    saved.Name("PHYS/TAG_DESC");
+    saved.ValueType(vt::Float);
+    saved.TransientValue(S(12.5f));
+    saved.nTransientUnit(1324);
+    saved.StatusFlags(sf::Changed | sf::Needed | 0x4000);
+    com::PropertyBag bag;
+    EXPECT_TRUE(saved.WriteToPropBag(bag, ctx));
+    EXPECT_TRUE(saved.PersistentValue().same(S(12.5f)));
+    EXPECT_EQ(1324, saved.nPersistentUnit());
+    EXPECT_TRUE(bag.ReadProperty("PHYS/TAG_DESC.Flags").same(L(0x1000008)));
+
+    clsDataElement loaded;
+    loaded.Name("PHYS/TAG_DESC");
+    loaded.ValueType(vt::Float);
+    loaded.StatusFlags(sf::WriteProtected | sf::Changed | 0xFFF000);
+    loaded.ParamOptional(true);
+    com::PropertyBag reread = roundTrip(bag);
+    EXPECT_TRUE(loaded.ReadFromPropBag(reread, ctx));
+    EXPECT_TRUE(loaded.TransientValue().same(S(12.5f)));  // still a Single
+    EXPECT_TRUE(loaded.PersistentValue().same(S(12.5f)));
+    EXPECT_EQ(1324, loaded.nTransientUnit());
+    EXPECT_EQ(1324, loaded.nPersistentUnit());
+    // Unsaved bits keep their values, the error fields are cleared.
+    EXPECT_EQ(sf::WriteProtected | sf::Changed | sf::Needed, loaded.StatusFlags());
+    EXPECT_TRUE(loaded.Validity());
+    EXPECT_FALSE(loaded.ParamOptional());  // private bits come from the bag
+}
+
+TEST(ElementPersistence, LoadsWhatItCanAndFallsBackToInitialValues) {
+    const struct Case {
+        const char* what;
+        int32_t type;
+        std::vector<std::pair<const char*, Variant>> stored;
+        Variant transient, persistent;
+        int32_t unit;
+        bool valid;
+    } cases[] = {
+        {"no keys: initial value, nothing saved", vt::Unsigned8, {}, L(3), Variant(), 1088, true},
+        {"octet string from hex",
+         vt::OctetString,
+         {{"E", T("000AFF")}, {"E.Unit", Variant(int16_t{0})}},
+         Variant(std::vector<uint8_t>{0, 10, 255}),
+         Variant(std::vector<uint8_t>{0, 10, 255}),
+         0,
+         true},
+        {"bad hex gives the initial value", vt::OctetString, {{"E", T("0G")}}, L(3), Variant(), 1088, true},
+        {"empty text is no value", vt::Unsigned8, {{"E", T("")}}, Variant(), Variant(), 1088, true},
+        {"empty text is a value for strings", vt::VisibleString, {{"E", T("")}}, T(""), T(""), 1088, true},
+        {"unit by text", vt::Unsigned8, {{"E", L(1)}, {"E.Unit", T("kg/h")}}, L(1), L(1), 1324, true},
+        {"unit of another kind",
+         vt::Unsigned8,
+         {{"E", L(1)}, {"E.Unit", Variant(1.5)}},
+         L(1),
+         L(1),
+         1088,
+         true},
+        {"flags unreadable",
+         vt::Unsigned8,
+         {{"E", L(1)}, {"E.Unit", Variant(int16_t{1349})}, {"E.Flags", T("x")}},
+         L(3),
+         L(1),
+         1088,
+         true},
+        {"invalid element", vt::Unsigned8, {{"E", L(1)}, {"E.Flags", L(0)}}, L(1), L(1), 1088, false},
+    };
+    auto ctx = std::make_shared<fake::Context>();
+    for (const auto& c : cases) {
+        com::PropertyBag bag;
+        for (const auto& [k, v] : c.stored) bag.WriteProperty(k, v);
+        clsDataElement e;
+        e.Name("E");
+        e.ValueType(c.type);
+        e.InitialValue(L(3));
+        e.nInitUnit(1088);
+        e.TransientValue(L(99));
+        EXPECT_TRUE(e.ReadFromPropBag(bag, ctx)) << c.what;
+        EXPECT_TRUE(e.TransientValue().same(c.transient)) << c.what;
+        EXPECT_TRUE(e.PersistentValue().same(c.persistent)) << c.what;
+        EXPECT_EQ(c.unit, e.nTransientUnit()) << c.what;
+        EXPECT_EQ(c.valid, e.Validity()) << c.what;
+    }
+}
+
+TEST(ElementPersistence, SavedEmptyValueStaysEmpty) {
+    auto ctx = std::make_shared<fake::Context>();
+    clsDataElement e;
+    e.Name("E");
+    e.ValueType(vt::Unsigned8);
+    e.InitialValue(L(3));
+    com::PropertyBag bag;
+    e.WriteToPropBag(bag, ctx);
+    com::PropertyBag reread = roundTrip(bag);
+    e.TransientValue(L(9));
+    e.ReadFromPropBag(reread, ctx);
+    EXPECT_TRUE(e.TransientValue().isEmpty());
+}
+
+TEST(ElementPersistence, SecretValueNeverReachesTheProject) {
+    auto ctx = std::make_shared<fake::Context>();
+    clsDataElement e;
+    e.Name("PHYS/MANU/SERVICE_PASSWORD");
+    e.ValueType(vt::VisibleString);
+    e.Secret(true);
+    e.InitialValue(T("0000"));
+    e.TransientValue(T("s3cret"));
+    com::PropertyBag bag;
+    e.WriteToPropBag(bag, ctx);
+    EXPECT_FALSE(bag.contains("PHYS/MANU/SERVICE_PASSWORD"));
+    EXPECT_EQ(std::string::npos, bag.save().find("s3cret"));
+
+    // An older project holding it in clear is not believed either.
+    bag.WriteProperty("PHYS/MANU/SERVICE_PASSWORD", T("s3cret"));
+    e.ReadFromPropBag(bag, ctx);
+    EXPECT_TRUE(e.TransientValue().same(T("0000")));
+    EXPECT_TRUE(e.PersistentValue().same(T("0000")));  // a loaded data set counts as saved
+}
+
+// --- parameter documents -----------------------------------------------------------------------------
+
+TEST_F(ElementDocuments, FloatDisplayTextRoundTripsValueAndUnit) {
+    auto e = ctx->add("TRANS/1/FlowCori/MASS_FLOW", vt::Float);
+    e->Description("Mass flow");
+    e->RelIndex(10);
+    e->TransientValue(S(12.5f));
+    e->nTransientUnit(1324);
+    xml::Node v = variable("MASS_FLOW");
+    EXPECT_TRUE(e->WriteToDtmVariable(v, ctx));
+    xml::Node value = v.child("fdt:Value");
+    EXPECT_EQ("12.5[kg/h]", attr(value.child("fdt:Display"), "string"));
+    EXPECT_EQ("true", attr(value, "readAccess"));
+    EXPECT_EQ("true", attr(value, "writeAccess"));
+    EXPECT_EQ("Mass flow", attr(v, "descriptor"));
+    EXPECT_EQ("ok", attr(v, "statusFlag"));
+
+    e->TransientValue(S(1.0f));
+    e->nTransientUnit(0);
+    e->Description("");
+    EXPECT_TRUE(e->ReadFromDtmVariable(v, ctx));
+    EXPECT_TRUE(e->TransientValue().same(S(12.5f)));
+    EXPECT_EQ(1324, e->nTransientUnit());
+    EXPECT_EQ("Mass flow", e->Description());
+}
+
+TEST_F(ElementDocuments, DisplayTextIsTheSameInEveryLocale) {
+    com::TextLocale comma;
+    comma.decimalSeparator = ",";
+    com::TextLocaleGuard guard(comma);
+    const struct {
+        int32_t type;
+        Variant value;
+        int32_t unit;
+        const char* expected;
+    } cases[] = {
+        {vt::Float, S(0.1f), 0, "0.1[]"},
+        {vt::Float, S(-1.5e20f), 1088, "-1.5E+20[kg]"},
+        {vt::Float, S(1e-5f), 1380, "1E-05[#1380]"},
+        {vt::Double, Variant(0.123456789012345), 0, "0.123456789012345[]"},
+        {vt::Unsigned8, Variant(uint8_t{7}), 1088, "7"},
+        {vt::Boolean, Variant(true), 0, "true"},
+    };
+    for (const auto& c : cases) {
+        clsDataElement e;
+        e.ValueType(c.type);
+        e.TransientValue(c.value);
+        e.nTransientUnit(c.unit);
+        xml::Node v = variable("X");
+        e.WriteToDtmVariable(v, ctx);
+        EXPECT_EQ(c.expected, attr(v.child("fdt:Value").child("fdt:Display"), "string"));
+    }
+}
+
+TEST_F(ElementDocuments, NodeNamesMatchTheWholeNameOrItsLastPart) {
+    const struct {
+        const char* node;
+        bool taken;
+    } cases[] = {{"PHYS/TAG_DESC", true}, {"TAG_DESC", true}, {"AG_DESC", false},
+                 {"DESC", false},         {"", false},        {nullptr, false}};
+    for (const auto& c : cases) {
+        clsDataElement e;
+        e.Name("PHYS/TAG_DESC");
+        e.ValueType(vt::VisibleString);
+        e.TransientValue(T("old"));
+        doc.reset();
+        xml::Node v = variable(c.node);
+        v.append_attribute("statusFlag") = "invalid";
+        v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = "new";
+        EXPECT_EQ(c.taken, e.ReadFromDtmVariable(v, ctx)) << (c.node ? c.node : "no name");
+        EXPECT_EQ(c.taken ? "new" : "old", e.TransientValue().toString());
+        EXPECT_EQ(!c.taken, e.Validity());
+    }
+}
+
+TEST_F(ElementDocuments, UnusableValueKeepsTheOldOneButTakesDescriptorAndStatus) {
+    clsDataElement e;
+    e.Name("X");
+    e.ValueType(vt::Unsigned8);
+    e.TransientValue(L(4));
+    e.Validity(false);
+    xml::Node v = variable("X");
+    v.append_attribute("descriptor") = "new text";
+    v.append_attribute("statusFlag") = "ok";
+    v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = "300";
+    EXPECT_FALSE(e.ReadFromDtmVariable(v, ctx));
+    EXPECT_TRUE(e.TransientValue().same(L(4)));
+    EXPECT_EQ("new text", e.Description());
+    EXPECT_TRUE(e.Validity());
+}
+
+TEST_F(ElementDocuments, LocalItemsAreNeitherReadableNorWritable) {
+    clsDataElement e;
+    e.ValueType(vt::Unsigned8);
+    e.Validity(false);
+    xml::Node v = variable("X");
+    e.WriteToDtmVariable(v, ctx);
+    EXPECT_EQ("false", attr(v.child("fdt:Value"), "readAccess"));
+    EXPECT_EQ("false", attr(v.child("fdt:Value"), "writeAccess"));
+    EXPECT_EQ("invalid", attr(v, "statusFlag"));
+}
+
+TEST_F(ElementDocuments, SecretIsWrittenWithoutItsValue) {
+    clsDataElement e;
+    e.ValueType(vt::VisibleString);
+    e.Secret(true);
+    e.TransientValue(T("s3cret"));
+    xml::Node v = variable("X");
+    e.WriteToDtmVariable(v, ctx);
+    xml::Node doc2 = doc.append_child("Doc");
+    e.WriteToDocVariable(doc2, ctx);
+    EXPECT_EQ(std::string::npos, xml::toString(doc).find("s3cret"));
+    EXPECT_EQ("ok", attr(v, "statusFlag"));
+}
+
+TEST_F(ElementDocuments, DocumentationDisplayText) {
+    const struct {
+        const char* what;
+        int32_t type;
+        Variant value;
+        int32_t unit;
+        const char* list;
+        bool bits;
+        const char* expected;
+    } cases[] = {
+        {"float without unit", vt::Float, S(12.5f), 0, "", false, "12.5"},
+        {"float with unit", vt::Float, S(12.5f), 1324, "", false, "12.5 [kg/h]"},
+        {"at least one decimal", vt::Double, Variant(3.0), 0, "", false, "3.0"},
+        {"at most three", vt::Double, Variant(3.14159), 0, "", false, "3.142"},
+        {"list entry", vt::Unsigned8, Variant(uint8_t{1}), 0, "0:off|1:on", false, "on"},
+        {"check list", vt::Unsigned8, Variant(uint8_t{2}), 0, "0:a|1:b", true, "[ ] a, [x] b"},
+        {"unsigned 32 bit 31", vt::Unsigned32, Variant(2147483648.0), 0, "31:top", true, "[x] top"},
+        {"without list", vt::Unsigned8, Variant(uint8_t{1}), 0, "", false, "1"},
+    };
+    for (const auto& c : cases) {
+        clsDataElement e;
+        e.ValueType(c.type);
+        e.TransientValue(c.value);
+        e.nTransientUnit(c.unit);
+        e.ValueList(c.list);
+        e.bBitEncoding(c.bits);
+        e.Label("Label");
+        e.Description("Descr");
+        doc.reset();
+        xml::Node v = doc.append_child("fdt:DtmParameter");
+        EXPECT_TRUE(e.WriteToDocVariable(v, ctx));
+        EXPECT_EQ(c.expected, attr(v, "fdt:display")) << c.what;
+        EXPECT_EQ("Label", xml::text(v.child("fdt:name")));
+        EXPECT_EQ("Descr", attr(v, "fdt:descriptor"));
+        EXPECT_EQ("ok", attr(v, "fdt:statusFlag"));
+    }
+    // The documentation follows the user's decimal separator.
+    com::TextLocale comma;
+    comma.decimalSeparator = ",";
+    com::TextLocaleGuard guard(comma);
+    clsDataElement e;
+    e.ValueType(vt::Float);
+    e.TransientValue(S(12.5f));
+    doc.reset();
+    xml::Node v = doc.append_child("fdt:DtmParameter");
+    e.WriteToDocVariable(v, ctx);
+    EXPECT_EQ("12,5", attr(v, "fdt:display"));
+}

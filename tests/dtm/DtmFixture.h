@@ -1,0 +1,123 @@
+#pragma once
+// A DTM's surroundings for the core services: a library folder of its own with a settings
+// file, a virtual clock, and a runtime context with a dictionary and a scripted user.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "datamodel/clsDataElement.h"
+#include "dtm/Trace.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Files.h"
+#include "platform/os/LibraryFolder.h"
+#include "platform/runtime/DTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/runtime/LanguageDictionary.h"
+
+namespace dtmtest {
+
+// Answers message boxes from a script (default button when the script is empty) and keeps them.
+class ScriptedPrompt : public PXKRT02::IPrompt {
+  public:
+    struct Box {
+        std::string text;
+        int32_t style;
+    };
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    int32_t MsgBox(const std::string& text, int32_t style, const std::string&) override {
+        boxes.push_back({text, style});
+        if (answers.empty()) return PXKRT02::msgbox::defaultAnswer(style);
+        const int32_t a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<int32_t> answers;
+    std::vector<Box> boxes;
+    std::vector<std::string> errors;
+};
+
+inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
+  <language id="1033" name="English">
+    <section name="keys">
+      <entry key="greeting" text="Hello %1, you have %2 of %3"/>
+      <entry key="unit" text="kg/h"/>
+      <entry key="nested" text="see $(unit)"/>
+      <entry key="refs" text="[$(unit)] [$(missing)] [$(unit)]"/>
+      <entry key="outer" text="&lt;$(nested)&gt;"/>
+      <entry key="unclosed" text="a $(unit) b $(unit"/>
+      <entry key="ctlReset_" text="prefix only"/>
+      <entry key="ctlReset_cmdOk" text="OK ($(unit))"/>
+      <entry key="ctlReset_lblUnit_2" text="Unit two"/>
+      <entry key="ctlReset_TabStrip.1" text="First"/>
+      <entry key="ctlReset_TabStrip.3" text="Third"/>
+      <entry key="ctlReset_txtValue" text="never a caption"/>
+      <entry key="acknowledge_reset" text="Execute %1 now?"/>
+      <entry key="error_at_write_status" text="Write failed."/>
+      <entry key="error_at_connect" text="No connection."/>
+      <entry key="error_help_file_not_found" text="Help file not found."/>
+    </section>
+  </language>
+</DTMDictionary>)xml";
+
+class DtmFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qdv-dtm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Resources");
+        os::setLibraryFolder(folder_.string());
+        clock = os::installVirtualClock({2024, 5, 6, 7, 8, 9, 0});
+        QDV730DTM::ResetTraceSwitches();
+        QDV730DTM::SetDtmDeviceName("QDV730");
+    }
+    void TearDown() override {
+        QDV730DTM::ResetTraceSwitches();
+        os::setClock(nullptr);
+        os::setSleeper(nullptr);
+        os::setLibraryFolder("");
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    std::string path(const std::string& rel) const { return (folder_ / rel).string(); }
+    void writeIni(const std::string& text) { ASSERT_TRUE(os::writeFile(path("Resources/DTM.ini"), text)); }
+    std::string readFile(const std::string& rel) const { return os::readFile(path(rel)).value_or(""); }
+
+    // A context with the test dictionary, a scripted user and no data model.
+    std::shared_ptr<PXKRT02::DTMContext> makeContext() {
+        auto ctx = std::make_shared<PXKRT02::DTMContext>();
+        ctx->Init(nullptr, nullptr, nullptr, nullptr);
+        auto dictionary = std::make_shared<PXKRT02::LanguageDictionary>();
+        EXPECT_TRUE(dictionary->LoadText(kDictionary));
+        ctx->SetDictionary(dictionary);
+        ctx->Prompt(prompt);
+        return ctx;
+    }
+
+    static std::shared_ptr<QDV730DTM::clsDataElement> addElement(const PXKRT02::IDTMContextPtr& ctx,
+                                                                 const std::string& name,
+                                                                 com::Variant value = {},
+                                                                 std::string valueList = {}) {
+        auto e = std::make_shared<QDV730DTM::clsDataElement>();
+        e->Name(name);
+        e->TransientValue(std::move(value));
+        e->ValueList(std::move(valueList));
+        ctx->Parameters()->Add(e);
+        return e;
+    }
+
+    std::filesystem::path folder_;
+    std::shared_ptr<os::VirtualClock> clock;
+    std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
+};
+
+}  // namespace dtmtest

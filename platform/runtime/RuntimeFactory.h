@@ -25,6 +25,9 @@ struct RuntimeFactory {
     std::function<std::shared_ptr<ICommunicationManager>(const IDTMContextPtr&,
                                                          const std::shared_ptr<ICommObject>&)>
         communication;
+    // The runtime's objects that callers create themselves ("new" transfer group, comm object).
+    std::function<std::shared_ptr<ITransferGroup>()> transferGroup;
+    std::function<std::shared_ptr<ICommObject>()> commObject;
 
     // The process-wide hooks.
     static RuntimeFactory& instance();

@@ -1,0 +1,612 @@
+#include "platform/runtime/CommunicationManager.h"
+
+#include <algorithm>
+
+#include "platform/fdt/IFdtCommunication.h"
+#include "platform/os/Guid.h"
+#include "platform/runtime/CommDocuments.h"
+#include "platform/runtime/CommObject.h"
+#include "platform/runtime/DataExchangeRequest.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrivateDataModel.h"
+#include "platform/runtime/IPrivateProcess.h"
+#include "platform/runtime/Transaction.h"
+#include "platform/ui/Scheduler.h"
+
+namespace PXKRT02 {
+
+namespace {
+
+// Busy answers are the data model's to count; this only stops a model that never gives up.
+constexpr int kMaxRetries = 16;
+// Request lists of finished processes kept for GetProcessRequests.
+constexpr size_t kHistory = 32;
+
+bool isRecord(const IPrivateDataElementPtr& e) {
+    const std::string name = e->Name();
+    return !name.empty() && name.back() == '/';
+}
+
+// A DP-V1 error answer carries error bytes that are not all zero.
+bool hasErrorCode(const std::vector<uint8_t>& errorData) {
+    return std::any_of(errorData.begin(), errorData.end(), [](uint8_t b) { return b != 0; });
+}
+
+}  // namespace
+
+struct CommunicationManager::Process {
+    ProcessSpec spec;
+    std::deque<Step> steps;
+    int32_t done = 0, total = 0;
+    bool failed = false;
+    bool ended = false;
+};
+
+struct CommunicationManager::InFlight {
+    ProcessPtr process;
+    Step step;
+    std::string invokeId;
+    std::string document;
+    uint8_t slot = 0, index = 0;
+    int retries = 0;
+};
+
+CommunicationManager::CommunicationManager(const IDTMContextPtr& context,
+                                           std::shared_ptr<ICommObject> commObject)
+    : context_(context), commObject_(std::dynamic_pointer_cast<CommObject>(commObject)) {}
+
+CommunicationManager::~CommunicationManager() = default;
+
+std::shared_ptr<FDT::IFdtCommunication> CommunicationManager::frameCommunication() const {
+    return com::query<FDT::IFdtCommunication>(frame_);
+}
+
+// The frame answers the DTM object, which hands the answers on to us; without one we take them.
+std::shared_ptr<FDT::IFdtCommunicationEvents> CommunicationManager::eventsObject() {
+    if (auto ctx = context_.lock())
+        if (auto dtm = com::query<FDT::IFdtCommunicationEvents>(ctx->Dtm())) return dtm;
+    return std::dynamic_pointer_cast<FDT::IFdtCommunicationEvents>(shared_from_this());
+}
+
+std::string CommunicationManager::newInvokeId() const {
+    std::string id = os::guidToString(os::createGuid());
+    return id.substr(1, id.size() - 2);
+}
+
+void CommunicationManager::FrameCommunication(const com::ObjectPtr& value) {
+    if (value == frame_) return;
+    if (IsActive()) Terminate();
+    frame_ = value;
+}
+
+void CommunicationManager::Release() {
+    if (IsActive()) Terminate();
+    frame_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Processes
+
+bool CommunicationManager::StartProcess(ProcessSpec spec) {
+    if (!frameCommunication()) return false;
+    auto p = std::make_shared<Process>();
+    for (const auto& r : spec.requests) {
+        r->Failed(false);
+        p->steps.push_back({r->Element(), r->IsWriteRequest(), r});
+    }
+    p->total = static_cast<int32_t>(p->steps.size());
+    p->spec = std::move(spec);
+    queue_.push_back(p);
+    kick();
+    return true;
+}
+
+bool CommunicationManager::IsProcessActive(const std::string& processId) const {
+    return std::any_of(queue_.begin(), queue_.end(),
+                       [&](const ProcessPtr& p) { return p->spec.id == processId; });
+}
+
+bool CommunicationManager::HasOnlineProcess() const {
+    return std::any_of(queue_.begin(), queue_.end(), [](const ProcessPtr& p) { return p->spec.online; });
+}
+
+bool CommunicationManager::CancelProcess(const std::string& processId) {
+    auto it = std::find_if(queue_.begin(), queue_.end(),
+                           [&](const ProcessPtr& p) { return p->spec.id == processId; });
+    if (it == queue_.end()) return false;
+    finishLater(*it, processresult::Cancelled);
+    kick();
+    return true;
+}
+
+void CommunicationManager::SetProcessRequests(const std::string& processId, Requests requests) {
+    for (auto& [id, list] : groupRequests_)
+        if (id == processId) {
+            list = std::move(requests);
+            return;
+        }
+    groupRequests_.emplace_back(processId, std::move(requests));
+}
+
+void CommunicationManager::DropProcessRequests(const std::string& processId) {
+    std::erase_if(groupRequests_, [&](const auto& entry) { return entry.first == processId; });
+}
+
+std::vector<std::shared_ptr<IDataExchangeRequest>> CommunicationManager::GetProcessRequests(
+    const std::string& processId) const {
+    auto typed = [](const Requests& list) {
+        return std::vector<std::shared_ptr<IDataExchangeRequest>>(list.begin(), list.end());
+    };
+    for (const auto& [id, list] : groupRequests_)
+        if (id == processId) return typed(list);
+    for (const auto& p : queue_)
+        if (p->spec.id == processId) return typed(p->spec.requests);
+    for (auto it = history_.rbegin(); it != history_.rend(); ++it)
+        if (it->first == processId) return typed(it->second);
+    return {};
+}
+
+void CommunicationManager::remember(const ProcessPtr& p) {
+    for (const auto& [id, list] : groupRequests_)
+        if (id == p->spec.id) return;
+    history_.emplace_back(p->spec.id, p->spec.requests);
+    while (history_.size() > kHistory) history_.pop_front();
+}
+
+void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {
+    // A page's failing handler must not stop the loop that serves every other process.
+    try {
+        if (p->spec.finished) p->spec.finished(result);
+    } catch (...) {
+    }
+    try {
+        if (p->spec.callback) p->spec.callback->OnProcessFinished(p->spec.id, result);
+    } catch (...) {
+    }
+}
+
+// Taken off the queue first, so IsBusy reads 0 inside the starter's own OnProcessFinished.
+void CommunicationManager::finishNow(const ProcessPtr& p, int32_t result) {
+    if (p->ended) return;
+    p->ended = true;
+    std::erase(queue_, p);
+    remember(p);
+    notify(p, result);
+}
+
+void CommunicationManager::finishLater(const ProcessPtr& p, int32_t result) {
+    if (p->ended) return;
+    p->ended = true;
+    std::erase(queue_, p);
+    remember(p);
+    std::weak_ptr<bool> alive = alive_;
+    ui::Scheduler::current().post([this, alive, p, result] {
+        if (alive.lock()) notify(p, result);
+    });
+}
+
+void CommunicationManager::endQueued(int32_t result, bool later) {
+    auto processes = queue_;
+    for (const auto& p : processes) {
+        for (const auto& s : p->steps)
+            if (s.request) s.request->Failed(true);
+        later ? finishLater(p, result) : finishNow(p, result);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The loop
+
+void CommunicationManager::kick() {
+    if (kickPosted_) return;
+    kickPosted_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    ui::Scheduler::current().post([this, alive] {
+        if (!alive.lock()) return;
+        kickPosted_ = false;
+        pump();
+    });
+}
+
+// Runs from the event loop or a frame response only; callbacks may start or end processes
+// meanwhile, so every pass looks at the state afresh.
+void CommunicationManager::pump() {
+    if (pumping_) {
+        pumpAgain_ = true;
+        return;
+    }
+    auto keep = weak_from_this().lock();
+    pumping_ = true;
+    do {
+        pumpAgain_ = false;
+        advance();
+    } while (pumpAgain_);
+    pumping_ = false;
+}
+
+void CommunicationManager::advance() {
+    while (!inFlight_ && !queue_.empty()) {
+        if (state_ == State::Connecting || state_ == State::Disconnecting) return;
+        if (state_ == State::Disconnected) {
+            if (!connect()) endQueued(processresult::NotConnected, false);
+            continue;
+        }
+        ProcessPtr p = queue_.front();
+        if (p->steps.empty()) {
+            finishNow(p, p->failed ? processresult::RequestFailed : processresult::Success);
+            continue;
+        }
+        Step s = p->steps.front();
+        p->steps.pop_front();
+        send(p, s);
+    }
+}
+
+bool CommunicationManager::connect() {
+    auto fdt = frameCommunication();
+    if (!fdt) return false;
+    auto ctx = context_.lock();
+    state_ = State::Connecting;
+    connectInvokeId_ = newInvokeId();
+    bool accepted = false;
+    try {
+        accepted =
+            fdt->ConnectRequest(eventsObject(), ctx ? ctx->SystemTag() : std::string(), connectInvokeId_,
+                                commdoc::connectRequest(ctx ? ctx->SystemTag() : std::string()));
+    } catch (...) {
+        accepted = false;
+    }
+    if (!accepted && state_ == State::Connecting) {
+        state_ = State::Disconnected;
+        connectInvokeId_.clear();
+    }
+    return accepted;
+}
+
+bool CommunicationManager::OpenConnection() {
+    if (!frameCommunication()) return false;
+    if (state_ != State::Disconnected) return true;
+    return connect();
+}
+
+// Builds and sends one transaction; false when nothing went out (the step is then complete).
+bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
+    auto ctx = context_.lock();
+    auto params = ctx ? ctx->Parameters() : nullptr;
+    auto model = params ? params->DataModel() : nullptr;
+    if (!model || !s.element) {
+        complete(p, s, true, 0);
+        return false;
+    }
+    auto request = std::make_shared<Transaction>();
+    bool built = false, raised = false;
+    try {
+        built = model->BuildTransactionRequest(ctx, request, s.isWrite, s.element);
+    } catch (...) {
+        raised = true;  // a value that does not fit its raw type: nothing goes out
+    }
+    auto slot = request->slotNumber();
+    auto index = request->indexNumber();
+    if (!built || raised || !slot || !index) {
+        // No device address: an upload or download passes such an element over.
+        complete(p, s, raised || !p->spec.skipUnaddressed, 0);
+        return false;
+    }
+    InFlight f;
+    f.process = p;
+    f.step = s;
+    f.slot = *slot;
+    f.index = *index;
+    f.document = s.isWrite ? commdoc::writeRequest(reference_, f.slot, f.index, request->dataBytes())
+                           : commdoc::readRequest(reference_, f.slot, f.index);
+    return transmit(std::move(f));
+}
+
+bool CommunicationManager::transmit(InFlight f) {
+    auto fdt = frameCommunication();
+    f.invokeId = newInvokeId();
+    const std::string invokeId = f.invokeId;
+    const std::string document = f.document;
+    ProcessPtr p = f.process;
+    Step s = f.step;
+    inFlight_ = std::make_unique<InFlight>(std::move(f));
+    bool accepted = false;
+    try {
+        accepted = fdt && fdt->TransactionRequest(invokeId, document);
+    } catch (...) {
+        accepted = false;
+    }
+    if (accepted) return true;
+    if (inFlight_ && inFlight_->invokeId == invokeId) inFlight_.reset();
+    // The frame refuses requests only for a connection it no longer holds.
+    complete(p, s, true, 0);
+    connectionEnded();
+    endQueued(processresult::ConnectionLost, !pumping_);
+    return false;
+}
+
+void CommunicationManager::announce(const IPrivateDataElementPtr& element) {
+    auto ctx = context_.lock();
+    auto params = ctx ? ctx->Parameters() : nullptr;
+    if (!params) return;
+    try {
+        params->NotifyChanged(element, "");
+    } catch (...) {
+        // The rules' errors are the data model's; the transfer goes on.
+    }
+}
+
+void CommunicationManager::setCommError(const IPrivateDataElementPtr& element, int32_t field,
+                                        bool announceIt) {
+    if (!element) return;
+    const int32_t old = element->StatusFlags();
+    const int32_t now = (old & ~commerror::Mask) | field;
+    if (now == old) return;
+    element->StatusFlags(now);
+    if (announceIt) announce(element);
+}
+
+void CommunicationManager::complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError) {
+    if (s.request) s.request->Failed(failed);
+    if (commError) setCommError(s.element, commError, true);
+    if (p->ended) return;
+    if (failed) p->failed = true;
+    ++p->done;
+    try {
+        if (p->spec.callback) p->spec.callback->OnProcessProgress(p->spec.id, p->done, p->total);
+    } catch (...) {
+    }
+    try {
+        if (p->spec.progress) p->spec.progress(p->done, p->total);
+    } catch (...) {
+    }
+}
+
+void CommunicationManager::dropInFlight(bool markElements) {
+    if (!inFlight_) return;
+    InFlight f = std::move(*inFlight_);
+    inFlight_.reset();
+    complete(f.process, f.step, true, markElements ? commerror::NoResponse : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Answers of the frame
+
+void CommunicationManager::OnTransactionResponse(const std::string& invokeId, const std::string& response) {
+    if (!inFlight_ || inFlight_->invokeId != invokeId) return;  // late, foreign or already dropped
+    auto keep = weak_from_this().lock();
+    InFlight f = std::move(*inFlight_);
+    inFlight_.reset();
+    const ProcessPtr p = f.process;
+    const Step s = f.step;
+
+    auto r = commdoc::parseResponse(response);
+    const bool shaped = r && r->kind == (s.isWrite ? commdoc::Kind::Write : commdoc::Kind::Read);
+    if (!shaped) {
+        complete(p, s, true, commerror::BadResponse);
+        pump();
+        return;
+    }
+    if (r->failed && r->errorData.empty()) {  // the bus failed: nothing for the data model
+        complete(p, s, true, commerror::NoResponse);
+        pump();
+        return;
+    }
+
+    auto ctx = context_.lock();
+    auto params = ctx ? ctx->Parameters() : nullptr;
+    auto model = params ? params->DataModel() : nullptr;
+    auto answer = std::make_shared<Transaction>();
+    answer->Slot(com::Variant(static_cast<uint8_t>(r->slot)));
+    answer->Index(com::Variant(static_cast<uint8_t>(r->index)));
+    if (!s.isWrite) answer->Data(com::Variant(r->data));
+    if (!r->errorData.empty()) answer->ErrorData(com::Variant(r->errorData));
+
+    // An answer came: the element's communication error goes; a record announces that itself,
+    // the data model announces plain elements when it takes the answer.
+    const bool record = s.element && isRecord(s.element);
+    const bool hadCommError = s.element && (s.element->StatusFlags() & commerror::Mask);
+    setCommError(s.element, 0, false);
+
+    bool taken = false;
+    retry_ = false;
+    followUps_ = 0;
+    answering_ = &f;
+    try {
+        taken = model && s.element && model->ReadTransactionResponse(ctx, answer, s.isWrite, s.element);
+    } catch (...) {
+        taken = false;
+    }
+    answering_ = nullptr;
+    const bool retry = retry_ && taken && !p->ended && state_ == State::Connected && f.retries < kMaxRetries;
+    retry_ = false;
+
+    if (retry) {
+        ++f.retries;
+        transmit(std::move(f));
+        pump();
+        return;
+    }
+    if (!taken) {
+        complete(p, s, true, commerror::BadResponse);
+    } else {
+        if (record && hadCommError) announce(s.element);
+        complete(p, s, hasErrorCode(r->errorData), 0);
+    }
+    pump();
+}
+
+void CommunicationManager::RetryRequest() {
+    if (answering_) retry_ = true;
+}
+
+bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite,
+                                                int32_t, int32_t) {
+    if (!answering_ || !element) return false;
+    const ProcessPtr& p = answering_->process;
+    if (p->ended) return false;
+    // After the answered transaction, in the order queued, before the rest of the process.
+    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
+                    Step{element, isWrite != 0, nullptr});
+    ++followUps_;
+    ++p->total;
+    return true;
+}
+
+void CommunicationManager::OnConnectResponse(const std::string& invokeId, const std::string& response) {
+    if (state_ != State::Connecting || invokeId != connectInvokeId_) return;
+    auto keep = weak_from_this().lock();
+    auto r = commdoc::parseResponse(response);
+    if (!r || r->kind != commdoc::Kind::Connect || r->failed) {
+        connectionEnded();
+        endQueued(processresult::NotConnected, false);
+        endDisconnect(processresult::Success, false);
+        pump();
+        return;
+    }
+    reference_ = r->reference;
+    state_ = State::Connected;
+    if (commObject_)
+        commObject_->SetConnectedDevice(r->manufacturerId ? com::Variant(*r->manufacturerId) : com::Variant(),
+                                        r->deviceType);
+    auto ctx = context_.lock();
+    if (auto params = ctx ? ctx->Parameters() : nullptr) params->IsOnline(true);
+
+    if (disconnectWanted_) {
+        sendDisconnect();
+        return;
+    }
+    const std::string connection = connectInvokeId_;
+    bool cancel = false;
+    if (commObject_) {
+        // A check that cannot run has not accepted the device.
+        try {
+            cancel = commObject_->RaiseConnectionIsValidated();
+        } catch (...) {
+            cancel = true;
+        }
+    }
+    if (state_ != State::Connected || connectInvokeId_ != connection) return;  // ended meanwhile
+    if (cancel) {
+        endQueued(processresult::DeviceRejected, false);
+        if (state_ == State::Connected && connectInvokeId_ == connection) sendDisconnect();
+        return;
+    }
+    pump();
+}
+
+void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, const std::string& response) {
+    if (state_ != State::Disconnecting || invokeId != disconnectInvokeId_) return;
+    auto keep = weak_from_this().lock();
+    auto r = commdoc::parseResponse(response);
+    const bool clean = r && r->kind == commdoc::Kind::Disconnect && !r->failed;
+    connectionEnded();
+    endDisconnect(clean ? processresult::Success : processresult::RequestFailed, false);
+    pump();  // processes started meanwhile connect again
+}
+
+void CommunicationManager::OnAbort(const std::string& invokeId) {
+    if (state_ == State::Disconnected || invokeId.empty()) return;
+    const bool ours = invokeId == connectInvokeId_ || invokeId == disconnectInvokeId_ ||
+                      (inFlight_ && inFlight_->invokeId == invokeId);
+    if (!ours) return;
+    auto keep = weak_from_this().lock();
+    const bool wasDisconnecting = state_ == State::Disconnecting;
+    connectionEnded();
+    dropInFlight(true);
+    endQueued(processresult::ConnectionLost, false);
+    endDisconnect(wasDisconnecting ? processresult::Success : processresult::ConnectionLost, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ending the connection
+
+void CommunicationManager::connectionEnded() {
+    state_ = State::Disconnected;
+    connectInvokeId_.clear();
+    disconnectInvokeId_.clear();
+    reference_.clear();
+    disconnectWanted_ = false;
+    if (commObject_) commObject_->ClearConnectedDevice();
+    if (auto ctx = context_.lock())
+        if (auto params = ctx->Parameters()) params->IsOnline(false);
+}
+
+void CommunicationManager::sendDisconnect() {
+    dropInFlight(false);
+    disconnectWanted_ = false;
+    state_ = State::Disconnecting;
+    disconnectInvokeId_ = newInvokeId();
+    bool accepted = false;
+    try {
+        auto fdt = frameCommunication();
+        accepted = fdt && fdt->DisconnectRequest(disconnectInvokeId_, commdoc::disconnectRequest(reference_));
+    } catch (...) {
+        accepted = false;
+    }
+    if (!accepted) {
+        // The frame holds no such connection any more: it is gone either way.
+        connectionEnded();
+        endDisconnect(processresult::Success, true);
+    }
+}
+
+void CommunicationManager::endDisconnect(int32_t result, bool later) {
+    auto waiters = std::move(disconnectWaiters_);
+    disconnectWaiters_.clear();
+    for (const auto& w : waiters) {
+        auto p = std::make_shared<Process>();
+        p->spec.id = w.id;
+        p->spec.callback = w.callback;
+        if (later) {
+            std::weak_ptr<bool> alive = alive_;
+            ui::Scheduler::current().post([this, alive, p, result] {
+                if (alive.lock()) notify(p, result);
+            });
+        } else {
+            notify(p, result);
+        }
+    }
+}
+
+bool CommunicationManager::StartDisconnect(const std::string& processId,
+                                           const std::shared_ptr<IPrivateProcess>& callback) {
+    if (!frameCommunication() && state_ == State::Disconnected) return false;
+    disconnectWaiters_.push_back({processId, callback});
+    endQueued(processresult::Cancelled, true);
+    switch (state_) {
+        case State::Disconnected:
+            endDisconnect(processresult::Success, true);
+            break;
+        case State::Connecting:
+            disconnectWanted_ = true;
+            break;
+        case State::Connected:
+            sendDisconnect();
+            break;
+        case State::Disconnecting:
+            break;
+    }
+    return true;
+}
+
+bool CommunicationManager::Terminate() {
+    // Our side ends first, so an abort the frame reports at once finds nothing left to end.
+    const bool active = state_ != State::Disconnected;
+    const std::string connection = connectInvokeId_;
+    endQueued(processresult::Cancelled, true);
+    dropInFlight(false);
+    connectionEnded();
+    endDisconnect(processresult::Success, true);
+    try {
+        if (active)
+            if (auto fdt = frameCommunication()) fdt->Abort(connection);
+    } catch (...) {
+        // The frame may have dropped the connection already; ours has ended in any case.
+    }
+    return true;
+}
+
+}  // namespace PXKRT02

@@ -1,0 +1,176 @@
+#pragma once
+// The runtime's communication manager (see ICommunicationManager.h). It owns the one connection
+// of an instance to its device and runs the processes of the instance on it: uploads, downloads,
+// command writes and transfer-group runs. Processes queue in the order they were started; each
+// sends its transactions one at a time, so one transaction is outstanding at any moment.
+//
+// The connection is made when a process needs it (or a transfer group opens it): a connect
+// request to the frame, then the identity of the device from the connect response into the
+// communication object, then its ConnectionIsValidated event; a handler that sets the cancel
+// flag (or fails) ends the connection and every waiting process. The connection stays up until
+// StartDisconnect, Terminate, a frame communication change or the frame's abort.
+//
+// Completions (OnProcessFinished, the processes' hooks) never run inside the call that started
+// or cancelled the process: they come from the host's event loop (ui::Scheduler), or from the
+// frame's response calls, which arrive there too.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fdt/IFdtCommunicationEvents.h"
+#include "platform/runtime/ICommunicationManager.h"
+
+namespace FDT {
+struct IFdtCommunication;
+}
+
+namespace PXKRT02 {
+
+class CommObject;
+class DataExchangeRequest;
+
+// The result a process reports through OnProcessFinished.
+namespace processresult {
+inline constexpr int32_t Success = 0;
+inline constexpr int32_t RequestFailed = 1;   // a request got an error answer or no usable answer
+inline constexpr int32_t NotConnected = 2;    // no frame communication, or no connection was made
+inline constexpr int32_t Cancelled = 3;       // cancelled, or ended by a disconnect or Terminate
+inline constexpr int32_t ConnectionLost = 4;  // the frame aborted the connection meanwhile
+inline constexpr int32_t DeviceRejected = 5;  // the device check ended the connection
+}  // namespace processresult
+
+// The communication-error field of an element's status flags, set by the runtime when the
+// element's request got no usable answer and cleared by the next answer it gets.
+namespace commerror {
+inline constexpr int32_t Mask = 0xF0000;
+inline constexpr int32_t NoResponse = 0x10000;   // connection lost, or the frame refused the request
+inline constexpr int32_t BadResponse = 0x20000;  // malformed answer, or one the data model refused
+}  // namespace commerror
+
+class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommunicationEvents {
+  public:
+    CommunicationManager(const IDTMContextPtr& context, std::shared_ptr<ICommObject> commObject);
+    ~CommunicationManager() override;
+
+    std::string typeName() const override { return "CommunicationManager"; }
+
+    com::ObjectPtr FrameCommunication() const override { return frame_; }
+    void FrameCommunication(const com::ObjectPtr& value) override;
+    bool IsActive() const override { return state_ != State::Disconnected; }
+    bool IsConnected() const override { return state_ == State::Connected; }
+    bool Terminate() override;
+    bool StartDisconnect(const std::string& processId,
+                         const std::shared_ptr<IPrivateProcess>& callback) override;
+    bool NeedsRelease() const override { return frame_ != nullptr; }
+    void Release() override;
+    // Kept for the data model; they do not change how the manager works.
+    int32_t FirstOption() const override { return firstOption_; }
+    void FirstOption(int32_t value) override { firstOption_ = value; }
+    int32_t SecondOption() const override { return secondOption_; }
+    void SecondOption(int32_t value) override { secondOption_ = value; }
+
+    void OnAbort(const std::string& invokeId) override;
+    void OnConnectResponse(const std::string& invokeId, const std::string& response) override;
+    void OnDisconnectResponse(const std::string& invokeId, const std::string& response) override;
+    void OnTransactionResponse(const std::string& invokeId, const std::string& response) override;
+
+    void RetryRequest() override;
+    bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
+                              int32_t option) override;
+    std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(
+        const std::string& processId) const override;
+
+    // --- For the online process object and the transfer groups.
+    using Requests = std::vector<std::shared_ptr<DataExchangeRequest>>;
+
+    struct ProcessSpec {
+        std::string id;
+        Requests requests;
+        std::shared_ptr<IPrivateProcess> callback;
+        // finished runs before the callback's OnProcessFinished, progress after OnProcessProgress.
+        std::function<void(int32_t result)> finished;
+        std::function<void(int32_t done, int32_t total)> progress;
+        bool online = false;           // counts for IOnlineProcess::IsBusy
+        bool skipUnaddressed = false;  // an element without device address is passed over, not failed
+    };
+    // Queues a process; false (nothing queued) without a frame communication.
+    bool StartProcess(ProcessSpec spec);
+    bool IsProcessActive(const std::string& processId) const;
+    bool HasOnlineProcess() const;
+    // Ends a queued process with Cancelled; false when none of that id is queued.
+    bool CancelProcess(const std::string& processId);
+    // Makes the connection unless it is up or being made; false without a frame communication or
+    // when the frame refused the connect request.
+    bool OpenConnection();
+    // The requests GetProcessRequests gives for a transfer group's process id.
+    void SetProcessRequests(const std::string& processId, Requests requests);
+    void DropProcessRequests(const std::string& processId);
+
+  private:
+    enum class State { Disconnected, Connecting, Connected, Disconnecting };
+
+    struct Step {
+        IPrivateDataElementPtr element;
+        bool isWrite = false;
+        std::shared_ptr<DataExchangeRequest> request;  // nullptr for a follow-up
+    };
+    struct Process;
+    struct InFlight;
+    using ProcessPtr = std::shared_ptr<Process>;
+    struct Waiter {
+        std::string id;
+        std::shared_ptr<IPrivateProcess> callback;
+    };
+
+    std::shared_ptr<FDT::IFdtCommunication> frameCommunication() const;
+    std::shared_ptr<FDT::IFdtCommunicationEvents> eventsObject();
+    std::string newInvokeId() const;
+
+    void kick();
+    void pump();
+    void advance();
+    bool connect();
+    bool send(const ProcessPtr& p, const Step& s);
+    bool transmit(InFlight f);
+    void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);
+    void announce(const IPrivateDataElementPtr& element);
+    void setCommError(const IPrivateDataElementPtr& element, int32_t field, bool announceIt);
+    void finishNow(const ProcessPtr& p, int32_t result);
+    void finishLater(const ProcessPtr& p, int32_t result);
+    void endQueued(int32_t result, bool later);
+    void notify(const ProcessPtr& p, int32_t result);
+    void sendDisconnect();
+    void connectionEnded();
+    void endDisconnect(int32_t result, bool later);
+    void dropInFlight(bool markElements);
+    void remember(const ProcessPtr& p);
+
+    std::weak_ptr<IDTMContext> context_;
+    std::shared_ptr<CommObject> commObject_;
+    com::ObjectPtr frame_;
+    int32_t firstOption_ = 0, secondOption_ = 0;
+
+    State state_ = State::Disconnected;
+    std::string connectInvokeId_, disconnectInvokeId_, reference_;
+    bool disconnectWanted_ = false;  // a disconnect waits for the connect response
+    std::vector<Waiter> disconnectWaiters_;
+
+    std::deque<ProcessPtr> queue_;
+    std::unique_ptr<InFlight> inFlight_;
+    InFlight* answering_ = nullptr;  // the transaction whose answer the data model is taking
+    bool retry_ = false;
+    size_t followUps_ = 0;
+
+    std::vector<std::pair<std::string, Requests>> groupRequests_;
+    std::deque<std::pair<std::string, Requests>> history_;
+
+    bool kickPosted_ = false;
+    bool pumping_ = false, pumpAgain_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,28 @@
+#pragma once
+// One read or write of a data element within a process (see IDataExchangeRequest.h).
+
+#include "platform/runtime/IDataExchangeRequest.h"
+
+namespace PXKRT02 {
+
+class DataExchangeRequest : public IDataExchangeRequest {
+  public:
+    DataExchangeRequest(IPrivateDataElementPtr element, bool isWrite)
+        : element_(std::move(element)), isWrite_(isWrite) {}
+
+    std::string typeName() const override { return "DataExchangeRequest"; }
+
+    IPrivateDataElementPtr Element() const override { return element_; }
+    bool IsWriteRequest() const override { return isWrite_; }
+    bool HasFailed() const override { return failed_; }
+
+    // Each run starts the request afresh; its last answer decides.
+    void Failed(bool value) { failed_ = value; }
+
+  private:
+    IPrivateDataElementPtr element_;
+    bool isWrite_;
+    bool failed_ = false;
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,168 @@
+#include "platform/runtime/OnlineProcess.h"
+
+#include <set>
+
+#include "platform/fdt/IDtmEvents.h"
+#include "platform/os/Guid.h"
+#include "platform/runtime/CommunicationManager.h"
+#include "platform/runtime/DataExchangeRequest.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+
+namespace PXKRT02 {
+
+namespace {
+
+bool isRecord(const std::string& name) {
+    return !name.empty() && name.back() == '/';
+}
+
+std::string newProcessId() {
+    std::string id = os::guidToString(os::createGuid());
+    return id.substr(1, id.size() - 2);
+}
+
+}  // namespace
+
+std::shared_ptr<CommunicationManager> OnlineProcess::manager() const {
+    auto ctx = context_.lock();
+    return ctx ? std::dynamic_pointer_cast<CommunicationManager>(ctx->Communication()) : nullptr;
+}
+
+std::vector<IPrivateDataElementPtr> OnlineProcess::select(const std::string& path, Pick pick,
+                                                          int32_t flags) const {
+    auto ctx = context_.lock();
+    auto params = ctx ? ctx->Parameters() : nullptr;
+    if (!params) return {};
+    std::vector<IPrivateDataElementPtr> picked;
+    std::set<std::string> records;
+    for (const auto& e : params->Elements()) {
+        const std::string name = e->Name();
+        if (name.compare(0, path.size(), path) != 0) continue;
+        bool take = false;
+        switch (pick) {
+            case Pick::Upload:
+                take = e->IsUploadParam(ctx);
+                break;
+            case Pick::Download:
+                take = e->IsDownloadParam(ctx);
+                break;
+            case Pick::Flags:
+                take = (e->StatusFlags() & flags) != 0;
+                break;
+        }
+        if (!take) continue;
+        picked.push_back(e);
+        if (isRecord(name)) records.insert(name);
+    }
+    // A member travels with its record.
+    std::erase_if(picked, [&](const IPrivateDataElementPtr& e) {
+        const std::string name = e->Name();
+        for (size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
+             slash = name.find('/', slash + 1))
+            if (records.count(name.substr(0, slash + 1))) return true;
+        return false;
+    });
+    return picked;
+}
+
+bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::string& path, bool upload) {
+    auto m = manager();
+    auto ctx = context_.lock();
+    if (!m || !ctx || invokeId.empty() || frameRequests_.count(invokeId)) return false;
+
+    CommunicationManager::ProcessSpec spec;
+    spec.id = newProcessId();
+    spec.online = true;
+    spec.skipUnaddressed = true;
+    for (const auto& e : select(path, upload ? Pick::Upload : Pick::Download, 0))
+        spec.requests.push_back(std::make_shared<DataExchangeRequest>(e, !upload));
+
+    std::weak_ptr<IDTMContext> weakContext = ctx;
+    const std::string title = upload ? "Upload" : "Download";
+    spec.progress = [weakContext, title](int32_t done, int32_t total) {
+        auto c = weakContext.lock();
+        auto events = c ? c->DTMEvents() : nullptr;
+        if (events && total > 0) events->OnProgress(c->SystemTag(), title, done * 100 / total, true);
+    };
+    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title](int32_t result) {
+        if (!self.lock()) return;
+        frameRequests_.erase(invokeId);
+        auto c = weakContext.lock();
+        if (!c) return;
+        auto events = c->DTMEvents();
+        if (!events) return;
+        events->OnProgress(c->SystemTag(), title, 100, false);
+        const bool success = result == processresult::Success;
+        upload ? events->OnUploadFinished(invokeId, success) : events->OnDownloadFinished(invokeId, success);
+    };
+    const std::string processId = spec.id;
+    if (!m->StartProcess(std::move(spec))) return false;
+    frameRequests_[invokeId] = processId;
+    return true;
+}
+
+bool OnlineProcess::Upload(const std::string& invokeId, const std::string& parameterPath) {
+    return startFrameRequest(invokeId, parameterPath, true);
+}
+
+bool OnlineProcess::Download(const std::string& invokeId, const std::string& parameterPath) {
+    return startFrameRequest(invokeId, parameterPath, false);
+}
+
+bool OnlineProcess::Cancel(const std::string& invokeId) {
+    auto it = frameRequests_.find(invokeId);
+    auto m = manager();
+    if (it == frameRequests_.end() || !m) return false;
+    return m->CancelProcess(it->second);
+}
+
+int32_t OnlineProcess::IsBusy() const {
+    auto m = manager();
+    return m && m->HasOnlineProcess() ? 1 : 0;
+}
+
+bool OnlineProcess::StartUpload(const std::string& processId, const std::string& parameterPath, int32_t,
+                                int32_t flagFilter, int32_t, int32_t,
+                                const std::shared_ptr<IPrivateProcess>& callback) {
+    auto m = manager();
+    if (!m || processId.empty() || m->IsProcessActive(processId)) return false;
+    CommunicationManager::ProcessSpec spec;
+    spec.id = processId;
+    spec.callback = callback;
+    spec.online = true;
+    spec.skipUnaddressed = true;
+    const auto elements = select(parameterPath, flagFilter ? Pick::Flags : Pick::Upload, flagFilter);
+    for (const auto& e : elements) spec.requests.push_back(std::make_shared<DataExchangeRequest>(e, false));
+    if (flagFilter) {
+        // The marks are used up by the answers; an element left unanswered stays marked.
+        auto requests = spec.requests;
+        spec.finished = [requests, flagFilter](int32_t) {
+            for (const auto& r : requests)
+                if (!r->HasFailed()) r->Element()->StatusFlags(r->Element()->StatusFlags() & ~flagFilter);
+        };
+    }
+    return m->StartProcess(std::move(spec));
+}
+
+bool OnlineProcess::StartParameterWrite(const std::string& processId, const std::string& elementName,
+                                        const std::shared_ptr<IPrivateProcess>& callback) {
+    auto m = manager();
+    auto ctx = context_.lock();
+    auto params = ctx ? ctx->Parameters() : nullptr;
+    auto element = params ? params->Find(elementName) : nullptr;
+    if (!m || !element || processId.empty() || m->IsProcessActive(processId)) return false;
+    CommunicationManager::ProcessSpec spec;
+    spec.id = processId;
+    spec.callback = callback;
+    spec.online = true;
+    spec.requests.push_back(std::make_shared<DataExchangeRequest>(element, true));
+    return m->StartProcess(std::move(spec));
+}
+
+void OnlineProcess::CancelProcess(const std::string& processId) {
+    if (auto m = manager()) m->CancelProcess(processId);
+}
+
+}  // namespace PXKRT02

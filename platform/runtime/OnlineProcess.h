@@ -1,0 +1,55 @@
+#pragma once
+// The runtime's online processes (see IOnlineProcess.h), run by the communication manager.
+//
+// Selection: an upload takes the elements below the path whose IsUploadParam holds, a download
+// those whose IsDownloadParam holds; an upload with a flag filter takes the elements whose status
+// flags hold a bit of the filter instead (the caller marked them, whatever their mode), and
+// clears the filter's bits of each element read without error. A record node is one
+// transaction: members of a selected record are not sent on their own. Elements without a device
+// address are passed over.
+//
+// The frame learns the end of its requests through IDtmEvents (OnUploadFinished /
+// OnDownloadFinished with the invoke id; success only when every transaction was answered
+// without error) and sees their progress through OnProgress.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/IOnlineProcess.h"
+
+namespace PXKRT02 {
+
+class CommunicationManager;
+
+class OnlineProcess : public IOnlineProcess {
+  public:
+    explicit OnlineProcess(const IDTMContextPtr& context) : context_(context) {}
+
+    std::string typeName() const override { return "OnlineProcess"; }
+
+    bool Upload(const std::string& invokeId, const std::string& parameterPath) override;
+    bool Download(const std::string& invokeId, const std::string& parameterPath) override;
+    bool Cancel(const std::string& invokeId) override;
+    int32_t IsBusy() const override;
+
+    bool StartUpload(const std::string& processId, const std::string& parameterPath, int32_t mode,
+                     int32_t flagFilter, int32_t option1, int32_t option2,
+                     const std::shared_ptr<IPrivateProcess>& callback) override;
+    bool StartParameterWrite(const std::string& processId, const std::string& elementName,
+                             const std::shared_ptr<IPrivateProcess>& callback) override;
+    void CancelProcess(const std::string& processId) override;
+
+  private:
+    enum class Pick { Upload, Download, Flags };
+
+    std::shared_ptr<CommunicationManager> manager() const;
+    std::vector<IPrivateDataElementPtr> select(const std::string& path, Pick pick, int32_t flags) const;
+    bool startFrameRequest(const std::string& invokeId, const std::string& path, bool upload);
+
+    std::weak_ptr<IDTMContext> context_;
+    std::map<std::string, std::string> frameRequests_;  // invoke id -> process id
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,57 @@
+#pragma once
+// The runtime's transfer group (see ITransferGroup.h). Its runs are processes of the instance's
+// communication manager under the group's fixed process id, so they queue behind uploads and
+// other groups and share the one connection.
+//
+// OpenConnection starts a new request list (an open group that is opened again forgets what it
+// held) and makes the connection when it is not up. The requests stay queued for every run until
+// CloseConnection, so a cyclic poll executes the same list at each tick. A run of a group that is
+// not open fails at once (nothing is reported as success without having been sent); an open group
+// without requests runs and finishes with success. repeat and keep do not change a run.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/ITransferGroup.h"
+
+namespace PXKRT02 {
+
+class CommunicationManager;
+class DataExchangeRequest;
+
+// Results of the group's calls besides 0 (success).
+namespace groupresult {
+inline constexpr int32_t Failed = 1;        // no context, no element, or the group is not open
+inline constexpr int32_t NotConnected = 2;  // no frame communication, or the frame refused to connect
+inline constexpr int32_t Busy = 6;          // a run of the group is still in progress
+}  // namespace groupresult
+
+class TransferGroup : public ITransferGroup {
+  public:
+    TransferGroup();
+    ~TransferGroup() override;
+
+    std::string typeName() const override { return "TransferGroup"; }
+
+    void Init(const IDTMContextPtr& context) override;
+    int32_t IsBusy() const override;
+    int32_t OpenConnection() override;
+    int32_t AddDataExchangeRequest(const IPrivateDataElementPtr& element, bool isWrite) override;
+    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<IPrivateProcess>& callback, int32_t repeat,
+                                        int32_t keep) override;
+    int32_t CloseConnection() override;
+    void Exit() override;
+    bool IsOwnProcess(const std::string& processId) const override;
+    std::string ProcessId() const override { return processId_; }
+
+  private:
+    std::shared_ptr<CommunicationManager> manager() const;
+
+    std::weak_ptr<IDTMContext> context_;
+    std::string processId_;
+    bool open_ = false;
+    std::vector<std::shared_ptr<DataExchangeRequest>> requests_;
+};
+
+}  // namespace PXKRT02

@@ -1,0 +1,165 @@
+#pragma once
+// Stand-ins for the communication tests: a device behind a frame communication that answers
+// on the scheduler (with faults to order), elements with a device address, a data model with a
+// small byte codec, and logs of what the frame and the process callbacks were told.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/fdt/IDtmEvents.h"
+#include "platform/fdt/IFdtCommunication.h"
+#include "platform/fdt/IFdtCommunicationEvents.h"
+#include "platform/runtime/CommObject.h"
+#include "platform/runtime/CommunicationManager.h"
+#include "platform/runtime/IDataExchangeRequest.h"
+#include "platform/runtime/IOnlineProcess.h"
+#include "platform/runtime/IPrivateProcess.h"
+#include "platform/runtime/ITransaction.h"
+#include "platform/runtime/TransferGroup.h"
+#include "platform/ui/Scheduler.h"
+#include "tests/platform/runtime/StandIns.h"
+
+namespace commstandins {
+
+using namespace PXKRT02;
+using Address = std::pair<int, int>;
+
+// An element at a slot and index (-1: none). Mode 1 uploads, 2 downloads.
+class DeviceElement : public standins::Element {
+  public:
+    DeviceElement(std::string name, int slot, int index, int32_t mode)
+        : Element(std::move(name)), slot(slot), index(index) {
+        ElementMode(mode);
+    }
+    int slot, index;
+};
+
+inline std::shared_ptr<DeviceElement> deviceElement(std::string name, int slot, int index, int32_t mode = 3) {
+    return std::make_shared<DeviceElement>(std::move(name), slot, index, mode);
+}
+
+// Reads and writes whole byte arrays; DP-V1 errors set the device-error field (&H800000, busy
+// &H200000), busy answers are retried up to six times in a row, a write of an upload element
+// is read back.
+class CodecModel : public standins::Model {
+  public:
+    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request,
+                                 bool isWrite, const IPrivateDataElementPtr& element) override;
+    bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
+                                 bool isWrite, const IPrivateDataElementPtr& element) override;
+    int busyRetries = 0;
+    bool throwOnRead = false;
+};
+
+// The frame's communication to a scripted device. Every answer is posted to the current loop.
+class Frame : public FDT::IFdtCommunication {
+  public:
+    std::string typeName() const override { return "Frame"; }
+    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
+                        const std::string& systemTag, const std::string& invokeId,
+                        const std::string& request) override;
+    bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
+    bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
+    bool Abort(const std::string& invokeId) override;
+    std::string GetSupportedProtocols() override { return ""; }
+
+    // The device.
+    std::map<Address, std::vector<uint8_t>> memory;
+    std::map<Address, int> busy;             // busy answers still to give
+    std::map<Address, uint8_t> errors;       // a DP-V1 error code for every access
+    std::map<Address, std::string> answers;  // a raw answer document instead of the device's
+    std::optional<int> loseAtTransaction;    // the n-th transaction (from 1) finds the device gone
+    bool refuseConnect = false;
+    bool silent = false;  // takes requests, never answers
+    bool hold = false;    // keeps the answers until release() sends them
+    void release();
+    std::string manufacturerId = "42", deviceType = "FLOW7   ";
+
+    std::vector<std::string> log;  // "connect", "read 0/17", "write 0/34 0999", "disconnect", "abort"
+    int connects = 0;
+
+  private:
+    void answer(std::function<void(FDT::IFdtCommunicationEvents&)> call);
+    std::shared_ptr<FDT::IFdtCommunicationEvents> callback_;
+    std::vector<std::function<void()>> held_;
+    std::string connectInvokeId_;
+    bool connected_ = false;
+    int transactions_ = 0;
+};
+
+// What the frame hears through IDtmEvents.
+class FrameEvents : public FDT::IDtmEvents {
+  public:
+    void OnFunctionChanged(const std::string&) override {}
+    bool RequestOpenGUI(const std::string&, const std::string&) override { return true; }
+    void InvokedFunctionFinished(const std::string&, bool) override {}
+    void OnPreparedToRelease(const std::string&) override {}
+    void OnPreparedToReleaseCommunication(const std::string&) override {}
+    void OnUploadFinished(const std::string& id, bool ok) override {
+        log.push_back("uploaded " + id + (ok ? " ok" : " failed"));
+    }
+    void OnDownloadFinished(const std::string& id, bool ok) override {
+        log.push_back("downloaded " + id + (ok ? " ok" : " failed"));
+    }
+    void OnParameterChanged(const std::string&, const std::string&) override {}
+    void OnProgress(const std::string&, const std::string&, int32_t percent, bool show) override {
+        progress.push_back(show ? percent : -1);
+    }
+    void OnErrorMessage(const std::string&, const std::string&) override {}
+    std::vector<std::string> log;
+    std::vector<int32_t> progress;  // -1: hidden
+};
+
+class Callback : public IPrivateProcess {
+  public:
+    void OnProcessProgress(const std::string&, int32_t done, int32_t total) override {
+        progress.push_back({done, total});
+    }
+    void OnProcessFinished(const std::string& id, int32_t result) override {
+        finished.push_back({id, result});
+        if (onFinished) onFinished(id, result);
+    }
+    std::vector<std::pair<int32_t, int32_t>> progress;
+    std::vector<std::pair<std::string, int32_t>> finished;
+    std::function<void(const std::string&, int32_t)> onFinished;
+};
+
+// A context made the way the DTM makes it, with the runtime's own communication side.
+struct Fixture {
+    ui::Scheduler loop;
+    ui::Scheduler::Install installed{loop};
+    std::shared_ptr<DTMContext> ctx = std::make_shared<DTMContext>();
+    std::shared_ptr<CodecModel> model = std::make_shared<CodecModel>();
+    std::shared_ptr<CommObject> commObject = std::make_shared<CommObject>();
+    std::shared_ptr<Frame> frame = std::make_shared<Frame>();
+    std::shared_ptr<FrameEvents> events = std::make_shared<FrameEvents>();
+
+    Fixture();
+    std::shared_ptr<DeviceElement> add(std::string name, int slot, int index, int32_t mode = 3,
+                                       com::Variant value = {});
+    ICommunicationManager& comm() { return *ctx->Communication(); }
+    CommunicationManager& manager() { return dynamic_cast<CommunicationManager&>(*ctx->Communication()); }
+    IOnlineProcess& online() { return *ctx->OnlineProcess(); }
+    void run() { loop.runUntilIdle(); }
+    std::vector<std::string> transactions() const;  // the frame's log without connect and disconnect
+};
+
+std::vector<uint8_t> bytes(const com::Variant& v);
+
+// One open group reading (false) or writing (true) the given elements, executed once.
+struct GroupRun {
+    Fixture& f;
+    std::shared_ptr<TransferGroup> group = std::make_shared<TransferGroup>();
+    std::shared_ptr<Callback> callback = std::make_shared<Callback>();
+
+    GroupRun(Fixture& fixture, const std::vector<std::pair<IPrivateDataElementPtr, bool>>& requests);
+    int32_t result() const { return callback->finished.empty() ? -99 : callback->finished.back().second; }
+    bool failed(size_t i) const { return f.comm().GetProcessRequests(group->ProcessId()).at(i)->HasFailed(); }
+};
+
+}  // namespace commstandins

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime/RuntimeFactory.h"
+#include "platform/runtime/TransferGroup.h"
+#include "tests/platform/runtime/CommStandIns.h"
+
+using namespace commstandins;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+TEST(Communication, TheFactoryGivesTheRuntimesOwnObjects) {
+    Fixture f;
+    EXPECT_NE(std::dynamic_pointer_cast<CommunicationManager>(f.ctx->Communication()), nullptr);
+    EXPECT_NE(f.ctx->OnlineProcess(), nullptr);
+    auto& factory = RuntimeFactory::instance();
+    ASSERT_TRUE(factory.transferGroup && factory.commObject);
+    EXPECT_NE(std::dynamic_pointer_cast<TransferGroup>(factory.transferGroup()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<CommObject>(factory.commObject()), nullptr);
+}
+
+TEST(Communication, ConnectsFirstAndValidatesTheConnectedDevice) {
+    Fixture f;
+    auto e = f.add("PHYS/A", 0, 17);
+    f.frame->memory[{0, 17}] = {0x12, 0x34};
+    std::vector<std::string> seen;
+    f.commObject->ConnectionIsValidated().connect([&](bool& cancel) {
+        seen.push_back(f.commObject->ConnectedManufacturerId().toString() + "|" +
+                       f.commObject->ConnectedDeviceType() + "|" + (cancel ? "cancel" : "go") + "|" +
+                       (f.ctx->Parameters()->IsOnline() ? "online" : "offline") + "|" +
+                       std::to_string(f.frame->log.size()));
+    });
+
+    GroupRun run(f, {{e, false}});
+    EXPECT_TRUE(f.comm().IsActive());
+    EXPECT_FALSE(f.comm().IsConnected());  // the connect answer is still to come
+    f.run();
+
+    EXPECT_EQ(f.frame->log, (Strings{"connect", "read 0/17"}));
+    EXPECT_EQ(seen, Strings{"42|FLOW7   |go|online|1"});  // before any transaction
+    EXPECT_EQ(bytes(e->DeviceValue()), (std::vector<uint8_t>{0x12, 0x34}));
+    EXPECT_EQ(run.result(), processresult::Success);
+    EXPECT_TRUE(f.comm().IsConnected());
+
+    // The connection stays up for the next process.
+    GroupRun again(f, {{e, false}});
+    f.run();
+    EXPECT_EQ(f.frame->connects, 1);
+    EXPECT_EQ(again.result(), processresult::Success);
+}
+
+TEST(Communication, ACancelFromTheDeviceCheckEndsTheConnection) {
+    const struct {
+        const char* name;
+        std::function<void(bool&)> handler;
+    } cases[] = {
+        {"cancel flag", [](bool& cancel) { cancel = true; }},
+        {"failing check", [](bool&) { throw com::Error(5, "check"); }},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto e = f.add("PHYS/A", 0, 17);
+        f.commObject->ConnectionIsValidated().connect(c.handler);
+        GroupRun run(f, {{e, false}});
+        f.run();
+        EXPECT_EQ(f.frame->log, (Strings{"connect", "disconnect"})) << c.name;
+        EXPECT_EQ(run.result(), processresult::DeviceRejected) << c.name;
+        EXPECT_TRUE(run.failed(0)) << c.name;
+        EXPECT_FALSE(f.comm().IsActive()) << c.name;
+        EXPECT_FALSE(f.ctx->Parameters()->IsOnline()) << c.name;
+        EXPECT_EQ(f.commObject->ConnectedDeviceType(), "") << c.name;
+    }
+}
+
+TEST(Communication, BusyAnswersAreSentAgainWhileTheDataModelAsks) {
+    const struct {
+        int busy;
+        size_t sent;
+        int32_t result;
+        int32_t flags;
+    } cases[] = {
+        {2, 3, processresult::Success, 0},
+        {6, 7, processresult::Success, 0},
+        {7, 7, processresult::RequestFailed, 0x200000},  // six retries, then the element shows busy
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto e = f.add("PHYS/A", 0, 17);
+        f.frame->busy[{0, 17}] = c.busy;
+        GroupRun run(f, {{e, false}});
+        f.run();
+        EXPECT_EQ(f.transactions(), Strings(c.sent, "read 0/17")) << c.busy;
+        EXPECT_EQ(run.result(), c.result) << c.busy;
+        EXPECT_EQ(e->StatusFlags() & 0xF00000, c.flags) << c.busy;
+        EXPECT_EQ(run.callback->progress, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}})) << c.busy;
+    }
+}
+
+TEST(Communication, ADpV1ErrorFailsTheRequestAndTheRunGoesOn) {
+    Fixture f;
+    auto bad = f.add("PHYS/BAD", 0, 20);
+    auto good = f.add("PHYS/GOOD", 0, 21);
+    f.frame->errors[{0, 20}] = 0xB0;
+    f.frame->memory[{0, 21}] = {7};
+    GroupRun run(f, {{bad, false}, {good, false}});
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"read 0/20", "read 0/21"}));
+    EXPECT_EQ(bad->StatusFlags() & 0xF00000, 0x800000);
+    EXPECT_EQ(bad->StatusFlags() & commerror::Mask, 0);  // the device answered
+    EXPECT_TRUE(run.failed(0));
+    EXPECT_FALSE(run.failed(1));
+    EXPECT_EQ(bytes(good->DeviceValue()), std::vector<uint8_t>{7});
+    EXPECT_EQ(run.result(), processresult::RequestFailed);
+}
+
+TEST(Communication, UnusableAnswersFailTheirRequestOnly) {
+    const std::string head = "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+    const struct {
+        const char* name;
+        std::string answer;
+    } cases[] = {
+        {"not XML", "<FDT><ReadResponse"},
+        {"a DTD", "<!DOCTYPE FDT [<!ENTITY x \"y\">]>" + head + "<ReadResponse/></FDT>"},
+        {"another root", "<Other/>"},
+        {"empty root", head + "</FDT>"},
+        {"write answer to a read",
+         head + "<WriteResponse><fdt:CommunicationData slot=\"0\" index=\"20\"/></WriteResponse></FDT>"},
+        {"no data element", head + "<ReadResponse/></FDT>"},
+        {"slot out of range", head + "<ReadResponse><fdt:CommunicationData slot=\"256\" index=\"20\" "
+                                     "data=\"00\"/></ReadResponse></FDT>"},
+        {"odd hexadecimal", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"20\" "
+                                   "data=\"ABC\"/></ReadResponse></FDT>"},
+        {"not hexadecimal", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"20\" "
+                                   "data=\"XY\"/></ReadResponse></FDT>"},
+        {"another address", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"99\" "
+                                   "data=\"01\"/></ReadResponse></FDT>"},
+        {"bad error data", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"20\"/>"
+                                  "<fdt:CommunicationError errorData=\"8\"/></ReadResponse></FDT>"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto bad = f.add("PHYS/BAD", 0, 20);
+        auto good = f.add("PHYS/GOOD", 0, 21);
+        f.frame->answers[{0, 20}] = c.answer;
+        f.frame->memory[{0, 21}] = {7};
+        GroupRun run(f, {{bad, false}, {good, false}});
+        f.run();
+        EXPECT_TRUE(run.failed(0)) << c.name;
+        EXPECT_EQ(bad->StatusFlags() & commerror::Mask, commerror::BadResponse) << c.name;
+        EXPECT_TRUE(bad->DeviceValue().isEmpty()) << c.name;
+        EXPECT_EQ(bytes(good->DeviceValue()), std::vector<uint8_t>{7}) << c.name;
+        EXPECT_EQ(run.result(), processresult::RequestFailed) << c.name;
+        EXPECT_TRUE(f.comm().IsConnected()) << c.name;
+    }
+}
+
+TEST(Communication, ADataModelThatFailsOnAnAnswerFailsThatRequest) {
+    Fixture f;
+    auto e = f.add("PHYS/A", 0, 17);
+    f.model->throwOnRead = true;
+    GroupRun run(f, {{e, false}});
+    f.run();
+    EXPECT_TRUE(run.failed(0));
+    EXPECT_EQ(run.result(), processresult::RequestFailed);
+}
+
+TEST(Communication, ALostDeviceEndsTheProcessAndTheNextOneConnectsAgain) {
+    Fixture f;
+    auto a = f.add("PHYS/A", 0, 17);
+    auto b = f.add("PHYS/B", 0, 18);
+    auto c = f.add("PHYS/C", 0, 19);
+    f.frame->loseAtTransaction = 2;
+    GroupRun run(f, {{a, false}, {b, false}, {c, false}});
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"read 0/17", "read 0/18"}));
+    EXPECT_EQ(run.result(), processresult::ConnectionLost);
+    EXPECT_FALSE(run.failed(0));
+    EXPECT_TRUE(run.failed(1));
+    EXPECT_TRUE(run.failed(2));
+    EXPECT_EQ(b->StatusFlags() & commerror::Mask, commerror::NoResponse);
+    EXPECT_EQ(c->StatusFlags() & commerror::Mask, 0);  // the frame would not take it
+    EXPECT_FALSE(f.comm().IsActive());
+    EXPECT_FALSE(f.ctx->Parameters()->IsOnline());
+
+    // The device is back: a new run connects again, and the answer clears the error.
+    f.frame->loseAtTransaction.reset();
+    GroupRun next(f, {{b, false}});
+    f.run();
+    EXPECT_EQ(f.frame->connects, 2);
+    EXPECT_EQ(next.result(), processresult::Success);
+    EXPECT_EQ(b->StatusFlags() & commerror::Mask, 0);
+}
+
+TEST(Communication, ARefusedConnectionFailsTheWaitingProcesses) {
+    Fixture f;
+    auto e = f.add("PHYS/A", 0, 17);
+    f.frame->refuseConnect = true;
+    GroupRun run(f, {{e, false}});
+    f.run();
+    EXPECT_EQ(run.result(), processresult::NotConnected);
+    EXPECT_TRUE(run.failed(0));
+    EXPECT_FALSE(f.comm().IsActive());
+    EXPECT_EQ(f.transactions(), Strings{});
+}
+
+TEST(Communication, AWriteIsReadBackBeforeTheNextRequest) {
+    Fixture f;
+    auto both = f.add("PHYS/BOTH", 0, 30, 3, com::Variant(uint8_t(5)));
+    auto writeOnly = f.add("PHYS/CMD", 0, 31, 2, com::Variant(uint8_t(6)));
+    GroupRun run(f, {{both, true}, {writeOnly, true}});
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"write 0/30 05", "read 0/30", "write 0/31 06"}));
+    EXPECT_EQ(f.comm().GetProcessRequests(run.group->ProcessId()).size(), 2u);  // the read-back is not listed
+    EXPECT_EQ(run.callback->progress.back(), (std::pair<int32_t, int32_t>{3, 3}));
+    EXPECT_EQ(run.result(), processresult::Success);
+}
+
+TEST(Communication, RetriesAndFollowUpsOnlyWhileAnAnswerIsTaken) {
+    Fixture f;
+    auto e = f.add("PHYS/A", 0, 17);
+    f.comm().RetryRequest();
+    EXPECT_FALSE(f.comm().QueueFollowUpRequest(e, 0, -1, 0));
+    f.run();
+    EXPECT_EQ(f.frame->log, Strings{});
+}
+
+TEST(Communication, DisconnectEndsTheConnectionAfterTheCall) {
+    Fixture f;
+    auto e = f.add("PHYS/A", 0, 17);
+    GroupRun run(f, {{e, false}});
+    f.run();
+    ASSERT_TRUE(f.comm().IsConnected());
+
+    auto disconnect = std::make_shared<Callback>();
+    bool activeInside = true;
+    disconnect->onFinished = [&](const std::string&, int32_t) { activeInside = f.comm().IsActive(); };
+    EXPECT_TRUE(f.comm().StartDisconnect("D1", disconnect));
+    EXPECT_TRUE(disconnect->finished.empty());
+    f.run();
+    EXPECT_EQ(disconnect->finished, (std::vector<std::pair<std::string, int32_t>>{{"D1", 0}}));
+    EXPECT_FALSE(activeInside);
+    EXPECT_EQ(f.frame->log.back(), "disconnect");
+    EXPECT_FALSE(f.ctx->Parameters()->IsOnline());
+
+    // Nothing to close: still reported, after the call.
+    auto idle = std::make_shared<Callback>();
+    EXPECT_TRUE(f.comm().StartDisconnect("D2", idle));
+    EXPECT_TRUE(idle->finished.empty());
+    f.run();
+    EXPECT_EQ(idle->finished.size(), 1u);
+
+    // Without a frame communication there is nothing to disconnect.
+    f.comm().FrameCommunication(nullptr);
+    EXPECT_FALSE(f.comm().StartDisconnect("D3", idle));
+}
+
+TEST(Communication, ADisconnectCancelsTheProcessesAndWaitsForTheConnection) {
+    Fixture f;
+    auto e = f.add("PHYS/A", 0, 17);
+    GroupRun run(f, {{e, false}});
+    auto disconnect = std::make_shared<Callback>();
+    EXPECT_TRUE(f.comm().StartDisconnect("D1", disconnect));  // the connect answer is still to come
+    EXPECT_TRUE(run.callback->finished.empty());
+    f.run();
+    EXPECT_EQ(run.result(), processresult::Cancelled);
+    EXPECT_EQ(f.frame->log, (Strings{"connect", "disconnect"}));
+    EXPECT_EQ(disconnect->finished.size(), 1u);
+    EXPECT_FALSE(f.comm().IsActive());
+}
+
+TEST(Communication, TerminateDropsTheConnectionAtOnceAndIgnoresLateAnswers) {
+    Fixture f;
+    auto a = f.add("PHYS/A", 0, 17);
+    auto b = f.add("PHYS/B", 0, 18);
+    GroupRun warmUp(f, {{a, false}});
+    f.run();
+
+    f.frame->hold = true;
+    GroupRun run(f, {{a, false}, {b, false}});
+    f.run();  // the first read is out, its answer held back
+    EXPECT_TRUE(f.comm().Terminate());
+    EXPECT_FALSE(f.comm().IsActive());
+    EXPECT_TRUE(run.callback->finished.empty());  // reported after the call
+    f.frame->release();
+    f.run();
+    EXPECT_EQ(run.callback->finished.size(), 1u);
+    EXPECT_EQ(run.result(), processresult::Cancelled);
+    EXPECT_TRUE(run.callback->progress.empty());
+    EXPECT_EQ(f.frame->log.back(), "abort");
+    EXPECT_EQ(f.transactions(), (Strings{"read 0/17", "read 0/17"}));
+    EXPECT_FALSE(f.comm().IsActive());  // the frame's abort of the old connection changes nothing
+}
+
+TEST(Communication, ReleaseDropsTheFrameCommunication) {
+    Fixture f;
+    EXPECT_TRUE(f.comm().NeedsRelease());
+    f.comm().Release();
+    EXPECT_EQ(f.comm().FrameCommunication(), nullptr);
+    EXPECT_FALSE(f.comm().NeedsRelease());
+    f.comm().FirstOption(1);
+    f.comm().SecondOption(2);
+    EXPECT_EQ(f.comm().FirstOption() * 10 + f.comm().SecondOption(), 12);
+}
+
+}  // namespace

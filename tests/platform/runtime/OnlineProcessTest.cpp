@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "tests/platform/runtime/CommStandIns.h"
+
+using namespace commstandins;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// A small data set: two upload-and-download elements, a record of two members (one transaction),
+// a download-only element, an element without device address and one outside the path.
+struct DataSet : Fixture {
+    std::shared_ptr<DeviceElement> a = add("PHYS/A", 0, 17, 3, com::Variant(uint8_t(1)));
+    std::shared_ptr<DeviceElement> record =
+        add("PHYS/REC/", 0, 18, 3, com::Variant(std::vector<uint8_t>{2, 3}));
+    std::shared_ptr<DeviceElement> member1 = add("PHYS/REC/X", 0, 18, 3);
+    std::shared_ptr<DeviceElement> member2 = add("PHYS/REC/Y", 0, 18, 3);
+    std::shared_ptr<DeviceElement> writeOnly = add("PHYS/W", 0, 19, 2, com::Variant(uint8_t(4)));
+    std::shared_ptr<DeviceElement> local = add("PHYS/LOCAL", -1, -1, 3);
+    std::shared_ptr<DeviceElement> other = add("TRANS/B", 9, 20, 3, com::Variant(uint8_t(5)));
+
+    DataSet() {
+        frame->memory[{0, 17}] = {0xA1};
+        frame->memory[{0, 18}] = {0xB1, 0xB2};
+        frame->memory[{9, 20}] = {0xC1};
+    }
+};
+
+TEST(OnlineProcess, UploadReadsTheSelectedElementsAndTellsTheFrameAfterTheCall) {
+    DataSet f;
+    EXPECT_TRUE(f.online().Upload("inv1", "PHYS/"));
+    EXPECT_EQ(f.online().IsBusy(), 1);
+    EXPECT_TRUE(f.events->log.empty());
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"read 0/17", "read 0/18"}));
+    EXPECT_EQ(f.events->log, Strings{"uploaded inv1 ok"});
+    EXPECT_EQ(bytes(f.a->DeviceValue()), std::vector<uint8_t>{0xA1});
+    EXPECT_EQ(bytes(f.record->DeviceValue()), (std::vector<uint8_t>{0xB1, 0xB2}));
+    EXPECT_TRUE(f.other->DeviceValue().isEmpty());
+    ASSERT_GE(f.events->progress.size(), 2u);
+    EXPECT_EQ(f.events->progress.back(), -1);  // hidden at the end
+    EXPECT_EQ(f.events->progress.end()[-2], 100);
+    EXPECT_EQ(f.online().IsBusy(), 0);
+}
+
+TEST(OnlineProcess, DownloadWritesTheSelectedElementsAndReadsBackTheUploadOnes) {
+    DataSet f;
+    EXPECT_TRUE(f.online().Download("inv2", ""));
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"write 0/17 01", "read 0/17", "write 0/18 0203", "read 0/18",
+                                         "write 0/19 04", "write 9/20 05", "read 9/20"}));
+    EXPECT_EQ(f.events->log, Strings{"downloaded inv2 ok"});
+}
+
+TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {
+    const struct {
+        const char* name;
+        std::function<void(DataSet&)> fault;
+    } cases[] = {
+        {"DP-V1 error",
+         [](DataSet& f) {
+             f.frame->errors[{0, 18}] = 0xB6;
+         }},
+        {"lost device", [](DataSet& f) { f.frame->loseAtTransaction = 1; }},
+        {"refused connection", [](DataSet& f) { f.frame->refuseConnect = true; }},
+        {"device check",
+         [](DataSet& f) { f.commObject->ConnectionIsValidated().connect([](bool& c) { c = true; }); }},
+    };
+    for (const auto& c : cases) {
+        DataSet f;
+        c.fault(f);
+        EXPECT_TRUE(f.online().Upload("inv", "PHYS/")) << c.name;
+        f.run();
+        EXPECT_EQ(f.events->log, Strings{"uploaded inv failed"}) << c.name;
+        EXPECT_EQ(f.online().IsBusy(), 0) << c.name;
+    }
+}
+
+TEST(OnlineProcess, CancelEndsTheFrameRequestAsFailed) {
+    DataSet f;
+    f.frame->hold = true;
+    ASSERT_TRUE(f.online().Upload("inv3", ""));
+    f.run();
+    f.frame->release();
+    f.run();  // connected; the first read is out, its answer held back
+    EXPECT_TRUE(f.online().Cancel("inv3"));
+    EXPECT_FALSE(f.online().Cancel("inv3"));
+    EXPECT_FALSE(f.online().Cancel("unknown"));
+    EXPECT_EQ(f.online().IsBusy(), 0);
+    EXPECT_TRUE(f.events->log.empty());
+    f.frame->release();
+    f.run();
+    EXPECT_EQ(f.events->log, Strings{"uploaded inv3 failed"});
+    EXPECT_EQ(f.transactions(), Strings{"read 0/17"});  // what was out is answered; nothing more goes
+}
+
+TEST(OnlineProcess, FrameRequestsNeedAFrameCommunicationAndADistinctInvokeId) {
+    DataSet f;
+    EXPECT_FALSE(f.online().Upload("", ""));
+    EXPECT_TRUE(f.online().Upload("same", ""));
+    EXPECT_FALSE(f.online().Download("same", ""));
+    f.run();
+    f.comm().FrameCommunication(nullptr);
+    EXPECT_FALSE(f.online().Upload("later", ""));
+    EXPECT_FALSE(f.online().Download("later", ""));
+}
+
+TEST(OnlineProcess, MarkedUploadReadsTheMarkedElementsAndUsesUpTheMarks) {
+    DataSet f;
+    f.a->StatusFlags(0x10);
+    f.writeOnly->StatusFlags(0x10);  // marked by the caller: read whatever its mode
+    f.other->StatusFlags(0x10);
+    f.frame->errors[{9, 20}] = 0xB0;
+    auto callback = std::make_shared<Callback>();
+    int busyInside = -1;
+    callback->onFinished = [&](const std::string&, int32_t) { busyInside = f.online().IsBusy(); };
+
+    EXPECT_TRUE(f.online().StartUpload("P1", "", 0, 0x10, 0, 0, callback));
+    EXPECT_FALSE(f.online().StartUpload("P1", "", 0, 0x10, 0, 0, callback));  // runs already
+    EXPECT_TRUE(callback->finished.empty());
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"read 0/17", "read 0/19", "read 9/20"}));
+    EXPECT_EQ(callback->finished,
+              (std::vector<std::pair<std::string, int32_t>>{{"P1", processresult::RequestFailed}}));
+    EXPECT_EQ(busyInside, 0);
+    EXPECT_EQ(f.a->StatusFlags() & 0x10, 0);
+    EXPECT_EQ(f.other->StatusFlags() & 0x10, 0x10);  // not read: stays marked
+    EXPECT_EQ(f.comm().GetProcessRequests("P1").size(), 3u);
+}
+
+TEST(OnlineProcess, ParameterWriteSendsTheElementsValue) {
+    DataSet f;
+    auto callback = std::make_shared<Callback>();
+    EXPECT_FALSE(f.online().StartParameterWrite("C0", "NO/SUCH", callback));
+    EXPECT_TRUE(f.online().StartParameterWrite("C1", "PHYS/W", callback));
+    EXPECT_EQ(f.online().IsBusy(), 1);
+    f.run();
+    EXPECT_EQ(f.transactions(), Strings{"write 0/19 04"});
+    EXPECT_EQ(callback->finished, (std::vector<std::pair<std::string, int32_t>>{{"C1", 0}}));
+
+    // A command still waiting is cancelled by its starter.
+    f.frame->hold = true;
+    EXPECT_TRUE(f.online().StartParameterWrite("C2", "PHYS/W", callback));
+    f.online().CancelProcess("C2");
+    EXPECT_EQ(f.online().IsBusy(), 0);
+    f.run();
+    EXPECT_EQ(callback->finished.back(), (std::pair<std::string, int32_t>{"C2", processresult::Cancelled}));
+
+    f.comm().FrameCommunication(nullptr);
+    EXPECT_FALSE(f.online().StartParameterWrite("C3", "PHYS/W", callback));
+}
+
+}  // namespace

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "host/CommunicationDocuments.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 namespace host {
 
@@ -37,8 +37,8 @@ void BusLog::transaction(bool write, uint8_t slot, uint8_t index, const std::vec
     std::string line = clock_();
     line += write ? " write" : " read";
     line += " slot=" + std::to_string(slot) + " index=" + std::to_string(index);
-    line += " data=" + (secret ? std::string("********") : toHex(data));
-    line += " error=" + (error ? toHex({*error}) : std::string("lost"));
+    line += " data=" + (secret ? std::string("********") : FDT::toHex(data));
+    line += " error=" + (error ? FDT::toHex({*error}) : std::string("lost"));
     sink_(line);
 }
 

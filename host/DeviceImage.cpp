@@ -5,8 +5,8 @@
 #include <optional>
 #include <sstream>
 
-#include "host/CommunicationDocuments.h"
 #include "platform/com/Error.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 namespace host {
 
@@ -64,7 +64,7 @@ DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
         uint8_t slot = 0, index = 0;
         std::optional<Bytes> data = Bytes{};
         if (f.size() < 2 || f.size() > 3 || !byteNumber(f[0], slot) || !byteNumber(f[1], index) ||
-            (f.size() == 3 && !(data = fromHex(f[2])))) {
+            (f.size() == 3 && !(data = FDT::fromHex(f[2])))) {
             r.skippedLines.push_back(lineNo);
             continue;
         }
@@ -88,7 +88,7 @@ std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t
     std::string out = "# Device image: <slot> <index> <hex data>\n";
     for (const auto& [key, bytes] : entries_) {
         out += std::to_string(key.first) + ' ' + std::to_string(key.second);
-        if (!bytes.empty()) out += ' ' + toHex(bytes);
+        if (!bytes.empty()) out += ' ' + FDT::toHex(bytes);
         if (name) {
             std::string n = name(key.first, key.second);
             if (!n.empty()) out += "  # " + n;

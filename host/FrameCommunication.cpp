@@ -2,9 +2,14 @@
 
 #include <optional>
 
-#include "host/CommunicationDocuments.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 namespace host {
+
+using FDT::CommunicationDocument;
+using FDT::CommunicationError;
+using FDT::DocumentKind;
+using FDT::toXml;
 
 namespace {
 
@@ -40,15 +45,7 @@ constexpr ErrorText kErrorTexts[] = {
 std::string describe(uint8_t code) {
     for (const auto& e : kErrorTexts)
         if (e.code == code) return e.text;
-    return "error " + toHex({code});
-}
-
-std::optional<CommunicationDocument> parsed(const std::string& text) {
-    try {
-        return parseCommunicationDocument(text);
-    } catch (const com::Error&) {
-        return std::nullopt;
-    }
+    return "error " + FDT::toHex({code});
 }
 
 }  // namespace
@@ -102,7 +99,7 @@ void FrameCommunication::deliver(const LinkPtr& link,
 bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
                                         const std::string& systemTag, const std::string& invokeId,
                                         const std::string& request) {
-    auto doc = parsed(request);
+    auto doc = FDT::tryParseCommunicationDocument(request);
     if (!callback || !doc || doc->kind != DocumentKind::ConnectRequest) return false;
 
     auto link = std::make_shared<Link>();
@@ -119,7 +116,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
         response.deviceType = answer.deviceType;
         links_[response.communicationReference] = link;
     } else {
-        response.error = CommunicationError{{}, kErrorConnectionRefused, answer.reason};
+        response.error = CommunicationError{{}, FDT::kErrorConnectionRefused, answer.reason};
     }
     deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnConnectResponse(invokeId, xml);
@@ -128,7 +125,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
 }
 
 bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const std::string& request) {
-    auto doc = parsed(request);
+    auto doc = FDT::tryParseCommunicationDocument(request);
     if (!doc || doc->kind != DocumentKind::DisconnectRequest) return false;
     LinkPtr link = find(doc->communicationReference);
     if (!link) return false;
@@ -147,7 +144,7 @@ bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const st
 }
 
 bool FrameCommunication::TransactionRequest(const std::string& invokeId, const std::string& request) {
-    auto doc = parsed(request);
+    auto doc = FDT::tryParseCommunicationDocument(request);
     if (!doc || (doc->kind != DocumentKind::ReadRequest && doc->kind != DocumentKind::WriteRequest))
         return false;
     LinkPtr link = find(doc->communicationReference);
@@ -172,10 +169,10 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     response.slot = doc->slot;
     response.index = doc->index;
     if (answer.lost) {
-        response.error = CommunicationError{{}, kErrorDeviceLost, "The device does not answer"};
+        response.error = CommunicationError{{}, FDT::kErrorDeviceLost, "The device does not answer"};
     } else if (answer.errorCode != 0) {
         response.error = CommunicationError{
-            {kErrorDecodeDpv1, answer.errorCode, 0}, kErrorDpv1, describe(answer.errorCode)};
+            {kErrorDecodeDpv1, answer.errorCode, 0}, FDT::kErrorDpv1, describe(answer.errorCode)};
     } else if (!write) {
         response.data = std::move(answer.data);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The frame's communication channel: PROFIBUS DP-V1 to a simulated device. Requests and
-// responses are the documents of CommunicationDocuments.h. A request call only says whether it
-// was accepted (false for a malformed document or an unknown connection); its response is
-// delivered through the caller's IFdtCommunicationEvents from the scheduler's loop, after the
-// call has returned, later by the device's answer delay.
+// responses are the documents of platform/fdt/CommunicationDocuments.h. A request call only
+// says whether it was accepted (false for a malformed document or an unknown connection); its
+// response is delivered through the caller's IFdtCommunicationEvents from the scheduler's loop,
+// after the call has returned, later by the device's answer delay.
 //
 // A device that falls silent answers the pending transaction with the error "deviceLost",
 // then the connection ends with OnAbort under the invoke id of its connect request.

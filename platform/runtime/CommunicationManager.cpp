@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/fdt/CommunicationDocuments.h"
 #include "platform/fdt/IFdtCommunication.h"
 #include "platform/os/Guid.h"
-#include "platform/runtime/CommDocuments.h"
 #include "platform/runtime/CommObject.h"
 #include "platform/runtime/DataExchangeRequest.h"
 #include "platform/runtime/IDTMContext.h"
@@ -27,6 +27,27 @@ constexpr size_t kHistory = 32;
 bool isRecord(const IPrivateDataElementPtr& e) {
     const std::string name = e->Name();
     return !name.empty() && name.back() == '/';
+}
+
+using FDT::CommunicationDocument;
+using FDT::DocumentKind;
+
+std::string requestDocument(DocumentKind kind, const std::string& reference, int slot = 0, int index = 0,
+                            std::vector<uint8_t> data = {}) {
+    CommunicationDocument d;
+    d.kind = kind;
+    d.communicationReference = reference;
+    d.slot = slot;
+    d.index = index;
+    d.data = std::move(data);
+    return FDT::toXml(d);
+}
+
+std::string connectRequest(const std::string& systemTag) {
+    CommunicationDocument d;
+    d.kind = DocumentKind::ConnectRequest;
+    d.systemTag = systemTag;
+    return FDT::toXml(d);
 }
 
 // A DP-V1 error answer carries error bytes that are not all zero.
@@ -254,7 +275,7 @@ bool CommunicationManager::connect() {
     try {
         accepted =
             fdt->ConnectRequest(eventsObject(), ctx ? ctx->SystemTag() : std::string(), connectInvokeId_,
-                                commdoc::connectRequest(ctx ? ctx->SystemTag() : std::string()));
+                                connectRequest(ctx ? ctx->SystemTag() : std::string()));
     } catch (...) {
         accepted = false;
     }
@@ -299,8 +320,9 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     f.step = s;
     f.slot = *slot;
     f.index = *index;
-    f.document = s.isWrite ? commdoc::writeRequest(reference_, f.slot, f.index, request->dataBytes())
-                           : commdoc::readRequest(reference_, f.slot, f.index);
+    f.document = s.isWrite ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index,
+                                             request->dataBytes())
+                           : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
     return transmit(std::move(f));
 }
 
@@ -382,14 +404,16 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     const ProcessPtr p = f.process;
     const Step s = f.step;
 
-    auto r = commdoc::parseResponse(response);
-    const bool shaped = r && r->kind == (s.isWrite ? commdoc::Kind::Write : commdoc::Kind::Read);
+    auto r = FDT::tryParseCommunicationDocument(response);
+    const bool shaped =
+        r && r->kind == (s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse);
     if (!shaped) {
         complete(p, s, true, commerror::BadResponse);
         pump();
         return;
     }
-    if (r->failed && r->errorData.empty()) {  // the bus failed: nothing for the data model
+    const std::vector<uint8_t> errorData = r->error ? r->error->errorData : std::vector<uint8_t>();
+    if (r->error && errorData.empty()) {  // the bus failed: nothing for the data model
         complete(p, s, true, commerror::NoResponse);
         pump();
         return;
@@ -402,7 +426,7 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     answer->Slot(com::Variant(static_cast<uint8_t>(r->slot)));
     answer->Index(com::Variant(static_cast<uint8_t>(r->index)));
     if (!s.isWrite) answer->Data(com::Variant(r->data));
-    if (!r->errorData.empty()) answer->ErrorData(com::Variant(r->errorData));
+    if (!errorData.empty()) answer->ErrorData(com::Variant(errorData));
 
     // An answer came: the element's communication error goes; a record announces that itself,
     // the data model announces plain elements when it takes the answer.
@@ -433,7 +457,7 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         complete(p, s, true, commerror::BadResponse);
     } else {
         if (record && hadCommError) announce(s.element);
-        complete(p, s, hasErrorCode(r->errorData), 0);
+        complete(p, s, hasErrorCode(errorData), 0);
     }
     pump();
 }
@@ -458,15 +482,15 @@ bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& el
 void CommunicationManager::OnConnectResponse(const std::string& invokeId, const std::string& response) {
     if (state_ != State::Connecting || invokeId != connectInvokeId_) return;
     auto keep = weak_from_this().lock();
-    auto r = commdoc::parseResponse(response);
-    if (!r || r->kind != commdoc::Kind::Connect || r->failed) {
+    auto r = FDT::tryParseCommunicationDocument(response);
+    if (!r || r->kind != DocumentKind::ConnectResponse || r->error) {
         connectionEnded();
         endQueued(processresult::NotConnected, false);
         endDisconnect(processresult::Success, false);
         pump();
         return;
     }
-    reference_ = r->reference;
+    reference_ = r->communicationReference;
     state_ = State::Connected;
     if (commObject_)
         commObject_->SetConnectedDevice(r->manufacturerId ? com::Variant(*r->manufacturerId) : com::Variant(),
@@ -500,8 +524,8 @@ void CommunicationManager::OnConnectResponse(const std::string& invokeId, const 
 void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, const std::string& response) {
     if (state_ != State::Disconnecting || invokeId != disconnectInvokeId_) return;
     auto keep = weak_from_this().lock();
-    auto r = commdoc::parseResponse(response);
-    const bool clean = r && r->kind == commdoc::Kind::Disconnect && !r->failed;
+    auto r = FDT::tryParseCommunicationDocument(response);
+    const bool clean = r && r->kind == DocumentKind::DisconnectResponse && !r->error;
     connectionEnded();
     endDisconnect(clean ? processresult::Success : processresult::RequestFailed, false);
     pump();  // processes started meanwhile connect again
@@ -542,7 +566,9 @@ void CommunicationManager::sendDisconnect() {
     bool accepted = false;
     try {
         auto fdt = frameCommunication();
-        accepted = fdt && fdt->DisconnectRequest(disconnectInvokeId_, commdoc::disconnectRequest(reference_));
+        accepted =
+            fdt && fdt->DisconnectRequest(disconnectInvokeId_,
+                                          requestDocument(DocumentKind::DisconnectRequest, reference_));
     } catch (...) {
         accepted = false;
     }

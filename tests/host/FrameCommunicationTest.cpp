@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "host/CommunicationDocuments.h"
 #include "host/FrameCommunication.h"
 #include "host/Qdv730Parameters.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 using namespace host;
+using namespace FDT;
 using Bytes = std::vector<uint8_t>;
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "host/CommunicationDocuments.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
-using namespace host;
+using namespace FDT;
 
 TEST(CommunicationDocuments, EveryKindRoundTrips) {
     CommunicationDocument connect;
@@ -131,5 +131,16 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
             EXPECT_EQ(e.number(), kMalformedDocument);
             EXPECT_NE(e.description().find(c.mentions), std::string::npos) << e.description();
         }
+        EXPECT_FALSE(tryParseCommunicationDocument(c.xml));
     }
+}
+
+TEST(CommunicationDocuments, AMissingManufacturerIdIsNotAnEmptyOne) {
+    const std::string head = "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><ConnectResponse ";
+    auto missing = tryParseCommunicationDocument(head + "deviceType='X'/></FDT>");
+    auto empty = tryParseCommunicationDocument(head + "manufacturerId='' deviceType='X'/></FDT>");
+    ASSERT_TRUE(missing && empty);
+    EXPECT_EQ(missing->manufacturerId, std::nullopt);
+    EXPECT_EQ(empty->manufacturerId, std::string());
+    EXPECT_EQ(parseCommunicationDocument(toXml(*empty)), *empty);
 }

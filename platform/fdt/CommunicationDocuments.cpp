@@ -1,15 +1,15 @@
-#include "host/CommunicationDocuments.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 #include <charconv>
 
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
 
-namespace host {
+namespace FDT {
 
 namespace {
 
-constexpr const char* kSource = "host.CommunicationDocuments";
+constexpr const char* kSource = "FDT.CommunicationDocuments";
 constexpr const char* kDataTypesNamespace = "x-schema:FDTDataTypesSchema.xml";
 constexpr const char* kData = "fdt:CommunicationData";
 constexpr const char* kError = "fdt:CommunicationError";
@@ -134,7 +134,7 @@ std::string toXml(const CommunicationDocument& doc) {
             break;
         case DocumentKind::ConnectResponse:
             if (doc.busAddress) xml::setAttribute(e, "busAddress", std::to_string(*doc.busAddress));
-            if (!doc.manufacturerId.empty()) xml::setAttribute(e, "manufacturerId", doc.manufacturerId);
+            if (doc.manufacturerId) xml::setAttribute(e, "manufacturerId", *doc.manufacturerId);
             if (!doc.deviceType.empty()) xml::setAttribute(e, "deviceType", doc.deviceType);
             break;
         case DocumentKind::Abort:
@@ -193,7 +193,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
             break;
         case DocumentKind::ConnectResponse:
             doc.busAddress = number(e, "busAddress", 0, 126, false);
-            doc.manufacturerId = textAttribute(e, "manufacturerId");
+            doc.manufacturerId = xml::attribute(e, "manufacturerId");
             doc.deviceType = textAttribute(e, "deviceType");
             break;
         case DocumentKind::Abort:
@@ -223,4 +223,12 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     return doc;
 }
 
-}  // namespace host
+std::optional<CommunicationDocument> tryParseCommunicationDocument(std::string_view text) {
+    try {
+        return parseCommunicationDocument(text);
+    } catch (const com::Error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace FDT

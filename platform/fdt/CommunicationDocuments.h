@@ -1,7 +1,7 @@
 #pragma once
-// The frame's communication documents for PROFIBUS DP-V1, as requests travel from the DTM to
-// the frame and responses back. The shape is fixed; every document has the root element FDT
-// with the "fdt" prefix bound to the FDT data types:
+// The communication documents for PROFIBUS DP-V1 that both sides of the FDT interface speak:
+// requests travel from the DTM to the frame and responses back. The shape is fixed; every
+// document has the root element FDT with the "fdt" prefix bound to the FDT data types:
 //
 //   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"> ... one of the elements below ... </FDT>
 //
@@ -41,7 +41,7 @@
 
 #include "platform/com/Error.h"
 
-namespace host {
+namespace FDT {
 
 // Error number of a document that is not one of the shapes above.
 inline constexpr int32_t kMalformedDocument = com::err::ObjectError + 0x1100;
@@ -79,9 +79,9 @@ struct CommunicationDocument {
     std::string communicationReference;
     // Connect
     std::optional<int> busAddress;
-    std::string systemTag;       // ConnectRequest
-    std::string manufacturerId;  // ConnectResponse
-    std::string deviceType;      // ConnectResponse
+    std::string systemTag;                      // ConnectRequest
+    std::optional<std::string> manufacturerId;  // ConnectResponse; a missing id is not an empty one
+    std::string deviceType;                     // ConnectResponse
     // Read and write
     int slot = 0;
     int index = 0;
@@ -100,10 +100,12 @@ std::string toXml(const CommunicationDocument& doc);
 // Raises com::Error kMalformedDocument naming the fault (XML syntax, DTD, root, element,
 // missing or bad attribute).
 CommunicationDocument parseCommunicationDocument(std::string_view xml);
+// The same for a receiver that only needs to know the document is unusable: nullopt instead.
+std::optional<CommunicationDocument> tryParseCommunicationDocument(std::string_view xml);
 
 // Upper-case hexadecimal, two digits a byte.
 std::string toHex(const std::vector<uint8_t>& bytes);
 // nullopt for an odd length or a character that is no hexadecimal digit.
 std::optional<std::vector<uint8_t>> fromHex(std::string_view text);
 
-}  // namespace host
+}  // namespace FDT

@@ -218,7 +218,10 @@ class Reader {
                 expect(';');
                 double d;
                 std::memcpy(&d, &bits, sizeof d);
-                return kind == 't' ? Variant(Date{d}) : Variant(d);
+                if (kind == 'd') return Variant(d);
+                // No date outside the calendar (100-01-01 to 9999-12-31) is ever saved.
+                if (!(d >= -657434.0 && d < 2958466.0)) fail("date out of range");
+                return Variant(Date{d});
             }
             case 'm': {
                 const __int128 max = (static_cast<__int128>(1) << 96) - 1;

@@ -107,6 +107,8 @@ TEST(PropertyBag, DamagedDataRaisesAndLeavesTheBagAsItWas) {
         "QDVBAG1\n4:Name=a9,0,0:\n",           // object arrays are not stored
         "QDVBAG1\n4:Name=b0,3:0102\n",
         "QDVBAG1\n4:Name=m1,29;\n",  // scale past 28
+        "QDVBAG1\n4:Name=t4146924100000000;\n",  // the day after 9999-12-31
+        "QDVBAG1\n4:Name=t7FF8000000000000;\n",  // a date that is no number
         "QDVBAG1\n4:Name=Q\n",
         "QDVBAG1\n4:Name=E\n4:name=E\n",  // a name twice
         "QDVBAG1\n4:Name=EE\n",

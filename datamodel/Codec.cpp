@@ -1,0 +1,366 @@
+#include "datamodel/Codec.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "datamodel/clsDataElement.h"
+#include "dtm/Conversions.h"
+#include "dtm/DeviceServices.h"
+#include "dtm/Trace.h"
+#include "platform/com/Error.h"
+#include "platform/runtime/ByteBuffer.h"
+#include "platform/runtime/ICommunicationManager.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IOnlineProcess.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/ITransaction.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+struct ErrorMapRow {
+    uint8_t code;
+    int32_t field;
+};
+
+// DP-V1 error codes (class in the high nibble: A application, B access, C resource) and the
+// device-error field each one shows. Codes not listed show 0xF00000.
+constexpr std::array<ErrorMapRow, 20> kErrorMap{{
+    {0x00, 0x000000},                                      // no error
+    {0xA0, 0x900000}, {0xA1, 0x900000}, {0xA2, 0x900000},  // read, write error, module failure
+    {0xA8, 0x900000}, {0xA9, 0x900000},                    // version conflict, not supported
+    {0xB0, 0x800000}, {0xB2, 0x800000},                    // invalid index, invalid slot
+    {0xB1, 0x500000}, {0xB3, 0x500000},                    // write length error, type conflict
+    {0xB4, 0x400000}, {0xB7, 0x400000}, {0xB8, 0x400000},  // invalid area, range, parameter
+    {0xB9, 0x400000},                                      // invalid type
+    {0xB5, 0x600000}, {0xC0, 0x600000}, {0xC1, 0x600000},  // state, read / write constraint
+    {0xB6, 0x300000},                                      // access denied
+    {0xC2, 0x200000},                                      // resource busy
+    {0xC3, 0xA00000},                                      // resource unavailable
+}};
+
+constexpr int32_t kBusyCode = 0xC2;
+constexpr int32_t kUndecodableField = 0x500000;
+constexpr int32_t kClearedOnResponse = sf::DeviceErrorMask | sf::Needed;
+
+// Writes after which the device needs a pause before it answers a read-back.
+bool needsWriteDelay(const clsDataElement& e) {
+    return (e.BlockType() == pbfPhysicalBlock && e.RelIndex() >= 56) ||
+           (e.BlockType() == pbfTransducerBlock && e.RelIndex() >= 69);
+}
+
+bool isRecord(const std::string& name) {
+    return !name.empty() && name.back() == '/';
+}
+
+bool sameAddress(const clsDataElement& e, const com::Variant& slot, const com::Variant& index) {
+    return com::equals(com::Variant(e.Slot()), slot) && com::equals(com::Variant(e.index()), index);
+}
+
+std::vector<uint8_t> maybeReversed(std::vector<uint8_t> bytes, bool rawByteOrder) {
+    if (!rawByteOrder) std::reverse(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+// The element and, for a record, its members as the codec handles them.
+std::vector<std::shared_ptr<clsDataElement>> codedElements(const std::shared_ptr<clsDataElement>& element,
+                                                           const PXKRT02::IParameters& parameters) {
+    if (!isRecord(element->Name())) return {element};
+    std::vector<std::shared_ptr<clsDataElement>> members;
+    for (const auto& child : parameters.GetChildren(element->Name()))
+        if (auto e = std::dynamic_pointer_cast<clsDataElement>(child)) members.push_back(e);
+    return members;
+}
+
+void writeBitField(PXKRT02::IByteBuffer& buffer, const clsDataElement& e) {
+    int32_t v = e.TransientValue().toByte();
+    int32_t m = e.AccessMask();
+    if (m == 0xFF) {
+        buffer.WriteByte(static_cast<uint8_t>(v));
+        return;
+    }
+    if (m != 0) {
+        for (; (m & 1) == 0; m >>= 1) v <<= 1;
+        if (v > 0xFF) throw com::Error(com::err::Overflow, "BuildTransactionRequest");
+        m = e.AccessMask();
+    }
+    // Several members of one record share this byte, each owning the bits of its mask.
+    if (buffer.Position() >= buffer.Size()) {
+        buffer.WriteByte(static_cast<uint8_t>(v & m));
+    } else {
+        const int32_t old = buffer.ReadByte();
+        buffer.Position(buffer.Position() - 1);
+        buffer.WriteByte(static_cast<uint8_t>((old & ~m) | (v & m)));
+    }
+}
+
+uint8_t readBitField(PXKRT02::IByteBuffer& buffer, uint8_t mask) {
+    const uint8_t b = buffer.ReadByte();
+    if (mask == 0xFF) return b;
+    if (mask == 0) return 0;
+    int32_t v = b & mask;
+    for (int32_t m = mask; (m & 1) == 0; m >>= 1) v >>= 1;
+    return static_cast<uint8_t>(v);
+}
+
+// Float bytes that say "no value": 7F FF FF FF or FF FF FF FF.
+bool isFloatNoValue(const PXKRT02::IByteBuffer& buffer) {
+    const auto& data = buffer.Data();
+    const size_t pos = static_cast<size_t>(buffer.Position());
+    if (pos + 4 > data.size()) return false;
+    return (data[pos] == 0x7F || data[pos] == 0xFF) && data[pos + 1] == 0xFF && data[pos + 2] == 0xFF &&
+           data[pos + 3] == 0xFF;
+}
+
+int32_t stringEncoding(const clsDataElement& e) {
+    return e.bPackedCoding() ? PXKRT02::encoding::Packed6Bit : PXKRT02::encoding::Windows1252;
+}
+
+// Trailing blanks first, then the NULs: blanks before NUL padding stay.
+std::string cleanReadString(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
+    return s;
+}
+
+}  // namespace
+
+int32_t DeviceErrorField(int32_t errorCode) {
+    for (const auto& row : kErrorMap)
+        if (row.code == errorCode) return row.field;
+    return 0xF00000;
+}
+
+int32_t VisibleStringByteCount(const clsDataElement& element) {
+    const int32_t length = element.ValueTypeLength();
+    if (!element.bPackedCoding()) return length;
+    return length < 0 ? length : (length * 6 + 7) / 8;
+}
+
+bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e) {
+    const com::Variant value = e.TransientValue();
+    const bool order = e.RawByteOrder();
+    switch (e.ValueType()) {
+        case vt::OctetString: {
+            const com::Variant bytes = e.GetTypedValue(value);
+            if (!bytes.isByteArray()) throw com::Error(com::err::TypeMismatch, "BuildTransactionRequest");
+            buffer.WriteBytes(maybeReversed(bytes.asBytes(), order), e.ValueTypeLength());
+            return true;
+        }
+        case vt::Unsigned8:
+            writeBitField(buffer, e);
+            return true;
+        case vt::Unsigned16:
+            buffer.WriteUInt16(value.toLong(), order);
+            return true;
+        case vt::Unsigned24:
+            buffer.WriteUInt24(value.toLong(), order);
+            return true;
+        case vt::Integer16:
+            buffer.WriteInt16(value.toInteger(), order);
+            return true;
+        case vt::Integer24:
+            buffer.WriteInt24(value.toLong());
+            return true;
+        case vt::Integer32:
+            buffer.WriteInt32(value.toLong(), order);
+            return true;
+        case vt::Float:
+            buffer.WriteFloat(value.toSingle());
+            return true;
+        case vt::Boolean:
+            buffer.WriteByte(value.toByte());
+            return true;
+        case vt::DateTime:
+            buffer.WriteDateTime(value.toDate(), PXKRT02::DateFormatSeconds1900);
+            return true;
+        case vt::VisibleString: {
+            const int32_t count = VisibleStringByteCount(e);
+            if (count < 0) return false;
+            buffer.WriteString(value.toString(), count, stringEncoding(e));
+            return true;
+        }
+        case vt::Unsigned32:
+            buffer.WriteUInt32(value.toDouble(), order);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::Variant& value,
+                    bool& noValue) {
+    noValue = false;
+    const bool order = e.RawByteOrder();
+    try {
+        switch (e.ValueType()) {
+            case vt::OctetString:
+                if (e.ValueTypeLength() < 0) return false;
+                value = com::Variant(maybeReversed(buffer.ReadBytes(e.ValueTypeLength()), order));
+                return true;
+            case vt::Unsigned8:
+                value = com::Variant(readBitField(buffer, e.AccessMask()));
+                return true;
+            case vt::Unsigned16:
+                value = com::Variant(buffer.ReadUInt16(order));
+                return true;
+            case vt::Unsigned24:
+                value = com::Variant(buffer.ReadUInt24(order));
+                return true;
+            case vt::Integer16:
+                value = com::Variant(buffer.ReadInt16(order));
+                return true;
+            case vt::Integer24:
+                value = com::Variant(buffer.ReadInt24());
+                return true;
+            case vt::Integer32:
+                value = com::Variant(buffer.ReadInt32(order));
+                return true;
+            case vt::Float:
+                if (isFloatNoValue(buffer)) {
+                    noValue = true;
+                    return true;
+                }
+                value = com::Variant(buffer.ReadFloat());
+                return true;
+            case vt::Boolean:
+                value = com::Variant(buffer.ReadByte());
+                return true;
+            case vt::DateTime:
+            case vt::DateTimeReadOnly:
+                value = com::Variant(buffer.ReadDateTime(PXKRT02::DateFormatSeconds1900));
+                return true;
+            case vt::VisibleString: {
+                const int32_t count = VisibleStringByteCount(e);
+                if (count < 0) return false;
+                value = com::Variant(cleanReadString(buffer.ReadString(count, stringEncoding(e))));
+                return true;
+            }
+            case vt::Unsigned32:
+                value = com::Variant(buffer.ReadUInt32(order));
+                return true;
+            default:
+                return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
+                             const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
+                             const std::shared_ptr<clsDataElement>& element) {
+    const int32_t slot = element->Slot();
+    const int32_t index = element->index();
+    if (slot < 0 || slot > 255 || index < 0 || index > 255) return false;
+    request->Slot(com::Variant(static_cast<uint8_t>(slot)));
+    request->Index(com::Variant(static_cast<uint8_t>(index)));
+    if (!isWrite) return true;
+
+    PXKRT02::ByteBuffer buffer;
+    const com::Variant txSlot = request->Slot();
+    const com::Variant txIndex = request->Index();
+    for (const auto& e : codedElements(element, *context->Parameters())) {
+        if (!sameAddress(*e, txSlot, txIndex) || e->DataPosition() < 0) continue;
+        buffer.Position(e->DataPosition());
+        if (!EncodeRawValue(buffer, *e)) {
+            // A record with a hole would overwrite the device's bytes there with zeros.
+            WriteTrace("clsDataModel - BuildTransactionRequest",
+                       "No raw form for value type " + std::to_string(e->ValueType()) + " of " + e->Name(),
+                       context);
+            return false;
+        }
+    }
+    request->Data(com::Variant(buffer.takeData()));
+    return true;
+}
+
+bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount) {
+    const com::Variant txSlot = response->Slot();
+    const com::Variant txIndex = response->Index();
+    if (!sameAddress(*element, txSlot, txIndex)) return false;
+
+    auto parameters = context->Parameters();
+
+    // Error evaluation, on the element of the transaction (a record node too).
+    const com::Variant errorData = response->ErrorData();
+    int32_t field = 0;
+    bool retry = false;
+    // Any answer but busy ends a row of busy answers, a good one without error data too.
+    if (!(errorData.isArray() && errorData.lbound() <= 1 && errorData.ubound() >= 1)) {
+        busyRetryCount = 0;
+    } else {
+        const int32_t code = errorData.at(1).toLong();
+        field = DeviceErrorField(code);
+        if (code == kBusyCode && busyRetryCount < kMaxBusyRetries) {
+            ++busyRetryCount;
+            retry = true;
+        } else {
+            busyRetryCount = 0;
+        }
+        std::string cmdErr;
+        if (field != 0) {
+            cmdErr = element->GetStrCommandErrorFromIndex(code);
+            if (cmdErr.empty())
+                if (auto tag = std::dynamic_pointer_cast<clsDataElement>(parameters->Find("~/Tag")))
+                    cmdErr = tag->GetStrCommandErrorFromIndex(code);
+        }
+        element->CmdErr(cmdErr);
+    }
+    bool writeSucceeded = false;
+    if (isWrite && (element->ElementMode() & em::Upload)) {
+        const std::string hex = ByteArrayToHexStr(errorData);
+        writeSucceeded = hex.empty() || (hex.size() <= 6 && hex.find_first_not_of('0') == std::string::npos);
+    }
+
+    PXKRT02::ByteBuffer buffer;
+    if (!isWrite) {
+        const com::Variant data = response->Data();
+        if (data.isByteArray()) buffer.Data(data.asBytes());
+    }
+    auto online = context->OnlineProcess();
+
+    auto decodeInto = [&](clsDataElement& e) {
+        if (!sameAddress(e, txSlot, txIndex) || e.DataPosition() < 0) return true;
+        buffer.Position(e.DataPosition());
+        com::Variant value;
+        bool noValue = false;
+        if (!DecodeRawValue(buffer, e, value, noValue)) return false;
+        if (!noValue) e.DeviceValue(value);
+        e.PersistentValue(com::Variant());
+        // A command started from a page keeps the value being sent unless a process reads.
+        if (!(e.StatusFlags() & sf::CommandInProgress) || (online && online->IsBusy() == 1))
+            e.TransientValue(e.DeviceValue());
+        return true;
+    };
+
+    const bool record = isRecord(element->Name());
+    for (const auto& e : codedElements(element, *parameters)) {
+        int32_t elementField = field;
+        if (isWrite) {
+            if (e->StatusFlags() & sf::CommandInProgress) e->ClearStatusFlag(sf::CommandInProgress);
+        } else if (!decodeInto(*e) && elementField == 0) {
+            elementField = kUndecodableField;
+        }
+        e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | elementField);
+        if (record) e->CmdErr(element->CmdErr());
+        parameters->NotifyChanged(e, "");
+    }
+
+    auto communication = context->Communication();
+    if (retry) {
+        if (communication) communication->RetryRequest();
+        return true;
+    }
+    if (writeSucceeded) {
+        if (needsWriteDelay(*element)) WaitDownloadWriteDelay();
+        if (communication) communication->QueueFollowUpRequest(element, 0, -1, 0);
+    }
+    return true;
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,50 @@
+#pragma once
+// The DP-V1 codec of the data model: the request of one element (slot, index and, for a write,
+// the raw bytes) and the response taken back into it (device error, raw value, retries and the
+// read-back after a write). Raw numbers are big-endian unless the element's RawByteOrder says
+// otherwise; a record is its members, each at its own DataPosition.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/com/Variant.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace QDV730DTM {
+
+class clsDataElement;
+
+// Busy responses (0xC2) are sent again this many times in a row before the element shows it.
+inline constexpr int32_t kMaxBusyRetries = 6;
+
+// The device-error field of the status-flag word for a DP-V1 error code (0 for no error).
+int32_t DeviceErrorField(int32_t errorCode);
+
+// Bytes a visible string takes in the raw data: its length, or for 6-bit packing the bytes its
+// characters fill (rounded up, so no character is cut).
+int32_t VisibleStringByteCount(const clsDataElement& element);
+
+// Writes the element's transient value at the buffer's position. False when its value type has
+// no raw writer; a value that does not fit raises the conversion error.
+bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element);
+
+// Reads the element's raw value at the buffer's position. False when the value type has no raw
+// reader or the bytes do not decode (too few, not convertible). noValue: the device reported
+// "no value" for a float; value is then left as it was.
+bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value,
+                    bool& noValue);
+
+// Fills the request for element; False (request untouched) without a DP-V1 address, and False
+// with a trace line when a value to write has no raw form.
+bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
+                             const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
+                             const std::shared_ptr<clsDataElement>& element);
+
+// Takes the response into element (a record: into its members). False, with no other effect,
+// when the response is for another slot or index. busyRetryCount is the model's counter of busy
+// responses retried in a row.
+bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount);
+
+}  // namespace QDV730DTM

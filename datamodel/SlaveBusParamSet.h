@@ -1,0 +1,85 @@
+#pragma once
+// The slave parameter set the bus master needs for this device: parameter data with the ident
+// number, and the configuration (one module identifier per function-block position). It is
+// kept in three forms that stay in step: the bytes "~/BusMasterConfigurationPart", the same as
+// hex text "SlaveBusParamSet_WholeString", and the module selector of each position
+// "SlaveBusParamSet_FB1" .. "SlaveBusParamSet_FB8". The cyclic channels follow the modules.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace QDV730DTM {
+
+class clsDataElement;
+
+inline constexpr const char* kBusMasterConfigurationPart = "~/BusMasterConfigurationPart";
+inline constexpr const char* kSlaveBusParamSetWholeString = "SlaveBusParamSet_WholeString";
+inline constexpr const char* kSlaveBusParamSetFB = "SlaveBusParamSet_FB";  // followed by 1 .. 8
+
+// The set a new instance starts with: modules 4, 4, 4, 5, 4, 4, 4, 5.
+inline constexpr const char* kDefaultSlaveBusParamSet =
+    "00400000000000000000000000000000000C00640A00E80100000000002042840805428408054284080541848542840805428408"
+    "054284080541848500020002";
+
+// What a totalizer position's module carries out of the master.
+enum TotalizerOutputs : uint8_t {
+    toNotAllowed,  // the module has no place at a totalizer position
+    toNone,
+    toSet,
+    toMode,
+    toSetAndMode,
+};
+
+struct SlaveModule {
+    int32_t selector;
+    const char* identifier;  // configuration identifier bytes as hex text
+    bool input;              // the position delivers its 5-byte input
+    TotalizerOutputs outputs;
+};
+
+// The modules a position can take, by selector 1 .. 15.
+inline constexpr std::array<SlaveModule, 15> kSlaveModules{{
+    {1, "00", false, toNone},
+    {2, "94", true, toNotAllowed},
+    {3, "14", true, toNotAllowed},
+    {4, "42840805", true, toNotAllowed},
+    {5, "418485", true, toNone},
+    {6, "C1808485", true, toSet},
+    {7, "C1818485", true, toSetAndMode},
+    {8, "42848181", true, toNotAllowed},
+    {9, "42848581", true, toNone},
+    {10, "C280848583", true, toSet},
+    {11, "C280848585", true, toMode},
+    {12, "C281848587", true, toSetAndMode},
+    {13, "82808582", false, toSet},
+    {14, "82808584", false, toMode},
+    {15, "82818586", false, toSetAndMode},
+}};
+
+// Brings the partner forms in step after element changed. A selector change is fed into the
+// set only when it comes from outside the rules (level 1).
+void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
+                               const std::shared_ptr<PXKRT02::IParameters>& parameters, int32_t level);
+
+// Rebuilds the configuration of the whole text from the eight selectors.
+void UpdateFunctionBlocksInWholeStr(const std::shared_ptr<PXKRT02::IParameters>& parameters);
+// The blocks of the whole text behind the configuration.
+std::string GetWholeStringTail(const clsDataElement& whole);
+// Writes the set's byte count into the first four digits of the whole text.
+void UpdateWholeStringLength(clsDataElement& whole);
+// Sets the eight selectors from the configuration of the whole text.
+void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& parameters);
+
+// Activity and bit offsets of the twenty cyclic channels from the eight selectors.
+void SynchronizeChannelsWithSlaveBusParamSet(const PXKRT02::IDTMContextPtr& context);
+
+// The ident number of the parameter data follows PHYS/IDENT_NUMBER_SELECTOR (0: the profile
+// ident number, and function blocks 5 to 8 do not exist).
+void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
+                       const std::shared_ptr<PXKRT02::IParameters>& parameters);
+
+}  // namespace QDV730DTM

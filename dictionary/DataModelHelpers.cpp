@@ -1,0 +1,455 @@
+#include "dictionary/DataModelHelpers.h"
+
+#include <BuildInfo.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "datamodel/ChannelList.h"
+#include "datamodel/SlaveBusParamSet.h"
+#include "datamodel/clsPROFIBUSProfil3Units.h"
+#include "dictionary/DataModel_DevDir.h"
+#include "dictionary/DataModel_ManuSpec.h"
+#include "dictionary/DataModel_P3_FB_AI.h"
+#include "dictionary/DataModel_P3_FB_TOT.h"
+#include "dictionary/DataModel_P3_PB.h"
+#include "dictionary/DataModel_P3_TB_Coriolis.h"
+#include "dictionary/Rules_PB.h"
+#include "dtm/Conversions.h"
+#include "dtm/LangTexts.h"
+#include "dtm/Trace.h"
+#include "dtm/clsWindowsVersion.h"
+#include "platform/com/Error.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/ILanguageDictionary.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataModel.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+com::Variant isWin9x(const PXKRT02::IDTMContextPtr&) {
+    return com::Variant(clsWindowsVersion().Is_95_98_Or_Me());
+}
+
+// major "." minor "." revision of the library, each without leading zeros.
+com::Variant libraryVersion(const PXKRT02::IDTMContextPtr&) {
+    std::string text;
+    std::string part;
+    for (const char* p = QDV_VERSION;; ++p) {
+        if (*p == '.' || *p == '\0') {
+            const size_t digits = part.find_first_not_of('0');
+            if (!text.empty()) text += '.';
+            text += digits == std::string::npos ? "0" : part.substr(digits);
+            part.clear();
+            if (*p == '\0') break;
+        } else {
+            part += *p;
+        }
+    }
+    return com::Variant(text);
+}
+
+// The DTM-local items made before the trace file is capped.
+// clang-format off
+constexpr ElementRow kFirstLocalItems[] = {
+    {"~/Tag",                   kUnset, vt::VisibleString, -1, 144, kUnset, {},                                                                         iv::Blanks(32)},
+    {"~/Address",               kUnset, vt::Unsigned8,      1, 144, kUnset, {.requiredUserLevel = 2, .rangeMin = iv::Int(0), .rangeMax = iv::Int(126)}, iv::Int(126)},
+    {"~/NewAddress",            kUnset, vt::Unsigned8,      1, 144, kUnset, {.requiredUserLevel = 2, .rangeMin = iv::Int(0), .rangeMax = iv::Int(126)}, iv::Int(126)},
+    {"InvokeId_ctl_TR_Monitor", kUnset, vt::VisibleString, -1, 0,   kUnset, {},                                                                         iv::Text("")},
+    {"IsMethodRunning",         kUnset, vt::Boolean,        1, 0,   kUnset, {},                                                                         iv::Bool(false)},
+    {"Is95_98_Or_Me",           kUnset, vt::Boolean,        1, 0,   kUnset, {},                                                                         iv::Computed(isWin9x)},
+    {"VersionNr",               kUnset, vt::VisibleString, -1, 144, kUnset, {},                                                                         iv::Computed(libraryVersion)},
+};
+constexpr ElementRow kDataStatus =
+    {"~/DataStatus",            kUnset, vt::Unsigned8,      1, 0,   1,      {.validity = 0},                                                            iv::Empty()};
+// clang-format on
+
+bool isFunctionBlock(ProfibusBlockFlags t) {
+    return t == pbfFunctionAIBlock || t == pbfFunctionTOTBlock;
+}
+
+std::shared_ptr<clsDataElement> asElement(const PXKRT02::IPrivateDataElementPtr& e) {
+    return std::dynamic_pointer_cast<clsDataElement>(e);
+}
+
+// The value and unit code of one value layer of an element.
+struct Layer {
+    com::Variant (clsDataElement::*value)() const;
+    void (clsDataElement::*setValue)(const com::Variant&);
+    int32_t (clsDataElement::*unit)() const;
+    void (clsDataElement::*setUnit)(int32_t);
+};
+
+constexpr Layer kLayers[] = {
+    {&clsDataElement::DeviceValue, &clsDataElement::DeviceValue, &clsDataElement::nDeviceUnit,
+     &clsDataElement::nDeviceUnit},
+    {&clsDataElement::TransientValue, &clsDataElement::TransientValue, &clsDataElement::nTransientUnit,
+     &clsDataElement::nTransientUnit},
+    {&clsDataElement::PersistentValue, &clsDataElement::PersistentValue, &clsDataElement::nPersistentUnit,
+     &clsDataElement::nPersistentUnit},
+};
+
+constexpr int32_t kUnknownUnit = 1998;
+
+}  // namespace
+
+// --- element factory ---------------------------------------------------------------------------
+
+com::Variant InitValue::make(const PXKRT02::IDTMContextPtr& ctx) const {
+    switch (kind) {
+        case Kind::Empty:
+            return {};
+        case Kind::Integer:
+            return com::Variant(static_cast<int16_t>(number));
+        case Kind::Long:
+            return com::Variant(number);
+        case Kind::Single:
+            return com::Variant(static_cast<float>(real));
+        case Kind::Double:
+            return com::Variant(real);
+        case Kind::Boolean:
+            return com::Variant(number != 0);
+        case Kind::Text: {
+            std::string s = text ? text : "";
+            const int32_t missing = width - com::len(s);
+            if (missing > 0) s.append(static_cast<size_t>(missing), ' ');
+            return com::Variant(s);
+        }
+        case Kind::Hex: {
+            com::Variant bytes;
+            HexStrToByteArray(bytes, text ? text : "");
+            return bytes;
+        }
+        case Kind::LangText: {
+            const auto dictionary = ctx ? ctx->Dictionary() : nullptr;
+            const auto keys = dictionary ? dictionary->GetSection("keys") : nullptr;
+            return com::Variant(ReplaceTextVariables(text ? text : "", ctx, keys));
+        }
+        case Kind::Computed:
+            return compute ? compute(ctx) : com::Variant();
+    }
+    return {};
+}
+
+int32_t FactoryValueTypeLength(int32_t valueType) {
+    // Octet strings (0) and visible strings (-1) get their length from the builder.
+    static constexpr int32_t kLengths[] = {0, 0, 1, 2, 3, 2, 3, 4, 4, 8, 1, 8, 8, 17, -1, 0, 4};
+    return valueType >= 1 && valueType <= 16 ? kLengths[valueType] : 0;
+}
+
+std::shared_ptr<clsDataElement> AddDataElement(PXKRT02::IParameters& parameters, const std::string& path,
+                                               const com::Variant& initialValue, int32_t valueType,
+                                               int32_t length, const com::Variant& before,
+                                               const com::Variant& after) {
+    auto e = std::make_shared<clsDataElement>();
+    e->Name(path);
+    e->InitialValue(initialValue);
+    e->ValueType(valueType);
+    const int32_t n = length < 0 ? FactoryValueTypeLength(valueType) : length;
+    e->ValueTypeLength(n);
+    if (valueType == vt::OctetString) {
+        // A single byte value stands for an array of that byte.
+        if (!initialValue.isEmpty() && !initialValue.isArray() && n >= 1)
+            e->InitialValue(
+                com::Variant(std::vector<uint8_t>(static_cast<size_t>(n), initialValue.toByte())));
+        e->RawByteOrder(true);
+    } else {
+        e->RawByteOrder(false);
+    }
+    e->ElementMode(em::FactoryDefault);
+    e->RequiredUserLevel(1);
+    e->ControlType(1);
+    e->ValueFormat("");
+    parameters.Add(e, before, after);
+    return e;
+}
+
+std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx,
+                                              PXKRT02::IParameters& parameters, const std::string& prefix,
+                                              ProfibusBlockFlags blockType, int16_t blockNumber,
+                                              const ElementRow& row) {
+    const auto placement = [&prefix](const char* path) {
+        return path ? com::Variant(prefix + path) : com::Variant();
+    };
+    auto e = AddDataElement(parameters, prefix + row.path, row.initial.make(ctx), row.valueType, row.length,
+                            placement(row.before), placement(row.after));
+    const ElementProps& p = row.props;
+    e->ElementMode(row.mode);
+    if (row.relIndex != kUnset) {
+        e->BlockType(blockType);
+        e->BlockNumber(blockNumber);
+        e->RelIndex(static_cast<int16_t>(row.relIndex));
+    }
+    if (p.dataPosition != kUnset) e->DataPosition(static_cast<int16_t>(p.dataPosition));
+    if (row.flags != kUnset) e->StatusFlags(row.flags);
+    if (p.controlType != kUnset) e->ControlType(p.controlType);
+    if (p.requiredUserLevel != kUnset) e->RequiredUserLevel(p.requiredUserLevel);
+    if (p.nInitUnit != kUnset) e->nInitUnit(p.nInitUnit);
+    if (p.paramOptional) e->ParamOptional(true);
+    if (p.rawByteOrder >= 0) e->RawByteOrder(p.rawByteOrder != 0);
+    if (p.validity >= 0) e->Validity(p.validity != 0);
+    if (p.rangeMin.kind != InitValue::Kind::Empty) e->SetRange(0, p.rangeMin.make(ctx), p.rangeMax.make(ctx));
+    if (p.secret) e->Secret(true);
+    if (p.unitText) {
+        const auto units = ModelUnitTable(parameters);
+        if (!units)
+            throw com::Error(com::err::ObjectVariableNotSet, "AddElementRow",
+                             "The data model has no unit table");
+        units->SetUnitInformation(e->nInitUnit(), 0, 0, p.unitText, "help");
+    }
+    return e;
+}
+
+void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters,
+                    const std::string& prefix, ProfibusBlockFlags blockType, int16_t blockNumber,
+                    std::span<const ElementRow> rows) {
+    for (const auto& row : rows) AddElementRow(ctx, parameters, prefix, blockType, blockNumber, row);
+}
+
+std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParameters& parameters) {
+    const auto owner = com::query<IUnitTableOwner>(parameters.DataModel());
+    return owner ? owner->PROFIBUSProfil3Units() : nullptr;
+}
+
+// --- model assembly ------------------------------------------------------------------------------
+
+void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
+    const auto parameters = ctx->Parameters();
+    parameters->Clear();
+
+    AddElementRows(ctx, *parameters, "", pbfNoneBlock, -1, kFirstLocalItems);
+    ApplyTraceFileSizeLimit();
+
+    com::Variant configuration;
+    HexStrToByteArray(configuration, kDefaultSlaveBusParamSet);
+    const int32_t configurationLength = configuration.isByteArray() ? configuration.asArray().count() : 0;
+    auto bus = AddDataElement(*parameters, kBusMasterConfigurationPart, configuration, vt::OctetString,
+                              configurationLength);
+    bus->RequiredUserLevel(2);
+    bus->ElementMode(em::CountsForSaved);
+    AddElementRow(ctx, *parameters, "", pbfNoneBlock, -1, kDataStatus);
+
+    CreateModel_DeviceDirectory(*parameters);
+
+    // The counts are the directory's own, not what a device or a project may later hold.
+    const int16_t functionBlocks =
+        GetElement(*parameters, "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB")->InitialValue().toInteger();
+    const int16_t transducerBlocks =
+        GetElement(*parameters, "DEVICE_DIR/Comp_List_Dir_Entries/Number_TB")->InitialValue().toInteger();
+
+    // Always eight positions: a position beyond the directory's blocks is there but invalid.
+    for (int16_t n = 1; n <= 8; ++n) {
+        const bool totalizer = n == 4 || n == 8;
+        auto e = AddDataElement(*parameters, kSlaveBusParamSetFB + std::to_string(n),
+                                com::Variant(int16_t{totalizer ? int16_t{5} : int16_t{4}}), vt::Unsigned8, 1);
+        if (n > functionBlocks) e->Validity(false);
+        e->RequiredUserLevel(3);
+        e->ElementMode(em::CountsForSaved);
+        e->ControlType(3);
+    }
+    auto whole = AddDataElement(*parameters, kSlaveBusParamSetWholeString,
+                                com::Variant(ByteArrayToHexStr(configuration)), vt::VisibleString, -1);
+    whole->RequiredUserLevel(3);
+    whole->ElementMode(em::CountsForSaved);
+    whole->StatusFlags(sf::WriteProtected);
+
+    CreateModel_PhysicalBlock(0, ctx);
+    CreateModel_ManuSpecPhysicalBlock(0, ctx);
+
+    for (int16_t n = 1; n <= transducerBlocks; ++n) {
+        CreateModel_TransducerBlock(n, ctx);
+        CreateModel_ManuSpecTransducerBlock(n, ctx);
+    }
+
+    for (int16_t n = 1; n <= functionBlocks; ++n) {
+        const bool totalizer = n == 4 || n == 8;
+        auto kind = AddDataElement(*parameters, "~/BLOCK/" + std::to_string(n),
+                                   com::Variant(totalizer ? "TOT" : "AI"), vt::VisibleString, -1);
+        kind->ElementMode(0);
+        if (totalizer)
+            CreateModel_FunctionBlockTOT(n, com::Variant(), ctx);
+        else
+            CreateModel_FunctionBlockAI(n, ctx);
+    }
+
+    for (const auto& item : parameters->Elements()) {
+        const auto e = asElement(item);
+        if (!e) continue;
+        SetSlotAndIndex(*e);
+        e->StatusFlags(e->StatusFlags() & ~sf::Dynamic);
+        // Compared with the AI prefix only: a totalizer's ST_REV gets the service level too.
+        if (isFunctionBlock(e->BlockType()) &&
+            e->Name() != GetPathFunctionBlockAI(e->BlockNumber()) + "ST_REV")
+            e->RequiredUserLevel(2);
+    }
+
+    CreateCyclicChannels(ctx);
+}
+
+void SetSlotAndIndex(clsDataElement& element) {
+    int16_t slot = 0;
+    int32_t offset = 16;
+    switch (element.BlockType()) {
+        case pbfDeviceDirectory:
+            slot = 1;
+            offset = 0;
+            break;
+        case pbfPhysicalBlock:
+            slot = 0;
+            break;
+        case pbfTransducerBlock:
+            slot = 9;
+            break;
+        case pbfFunctionAIBlock:
+        case pbfFunctionTOTBlock:
+            slot = element.BlockNumber();
+            break;
+        default:
+            return;
+    }
+    element.Slot(slot);
+    element.index(static_cast<int16_t>(element.RelIndex() + offset));
+}
+
+// --- change dispatch -------------------------------------------------------------------------------
+
+std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameters, const std::string& path) {
+    auto e = asElement(parameters.Item(path));
+    if (!e) throw com::Error(com::err::TypeMismatch, "GetElement", "\"" + path + "\" is no data element");
+    return e;
+}
+
+void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& ctx,
+                   int32_t level) {
+    if (!element) return;
+    const auto parameters = ctx->Parameters();
+    // Function blocks 5 to 8 do not exist while the device runs the profile ident number.
+    const com::Variant selector = parameters->Item("PHYS/IDENT_NUMBER_SELECTOR")->TransientValue();
+    if (com::equals(selector, com::Variant(int16_t{0})) && element->Slot() > 4 &&
+        isFunctionBlock(element->BlockType()))
+        return;
+
+    int16_t blockNumber = element->BlockNumber();
+    switch (element->BlockType()) {
+        case pbfPhysicalBlock:
+            OnChange_PhysicalBlock(element, parameters);
+            OnChange_ManuSpecPhysicalBlock(element, parameters);
+            break;
+        case pbfTransducerBlock:
+            OnChange_TransducerBlock(blockNumber, element, ctx);
+            OnChange_ManuSpecTransducerBlock(blockNumber, element, ctx);
+            break;
+        case pbfFunctionAIBlock:
+            OnChange_FunctionBlockAI(blockNumber, element, ctx);
+            break;
+        case pbfFunctionTOTBlock:
+            OnChange_FunctionBlockTOT(blockNumber, element, ctx);
+            OnChange_ManuSpecFunctionBlockTOT(blockNumber, element, ctx);
+            break;
+        default:
+            break;
+    }
+
+    // The device tag exists twice; only a change from outside the rules is mirrored, so the
+    // copy (which comes back one level deeper) is not copied back.
+    const std::string name = element->Name();
+    std::shared_ptr<clsDataElement> mirror;
+    if (name == "~/Tag" && level == 1 && !parameters->IsUpdating())
+        mirror = GetElement(*parameters, "PHYS/TAG_DESC");
+    else if (name == "PHYS/TAG_DESC" && level == 1)
+        mirror = GetElement(*parameters, "~/Tag");
+    if (mirror) {
+        mirror->DeviceValue(element->DeviceValue());
+        mirror->TransientValue(element->TransientValue());
+        mirror->PersistentValue(element->PersistentValue());
+        parameters->NotifyChanged(mirror, "");
+    }
+
+    RefreshDependentValues(element, parameters, false);
+    OnSlaveBusParamSetChanged(element, parameters, level);
+
+    // A record's communication error belongs to the members that are only read with it.
+    if (!name.empty() && name.back() == '/') {
+        const int32_t error = element->StatusFlags() & sf::CommErrorMask;
+        for (const auto& child : parameters->GetChildren(name)) {
+            const auto member = asElement(child);
+            if (!member || member == element) continue;
+            if ((member->ElementMode() & (em::Upload | em::Download)) == (em::Upload | em::Download))
+                continue;
+            const int32_t old = member->StatusFlags();
+            member->StatusFlags((old & ~sf::CommErrorMask) | error);
+            if (member->StatusFlags() != old) parameters->NotifyChanged(member, "");
+        }
+    }
+}
+
+void RefreshDependentValues(const std::shared_ptr<clsDataElement>& element,
+                            const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
+    if (!element) return;
+    try {
+        switch (element->BlockType()) {
+            case pbfPhysicalBlock:
+                OnRead_ManuSpecPhysicalBlock(element, parameters, bLanguageChanged);
+                break;
+            case pbfTransducerBlock:
+                OnRead_ManuSpecTransducerBlock(element, parameters, bLanguageChanged);
+                break;
+            case pbfFunctionAIBlock:
+                OnRead_FunctionBlockAI(element, parameters, bLanguageChanged);
+                OnRead_ManuSpecFunctionBlockAI(element, parameters, bLanguageChanged);
+                break;
+            case pbfFunctionTOTBlock:
+                OnRead_ManuSpecFunctionBlockTOT(element, parameters, bLanguageChanged);
+                break;
+            default:
+                break;
+        }
+    } catch (...) {
+        WriteTrace("Validate Attributes", "Error at element " + element->Name(), nullptr);
+    }
+}
+
+void ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
+                        const clsDataElement& unitElement) {
+    const auto validation = com::query<IModelValidationState>(dataModel);
+    const bool completeValidation = validation && validation->ProcessingCompleteValidation();
+    for (const auto& layer : kLayers) {
+        const com::Variant newUnit = (unitElement.*layer.value)();
+        const int32_t oldUnit = (element.*layer.unit)();
+        const com::Variant differs = com::compare(com::Variant(oldUnit), newUnit);
+        if (differs.isNull() || differs.toLong() == 0) continue;
+
+        const com::Variant value = (element.*layer.value)();
+        if (oldUnit != kUnknownUnit && (unitElement.*layer.unit)() != kUnknownUnit && !value.isEmpty() &&
+            !IsInvalidFloat(value) && com::isNumeric(value) && !completeValidation) {
+            const auto owner = com::query<IUnitTableOwner>(dataModel);
+            const auto units = owner ? owner->PROFIBUSProfil3Units() : nullptr;
+            if (!units) throw com::Error(com::err::ObjectVariableNotSet, "ConvertElementUnit");
+            const double v = com::Variant(value.toString()).toDouble();
+            const double converted = units->CalculateUnitValue(v, oldUnit, newUnit.toLong());
+            (element.*layer.setValue)(com::Variant(com::Variant(converted).toSingle()));
+        }
+        (element.*layer.setUnit)(newUnit.toInteger());
+    }
+}
+
+bool IsInvalidFloat(const com::Variant& value) {
+    switch (value.type()) {
+        case com::VarType::Single:
+            return !std::isfinite(value.asSingle());
+        case com::VarType::Double:
+            return !std::isfinite(value.asDouble());
+        default:
+            return false;
+    }
+}
+
+void OnParamLinkChange(const std::shared_ptr<clsDataElement>&, const std::shared_ptr<PXKRT02::IParameters>&) {
+}
+
+void OnChannelParametersSet(const com::ObjectPtr&, const PXKRT02::IDTMContextPtr&) {}
+
+}  // namespace QDV730DTM

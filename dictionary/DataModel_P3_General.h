@@ -1,0 +1,52 @@
+#pragma once
+// Element groups that recur in several blocks: the block object record, a manufacturer
+// measured value with its status, unit and limits, the copy of an element into a view record,
+// one manufacturer parameter of the transducer block, and the defaults a function block takes
+// from the transducer variable it reads.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "datamodel/clsDataElement.h"
+#include "platform/com/Variant.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace QDV730DTM {
+
+// The 13 elements of prefix "BLK_OBJ/" (a "/" is appended to prefix when missing).
+void CreateBlockObject(PXKRT02::IParameters& parameters, std::string prefix, ProfibusBlockFlags blockType,
+                       int16_t blockNumber, const com::Variant& blockObject, const com::Variant& parentClass,
+                       const com::Variant& blockClass, const com::Variant& numberOfParameters,
+                       const com::Variant& addressOfView1);
+
+// The record prefix "MANU/" name "/" with Value and Status at relIndex, and name "_UNITS",
+// "_LO_LIMIT", "_HI_LIMIT" at the three indexes after it.
+void CreateManuMeasuredValue(int16_t blockNumber, const std::string& prefix, PXKRT02::IParameters& parameters,
+                             int16_t relIndex, const std::string& name, int16_t unit, float loLimit,
+                             float hiLimit, bool writableUnits);
+
+// A copy of the element at templatePath under newPath, appended to the collection. A secret
+// template gives a secret copy.
+std::shared_ptr<clsDataElement> CloneDataElement(PXKRT02::IParameters& parameters, const std::string& newPath,
+                                                 const std::string& templatePath, int16_t relIndex,
+                                                 int16_t dataPosition);
+
+// One manufacturer parameter of transducer block blockNumber. Range 0 is set only when both
+// bounds are given.
+std::shared_ptr<clsDataElement> CreateParameterElement(const std::string& path, int16_t relIndex,
+                                                       int32_t valueType, const com::Variant& initialValue,
+                                                       int16_t blockNumber, PXKRT02::IParameters& parameters,
+                                                       const std::optional<com::Variant>& minimum,
+                                                       const std::optional<com::Variant>& maximum,
+                                                       bool writable, bool dynamic, int32_t controlType,
+                                                       int16_t unit, int16_t length);
+
+// The channel, unit and default limits of a function block by its selector (the AI and
+// totalizer builders pass their block number), from the limits of transducer block 1.
+void SetUnitDependentLimits(const PXKRT02::IDTMContextPtr& ctx, int16_t selector, com::Variant& channel,
+                            com::Variant& unitCode, com::Variant& unitText, com::Variant& lowerLimit,
+                            com::Variant& upperLimit, com::Variant& zero, com::Variant& upperLimitCopy);
+
+}  // namespace QDV730DTM

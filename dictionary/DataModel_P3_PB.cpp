@@ -1,0 +1,64 @@
+#include "dictionary/DataModel_P3_PB.h"
+
+#include "dictionary/DataModelHelpers.h"
+#include "dictionary/DataModel_P3_General.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+constexpr const char* kPrefix = "PHYS/";
+
+// clang-format off
+constexpr ElementRow kPhysicalBlock[] = {
+    {"ST_REV",                    1, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(0)},
+    {"TAG_DESC",                  2, vt::VisibleString, 32, 147, kUnset, {.dataPosition = 0, .requiredUserLevel = 2},            iv::Blanks(32)},
+    {"STRATEGY",                  3, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(0)},
+    {"ALERT_KEY",                 4, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(0)},
+    {"TARGET_MODE",               5, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                  iv::Int(8)},
+    {"MODE_BLK/",                 6, vt::Node,          -1, 1,   kUnset, {},                                                     iv::Empty()},
+    {"MODE_BLK/Actual",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 0, .controlType = 3},                  iv::Int(8)},
+    {"MODE_BLK/Permitted",        6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 1, .controlType = 4},                  iv::Int(8)},
+    {"MODE_BLK/Normal",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 2, .controlType = 3},                  iv::Int(8)},
+    {"ALARM_SUM/",                7, vt::Node,          -1, 1,   kUnset, {},                                                     iv::Empty()},
+    {"ALARM_SUM/Current",         7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 0, .controlType = 4},                  iv::Int(0)},
+    {"ALARM_SUM/Unacknowledged",  7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 2, .controlType = 4},                  iv::Int(0)},
+    {"ALARM_SUM/Unreported",      7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 4, .controlType = 4},                  iv::Int(0)},
+    {"ALARM_SUM/Disabled",        7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 6, .controlType = 4},                  iv::Int(0)},
+    {"SOFTWARE_REVISION",         8, vt::VisibleString, 16, 145, 1,      {.dataPosition = 0},                                    iv::Text("")},
+    {"HARDWARE_REVISION",         9, vt::VisibleString, 16, 145, 1,      {.dataPosition = 0},                                    iv::Text("2113100600", 16)},
+    {"DEVICE_MAN_ID",            10, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(69)},
+    {"DEVICE_ID",                11, vt::VisibleString, 16, 145, 1,      {.dataPosition = 0},                                    iv::Text("")},
+    {"DEVICE_SER_NUM",           12, vt::VisibleString, 16, 145, 1,      {.dataPosition = 0},                                    iv::Text("")},
+    {"DIAGNOSIS",                13, vt::OctetString,    4, 145, 3,      {.dataPosition = 0, .controlType = 4},                  iv::Int(0)},
+    {"DIAGNOSIS_EXTENSION",      14, vt::OctetString,    6, 145, 3,      {.dataPosition = 0, .controlType = 4},                  iv::Int(0)},
+    {"DIAGNOSIS_MASK",           15, vt::OctetString,    4, 145, 1,      {.dataPosition = 0, .controlType = 4},                  iv::Hex("31BE0080")},
+    {"DIAGNOSIS_MASK_EXTENSION", 16, vt::OctetString,    6, 145, 1,      {.dataPosition = 0, .controlType = 4},                  iv::Hex("F7ABEF3F13FF")},
+    {"DEVICE_CERTIFICATION",     17, vt::VisibleString, 32, 145, 1,      {.dataPosition = 0, .paramOptional = true},             iv::Text("none", 32)},
+    {"WRITE_LOCKING",            18, vt::Unsigned16,    -1, 147, kUnset, {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2}, iv::Int(2457)},
+    {"FACTORY_RESET",            19, vt::Unsigned16,    -1, 151, kUnset, {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2}, iv::Int(0)},
+    {"DESCRIPTOR",               20, vt::VisibleString, 32, 147, kUnset, {.dataPosition = 0, .requiredUserLevel = 2},            iv::LangText("$(key_QDV730)")},
+    {"DEVICE_MESSAGE",           21, vt::VisibleString, 32, 147, kUnset, {.dataPosition = 0, .requiredUserLevel = 2},            iv::Text("Coriolis mass flow meter")},
+    {"DEVICE_INSTAL_DATE",       22, vt::VisibleString, 16, 147, kUnset, {.dataPosition = 0, .requiredUserLevel = 2},            iv::Blanks(16)},
+    {"LOCAL_OP_ENA",             23, vt::Unsigned8,     -1, 0,   1,      {.dataPosition = 0, .controlType = 3, .paramOptional = true}, iv::Int(1)},
+    {"IDENT_NUMBER_SELECTOR",    24, vt::Unsigned8,     -1, 147, kUnset, {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2}, iv::Int(1)},
+    {"HW_WRITE_PROTECTION",      25, vt::Unsigned8,     -1, 0,   1,      {.dataPosition = 0, .controlType = 3, .paramOptional = true}, iv::Int(0)},
+};
+// clang-format on
+
+}  // namespace
+
+void CreateModel_PhysicalBlock(uint8_t blockNumber, const PXKRT02::IDTMContextPtr& DTMContext) {
+    const auto parameters = DTMContext->Parameters();
+    CreateBlockObject(*parameters, "PHYS", pbfPhysicalBlock, blockNumber, com::Variant(int16_t{1}),
+                      com::Variant(int16_t{1}), com::Variant(int16_t{250}), com::Variant(int16_t{84}),
+                      com::Variant(int16_t{240}));
+    AddElementRows(DTMContext, *parameters, kPrefix, pbfPhysicalBlock, blockNumber, kPhysicalBlock);
+}
+
+void OnChange_PhysicalBlock(const std::shared_ptr<clsDataElement>&,
+                            const std::shared_ptr<PXKRT02::IParameters>&) {}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,92 @@
+#include "dictionary/DataModel_P3_TB_Coriolis.h"
+
+#include "datamodel/clsDataElement.h"
+#include "dictionary/DataModelHelpers.h"
+#include "dictionary/DataModel_P3_General.h"
+#include "dictionary/DataModel_TB_ManuSpec.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+// The profile parameters behind the block object. The mode, direction and unit parameters are
+// placed ahead of the cut-off so the configuration reads in the order the device applies it.
+// clang-format off
+constexpr ElementRow kTransducerRows[] = {
+    {"ST_REV",                    1, vt::Unsigned16,     -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(0)},
+    {"TAG_DESC",                  2, vt::VisibleString,  32, 147, kUnset, {.dataPosition = 0},                                             iv::Blanks(32)},
+    {"STRATEGY",                  3, vt::Unsigned16,     -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(0)},
+    {"ALERT_KEY",                 4, vt::Unsigned8,      -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(0)},
+    {"TARGET_MODE",               5, vt::Unsigned8,      -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                           iv::Int(8)},
+    {"MODE_BLK/",                 6, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
+    {"MODE_BLK/Actual",           6, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 0, .controlType = 3},                           iv::Int(8)},
+    {"MODE_BLK/Permitted",        6, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 1, .controlType = 4},                           iv::Int(8)},
+    {"MODE_BLK/Normal",           6, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 2, .controlType = 3},                           iv::Int(8)},
+    {"ALARM_SUM/",                7, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
+    {"ALARM_SUM/Current",         7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 0, .controlType = 4},                           iv::Int(0)},
+    {"ALARM_SUM/Unacknowledged",  7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 2, .controlType = 4},                           iv::Int(0)},
+    {"ALARM_SUM/Unreported",      7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 4, .controlType = 4},                           iv::Int(0)},
+    {"ALARM_SUM/Disabled",        7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 6, .controlType = 4},                           iv::Int(0)},
+    {"CALIBR_FACTOR",             8, vt::Float,          -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(5000)},
+    {"LOW_FLOW_CUTOFF",           9, vt::Float,          -1, 145, 1,      {.dataPosition = 0},                                             iv::Dbl(0)},
+    {"MEASUREMENT_MODE",         10, vt::Unsigned8,      -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                           iv::Int(1), "LOW_FLOW_CUTOFF"},
+    {"FLOW_DIRECTION",           11, vt::Unsigned8,      -1, 147, kUnset, {.dataPosition = 0, .controlType = 3},                           iv::Int(0), nullptr, "MEASUREMENT_MODE"},
+    {"ZERO_POINT",               12, vt::Float,          -1, 145, 1,      {.dataPosition = 0},                                             iv::Dbl(0)},
+    // The adjustment is a device command.
+    {"ZERO_POINT_ADJUST",        13, vt::Unsigned8,      -1, 151, kUnset, {.dataPosition = 0, .controlType = 3},                           iv::Int(0)},
+    {"ZERO_POINT_UNIT",          14, vt::Unsigned16,     -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                           iv::Int(1057), nullptr, "FLOW_DIRECTION"},
+    {"NOMINAL_SIZE",             15, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .requiredUserLevel = 2, .nInitUnit = 1013},  iv::Dbl(0)},
+    {"NOMINAL_SIZE_UNITS",       16, vt::Unsigned16,     -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                           iv::Int(1013), nullptr, "ZERO_POINT_UNIT"},
+    {"VOLUME_FLOW/",             17, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
+    {"VOLUME_FLOW/Value",        17, vt::Float,          -1, 144, 3,      {.dataPosition = 0, .nInitUnit = 1349},                          iv::Dbl(0)},
+    {"VOLUME_FLOW/Status",       17, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 4, .controlType = 3},                           iv::Int(3)},
+    {"VOLUME_FLOW_UNITS",        18, vt::Unsigned16,     -1, 147, kUnset, {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2},   iv::Int(1349), nullptr, "NOMINAL_SIZE_UNITS"},
+    {"VOLUME_FLOW_LO_LIMIT",     19, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1349},                          iv::Dbl(-15437.5)},
+    {"VOLUME_FLOW_HI_LIMIT",     20, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1349},                          iv::Dbl(15437.5)},
+    {"MASS_FLOW/",               21, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
+    {"MASS_FLOW/Value",          21, vt::Float,          -1, 144, 3,      {.dataPosition = 0, .nInitUnit = 1322},                          iv::Dbl(0)},
+    {"MASS_FLOW/Status",         21, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 4, .controlType = 3},                           iv::Int(3)},
+    {"MASS_FLOW_UNITS",          22, vt::Unsigned16,     -1, 147, kUnset, {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2},   iv::Int(1322), nullptr, "NOMINAL_SIZE_UNITS"},
+    {"MASS_FLOW_LO_LIMIT",       23, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1322},                          iv::Dbl(-0.3333333)},
+    {"MASS_FLOW_HI_LIMIT",       24, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1322},                          iv::Dbl(0.3333333)},
+    {"DENSITY/",                 25, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
+    {"DENSITY/Value",            25, vt::Float,          -1, 144, 3,      {.dataPosition = 0, .nInitUnit = 1103},                          iv::Dbl(0)},
+    {"DENSITY/Status",           25, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 4, .controlType = 3},                           iv::Int(3)},
+    {"DENSITY_UNITS",            26, vt::Unsigned16,     -1, 147, kUnset, {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2},   iv::Int(1103), nullptr, "MASS_FLOW_UNITS"},
+    {"DENSITY_LO_LIMIT",         27, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1103},                          iv::Dbl(0.000082)},
+    {"DENSITY_HI_LIMIT",         28, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1103},                          iv::Dbl(3)},
+    {"TEMPERATURE/",             29, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
+    {"TEMPERATURE/Value",        29, vt::Float,          -1, 144, 3,      {.dataPosition = 0, .nInitUnit = 1000},                          iv::Dbl(273.15)},
+    {"TEMPERATURE/Status",       29, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 4, .controlType = 3},                           iv::Int(0)},
+    {"TEMPERATURE_UNITS",        30, vt::Unsigned16,     -1, 147, kUnset, {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2},   iv::Int(1000), nullptr, "DENSITY_UNITS"},
+    {"TEMPERATURE_LO_LIMIT",     31, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1000},                          iv::Dbl(233.15)},
+    {"TEMPERATURE_HI_LIMIT",     32, vt::Float,          -1, 145, 1,      {.dataPosition = 0, .nInitUnit = 1000},                          iv::Dbl(423.15)},
+};
+// clang-format on
+
+}  // namespace
+
+std::string GetPathTransducerBlock(int16_t n) {
+    return "TRANS/" + std::to_string(n) + "/FlowCori/";
+}
+
+void CreateModel_TransducerBlock(int16_t n, const PXKRT02::IDTMContextPtr& DTMContext) {
+    const auto parameters = DTMContext->Parameters();
+    const std::string prefix = GetPathTransducerBlock(n);
+
+    // Holds the block number for the pages; never exchanged with the device.
+    const auto blockIndex = AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
+    blockIndex->ElementMode(144);
+    blockIndex->StatusFlags(sf::WriteProtected);
+    blockIndex->BlockNumber(n);
+
+    CreateBlockObject(*parameters, prefix, pbfTransducerBlock, n, com::Variant(int16_t{3}), com::Variant(int16_t{3}),
+                      com::Variant(int16_t{3}), com::Variant(int16_t{212}), com::Variant(int16_t{9 * 256 + 240}));
+    AddElementRows(DTMContext, *parameters, prefix, pbfTransducerBlock, n, kTransducerRows);
+
+    CreateModel_TransducerBlockManu(n, DTMContext);
+}
+
+}  // namespace QDV730DTM

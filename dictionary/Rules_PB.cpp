@@ -1,0 +1,86 @@
+#include "dictionary/Rules_PB.h"
+
+#include <vector>
+
+#include "datamodel/SlaveBusParamSet.h"
+#include "datamodel/clsDataElement.h"
+#include "dictionary/DataModelHelpers.h"
+#include "dtm/Conversions.h"
+#include "platform/runtime/IParameters.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+constexpr const char* kDiagnosisExtension = "PHYS/DIAGNOSIS_EXTENSION";
+constexpr const char* kManufacturerPart = "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv";
+constexpr const char* kProfilePart = "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus";
+constexpr const char* kDays = "PHYS/MANU/OPERATION_HOUR/days";
+constexpr const char* kMilliseconds = "PHYS/MANU/OPERATION_HOUR/milliseconds";
+constexpr const char* kOperationTime = "PHYS/OPERATION_TIME";
+
+// A derived value whose source holds what the device delivered counts as read from the device.
+void takeAsDeviceValue(clsDataElement& e) {
+    e.DeviceValue(e.TransientValue());
+    e.PersistentValue(com::Variant());
+}
+
+}  // namespace
+
+void OnChange_ManuSpecPhysicalBlock(const std::shared_ptr<clsDataElement>& element,
+                                    const std::shared_ptr<PXKRT02::IParameters>& parameters) {
+    const std::string name = element->Name();
+    if (name == "PHYS/IDENT_NUMBER_SELECTOR") {
+        SwitchIdentNumber(element, parameters);
+        return;
+    }
+    if (name != kDiagnosisExtension) return;
+
+    const auto q = GetElement(*parameters, kManufacturerPart);
+    const auto p = GetElement(*parameters, kProfilePart);
+    const com::Variant whole = element->TransientValue();
+    if (whole.isByteArray() && q->TransientValue().isByteArray() && p->TransientValue().isByteArray()) {
+        const int32_t n = q->ValueTypeLength();
+        const int32_t total = element->ValueTypeLength();
+        // Every byte is read before either part changes: a short array leaves both as they were.
+        std::vector<uint8_t> first(std::max(n, 0)), rest(std::max(total - n, 0));
+        for (int32_t i = 0; i < total; ++i) {
+            const uint8_t b = whole.at(i).toByte();
+            if (i < n)
+                first[i] = b;
+            else
+                rest[i - n] = b;
+        }
+        q->TransientValue(com::Variant(std::move(first)));
+        p->TransientValue(com::Variant(std::move(rest)));
+        if (IsVariantEqual(whole, element->DeviceValue())) {
+            takeAsDeviceValue(*q);
+            takeAsDeviceValue(*p);
+        }
+    }
+    parameters->NotifyChanged(q, "");
+    parameters->NotifyChanged(p, "");
+}
+
+void OnRead_ManuSpecPhysicalBlock(const std::shared_ptr<clsDataElement>& element,
+                                  const std::shared_ptr<PXKRT02::IParameters>& parameters, bool suppress) {
+    const std::string name = element->Name();
+    if (name != kDays && name != kMilliseconds) return;
+
+    const auto d = GetElement(*parameters, kDays);
+    const auto ms = GetElement(*parameters, kMilliseconds);
+    const auto t = GetElement(*parameters, kOperationTime);
+    if (!d->TransientValue().isEmpty() && !ms->TransientValue().isEmpty()) {
+        int16_t hours = 0, minutes = 0, seconds = 0;
+        MsToHourMinSec(ms->TransientValue().toLong(), hours, minutes, seconds);
+        const com::Variant timeOfDay(com::timeSerial(hours, minutes, seconds));
+        t->TransientValue(
+            com::Variant(d->TransientValue().toString() + ";" + com::format(timeOfDay, "Long Time")));
+        if (!d->DeviceValue().isEmpty() && !ms->DeviceValue().isEmpty() &&
+            IsVariantEqual(d->TransientValue(), d->DeviceValue()))
+            takeAsDeviceValue(*t);
+    }
+    if (!suppress) parameters->NotifyChanged(t, "");
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,21 @@
+// Communication documents as they cross between the DTM and the frame.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/com/Error.h"
+#include "platform/fdt/CommunicationDocuments.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view xml(reinterpret_cast<const char*>(data), size);
+    FDT::CommunicationDocument doc;
+    try {
+        doc = FDT::parseCommunicationDocument(xml);
+    } catch (const com::Error& e) {
+        if (e.number() != FDT::kMalformedDocument || FDT::tryParseCommunicationDocument(xml)) __builtin_trap();
+        return 0;
+    }
+    // A document that parsed is written back to one that parses to the same.
+    if (FDT::parseCommunicationDocument(FDT::toXml(doc)) != doc) __builtin_trap();
+    return 0;
+}

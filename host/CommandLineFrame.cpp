@@ -1,0 +1,628 @@
+#include "host/CommandLineFrame.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "host/BusLog.h"
+#include "host/DeviceImage.h"
+#include "host/FrameApplication.h"
+#include "host/FrameCommunication.h"
+#include "host/PromptTerminal.h"
+#include "host/Qdv730Parameters.h"
+#include "host/SimulatedDevice.h"
+#include "platform/com/Collection.h"
+#include "platform/com/Error.h"
+#include "platform/com/Variant.h"
+#include "platform/fdt/IDtmActiveXControl.h"
+#include "platform/fdt/IDtmActiveXInformation.h"
+#include "platform/fdt/IDtmChannel.h"
+#include "platform/fdt/IDtmDocumentation.h"
+#include "platform/fdt/IDtmInformation.h"
+#include "platform/fdt/IDtmParameter.h"
+#include "platform/fdt/IFdtChannel.h"
+#include "platform/os/Files.h"
+#include "platform/runtime/IChannelList.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/UserControl.h"
+#include "platform/xml/Document.h"
+#include "platform/xml/Node.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kProgram = "qdv730-frame";
+constexpr const char* kDefaultProject = "project.qdv";
+constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
+constexpr const char* kProfibusProtocol = "036D1497-387B-11D4-86E1-00E0987270B9";
+constexpr const char* kEngineering =
+    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><OperationPhase phase="engineering"/></FDT>)";
+// Without --user the frame works as the engineer who sets the device up.
+constexpr const char* kDefaultUserLevel = "planningEngineer";
+// The functions whose pages make up the device's documentation, in the order they are merged.
+constexpr int32_t kDocumentedFunctions[] = {10, 20, 31, 32, 33, 34, 40, 50};
+
+// The request cannot be served: exit status 1 with this message.
+struct Refused {
+    std::string message;
+};
+// The command line is wrong: exit status 2.
+struct BadUsage {
+    std::string message;
+};
+
+enum class Command { New, Info, Functions, ProgId, Upload, Download, Get, Set, Doc, Channels, Page };
+
+struct CommandSpec {
+    const char* name;
+    Command command;
+    size_t minArgs;
+    size_t maxArgs;
+    const char* synopsis;
+    const char* what;
+};
+
+constexpr CommandSpec kCommands[] = {
+    {"new", Command::New, 0, 0, "new", "create the project's device instance and save the project"},
+    {"info", Command::Info, 0, 0, "info", "print the device information document"},
+    {"functions", Command::Functions, 0, 1, "functions [--online]",
+     "print the function list, offline or connected to the device"},
+    {"progid", Command::ProgId, 1, 1, "progid ID", "print the ProgID of the page of function ID"},
+    {"upload", Command::Upload, 0, 0, "upload", "read the whole data set from the device and save"},
+    {"download", Command::Download, 0, 0, "download", "write the whole data set to the device and save"},
+    {"get", Command::Get, 0, 1, "get [PATH]", "print the parameter document below PATH"},
+    {"set", Command::Set, 2, 2, "set PATH FILE", "apply a parameter document (FILE - reads stdin) and save"},
+    {"doc", Command::Doc, 0, 1, "doc [ID]", "print the documentation of function ID or of the device"},
+    {"channels", Command::Channels, 0, 0, "channels", "print each channel with its parameter document"},
+    {"page", Command::Page, 1, 1, "page ID", "print the controls of the page of function ID"},
+};
+
+// The user levels a user document names, as the DTM reads them.
+constexpr const char* kUserLevels[] = {"observer",         "operator",      "maintenance",
+                                       "planningEngineer", "administrator", "OEMService"};
+
+struct Invocation {
+    std::string project = kDefaultProject;
+    std::optional<std::string> device;
+    std::optional<std::string> busLog;
+    std::string user = kDefaultUserLevel;
+    std::optional<int32_t> language;
+    const CommandSpec* command = nullptr;
+    std::vector<std::string> args;
+    bool help = false;
+};
+
+std::optional<int32_t> wholeNumber(const std::string& text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < 0) return std::nullopt;
+    return value;
+}
+
+std::string userLevel(const std::string& text) {
+    for (const char* level : kUserLevels)
+        if (com::lcase(level) == com::lcase(text)) return level;
+    if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') return text;
+    throw BadUsage{"unknown user level '" + text +
+                   "' (observer, operator, maintenance, planningEngineer, administrator, OEMService or 0-5)"};
+}
+
+Invocation parse(const std::vector<std::string>& args) {
+    Invocation inv;
+    size_t i = 0;
+    // Options come before the command; "--name value" and "--name=value" are both taken.
+    for (; i < args.size() && args[i].starts_with("-"); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (name == "--help" || name == "-h") {
+            inv.help = true;
+            return inv;
+        }
+        static const std::set<std::string> withValue{"--project", "--device", "--bus-log", "--user",
+                                                     "--lang"};
+        if (!withValue.count(name)) throw BadUsage{"unknown option " + name};
+        if (!value) {
+            if (i + 1 >= args.size()) throw BadUsage{name + " needs a value"};
+            value = args[++i];
+        }
+        if (value->empty()) throw BadUsage{name + " needs a value"};
+        if (name == "--project") {
+            inv.project = *value;
+        } else if (name == "--device") {
+            inv.device = *value;
+        } else if (name == "--bus-log") {
+            inv.busLog = *value;
+        } else if (name == "--user") {
+            inv.user = userLevel(*value);
+        } else {
+            inv.language = wholeNumber(*value);
+            if (!inv.language || *inv.language == 0)
+                throw BadUsage{"--lang takes a language id such as 1033, not '" + *value + "'"};
+        }
+    }
+    if (i >= args.size()) throw BadUsage{"no command given"};
+    for (const auto& spec : kCommands)
+        if (args[i] == spec.name) inv.command = &spec;
+    if (!inv.command) throw BadUsage{"unknown command '" + args[i] + "'"};
+    inv.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    const CommandSpec& spec = *inv.command;
+    if (inv.args.size() < spec.minArgs || inv.args.size() > spec.maxArgs)
+        throw BadUsage{std::string("usage: ") + kProgram + " [options] " + spec.synopsis};
+    switch (spec.command) {
+        case Command::Functions:
+            if (!inv.args.empty() && inv.args[0] != "--online")
+                throw BadUsage{"functions takes only --online, not '" + inv.args[0] + "'"};
+            break;
+        case Command::ProgId:
+        case Command::Page:
+        case Command::Doc:
+            if (!inv.args.empty() && !wholeNumber(inv.args[0]))
+                throw BadUsage{"a function id is a whole number, not '" + inv.args[0] + "'"};
+            break;
+        default:
+            break;
+    }
+    return inv;
+}
+
+// One line, whatever the message holds.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string describe(const com::Error& e) {
+    std::string text = e.description().empty() ? std::string(e.what()) : e.description();
+    if (text.empty()) text = "error " + std::to_string(e.number());
+    return text;
+}
+
+std::string functionCall(int32_t id) {
+    return std::string("<FDT xmlns:fdt=\"") + kFdtNamespace + "\"><FunctionCall functionId=\"" +
+           std::to_string(id) + "\"/></FDT>";
+}
+
+std::string userDocument(const std::string& level) {
+    xml::Document doc;
+    xml::Node root = xml::addElement(doc, "FDT");
+    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
+    xml::setAttribute(xml::addElement(root, "UserInformation"), "userLevel", level);
+    return xml::toString(doc, {.declaration = false});
+}
+
+xml::Node findElement(const xml::Node& from, std::string_view localName) {
+    for (xml::Node child : from.children()) {
+        if (child.type() != pugi::node_element) continue;
+        std::string_view name = child.name();
+        if (const size_t colon = name.find(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
+        if (name == localName) return child;
+        if (xml::Node found = findElement(child, localName)) return found;
+    }
+    return {};
+}
+
+// The documentation of several functions as one document: the first one with the variables of
+// the others added, each variable once.
+std::string mergeDocumentation(const std::vector<std::string>& documents) {
+    xml::Document merged;
+    xml::Node into;
+    std::set<std::string> names;
+    for (const auto& text : documents) {
+        xml::Document doc;
+        if (text.empty() || !xml::loadText(doc, text)) continue;
+        xml::Node variables = findElement(doc, "DocumentVariables");
+        if (!variables) continue;
+        if (!into) {
+            merged.reset(doc);
+            into = findElement(merged, "DocumentVariables");
+            for (xml::Node v : into.children()) names.insert(v.attribute("name").value());
+            continue;
+        }
+        for (xml::Node v : variables.children())
+            if (v.type() == pugi::node_element && names.insert(v.attribute("name").value()).second)
+                into.append_copy(v);
+    }
+    if (!into) return "";
+    return xml::toString(merged);
+}
+
+// Runs one command against the project's instance.
+class Session {
+  public:
+    Session(const Invocation& inv, const CommandLineFrame::Options& options, std::istream& in,
+            std::ostream& out, std::ostream& err)
+        : inv_(inv), options_(options), in_(in), out_(out), err_(err) {}
+
+    ~Session() {
+        // A command that ended early still lets the instance go in order; nothing is reported.
+        try {
+            close();
+        } catch (...) {
+        }
+    }
+
+    int run() {
+        ownLoop_ = options_.loop ? nullptr : std::make_unique<ui::Scheduler>(ui::Scheduler::ClockKind::Real);
+        ui::Scheduler& loop = options_.loop ? *options_.loop : *ownLoop_;
+        install_ = std::make_unique<ui::Scheduler::Install>(loop);
+        auto prompt = options_.prompt;
+        if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
+
+        FrameApplication::Options frameOptions;
+        frameOptions.libraryPath = options_.libraryPath;
+        frameOptions.registryFile = options_.registryFile;
+        frameOptions.projectFile = inv_.project;
+        frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
+        frame_->project().load();
+        frame_->loadLibrary();
+
+        switch (inv_.command->command) {
+            case Command::New:
+                return createProject();
+            case Command::Info:
+                return print(information(open())->GetInformation(), "The DTM gave no device information");
+            case Command::Functions:
+                return functions();
+            case Command::ProgId:
+                return print(activeX()->GetActiveXProgId(functionCall(functionId())),
+                             "Function " + inv_.args[0] + " has no page");
+            case Command::Upload:
+            case Command::Download:
+                return transferAndSave(inv_.command->command == Command::Upload);
+            case Command::Get:
+                return get();
+            case Command::Set:
+                return set();
+            case Command::Doc:
+                return documentation();
+            case Command::Channels:
+                return channels();
+            case Command::Page:
+                return page();
+        }
+        return kExitUsage;
+    }
+
+    // Releases communication and instance; errors pass on.
+    void close() {
+        if (!frame_ || !opened_) return;
+        if (bus_) {
+            bus_.reset();
+            frame_->releaseCommunication(kProjectSystemTag);
+        }
+        opened_ = false;
+        frame_->release(kProjectSystemTag);
+    }
+
+  private:
+    int print(const std::string& document, const std::string& refusal) {
+        if (document.empty()) throw Refused{refusal};
+        out_ << document;
+        if (document.back() != '\n') out_ << '\n';
+        return kExitOk;
+    }
+
+    int32_t functionId() const { return *wholeNumber(inv_.args.at(0)); }
+
+    template <class I>
+    std::shared_ptr<I> offered(const std::shared_ptr<FDT::IDtm>& dtm, const char* name) {
+        auto i = com::query<I>(dtm);
+        if (!i) throw Refused{std::string("The DTM offers no ") + name};
+        return i;
+    }
+    std::shared_ptr<FDT::IDtmInformation> information(const std::shared_ptr<FDT::IDtm>& dtm) {
+        return offered<FDT::IDtmInformation>(dtm, "device information");
+    }
+    std::shared_ptr<FDT::IDtmActiveXInformation> activeX() {
+        return offered<FDT::IDtmActiveXInformation>(open(), "page information");
+    }
+    std::shared_ptr<FDT::IDtmParameter> parameters() {
+        return offered<FDT::IDtmParameter>(open(), "parameter documents");
+    }
+
+    // Hands the instance the frame's user and language.
+    void configure(const std::shared_ptr<FDT::IDtm>& dtm) {
+        if (!dtm->Config(userDocument(inv_.user)))
+            throw Refused{"The DTM refused the user level " + inv_.user};
+        if (inv_.language && !dtm->SetLanguage(*inv_.language))
+            throw Refused{"The DTM does not offer the language " + std::to_string(*inv_.language)};
+    }
+
+    // The project's instance, opened and configured.
+    std::shared_ptr<FDT::IDtm> open() {
+        if (opened_) return frame_->instance(kProjectSystemTag);
+        if (!frame_->project().contains(kProjectSystemTag)) {
+            if (!os::fileExists(inv_.project))
+                throw Refused{"There is no project " + inv_.project + "; create one with 'new'"};
+            throw Refused{"The project " + inv_.project + " holds no device " + kProjectSystemTag};
+        }
+        auto dtm = frame_->openInstance(kProjectSystemTag);
+        if (!dtm) throw Refused{"The DTM refused to open the device of " + inv_.project};
+        opened_ = true;
+        configure(dtm);
+        return dtm;
+    }
+
+    // The device type of a new instance: the first one the DTM's own information names.
+    std::string deviceType() {
+        auto info = com::query<FDT::IDtmInformation>(frame_->createByProgId(kDtmProgId));
+        if (!info) throw Refused{"The DTM offers no device information"};
+        xml::Document doc;
+        xml::Node type;
+        if (xml::loadText(doc, info->GetInformation())) type = findElement(doc, "DtmDeviceType");
+        if (!type) throw Refused{"The DTM's device information names no device type"};
+        xml::Document call;
+        xml::Node root = xml::addElement(call, "FDT");
+        xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
+        root.append_copy(type);
+        return xml::toString(call, {.declaration = false});
+    }
+
+    int createProject() {
+        // A project is never overwritten: its device data would be lost.
+        if (!frame_->project().systemTags().empty())
+            throw Refused{"The project " + inv_.project + " already holds a device"};
+        auto dtm = frame_->newInstance(kProjectSystemTag, deviceType());
+        if (!dtm) throw Refused{"The DTM refused to create a new device"};
+        opened_ = true;
+        configure(dtm);
+        frame_->saveInstance(kProjectSystemTag);
+        out_ << "Created " << inv_.project << " with the device " << kProjectSystemTag << '\n';
+        return kExitOk;
+    }
+
+    std::optional<std::string> environment(const std::string& name) const {
+        if (options_.environment) return options_.environment(name);
+        const char* value = std::getenv(name.c_str());
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    }
+
+    std::shared_ptr<SimulatedDevice> makeDevice() {
+        DeviceImage image;
+        if (inv_.device) {
+            DeviceImage::LoadReport report;
+            image = DeviceImage::load(*inv_.device, &report);
+            if (image.size() == 0) throw Refused{"The device image " + *inv_.device + " holds no entries"};
+            if (!report.skippedLines.empty())
+                err_ << kProgram << ": warning: " << report.skippedLines.size() << " line(s) of "
+                     << *inv_.device << " skipped, the first at line " << report.skippedLines.front()
+                     << std::endl;
+        } else {
+            image = qdv730::defaultImage();
+        }
+        auto device = std::make_shared<SimulatedDevice>(std::move(image));
+        // The device's secrets come from the environment only, never from this program.
+        if (auto code = environment(kServiceCodeVariable); code && !code->empty())
+            device->setServiceCode(*code);
+        if (auto password = environment(kSupervisorPasswordVariable); password && !password->empty())
+            device->setSupervisorPassword(*password);
+        return device;
+    }
+
+    void connect() {
+        auto dtm = open();
+        if (bus_) return;
+        std::shared_ptr<BusLog> log;
+        if (inv_.busLog) {
+            std::ofstream probe(*inv_.busLog, std::ios::app | std::ios::binary);
+            if (!probe) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
+            log = BusLog::appendingTo(*inv_.busLog);
+        }
+        auto bus = std::make_shared<FrameCommunication>(makeDevice(), &frame_->loop());
+        bus->setBusLog(log);
+        if (!frame_->connect(kProjectSystemTag, bus)) throw Refused{"The DTM refused the communication"};
+        bus_ = bus;
+    }
+
+    // Upload or download with one progress line on the error stream.
+    void transfer(bool up) {
+        connect();
+        const std::string label = up ? "Upload" : "Download";
+        const bool inPlace = options_.progressInPlace;
+        int32_t shown = -1;
+        auto show = [&](int32_t percent) {
+            if (inPlace) {
+                err_ << '\r' << label << std::setw(4) << percent << '%';
+            } else {
+                if (shown < 0) err_ << label;
+                err_ << ' ' << percent << '%';
+            }
+            err_.flush();
+            shown = percent;
+        };
+        frame_->setProgress([&](const std::string&, int32_t percent) {
+            if (inPlace ? percent != shown : percent / 25 * 25 > shown)
+                show(inPlace ? percent : percent / 25 * 25);
+        });
+        const bool done = up ? frame_->upload(kProjectSystemTag) : frame_->download(kProjectSystemTag);
+        frame_->setProgress({});
+        if (done && shown != 100) show(100);
+        if (shown >= 0) err_ << '\n';
+        err_.flush();
+        if (!done) throw Refused{"The " + com::lcase(label) + " failed"};
+    }
+
+    int transferAndSave(bool up) {
+        transfer(up);
+        frame_->saveInstance(kProjectSystemTag);
+        out_ << (up ? "Uploaded from" : "Downloaded to") << " the device; saved " << inv_.project << '\n';
+        return kExitOk;
+    }
+
+    int functions() {
+        auto dtm = open();
+        // Connected means: the DTM has talked to the device, which an upload does.
+        if (!inv_.args.empty()) transfer(true);
+        return print(dtm->GetFunctions(kEngineering), "The DTM gave no function list");
+    }
+
+    int get() {
+        const std::string path = inv_.args.empty() ? "" : inv_.args[0];
+        return print(parameters()->GetParameters(path), "There are no parameters at '" + path + "'");
+    }
+
+    int set() {
+        const std::string& path = inv_.args[0];
+        const std::string& file = inv_.args[1];
+        std::string document;
+        if (file == "-") {
+            document.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+        } else {
+            auto text = os::readFile(file);
+            if (!text) throw Refused{"The parameter document " + file + " cannot be read"};
+            document = std::move(*text);
+        }
+        if (!parameters()->SetParameters(path, document))
+            throw Refused{"The DTM refused the parameter document for '" + path + "'"};
+        frame_->saveInstance(kProjectSystemTag);
+        out_ << "Set '" << path << "'; saved " << inv_.project << '\n';
+        return kExitOk;
+    }
+
+    int documentation() {
+        auto doc = offered<FDT::IDtmDocumentation>(open(), "documentation");
+        if (!inv_.args.empty())
+            return print(doc->GetDocumentation(functionCall(functionId())),
+                         "Function " + inv_.args[0] + " has no documentation");
+        std::vector<std::string> parts;
+        for (int32_t id : kDocumentedFunctions) parts.push_back(doc->GetDocumentation(functionCall(id)));
+        return print(mergeDocumentation(parts), "The DTM gave no documentation");
+    }
+
+    int channels() {
+        auto owner = offered<FDT::IDtmChannel>(open(), "channels");
+        const com::ObjectPtr list = owner->GetChannels();
+        std::vector<std::shared_ptr<FDT::IFdtChannel>> items;
+        if (auto channelList = com::query<PXKRT02::IChannelList>(list)) {
+            for (int32_t i = 1; i <= channelList->Count(); ++i) items.push_back(channelList->Item(i));
+        } else if (auto collection = com::query<com::Collection>(list)) {
+            for (const com::Variant& item : *collection)
+                if (item.isObject()) items.push_back(com::query<FDT::IFdtChannel>(item.asObject()));
+        } else {
+            throw Refused{"The DTM gave no channel list"};
+        }
+        out_ << items.size() << " channel(s)\n";
+        for (const auto& channel : items) {
+            if (!channel) continue;
+            out_ << "Channel " << channel->GetChannelPath() << '\n';
+            std::string document = channel->GetChannelParameters("", kProfibusProtocol);
+            out_ << document;
+            if (document.empty() || document.back() != '\n') out_ << '\n';
+        }
+        return kExitOk;
+    }
+
+    int page() {
+        const std::string call = functionCall(functionId());
+        const std::string progId = activeX()->GetActiveXProgId(call);
+        const std::string which = "function " + inv_.args[0];
+        if (progId.empty()) throw Refused{"The DTM has no page for " + which};
+        // The ProgID comes from the DTM's own table, never from the command line.
+        com::ObjectPtr object;
+        try {
+            if (ui::ControlFactory::isRegistered(progId))
+                object = ui::ControlFactory::create(progId);
+            else
+                object = frame_->createByProgId(progId);
+        } catch (const com::Error&) {
+        }
+        auto control = com::query<FDT::IDtmActiveXControl>(object);
+        auto page = std::dynamic_pointer_cast<ui::UserControl>(object);
+        if (!control || !page) throw Refused{"The page " + progId + " of " + which + " cannot be created"};
+        page->raiseInitialize();
+        const com::ObjectPtr dtm = open();
+        const std::string invokeId = std::string(kProjectSystemTag) + "/page/" + inv_.args[0];
+        if (!control->Init(invokeId, call, dtm)) throw Refused{"The page " + progId + " refused to open"};
+        frame_->loop().runUntilIdle();
+        out_ << ui::dumpPage(*page);
+        control->PrepareToRelease();
+        frame_->loop().runUntilIdle();
+        return kExitOk;
+    }
+
+    const Invocation& inv_;
+    const CommandLineFrame::Options& options_;
+    std::istream& in_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<ui::Scheduler> ownLoop_;
+    std::unique_ptr<ui::Scheduler::Install> install_;
+    std::shared_ptr<FrameApplication> frame_;
+    std::shared_ptr<FrameCommunication> bus_;
+    bool opened_ = false;
+};
+
+}  // namespace
+
+CommandLineFrame::CommandLineFrame(std::istream& in, std::ostream& out, std::ostream& err)
+    : CommandLineFrame(in, out, err, Options()) {}
+
+CommandLineFrame::CommandLineFrame(std::istream& in, std::ostream& out, std::ostream& err, Options options)
+    : in_(in), out_(out), err_(err), options_(std::move(options)) {}
+
+std::string CommandLineFrame::usage() {
+    std::ostringstream text;
+    text
+        << "usage: " << kProgram
+        << " [--project FILE] [--device IMAGE] [--bus-log FILE] [--user LEVEL] [--lang LCID] COMMAND [ARGS]\n"
+        << "\ncommands:\n";
+    for (const auto& spec : kCommands)
+        text << "  " << std::left << std::setw(22) << spec.synopsis << spec.what << '\n';
+    text << "\n--project defaults to " << kDefaultProject
+         << " in the current folder, --device to the built-in\n"
+         << "image of a QDV730, --user to " << kDefaultUserLevel
+         << ". The simulated device takes its service\n"
+         << "code and supervisor password from " << kServiceCodeVariable << " and "
+         << kSupervisorPasswordVariable << ".\n"
+         << "Exit status: 0 done, 1 refused, 2 bad usage.\n";
+    return text.str();
+}
+
+int CommandLineFrame::run(const std::vector<std::string>& args) {
+    Invocation inv;
+    try {
+        inv = parse(args);
+    } catch (const BadUsage& e) {
+        err_ << kProgram << ": " << oneLine(e.message) << " (see " << kProgram << " --help)" << std::endl;
+        return kExitUsage;
+    }
+    if (inv.help) {
+        out_ << usage();
+        return kExitOk;
+    }
+    std::string failure;
+    try {
+        Session session(inv, options_, in_, out_, err_);
+        const int status = session.run();
+        session.close();
+        out_.flush();
+        return status;
+    } catch (const Refused& e) {
+        failure = e.message;
+    } catch (const com::Error& e) {
+        failure = describe(e);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    out_.flush();
+    err_ << kProgram << ": " << oneLine(failure) << std::endl;
+    return kExitRefused;
+}
+
+}  // namespace host

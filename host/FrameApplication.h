@@ -1,0 +1,119 @@
+#pragma once
+// The frame application: it loads the DTM library through its in-process server entry points,
+// creates DTM instances by ProgID, hands them their environment, communication and project
+// data, receives what they report (IDtmEvents, IFrameContainer), answers their messages
+// through a prompt, and runs the event loop that delivers asynchronous completions.
+//
+// Calls into an instance may raise com::Error (the instance lets the runtime's errors reach the
+// frame); the operations below pass such errors on to their caller unchanged.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ProjectStore.h"
+#include "platform/com/InProcServer.h"
+#include "platform/fdt/IDtm.h"
+#include "platform/fdt/IDtmEvents.h"
+#include "platform/fdt/IFrameContainer.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/ui/Scheduler.h"
+
+namespace host {
+
+inline constexpr const char* kDtmProgId = "QDV730DTM.DTMMain";
+
+class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, public PXKRT02::IPrompt {
+  public:
+    struct Options {
+        std::string libraryPath;   // the DTM library; "" takes libQDV730DTM.so from the library folder
+        std::string registryFile;  // "" takes the registry's default
+        std::string projectFile;
+        // How long a transfer may take on the loop's clock before it counts as failed.
+        int64_t transferTimeoutMs = 120000;
+    };
+    // A frame event as recorded: the event name and its first argument, e.g. "OnUploadFinished inv-1 true".
+    using Progress = std::function<void(const std::string& title, int32_t percent)>;
+
+    FrameApplication(Options options, std::shared_ptr<PXKRT02::IPrompt> prompt, ui::Scheduler& loop);
+
+    std::string typeName() const override { return "FrameApplication"; }
+
+    // Loads and registers the library; raises com::Error 48 when it is no in-process server.
+    void loadLibrary();
+    // A new DTM object made by the library for the ProgID, as the registry names it.
+    com::ObjectPtr createByProgId(const std::string& progId);
+
+    ProjectStore& project() { return project_; }
+    ui::Scheduler& loop() { return loop_; }
+
+    // A new instance for a device-type document: creation, Environment, InitNew. nullptr
+    // (nothing kept) when the instance refuses.
+    std::shared_ptr<FDT::IDtm> newInstance(const std::string& systemTag, const std::string& deviceType);
+    // An instance of the project, loaded from its bag; nullptr when the instance refuses its
+    // environment. Raises when the project holds no such instance.
+    std::shared_ptr<FDT::IDtm> openInstance(const std::string& systemTag);
+    std::shared_ptr<FDT::IDtm> instance(const std::string& systemTag) const;
+    // Writes the instance's bag into the project and saves the project file.
+    void saveInstance(const std::string& systemTag);
+
+    // Hands the instance its communication (IFdtCommunication).
+    bool connect(const std::string& systemTag, const com::ObjectPtr& communication);
+    // Upload or download of the whole data set; runs the loop until the instance reports the end.
+    bool upload(const std::string& systemTag);
+    bool download(const std::string& systemTag);
+    // The two release sequences: communication (waiting for the instance's report), then the
+    // instance, which is dropped.
+    bool releaseCommunication(const std::string& systemTag);
+    bool release(const std::string& systemTag);
+
+    void setProgress(Progress p) { progress_ = std::move(p); }
+    const std::vector<std::string>& events() const { return events_; }
+    size_t count(const std::string& event) const;
+
+    // IDtmEvents
+    void OnFunctionChanged(const std::string& systemTag) override;
+    bool RequestOpenGUI(const std::string& systemTag, const std::string& functionCall) override;
+    void InvokedFunctionFinished(const std::string& invokeId, bool success) override;
+    void OnPreparedToRelease(const std::string& systemTag) override;
+    void OnPreparedToReleaseCommunication(const std::string& systemTag) override;
+    void OnUploadFinished(const std::string& invokeId, bool success) override;
+    void OnDownloadFinished(const std::string& invokeId, bool success) override;
+    void OnParameterChanged(const std::string& systemTag, const std::string& parameterPath) override;
+    void OnProgress(const std::string& systemTag, const std::string& title, int32_t percent,
+                    bool show) override;
+    void OnErrorMessage(const std::string& systemTag, const std::string& message) override;
+    // IFrameContainer: saves the instance with the project.
+    bool SaveRequest(const std::string& systemTag) override;
+    // IPrompt: the frame's prompt answers.
+    void ShowError(const std::string& text) override { prompt_->ShowError(text); }
+    int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
+        return prompt_->MsgBox(text, style, title);
+    }
+
+  private:
+    struct Instance {
+        std::string progId;
+        com::ObjectPtr dtm;
+    };
+    com::ObjectPtr dtmObject(const std::string& systemTag) const;
+    std::shared_ptr<FrameApplication> self();
+    bool transfer(const std::string& systemTag, bool upload);
+    void log(std::string event) { events_.push_back(std::move(event)); }
+
+    Options options_;
+    std::shared_ptr<PXKRT02::IPrompt> prompt_;
+    ui::Scheduler& loop_;
+    ProjectStore project_;
+    std::shared_ptr<com::LoadedServer> server_;
+    std::map<std::string, Instance> instances_;
+    std::map<std::string, bool> finished_;  // invoke id -> success
+    std::vector<std::string> events_;
+    Progress progress_;
+    int nextInvokeId_ = 1;
+};
+
+}  // namespace host

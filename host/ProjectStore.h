@@ -1,0 +1,59 @@
+#pragma once
+// A project of the frame: the saved property bag of each DTM instance with the ProgID that
+// made it, by system tag, kept in one file.
+//
+// File form (text, every length in bytes):
+//   QDV730 project 1
+//   instance<TAB><ProgID><TAB><system tag><TAB><length of the saved bag>
+//   <the saved bag, exactly that many bytes>
+//   ... one block per instance ...
+//   end
+// A file that does not read so (truncated, damaged, a bag that does not load) is refused as a
+// whole: load raises com::Error 321 naming the fault, and the store keeps what it held.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/com/PropertyBag.h"
+
+namespace host {
+
+class ProjectStore {
+  public:
+    struct Instance {
+        std::string progId;
+        std::string saved;  // the bag's saved text
+    };
+
+    explicit ProjectStore(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    // A missing file is an empty project.
+    void load();
+    // Writes a temporary file beside the project and renames it over the project, so a save
+    // that fails keeps the project as it was. Raises com::Error 75 when it cannot be written.
+    void save() const;
+
+    bool contains(const std::string& systemTag) const { return instances_.count(systemTag) != 0; }
+    std::vector<std::string> systemTags() const;
+    // The ProgID of an instance, "" when the project has none of that tag.
+    std::string progId(const std::string& systemTag) const;
+    // The instance's bag; raises com::Error 5 when the project has none of that tag.
+    com::PropertyBag bag(const std::string& systemTag) const;
+    // Keeps the bag of an instance (replacing an earlier one). A tag or ProgID that is empty or
+    // holds a tab or line break raises com::Error 5.
+    void put(const std::string& progId, const std::string& systemTag, const com::PropertyBag& bag);
+    void remove(const std::string& systemTag) { instances_.erase(systemTag); }
+
+    static std::string serialize(const std::map<std::string, Instance>& instances);
+    // Raises com::Error 321 for anything but the file form above.
+    static std::map<std::string, Instance> parse(const std::string& text);
+
+  private:
+    std::string path_;
+    std::map<std::string, Instance> instances_;
+};
+
+}  // namespace host

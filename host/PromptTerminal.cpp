@@ -1,0 +1,65 @@
+#include "host/PromptTerminal.h"
+
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "platform/com/Variant.h"
+
+namespace host {
+
+namespace {
+
+struct Button {
+    const char* name;
+    int32_t answer;
+};
+
+// The buttons of each button set, in the order a box shows them.
+std::vector<Button> buttonsOf(int32_t style) {
+    using namespace PXKRT02::msgbox;
+    switch (style & 7) {
+        case OKCancel:
+            return {{"OK", OK}, {"Cancel", Cancel}};
+        case AbortRetryIgnore:
+            return {{"Abort", Abort}, {"Retry", Retry}, {"Ignore", Ignore}};
+        case YesNoCancel:
+            return {{"Yes", Yes}, {"No", No}, {"Cancel", Cancel}};
+        case YesNo:
+            return {{"Yes", Yes}, {"No", No}};
+        case RetryCancel:
+            return {{"Retry", Retry}, {"Cancel", Cancel}};
+        default:
+            return {{"OK", OK}};
+    }
+}
+
+}  // namespace
+
+void PromptTerminal::ShowError(const std::string& text) {
+    out_ << "Error: " << text << std::endl;
+}
+
+int32_t PromptTerminal::MsgBox(const std::string& text, int32_t style, const std::string& title) {
+    const auto buttons = buttonsOf(style);
+    const int32_t fallback = PXKRT02::msgbox::defaultAnswer(style);
+    while (true) {
+        if (!title.empty()) out_ << title << ": ";
+        out_ << text << " [";
+        for (size_t i = 0; i < buttons.size(); ++i) out_ << (i ? "/" : "") << buttons[i].name;
+        out_ << "] " << std::flush;
+        std::string line;
+        if (!std::getline(in_, line)) {
+            out_ << std::endl;
+            return fallback;
+        }
+        const std::string answer = com::lcase(com::trim(line));
+        if (answer.empty()) return fallback;
+        for (const auto& b : buttons) {
+            const std::string name = com::lcase(b.name);
+            if (answer == name || answer == name.substr(0, 1)) return b.answer;
+        }
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,59 @@
+"""Texts of the section "keys": messages, function names and other user-interface texts.
+Each entry: key, (English, German)."""
+
+KEYS = [
+    ("devtype_not_supported",
+     ("This DTM does not support the device type (manufacturer id %1, device type id %2, sub type %3).",
+      "Dieser DTM unterstützt den Gerätetyp nicht (Herstellerkennung %1, Gerätetypkennung %2, Untertyp %3).")),
+    # The two device-check texts are shown one after the other; Yes ends the connection.
+    ("devicetype_not_supported",
+     ("The connected device (manufacturer id %1, device type %2) is not supported by this DTM. ",
+      "Das verbundene Gerät (Herstellerkennung %1, Gerätetyp %2) wird von diesem DTM nicht unterstützt. ")),
+    ("devicetype_expected",
+     ("Expected is manufacturer id %1 with the device type %2. Cancel the connection?",
+      "Erwartet wird Herstellerkennung %1 mit dem Gerätetyp %2. Verbindung abbrechen?")),
+    ("error_help_file_not_found",
+     ("The help file was not found.", "Die Hilfedatei wurde nicht gefunden.")),
+    ("acknowledge_reset",
+     ("Send \u201c%1\u201d to the device now? The device may restart and interrupt the measurement.",
+      "\u201e%1\u201c jetzt an das Gerät senden? Das Gerät kann neu starten und die Messung unterbrechen.")),
+    ("error_at_write_status",
+     ("Writing to the device failed.", "Das Schreiben in das Gerät ist fehlgeschlagen.")),
+    ("error_at_read_status",
+     ("Reading from the device failed; cyclic reading has stopped.",
+      "Das Lesen aus dem Gerät ist fehlgeschlagen; das zyklische Lesen wurde beendet.")),
+    ("error_at_connect",
+     ("No connection to the device could be established.", "Es konnte keine Verbindung zum Gerät aufgebaut werden.")),
+    ("cannot_start_param_upload",
+     ("The parameters could not be read from the device.", "Die Parameter konnten nicht aus dem Gerät gelesen werden.")),
+    ("errorCodes",
+     ("160:Read error|161:Write error|162:Module failure|168:Version conflict|169:Feature not supported|"
+      "176:Invalid index|177:Write length error|178:Invalid slot|179:Type conflict|180:Invalid area|"
+      "181:State conflict|182:Access denied|183:Invalid range|184:Invalid parameter|185:Invalid type|"
+      "192:Read constraint conflict|193:Write constraint conflict|194:Device busy|195:Resource unavailable",
+      "160:Lesefehler|161:Schreibfehler|162:Modulfehler|168:Versionskonflikt|169:Funktion nicht unterstützt|"
+      "176:Ungültiger Index|177:Falsche Schreiblänge|178:Ungültiger Slot|179:Typkonflikt|180:Ungültiger Bereich|"
+      "181:Zustandskonflikt|182:Zugriff verweigert|183:Wertebereich verletzt|184:Ungültiger Parameter|"
+      "185:Ungültiger Typ|192:Lesebedingung verletzt|193:Schreibbedingung verletzt|194:Gerät beschäftigt|"
+      "195:Ressource nicht verfügbar")),
+    # At most 32 characters: it becomes the initial descriptor of the device.
+    ("key_QDV730", ("QDV730 Coriolis flow converter", "QDV730 Coriolis-Messumformer")),
+    ("dtm_description",
+     ("Device type manager for the QDV730 Coriolis flow converter on PROFIBUS PA",
+      "Gerätetreiber für den QDV730 Coriolis-Messumformer an PROFIBUS PA")),
+    ("doc_title", ("Device documentation", "Gerätedokumentation")),
+    ("function_OfflineParam", ("Offline parameterization", "Offline-Parametrierung")),
+    ("function_OnlineParam", ("Online parameterization", "Online-Parametrierung")),
+    ("function_Measure", ("Measured values", "Messwerte")),
+    ("function_FunctionBlockOutput", ("Function block outputs", "Ausgänge der Funktionsblöcke")),
+    ("function_Trend", ("Trend", "Trend")),
+    ("function_Alarm", ("Alarms", "Alarme")),
+    ("function_Simulation", ("Simulation", "Simulation")),
+    ("function_Diagnosis", ("Diagnosis", "Diagnose")),
+    ("function_BusAddress", ("Bus address", "Busadresse")),
+    ("function_ChannelAssignment", ("Channel assignment", "Kanalzuordnung")),
+    ("function_ProfileView", ("Profile view", "Profilansicht")),
+    ("function_DTM_TR_Monitor", ("Transaction monitor", "Transaktionsmonitor")),
+    ("function_MethodAnalysis", ("Method analysis", "Methodenanalyse")),
+    ("function_About", ("About", "Info")),
+]

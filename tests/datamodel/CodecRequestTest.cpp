@@ -1,0 +1,223 @@
+// Raw values of every value type, written from the bus rules (big-endian numbers, IEEE single
+// floats, 6-bit packed strings, seconds since 1900), in both directions.
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Transaction.h"
+#include "tests/datamodel/ModelFixture.h"
+
+namespace {
+
+using namespace modeltest;
+using QDV730DTM::sf::DeviceErrorMask;
+namespace vt = QDV730DTM::vt;
+
+std::shared_ptr<PXKRT02::Transaction> transaction() {
+    return std::make_shared<PXKRT02::Transaction>();
+}
+
+std::shared_ptr<PXKRT02::Transaction> response(int slot, int index, const com::Variant& data) {
+    auto t = transaction();
+    t->Slot(com::Variant(slot));
+    t->Index(com::Variant(index));
+    t->Data(data);
+    return t;
+}
+
+struct RawCase {
+    const char* what;
+    int32_t valueType;
+    int32_t length;
+    bool rawByteOrder;
+    bool packed;
+    com::Variant value;
+    std::vector<uint8_t> raw;
+};
+
+std::vector<RawCase> rawCases() {
+    const double noonOnJan2nd1900 = com::dateSerial(1900, 1, 2).value + 0.5;  // 129600 s
+    return {
+        {"unsigned 8", vt::Unsigned8, -1, false, false, com::Variant(uint8_t{200}), {0xC8}},
+        {"unsigned 16", vt::Unsigned16, -1, false, false, com::Variant(4660), {0x12, 0x34}},
+        {"unsigned 24", vt::Unsigned24, -1, false, false, com::Variant(16777215), {0xFF, 0xFF, 0xFF}},
+        {"integer 16", vt::Integer16, -1, false, false, com::Variant(int16_t{-2}), {0xFF, 0xFE}},
+        {"integer 24", vt::Integer24, -1, false, false, com::Variant(-8388608), {0x80, 0x00, 0x00}},
+        {"integer 32", vt::Integer32, -1, false, false, com::Variant(16909060), {0x01, 0x02, 0x03, 0x04}},
+        {"float", vt::Float, -1, false, false, com::Variant(12.5f), {0x41, 0x48, 0x00, 0x00}},
+        {"negative float", vt::Float, -1, false, false, com::Variant(-1.0f), {0xBF, 0x80, 0x00, 0x00}},
+        {"boolean", vt::Boolean, -1, false, false, com::Variant(uint8_t{1}), {0x01}},
+        {"unsigned 32",
+         vt::Unsigned32,
+         -1,
+         false,
+         false,
+         com::Variant(4294967295.0),
+         {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"octet string as stored", vt::OctetString, 4, true, false, bytes({1, 2, 3, 4}), {1, 2, 3, 4}},
+        {"octet string reversed", vt::OctetString, 4, false, false, bytes({1, 2, 3, 4}), {4, 3, 2, 1}},
+        {"visible string",
+         vt::VisibleString,
+         4,
+         false,
+         false,
+         com::Variant("ABCD"),
+         {0x41, 0x42, 0x43, 0x44}},
+        {"packed visible string",
+         vt::VisibleString,
+         4,
+         false,
+         true,
+         com::Variant("ABCD"),
+         {0x04, 0x20, 0xC4}},
+        {"date and time",
+         vt::DateTime,
+         -1,
+         false,
+         false,
+         com::Variant(com::Date{noonOnJan2nd1900}),
+         {0x00, 0x01, 0xFA, 0x40, 0x00, 0x00, 0x00, 0x00}},
+    };
+}
+
+class CodecRequestTest : public ModelFixture {
+  protected:
+    ElementPtr element(const RawCase& c) {
+        auto e = addDevice(std::string("X/") + c.what, c.valueType, 1, 20, 0, c.length);
+        e->RawByteOrder(c.rawByteOrder);
+        e->bPackedCoding(c.packed);
+        return e;
+    }
+};
+
+TEST_F(CodecRequestTest, EveryValueTypeIsWrittenAndReadInItsRawForm) {
+    for (const auto& c : rawCases()) {
+        SCOPED_TRACE(c.what);
+        auto e = element(c);
+        e->TransientValue(c.value);
+        auto request = transaction();
+        ASSERT_TRUE(model->BuildTransactionRequest(context, request, true, e));
+        EXPECT_EQ(request->dataBytes(), c.raw);
+
+        e->TransientValue(com::Variant());
+        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e));
+        EXPECT_TRUE(e->DeviceValue().same(c.value)) << e->DeviceValue().toString();
+        EXPECT_TRUE(e->TransientValue().same(c.value));
+        EXPECT_EQ(e->StatusFlags() & DeviceErrorMask, 0);
+    }
+}
+
+TEST_F(CodecRequestTest, OnlyAddressesWithinTheByteRangeGetARequest) {
+    struct Case {
+        int16_t slot, index;
+        bool sent;
+    };
+    for (const Case c : {Case{0, 255, true}, Case{255, 0, true}, Case{0, 256, false}, Case{-1, 16, false},
+                         Case{3, -1, false}, Case{256, 16, false}}) {
+        SCOPED_TRACE(std::to_string(c.slot) + "/" + std::to_string(c.index));
+        auto e = addDevice("A" + std::to_string(c.slot) + "_" + std::to_string(c.index), vt::Unsigned16,
+                           c.slot, c.index);
+        auto request = transaction();
+        EXPECT_EQ(model->BuildTransactionRequest(context, request, false, e), c.sent);
+        if (c.sent) {
+            EXPECT_TRUE(request->Slot().same(com::Variant(static_cast<uint8_t>(c.slot))));
+            EXPECT_TRUE(request->Index().same(com::Variant(static_cast<uint8_t>(c.index))));
+        } else {
+            EXPECT_TRUE(request->Slot().isEmpty());
+            EXPECT_TRUE(request->Index().isEmpty());
+        }
+        EXPECT_TRUE(request->Data().isEmpty()) << "a read sends no data";
+    }
+}
+
+TEST_F(CodecRequestTest, ARecordIsItsMembersAtTheirPositionsWithBitFieldsSharingAByte) {
+    auto record = addDevice("REC/", vt::Node, 2, 30, -1);
+    auto low = addDevice("REC/Low", vt::Unsigned8, 2, 30, 0);
+    low->AccessMask(0x0F);
+    low->TransientValue(com::Variant(uint8_t{3}));
+    auto high = addDevice("REC/High", vt::Unsigned8, 2, 30, 0);
+    high->AccessMask(0xF0);
+    high->TransientValue(com::Variant(uint8_t{5}));
+    auto number = addDevice("REC/Number", vt::Unsigned16, 2, 30, 2);
+    number->TransientValue(com::Variant(0x1234));
+    // Members of another address or without a position take no part.
+    addDevice("REC/Elsewhere", vt::Unsigned8, 2, 31, 1)->TransientValue(com::Variant(uint8_t{0xEE}));
+    addDevice("REC/Unplaced", vt::Unsigned8, 2, 30, -1)->TransientValue(com::Variant(uint8_t{0xEE}));
+
+    auto request = transaction();
+    ASSERT_TRUE(model->BuildTransactionRequest(context, request, true, record));
+    EXPECT_EQ(request->dataBytes(), (std::vector<uint8_t>{0x53, 0x00, 0x12, 0x34}));
+
+    // Reading back splits the byte again by the masks.
+    auto middle = addDevice("REC/Middle", vt::Unsigned8, 2, 30, 0);
+    middle->AccessMask(0x30);
+    auto none = addDevice("REC/None", vt::Unsigned8, 2, 30, 0);
+    none->AccessMask(0);
+    ASSERT_TRUE(model->ReadTransactionResponse(context, response(2, 30, bytes({0x53, 0x00, 0x12, 0x34})),
+                                               false, record));
+    EXPECT_TRUE(low->DeviceValue().same(com::Variant(uint8_t{3})));
+    EXPECT_TRUE(high->DeviceValue().same(com::Variant(uint8_t{5})));
+    EXPECT_TRUE(middle->DeviceValue().same(com::Variant(uint8_t{1})));
+    EXPECT_TRUE(none->DeviceValue().same(com::Variant(uint8_t{0})));
+    EXPECT_TRUE(number->DeviceValue().same(com::Variant(0x1234)));
+}
+
+TEST_F(CodecRequestTest, AValueThatDoesNotFitItsRawTypeFailsTheRequest) {
+    struct Case {
+        const char* what;
+        int32_t valueType;
+        uint8_t mask;
+        com::Variant value;
+    };
+    for (const auto& c : {Case{"byte 300", vt::Unsigned8, 0xFF, com::Variant(300)},
+                          Case{"bit field shifted past the byte", vt::Unsigned8, 0xF0, com::Variant(0x20)},
+                          Case{"unsigned 16 of 70000", vt::Unsigned16, 0xFF, com::Variant(70000)},
+                          Case{"integer 24 too small", vt::Integer24, 0xFF, com::Variant(-8388609)}}) {
+        SCOPED_TRACE(c.what);
+        auto e = addDevice(c.what, c.valueType, 1, 20);
+        e->AccessMask(c.mask);
+        e->TransientValue(c.value);
+        EXPECT_THROW(model->BuildTransactionRequest(context, transaction(), true, e), com::Error);
+    }
+}
+
+TEST_F(CodecRequestTest, ATypeWithoutARawWriterSendsNoTruncatedWrite) {
+    auto record = addDevice("REC/", vt::Node, 2, 30, -1);
+    addDevice("REC/First", vt::Unsigned16, 2, 30, 0)->TransientValue(com::Variant(7));
+    addDevice("REC/Double", vt::Double, 2, 30, 2)->TransientValue(com::Variant(1.5));
+    EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, record));
+
+    for (int32_t type : {vt::Double, vt::DateTimeReadOnly, vt::DateTime17, vt::Decimal, 42}) {
+        auto e = addDevice("T" + std::to_string(type), type, 1, 20);
+        e->TransientValue(com::Variant(1));
+        EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, e)) << type;
+    }
+}
+
+TEST_F(CodecRequestTest, PackedStringsTakeTheBytesTheirCharactersFill) {
+    // Six characters of six bits are 4.5 bytes: the fifth byte is needed for the last one.
+    for (auto [length, byteCount] : {std::pair{32, 24}, std::pair{6, 5}, std::pair{4, 3}}) {
+        auto e = addDevice("S" + std::to_string(length), vt::VisibleString, 1, 20, 0, length);
+        e->bPackedCoding(true);
+        e->TransientValue(com::Variant("TAG"));
+        auto request = transaction();
+        ASSERT_TRUE(model->BuildTransactionRequest(context, request, true, e));
+        EXPECT_EQ(request->dataBytes().size(), static_cast<size_t>(byteCount)) << length;
+    }
+}
+
+TEST_F(CodecRequestTest, AReadStringLosesTrailingBlanksBeforeItsNulPadding) {
+    struct Case {
+        std::vector<uint8_t> raw;
+        const char* text;
+    };
+    for (const auto& c :
+         {Case{{'A', 'B', 'C', ' ', ' ', 0, 0}, "ABC  "}, Case{{'A', 'B', 'C', ' ', ' ', ' ', ' '}, "ABC"},
+          Case{{'A', 0, 'B', ' ', ' ', ' ', ' '}, "AB"}}) {
+        auto e =
+            addDevice(std::string("S") + c.text + std::to_string(c.raw[1]), vt::VisibleString, 1, 20, 0, 7);
+        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e));
+        EXPECT_TRUE(e->DeviceValue().same(com::Variant(c.text))) << "[" << e->DeviceValue().toString() << "]";
+    }
+}
+
+}  // namespace

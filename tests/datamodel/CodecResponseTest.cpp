@@ -1,0 +1,253 @@
+// Responses taken into elements: the DP-V1 error map, command error texts, busy retries,
+// the float no-value pattern, commands in progress and the read-back after a write.
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Transaction.h"
+#include "tests/datamodel/ModelFixture.h"
+
+namespace {
+
+using namespace modeltest;
+namespace vt = QDV730DTM::vt;
+namespace sf = QDV730DTM::sf;
+
+// A DP-V1 error response: Error_Decode 0x80, Error_Code_1, Error_Code_2.
+com::Variant errorResponse(uint8_t code) {
+    return bytes({0x80, code, 0x00});
+}
+
+class CodecResponseTest : public ModelFixture {
+  protected:
+    std::shared_ptr<PXKRT02::Transaction> answer(const ElementPtr& e, const com::Variant& data,
+                                                 const com::Variant& errorData = {}) {
+        auto t = std::make_shared<PXKRT02::Transaction>();
+        t->Slot(com::Variant(static_cast<int32_t>(e->Slot())));
+        t->Index(com::Variant(static_cast<int32_t>(e->index())));
+        t->Data(data);
+        t->ErrorData(errorData);
+        return t;
+    }
+    bool read(const ElementPtr& e, const com::Variant& data, const com::Variant& errorData = {}) {
+        return model->ReadTransactionResponse(context, answer(e, data, errorData), false, e);
+    }
+    bool write(const ElementPtr& e, const com::Variant& errorData = {}) {
+        return model->ReadTransactionResponse(context, answer(e, {}, errorData), true, e);
+    }
+    int32_t deviceError(const ElementPtr& e) const { return e->StatusFlags() & sf::DeviceErrorMask; }
+};
+
+TEST_F(CodecResponseTest, AResponseForAnotherAddressIsRefusedUntouched) {
+    auto e = addDevice("PHYS/X", vt::Unsigned16, 0, 40);
+    e->DeviceValue(com::Variant(1));
+    e->StatusFlags(sf::Needed);
+    page->changes.clear();
+    for (auto [slot, index] : {std::pair{0, 41}, std::pair{1, 40}}) {
+        auto t = std::make_shared<PXKRT02::Transaction>();
+        t->Slot(com::Variant(slot));
+        t->Index(com::Variant(index));
+        t->Data(bytes({0, 9}));
+        EXPECT_FALSE(model->ReadTransactionResponse(context, t, false, e));
+    }
+    EXPECT_TRUE(e->DeviceValue().same(com::Variant(1)));
+    EXPECT_EQ(e->StatusFlags(), sf::Needed);
+    EXPECT_TRUE(page->changes.empty());
+}
+
+TEST_F(CodecResponseTest, AReadReplacesDeviceAndTransientValueAndClearsTheSavedOne) {
+    auto e = addDevice("X", vt::Unsigned16, 1, 20);
+    e->TransientValue(com::Variant(5));
+    e->PersistentValue(com::Variant(5));
+    e->StatusFlags(sf::Needed | 0x900000 | sf::Changed);
+    ASSERT_TRUE(read(e, bytes({0x01, 0x00})));
+    EXPECT_TRUE(e->DeviceValue().same(com::Variant(256)));
+    EXPECT_TRUE(e->TransientValue().same(com::Variant(256)));
+    EXPECT_TRUE(e->PersistentValue().isEmpty());
+    EXPECT_EQ(e->StatusFlags(), sf::Changed) << "old device error and needed bit go";
+    EXPECT_EQ(page->count("X"), 1);
+}
+
+TEST_F(CodecResponseTest, TheFloatNoValuePatternKeepsTheDeviceValue) {
+    for (auto raw : {bytes({0x7F, 0xFF, 0xFF, 0xFF}), bytes({0xFF, 0xFF, 0xFF, 0xFF})}) {
+        auto e = addDevice("F" + std::to_string(raw.at(0).toLong()), vt::Float, 1, 20);
+        e->DeviceValue(com::Variant(2.5f));
+        e->PersistentValue(com::Variant(3.0f));
+        ASSERT_TRUE(read(e, raw));
+        EXPECT_TRUE(e->DeviceValue().same(com::Variant(2.5f)));
+        EXPECT_TRUE(e->PersistentValue().isEmpty());
+        EXPECT_EQ(deviceError(e), 0);
+    }
+    // Only that pattern: 7F 7F FF FF is an ordinary (large) float.
+    auto big = addDevice("Big", vt::Float, 1, 20);
+    ASSERT_TRUE(read(big, bytes({0x7F, 0x7F, 0xFF, 0xFF})));
+    EXPECT_FLOAT_EQ(big->DeviceValue().asSingle(), 3.4028235e38f);
+}
+
+TEST_F(CodecResponseTest, UndecodableDataShowTheLengthErrorAndKeepTheValues) {
+    auto e = addDevice("X", vt::Unsigned32, 1, 20);
+    e->TransientValue(com::Variant(7.0));
+    e->DeviceValue(com::Variant(7.0));
+    ASSERT_TRUE(read(e, bytes({0x01, 0x02})));
+    EXPECT_EQ(deviceError(e), 0x500000);
+    EXPECT_TRUE(e->DeviceValue().same(com::Variant(7.0)));
+    EXPECT_TRUE(e->TransientValue().same(com::Variant(7.0)));
+
+    // A reported error keeps its own field.
+    ASSERT_TRUE(read(e, {}, errorResponse(0xB0)));
+    EXPECT_EQ(deviceError(e), 0x800000);
+}
+
+TEST_F(CodecResponseTest, DPV1ErrorCodesMapToTheDeviceErrorField) {
+    struct Case {
+        uint8_t code;
+        int32_t field;
+    };
+    const Case cases[] = {
+        {0x00, 0x000000}, {0xA0, 0x900000}, {0xA1, 0x900000}, {0xA2, 0x900000}, {0xA8, 0x900000},
+        {0xA9, 0x900000}, {0xB0, 0x800000}, {0xB2, 0x800000}, {0xB1, 0x500000}, {0xB3, 0x500000},
+        {0xB4, 0x400000}, {0xB7, 0x400000}, {0xB8, 0x400000}, {0xB9, 0x400000}, {0xB5, 0x600000},
+        {0xC0, 0x600000}, {0xC1, 0x600000}, {0xB6, 0x300000}, {0xC2, 0x200000}, {0xC3, 0xA00000},
+        {0xA3, 0xF00000}, {0xBA, 0xF00000}, {0xD0, 0xF00000}, {0xFF, 0xF00000},
+    };
+    auto e = addDevice("X", vt::Unsigned8, 1, 20);
+    for (const auto& c : cases) {
+        e->StatusFlags(sf::Needed);
+        ASSERT_TRUE(write(e, errorResponse(c.code)));
+        EXPECT_EQ(e->StatusFlags(), c.field) << std::hex << int(c.code);
+    }
+}
+
+TEST_F(CodecResponseTest, ACommandErrorTextComesFromTheElementOrTheCommonList) {
+    auto tag = add("~/Tag", vt::VisibleString);
+    tag->CmdErrList("181:Common 181|182:Common access denied");
+    auto own = addDevice("Own", vt::Unsigned8, 1, 20);
+    own->CmdErrList("182:Locked by the write protection");
+    auto plain = addDevice("Plain", vt::Unsigned8, 1, 21);
+
+    ASSERT_TRUE(write(own, errorResponse(0xB6)));
+    EXPECT_EQ(deviceError(own), 0x300000);
+    EXPECT_EQ(own->CmdErr(), "Locked by the write protection");
+    ASSERT_TRUE(write(plain, errorResponse(0xB6)));
+    EXPECT_EQ(plain->CmdErr(), "Common access denied");
+
+    // The next good response clears field and text; one without error data leaves the text.
+    plain->CmdErr("kept");
+    ASSERT_TRUE(write(plain));
+    EXPECT_EQ(deviceError(plain), 0);
+    EXPECT_EQ(plain->CmdErr(), "kept");
+    ASSERT_TRUE(write(own, errorResponse(0x00)));
+    EXPECT_EQ(deviceError(own), 0);
+    EXPECT_EQ(own->CmdErr(), "");
+}
+
+TEST_F(CodecResponseTest, ARecordPassesItsErrorAndTextToEveryMember) {
+    auto record = addDevice("REC/", vt::Node, 2, 30, -1);
+    record->CmdErrList("161:Write error in the record");
+    auto a = addDevice("REC/A", vt::Unsigned8, 2, 30, 0);
+    auto b = addDevice("REC/B", vt::Unsigned8, 2, 30, 1);
+    page->changes.clear();
+    ASSERT_TRUE(write(record, errorResponse(0xA1)));
+    for (const auto& m : {a, b}) {
+        EXPECT_EQ(deviceError(m), 0x900000);
+        EXPECT_EQ(m->CmdErr(), "Write error in the record");
+    }
+    EXPECT_EQ(deviceError(record), 0) << "the record node itself keeps its flags";
+    EXPECT_EQ(page->count("REC/"), 0);
+    EXPECT_EQ(page->count("REC/A"), 1);
+}
+
+TEST_F(CodecResponseTest, BusyIsRetriedSixTimesInARowWithOneCounterForTheModel) {
+    auto a = addDevice("A", vt::Unsigned8, 1, 20);
+    auto b = addDevice("B", vt::Unsigned8, 1, 21);
+    // Six busy answers, spread over two elements, are all retried.
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(read(i % 2 ? b : a, {}, errorResponse(0xC2)));
+    EXPECT_EQ(communication->retries, 6);
+    // The seventh in a row is not: the element shows busy.
+    ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
+    EXPECT_EQ(communication->retries, 6);
+    EXPECT_EQ(deviceError(a), 0x200000);
+
+    // The counter started again; any other answer, a good one without error data too, ends the row.
+    ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
+    EXPECT_EQ(communication->retries, 7);
+    ASSERT_TRUE(read(b, bytes({4})));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
+    EXPECT_EQ(communication->retries, 13);
+    EXPECT_TRUE(b->DeviceValue().same(com::Variant(uint8_t{4})));
+}
+
+TEST_F(CodecResponseTest, ARetriedWriteQueuesNoReadBack) {
+    auto e = addDevice("X", vt::Unsigned8, 1, 20);
+    e->ElementMode(0x93);
+    ASSERT_TRUE(write(e, errorResponse(0xC2)));
+    EXPECT_EQ(communication->retries, 1);
+    EXPECT_TRUE(communication->followUps.empty());
+}
+
+TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementQueuesItsReadBack) {
+    struct Case {
+        const char* what;
+        int32_t mode;
+        com::Variant errorData;
+        bool followUp;
+    };
+    const Case cases[] = {
+        {"no error data", 0x93, {}, true},
+        {"zero error bytes", 0x93, bytes({0, 0, 0}), true},
+        {"error reported", 0x93, errorResponse(0xB6), false},
+        {"more than three bytes", 0x93, bytes({0, 0, 0, 0}), false},
+        {"not read from the device", 0x92, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        communication->followUps.clear();
+        auto e = addDevice(c.what, vt::Unsigned8, 1, 20);
+        e->ElementMode(c.mode);
+        ASSERT_TRUE(write(e, c.errorData));
+        EXPECT_EQ(communication->followUps,
+                  c.followUp ? std::vector<std::string>{c.what} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(CodecResponseTest, LateBlockParametersWaitTheWriteDelayBeforeTheReadBack) {
+    SettingsFolder settings("[TimeCritical]\r\nDownloadWriteDelay=2\r\n");
+    struct Case {
+        QDV730DTM::ProfibusBlockFlags block;
+        int16_t relIndex;
+        int64_t waitMs;
+    };
+    for (const auto& c :
+         {Case{QDV730DTM::pbfPhysicalBlock, 60, 2000}, Case{QDV730DTM::pbfPhysicalBlock, 20, 0},
+          Case{QDV730DTM::pbfTransducerBlock, 69, 2000}, Case{QDV730DTM::pbfTransducerBlock, 68, 0},
+          Case{QDV730DTM::pbfFunctionAIBlock, 90, 0}}) {
+        const int64_t before = settings.clock->totalSleptMs();
+        communication->followUps.clear();
+        auto e =
+            addDevice("W" + std::to_string(c.block) + "_" + std::to_string(c.relIndex), vt::Unsigned8, 0, 20);
+        e->ElementMode(0x93);
+        e->BlockType(c.block);
+        e->RelIndex(c.relIndex);
+        ASSERT_TRUE(write(e));
+        EXPECT_EQ(settings.clock->totalSleptMs() - before, c.waitMs) << e->Name();
+        EXPECT_EQ(communication->followUps.size(), 1u);
+    }
+}
+
+TEST_F(CodecResponseTest, ACommandInProgressKeepsItsValueUnlessAProcessReads) {
+    auto e = addDevice("CMD", vt::Unsigned8, 1, 20);
+    e->TransientValue(com::Variant(uint8_t{9}));
+    e->SetStatusFlag(sf::CommandInProgress);
+    ASSERT_TRUE(read(e, bytes({3})));
+    EXPECT_TRUE(e->TransientValue().same(com::Variant(uint8_t{9})));
+    EXPECT_TRUE(e->DeviceValue().same(com::Variant(uint8_t{3})));
+
+    online->busy = 1;
+    ASSERT_TRUE(read(e, bytes({4})));
+    EXPECT_TRUE(e->TransientValue().same(com::Variant(uint8_t{4})));
+
+    // The write response ends the command.
+    ASSERT_TRUE(write(e));
+    EXPECT_EQ(e->StatusFlags() & sf::CommandInProgress, 0);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The slave parameter set in its three forms, the channels that follow its modules and the
+// switch of the ident number.
+
+#include <gtest/gtest.h>
+
+#include "datamodel/ChannelList.h"
+#include "datamodel/SlaveBusParamSet.h"
+#include "dtm/Conversions.h"
+#include "platform/runtime/IChannels.h"
+#include "platform/runtime/IPrivateChannel.h"
+#include "platform/runtime/IProfibusChannelParameter.h"
+#include "tests/datamodel/ModelFixture.h"
+
+namespace {
+
+using namespace modeltest;
+namespace vt = QDV730DTM::vt;
+
+// The default set with position 2 emptied: configuration length 1D, total length 3D.
+constexpr const char* kPosition2Empty =
+    "003D0000000000000000000000000000000C00640A00E80100000000001D42840805004284080541848542840805428408054284"
+    "080541"
+    "848500020002";
+
+class SlaveBusParamSetTest : public ModelFixture {
+  protected:
+    SlaveBusParamSetTest() {
+        com::Variant initial;
+        QDV730DTM::HexStrToByteArray(initial, QDV730DTM::kDefaultSlaveBusParamSet);
+        setBytes = add(QDV730DTM::kBusMasterConfigurationPart, vt::OctetString, 64);
+        setBytes->TransientValue(initial);
+        whole = add(QDV730DTM::kSlaveBusParamSetWholeString, vt::VisibleString);
+        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
+        for (int n = 1; n <= 8; ++n)
+            add("SlaveBusParamSet_FB" + std::to_string(n), vt::Unsigned8)
+                ->TransientValue(com::Variant(uint8_t(n == 4 || n == 8 ? 5 : 4)));
+        QDV730DTM::CreateCyclicChannels(context);
+    }
+
+    ElementPtr fb(int n) const {
+        return std::dynamic_pointer_cast<clsDataElement>(
+            parameters()->Item("SlaveBusParamSet_FB" + std::to_string(n)));
+    }
+    int selectorOf(int n) const { return fb(n)->TransientValue().toLong(); }
+    void userSets(const ElementPtr& e, const com::Variant& value) {
+        e->TransientValue(value);
+        parameters()->NotifyChanged(e, "");
+    }
+    std::string wholeText() const { return whole->TransientValue().toString(); }
+    std::string bytesText() const { return QDV730DTM::ByteArrayToHexStr(setBytes->TransientValue()); }
+
+    // Active channel numbers with their bit offsets, inactive ones as -1.
+    std::vector<int> offsets() const {
+        std::vector<int> out;
+        auto channels = parameters()->Channels();
+        for (int n = 1; n <= channels->Count(); ++n) {
+            auto channel = channels->Item(n);
+            const int offset = QDV730DTM::ChannelParameter(channel)->BitOffset().toLong();
+            out.push_back(channel->Active() ? offset : -1);
+        }
+        return out;
+    }
+    void synchronize() { QDV730DTM::SynchronizeChannelsWithSlaveBusParamSet(context); }
+
+    ElementPtr setBytes, whole;
+};
+
+TEST_F(SlaveBusParamSetTest, TheDefaultSetFeedsEveryInputAndNoOutput) {
+    synchronize();
+    EXPECT_EQ(offsets(), (std::vector<int>{0,   32,  40,  72,  80,  112, 120, 152, 160, 192,
+                                           200, 232, 240, 272, 280, 312, -1,  -1,  -1,  -1}));
+}
+
+TEST_F(SlaveBusParamSetTest, AUserSelectorEditRebuildsTextAndBytesAndMovesTheChannels) {
+    userSets(fb(2), com::Variant(uint8_t{1}));
+    EXPECT_EQ(wholeText(), kPosition2Empty);
+    EXPECT_EQ(bytesText(), kPosition2Empty);
+    EXPECT_EQ(selectorOf(2), 1);
+    EXPECT_EQ(selectorOf(4), 5);
+
+    synchronize();
+    const auto o = offsets();
+    EXPECT_EQ(std::vector<int>(o.begin(), o.begin() + 8), (std::vector<int>{0, 32, -1, -1, 40, 72, 80, 112}));
+    EXPECT_EQ(o[15], 272);
+}
+
+TEST_F(SlaveBusParamSetTest, ASelectorSetByTheRulesIsNotFedBack) {
+    fb(2)->TransientValue(com::Variant(uint8_t{1}));
+    QDV730DTM::OnSlaveBusParamSetChanged(fb(2), parameters(), 2);
+    EXPECT_EQ(wholeText(), QDV730DTM::kDefaultSlaveBusParamSet);
+}
+
+TEST_F(SlaveBusParamSetTest, AnEditedTextOrByteFormReachesTheOtherForms) {
+    // Lower-case digits read like upper-case ones.
+    std::string text = kPosition2Empty;
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    userSets(whole, com::Variant(text));
+    EXPECT_EQ(selectorOf(2), 1);
+    EXPECT_EQ(bytesText(), kPosition2Empty);
+
+    com::Variant defaults;
+    QDV730DTM::HexStrToByteArray(defaults, QDV730DTM::kDefaultSlaveBusParamSet);
+    userSets(setBytes, defaults);
+    EXPECT_EQ(wholeText(), QDV730DTM::kDefaultSlaveBusParamSet);
+    EXPECT_EQ(selectorOf(2), 4);
+}
+
+TEST_F(SlaveBusParamSetTest, EveryModuleIsReadBackFromTheText) {
+    // Positions 1-8 with modules 2, 3, 6, 7, 10, 11, 12 and 15: 29 bytes of configuration.
+    const std::string cfg =
+        "94"
+        "14"
+        "C1808485"
+        "C1818485"
+        "C280848583"
+        "C280848585"
+        "C281848587"
+        "82818586";
+    const std::string text =
+        std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "001F" + cfg + "00020002";
+    userSets(whole, com::Variant(text));
+    const int expected[] = {2, 3, 6, 7, 10, 11, 12, 15};
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(selectorOf(n), expected[n - 1]) << n;
+
+    const std::string more = std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "0016" +
+                             "42848181" + "42848581" + "82808582" + "82808584" + "00" + "00" + "00" + "00" +
+                             "00020002";
+    userSets(whole, com::Variant(more));
+    const int expectedMore[] = {8, 9, 13, 14, 1, 1, 1, 1};
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(selectorOf(n), expectedMore[n - 1]) << n;
+}
+
+TEST_F(SlaveBusParamSetTest, AnUnknownModuleLeavesItsPositionAsItWas) {
+    // Position 2 holds "42" with an unknown rest: it keeps its selector, the others are read.
+    const std::string text = std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "000D" + "00" +
+                             "42999999" + "00" + "00" + "00" + "00" + "00" + "00" + "00020002";
+    userSets(whole, com::Variant(text));
+    EXPECT_EQ(selectorOf(1), 1);
+    EXPECT_EQ(selectorOf(2), 4);
+    EXPECT_EQ(selectorOf(3), 1);
+
+    // A text that is no hex fails towards the caller.
+    whole->TransientValue(
+        com::Variant(std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "00ZZ"));
+    EXPECT_THROW(QDV730DTM::OnSlaveBusParamSetChanged(whole, parameters(), 1), com::Error);
+}
+
+TEST_F(SlaveBusParamSetTest, TotalizerOutputsCountSetBeforeModeAndPosition4Before8) {
+    struct Case {
+        uint8_t fb4, fb8;
+        std::vector<int> outputs;  // channels 17 to 20
+    };
+    for (const auto& c :
+         {Case{7, 6, {0, 8, 16, -1}}, Case{11, 12, {-1, 0, 8, 16}}, Case{13, 14, {0, -1, -1, 8}},
+          Case{5, 15, {-1, -1, 0, 8}}, Case{9, 1, {-1, -1, -1, -1}}}) {
+        SCOPED_TRACE(std::to_string(c.fb4) + "/" + std::to_string(c.fb8));
+        fb(4)->TransientValue(com::Variant(c.fb4));
+        fb(8)->TransientValue(com::Variant(c.fb8));
+        synchronize();
+        const auto o = offsets();
+        EXPECT_EQ(std::vector<int>(o.begin() + 16, o.end()), c.outputs);
+    }
+    // Modules without inputs leave the totalizer's input channels off and the others close up.
+    fb(4)->TransientValue(com::Variant(uint8_t{13}));
+    synchronize();
+    const auto o = offsets();
+    EXPECT_EQ(std::vector<int>(o.begin() + 6, o.begin() + 10), (std::vector<int>{-1, -1, 120, 152}));
+}
+
+TEST_F(SlaveBusParamSetTest, AModuleWithoutOutputsSwitchesBothOutputChannelsOff) {
+    fb(4)->TransientValue(com::Variant(uint8_t{7}));
+    synchronize();
+    fb(4)->TransientValue(com::Variant(uint8_t{4}));  // an input-only module at a totalizer position
+    synchronize();
+    const auto o = offsets();
+    EXPECT_EQ(o[16], -1);
+    EXPECT_EQ(o[17], -1);
+}
+
+TEST_F(SlaveBusParamSetTest, TheIdentNumberSwitchKeepsAllThreeFormsInStep) {
+    std::vector<ElementPtr> blocks;
+    for (int n : {4, 5, 8}) {
+        auto e = add("FUNC/" + std::to_string(n) + "/AI/OUT", vt::Float);
+        e->BlockType(QDV730DTM::pbfFunctionAIBlock);
+        e->BlockNumber(static_cast<int16_t>(n));
+        blocks.push_back(e);
+    }
+    selector->TransientValue(com::Variant(uint8_t{0}));
+    QDV730DTM::SwitchIdentNumber(selector, parameters());
+    EXPECT_EQ(bytesText().substr(44, 4), "9742");
+    EXPECT_EQ(wholeText().substr(44, 4), "9742");
+    EXPECT_TRUE(blocks[0]->Validity());
+    EXPECT_FALSE(blocks[1]->Validity());
+    EXPECT_FALSE(blocks[2]->Validity());
+
+    // A later selector edit rebuilds the text around the switched ident number.
+    userSets(fb(2), com::Variant(uint8_t{1}));
+    EXPECT_EQ(bytesText().substr(44, 4), "9742");
+    EXPECT_EQ(bytesText().substr(56, 4), "001D");
+
+    selector->TransientValue(com::Variant(uint8_t{1}));
+    QDV730DTM::SwitchIdentNumber(selector, parameters());
+    EXPECT_EQ(bytesText(), kPosition2Empty);
+    EXPECT_EQ(wholeText(), kPosition2Empty);
+    EXPECT_TRUE(blocks[1]->Validity());
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Language texts bound to parameters from the dictionary: lookup keys shared by block
+// instances, the manufacturer section first, references, defaults and the diagnosis list.
+
+#include <gtest/gtest.h>
+
+#include "datamodel/TextBinding.h"
+#include "platform/runtime/LanguageDictionary.h"
+#include "tests/datamodel/ModelFixture.h"
+
+namespace {
+
+using namespace modeltest;
+namespace vt = QDV730DTM::vt;
+
+constexpr const char* kDictionary = R"xml(<DTMDictionary>
+  <language id="1033" name="English">
+    <section name="keys">
+      <entry key="errorCodes" text="161:Write error|182:Access denied"/>
+      <entry key="kg" text="kilogram"/>
+    </section>
+    <section name="parameters">
+      <entry key="FUNC/i/TOT/TOTAL" label="Total" description="Sum in $(kg) and $(none)" help="Total help"/>
+      <entry key="FUNC/i/AI/OUT" label="Out" description="d" help="h" cmdErrList=""/>
+      <entry key="PHYS/TAG_DESC" label="Tag" description="d" help="h" valueList="0:x" iconList="0:i"
+             cmdErrList="1:own" valueLists="1:{0:a}"/>
+      <entry key="TRANS/i/FlowCori/MASS_FLOW" label="Profile label" description="d" help="h"/>
+      <entry key="PHYS/DIAGNOSIS" label="Diagnosis" description="d" help="h" valueList="0:a|1:b|2:c|3:d"/>
+      <entry key="PHYS/DIAGNOSIS_MASK" label="Mask" description="d" help="h" valueList="0:a|1:b|2:c|3:d"/>
+    </section>
+    <section name="parameters_manu_spec">
+      <entry key="TRANS/i/FlowCori/MASS_FLOW" label="Manufacturer label" description="md" help="mh"/>
+    </section>
+  </language>
+</DTMDictionary>)xml";
+
+class TextBindingTest : public ModelFixture {
+  protected:
+    TextBindingTest() {
+        auto dictionary = std::dynamic_pointer_cast<PXKRT02::LanguageDictionary>(context->Dictionary());
+        EXPECT_TRUE(dictionary && dictionary->LoadText(kDictionary));
+    }
+    ElementPtr block(const std::string& name, QDV730DTM::ProfibusBlockFlags type, int16_t number) {
+        auto e = add(name, vt::Unsigned8);
+        e->BlockType(type);
+        e->BlockNumber(number);
+        return e;
+    }
+};
+
+TEST_F(TextBindingTest, BlockInstancesShareTheKeyOfTheirKindButThePhysicalBlockKeepsItsName) {
+    struct Case {
+        const char* name;
+        QDV730DTM::ProfibusBlockFlags type;
+        int16_t number;
+        const char* key;
+    };
+    for (const auto& c : {
+             Case{"FUNC/4/TOT/TOTAL", QDV730DTM::pbfFunctionTOTBlock, 4, "FUNC/i/TOT/TOTAL"},
+             Case{"FUNC/1/AI/BLK_OBJ/Block_Object", QDV730DTM::pbfFunctionAIBlock, 1,
+                  "FUNC/i/AI/BLK_OBJ/Block_Object"},
+             Case{"TRANS/1/FlowCori/MANU/_converter_status", QDV730DTM::pbfTransducerBlock, 1,
+                  "TRANS/i/FlowCori/MANU/_converter_status"},
+             Case{"PHYS/0/X", QDV730DTM::pbfPhysicalBlock, 0, "PHYS/0/X"},
+             Case{"DEVICE_DIR/Comp_List_Dir_Entries/Number_FB", QDV730DTM::pbfDeviceDirectory, -1,
+                  "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB"},
+             Case{"~/Tag", QDV730DTM::pbfNoneBlock, -1, "~/Tag"},
+         }) {
+        clsDataElement e;
+        e.Name(c.name);
+        e.BlockType(c.type);
+        e.BlockNumber(c.number);
+        EXPECT_EQ(QDV730DTM::LookupKey(e), c.key);
+    }
+}
+
+TEST_F(TextBindingTest, EntriesGiveTextsListsAndCommandErrors) {
+    auto total = block("FUNC/8/TOT/TOTAL", QDV730DTM::pbfFunctionTOTBlock, 8);
+    auto out = block("FUNC/5/AI/OUT", QDV730DTM::pbfFunctionAIBlock, 5);
+    out->CmdErrList("9:builder's");
+    auto tag = block("PHYS/TAG_DESC", QDV730DTM::pbfPhysicalBlock, 0);
+    auto mass = block("TRANS/1/FlowCori/MASS_FLOW", QDV730DTM::pbfTransducerBlock, 1);
+    auto unbound = block("FUNC/5/AI/PV_FTIME", QDV730DTM::pbfFunctionAIBlock, 5);
+    unbound->Label("kept");
+    unbound->ValueList("0:kept");
+    total->ValueList("0:from the builder");
+
+    QDV730DTM::SetLanguageTexts(context);
+
+    EXPECT_EQ(total->Label(), "Total");
+    EXPECT_EQ(total->Description(), "Sum in kilogram and $(none)");
+    EXPECT_EQ(total->Help(), "Total help");
+    EXPECT_EQ(total->ValueList(), "0:from the builder") << "no list in the entry keeps the builder's";
+    EXPECT_EQ(total->CmdErrList(), "161:Write error|182:Access denied")
+        << "the common list fills an empty one";
+    EXPECT_EQ(out->CmdErrList(), "161:Write error|182:Access denied") << "an empty list in the entry too";
+
+    EXPECT_EQ(tag->ValueList(), "0:x");
+    EXPECT_EQ(tag->IconList(), "0:i");
+    EXPECT_EQ(tag->CmdErrList(), "1:own");
+    EXPECT_TRUE(tag->ValueLists().same(com::Variant("1:{0:a}")));
+
+    EXPECT_EQ(mass->Label(), "Manufacturer label");
+    EXPECT_EQ(mass->Help(), "mh");
+    EXPECT_EQ(unbound->Label(), "kept");
+    EXPECT_EQ(unbound->ValueList(), "0:kept");
+}
+
+TEST_F(TextBindingTest, TheDiagnosisListKeepsTheMaskedBitsAgainAndAgain) {
+    auto diagnosis = block("PHYS/DIAGNOSIS", QDV730DTM::pbfPhysicalBlock, 0);
+    diagnosis->bBitEncoding(true);
+    auto mask = block("PHYS/DIAGNOSIS_MASK", QDV730DTM::pbfPhysicalBlock, 0);
+    mask->TransientValue(com::Variant(5));  // bits 0 and 2
+    for (int round = 0; round < 2; ++round) {
+        QDV730DTM::SetLanguageTexts(context);
+        EXPECT_EQ(diagnosis->ValueList(), "0:a|2:c") << round;
+        EXPECT_EQ(mask->ValueList(), "0:a|1:b|2:c|3:d");
+    }
+}
+
+TEST_F(TextBindingTest, AnEntryWithoutHelpStopsTheBindingAtThatElement) {
+    auto dictionary = std::dynamic_pointer_cast<PXKRT02::LanguageDictionary>(context->Dictionary());
+    ASSERT_TRUE(dictionary->LoadText(R"(<DTMDictionary><language id="1033"><section name="parameters">
+        <entry key="A" label="A" description="A" help="A"/>
+        <entry key="B" label="B" description="B"/>
+        <entry key="C" label="C" description="C" help="C"/>
+      </section></language></DTMDictionary>)"));
+    auto a = add("A", vt::Unsigned8);
+    auto b = add("B", vt::Unsigned8);
+    auto c = add("C", vt::Unsigned8);
+    EXPECT_THROW(QDV730DTM::SetLanguageTexts(context), com::Error);
+    EXPECT_EQ(a->Label(), "A");
+    EXPECT_EQ(c->Label(), "");
+}
+
+}  // namespace

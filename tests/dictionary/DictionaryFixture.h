@@ -1,0 +1,162 @@
+#pragma once
+// A model built by the dictionary in a runtime context of its own: a library folder with a
+// settings file, a dictionary, the runtime's parameter collection and channel list, and a data
+// model that counts the nesting of changes and logs every change it is told of.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "datamodel/ModelAssembly.h"
+#include "datamodel/clsDataElement.h"
+#include "datamodel/clsPROFIBUSProfil3Units.h"
+#include "dictionary/DataModelHelpers.h"
+#include "dtm/Trace.h"
+#include "platform/os/Files.h"
+#include "platform/os/LibraryFolder.h"
+#include "platform/runtime/Channels.h"
+#include "platform/runtime/DTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataModel.h"
+#include "platform/runtime/LanguageDictionary.h"
+
+namespace dicttest {
+
+inline constexpr const char* kIni =
+    "[TimeCritical]\nTraceFileSizeInMB=10\n[Security]\nDefaultSupervisorPassword=QWERTZUIO\n";
+
+inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
+  <language id="1033" name="English">
+    <section name="keys">
+      <entry key="key_QDV730" text="QDV730 Coriolis"/>
+    </section>
+  </language>
+</DTMDictionary>)xml";
+
+// The data model's side of the change road, as the runtime reaches it.
+class TestModel : public PXKRT02::IPrivateDataModel,
+                  public QDV730DTM::IUnitTableOwner,
+                  public QDV730DTM::IModelValidationState {
+  public:
+    struct Change {
+        std::string name;
+        int32_t level;
+    };
+
+    std::string DTMName() const override { return "QDV730DTM"; }
+    std::string DTMVendor() const override { return "vendor"; }
+    std::string DTMVersion() const override { return "1.0.0"; }
+    com::Date DTMDate() const override { return {}; }
+    std::string DTMDescriptor() const override { return "descriptor"; }
+    void CreateModel(const PXKRT02::IDTMContextPtr& context) override {
+        units = std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
+        QDV730DTM::CreateDataModel(context);
+    }
+    void SetLanguage(const PXKRT02::IDTMContextPtr&, int32_t) override {}
+    void DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
+                     const PXKRT02::IDTMContextPtr& context) override {
+        ++nest;
+        changes.push_back({element->Name(), nest});
+        try {
+            QDV730DTM::OnDataChanged(std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(element), context,
+                                     nest);
+        } catch (...) {
+            --nest;
+            throw;
+        }
+        --nest;
+    }
+    void DataSetChanged(const PXKRT02::IDTMContextPtr&) override {}
+    bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr&,
+                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
+                                 const PXKRT02::IPrivateDataElementPtr&) override {
+        return false;
+    }
+    bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr&,
+                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
+                                 const PXKRT02::IPrivateDataElementPtr&) override {
+        return false;
+    }
+    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override {
+        return units;
+    }
+    bool ProcessingCompleteValidation() const override { return completeValidation; }
+
+    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> units =
+        std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
+    bool completeValidation = false;
+    int32_t nest = 0;
+    std::vector<Change> changes;
+};
+
+class DictionaryFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "qdv-dict-" + std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "Resources");
+        os::setLibraryFolder(folder_.string());
+        QDV730DTM::ResetTraceSwitches();
+        writeIni(kIni);
+
+        ctx = std::make_shared<PXKRT02::DTMContext>();
+        ctx->Init(nullptr, model, nullptr, nullptr);
+        auto dictionary = std::make_shared<PXKRT02::LanguageDictionary>();
+        ASSERT_TRUE(dictionary->LoadText(kDictionary));
+        ctx->SetDictionary(dictionary);
+        ctx->SetChannels(std::make_shared<PXKRT02::Channels>());
+        parameters = ctx->Parameters();
+    }
+    void TearDown() override {
+        QDV730DTM::ResetTraceSwitches();
+        os::setLibraryFolder("");
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    void writeIni(const std::string& text) {
+        ASSERT_TRUE(os::writeFile((folder_ / "Resources" / "DTM.ini").string(), text));
+    }
+    std::filesystem::path path(const std::string& rel) const { return folder_ / rel; }
+
+    // A new instance: the model, then every element starts from its initial value.
+    void build() {
+        model->CreateModel(ctx);
+        for (const auto& e : parameters->Elements()) e->InitNew(ctx);
+    }
+
+    std::shared_ptr<QDV730DTM::clsDataElement> element(const std::string& name) const {
+        return QDV730DTM::GetElement(*parameters, name);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const auto& e : parameters->Elements()) out.push_back(e->Name());
+        return out;
+    }
+    // The changes the model was told of since the last call.
+    std::vector<TestModel::Change> takeChanges() { return std::exchange(model->changes, {}); }
+    bool announced(const std::vector<TestModel::Change>& changes, const std::string& name) const {
+        for (const auto& c : changes)
+            if (c.name == name) return true;
+        return false;
+    }
+
+    std::filesystem::path folder_;
+    std::shared_ptr<TestModel> model = std::make_shared<TestModel>();
+    std::shared_ptr<PXKRT02::DTMContext> ctx;
+    std::shared_ptr<PXKRT02::IParameters> parameters;
+};
+
+inline std::vector<uint8_t> bytes(std::initializer_list<uint8_t> b) {
+    return std::vector<uint8_t>(b);
+}
+
+}  // namespace dicttest

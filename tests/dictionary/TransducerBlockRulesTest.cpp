@@ -1,0 +1,119 @@
+// Unit changes of the transducer variables, and the zero-point display item.
+
+#include <string>
+#include <vector>
+
+#include "tests/dictionary/DictionaryFixture.h"
+
+namespace {
+
+using namespace dicttest;
+
+constexpr const char* kTB = "TRANS/1/FlowCori/";
+
+class TransducerBlockRulesTest : public DictionaryFixture {
+  protected:
+    void SetUp() override {
+        DictionaryFixture::SetUp();
+        build();
+        takeChanges();
+    }
+    // A user edit: the value changes, then the runtime is told.
+    void edit(const std::string& path, const com::Variant& value) {
+        const auto e = element(path);
+        e->TransientValue(value);
+        parameters->NotifyChanged(e, "");
+    }
+    std::vector<std::string> announcedNames() {
+        std::vector<std::string> out;
+        for (const auto& c : takeChanges()) out.push_back(c.name);
+        return out;
+    }
+};
+
+TEST_F(TransducerBlockRulesTest, MassFlowUnitConvertsValueLimitsAndTheScalesOfItsReaders) {
+    const std::string tb = kTB;
+    element(tb + "MASS_FLOW/Value")->TransientValue(com::Variant(1.0f));
+    // Blocks 1 and 2 read the mass flow, block 3 the volume flow.
+    element("FUNC/2/AI/CHANNEL")->TransientValue(com::Variant(int16_t{277}));
+    element("FUNC/3/AI/CHANNEL")->TransientValue(com::Variant(int16_t{273}));
+
+    edit(tb + "MASS_FLOW_UNITS", com::Variant(int16_t{1318}));  // kg/s -> g/s
+
+    EXPECT_FLOAT_EQ(element(tb + "MASS_FLOW/Value")->TransientValue().toSingle(), 1000.0f);
+    EXPECT_NEAR(element(tb + "MASS_FLOW_HI_LIMIT")->TransientValue().toDouble(), 333.3333, 1e-3);
+    for (const char* p : {"MASS_FLOW/Value", "MASS_FLOW_LO_LIMIT", "MASS_FLOW_HI_LIMIT"})
+        EXPECT_EQ(element(tb + p)->nTransientUnit(), 1318) << p;
+    // AI 1 reads the mass flow from the start: its scale follows into g/s.
+    EXPECT_NEAR(element("FUNC/1/AI/PV_SCALE/Up_Val")->TransientValue().toDouble(), 166.6667, 1e-3);
+    EXPECT_EQ(element("FUNC/2/AI/SIMULATE/Value")->nTransientUnit(), 1318);
+    EXPECT_EQ(element("FUNC/3/AI/PV_SCALE/Up_Val")->nTransientUnit(), 1000);  // its own unit stays
+    EXPECT_EQ(element("FUNC/4/TOT/TOTAL/Value")->nTransientUnit(), 1088);
+
+    const std::vector<std::string> expected{
+        tb + "MASS_FLOW_UNITS",         tb + "MASS_FLOW/Value",         tb + "MASS_FLOW_LO_LIMIT",
+        tb + "MASS_FLOW_HI_LIMIT",      "FUNC/1/AI/PV_SCALE/Lo_Val",    "FUNC/1/AI/PV_SCALE/Up_Val",
+        "FUNC/1/AI/SIMULATE/Value",     "FUNC/2/AI/PV_SCALE/Lo_Val",    "FUNC/2/AI/PV_SCALE/Up_Val",
+        "FUNC/2/AI/SIMULATE/Value"};
+    EXPECT_EQ(announcedNames(), expected);
+}
+
+TEST_F(TransducerBlockRulesTest, EachUnitElementMovesItsOwnVariable) {
+    struct Case {
+        const char* unit;
+        int16_t code;
+        const char* value;
+        const char* reader;  // the AI block that reads it from the start, or nullptr
+    };
+    const Case cases[] = {
+        {"DENSITY_UNITS", 1100, "DENSITY/Value", "FUNC/2/AI/PV_SCALE/Up_Val"},
+        {"TEMPERATURE_UNITS", 1001, "TEMPERATURE_LO_LIMIT", "FUNC/3/AI/PV_SCALE/Up_Val"},
+        {"VOLUME_FLOW_UNITS", 1347, "VOLUME_FLOW_HI_LIMIT", "FUNC/5/AI/SIMULATE/Value"},
+        {"MANU/MASS_CONCENTRATION_UNITS", 1342, "MANU/MASS_CONCENTRATION/Value", "FUNC/6/AI/PV_SCALE/Lo_Val"},
+        {"MANU/SOLUTE_FLOW_UNITS", 1324, "MANU/SOLUTE_FLOW_HI_LIMIT", "FUNC/7/AI/PV_SCALE/Up_Val"},
+        {"MANU/DEG_BAUME_UNITS", 1112, "MANU/DEG_BAUME_LO_LIMIT", nullptr},
+        {"MANU/VOLUME_CONCENTRATION_UNITS", 1342, "MANU/VOLUME_CONCENTRATION_HI_LIMIT", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        edit(std::string(kTB) + c.unit, com::Variant(c.code));
+        EXPECT_EQ(element(std::string(kTB) + c.value)->nTransientUnit(), c.code);
+        if (c.reader) EXPECT_EQ(element(c.reader)->nTransientUnit(), c.code);
+    }
+    // Temperature: 233.15 K is -40 °C.
+    EXPECT_NEAR(element(std::string(kTB) + "TEMPERATURE_LO_LIMIT")->TransientValue().toDouble(), -40.0, 1e-4);
+}
+
+TEST_F(TransducerBlockRulesTest, UnitsWithoutARuleConvertNothing) {
+    for (const char* unit : {"MANU/VELOCITY_UNITS", "MANU/VIEW_M1/VOLUME_FLOW_unit"}) {
+        SCOPED_TRACE(unit);
+        edit(std::string(kTB) + unit, com::Variant(int16_t{1063}));
+        EXPECT_EQ(announcedNames(), std::vector<std::string>{std::string(kTB) + unit});
+    }
+    EXPECT_EQ(element(std::string(kTB) + "MANU/VELOCITY/Value")->nTransientUnit(), 1061);
+}
+
+TEST_F(TransducerBlockRulesTest, WithoutFunctionBlocksOnlyTheTransducerFollows) {
+    element("DEVICE_DIR/Comp_List_Dir_Entries/Number_FB")->InitialValue(com::Variant(int16_t{0}));
+    edit(std::string(kTB) + "MASS_FLOW_UNITS", com::Variant(int16_t{1324}));
+    EXPECT_EQ(element(std::string(kTB) + "MASS_FLOW_HI_LIMIT")->nTransientUnit(), 1324);
+    EXPECT_EQ(element("FUNC/1/AI/PV_SCALE/Up_Val")->nTransientUnit(), 1322);
+}
+
+TEST_F(TransducerBlockRulesTest, ZeroPointDisplayFollowsTheCommandOnlyWhileIdle) {
+    const auto display = element("~/ZERO_POINT_ADJUST");
+    const std::string command = std::string(kTB) + "ZERO_POINT_ADJUST";
+
+    element(command)->DeviceValue(com::Variant(uint8_t{1}));
+    edit(command, com::Variant(int16_t{1}));
+    EXPECT_EQ(display->TransientValue().toLong(), 1);
+    EXPECT_EQ(display->DeviceValue().toLong(), 1);
+    EXPECT_TRUE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
+
+    display->TransientValue(com::Variant(int16_t{2}));
+    edit(command, com::Variant(int16_t{3}));
+    EXPECT_EQ(display->TransientValue().toLong(), 2);
+    EXPECT_FALSE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
+}
+
+}  // namespace

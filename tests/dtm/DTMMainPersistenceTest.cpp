@@ -1,0 +1,74 @@
+// Project load and save, parameter documents.
+
+#include "platform/com/PropertyBag.h"
+#include "platform/runtime/IDeviceIdentity.h"
+#include "tests/dtm/DTMMainFixture.h"
+
+namespace dtmmaintest {
+namespace {
+
+std::string tagDocument(const std::string& value) {
+    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)"
+           R"(<fdt:DtmVariable name="~/Tag"><fdt:Value><fdt:Display string=")" +
+           value + R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
+}
+
+TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
+    newInstance();
+    auto page = openPage("1");
+    item("~/DataStatus")->TransientValue(com::Variant(uint8_t(2)));
+    page->pendingElement = item("~/Tag");
+    page->pendingValue = com::Variant("FT-101 INLET");
+
+    auto bag = std::make_shared<com::PropertyBag>();
+    std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
+    com::invoke(dtm, "WriteProperties", args);
+    EXPECT_EQ(bag->ReadProperty("~/Tag").toString(), "FT-101 INLET");
+    EXPECT_EQ(item("~/DataStatus")->TransientValue().toLong(), 0);
+    EXPECT_EQ(page->log, (std::vector<std::string>{"Validate", "Changed ~/DataStatus"}));
+
+    // A stored instance: the identity first, then the model, then the values.
+    dtm = QDV730DTM::DTMMain::Create();
+    ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
+    auto reopened = openPage("2");
+    com::invoke(dtm, "ReadProperties", args);
+    EXPECT_EQ(dtm->Context()->DeviceIdentity()->ManufacturerId().toString(), "69");
+    EXPECT_EQ(item("~/Tag")->TransientValue().toString(), "FT-101 INLET");
+    EXPECT_EQ(item("~/DataStatus")->TransientValue().toLong(), 0);
+    EXPECT_EQ(reopened->log.back(), "Changed ~/DataStatus");
+}
+
+TEST_F(DTMMainTest, PersistenceStepsRefuseAMissingBag) {
+    newInstance();
+    std::vector<com::Variant> none;
+    EXPECT_THROW(com::invoke(dtm, "WriteProperties", none), com::Error);
+    std::vector<com::Variant> nothing{com::Variant::nothing()};
+    EXPECT_THROW(com::invoke(dtm, "ReadProperties", nothing), com::Error);
+}
+
+TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulkChange) {
+    writeIni("[ChannelAssignment]\nTrace=ExternalFile\n");
+    newInstance();
+    auto page = openPage("1");
+    page->pendingElement = item("~/Tag");
+    page->pendingValue = com::Variant("EDITED");
+
+    const std::string document = dtm->GetParameters("~/Tag");
+    EXPECT_NE(document.find("EDITED"), std::string::npos) << document;  // committed first
+
+    EXPECT_TRUE(dtm->SetParameters("", tagDocument("FROM FRAME")));
+    EXPECT_EQ(item("~/Tag")->TransientValue().toString(), "FROM FRAME");
+
+    EXPECT_FALSE(dtm->SetParameters("", "<not a document"));
+    EXPECT_FALSE(dtm->Context()->Parameters()->IsUpdating());
+
+    const std::string trace = read("ChannelTraceFile.txt");
+    EXPECT_NE(trace.find("Parameter settings at functions begin: \r\nFB1: "), std::string::npos) << trace;
+    EXPECT_NE(trace.find("\r\nFB8: "), std::string::npos);
+    EXPECT_NE(trace.find("ParameterPath= "), std::string::npos);
+    EXPECT_NE(trace.find("XML Begin"), std::string::npos);
+    EXPECT_NE(trace.find("Parameter settings at functions end: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dtmmaintest

@@ -65,6 +65,16 @@ void DTMContext::RegisterComponent(const std::shared_ptr<IPersistComponent>& com
     components_.push_back({component, typeName});
 }
 
+void DTMContext::DeviceType(const std::shared_ptr<IDeviceIdentity>& value) {
+    deviceType_ = value;
+    if (!value || !parameters_) return;
+    auto self = com::self<IDTMContext>(this);
+    for (const auto& e : parameters_->Elements()) e->InitNew(self);
+    if (auto channels = parameters_->Channels())
+        for (int32_t i = 1; i <= channels->Count(); ++i)
+            if (auto ch = channels->Item(i)) ch->InitNew(self);
+}
+
 void DTMContext::ReadFromPropBag(com::PropertyBag& bag) {
     auto self = com::self<IDTMContext>(this);
     if (!parameters_) return;

@@ -38,7 +38,9 @@ class DTMContext : public IDTMContext {
 
     std::shared_ptr<IDeviceIdentity> DeviceIdentity() const override { return deviceIdentity_; }
     std::shared_ptr<IDeviceIdentity> DeviceType() const override { return deviceType_; }
-    void DeviceType(const std::shared_ptr<IDeviceIdentity>& value) override { deviceType_ = value; }
+    // Storing the device type is the last step of preparing a new instance: the data set then
+    // starts from its initial values.
+    void DeviceType(const std::shared_ptr<IDeviceIdentity>& value) override;
     std::shared_ptr<IUserInformation> User() const override { return user_; }
     std::shared_ptr<IParameters> Parameters() const override;
     std::shared_ptr<IGUIManager> GUIs() const override;

@@ -9,7 +9,7 @@ namespace {
 
 std::string tagDocument(const std::string& value) {
     return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)"
-           R"(<fdt:DtmVariable name="~/Tag"><fdt:Value><fdt:Display string=")" +
+           R"(<fdt:DtmVariable name="PHYS/TAG_DESC"><fdt:Value><fdt:Display string=")" +
            value + R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
 }
 
@@ -17,13 +17,13 @@ TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
     newInstance();
     auto page = openPage("1");
     item("~/DataStatus")->TransientValue(com::Variant(uint8_t(2)));
-    page->pendingElement = item("~/Tag");
+    page->pendingElement = item("PHYS/TAG_DESC");
     page->pendingValue = com::Variant("FT-101 INLET");
 
     auto bag = std::make_shared<com::PropertyBag>();
     std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
     com::invoke(dtm, "WriteProperties", args);
-    EXPECT_EQ(bag->ReadProperty("~/Tag").toString(), "FT-101 INLET");
+    EXPECT_EQ(bag->ReadProperty("PHYS/TAG_DESC").toString(), "FT-101 INLET");
     EXPECT_EQ(item("~/DataStatus")->TransientValue().toLong(), 0);
     EXPECT_EQ(page->log, (std::vector<std::string>{"Validate", "Changed ~/DataStatus"}));
 
@@ -33,7 +33,7 @@ TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
     auto reopened = openPage("2");
     com::invoke(dtm, "ReadProperties", args);
     EXPECT_EQ(dtm->Context()->DeviceIdentity()->ManufacturerId().toString(), "69");
-    EXPECT_EQ(item("~/Tag")->TransientValue().toString(), "FT-101 INLET");
+    EXPECT_EQ(item("PHYS/TAG_DESC")->TransientValue().toString(), "FT-101 INLET");
     EXPECT_EQ(item("~/DataStatus")->TransientValue().toLong(), 0);
     EXPECT_EQ(reopened->log.back(), "Changed ~/DataStatus");
 }
@@ -50,14 +50,15 @@ TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulk
     writeIni("[ChannelAssignment]\nTrace=ExternalFile\n");
     newInstance();
     auto page = openPage("1");
-    page->pendingElement = item("~/Tag");
+    page->pendingElement = item("PHYS/TAG_DESC");
     page->pendingValue = com::Variant("EDITED");
 
-    const std::string document = dtm->GetParameters("~/Tag");
+    const std::string document = dtm->GetParameters("PHYS/TAG_DESC");
     EXPECT_NE(document.find("EDITED"), std::string::npos) << document;  // committed first
 
     EXPECT_TRUE(dtm->SetParameters("", tagDocument("FROM FRAME")));
-    EXPECT_EQ(item("~/Tag")->TransientValue().toString(), "FROM FRAME");
+    EXPECT_EQ(item("PHYS/TAG_DESC")->TransientValue().toString(), "FROM FRAME");
+    EXPECT_EQ(item("~/Tag")->TransientValue().toString(), "FROM FRAME");  // the tag follows the block
 
     EXPECT_FALSE(dtm->SetParameters("", "<not a document"));
     EXPECT_FALSE(dtm->Context()->Parameters()->IsUpdating());

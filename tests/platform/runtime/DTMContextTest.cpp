@@ -4,6 +4,7 @@
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/fdt/IFrameContainer.h"
 #include "platform/runtime/IPersistComponent.h"
+#include "platform/runtime/DeviceIdentity.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "tests/platform/runtime/StandIns.h"
 
@@ -64,6 +65,18 @@ TEST(DTMContext, HoldsTheDtmWeaklyAndTheOthersAsGiven) {
     EXPECT_EQ(ctx->Dtm(), nullptr);
     EXPECT_EQ(ctx->Parameters()->DataModel(), model);
     EXPECT_EQ(ctx->GetText("no_dictionary"), "no_dictionary");
+}
+
+TEST(DTMContext, StoringTheDeviceTypeOfANewInstanceStartsItsElementsFromTheirInitialValues) {
+    Fixture f;
+    auto a = element("A"), b = element("B");
+    f.params().Add(a, {}, {});
+    f.params().Add(b, {}, {});
+    f.ctx->DeviceType(nullptr);
+    EXPECT_EQ(a->initNewCalls, 0);
+    f.ctx->DeviceType(std::make_shared<DeviceIdentity>());
+    EXPECT_EQ(a->initNewCalls, 1);
+    EXPECT_EQ(b->initNewCalls, 1);
 }
 
 }  // namespace

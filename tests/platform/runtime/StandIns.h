@@ -43,7 +43,10 @@ class Element : public IPrivateDataElement {
     void PersistentValue(const com::Variant& v) override { persistent_ = v; }
     com::Variant DeviceValue() const override { return device_; }
     void DeviceValue(const com::Variant& v) override { device_ = v; }
-    bool InitNew(const IDTMContextPtr&) override { return true; }
+    bool InitNew(const IDTMContextPtr&) override {
+        ++initNewCalls;
+        return true;
+    }
     bool ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override;
     bool WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override;
     bool ReadFromDtmVariable(xml::Node, const IDTMContextPtr&) override { return false; }
@@ -56,6 +59,7 @@ class Element : public IPrivateDataElement {
     void NestProcessLevel(int32_t v) override { nest_ = v; }
 
     bool failOnLoad = false;
+    int initNewCalls = 0;
 
   private:
     std::string name_;

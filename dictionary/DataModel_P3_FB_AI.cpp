@@ -175,7 +175,8 @@ void CreateModel_FunctionBlockAI(int16_t n, const PXKRT02::IDTMContextPtr& DTMCo
     const std::string prefix = GetPathFunctionBlockAI(n);
 
     // Holds the block number for the pages; never exchanged with the device.
-    const auto blockIndex = AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
+    const auto blockIndex =
+        AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
     blockIndex->StatusFlags(sf::WriteProtected);
     blockIndex->BlockNumber(n);
 
@@ -183,12 +184,13 @@ void CreateModel_FunctionBlockAI(int16_t n, const PXKRT02::IDTMContextPtr& DTMCo
     com::Variant unitText, upperCopy;
     SetUnitDependentLimits(DTMContext, n, d.channel, d.unit, unitText, d.lo, d.hi, d.zero, upperCopy);
 
-    CreateBlockObject(*parameters, prefix, pbfFunctionAIBlock, n, com::Variant(int16_t{2}), com::Variant(int16_t{1}),
-                      com::Variant(int16_t{1}), com::Variant(int16_t{36}),
+    CreateBlockObject(*parameters, prefix, pbfFunctionAIBlock, n, com::Variant(int16_t{2}),
+                      com::Variant(int16_t{1}), com::Variant(int16_t{1}), com::Variant(int16_t{36}),
                       com::Variant(static_cast<int16_t>(n * 256 + 240)));
     addRows(DTMContext, *parameters, prefix, n, d, kHead);
     for (const auto& a : kAlarms)
-        CreateFunctionBlockAlarm(*parameters, prefix, pbfFunctionAIBlock, n, a.name, a.relIndex, d.unit.toInteger());
+        CreateFunctionBlockAlarm(*parameters, prefix, pbfFunctionAIBlock, n, a.name, a.relIndex,
+                                 d.unit.toInteger());
     addRows(DTMContext, *parameters, prefix, n, d, kTail);
     CreateViewMembers(*parameters, prefix, kView, std::size(kView));
 }

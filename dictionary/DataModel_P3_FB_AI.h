@@ -31,7 +31,7 @@ struct ViewMember {
     const char* source;
     int16_t dataPosition;
 };
-void CreateViewMembers(PXKRT02::IParameters& parameters, const std::string& prefix,
-                       const ViewMember* members, size_t count);
+void CreateViewMembers(PXKRT02::IParameters& parameters, const std::string& prefix, const ViewMember* members,
+                       size_t count);
 
 }  // namespace QDV730DTM

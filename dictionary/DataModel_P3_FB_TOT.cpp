@@ -99,7 +99,8 @@ void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant&, const PXKRT02:
     const std::string prefix = GetPathFunctionBlockTOT(n);
 
     // Holds the block number for the pages; never exchanged with the device.
-    const auto blockIndex = AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
+    const auto blockIndex =
+        AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
     blockIndex->StatusFlags(sf::WriteProtected);
     blockIndex->BlockNumber(n);
 
@@ -107,8 +108,8 @@ void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant&, const PXKRT02:
     SetUnitDependentLimits(DTMContext, n, channel, unit, unitText, lo, hi, zero, upperCopy);
     const int16_t totalUnit = unit.toInteger();
 
-    CreateBlockObject(*parameters, prefix, pbfFunctionTOTBlock, n, com::Variant(int16_t{2}), com::Variant(int16_t{5}),
-                      com::Variant(int16_t{8}), com::Variant(int16_t{26}),
+    CreateBlockObject(*parameters, prefix, pbfFunctionTOTBlock, n, com::Variant(int16_t{2}),
+                      com::Variant(int16_t{5}), com::Variant(int16_t{8}), com::Variant(int16_t{26}),
                       com::Variant(static_cast<int16_t>(n * 256 + 240)));
     for (const auto& r : kHead) {
         const auto e = AddElementRow(DTMContext, *parameters, prefix, pbfFunctionTOTBlock, n, r.row);

@@ -77,15 +77,18 @@ void CreateModel_TransducerBlock(int16_t n, const PXKRT02::IDTMContextPtr& DTMCo
     const std::string prefix = GetPathTransducerBlock(n);
 
     // Holds the block number for the pages; never exchanged with the device.
-    const auto blockIndex = AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
+    const auto blockIndex =
+        AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
     blockIndex->ElementMode(144);
     blockIndex->StatusFlags(sf::WriteProtected);
     blockIndex->BlockNumber(n);
 
-    CreateBlockObject(*parameters, prefix, pbfTransducerBlock, n, com::Variant(int16_t{3}), com::Variant(int16_t{3}),
-                      com::Variant(int16_t{3}), com::Variant(int16_t{212}), com::Variant(int16_t{9 * 256 + 240}));
+    CreateBlockObject(*parameters, prefix, pbfTransducerBlock, n, com::Variant(int16_t{3}),
+                      com::Variant(int16_t{3}), com::Variant(int16_t{3}), com::Variant(int16_t{212}),
+                      com::Variant(int16_t{9 * 256 + 240}));
     AddElementRows(DTMContext, *parameters, prefix, pbfTransducerBlock, n, kTransducerRows);
 
+    // The manufacturer part follows directly (the assembly's own call for it makes nothing).
     CreateModel_TransducerBlockManu(n, DTMContext);
 }
 

@@ -59,8 +59,8 @@ struct MeasuredView {
 constexpr MeasuredView kMeasuredViews[] = {
     {"MANU/VIEW_M1/",
      118,
-     {"VOLUME_FLOW", "MANU/VOLUME_CONCENTRATION", "MANU/MASS_CONCENTRATION", "MANU/DEG_BAUME", "MANU/SOLUTE_FLOW",
-      "MANU/VELOCITY"}},
+     {"VOLUME_FLOW", "MANU/VOLUME_CONCENTRATION", "MANU/MASS_CONCENTRATION", "MANU/DEG_BAUME",
+      "MANU/SOLUTE_FLOW", "MANU/VELOCITY"}},
     {"MANU/VIEW_M2/",
      119,
      {"MANU/SENS_FREQUENCY", "MANU/DRIVE_ENERGY", "MANU/SENSOR_AVERAGE", "MANU/SENSOR_DEVIAT",
@@ -220,8 +220,8 @@ constexpr ViewMember kView1[] = {
 };
 // clang-format on
 
-void addServiceRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters, const std::string& prefix,
-                    int16_t n, std::span<const ServiceRow> rows) {
+void addServiceRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters,
+                    const std::string& prefix, int16_t n, std::span<const ServiceRow> rows) {
     for (const auto& r : rows) {
         if (r.unitText) {
             const auto units = ModelUnitTable(parameters);
@@ -233,9 +233,9 @@ void addServiceRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
             min = r.min.make(ctx);
             max = r.max.make(ctx);
         }
-        const auto e = CreateParameterElement(prefix + r.path, r.relIndex, r.valueType, r.initial.make(ctx), n,
-                                              parameters, min, max, r.writable, r.dynamic, r.controlType, r.unit,
-                                              r.length);
+        const auto e = CreateParameterElement(prefix + r.path, r.relIndex, r.valueType, r.initial.make(ctx),
+                                              n, parameters, min, max, r.writable, r.dynamic, r.controlType,
+                                              r.unit, r.length);
         if (std::string_view(r.path) == kInternalCutoff) {
             for (int32_t i = 0; i < static_cast<int32_t>(std::size(kCutoffSteps)); ++i)
                 e->SetRange(i, com::Variant(kCutoffSteps[i]), com::Variant(kCutoffSteps[i]));
@@ -255,7 +255,8 @@ void CreateModel_TransducerBlockManu(int16_t n, const PXKRT02::IDTMContextPtr& D
     const std::string prefix = GetPathTransducerBlock(n);
 
     for (const auto& m : kMeasuredValues)
-        CreateManuMeasuredValue(n, prefix, *parameters, m.relIndex, m.name, m.unit, m.lo, m.hi, m.writableUnits);
+        CreateManuMeasuredValue(n, prefix, *parameters, m.relIndex, m.name, m.unit, m.lo, m.hi,
+                                m.writableUnits);
 
     for (const auto& v : kMeasuredViews) {
         const ElementRow node = {v.path, v.relIndex, vt::Node, -1, 1, kUnset, {}, iv::Empty()};
@@ -284,7 +285,8 @@ void CreateModel_TransducerBlockManu(int16_t n, const PXKRT02::IDTMContextPtr& D
     CreateViewMembers(*parameters, prefix, kView1, std::size(kView1));
 
     // The zero-point adjustment as the pages show it; follows the device command (Rules_TB).
-    const auto zeroPoint = AddDataElement(*parameters, "~/ZERO_POINT_ADJUST", com::Variant(int16_t{0}), vt::Unsigned8, -1);
+    const auto zeroPoint =
+        AddDataElement(*parameters, "~/ZERO_POINT_ADJUST", com::Variant(int16_t{0}), vt::Unsigned8, -1);
     zeroPoint->ElementMode(0);
     zeroPoint->BlockType(pbfNoneBlock);
     zeroPoint->ControlType(3);

@@ -1,6 +1,8 @@
 #include "dictionary/Rules_AI.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
@@ -52,13 +54,14 @@ constexpr ChannelUnit kChannels[] = {
 
 constexpr const char* kOutputMembers[] = {"OUT/Value", "OUT/StatusQuality", "OUT/StatusLimit"};
 
-constexpr const char* kShownWithDecPoint[] = {"OUT/Value", "ALARM_HYS",        "HI_HI_LIM",       "HI_LIM",
-                                              "LO_LIM",    "LO_LO_LIM",        "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val"};
+constexpr const char* kShownWithDecPoint[] = {"OUT/Value",        "ALARM_HYS",       "HI_HI_LIM",
+                                              "HI_LIM",           "LO_LIM",          "LO_LO_LIM",
+                                              "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val"};
 
-constexpr const char* kInOutputUnit[] = {"OUT/Value",        "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val", "ALARM_HYS",
-                                         "HI_HI_LIM",        "HI_LIM",           "LO_LIM",           "LO_LO_LIM",
-                                         "HI_HI_ALM/Value",  "HI_ALM/Value",     "LO_ALM/Value",     "LO_LO_ALM/Value",
-                                         "FSAFE_VALUE"};
+constexpr const char* kInOutputUnit[] = {
+    "OUT/Value",    "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val", "ALARM_HYS",       "HI_HI_LIM",
+    "HI_LIM",       "LO_LIM",           "LO_LO_LIM",        "HI_HI_ALM/Value", "HI_ALM/Value",
+    "LO_ALM/Value", "LO_LO_ALM/Value",  "FSAFE_VALUE"};
 
 constexpr const char* kInChannelUnit[] = {"PV_SCALE/Up_Val", "PV_SCALE/Lo_Val", "SIMULATE/Value"};
 
@@ -131,7 +134,8 @@ void OnRead_FunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
 
     if (name == prefix + "OUT_SCALE/Unit") {
         for (const char* v : kInOutputUnit)
-            UpdateUnit_FunctionBlockAI(*parameters, *element, GetElement(*parameters, prefix + v), bLanguageChanged);
+            UpdateUnit_FunctionBlockAI(*parameters, *element, GetElement(*parameters, prefix + v),
+                                       bLanguageChanged);
         return;
     }
     if (name == prefix + "OUT_UNIT_TEXT") {
@@ -158,7 +162,8 @@ void UpdateUnit_FunctionBlockAI(PXKRT02::IParameters& parameters, const clsDataE
 }
 
 void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
-                                    const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
+                                    const std::shared_ptr<PXKRT02::IParameters>& parameters,
+                                    bool bLanguageChanged) {
     const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
     const std::string& name = element->Name();
 
@@ -188,7 +193,8 @@ void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& eleme
         return;
     }
     if (nameIn(name, prefix, kFormatted)) {
-        std::string format = decimalFormat(GetElement(*parameters, prefix + "OUT_SCALE/DecPoint")->TransientValue());
+        std::string format =
+            decimalFormat(GetElement(*parameters, prefix + "OUT_SCALE/DecPoint")->TransientValue());
         if (beyondPlain(element->TransientValue())) format += "E+00";
         element->ValueFormat(format);
     }

@@ -20,9 +20,9 @@ constexpr int32_t kMassEntry = 1;
 constexpr double kPlainLimit = 999999;
 constexpr const char* kLimitFormat = "0.0000";
 
-constexpr const char* kInTotalUnit[] = {"TOTAL/Value", "PRESET_TOT",      "ALARM_HYS",    "HI_HI_LIM",
-                                        "HI_LIM",      "LO_LIM",          "LO_LO_LIM",    "HI_HI_ALM/Value",
-                                        "HI_ALM/Value", "LO_ALM/Value",   "LO_LO_ALM/Value"};
+constexpr const char* kInTotalUnit[] = {"TOTAL/Value",  "PRESET_TOT",   "ALARM_HYS",      "HI_HI_LIM",
+                                        "HI_LIM",       "LO_LIM",       "LO_LO_LIM",      "HI_HI_ALM/Value",
+                                        "HI_ALM/Value", "LO_ALM/Value", "LO_LO_ALM/Value"};
 
 constexpr const char* kFormattedLimits[] = {"ALARM_HYS", "HI_HI_LIM", "HI_LIM", "LO_LIM", "LO_LO_LIM"};
 
@@ -74,7 +74,8 @@ void OnChange_ManuSpecFunctionBlockTOT(int16_t& blockNumber, const std::shared_p
 }
 
 void OnRead_ManuSpecFunctionBlockTOT(const std::shared_ptr<clsDataElement>& element,
-                                     const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
+                                     const std::shared_ptr<PXKRT02::IParameters>& parameters,
+                                     bool bLanguageChanged) {
     const std::string prefix = GetPathFunctionBlockTOT(element->BlockNumber());
     const std::string& name = element->Name();
 

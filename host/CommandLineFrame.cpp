@@ -269,7 +269,11 @@ class Session {
         frameOptions.registryFile = options_.registryFile;
         frameOptions.projectFile = inv_.project;
         frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
-        frame_->project().load();
+        try {
+            frame_->project().load();
+        } catch (const com::Error& e) {
+            throw Refused{inv_.project + ": " + describe(e)};
+        }
         frame_->loadLibrary();
 
         switch (inv_.command->command) {
@@ -416,8 +420,8 @@ class Session {
     }
 
     void connect() {
-        auto dtm = open();
         if (bus_) return;
+        // The device and the log are checked before the instance is opened.
         std::shared_ptr<BusLog> log;
         if (inv_.busLog) {
             std::ofstream probe(*inv_.busLog, std::ios::app | std::ios::binary);
@@ -426,6 +430,7 @@ class Session {
         }
         auto bus = std::make_shared<FrameCommunication>(makeDevice(), &frame_->loop());
         bus->setBusLog(log);
+        open();
         if (!frame_->connect(kProjectSystemTag, bus)) throw Refused{"The DTM refused the communication"};
         bus_ = bus;
     }

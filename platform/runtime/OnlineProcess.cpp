@@ -9,6 +9,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/Parameters.h"
 
 namespace PXKRT02 {
 
@@ -86,7 +87,13 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
         auto events = c ? c->DTMEvents() : nullptr;
         if (events && total > 0) events->OnProgress(c->SystemTag(), title, done * 100 / total, true);
     };
-    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title](int32_t result) {
+    // An upload applies device data as one bulk change: rules that must not rewrite what the device
+    // just reported (units that follow a channel, say) see IsUpdating, and the data model checks the
+    // whole set once at the end.
+    auto params = upload ? ctx->Parameters() : nullptr;
+    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title,
+                     params](int32_t result) {
+        if (params) params->EndUpdate();
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();
@@ -98,7 +105,12 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
         upload ? events->OnUploadFinished(invokeId, success) : events->OnDownloadFinished(invokeId, success);
     };
     const std::string processId = spec.id;
-    if (!m->StartProcess(std::move(spec))) return false;
+    if (params) params->BeginUpdate();
+    if (!m->StartProcess(std::move(spec))) {
+        // Nothing was applied: close the bulk change without checking the set again.
+        if (auto p = std::dynamic_pointer_cast<Parameters>(params)) p->AbandonUpdate();
+        return false;
+    }
     frameRequests_[invokeId] = processId;
     return true;
 }

@@ -47,8 +47,9 @@ TEST_F(AnalogInputRulesTest, ChannelTakesTheUnitOfItsTransducerVariable) {
     EXPECT_EQ(element("FUNC/1/AI/OUT_SCALE/Unit")->TransientValue().toLong(), 1103);
     for (const char* p : {"PV_SCALE/Up_Val", "PV_SCALE/Lo_Val", "SIMULATE/Value"})
         EXPECT_EQ(element(std::string("FUNC/1/AI/") + p)->nTransientUnit(), 1103) << p;
-    EXPECT_TRUE(inOrder(announcedNames(), {"FUNC/1/AI/CHANNEL", "FUNC/1/AI/OUT_SCALE/Unit", "FUNC/1/AI/PV_SCALE/Up_Val",
-                                           "FUNC/1/AI/PV_SCALE/Lo_Val", "FUNC/1/AI/SIMULATE/Value"}));
+    EXPECT_TRUE(inOrder(announcedNames(),
+                        {"FUNC/1/AI/CHANNEL", "FUNC/1/AI/OUT_SCALE/Unit", "FUNC/1/AI/PV_SCALE/Up_Val",
+                         "FUNC/1/AI/PV_SCALE/Lo_Val", "FUNC/1/AI/SIMULATE/Value"}));
     // The output unit, announced in turn, carries the output values along (mass flow and density
     // are different quantities: the numbers stay).
     EXPECT_EQ(element("FUNC/1/AI/HI_LIM")->nTransientUnit(), 1103);
@@ -82,9 +83,8 @@ TEST_F(AnalogInputRulesTest, FormatsFollowTheDecimalPointAndTheSizeOfTheValue) {
         const char* format;
     };
     const Case cases[] = {
-        {3, 12.5, "0.000"},        {0, 12.5, "0"},         {-1, 12.5, "0"},
-        {2, 1234567, "0.00E+00"},  {2, 999999, "0.00"},    {2, -999999, "0.00"},
-        {2, 1000000, "0.00E+00"},  {2, -1000000, "0.00E+00"},
+        {3, 12.5, "0.000"},  {0, 12.5, "0"},       {-1, 12.5, "0"},          {2, 1234567, "0.00E+00"},
+        {2, 999999, "0.00"}, {2, -999999, "0.00"}, {2, 1000000, "0.00E+00"}, {2, -1000000, "0.00E+00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.decPoint) + " " + std::to_string(c.value));
@@ -104,8 +104,8 @@ TEST_F(AnalogInputRulesTest, FormatsFollowTheDecimalPointAndTheSizeOfTheValue) {
 TEST_F(AnalogInputRulesTest, DecimalPointChangeAnnouncesTheValuesShownWithIt) {
     edit("FUNC/2/AI/OUT_SCALE/DecPoint", com::Variant(int16_t{3}));
     const std::vector<std::string> expected{
-        "FUNC/2/AI/OUT_SCALE/DecPoint", "FUNC/2/AI/OUT/Value", "FUNC/2/AI/ALARM_HYS",
-        "FUNC/2/AI/HI_HI_LIM",          "FUNC/2/AI/HI_LIM",    "FUNC/2/AI/LO_LIM",
+        "FUNC/2/AI/OUT_SCALE/DecPoint", "FUNC/2/AI/OUT/Value",        "FUNC/2/AI/ALARM_HYS",
+        "FUNC/2/AI/HI_HI_LIM",          "FUNC/2/AI/HI_LIM",           "FUNC/2/AI/LO_LIM",
         "FUNC/2/AI/LO_LO_LIM",          "FUNC/2/AI/OUT_SCALE/Up_Val", "FUNC/2/AI/OUT_SCALE/Lo_Val"};
     EXPECT_EQ(announcedNames(), expected);
     // Announced, each is refreshed and takes the new format.
@@ -125,7 +125,8 @@ TEST_F(AnalogInputRulesTest, OutputUnitMovesTheThirteenOutputValues) {
     EXPECT_EQ(element("FUNC/7/AI/HI_HI_LIM")->nTransientUnit(), 1324);
     EXPECT_NEAR(element("FUNC/7/AI/HI_HI_LIM")->TransientValue().toDouble(), 600.0, 1e-3);
     const auto changes = announcedNames();
-    EXPECT_TRUE(inOrder(changes, {"FUNC/7/AI/OUT/Value", "FUNC/7/AI/OUT_SCALE/Up_Val", "FUNC/7/AI/FSAFE_VALUE"}));
+    EXPECT_TRUE(
+        inOrder(changes, {"FUNC/7/AI/OUT/Value", "FUNC/7/AI/OUT_SCALE/Up_Val", "FUNC/7/AI/FSAFE_VALUE"}));
 }
 
 TEST_F(AnalogInputRulesTest, OwnUnitTextBecomesAUnitOfTheTable) {

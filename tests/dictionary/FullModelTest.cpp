@@ -40,9 +40,14 @@ TEST_F(FullModelTest, EachBlockHasItsShare) {
         // made directly: 10 records, nodes and commands under "MANU/", and CHANNEL
         {"TRANS/1/FlowCori/", 61 + 90 + 62 + 81 + 11},
         {"TRANS/1/FlowCori/MANU/", 90 + 62 + 81 + 10},
-        {"FUNC/1/AI/", 96}, {"FUNC/2/AI/", 96}, {"FUNC/3/AI/", 96},
-        {"FUNC/5/AI/", 96}, {"FUNC/6/AI/", 96}, {"FUNC/7/AI/", 96},
-        {"FUNC/4/TOT/", 83}, {"FUNC/8/TOT/", 83},
+        {"FUNC/1/AI/", 96},
+        {"FUNC/2/AI/", 96},
+        {"FUNC/3/AI/", 96},
+        {"FUNC/5/AI/", 96},
+        {"FUNC/6/AI/", 96},
+        {"FUNC/7/AI/", 96},
+        {"FUNC/4/TOT/", 83},
+        {"FUNC/8/TOT/", 83},
         {"~/ZERO_POINT_ADJUST", 1},
     };
     for (const auto& [prefix, n] : blocks) EXPECT_EQ(count(prefix), n) << prefix;

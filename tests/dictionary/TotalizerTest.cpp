@@ -37,9 +37,10 @@ class TotalizerTest : public DictionaryFixture {
     void bindShippedTexts() {
         // Installed beside the test program by the build.
         const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        const std::filesystem::path file = (dir ? std::filesystem::path(dir)
-                                                : std::filesystem::read_symlink("/proc/self/exe").parent_path()) /
-                                           "XMLData" / "DTMDictionary.xml";
+        const std::filesystem::path file =
+            (dir ? std::filesystem::path(dir)
+                 : std::filesystem::read_symlink("/proc/self/exe").parent_path()) /
+            "XMLData" / "DTMDictionary.xml";
         auto dictionary = std::make_shared<PXKRT02::LanguageDictionary>();
         ASSERT_TRUE(dictionary->LoadFile(file.string())) << file;
         ASSERT_TRUE(dictionary->SetLanguage(1033, false));
@@ -53,8 +54,8 @@ class TotalizerTest : public DictionaryFixture {
 };
 
 // The eleven values in the total unit.
-constexpr const char* kInTotalUnit[] = {"TOTAL/Value", "PRESET_TOT",   "ALARM_HYS",    "HI_HI_LIM",
-                                        "HI_LIM",      "LO_LIM",       "LO_LO_LIM",    "HI_HI_ALM/Value",
+constexpr const char* kInTotalUnit[] = {"TOTAL/Value",  "PRESET_TOT",   "ALARM_HYS",      "HI_HI_LIM",
+                                        "HI_LIM",       "LO_LIM",       "LO_LO_LIM",      "HI_HI_ALM/Value",
                                         "HI_ALM/Value", "LO_ALM/Value", "LO_LO_ALM/Value"};
 
 TEST_F(TotalizerTest, BlocksTotalTheFlowOverFiveYears) {
@@ -80,7 +81,8 @@ TEST_F(TotalizerTest, BlocksTotalTheFlowOverFiveYears) {
         for (const char* lo : {"LO_LIM", "LO_LO_LIM"})
             EXPECT_NEAR(element(prefix + lo)->InitialValue().asDouble(), -c.limit, 1e-3) << lo;
         for (const char* u : kInTotalUnit) EXPECT_EQ(element(prefix + u)->nInitUnit(), c.unit) << u;
-        EXPECT_EQ(element(prefix + "BLK_OBJ/Address_of_View_1")->InitialValue().toLong(), c.block * 256 + 240);
+        EXPECT_EQ(element(prefix + "BLK_OBJ/Address_of_View_1")->InitialValue().toLong(),
+                  c.block * 256 + 240);
         EXPECT_EQ(element(prefix + "BLK_OBJ/Class")->InitialValue().toLong(), 8);
     }
 }
@@ -129,9 +131,9 @@ TEST_F(TotalizerTest, LimitsStandAheadOfFailureModeAndPreset) {
         if (n == "FUNC/4/TOT/HI_HI_ALM/") break;
         if (in) order.push_back(n.substr(11));
     }
-    const std::vector<std::string> expected{"TOTAL/StatusLimit", "UNIT_TOT", "CHANNEL", "SET_TOT", "MODE_TOT",
-                                            "HI_LIM", "HI_HI_LIM", "ALARM_HYS", "FAIL_TOT", "LO_LIM",
-                                            "PRESET_TOT", "LO_LO_LIM"};
+    const std::vector<std::string> expected{"TOTAL/StatusLimit", "UNIT_TOT", "CHANNEL",    "SET_TOT",
+                                            "MODE_TOT",          "HI_LIM",   "HI_HI_LIM",  "ALARM_HYS",
+                                            "FAIL_TOT",          "LO_LIM",   "PRESET_TOT", "LO_LO_LIM"};
     EXPECT_EQ(order, expected);
 }
 
@@ -194,9 +196,12 @@ TEST_F(TotalizerTest, LimitsSwitchToExponentNotationWhenLarge) {
         const char* format;
     };
     const Case cases[] = {
-        {"HI_LIM", com::Variant(1000000.0f), "0.0000E+00"}, {"HI_LIM", com::Variant(999999.0f), "0.0000"},
-        {"HI_LIM", com::Variant(-999999.0f), "0.0000"},     {"HI_LIM", com::Variant(-1000000.0f), "0.0000E+00"},
-        {"HI_LIM", com::Variant(), "0.0000"},                {"HI_HI_LIM", com::Variant(2000000.0f), "0.0000E+00"},
+        {"HI_LIM", com::Variant(1000000.0f), "0.0000E+00"},
+        {"HI_LIM", com::Variant(999999.0f), "0.0000"},
+        {"HI_LIM", com::Variant(-999999.0f), "0.0000"},
+        {"HI_LIM", com::Variant(-1000000.0f), "0.0000E+00"},
+        {"HI_LIM", com::Variant(), "0.0000"},
+        {"HI_HI_LIM", com::Variant(2000000.0f), "0.0000E+00"},
         {"ALARM_HYS", com::Variant(10.0f), "0.0000"},
     };
     for (const auto& c : cases) {

@@ -50,11 +50,11 @@ TEST_F(TransducerBlockRulesTest, MassFlowUnitConvertsValueLimitsAndTheScalesOfIt
     EXPECT_EQ(element("FUNC/3/AI/PV_SCALE/Up_Val")->nTransientUnit(), 1000);  // its own unit stays
     EXPECT_EQ(element("FUNC/4/TOT/TOTAL/Value")->nTransientUnit(), 1088);
 
-    const std::vector<std::string> expected{
-        tb + "MASS_FLOW_UNITS",         tb + "MASS_FLOW/Value",         tb + "MASS_FLOW_LO_LIMIT",
-        tb + "MASS_FLOW_HI_LIMIT",      "FUNC/1/AI/PV_SCALE/Lo_Val",    "FUNC/1/AI/PV_SCALE/Up_Val",
-        "FUNC/1/AI/SIMULATE/Value",     "FUNC/2/AI/PV_SCALE/Lo_Val",    "FUNC/2/AI/PV_SCALE/Up_Val",
-        "FUNC/2/AI/SIMULATE/Value"};
+    const std::vector<std::string> expected{tb + "MASS_FLOW_UNITS",      tb + "MASS_FLOW/Value",
+                                            tb + "MASS_FLOW_LO_LIMIT",   tb + "MASS_FLOW_HI_LIMIT",
+                                            "FUNC/1/AI/PV_SCALE/Lo_Val", "FUNC/1/AI/PV_SCALE/Up_Val",
+                                            "FUNC/1/AI/SIMULATE/Value",  "FUNC/2/AI/PV_SCALE/Lo_Val",
+                                            "FUNC/2/AI/PV_SCALE/Up_Val", "FUNC/2/AI/SIMULATE/Value"};
     EXPECT_EQ(announcedNames(), expected);
 }
 
@@ -78,7 +78,9 @@ TEST_F(TransducerBlockRulesTest, EachUnitElementMovesItsOwnVariable) {
         SCOPED_TRACE(c.unit);
         edit(std::string(kTB) + c.unit, com::Variant(c.code));
         EXPECT_EQ(element(std::string(kTB) + c.value)->nTransientUnit(), c.code);
-        if (c.reader) EXPECT_EQ(element(c.reader)->nTransientUnit(), c.code);
+        if (c.reader) {
+            EXPECT_EQ(element(c.reader)->nTransientUnit(), c.code);
+        }
     }
     // Temperature: 233.15 K is -40 °C.
     EXPECT_NEAR(element(std::string(kTB) + "TEMPERATURE_LO_LIMIT")->TransientValue().toDouble(), -40.0, 1e-4);

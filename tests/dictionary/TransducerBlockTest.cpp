@@ -19,7 +19,9 @@ class TransducerBlockTest : public DictionaryFixture {
         DictionaryFixture::SetUp();
         build();
     }
-    std::shared_ptr<QDV730DTM::clsDataElement> tb(const std::string& name) const { return element(kTB + name); }
+    std::shared_ptr<QDV730DTM::clsDataElement> tb(const std::string& name) const {
+        return element(kTB + name);
+    }
     // The block's element names behind the prefix, from first to last of the given ones.
     std::vector<std::string> orderBetween(const std::string& first, const std::string& last) const {
         std::vector<std::string> out;
@@ -70,7 +72,7 @@ TEST_F(TransducerBlockTest, ProfileRowsFieldByField) {
     const Row rows[] = {
         {"TAG_DESC", 2, 14, 32, 147, 0, 0, 1, 0, 1, com::Variant(std::string(32, ' '))},
         {"MODE_BLK/Permitted", 6, 2, 1, 144, 1, 1, 4, 0, 1, com::Variant(int16_t{8})},
-        {"CALIBR_FACTOR", 8, 8, 4, 145, 1, 0, 1, 0, 1, com::Variant(int16_t{5000})},  // read only
+        {"CALIBR_FACTOR", 8, 8, 4, 145, 1, 0, 1, 0, 1, com::Variant(int16_t{5000})},    // read only
         {"ZERO_POINT_ADJUST", 13, 2, 1, 151, 0, 0, 3, 0, 1, com::Variant(int16_t{0})},  // a command
         {"ZERO_POINT_UNIT", 14, 3, 2, 145, 1, 0, 3, 0, 1, com::Variant(int16_t{1057})},
         {"NOMINAL_SIZE", 15, 8, 4, 145, 1, 0, 1, 1013, 2, com::Variant(0.0)},
@@ -93,11 +95,11 @@ TEST_F(TransducerBlockTest, ProfileRowsFieldByField) {
 
 TEST_F(TransducerBlockTest, ModeDirectionAndUnitsStandBeforeTheCutoff) {
     const std::vector<std::string> expected{
-        "ALARM_SUM/Disabled", "CALIBR_FACTOR",     "MEASUREMENT_MODE",  "FLOW_DIRECTION", "ZERO_POINT_UNIT",
-        "NOMINAL_SIZE_UNITS", "MASS_FLOW_UNITS",   "DENSITY_UNITS",     "TEMPERATURE_UNITS",
-        "VOLUME_FLOW_UNITS",  "LOW_FLOW_CUTOFF",   "ZERO_POINT",        "ZERO_POINT_ADJUST", "NOMINAL_SIZE",
-        "VOLUME_FLOW/",       "VOLUME_FLOW/Value", "VOLUME_FLOW/Status", "VOLUME_FLOW_LO_LIMIT",
-        "VOLUME_FLOW_HI_LIMIT", "MASS_FLOW/"};
+        "ALARM_SUM/Disabled", "CALIBR_FACTOR",        "MEASUREMENT_MODE",     "FLOW_DIRECTION",
+        "ZERO_POINT_UNIT",    "NOMINAL_SIZE_UNITS",   "MASS_FLOW_UNITS",      "DENSITY_UNITS",
+        "TEMPERATURE_UNITS",  "VOLUME_FLOW_UNITS",    "LOW_FLOW_CUTOFF",      "ZERO_POINT",
+        "ZERO_POINT_ADJUST",  "NOMINAL_SIZE",         "VOLUME_FLOW/",         "VOLUME_FLOW/Value",
+        "VOLUME_FLOW/Status", "VOLUME_FLOW_LO_LIMIT", "VOLUME_FLOW_HI_LIMIT", "MASS_FLOW/"};
     EXPECT_EQ(orderBetween("ALARM_SUM/Disabled", "MASS_FLOW/"), expected);
     // The manufacturer part follows the profile part.
     EXPECT_EQ(orderBetween("TEMPERATURE_HI_LIMIT", "MANU/VOLUME_CONCENTRATION/"),

@@ -1,0 +1,301 @@
+// The command-line frame run in-process: usage, the offline road on a project in a temporary
+// folder, transfers through the simulated device with a bus log, refusals and damaged projects.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "host/CommandLineFrame.h"
+#include "host/DeviceImage.h"
+#include "host/PromptScript.h"
+#include "host/Qdv730Parameters.h"
+#include "platform/fdt/IDtmActiveXControl.h"
+#include "platform/os/Files.h"
+#include "platform/os/LibraryFolder.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/StandardControls.h"
+#include "platform/ui/UserControl.h"
+
+namespace {
+
+constexpr const char* kTagDocument = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+  <DtmParameter parameterPath="PHYS/TAG_DESC"><fdt:DtmVariables>
+    <fdt:DtmVariable name="PHYS/TAG_DESC"><fdt:Value><fdt:Display string="FT-202"/></fdt:Value></fdt:DtmVariable>
+  </fdt:DtmVariables></DtmParameter>
+</FDT>)";
+
+std::string libraryDir() {
+    const char* dir = std::getenv("QDV_LIBRARY_DIR");
+    return dir ? dir : ".";
+}
+
+size_t lines(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The project, registry and logs of one test in a folder of their own, on a virtual clock,
+// with scripted answers to the instance's questions.
+class CommandLineFrameTest : public ::testing::Test {
+  protected:
+    struct Result {
+        int status;
+        std::string out;
+        std::string err;
+    };
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() / ("qdv-cli-" + std::string(info->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        os::setLibraryFolder(libraryDir());
+    }
+    void TearDown() override {
+        os::setLibraryFolder("");
+        unsetenv("QDV_REGISTRY");
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string read(const std::string& name) const { return os::readFile(path(name)).value_or(""); }
+
+    Result run(std::vector<std::string> args, const std::string& input = "", bool inPlace = false) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        host::CommandLineFrame::Options options;
+        options.libraryPath = libraryDir() + "/libQDV730DTM.so";
+        options.registryFile = path("registry.txt");
+        options.prompt = prompt;
+        options.loop = &loop;
+        options.environment = [this](const std::string& name) -> std::optional<std::string> {
+            auto it = environment.find(name);
+            return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+        options.progressInPlace = inPlace;
+        args.insert(args.begin(), {"--project", path("project.qdv")});
+        host::CommandLineFrame frame(in, out, err, options);
+        const int status = frame.run(args);
+        return {status, out.str(), err.str()};
+    }
+
+    void expectRefused(const Result& r, const std::string& why) {
+        EXPECT_EQ(r.status, host::kExitRefused) << why;
+        EXPECT_EQ(lines(r.err), 1u) << r.err;
+        EXPECT_TRUE(r.err.starts_with("qdv730-frame: ")) << r.err;
+        EXPECT_TRUE(has(r.err, why)) << r.err;
+    }
+
+    // The built-in device with another tag, as an image file.
+    std::string deviceWithTag(const std::string& tag) {
+        host::DeviceImage image = host::qdv730::defaultImage();
+        std::vector<uint8_t> bytes(32, ' ');
+        std::copy(tag.begin(), tag.end(), bytes.begin());
+        image.set(0, 18, bytes);
+        image.save(path("device.txt"));
+        return path("device.txt");
+    }
+
+    std::filesystem::path dir_;
+    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
+    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
+    std::map<std::string, std::string> environment;
+};
+
+TEST_F(CommandLineFrameTest, BadUsageGivesStatusTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"bogus"},
+        {"--frobnicate", "info"},
+        {"--device"},
+        {"--user", "wizard", "info"},
+        {"--lang", "German", "info"},
+        {"--lang", "0", "info"},
+        {"get", "PHYS", "extra"},
+        {"set", "PHYS/TAG_DESC"},
+        {"progid"},
+        {"progid", "ten"},
+        {"page", "-3"},
+        {"doc", "1x"},
+        {"functions", "--offline"},
+        {"info", "--user", "observer"},  // options go before the command
+    };
+    for (const auto& args : cases) {
+        const Result r = run(args);
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_EQ(r.status, host::kExitUsage) << joined;
+        EXPECT_EQ(lines(r.err), 1u) << joined << r.err;
+        EXPECT_EQ(r.out, "") << joined;
+    }
+    EXPECT_FALSE(os::fileExists(path("project.qdv")));
+
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.status, host::kExitOk);
+    EXPECT_TRUE(has(help.out, "set PATH FILE"));
+}
+
+TEST_F(CommandLineFrameTest, AProjectIsCreatedAndServedOffline) {
+    Result r = run({"new"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    const std::string created = read("project.qdv");
+    ASSERT_FALSE(created.empty());
+    // A second "new" would lose the device's data: refused, the file as it was.
+    expectRefused(run({"new"}), "already holds a device");
+    EXPECT_EQ(read("project.qdv"), created);
+
+    r = run({"info"});
+    EXPECT_EQ(r.status, host::kExitOk);
+    EXPECT_TRUE(has(r.out, "DtmDeviceType")) << r.out;
+
+    r = run({"functions"});
+    EXPECT_EQ(r.status, host::kExitOk);
+    EXPECT_TRUE(has(r.out, R"(name="OfflineParam")")) << r.out;
+    EXPECT_TRUE(has(r.out, R"(name="OnlineParam" text="Online parameterization" enabled="false")")) << r.out;
+    // The language reaches the instance: the function texts follow it.
+    const Result german = run({"--lang", "1031", "functions"});
+    EXPECT_EQ(german.status, host::kExitOk);
+    EXPECT_NE(german.out, r.out);
+
+    r = run({"progid", "110"});
+    EXPECT_EQ(r.status, host::kExitOk);
+    EXPECT_EQ(r.out, "QDV730DTM.ctlAbout\n");
+
+    r = run({"get", "PHYS/TAG_DESC"});
+    EXPECT_EQ(r.status, host::kExitOk);
+    EXPECT_TRUE(has(r.out, R"(name="PHYS/TAG_DESC")")) << r.out;
+
+    // The document comes from standard input; the change is saved with the project.
+    r = run({"set", "PHYS/TAG_DESC", "-"}, kTagDocument);
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, R"(<fdt:Display string="FT-202")"));
+    ASSERT_TRUE(os::writeFile(path("tag.xml"), kTagDocument));
+    EXPECT_EQ(run({"set", "PHYS/TAG_DESC", path("tag.xml")}).status, host::kExitOk);
+
+    for (const char* doc : {"10", ""}) {
+        r = doc[0] ? run({"doc", doc}) : run({"doc"});
+        EXPECT_EQ(r.status, host::kExitOk) << doc << r.err;
+        EXPECT_TRUE(has(r.out, "DocumentVariables")) << doc << r.out;
+    }
+
+    r = run({"channels"});
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(r.out, " channel(s)\n")) << r.out;
+}
+
+TEST_F(CommandLineFrameTest, UploadAndDownloadGoThroughTheSimulatedDevice) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    const std::string device = deviceWithTag("FT-777");
+
+    Result r = run({"--device", device, "--bus-log", path("bus.log"), "upload"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(r.err.starts_with("Upload 0%")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(" 100%\n")) << r.err;
+    const std::string uploadLog = read("bus.log");
+    ASSERT_GT(lines(uploadLog), 0u);
+    EXPECT_TRUE(has(uploadLog, " read slot=0 index=18 data=46542D373737")) << uploadLog;  // "FT-777"
+    EXPECT_FALSE(has(uploadLog, " write "));
+    // The uploaded value was saved with the project.
+    EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, R"(<fdt:Display string="FT-777")"));
+
+    ASSERT_EQ(run({"set", "PHYS/TAG_DESC", "-"}, kTagDocument).status, host::kExitOk);
+    r = run({"--bus-log", path("bus.log"), "download"}, "", true);
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(r.err, "\rDownload 100%\n")) << r.err;
+    EXPECT_EQ(lines(r.err), 1u);
+    const std::string log = read("bus.log");
+    EXPECT_TRUE(log.starts_with(uploadLog));  // appended
+    EXPECT_TRUE(has(log.substr(uploadLog.size()), " write slot=0 index=18 data=46542D323032")) << log;
+    EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, R"(<fdt:Display string="FT-202")"));
+
+    // Connected, the online functions are offered.
+    r = run({"functions", "--online"});
+    EXPECT_EQ(r.status, host::kExitOk);
+    EXPECT_TRUE(has(r.out, R"(name="OnlineParam" text="Online parameterization" enabled="true")")) << r.out;
+}
+
+TEST_F(CommandLineFrameTest, ARefusedRequestGivesStatusOneAndKeepsTheProject) {
+    expectRefused(run({"get"}), "create one with 'new'");
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    const std::string saved = read("project.qdv");
+
+    expectRefused(run({"progid", "999"}), "has no page");
+    expectRefused(run({"page", "999"}), "no page");
+    expectRefused(run({"set", "PHYS/TAG_DESC", "-"}, "not a document"), "refused the parameter document");
+    expectRefused(run({"set", "PHYS/TAG_DESC", path("missing.xml")}), "cannot be read");
+    expectRefused(run({"--device", path("missing.txt"), "upload"}), "missing.txt");
+    ASSERT_TRUE(os::writeFile(path("empty.txt"), "# nothing\nnot an entry\n"));
+    expectRefused(run({"--device", path("empty.txt"), "upload"}), "holds no entries");
+    expectRefused(run({"--bus-log", dir_.string(), "upload"}), "cannot be written");
+
+    // A foreign device, and the user cancels the connection.
+    host::DeviceImage foreign = host::qdv730::defaultImage();
+    foreign.set(host::qdv730::kDeviceManId.slot, host::qdv730::kDeviceManId.index, {0x00, 0x0C});
+    foreign.save(path("foreign.txt"));
+    prompt->answer(PXKRT02::msgbox::Yes);
+    expectRefused(run({"--device", path("foreign.txt"), "upload"}), "The upload failed");
+    EXPECT_EQ(prompt->boxes.size(), 1u);
+
+    EXPECT_EQ(read("project.qdv"), saved);
+}
+
+TEST_F(CommandLineFrameTest, ADamagedProjectIsRefusedInOneLine) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    const std::string good = read("project.qdv");
+    const std::string damaged[] = {
+        "not a project\n",
+        good.substr(0, good.size() / 2),
+        std::string("\0\xff\xfe garbage", 11),
+        good + "more\n",
+    };
+    for (const auto& text : damaged) {
+        ASSERT_TRUE(os::writeFile(path("project.qdv"), text));
+        for (const char* command : {"get", "upload", "new"}) {
+            const Result r = run({command});
+            expectRefused(r, "The project file is damaged");
+            EXPECT_EQ(read("project.qdv"), text) << command;
+        }
+    }
+}
+
+// A page as the DTM's page factory would make it: it shows the function call it was opened with.
+class ProbePage : public ui::UserControl, public FDT::IDtmActiveXControl {
+  public:
+    ProbePage() : ui::UserControl("ctlProbe") {}
+    bool Init(const std::string& invokeId, const std::string& functionCall,
+              const com::ObjectPtr& dtm) override {
+        auto label = std::make_shared<ui::Label>();
+        label->setName("lblCall");
+        label->setCaption(dtm && has(functionCall, R"(functionId="110")") ? "opened for 110" : "wrong call");
+        add(label);
+        return true;
+    }
+    bool PrepareToRelease() override { return true; }
+};
+
+TEST_F(CommandLineFrameTest, APageIsShownAsText) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    const std::string progId = "QDV730DTM.ctlAbout";
+    const bool probe = !ui::ControlFactory::isRegistered(progId);
+    if (probe) ui::ControlFactory::registerClass(progId, [] { return std::make_shared<ProbePage>(); });
+
+    const Result r = run({"page", "110"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    if (probe) {
+        EXPECT_TRUE(r.out.starts_with("ctlProbe\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "opened for 110")) << r.out;
+    } else {
+        EXPECT_GT(lines(r.out), 1u) << r.out;
+    }
+}
+
+}  // namespace

@@ -107,6 +107,27 @@ TEST(UnitTable, HoldsTheProfileRowsWithTheirHelpKeys) {
     EXPECT_EQ("", units.PROFIBUSProfil3UnitString(0));
 }
 
+// The unit conventions and the rows of the measured quantities carry these factors exactly;
+// a conversion test with a tolerance would not see a slip in the last digit.
+TEST(UnitTable, CarriesTheConventionalFactorsExactly) {
+    const clsPROFIBUSProfil3Units units;
+    const struct {
+        int32_t code;
+        double faktor;
+    } cases[] = {
+        {1046, 1816.166},     {1048, 264.1721},    {1049, 219.9692},     {1050, 28.37759},
+        {1051, 6.289811},     {1052, 8.386415},    {1022, 0.0005399568}, {1198, 0.001359622},
+        {1425, 0.001},        {1139, 0.007500617}, {1157, 0.007500617},  {1058, 0.01666666},
+        {1059, 0.0002777777}, {1005, 57.29578},    {1324, 3600},         {1328, 3.6},
+        {1332, 7936.641},     {1331, 132.2774},    {1349, 3600},         {1352, 60000},
+        {1363, 15850.32},     {1368, 13198.15},    {1374, 543439.7},     {1100, 0.001},
+        {1103, 0.001},        {1107, 0.06242796},  {1108, 0.008345404},  {1094, 2.204623},
+        {1093, 35.27396},     {1038, 1000},        {1043, 35.31467},     {1137, 0.00001},
+        {1141, 0.0001450377},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.faktor, units.GetUnitInfo(c.code).faktor) << c.code;
+}
+
 TEST(UnitTable, FindsCodesByExactTrimmedText) {
     const clsPROFIBUSProfil3Units units;
     const struct {

@@ -28,7 +28,8 @@ xml::Node findElement(const xml::Node& from, std::string_view localName) {
     for (xml::Node child : from.children()) {
         if (child.type() != pugi::node_element) continue;
         std::string_view name = child.name();
-        if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        if (const size_t colon = name.find(':'); colon != std::string_view::npos)
+            name.remove_prefix(colon + 1);
         if (name == localName) return child;
         if (xml::Node found = findElement(child, localName)) return found;
     }
@@ -100,6 +101,8 @@ std::string functionCall(int32_t functionId) {
 }
 
 ProcessMemory ProcessMemory::now() {
+    // Pages freed by earlier cases go back first, so the resident figure shows growth, not reuse.
+    ::malloc_trim(0);
     ProcessMemory m;
     const struct mallinfo2 info = ::mallinfo2();
     m.allocated = info.uordblks + info.hblkhd;

@@ -286,9 +286,13 @@ std::string realText(double x, int significantDigits) {
     if (x == 0) return "0";  // no "-0"
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x < 0 ? "-1.#INF" : "1.#INF";
+    // Exactly printf's "%.*G" (the standard defines it so), at a third of the cost: the data
+    // model compares numbers by their text, for every element after every change.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", significantDigits, x);
-    std::string s = buf;
+    const auto end =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, significantDigits).ptr;
+    std::replace(buf, end, 'e', 'E');
+    std::string s(buf, end);
     const std::string& point = textLocale().decimalSeparator;
     if (auto p = s.find('.'); p != std::string::npos && point != ".") s.replace(p, 1, point);
     return s;

@@ -27,6 +27,15 @@ std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std
     return rtxml::toText(doc);
 }
 
+namespace {
+
+bool carriesValue(const xml::Node& variable) {
+    const auto text = xml::attribute(xml::selectFirst(variable, "fdt:Value/fdt:Display"), "string");
+    return text && !text->empty();
+}
+
+}  // namespace
+
 bool ParameterXml::SetParameters(const std::string& document, const IDTMContextPtr& context,
                                  const std::string& parameterPath, int32_t) {
     xml::Document doc;
@@ -77,8 +86,8 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
         }
         if (element->ReadFromDtmVariable(node, context))
             parameters->NotifyChanged(element, "");
-        else
-            all = false;
+        else if (carriesValue(node))
+            all = false;  // a variable without a value (one the set had none for) refuses nothing
     }
     return all;
 }

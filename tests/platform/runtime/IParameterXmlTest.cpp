@@ -86,6 +86,9 @@ TEST(IParameterXml, RoundTripCarriesEveryElementUnderItsFullPath) {
     EXPECT_EQ(f.out->TransientValue().asString(), "12.5");
     // Every element that took a value was announced (the data model's rules ran).
     EXPECT_EQ(f.changed(), (std::vector<std::string>{"PHYS/TAG_DESC", "FUNC/1/AI/OUT/Value"}));
+
+    // The set's own document goes back whole: a variable written without a value refuses nothing.
+    EXPECT_TRUE(f.px->SetParameters(doc, f.ctx, "", 64));
 }
 
 TEST(IParameterXml, PathSelectsTheElementsOfOneBlock) {

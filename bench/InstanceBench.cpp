@@ -1,0 +1,75 @@
+// Creating an instance with InitNew (the whole model and its texts), and what an instance costs
+// in memory.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/BenchFrame.h"
+
+namespace bench {
+namespace {
+
+constexpr double kMB = 1024.0 * 1024.0;
+
+void NewInstance(benchmark::State& state) {
+    BenchFrame b;
+    // The first instance of the process also reads the settings, information and dictionary.
+    const auto start = std::chrono::steady_clock::now();
+    int64_t elements = elementCount(b.newInstance("first"));
+    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
+    int64_t n = 0;
+    for (auto _ : state) {
+        // Appended, not "I" + ...: GCC 12 warns falsely (-Wrestrict) on that form at -O3.
+        std::string tag = "I";
+        tag += std::to_string(n++);
+        auto dtm = b.newInstance(tag);
+        state.PauseTiming();
+        dtm.reset();
+        b.frame().release(tag);
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+    state.counters["first_ms"] = first.count();
+}
+BENCHMARK(NewInstance)->Unit(benchmark::kMillisecond);
+
+// Growth of the process's memory while N instances live side by side, and what stays after
+// they are released (a leak shows there).
+void InstanceMemory(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::optional<BenchFrame> frame;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchFrame& b = frame.emplace();
+        b.newInstance("first");  // one-time loading stays out of the figure
+        const ProcessMemory before = ProcessMemory::now();
+        state.ResumeTiming();
+        std::vector<std::string> tags;
+        for (int i = 0; i < count; ++i) {
+            tags.push_back(std::string("M").append(std::to_string(i)));
+            b.newInstance(tags.back());
+        }
+        state.PauseTiming();
+        const ProcessMemory live = ProcessMemory::now();
+        for (const auto& tag : tags) b.frame().release(tag);
+        b.loop().runUntilIdle();
+        const ProcessMemory after = ProcessMemory::now();
+        const double allocated = static_cast<double>(live.allocated) - static_cast<double>(before.allocated);
+        const double resident = static_cast<double>(live.resident) - static_cast<double>(before.resident);
+        const double kept = static_cast<double>(after.allocated) - static_cast<double>(before.allocated);
+        state.counters["MB_total"] = allocated / kMB;
+        state.counters["MB_per_inst"] = allocated / kMB / count;
+        state.counters["RSS_MB_per_inst"] = resident / kMB / count;
+        state.counters["kept_KB_per_inst"] = kept / 1024.0 / count;
+        frame.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(InstanceMemory)->Arg(1)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the bench preset (Release) and runs the benchmarks, then prints each figure beside its
+# target. Arguments go to the benchmark program (e.g. --benchmark_filter=Upload).
+#   QDV_BENCH_MIN_TIME  seconds each benchmark runs at least (default 0.2)
+#   QDV_BUILD_DIR       build folder (default build/bench)
+#   QDV_JOBS            parallel build jobs (default: all cores)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${QDV_BUILD_DIR:-build/bench}
+jobs=${QDV_JOBS:-$(nproc)}
+min_time=${QDV_BENCH_MIN_TIME:-0.2}
+
+bash scripts/setup.sh
+cmake --preset bench -B "$dir" >/dev/null
+cmake --build "$dir" --target qdv_bench -j"$jobs"
+
+out="$dir/out"
+json="$dir/bench.json"
+# From the out folder, where the library finds Resources/ and XMLData/ beside it.
+(cd "$out" && ./qdv_bench --benchmark_min_time="$min_time" --benchmark_out="$(realpath -m ../bench.json)" \
+  --benchmark_out_format=json "$@")
+
+if ! command -v python3 >/dev/null; then
+  echo "bench: python3 is missing, so no table; the figures are in $json"
+  exit 0
+fi
+python3 - "$json" <<'EOF'
+import json, sys
+
+runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if "error_message" not in b}
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+def ms(name):
+    b = runs.get(name)
+    return b["cpu_time"] * scale[b["time_unit"]] if b else None
+
+def counter(name, key):
+    b = runs.get(name)
+    return b.get(key) if b else None
+
+def sum_of(*values):
+    return None if any(v is None for v in values) else sum(values)
+
+def us(seconds):
+    return None if seconds is None else seconds * 1e6
+
+def cpu_us(name):
+    value = ms(name)
+    return None if value is None else value * 1e3
+
+rows = [
+    # what, figure, unit, target (None: no target)
+    ("new instance + InitNew", ms("NewInstance"), "ms", 5),
+    ("memory per instance (200 live)", counter("InstanceMemory/200/iterations:1", "MB_per_inst"), "MB", 4),
+    ("memory of 200 instances", counter("InstanceMemory/200/iterations:1", "MB_total"), "MB", None),
+    ("one upload transaction (data model)", cpu_us("UploadTransaction"), "us", 20),
+    ("upload, per transaction (whole road)", us(counter("Transfer/Upload", "per_tx")), "us", 20),
+    ("download, per transaction (whole road)", us(counter("Transfer/Download", "per_tx")), "us", 20),
+    ("whole upload", ms("Transfer/Upload"), "ms", None),
+    ("whole download", ms("Transfer/Download"), "ms", None),
+    ("project save", ms("ProjectSave"), "ms", None),
+    ("project load", ms("ProjectLoad"), "ms", None),
+    ("project save + load", sum_of(ms("ProjectSave"), ms("ProjectLoad")), "ms", 5),
+    ("GetParameters, whole set", ms("GetParameters"), "ms", 10),
+    ("SetParameters, whole set", ms("SetParameters"), "ms", 10),
+    ("GetDocumentation, whole device", ms("GetDocumentation"), "ms", None),
+]
+elements = counter("NewInstance", "elements")
+print()
+print(f"{'figure (CPU)':40} {'measured':>12} {'target':>10}  verdict")
+for what, value, unit, target in rows:
+    shown = "n/a" if value is None else f"{value:.3g} {unit}"
+    goal = "" if target is None else f"< {target} {unit}"
+    verdict = "" if target is None or value is None else ("ok" if value < target else "MISSED")
+    print(f"{what:40} {shown:>12} {goal:>10}  {verdict}")
+if elements is not None:
+    print(f"\nelements per instance: {elements:.0f}")
+EOF

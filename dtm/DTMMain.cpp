@@ -37,6 +37,7 @@
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/runtime/OperationPhase.h"
 #include "platform/runtime/RuntimeFactory.h"
+#include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Node.h"
 
 namespace QDV730DTM {
@@ -120,6 +121,44 @@ std::string xmlEscaped(const std::string& text) {
 void replaceAll(std::string& text, std::string_view what, const std::string& with) {
     for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + with.size()))
         text.replace(pos, what.size(), with);
+}
+
+// True when a variable of that name sets a secret element: by its path or by a tail of it, as
+// parameter documents may name elements.
+bool namesSecret(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::string_view secret : kSecretElements)
+        if (secret == name || (secret.size() > name.size() && secret.ends_with(name) &&
+                               secret[secret.size() - name.size() - 1] == '/'))
+            return true;
+    return false;
+}
+
+// The frame's document as the channel trace may show it: secret variables without their values.
+// A document that cannot be read is left out whole when it names a secret element.
+std::string traceableDocument(const std::string& document) {
+    xml::Document doc;
+    if (!xml::loadText(doc, document)) {
+        for (std::string_view secret : kSecretElements)
+            if (document.find(secret.substr(secret.rfind('/') + 1)) != std::string::npos)
+                return "(left out: the document names a secret parameter)";
+        return document;
+    }
+    bool masked = false;
+    auto walk = [&](auto&& self, xml::Node node) -> void {
+        for (xml::Node child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (PXKRT02::rtxml::isNamed(child, "DtmVariable") &&
+                namesSecret(child.attribute("name").value())) {
+                while (xml::Node value = child.first_child()) child.remove_child(value);
+                masked = true;
+            } else {
+                self(self, child);
+            }
+        }
+    };
+    walk(walk, doc);
+    return masked ? PXKRT02::rtxml::toText(doc) : document;
 }
 
 std::string framed(const std::string& document) {
@@ -341,7 +380,7 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     constexpr const char* tag = "-IDtmParameter_SetParameters";
     channelTrace(tag, std::string("Parameter settings at functions begin: ") + kCrLf + slotConfiguration());
     channelTrace(tag, "ParameterPath= " + parameterPath);
-    channelTrace(tag, framed(document));
+    channelTrace(tag, framed(traceableDocument(document)));
     auto parameters = context_->Parameters();
     parameters->BeginUpdate();
     bool result = false;
@@ -601,7 +640,7 @@ com::ObjectPtr DTMMain::GetChannels() {
     auto list = required(required(context_->Parameters()->Channels())->ChannelList());
     const int32_t count = list->Count();
     for (int32_t i = 1; i <= count; ++i) {
-        const std::string xml = list->Item(i)->GetChannelParameters("", kProfibusDPV1ProtocolId);
+        const std::string xml = required(list->Item(i))->GetChannelParameters("", kProfibusDPV1ProtocolId);
         channelTrace("-IDtmParameter_GetChannels", framed(xml));
     }
     trace("-IDtmChannel_GetChannels", "");

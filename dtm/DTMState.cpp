@@ -1,7 +1,7 @@
 #include "dtm/DTMState.h"
 
+#include "platform/archive/clsArchive.h"
 #include "platform/com/Dispatch.h"
-#include "platform/com/Registry.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IPersistComponent.h"
 
@@ -18,10 +18,11 @@ const com::MemberTable* DTMState::members() const {
 }
 
 void DTMState::Init(const PXKRT02::IDTMContextPtr& context) {
-    // The archive library registers its class in the process when it is present.
-    archive_ = com::isClassRegistered(kArchiveProgId) ? com::createInstance(kArchiveProgId) : nullptr;
-    if (auto component = com::query<PXKRT02::IPersistComponent>(archive_))
-        context->RegisterComponent(component, archive_->typeName());
+    // The archive library is linked with the DTM: every instance has its archive, saved and
+    // loaded with the instance data.
+    auto archive = std::make_shared<NKTDTMArchive::clsArchive>();
+    archive_ = archive;
+    context->RegisterComponent(archive, archive->typeName());
 }
 
 }  // namespace QDV730DTM

@@ -7,15 +7,12 @@
 
 namespace QDV730DTM {
 
-// The archive object's class, created by this fixed ProgID only.
-inline constexpr const char* kArchiveProgId = "NKTDTMArchive.ctlDTMArchive";
-
 class DTMState : public com::Object {
   public:
     std::string typeName() const override { return "DTMState"; }
     const com::MemberTable* members() const override;
 
-    // The archive object; nullptr while the archive library offers none.
+    // The archive object (an NKTDTMArchive::IArchive); set by Init.
     com::ObjectPtr Archive() const { return archive_; }
     void Archive(com::ObjectPtr value) { archive_ = std::move(value); }
 

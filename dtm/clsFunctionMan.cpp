@@ -78,14 +78,14 @@ void markTag(const PXKRT02::IDTMContextPtr& context, const std::string& tag, int
 // The parameter tags of the page of progId, created only from the class table and never shown.
 std::vector<std::string> pageParameterTags(const std::string& progId) {
     std::vector<std::string> tags;
-    std::shared_ptr<com::Collection> controls;
+    std::shared_ptr<IPrivateNavigation> navigation;
     try {
-        auto navigation = com::query<IPrivateNavigation>(CreateFromClassTable(progId));
-        if (!navigation) return tags;
-        controls = navigation->GetParameters("");
+        navigation = com::query<IPrivateNavigation>(CreateFromClassTable(progId));
     } catch (...) {
-        return tags;
     }
+    if (!navigation) return tags;
+    // Only the creation is forgiven: a page that cannot list its controls fails the call.
+    const std::shared_ptr<com::Collection> controls = navigation->GetParameters("");
     if (!controls) return tags;
     for (const com::Variant& item : *controls) {
         // Only parameter controls carry a tag; anything else is skipped.

@@ -1,5 +1,6 @@
 // Project load and save, parameter documents.
 
+#include "platform/archive/IArchive.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IDeviceIdentity.h"
 #include "tests/dtm/DTMMainFixture.h"
@@ -38,6 +39,34 @@ TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
     EXPECT_EQ(reopened->log.back(), "Changed ~/DataStatus");
 }
 
+TEST_F(DTMMainTest, EveryInstanceHasAnArchiveSavedAndLoadedWithIt) {
+    auto archiveOf = [](const std::shared_ptr<QDV730DTM::DTMMain>& d) {
+        return com::query<NKTDTMArchive::IArchive>(
+            com::getProperty(d->Context()->State(), "Archive").asObject());
+    };
+    dtm = QDV730DTM::DTMMain::Create();
+    auto archive = archiveOf(dtm);
+    ASSERT_NE(archive, nullptr);
+    archive->CurveMask(0);
+    ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
+    ASSERT_TRUE(dtm->InitNew(kDeviceType));
+    EXPECT_EQ(archive->CurveMask(), -1);  // a new instance checks every curve
+
+    archive->CurveMask(5);
+    archive->AddSample(1, 45000.5, 12.25);
+    auto bag = std::make_shared<com::PropertyBag>();
+    std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
+    com::invoke(dtm, "WriteProperties", args);
+
+    dtm = QDV730DTM::DTMMain::Create();
+    ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
+    com::invoke(dtm, "ReadProperties", args);
+    auto loaded = archiveOf(dtm);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->CurveMask(), 5);
+    EXPECT_EQ(loaded->Samples(1), (std::vector<NKTDTMArchive::Sample>{{45000.5, 12.25}}));
+}
+
 TEST_F(DTMMainTest, PersistenceStepsRefuseAMissingBag) {
     newInstance();
     std::vector<com::Variant> none;
@@ -69,6 +98,31 @@ TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulk
     EXPECT_NE(trace.find("ParameterPath= "), std::string::npos);
     EXPECT_NE(trace.find("XML Begin"), std::string::npos);
     EXPECT_NE(trace.find("Parameter settings at functions end: "), std::string::npos);
+}
+
+TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
+    writeIni("[ChannelAssignment]\nTrace=ExternalFile\n");
+    newInstance();
+    auto variable = [](const std::string& name, const std::string& value) {
+        return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
+               R"("/></fdt:Value></fdt:DtmVariable>)";
+    };
+    auto document = [](const std::string& variables) {
+        return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" +
+               variables + "</fdt:DtmVariables></DtmParameter></FDT>";
+    };
+    dtm->SetParameters(
+        "", document(variable("PHYS/TAG_DESC", "SHOWN") + variable("PHYS/MANU/SERVICE_PASSWORD", "731904")));
+    dtm->SetParameters("PHYS/", document(variable("MANU/_supervisor_password", "552861")));
+    std::string unreadable = document(variable("SERVICE_PASSWORD", "918273"));
+    unreadable.resize(unreadable.size() - std::string("</FDT>").size());
+    EXPECT_FALSE(dtm->SetParameters("", unreadable));
+
+    const std::string trace = read("ChannelTraceFile.txt");
+    EXPECT_NE(trace.find("SHOWN"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("name=\"PHYS/MANU/SERVICE_PASSWORD\""), std::string::npos) << trace;
+    for (const char* secret : {"731904", "552861", "918273"})
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret << "\n" << trace;
 }
 
 }  // namespace

@@ -119,6 +119,19 @@ TEST_F(DocumentationTest, TagsWithoutElementsAndPagesWithoutNavigationStillGiveA
     for (const auto& e : dtm->Context()->Parameters()->Elements()) EXPECT_EQ(e->ElementMode() & ~0xFFFF, 0);
 }
 
+TEST_F(DocumentationTest, APageThatCannotListItsControlsFailsTheCallWithoutLeavingMarks) {
+    struct FailingPage : QDV730DTM::IPrivateNavigation {
+        std::string typeName() const override { return "FailingPage"; }
+        std::shared_ptr<com::Collection> GetParameters(const std::string&) override {
+            throw com::Error(5, "ctlOffline");
+        }
+    };
+    add("PHYS/TAG_DESC", 0x2000000);
+    QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline", [] { return std::make_shared<FailingPage>(); });
+    EXPECT_THROW(dtm->GetDocumentation(functionCall(10)), com::Error);
+    EXPECT_EQ(item("PHYS/TAG_DESC")->ElementMode() & ~0xFFFF, 0);
+}
+
 TEST_F(DocumentationTest, OpenEditsAreCommittedBeforeTheDocumentIsBuilt) {
     auto page = openPage("1");
     EXPECT_NE(dtm->GetDocumentation(functionCall(10)).find("Documentation"), std::string::npos);

@@ -91,8 +91,9 @@ void SetLangCaptions(const PXKRT02::IDTMContextPtr& context, const std::string& 
             if (!isTabStrip && !takesCaption(control->kind())) continue;
             std::string key = prefix + control->name();
             if (const auto index = control->index()) key += "_" + std::to_string(*index);
-            if (key.size() <= prefix.size()) continue;
+            // A tab's key always ends in its number; only a plain caption needs a name or index.
             if (!isTabStrip) {
+                if (key.size() <= prefix.size()) continue;
                 if (auto text = captionText(context, dictionary, section, key))
                     control->setCaption(std::move(*text));
                 continue;

@@ -67,6 +67,8 @@ void ShowHelp(const PXKRT02::IDTMContextPtr& context, intptr_t window) {
             if (const auto guis = context ? context->GUIs() : nullptr) lcid = guis->Language();
         } catch (...) {
         }
+        // A bare primary language id (7) names the language's default locale (1031).
+        if (lcid > 0 && lcid < 0x400) lcid = MakeLCID(static_cast<int16_t>(lcid), 1, 0);
         // Fixed names beside the library; the viewer gets the path as one argument.
         if (os::shell().open(helpFile(lcid))) return;
         if (os::shell().open(helpFile(kEnglish))) return;

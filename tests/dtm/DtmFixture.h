@@ -57,6 +57,7 @@ inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
       <entry key="ctlReset_lblUnit_2" text="Unit two"/>
       <entry key="ctlReset_TabStrip.1" text="First"/>
       <entry key="ctlReset_TabStrip.3" text="Third"/>
+      <entry key="ctlReset_.2" text="Unnamed second"/>
       <entry key="ctlReset_txtValue" text="never a caption"/>
       <entry key="acknowledge_reset" text="Execute %1 now?"/>
       <entry key="error_at_write_status" text="Write failed."/>

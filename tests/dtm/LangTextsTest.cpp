@@ -54,8 +54,10 @@ TEST_F(LangTexts, CaptionsByKeyScheme) {
     auto field = control<PXKCTL01::ctlParameter>("lblUnit", 2);
     auto strip = control<ui::TabStrip>("TabStrip");
     for (const char* key : {"a", "b", "c"}) strip->add(key, std::string("tab ") + key);
+    auto unnamedStrip = control<ui::TabStrip>("");  // its tab keys still carry the tab number
+    for (const char* key : {"a", "b"}) unnamedStrip->add(key, std::string("tab ") + key);
 
-    SetLangCaptions(ctx, "ctlReset_", {ok, unit1, unit2, unnamed, text, field, nullptr, strip});
+    SetLangCaptions(ctx, "ctlReset_", {ok, unit1, unit2, unnamed, text, field, nullptr, strip, unnamedStrip});
 
     EXPECT_EQ(ok->caption(), "OK (kg/h)");
     EXPECT_EQ(unit1->caption(), "designed");
@@ -66,6 +68,8 @@ TEST_F(LangTexts, CaptionsByKeyScheme) {
     EXPECT_EQ(strip->item(1)->caption(), "First");
     EXPECT_EQ(strip->item(2)->caption(), "tab b");
     EXPECT_EQ(strip->item(3)->caption(), "Third");
+    EXPECT_EQ(unnamedStrip->item(1)->caption(), "tab a");
+    EXPECT_EQ(unnamedStrip->item(2)->caption(), "Unnamed second");
 }
 
 TEST_F(LangTexts, ValueTextFromValueList) {

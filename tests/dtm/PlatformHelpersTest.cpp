@@ -70,26 +70,28 @@ TEST_F(Help, OpensTheLanguageFileThenEnglishThenTells) {
         {{"DTMHelp1033.chm"}, {"DTMHelp1033.chm"}, false},
         {{}, {}, true},
     };
-    for (const auto& c : cases) {
-        for (const char* f : {"DTMHelp1031.chm", "DTMHelp1033.chm"}) std::filesystem::remove(path(f));
-        for (const auto& f : c.files) ASSERT_TRUE(os::writeFile(path(f), "help"));
-        shell->requested.clear();
-        shell->opened.clear();
-        prompt->boxes.clear();
-        auto ctx = makeContext();
-        ctx->GUIs()->SetLanguage(1031);
+    // The language comes as a full locale id or as a bare primary id; both name the same file.
+    for (int32_t language : {1031, 7})
+        for (const auto& c : cases) {
+            for (const char* f : {"DTMHelp1031.chm", "DTMHelp1033.chm"}) std::filesystem::remove(path(f));
+            for (const auto& f : c.files) ASSERT_TRUE(os::writeFile(path(f), "help"));
+            shell->requested.clear();
+            shell->opened.clear();
+            prompt->boxes.clear();
+            auto ctx = makeContext();
+            ctx->GUIs()->SetLanguage(language);
 
-        ShowHelp(ctx, 0);
+            ShowHelp(ctx, 0);
 
-        std::vector<std::string> opened;
-        for (const auto& f : c.opened) opened.push_back(path(f));
-        EXPECT_EQ(shell->opened, opened);
-        EXPECT_EQ(shell->requested.front(), path("DTMHelp1031.chm"));
-        ASSERT_EQ(prompt->boxes.size(), c.told ? 1u : 0u);
-        if (c.told) {
-            EXPECT_EQ(prompt->boxes[0].text, "Help file not found.");
+            std::vector<std::string> opened;
+            for (const auto& f : c.opened) opened.push_back(path(f));
+            EXPECT_EQ(shell->opened, opened);
+            EXPECT_EQ(shell->requested.front(), path("DTMHelp1031.chm"));
+            ASSERT_EQ(prompt->boxes.size(), c.told ? 1u : 0u);
+            if (c.told) {
+                EXPECT_EQ(prompt->boxes[0].text, "Help file not found.");
+            }
         }
-    }
 }
 
 TEST(CtlResize, KeepsRightAndBottomMargins) {

@@ -99,13 +99,16 @@ TEST_F(Trace, SizeCapDeletesLargerFiles) {
         bool deleted;
     };
     const Case cases[] = {
-        {nullptr, 1, true},       {nullptr, 0, false},   {"", 1, true},
-        {"abc", 10, true},        {"1", 1000000, false}, {"1", 1000001, true},
-        {"5000", 2000001, false},  // capped at 1000 MB, not read as 5000 bytes or wrapped
+        {nullptr, 1, true},          {nullptr, 0, false},        {"", 1, true},
+        {"abc", 10, true},           {"1", 1000000, false},      {"1", 1000001, true},
+        {"5000", 2000001, false},                                 // not read as 5000 bytes or wrapped
+        {"1000", 1000000000, false}, {"5000", 1000000001, true},  // capped at 1000 MB
     };
     for (const auto& c : cases) {
         writeIni(c.setting ? std::string("[TimeCritical]\nTraceFileSizeInMB=") + c.setting + "\n" : "");
-        ASSERT_TRUE(os::writeFile(path("TraceInfoFile.txt"), std::string(static_cast<size_t>(c.size), 'x')));
+        // Sparse: a gigabyte costs no disk.
+        ASSERT_TRUE(os::writeFile(path("TraceInfoFile.txt"), ""));
+        std::filesystem::resize_file(path("TraceInfoFile.txt"), static_cast<uintmax_t>(c.size));
         ApplyTraceFileSizeLimit();
         EXPECT_EQ(!os::fileExists(path("TraceInfoFile.txt")), c.deleted)
             << (c.setting ? c.setting : "(missing)") << " / " << c.size;

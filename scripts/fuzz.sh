@@ -32,7 +32,8 @@ for corpus in fuzz/corpus/*/; do
   mkdir -p "$work/$name" "$findings"
   cp -r "$corpus". "$work/$name/"
   echo "== fuzz_$name: ${seconds} s"
-  if ! "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  dict=(); [ -f "fuzz/$name.dict" ] && dict=(-dict="fuzz/$name.dict")
+  if ! "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${dict[@]}" \
       -artifact_prefix="$findings/$name-" "$work/$name" >"$work/$name.log" 2>&1; then
     tail -n 60 "$work/$name.log"
     echo "fuzz: fuzz_$name found a fault; reproduce with: $program $findings/$name-*" >&2

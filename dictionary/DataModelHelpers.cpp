@@ -15,7 +15,9 @@
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "dictionary/DataModel_P3_PB.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
+#include "dictionary/DataModel_TB_ManuSpec.h"
 #include "dictionary/Rules_PB.h"
+#include "dictionary/Rules_TB.h"
 #include "dtm/Conversions.h"
 #include "dtm/LangTexts.h"
 #include "dtm/Trace.h"
@@ -261,7 +263,7 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
 
     for (int16_t n = 1; n <= transducerBlocks; ++n) {
         CreateModel_TransducerBlock(n, ctx);
-        CreateModel_ManuSpecTransducerBlock(n, ctx);
+        CreateModel_TransducerBlockManu(n, ctx);
     }
 
     for (int16_t n = 1; n <= functionBlocks; ++n) {
@@ -340,7 +342,7 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
             break;
         case pbfTransducerBlock:
             OnChange_TransducerBlock(blockNumber, element, ctx);
-            OnChange_ManuSpecTransducerBlock(blockNumber, element, ctx);
+            OnChange_TransducerBlockManu(blockNumber, element, ctx);
             break;
         case pbfFunctionAIBlock:
             OnChange_FunctionBlockAI(blockNumber, element, ctx);

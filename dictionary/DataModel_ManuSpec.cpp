@@ -87,12 +87,4 @@ void CreateModel_ManuSpecPhysicalBlock(uint8_t blockNumber, const PXKRT02::IDTMC
     AddElementRows(DTMContext, *parameters, kPrefix, pbfPhysicalBlock, blockNumber, kManuPhysicalBlock);
 }
 
-void CreateModel_ManuSpecTransducerBlock(int16_t, const PXKRT02::IDTMContextPtr&) {}
-
-void OnChange_ManuSpecTransducerBlock(int16_t&, const std::shared_ptr<clsDataElement>&,
-                                      const PXKRT02::IDTMContextPtr&) {}
-
-void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>&,
-                                    const std::shared_ptr<PXKRT02::IParameters>&, bool) {}
-
 }  // namespace QDV730DTM

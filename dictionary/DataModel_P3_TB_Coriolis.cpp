@@ -3,7 +3,6 @@
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModelHelpers.h"
 #include "dictionary/DataModel_P3_General.h"
-#include "dictionary/DataModel_TB_ManuSpec.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 
@@ -87,9 +86,6 @@ void CreateModel_TransducerBlock(int16_t n, const PXKRT02::IDTMContextPtr& DTMCo
                       com::Variant(int16_t{3}), com::Variant(int16_t{3}), com::Variant(int16_t{212}),
                       com::Variant(int16_t{9 * 256 + 240}));
     AddElementRows(DTMContext, *parameters, prefix, pbfTransducerBlock, n, kTransducerRows);
-
-    // The manufacturer part follows directly (the assembly's own call for it makes nothing).
-    CreateModel_TransducerBlockManu(n, DTMContext);
 }
 
 }  // namespace QDV730DTM

@@ -14,7 +14,8 @@ namespace QDV730DTM {
 // "TRANS/" n "/FlowCori/".
 std::string GetPathTransducerBlock(int16_t n);
 
-// The profile parameters of transducer block n, followed by its manufacturer parameters.
+// The profile parameters of transducer block n; its manufacturer parameters follow
+// (CreateModel_TransducerBlockManu).
 void CreateModel_TransducerBlock(int16_t n, const PXKRT02::IDTMContextPtr& DTMContext);
 
 }  // namespace QDV730DTM

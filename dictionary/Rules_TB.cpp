@@ -68,8 +68,6 @@ void applyUnitRules(std::span<const UnitRule> rules, int16_t blockNumber,
 void OnChange_TransducerBlock(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                               const PXKRT02::IDTMContextPtr& ctx) {
     applyUnitRules(kProfileUnits, blockNumber, element, ctx);
-    // The manufacturer rules run with the profile rules until the dispatch calls them itself.
-    OnChange_TransducerBlockManu(blockNumber, element, ctx);
 }
 
 void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
@@ -87,6 +85,9 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
         }
     }
 }
+
+void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>&,
+                                    const std::shared_ptr<PXKRT02::IParameters>&, bool) {}
 
 void UpdateChannelScaling_TransducerBlock(const clsDataElement& unitElement, const com::Variant& channel,
                                           const PXKRT02::IDTMContextPtr& ctx) {

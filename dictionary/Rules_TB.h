@@ -13,14 +13,18 @@ namespace QDV730DTM {
 
 class clsDataElement;
 
-// A value of transducer block blockNumber changed (its profile variables; the manufacturer
-// variables follow through OnChange_TransducerBlockManu).
+// A value of transducer block blockNumber changed (its profile variables).
 void OnChange_TransducerBlock(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                               const PXKRT02::IDTMContextPtr& ctx);
 
 // The same for the manufacturer variables and the zero-point adjustment.
 void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                                   const PXKRT02::IDTMContextPtr& ctx);
+
+// After a read: the transducer block derives nothing from its values.
+void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>& element,
+                                    const std::shared_ptr<PXKRT02::IParameters>& parameters,
+                                    bool bLanguageChanged);
 
 // Brings the process-value scale and the simulation value of every analog input block whose
 // CHANNEL is channel to the unit unitElement now holds.

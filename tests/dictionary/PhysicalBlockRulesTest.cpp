@@ -165,4 +165,19 @@ TEST_F(PhysicalBlockRulesTest, OperationTimeRefreshEdges) {
     EXPECT_TRUE(takeChanges().empty());
 }
 
+TEST_F(PhysicalBlockRulesTest, FailedRefreshLeavesATraceLine) {
+    writeIni("[TimeCritical]\nTrace=ExternalFile\n");
+    ResetTraceSwitches();
+    const auto ms = element("PHYS/MANU/OPERATION_HOUR/milliseconds");
+    ms->TransientValue(com::Variant(3e9));
+    EXPECT_NO_THROW(RefreshDependentValues(ms, parameters, false));
+
+    const auto trace = os::readFile(path("TraceInfoFile.txt").string());
+    ASSERT_TRUE(trace);
+    EXPECT_NE(
+        trace->find(": Validate Attributes: Error at element PHYS/MANU/OPERATION_HOUR/milliseconds\r\n"),
+        std::string::npos)
+        << *trace;
+}
+
 }  // namespace

@@ -198,6 +198,15 @@ int32_t userLevel(const IDTMContextPtr& context) {
     return user ? user->UserLevel() : PXKRT02::userlevel::Observer;
 }
 
+bool profileIdentNumberSelected(const IDTMContextPtr& context) {
+    auto parameters = context ? context->Parameters() : nullptr;
+    auto selector = parameters ? parameters->Find(kIdentNumberSelector) : nullptr;
+    if (!selector) return false;
+    const Variant value = selector->TransientValue();
+    if (value.isEmpty() || value.isNull()) return false;
+    return com::equals(value, Variant(int32_t{0}));
+}
+
 }  // namespace
 
 int32_t DefaultValueTypeLength(int32_t valueType) {
@@ -231,15 +240,15 @@ int32_t DefaultValueTypeLength(int32_t valueType) {
 // --- status-flag word -----------------------------------------------------------------------------
 
 void clsDataElement::StatusFlags(int32_t value) {
-    status_ = (status_ & sf::PrivateMask) | (value & sf::PublicMask);
+    setStatus((status_ & sf::PrivateMask) | (value & sf::PublicMask));
 }
 
 void clsDataElement::SetStatusFlag(int32_t StatusFlag) {
-    status_ |= StatusFlag & sf::PublicMask;
+    setStatus(status_ | (StatusFlag & sf::PublicMask));
 }
 
 void clsDataElement::ClearStatusFlag(int32_t StatusFlag) {
-    status_ &= ~(StatusFlag & sf::PublicMask);
+    setStatus(status_ & ~(StatusFlag & sf::PublicMask));
 }
 
 // --- unit text --------------------------------------------------------------------------------------
@@ -251,6 +260,7 @@ std::string clsDataElement::UnitString(const IDTMContextPtr& DTMContext) const {
 }
 
 void clsDataElement::UnitString(const IDTMContextPtr& DTMContext, const std::string& text) {
+    markChanged();
     if (text.empty()) {
         nTransientUnit_ = 0;
     } else if (text.front() != '#') {
@@ -509,15 +519,14 @@ std::shared_ptr<clsDataElement> clsDataElement::GetParentParameter(
 
 // --- selection for transfers ------------------------------------------------------------------
 
+TransferSelection CurrentTransferSelection(const IDTMContextPtr& context) {
+    return {userLevel(context), profileIdentNumberSelected(context)};
+}
+
 bool clsDataElement::excludedByIdentNumber(const IDTMContextPtr& context) const {
     // With the profile ident number the device has function blocks 1 to 4 only.
     if (slot_ <= 4 || (blockType_ != pbfFunctionAIBlock && blockType_ != pbfFunctionTOTBlock)) return false;
-    auto parameters = context ? context->Parameters() : nullptr;
-    auto selector = parameters ? parameters->Find(kIdentNumberSelector) : nullptr;
-    if (!selector) return false;
-    const Variant value = selector->TransientValue();
-    if (value.isEmpty() || value.isNull()) return false;
-    return com::equals(value, Variant(int32_t{0}));
+    return profileIdentNumberSelected(context);
 }
 
 bool clsDataElement::IsUploadParam(const IDTMContextPtr& context) {
@@ -539,6 +548,7 @@ bool clsDataElement::IsDeviceCommand(const IDTMContextPtr& context) {
 // --- life cycle and persistence ---------------------------------------------------------------
 
 bool clsDataElement::InitNew(const IDTMContextPtr&) {
+    markChanged();
     transient_ = initial_;
     device_ = Variant();
     persistent_ = Variant();
@@ -547,6 +557,7 @@ bool clsDataElement::InitNew(const IDTMContextPtr&) {
 }
 
 bool clsDataElement::WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&) {
+    markChanged();
     try {
         // A secret never goes into the project; loading gives it its initial value.
         if (!secret_) {
@@ -569,6 +580,7 @@ bool clsDataElement::WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&
 }
 
 bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr& context) {
+    markChanged();
     // Unit: a code, or a unit text of older projects.
     try {
         const Variant unit = bag.ReadProperty(name_ + ".Unit", Variant(static_cast<int16_t>(nInitUnit_)));
@@ -621,12 +633,12 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
 
     try {
         const int32_t flags = bag.ReadProperty(name_ + ".Flags", Variant(sf::Valid)).toLong();
-        status_ = (status_ & ~sf::SavedMask) | (flags & sf::SavedMask);
+        setStatus((status_ & ~sf::SavedMask) | (flags & sf::SavedMask));
     } catch (const com::Error&) {
         transient_ = initial_;
         nTransientUnit_ = nInitUnit_;
     }
-    status_ &= ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask);
+    setStatus(status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask));
     return true;
 }
 
@@ -663,20 +675,30 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
     const Variant str = display ? ops.attribute(display, "string") : Variant();
     if (!str.isEmpty()) {
         std::string text = str.toString();
+        std::optional<std::string> unit;
         if ((valueType_ == vt::Float || valueType_ == vt::Double) && !text.empty() && text.back() == ']') {
             size_t open = text.rfind('[');
             if (open != std::string::npos) {
-                try {
-                    UnitString(context, text.substr(open + 1, text.size() - open - 2));
-                } catch (const com::Error&) {
-                    // A unit code out of range leaves the unit as it was.
-                }
+                unit = text.substr(open + 1, text.size() - open - 2);
                 text.resize(open);
             }
         }
+        // Value and unit are taken together or not at all: a number kept in a unit other than
+        // the one it was given in would be another quantity.
         const Variant typed = GetTypedValue(Variant(text));
-        if (!typed.isNull()) {
+        bool unitTaken = true;
+        if (!typed.isNull() && unit) {
+            const int32_t was = nTransientUnit_;
+            try {
+                UnitString(context, *unit);
+            } catch (const com::Error&) {
+                nTransientUnit_ = was;  // a unit code out of range
+                unitTaken = false;
+            }
+        }
+        if (!typed.isNull() && unitTaken) {
             transient_ = typed;
+            markChanged();
             taken = true;
         }
     }

@@ -90,6 +90,21 @@ inline constexpr int32_t CharNotAllowed = 0x6000;
 // The raw length a value type takes when the builder gives none (ValueTypeLength < 0).
 int32_t DefaultValueTypeLength(int32_t valueType);
 
+// What IsUploadParam and IsDownloadParam read besides the element: the user's level and whether
+// the profile ident number (function blocks 1 to 4 only) is selected.
+struct TransferSelection {
+    int32_t userLevel = 0;
+    bool profileIdentNumber = false;
+    bool operator==(const TransferSelection&) const = default;
+};
+TransferSelection CurrentTransferSelection(const PXKRT02::IDTMContextPtr& context);
+
+// Where watched elements report that something the data-set state depends on changed: each adds
+// the slot it was given once, until the watcher has looked at it again (UnmarkChanged).
+struct ElementChangeLog {
+    std::vector<uint32_t> changed;
+};
+
 class clsDataElement : public PXKRT02::IPrivateDataElement {
   public:
     clsDataElement() = default;
@@ -98,15 +113,24 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     // --- identity -------------------------------------------------------------------------
     std::string Name() const override { return name_; }
-    void Name(const std::string& value) override { name_ = value; }
+    void Name(const std::string& value) override {
+        name_ = value;
+        markChanged();
+    }
     int32_t ValueType() const override { return valueType_; }
-    void ValueType(int32_t value) override { valueType_ = value; }
+    void ValueType(int32_t value) override {
+        valueType_ = value;
+        markChanged();
+    }
     int32_t ValueTypeLength() const override { return valueTypeLength_; }
     void ValueTypeLength(int32_t value) override { valueTypeLength_ = value; }
     const std::string& ValueFormat() const { return valueFormat_; }
     void ValueFormat(std::string value) { valueFormat_ = std::move(value); }
     int32_t ElementMode() const override { return elementMode_; }
-    void ElementMode(int32_t value) override { elementMode_ = value; }
+    void ElementMode(int32_t value) override {
+        elementMode_ = value;
+        markChanged();
+    }
 
     // --- value lists and texts ----------------------------------------------------------------
     const std::string& ValueList() const { return valueList_; }
@@ -122,15 +146,24 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     const std::string& Help() const { return help_; }
     void Help(std::string value) { help_ = std::move(value); }
     int32_t RequiredUserLevel() const { return requiredUserLevel_; }
-    void RequiredUserLevel(int32_t value) { requiredUserLevel_ = value; }
+    void RequiredUserLevel(int32_t value) {
+        requiredUserLevel_ = value;
+        markChanged();
+    }
 
     // --- device address ---------------------------------------------------------------------
     int16_t Slot() const { return slot_; }
-    void Slot(int16_t value) { slot_ = value; }
+    void Slot(int16_t value) {
+        slot_ = value;
+        markChanged();
+    }
     int16_t index() const { return index_; }
     void index(int16_t value) { index_ = value; }
     ProfibusBlockFlags BlockType() const { return static_cast<ProfibusBlockFlags>(blockType_); }
-    void BlockType(ProfibusBlockFlags value) { blockType_ = static_cast<int8_t>(value); }
+    void BlockType(ProfibusBlockFlags value) {
+        blockType_ = static_cast<int8_t>(value);
+        markChanged();
+    }
     int16_t BlockNumber() const { return blockNumber_; }
     void BlockNumber(int16_t value) { blockNumber_ = value; }
     int16_t RelIndex() const { return relIndex_; }
@@ -148,24 +181,48 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     // --- values and their units -----------------------------------------------------------------
     com::Variant TransientValue() const override { return transient_; }
-    void TransientValue(const com::Variant& value) override { transient_ = value; }
+    void TransientValue(const com::Variant& value) override {
+        transient_ = value;
+        markChanged();
+    }
     com::Variant PersistentValue() const override { return persistent_; }
-    void PersistentValue(const com::Variant& value) override { persistent_ = value; }
+    void PersistentValue(const com::Variant& value) override {
+        persistent_ = value;
+        markChanged();
+    }
     com::Variant DeviceValue() const override { return device_; }
-    void DeviceValue(const com::Variant& value) override { device_ = value; }
+    void DeviceValue(const com::Variant& value) override {
+        device_ = value;
+        markChanged();
+    }
     const com::Variant& InitialValue() const { return initial_; }
-    void InitialValue(com::Variant value) { initial_ = std::move(value); }
+    void InitialValue(com::Variant value) {
+        initial_ = std::move(value);
+        markChanged();
+    }
     const com::Variant& TransientValues() const { return rare().transientValues; }
     void TransientValues(com::Variant value) { rare_.get().transientValues = std::move(value); }
     // Unit codes are kept wide enough for every code a unit text can name ("#" and 0 to 65535).
     int32_t nTransientUnit() const { return nTransientUnit_; }
-    void nTransientUnit(int32_t value) { nTransientUnit_ = value; }
+    void nTransientUnit(int32_t value) {
+        nTransientUnit_ = value;
+        markChanged();
+    }
     int32_t nInitUnit() const { return nInitUnit_; }
-    void nInitUnit(int32_t value) { nInitUnit_ = value; }
+    void nInitUnit(int32_t value) {
+        nInitUnit_ = value;
+        markChanged();
+    }
     int32_t nDeviceUnit() const { return nDeviceUnit_; }
-    void nDeviceUnit(int32_t value) { nDeviceUnit_ = value; }
+    void nDeviceUnit(int32_t value) {
+        nDeviceUnit_ = value;
+        markChanged();
+    }
     int32_t nPersistentUnit() const { return nPersistentUnit_; }
-    void nPersistentUnit(int32_t value) { nPersistentUnit_ = value; }
+    void nPersistentUnit(int32_t value) {
+        nPersistentUnit_ = value;
+        markChanged();
+    }
     int32_t nConstantUnit() const { return nConstantUnit_; }
     void nConstantUnit(int32_t value) { nConstantUnit_ = value; }
     uint8_t nParamIndex() const { return nParamIndex_; }
@@ -184,7 +241,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // A secret (a password): its value never leaves the element in clear, neither into the
     // project nor into parameter or documentation documents.
     bool Secret() const { return secret_; }
-    void Secret(bool value) { secret_ = value; }
+    void Secret(bool value) {
+        secret_ = value;
+        markChanged();
+    }
 
     // --- status-flag word -------------------------------------------------------------------------
     // The private bits (valid, optional) are reached only through Validity and ParamOptional.
@@ -245,7 +305,42 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool IsDownloadParam(const PXKRT02::IDTMContextPtr& context) override;
     bool IsDeviceCommand(const PXKRT02::IDTMContextPtr& context) override;
 
+    // --- data-set state bookkeeping ---------------------------------------------------------------
+    // Reports every later change of values, units, flags, mode, name or address to log under slot
+    // (nullptr: to nobody). A copy of the element is watched by nobody.
+    void WatchChanges(ElementChangeLog* log, uint32_t slot) {
+        watch_.log = log;
+        watch_.slot = slot;
+        watch_.marked = false;
+    }
+    void UnmarkChanged() { watch_.marked = false; }
+
   private:
+    struct Watch {
+        Watch() = default;
+        Watch(const Watch&) {}
+        // Taking another element's fields changes this one.
+        Watch& operator=(const Watch&) {
+            mark();
+            return *this;
+        }
+        void mark() {
+            if (!log || marked) return;
+            marked = true;
+            log->changed.push_back(slot);
+        }
+        ElementChangeLog* log = nullptr;
+        uint32_t slot = 0;
+        bool marked = false;
+    };
+    void markChanged() { watch_.mark(); }
+    // The status bits the data-set state reads.
+    static constexpr int32_t kStateFlags = sf::InputErrorMask | sf::Needed;
+    void setStatus(int32_t value) {
+        if ((value ^ status_) & kStateFlags) markChanged();
+        status_ = value;
+    }
+
     // Fields that few elements use live in a block of their own, made on the first write.
     struct Rare {
         std::string iconList;
@@ -279,7 +374,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
         return r ? *r : none;
     }
 
-    void setBit(int32_t bit, bool on) { status_ = on ? (status_ | bit) : (status_ & ~bit); }
+    void setBit(int32_t bit, bool on) { setStatus(on ? (status_ | bit) : (status_ & ~bit)); }
     bool inRanges(double value, bool singlePrecision) const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
     std::string dtmDisplayText(const PXKRT02::IDTMContextPtr& context) const;
@@ -324,6 +419,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool bitEncoding_ = false;
     bool rawByteOrder_ = false;
     bool secret_ = false;
+    Watch watch_;
 };
 
 }  // namespace QDV730DTM

@@ -2,6 +2,8 @@
 
 #include <BuildInfo.h>
 
+#include <array>
+#include <bit>
 #include <cstdio>
 
 #include "datamodel/Codec.h"
@@ -11,6 +13,7 @@
 #include "dtm/Conversions.h"
 #include "dtm/LangTexts.h"
 #include "platform/com/Error.h"
+#include "platform/com/TextLocale.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IGUIManager.h"
@@ -41,7 +44,105 @@ void applyUnitTexts(const PXKRT02::ILanguageDictionary& dictionary, clsPROFIBUSP
     }
 }
 
+// What one element contributes to the data-set state.
+enum StateBit : uint8_t {
+    sbInputError = 0x1,  // an input error or the needed bit: runtime state 2
+    sbChanged = 0x2,     // differs from its reference value
+    sbNotOnline = 0x4,   // a transfer element that is not as last read from the device
+    sbNotSaved = 0x8,    // counts for "saved" and differs from its saved value
+    sbFailed = 0x10,     // a comparison raised: only the walk knows where that error surfaces
+};
+constexpr size_t kStateBitCount = 5;
+using StateCounts = std::array<int32_t, kStateBitCount>;
+
+void countBits(StateCounts& counts, uint8_t bits, int32_t sign) {
+    for (size_t i = 0; i < kStateBitCount; ++i)
+        if (bits & (1u << i)) counts[i] += sign;
+}
+
+bool anyHas(const StateCounts& counts, StateBit bit) {
+    return counts[static_cast<size_t>(std::countr_zero(static_cast<unsigned>(bit)))] > 0;
+}
+
+// The element's part in the walk below, alone. e is the element when it is one of ours.
+uint8_t stateBits(const PXKRT02::IPrivateDataElementPtr& p, const clsDataElement* e,
+                  const PXKRT02::IPrivateDataElement* dataStatus, const PXKRT02::IDTMContextPtr& context) {
+    uint8_t bits = 0;
+    try {
+        if (p->StatusFlags() & (sf::InputErrorMask | sf::Needed)) bits |= sbInputError;
+        if (p->ValueType() != vt::Node && p.get() != dataStatus) {
+            if (e && (e->CalcParamStatusFlags(context, e->TransientValue()) & sf::Changed)) {
+                bits |= sbChanged;
+            } else if (p->IsDownloadParam(context) || p->IsUploadParam(context)) {
+                const com::Variant device = p->DeviceValue();
+                if (!(p->PersistentValue().isEmpty() && !device.isEmpty() &&
+                      IsVariantEqual(p->TransientValue(), device)))
+                    bits |= sbNotOnline;
+            }
+        }
+        if ((p->ElementMode() & em::CountsForSaved) &&
+            !IsVariantEqual(p->TransientValue(), p->PersistentValue()))
+            bits |= sbNotSaved;
+    } catch (...) {
+        return sbFailed;
+    }
+    return bits;
+}
+
+bool sameTextLocale(const com::TextLocale& a, const com::TextLocale& b) {
+    return a.decimalSeparator == b.decimalSeparator && a.groupSeparator == b.groupSeparator &&
+           a.shortDate == b.shortDate && a.longDate == b.longDate && a.longTime == b.longTime &&
+           a.shortTime == b.shortTime && a.am == b.am && a.pm == b.pm;
+}
+
 }  // namespace
+
+// Each element's contribution as of its last change, and how many elements have each bit.
+struct clsDataModel::StateCache {
+    struct Entry {
+        std::shared_ptr<clsDataElement> element;
+        uint8_t bits = 0;
+    };
+
+    ~StateCache() { reset(); }
+
+    void reset() {
+        for (auto& entry : entries) entry.element->WatchChanges(nullptr, 0);
+        entries.clear();
+        foreign.clear();
+        log.changed.clear();
+        counts = {};
+        parameters = nullptr;
+        dataStatus = nullptr;
+        count = -1;
+    }
+
+    void update(Entry& entry, const PXKRT02::IDTMContextPtr& context) {
+        entry.element->UnmarkChanged();
+        const uint8_t bits = stateBits(entry.element, entry.element.get(), dataStatus.get(), context);
+        countBits(counts, entry.bits, -1);
+        countBits(counts, bits, +1);
+        entry.bits = bits;
+    }
+
+    // The collection these entries were taken from: identity and size only, never used.
+    const PXKRT02::IParameters* parameters = nullptr;
+    int32_t count = -1;
+    PXKRT02::IPrivateDataElementPtr dataStatus;
+    // What the contributions also depend on beyond the elements themselves.
+    TransferSelection selection;
+    com::TextLocale locale;
+
+    ElementChangeLog log;
+    std::vector<Entry> entries;
+    // Elements that are not ours report no changes: they are looked at on every evaluation.
+    std::vector<PXKRT02::IPrivateDataElementPtr> foreign;
+    StateCounts counts{};
+};
+
+clsDataModel::clsDataModel() : stateCache_(std::make_unique<StateCache>()) {}
+
+clsDataModel::~clsDataModel() = default;
 
 std::string clsDataModel::DTMName() const {
     return "QDV730DTM";
@@ -71,6 +172,7 @@ void clsDataModel::CreateModel(const PXKRT02::IDTMContextPtr& context) {
     if (auto dictionary = context->Dictionary(); dictionary && !dictionary->LoadedRoot())
         dictionary->Load(context, kDictionary);
     units_ = std::make_shared<clsPROFIBUSProfil3Units>();
+    stateCache_->reset();
     CreateDataModel(context);
     context->Parameters()->DataSetState(0);
     if (auto communication = context->Communication()) {
@@ -118,8 +220,20 @@ void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
         throw;
     }
     --nestLevel_;
-    // Once per outermost change, not for every change the rules make on the way.
-    if (nestLevel_ == 0) EvaluateDataSetState(context);
+    // Once per outermost change, not for every change the rules make on the way; within a bulk
+    // change, a complete validation or a response, once at its end.
+    if (nestLevel_ == 0) {
+        if (mayEvaluateNow(context))
+            EvaluateDataSetState(context);
+        else
+            evaluationPending_ = true;
+    }
+}
+
+bool clsDataModel::mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const {
+    if (nestLevel_ != 0 || responsesInProgress_ != 0 || processingCompleteValidation_) return false;
+    auto parameters = context->Parameters();
+    return !(parameters && parameters->IsUpdating());
 }
 
 void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
@@ -138,7 +252,75 @@ void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
 }
 
 void clsDataModel::EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context) {
+    evaluationPending_ = false;
+    const DataSetStateResult result = ComputeDataSetState(context);
     auto parameters = context->Parameters();
+    if (auto status = parameters->Find(kDataStatus)) {
+        if (!com::equals(com::Variant(result.status), status->TransientValue())) {
+            status->TransientValue(com::Variant(result.status));
+            if (auto guis = context->GUIs()) guis->ParameterChanged(status, "");
+        }
+    }
+    parameters->DataSetState(result.runtimeState);
+}
+
+DataSetStateResult clsDataModel::ComputeDataSetState(const PXKRT02::IDTMContextPtr& context) {
+    auto parameters = context->Parameters();
+    StateCache& cache = *stateCache_;
+    auto dataStatus = parameters->Find(kDataStatus);
+
+    const bool sameSet = cache.parameters == parameters.get() && cache.count == parameters->Count() &&
+                         cache.dataStatus == dataStatus;
+    if (!sameSet) {
+        cache.reset();
+        cache.dataStatus = dataStatus;
+        for (const auto& p : parameters->Elements()) {
+            if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) {
+                cache.entries.push_back({e, 0});
+                e->WatchChanges(&cache.log, static_cast<uint32_t>(cache.entries.size() - 1));
+            } else {
+                cache.foreign.push_back(p);
+            }
+        }
+        // Only a complete set of entries counts as taken.
+        cache.parameters = parameters.get();
+        cache.count = parameters->Count();
+    }
+
+    const TransferSelection selection = CurrentTransferSelection(context);
+    const com::TextLocale& locale = com::textLocale();
+    if (!sameSet || selection != cache.selection || !sameTextLocale(locale, cache.locale)) {
+        // Which elements transfer, or how values print, changed: every contribution anew.
+        cache.selection = selection;
+        cache.locale = locale;
+        cache.log.changed.clear();
+        for (auto& entry : cache.entries) cache.update(entry, context);
+    } else {
+        for (size_t i = 0; i < cache.log.changed.size(); ++i)
+            cache.update(cache.entries[cache.log.changed[i]], context);
+        cache.log.changed.clear();
+    }
+
+    StateCounts counts = cache.counts;
+    for (const auto& p : cache.foreign)
+        countBits(counts, stateBits(p, nullptr, dataStatus.get(), context), +1);
+    if (anyHas(counts, sbFailed)) return ComputeDataSetStateByWalk(context);
+
+    // The walk stops looking for "changed" and "online" at the first change, so an element
+    // changed anywhere means not online, whatever the others.
+    const bool changed = anyHas(counts, sbChanged);
+    const bool online = !changed && !anyHas(counts, sbNotOnline);
+    const bool saved = !anyHas(counts, sbNotSaved);
+    return {changed  ? dssChanged
+            : online ? dssOnline
+            : saved  ? dssSaved
+                     : dssMixed,
+            anyHas(counts, sbInputError) ? kRuntimeStateInputError : kRuntimeStateClean};
+}
+
+DataSetStateResult clsDataModel::ComputeDataSetStateByWalk(const PXKRT02::IDTMContextPtr& context) const {
+    auto parameters = context->Parameters();
+    const auto dataStatus = parameters->Find(kDataStatus);
     bool changed = false;
     bool online = true;
     bool saved = true;
@@ -148,7 +330,7 @@ void clsDataModel::EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context) 
         if (runtimeState == kRuntimeStateClean && (p->StatusFlags() & (sf::InputErrorMask | sf::Needed)))
             runtimeState = kRuntimeStateInputError;
 
-        if ((!changed || online) && p->ValueType() != vt::Node && p->Name() != kDataStatus) {
+        if ((!changed || online) && p->ValueType() != vt::Node && p != dataStatus) {
             auto e = std::dynamic_pointer_cast<clsDataElement>(p);
             if (e && (e->CalcParamStatusFlags(context, e->TransientValue()) & sf::Changed)) {
                 changed = true;
@@ -166,14 +348,7 @@ void clsDataModel::EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context) 
             saved = false;
     }
 
-    const uint8_t state = changed ? dssChanged : online ? dssOnline : saved ? dssSaved : dssMixed;
-    if (auto status = parameters->Find(kDataStatus)) {
-        if (!com::equals(com::Variant(state), status->TransientValue())) {
-            status->TransientValue(com::Variant(state));
-            if (auto guis = context->GUIs()) guis->ParameterChanged(status, "");
-        }
-    }
-    parameters->DataSetState(runtimeState);
+    return {changed ? dssChanged : online ? dssOnline : saved ? dssSaved : dssMixed, runtimeState};
 }
 
 bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
@@ -187,7 +362,26 @@ bool clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& contex
                                            const std::shared_ptr<PXKRT02::ITransaction>& response,
                                            bool isWrite, const PXKRT02::IPrivateDataElementPtr& element) {
     auto e = std::dynamic_pointer_cast<clsDataElement>(element);
-    return e && QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, busyRetryCount_);
+    if (!e) return false;
+    // The elements of one answer are announced one by one; the state is evaluated once after all.
+    ++responsesInProgress_;
+    bool taken = false;
+    try {
+        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, busyRetryCount_);
+    } catch (...) {
+        --responsesInProgress_;
+        if (evaluationPending_ && mayEvaluateNow(context)) {
+            try {
+                EvaluateDataSetState(context);
+            } catch (...) {
+                // The decoding error is the one to report.
+            }
+        }
+        throw;
+    }
+    --responsesInProgress_;
+    if (evaluationPending_ && mayEvaluateNow(context)) EvaluateDataSetState(context);
+    return taken;
 }
 
 }  // namespace QDV730DTM

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
@@ -23,8 +24,20 @@ enum DataSetStatus : uint8_t {
     dssMixed = 3,
 };
 
+// "~/DataStatus" and the runtime's data-set state as one evaluation gives them.
+struct DataSetStateResult {
+    uint8_t status = dssSaved;
+    int32_t runtimeState = 1;
+    bool operator==(const DataSetStateResult&) const = default;
+};
+
 class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, public IModelValidationState {
   public:
+    clsDataModel();
+    ~clsDataModel() override;
+    clsDataModel(const clsDataModel&) = delete;
+    clsDataModel& operator=(const clsDataModel&) = delete;
+
     std::string typeName() const override { return "clsDataModel"; }
 
     std::string DTMName() const override;
@@ -53,6 +66,11 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     // Recomputes "~/DataStatus" (pages told only when it changed) and the runtime's data-set
     // state (2 while an element has an input error or still has to be written).
     void EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context);
+    // The state EvaluateDataSetState sets, from what each element contributed when it last
+    // changed: the cost follows the number of elements changed since the last evaluation.
+    DataSetStateResult ComputeDataSetState(const PXKRT02::IDTMContextPtr& context);
+    // The same by a walk over every element: the reference that ComputeDataSetState keeps to.
+    DataSetStateResult ComputeDataSetStateByWalk(const PXKRT02::IDTMContextPtr& context) const;
 
     // The primary language id last applied; 0 before the first.
     int32_t LanguageId() const { return languageId_; }
@@ -60,11 +78,19 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     int32_t NestLevel() const { return nestLevel_; }
 
   private:
+    struct StateCache;
+    // True when a change now may evaluate the state; otherwise the evaluation is left to the end
+    // of the bulk change, validation or response that is under way.
+    bool mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const;
+
+    std::unique_ptr<StateCache> stateCache_;
     std::shared_ptr<clsPROFIBUSProfil3Units> units_;
     int32_t nestLevel_ = 0;
     int32_t languageId_ = 0;
     int32_t busyRetryCount_ = 0;
+    int32_t responsesInProgress_ = 0;
     bool processingCompleteValidation_ = false;
+    bool evaluationPending_ = false;
 };
 
 }  // namespace QDV730DTM

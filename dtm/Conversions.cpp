@@ -1,7 +1,9 @@
 #include "dtm/Conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "datamodel/clsDataElement.h"
@@ -143,6 +145,54 @@ bool matchTokens(const std::u32string& text, size_t from, const std::vector<Patt
     return k == tokens.size();
 }
 
+// The plain number kinds whose texts follow from their values alone.
+enum class NumberKind { Other, Integer, Single, Double };
+
+NumberKind numberKind(const com::Variant& v) {
+    switch (v.type()) {
+        case com::VarType::Byte:
+        case com::VarType::Integer:
+        case com::VarType::Long:
+            return NumberKind::Integer;
+        case com::VarType::Single:
+            return NumberKind::Single;
+        case com::VarType::Double:
+            return NumberKind::Double;
+        default:
+            return NumberKind::Other;
+    }
+}
+
+double numberValue(const com::Variant& v, NumberKind kind) {
+    switch (kind) {
+        case NumberKind::Single:
+            return v.asSingle();
+        case NumberKind::Double:
+            return v.asDouble();
+        default:
+            return v.toDouble();
+    }
+}
+
+// The answer of the text comparison for two finite plain numbers where it follows from their
+// values; nullopt when only the texts can tell (values a rounding apart, or a Single beside a
+// number of another kind that it may print differently from). Singles print with 7 significant
+// digits, Doubles with 15, integers exactly. Two values that print alike both lie within half a
+// unit of the last printed digit of that text, so values further apart than twice that unit
+// (with room to spare) never print alike.
+std::optional<bool> equalByValue(const com::Variant& a, const com::Variant& b) {
+    const NumberKind ka = numberKind(a), kb = numberKind(b);
+    if (ka == NumberKind::Other || kb == NumberKind::Other) return std::nullopt;
+    if (ka == NumberKind::Integer && kb == NumberKind::Integer) return a.toLong() == b.toLong();
+    const double x = numberValue(a, ka), y = numberValue(b, kb);
+    const bool anySingle = ka == NumberKind::Single || kb == NumberKind::Single;
+    // Same kind, or an integer beside a Double (which prints integers up to 15 digits exactly).
+    if (x == y && (ka == kb || !anySingle)) return true;
+    const double unit = anySingle ? 4e-6 : 4e-14;
+    if (std::fabs(x - y) > unit * std::max(std::fabs(x), std::fabs(y))) return false;
+    return std::nullopt;
+}
+
 }  // namespace
 
 void HexStrToByteArray(com::Variant& result, std::string_view hex) {
@@ -192,6 +242,10 @@ bool IsVariantEqual(const com::Variant& a, const com::Variant& b) {
     const bool invalidA = isInvalidFloat(a), invalidB = isInvalidFloat(b);
     if (invalidA || invalidB) return invalidA && invalidB;
     // Numbers are equal when they display alike: 1, 1.0 and "1" are one value to the user.
+    // Most pairs are told apart or alike by value; only near misses need the texts.
+    if (const auto byValue = equalByValue(a, b)) return *byValue;
+    // Two texts compare exactly, whether or not they read as numbers.
+    if (a.isString() && b.isString()) return a.asString() == b.asString();
     if (com::isNumeric(a) && com::isNumeric(b)) return a.toString() == b.toString();
     return com::equals(a, b);
 }

@@ -52,6 +52,47 @@ void SimulatedDevice::injectError(uint8_t code, int times) {
     if (times > 0) errors_.emplace_back(code, times);
 }
 
+void SimulatedDevice::injectErrorAt(uint8_t slot, uint8_t index, uint8_t code, int times) {
+    if (times > 0) addressFaults_.push_back({slot, index, std::nullopt, code, times});
+}
+
+void SimulatedDevice::injectDataFaultAt(uint8_t slot, uint8_t index, DataFault fault, int times) {
+    if (times > 0) addressFaults_.push_back({slot, index, fault, 0, times});
+}
+
+std::optional<uint8_t> SimulatedDevice::takeAddressError(uint8_t slot, uint8_t index) {
+    for (auto it = addressFaults_.begin(); it != addressFaults_.end(); ++it) {
+        if (it->slot != slot || it->index != index || it->data) continue;
+        const uint8_t code = it->code;
+        if (--it->times == 0) addressFaults_.erase(it);
+        return code;
+    }
+    return std::nullopt;
+}
+
+void SimulatedDevice::applyDataFault(uint8_t slot, uint8_t index, Answer& answer) {
+    if (answer.errorCode != 0) return;
+    for (auto it = addressFaults_.begin(); it != addressFaults_.end(); ++it) {
+        if (it->slot != slot || it->index != index || !it->data) continue;
+        switch (*it->data) {
+            case DataFault::Short:
+                if (!answer.data.empty()) answer.data.pop_back();
+                break;
+            case DataFault::Long:
+                answer.data.insert(answer.data.end(), {0xEE, 0xEE, 0xEE, 0xEE});
+                break;
+            case DataFault::Garbage: {
+                // A quiet NaN in every float position; nonsense for any other type.
+                static constexpr uint8_t kPattern[] = {0x7F, 0xC0, 0x00, 0x01};
+                for (size_t k = 0; k < answer.data.size(); ++k) answer.data[k] = kPattern[k % 4];
+                break;
+            }
+        }
+        if (--it->times == 0) addressFaults_.erase(it);
+        return;
+    }
+}
+
 void SimulatedDevice::repair() {
     lost_ = false;
     loseAfter_ = -1;
@@ -131,6 +172,13 @@ void SimulatedDevice::setFloat(uint8_t slot, uint8_t index, float value) {
 
 SimulatedDevice::Answer SimulatedDevice::read(uint8_t slot, uint8_t index) {
     if (auto f = fault()) return *f;
+    if (auto code = takeAddressError(slot, index)) return Answer{{}, *code, false};
+    Answer a = readImage(slot, index);
+    applyDataFault(slot, index, a);
+    return a;
+}
+
+SimulatedDevice::Answer SimulatedDevice::readImage(uint8_t slot, uint8_t index) {
     updateAdjustment();
     if (const qdv730::View* view = qdv730::viewAt(slot, index)) {
         Answer a;
@@ -153,6 +201,7 @@ SimulatedDevice::Answer SimulatedDevice::read(uint8_t slot, uint8_t index) {
 SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index,
                                                const std::vector<uint8_t>& data) {
     if (auto f = fault()) return *f;
+    if (auto code = takeAddressError(slot, index)) return Answer{{}, *code, false};
     updateAdjustment();
     const auto* bytes = image_.find(slot, index);
     if (!bytes && !qdv730::viewAt(slot, index)) return Answer{{}, kInvalidIndex, false};

@@ -82,6 +82,13 @@ class SimulatedDevice {
     void loseAfter(int transactions) { loseAfter_ = transactions; }
     bool isLost() const { return lost_; }
     void repair();
+    // Faults bound to one address: only its transactions take them, once none of the faults
+    // above applies. A data fault changes what a read answers (writes pass it by): Short drops
+    // the last byte, Long adds bytes after the value, Garbage replaces every byte with
+    // nonsense of the same length (a float reads as NaN).
+    enum class DataFault { Short, Long, Garbage };
+    void injectErrorAt(uint8_t slot, uint8_t index, uint8_t code, int times = 1);
+    void injectDataFaultAt(uint8_t slot, uint8_t index, DataFault fault, int times = 1);
     // Answers arrive this much later on the frame's clock.
     void setAnswerDelay(int64_t ms) { delayMs_ = ms; }
     int64_t answerDelay() const { return delayMs_; }
@@ -92,7 +99,16 @@ class SimulatedDevice {
     DeviceImage& image() { return image_; }
 
   private:
+    struct AddressFault {
+        uint8_t slot, index;
+        std::optional<DataFault> data;  // else the error code
+        uint8_t code;
+        int times;
+    };
     std::optional<Answer> fault();
+    std::optional<uint8_t> takeAddressError(uint8_t slot, uint8_t index);
+    void applyDataFault(uint8_t slot, uint8_t index, Answer& answer);
+    Answer readImage(uint8_t slot, uint8_t index);
     Answer command(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data);
     void updateAdjustment();
     bool writeLocked() const;
@@ -112,6 +128,7 @@ class SimulatedDevice {
     int loseAfter_ = -1;
     int busy_ = 0;
     std::vector<std::pair<uint8_t, int>> errors_;  // code, times
+    std::vector<AddressFault> addressFaults_;
     int64_t delayMs_ = 0;
     std::optional<int64_t> adjustEnd_;
 };

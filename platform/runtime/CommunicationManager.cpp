@@ -55,6 +55,17 @@ bool hasErrorCode(const std::vector<uint8_t>& errorData) {
     return std::any_of(errorData.begin(), errorData.end(), [](uint8_t b) { return b != 0; });
 }
 
+// The element, or a member of the record, shows a device error after its answer was taken.
+bool showsDeviceError(const IParameters* params, const IPrivateDataElementPtr& element) {
+    if (!element) return false;
+    if (element->StatusFlags() & deviceerror::Mask) return true;
+    if (!params || !isRecord(element)) return false;
+    const auto members = params->GetChildren(element->Name());
+    return std::any_of(members.begin(), members.end(), [](const IPrivateDataElementPtr& m) {
+        return (m->StatusFlags() & deviceerror::Mask) != 0;
+    });
+}
+
 }  // namespace
 
 struct CommunicationManager::Process {
@@ -137,7 +148,11 @@ bool CommunicationManager::CancelProcess(const std::string& processId) {
     auto it = std::find_if(queue_.begin(), queue_.end(),
                            [&](const ProcessPtr& p) { return p->spec.id == processId; });
     if (it == queue_.end()) return false;
-    finishLater(*it, processresult::Cancelled);
+    const ProcessPtr p = *it;
+    // Its transaction under way is given up: a late answer finds nobody, and the processes after
+    // it need not wait for an answer that may never come.
+    if (inFlight_ && inFlight_->process == p) dropInFlight(false);
+    finishLater(p, processresult::Cancelled);
     kick();
     return true;
 }
@@ -189,7 +204,7 @@ void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {
 }
 
 // Taken off the queue first, so IsBusy reads 0 inside the starter's own OnProcessFinished.
-void CommunicationManager::finishNow(const ProcessPtr& p, int32_t result) {
+void CommunicationManager::finishNow(ProcessPtr p, int32_t result) {
     if (p->ended) return;
     p->ended = true;
     std::erase(queue_, p);
@@ -197,7 +212,7 @@ void CommunicationManager::finishNow(const ProcessPtr& p, int32_t result) {
     notify(p, result);
 }
 
-void CommunicationManager::finishLater(const ProcessPtr& p, int32_t result) {
+void CommunicationManager::finishLater(ProcessPtr p, int32_t result) {
     if (p->ended) return;
     p->ended = true;
     std::erase(queue_, p);
@@ -457,7 +472,8 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         complete(p, s, true, commerror::BadResponse);
     } else {
         if (record && hadCommError) announce(s.element);
-        complete(p, s, hasErrorCode(errorData), 0);
+        // Data that did not decode fail the request as an error code does.
+        complete(p, s, hasErrorCode(errorData) || showsDeviceError(params.get(), s.element), 0);
     }
     pump();
 }

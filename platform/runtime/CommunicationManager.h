@@ -51,6 +51,12 @@ inline constexpr int32_t NoResponse = 0x10000;   // connection lost, or the fram
 inline constexpr int32_t BadResponse = 0x20000;  // malformed answer, or one the data model refused
 }  // namespace commerror
 
+// The device-error field of an element's status flags: the data model's verdict on the last
+// answer, an error the device reported or data that did not decode.
+namespace deviceerror {
+inline constexpr int32_t Mask = 0xF00000;
+}  // namespace deviceerror
+
 class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommunicationEvents {
   public:
     CommunicationManager(const IDTMContextPtr& context, std::shared_ptr<ICommObject> commObject);
@@ -139,8 +145,9 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);
     void announce(const IPrivateDataElementPtr& element);
     void setCommError(const IPrivateDataElementPtr& element, int32_t field, bool announceIt);
-    void finishNow(const ProcessPtr& p, int32_t result);
-    void finishLater(const ProcessPtr& p, int32_t result);
+    // By value: the caller's pointer may be the queue's own entry, which these erase.
+    void finishNow(ProcessPtr p, int32_t result);
+    void finishLater(ProcessPtr p, int32_t result);
     void endQueued(int32_t result, bool later);
     void notify(const ProcessPtr& p, int32_t result);
     void sendDisconnect();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/PropertyBag.h"
+#include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/Transaction.h"
 #include "tests/datamodel/ModelFixture.h"
 
@@ -97,6 +98,86 @@ TEST_F(DataModelStateTest, TheStatusItemNeverCountsItself) {
     status->InitialValue(com::Variant(uint8_t{7}));
     evaluate();
     EXPECT_EQ(state().toLong(), 0);
+}
+
+TEST_F(DataModelStateTest, AnAnswerAndABulkChangeAreEvaluatedOnceAtTheirEnd) {
+    // Two members of one record, saved: after the first member alone the set would be mixed.
+    flow->ElementMode(0);
+    density->ElementMode(0);
+    addDevice("REC/", vt::Node, 9, 30, -1);
+    for (auto [name, position] : {std::pair{"REC/A", 0}, std::pair{"REC/B", 4}}) {
+        auto e = addDevice(name, vt::Float, 9, 30, static_cast<int16_t>(position));
+        e->ElementMode(0x93);
+        e->InitialValue(com::Variant(1.0f));
+        e->InitNew(context);
+    }
+    com::PropertyBag bag;
+    context->WriteToPropBag(bag);
+    evaluate();
+    ASSERT_EQ(state().toLong(), 0);
+    page->changes.clear();
+
+    auto answer = std::make_shared<PXKRT02::Transaction>();
+    answer->Slot(com::Variant(9));
+    answer->Index(com::Variant(30));
+    answer->Data(bytes({0x3F, 0x80, 0, 0, 0x40, 0, 0, 0}));
+    ASSERT_TRUE(model->ReadTransactionResponse(
+        context, answer, false, std::dynamic_pointer_cast<clsDataElement>(parameters()->Item("REC/"))));
+    const std::vector<std::pair<std::string, int32_t>> heard = {
+        {"REC/A", 0}, {"REC/B", 0}, {"~/DataStatus", 0}};
+    EXPECT_EQ(page->changes, heard);
+    EXPECT_EQ(state().toLong(), 1);
+
+    // Within a bulk change the state waits for its end, then follows every change made in it.
+    page->changes.clear();
+    parameters()->BeginUpdate();
+    edit(flow, com::Variant(5.0f));
+    EXPECT_EQ(state().toLong(), 1);
+    parameters()->EndUpdate();
+    EXPECT_EQ(state().toLong(), 2);
+    EXPECT_EQ(page->count("~/DataStatus"), 1);
+}
+
+// What a transfer covers depends on the user's level and the ident number; a state kept from
+// earlier evaluations must follow either, though no element changed.
+TEST_F(DataModelStateTest, TheStateFollowsTheUserLevelAndTheIdentNumber) {
+    struct User : PXKRT02::IUserInformation {
+        int32_t level = PXKRT02::userlevel::Observer;
+        std::string name;
+        int32_t UserLevel() const override { return level; }
+        const std::string& UserName() const override { return name; }
+        bool SetUserInformation(const std::string&, const PXKRT02::IDTMContextPtr&) override { return false; }
+    };
+    auto user = std::make_shared<User>();
+    context->SetUser(user);
+    // Neither has been read from the device: each spoils "online" once it is transferred.
+    auto levelled = addDevice("LEVELLED", vt::Float, 9, 40);
+    levelled->ElementMode(QDV730DTM::em::Download);
+    levelled->RequiredUserLevel(PXKRT02::userlevel::PlanningEngineer);
+    auto block5 = addDevice("AI5", vt::Float, 5, 40);
+    block5->ElementMode(QDV730DTM::em::Upload);
+    block5->BlockType(QDV730DTM::pbfFunctionAIBlock);
+    readFromDevice(flow, {0x3F, 0x80, 0x00, 0x00});
+    readFromDevice(density, {0x40, 0x00, 0x00, 0x00});
+
+    struct Case {
+        int32_t level;
+        uint8_t selector;  // 0: the profile ident number, blocks 1 to 4 only
+        int32_t expected;
+    };
+    const Case cases[] = {{PXKRT02::userlevel::Observer, 0, 1},
+                          {PXKRT02::userlevel::PlanningEngineer, 0, 3},
+                          {PXKRT02::userlevel::Observer, 1, 3},
+                          {PXKRT02::userlevel::Observer, 0, 1}};
+    for (const auto& c : cases) {
+        user->level = c.level;
+        // As its own initial value, so that the selector itself counts as unchanged.
+        selector->InitialValue(com::Variant(c.selector));
+        selector->TransientValue(com::Variant(c.selector));
+        evaluate();
+        EXPECT_EQ(state().toLong(), c.expected) << "level " << c.level << ", selector " << int(c.selector);
+        EXPECT_EQ(model->ComputeDataSetState(context), model->ComputeDataSetStateByWalk(context));
+    }
 }
 
 TEST_F(DataModelStateTest, OnlyTheOutermostChangeEvaluatesAndNestedChangesGoOneLevelDeeper) {

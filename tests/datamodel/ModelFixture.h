@@ -4,10 +4,12 @@
 // test holds only what it needs; the one item every change needs is the ident-number selector.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,14 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/IPrompt.h"
+
+namespace QDV730DTM {
+
+inline void PrintTo(const DataSetStateResult& r, std::ostream* os) {
+    *os << "{status " << int(r.status) << ", runtime state " << r.runtimeState << "}";
+}
+
+}  // namespace QDV730DTM
 
 namespace modeltest {
 
@@ -165,7 +175,8 @@ class SettingsFolder {
     explicit SettingsFolder(const std::string& ini) {
         folder_ = std::filesystem::temp_directory_path() /
                   ("qdv-datamodel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "Resources");
         std::ofstream(folder_ / "Resources" / "DTM.ini") << ini;
         os::setLibraryFolder(folder_.string());

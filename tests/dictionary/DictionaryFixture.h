@@ -4,6 +4,7 @@
 // model that counts the nesting of changes and logs every change it is told of.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -97,7 +98,8 @@ class DictionaryFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "qdv-dict-" + std::string(info->test_suite_name()) + "-" + info->name();
+        std::string name = "qdv-dict-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                           std::to_string(::getpid());
         for (char& c : name)
             if (c == '/') c = '_';
         folder_ = std::filesystem::temp_directory_path() / name;

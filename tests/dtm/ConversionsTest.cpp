@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/Conversions.h"
@@ -143,6 +145,59 @@ TEST(VariantEquality, RulesInOrder) {
     for (const auto& c : cases) {
         EXPECT_EQ(IsVariantEqual(c.a, c.b), c.equal) << c.what;
         EXPECT_EQ(IsVariantEqual(c.b, c.a), c.equal) << c.what << " (swapped)";
+    }
+}
+
+// Numbers are equal exactly when they print alike, also where a quick answer by value is
+// tempting: values a rounding apart, a Single beside an integer it prints differently from.
+TEST(VariantEquality, NumbersAreEqualExactlyWhenTheyPrintAlike) {
+    struct Case {
+        const char* what;
+        Variant a, b;
+        bool equal;
+    };
+    const double tenth = 0.1;
+    const Case cases[] = {
+        {"Doubles one step apart, same text", Variant(tenth), Variant(std::nextafter(tenth, 1.0)), true},
+        {"Singles one step apart, same text", Variant(16777216.0f), Variant(16777218.0f), true},
+        {"Long beside a Single printed with an exponent", Variant(int32_t{12345678}), Variant(12345678.0f),
+         false},
+        {"Long beside a Single printed in full", Variant(int32_t{1234567}), Variant(1234567.0f), true},
+        {"negative and positive zero", Variant(-0.0), Variant(int16_t{0}), true},
+        {"Single beside the Double of its exact value", Variant(0.1f), Variant(static_cast<double>(0.1f)),
+         false},
+        {"Byte and Long", Variant(uint8_t{200}), Variant(int32_t{200}), true},
+        {"Double and Long of the largest Long", Variant(2147483647.0), Variant(int32_t{2147483647}), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsVariantEqual(c.a, c.b), c.equal) << c.what;
+        EXPECT_EQ(IsVariantEqual(c.b, c.a), c.equal) << c.what << " (swapped)";
+    }
+
+    // Pairs of every plain number kind around the same values, against the texts themselves.
+    std::mt19937 random(7);
+    auto ofKind = [](int kind, double v) {
+        switch (kind) {
+            case 0:
+                return Variant(static_cast<int16_t>(std::clamp(std::round(v), -32768.0, 32767.0)));
+            case 1:
+                return Variant(static_cast<int32_t>(std::clamp(std::round(v), -2147483648.0, 2147483647.0)));
+            case 2:
+                return Variant(static_cast<float>(v));
+            default:
+                return Variant(v);
+        }
+    };
+    const double nudges[] = {0, 1e-16, 1e-15, 1e-14, 4e-14, 1e-13, 1e-8, 1e-7, 4e-7, 1e-6, 4e-6, 1e-5, 1e-3};
+    std::uniform_int_distribution<int> exponent(-12, 12), kind(0, 3), nudge(0, std::size(nudges) - 1);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    for (int i = 0; i < 20000; ++i) {
+        const double base = mantissa(random) * std::pow(10.0, exponent(random));
+        const double other = base * (1 + (i % 2 ? 1 : -1) * nudges[nudge(random)]);
+        const Variant a = ofKind(kind(random), base), b = ofKind(kind(random), other);
+        ASSERT_EQ(IsVariantEqual(a, b), a.toString() == b.toString())
+            << a.toString() << " (" << com::typeName(a) << ") and " << b.toString() << " ("
+            << com::typeName(b) << ")";
     }
 }
 

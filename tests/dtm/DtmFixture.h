@@ -3,6 +3,7 @@
 // file, a virtual clock, and a runtime context with a dictionary and a scripted user.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -72,7 +73,8 @@ class DtmFixture : public ::testing::Test {
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("qdv-dtm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                   std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "Resources");
         os::setLibraryFolder(folder_.string());

@@ -2,6 +2,7 @@
 // folder, transfers through the simulated device with a bus log, refusals and damaged projects.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,7 +55,8 @@ class CommandLineFrameTest : public ::testing::Test {
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / ("qdv-cli-" + std::string(info->name()));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("qdv-cli-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         os::setLibraryFolder(libraryDir());

@@ -4,6 +4,7 @@
 // a registry file. The folder and the registry are set up on construction and dropped after.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +66,7 @@ class DtmLibraryFolder {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /
                   ("qdv-dtm-folder-" + std::string(info ? info->test_suite_name() : "x") + "-" +
-                   (info ? info->name() : "y"));
+                   (info ? info->name() : "y") + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "Resources");
         std::filesystem::create_directories(folder_ / "XMLData");

@@ -1,6 +1,7 @@
 // The toolkit's controls as page code and the test driver use them.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -243,7 +244,7 @@ TEST(Window, ShowWindowClearsTheShownFlagOfThatWindowOnly) {
 }
 
 TEST(Picture, LoadsOnlyFromBelowTheLibraryFolder) {
-    auto dir = std::filesystem::temp_directory_path() / "h4_picture_test";
+    auto dir = std::filesystem::temp_directory_path() / ("qdv-picture-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Resources");
     {
         std::ofstream bmp(dir / "Resources" / "Device.bmp", std::ios::binary);

@@ -1,0 +1,304 @@
+// Hostile input from outside the instance: frame documents of every kind (device type, user,
+// function call, parameter and channel documents, communication answers), a broken settings
+// file and a broken dictionary. Each is refused clearly, and the data set stays as it was.
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "datamodel/clsDataElement.h"
+#include "dtm/clsChannel.h"
+#include "platform/com/PropertyBag.h"
+#include "platform/fdt/IFdtChannel.h"
+#include "platform/runtime/IChannelList.h"
+#include "platform/runtime/IChannels.h"
+#include "platform/runtime/IDeviceIdentity.h"
+#include "platform/runtime/IUserInformation.h"
+#include "tests/dtm/DTMMainFixture.h"
+
+namespace dtmmaintest {
+namespace {
+
+constexpr const char* kChannelProtocol = QDV730DTM::kProfibusDPV1ProtocolId;
+
+struct ElementState {
+    com::Variant transient, device, persistent;
+    int32_t flags = 0;
+    int32_t unit = 0;
+    bool operator==(const ElementState& o) const {
+        return transient.same(o.transient) && device.same(o.device) && persistent.same(o.persistent) &&
+               flags == o.flags && unit == o.unit;
+    }
+};
+
+// Documents no reader of frame documents may take, whatever it expects: not XML, cut off,
+// with a DTD that defines entities (an external one and an exponential one), under a root
+// that is not FDT, and nested deeper than any stack would follow by recursion.
+std::vector<std::pair<std::string, std::string>> malformed(const std::string& body) {
+    std::string deep;
+    for (int k = 0; k < 1000000; ++k) deep += "<n>";
+    return {
+        {"empty", ""},
+        {"not XML", "this is no document"},
+        {"cut off", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body.substr(0, body.size() / 2)},
+        {"external entity",
+         "<!DOCTYPE FDT [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><FDT xmlns:fdt=\"x\">&x;" + body +
+             "</FDT>"},
+        {"entity expansion",
+         "<!DOCTYPE FDT [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><FDT xmlns:fdt=\"x\">&c;" +
+             body + "</FDT>"},
+        {"foreign root", "<Other xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body + "</Other>"},
+        {"deeply nested", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + deep + body},
+    };
+}
+
+std::string fdt(const std::string& body) {
+    return "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body + "</FDT>";
+}
+
+std::string variable(const std::string& name, const std::string& display) {
+    return "<DtmParameter><fdt:DtmVariables><fdt:DtmVariable name=\"" + name +
+           "\"><fdt:Value><fdt:Display string=\"" + display +
+           "\"/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter>";
+}
+
+class RobustnessDocumentTest : public DTMMainTest {
+  protected:
+    // A new instance whose data set differs from the initial one in a value and a flag.
+    void SetUp() override {
+        DTMMainTest::SetUp();
+        newInstance();
+        item("PHYS/TAG_DESC")->TransientValue(com::Variant("FT-101 EDITED"));
+        item("FUNC/1/AI/HI_LIM")->StatusFlags(item("FUNC/1/AI/HI_LIM")->StatusFlags() | 0x8);
+        // Settled as after any bulk change, so only a change made by the case shows.
+        dtm->Context()->Parameters()->BeginUpdate();
+        dtm->Context()->Parameters()->EndUpdate();
+        before = snapshot();
+    }
+    std::map<std::string, ElementState> snapshot() const {
+        std::map<std::string, ElementState> s;
+        for (const auto& e : dtm->Context()->Parameters()->Elements())
+            s[e->Name()] = {e->TransientValue(), e->DeviceValue(), e->PersistentValue(), e->StatusFlags(),
+                            std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(e)->nTransientUnit()};
+        return s;
+    }
+    std::vector<std::string> changedSinceSetUp() const {
+        std::vector<std::string> names;
+        const auto now = snapshot();
+        for (const auto& [name, state] : now)
+            if (!before.count(name) || !(before.at(name) == state)) names.push_back(name);
+        if (now.size() != before.size()) names.push_back("(element count)");
+        return names;
+    }
+
+    std::map<std::string, ElementState> before;
+};
+
+TEST_F(RobustnessDocumentTest, HostileDeviceTypesAreRefusedAndTheDataSetStays) {
+    auto cases = malformed("<fdt:DtmDeviceType manufacturerId=\"69\" deviceTypeId=\"7\"/>");
+    cases.push_back({"no device type", fdt("<DtmDeviceTypes/>")});
+    cases.push_back({"blank ids", fdt("<fdt:DtmDeviceType manufacturerId=\" \" deviceTypeId=\"\"/>")});
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dtm->InitNew(document));
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+        EXPECT_EQ(dtm->Context()->DeviceIdentity()->ManufacturerId().toString(), "69");
+    }
+}
+
+TEST_F(RobustnessDocumentTest, HostileUserDocumentsAreRefusedAndTheUserStays) {
+    ASSERT_TRUE(dtm->Config(fdt("<UserInformation userLevel=\"maintenance\"/>")));
+    auto cases = malformed("<UserInformation userLevel=\"administrator\"/>");
+    for (const char* level : {"", "god", "9", "-1", "planningEngineerX"})
+        cases.push_back({std::string("level ") + level,
+                         fdt("<UserInformation userLevel=\"" + std::string(level) + "\"/>")});
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dtm->Config(document));
+        EXPECT_EQ(dtm->Context()->User()->UserLevel(), 2);
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(RobustnessDocumentTest, HostileFunctionCallsDoNothing) {
+    auto cases = malformed("<FunctionCall functionId=\"20\"/>");
+    for (const char* id : {"", "abc", "99999999999999999999", "-1", "1e3", "20 20"})
+        cases.push_back(
+            {std::string("id ") + id, fdt("<FunctionCall functionId=\"" + std::string(id) + "\"/>")});
+    cases.push_back({"no call", fdt("<Nothing functionId=\"20\"/>")});
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dtm->InvokeFunctionRequest("inv", document));
+        EXPECT_EQ(dtm->GetActiveXProgId(document), "");
+        EXPECT_EQ(dtm->GetActiveXGuid(document), "");
+        // An id no function has asks for the documentation of the whole device.
+        if (!name.starts_with("id ")) EXPECT_EQ(dtm->GetDocumentation(document), "");
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(frame->openRequests.empty());
+}
+
+TEST_F(RobustnessDocumentTest, HostileParameterDocumentsAreRefusedAndChangeNothing) {
+    auto cases = malformed(variable("PHYS/TAG_DESC", "HOSTILE"));
+    const std::pair<const char*, const char*> values[] = {
+        {"NO/SUCH/PARAMETER", "1"},               // no element of that name
+        {"FUNC/1/AI/HI_LIM", "abc"},              // not a number
+        {"FUNC/1/AI/HI_LIM", "1e999"},            // beyond a single
+        {"FUNC/1/AI/HI_LIM", "nan"},              // no number at all
+        {"FUNC/1/AI/HI_LIM", "1[#99999]"},        // no unit code
+        {"FUNC/1/AI/HI_LIM", "abc[#1324]"},       // a sound unit with no number
+        {"PHYS/IDENT_NUMBER_SELECTOR", "70000"},  // beyond a byte
+        {"PHYS/IDENT_NUMBER_SELECTOR", "-1"},
+    };
+    for (const auto& [path, display] : values)
+        cases.push_back({std::string(path) + " = " + display, fdt(variable(path, display))});
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(dtm->SetParameters("", document));
+        EXPECT_FALSE(dtm->Context()->Parameters()->IsUpdating());
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+    }
+    // A sound document is still taken afterwards.
+    EXPECT_TRUE(dtm->SetParameters("", fdt(variable("PHYS/TAG_DESC", "FT-101 AGAIN"))));
+    EXPECT_EQ(item("PHYS/TAG_DESC")->TransientValue().toString(), "FT-101 AGAIN");
+}
+
+TEST_F(RobustnessDocumentTest, HostileChannelDocumentsAreRefusedAndTheChannelStays) {
+    auto list = dtm->Context()->Parameters()->Channels()->ChannelList();
+    ASSERT_GT(list->Count(), 0);
+    auto channel = list->Item(1);
+    const std::string was = channel->GetChannelParameters("", kChannelProtocol);
+    ASSERT_NE(was.find("channelId"), std::string::npos) << was;
+
+    auto cases = malformed("<fdt:ProfibusChannel channelId=\"x\"/>");
+    // The channel's own document with one attribute made hostile.
+    const std::pair<const char*, const char*> attributes[] = {
+        {"channelId=\"", "channelId=\"SOMEONE ELSE"},
+        {"channelId=\"", "bitLength=\"abc\" channelId=\""},
+        {"channelId=\"", "bitLength=\"99999999999999\" channelId=\""},
+        {"channelId=\"", "bitLengthType=\"9\" bitLength=\"1\" channelId=\""},
+        {"channelId=\"", "bitLengthType=\"8204\" bitLength=\"ZZ\" channelId=\""},
+        {"channelId=\"", "bitLengthType=\"abc\" bitLength=\"1\" channelId=\""},
+    };
+    for (const auto& [from, to] : attributes) {
+        std::string document = was;
+        document.replace(document.find(from), std::string(from).size(), to);
+        cases.push_back({to, document});
+    }
+    for (const auto& [name, document] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(channel->SetChannelParameters("", kChannelProtocol, document));
+        EXPECT_EQ(channel->GetChannelParameters("", kChannelProtocol), was);
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+    }
+    // The channel still takes its own document.
+    EXPECT_TRUE(channel->SetChannelParameters("", kChannelProtocol, was));
+}
+
+TEST_F(RobustnessDocumentTest, CommunicationAnswersNobodyAskedForChangeNothing) {
+    for (const auto& [name, document] : malformed(
+             "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"18\" data=\"41\"/></ReadResponse>")) {
+        SCOPED_TRACE(name);
+        dtm->OnConnectResponse("unknown", document);
+        dtm->OnTransactionResponse("unknown", document);
+        dtm->OnDisconnectResponse("unknown", document);
+        dtm->OnAbort("unknown");
+        loop.runUntilIdle();
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+    }
+}
+
+// A settings file or a dictionary beside the library that is broken reads as missing: the
+// instance is built as it would be without it.
+class RobustnessFilesTest : public RobustnessDocumentTest {
+  protected:
+    void SetUp() override {
+        DTMMainTest::SetUp();
+        newInstance();
+        before = snapshot();
+        functions = dtm->GetFunctions(kPhase);
+        dtm.reset();
+    }
+    std::string functions;
+};
+
+std::vector<std::pair<std::string, std::string>> brokenTexts() {
+    std::string binary;
+    for (int k = 0; k < 4096; ++k) binary += static_cast<char>((k * 37) & 0xFF);
+    return {
+        {"binary", binary},
+        {"one endless line", std::string(1 << 20, '[')},
+        {"cut off", "[TimeCritical]\nTrace=Extern"},
+        {"bad numbers",
+         "[TimeCritical]\nTraceFileSizeInMB=99999999999999999999\nDownloadWriteDelay=-1e300\n"},
+        {"no sections", "=\n==\n[\n]\n[]\nTrace=ExternalFile\n"},
+    };
+}
+
+TEST_F(RobustnessFilesTest, ABrokenSettingsFileReadsAsNoSettings) {
+    for (const auto& [name, text] : brokenTexts()) {
+        SCOPED_TRACE(name);
+        QDV730DTM::ResetTraceSwitches();
+        writeIni(text);
+        newInstance();
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+        EXPECT_EQ(dtm->GetFunctions(kPhase), functions);
+        EXPECT_FALSE(std::filesystem::exists(path("TraceInfoFile.txt")));
+    }
+}
+
+TEST_F(RobustnessFilesTest, ABrokenDictionaryLeavesTheDataSetAsWithoutIt) {
+    auto cases = brokenTexts();
+    for (auto& [name, text] : malformed("<language id=\"1033\"><section name=\"keys\"/></language>"))
+        cases.push_back({name, text});
+    cases.push_back({"entries without text",
+                     "<DTMDictionary><language id=\"1033\"><section name=\"units\"><entry key=\"unit_1001\"/>"
+                     "</section><section name=\"keys\"><entry key=\"dtm_title\"/></section></language>"
+                     "</DTMDictionary>"});
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        write("XMLData/DTMDictionary.xml", text);
+        newInstance();
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+        // Another language than the dictionary has is refused; the values stay.
+        EXPECT_NO_THROW(dtm->SetLanguage(1031));
+        EXPECT_NO_THROW(dtm->GetInformation());
+        EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(RobustnessDocumentTest, AProjectWithHostileValuesLoadsAnInstanceThatStillServesTheFrame) {
+    auto bag = std::make_shared<com::PropertyBag>();
+    std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
+    com::invoke(dtm, "WriteProperties", args);
+    bag->WriteProperty("FUNC/1/AI/HI_LIM", com::Variant("abc"));
+    bag->WriteProperty("FUNC/1/AI/HI_HI_LIM", com::Variant(1e300));
+    bag->WriteProperty("FUNC/1/AI/LO_LIM.Flags", com::Variant("garbage"));
+    bag->WriteProperty("FUNC/1/AI/LO_LO_LIM.Unit", com::Variant(int32_t{99999}));
+    bag->WriteProperty("PHYS/IDENT_NUMBER_SELECTOR", com::Variant(-7.5));
+    bag->WriteProperty("PHYS/TAG_DESC", com::Variant(std::string(100000, 'x')));
+    bag->WriteProperty("DeviceIdentity.ManufacturerId", com::Variant(com::Date{1e9}));
+
+    dtm = QDV730DTM::DTMMain::Create();
+    ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
+    com::invoke(dtm, "ReadProperties", args);
+    // Every element the damage did not reach is loaded as saved.
+    const std::vector<std::string> damaged{"FUNC/1/AI/HI_LIM",           "FUNC/1/AI/HI_HI_LIM",
+                                           "FUNC/1/AI/LO_LIM",           "FUNC/1/AI/LO_LO_LIM",
+                                           "PHYS/IDENT_NUMBER_SELECTOR", "PHYS/TAG_DESC"};
+    for (const auto& [name, state] : snapshot()) {
+        if (std::find(damaged.begin(), damaged.end(), name) != damaged.end() || name.starts_with("~/"))
+            continue;
+        EXPECT_TRUE(state.transient.same(before.at(name).transient)) << name;
+    }
+    EXPECT_NO_THROW(dtm->GetParameters(""));
+    EXPECT_NO_THROW(dtm->GetDocumentation(functionCall(10)));
+    EXPECT_NO_THROW(dtm->GetChannels());
+    EXPECT_NO_THROW(com::invoke(dtm, "WriteProperties", args));
+}
+
+}  // namespace
+}  // namespace dtmmaintest

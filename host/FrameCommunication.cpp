@@ -51,7 +51,9 @@ std::string describe(uint8_t code) {
 }  // namespace
 
 struct FrameCommunication::Link {
-    std::shared_ptr<FDT::IFdtCommunicationEvents> callback;
+    // Weak: the frame owns the DTM, and the DTM holds this channel until it lets go of it; a
+    // strong reference back would keep both alive for good.
+    std::weak_ptr<FDT::IFdtCommunicationEvents> callback;
     std::string connectInvokeId;
     uint64_t generation = 0;  // moves on when the link ends abruptly: what was queued is dropped
 };
@@ -81,7 +83,8 @@ void FrameCommunication::deliver(const LinkPtr& link,
                                  std::function<void(FDT::IFdtCommunicationEvents&)> call) {
     uint64_t generation = link->generation;
     auto run = [link, generation, call = std::move(call)] {
-        if (link->generation == generation) call(*link->callback);
+        if (link->generation != generation) return;
+        if (auto callback = link->callback.lock()) call(*callback);
     };
     ui::Scheduler& s = scheduler();
     int64_t delay = device_->answerDelay();

@@ -112,16 +112,16 @@ void DTMContext::WriteToPropBag(com::PropertyBag& bag) {
 }
 
 std::shared_ptr<FDT::IDtmEvents> DTMContext::DTMEvents() const {
-    return com::query<FDT::IDtmEvents>(frame_);
+    return com::query<FDT::IDtmEvents>(frame_.lock());
 }
 
 std::shared_ptr<FDT::IFrameContainer> DTMContext::FrameContainer() const {
-    return com::query<FDT::IFrameContainer>(frame_);
+    return com::query<FDT::IFrameContainer>(frame_.lock());
 }
 
 std::shared_ptr<IPrompt> DTMContext::activePrompt() const {
     if (prompt_) return prompt_;
-    return com::query<IPrompt>(frame_);
+    return com::query<IPrompt>(frame_.lock());
 }
 
 void DTMContext::ShowError(const std::string& text) {

@@ -33,6 +33,7 @@ class DTMContext : public IDTMContext {
     std::string SystemTag() const override { return systemTag_; }
     void SystemTag(const std::string& value) override { systemTag_ = value; }
     std::shared_ptr<FDT::IDtmEvents> DTMEvents() const override;
+    // Held weakly: the frame owns the DTM, which owns this context.
     void DTMEvents(const com::ObjectPtr& frame) override { frame_ = frame; }
     std::shared_ptr<FDT::IFrameContainer> FrameContainer() const override;
 
@@ -101,7 +102,7 @@ class DTMContext : public IDTMContext {
     std::shared_ptr<IOnlineProcess> onlineProcess_;
     std::vector<Component> components_;
     std::string systemTag_;
-    com::ObjectPtr frame_;
+    std::weak_ptr<com::Object> frame_;
     com::ObjectPtr state_;
     std::shared_ptr<IPrompt> prompt_;
     bool privateDialogEnabled_ = true;

@@ -84,7 +84,8 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
     com::ObjectPtr frame;
     bool active = false, connected = false, terminates = true, disconnects = true;
     std::string disconnectId;
-    std::shared_ptr<PXKRT02::IPrivateProcess> callback;
+    // Weak, as the runtime holds it only until it reports: the callback is the DTM, which owns us.
+    std::weak_ptr<PXKRT02::IPrivateProcess> callback;
     std::vector<std::string> calls;
     std::vector<std::string>* shared = nullptr;  // a second log that others write into too
 

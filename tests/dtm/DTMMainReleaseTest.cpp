@@ -65,7 +65,8 @@ TEST_F(DTMMainTest, ReleaseWithActiveCommunicationWaitsForTheDisconnect) {
     EXPECT_EQ(dtm->DisconnectProcessId(), id);
 
     // The runtime failed to disconnect: the DTM ends the communication by force.
-    communication->callback->OnProcessFinished(com::lcase(id), 3);
+    ASSERT_NE(communication->callback.lock(), nullptr);
+    communication->callback.lock()->OnProcessFinished(com::lcase(id), 3);
     EXPECT_EQ(frame->errors, std::vector<std::string>{"Error shutting down communication"});
     EXPECT_EQ(communication->calls, (std::vector<std::string>{"StartDisconnect", "Terminate"}));
     EXPECT_EQ(communication->frame, nullptr);

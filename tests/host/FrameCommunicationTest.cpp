@@ -201,6 +201,18 @@ TEST_F(FrameCommunicationTest, AbortDropsPendingAnswers) {
     EXPECT_FALSE(frame->Abort("c1"));
 }
 
+// The caller is the DTM, which the frame owns anyway and which holds this channel: a strong
+// reference back would keep both alive.
+TEST_F(FrameCommunicationTest, TheChannelDoesNotKeepItsCallerAlive) {
+    connect();
+    ASSERT_TRUE(frame->TransactionRequest("r", request(DocumentKind::ReadRequest, 0, 17)));
+    std::weak_ptr<Recorder> caller = events;
+    events.reset();
+    EXPECT_TRUE(caller.expired());
+    loop.runUntilIdle();  // the pending answer finds nobody
+    EXPECT_EQ(frame->connectionCount(), 1u);
+}
+
 TEST_F(FrameCommunicationTest, MalformedRequestsAreRefusedWithoutAnAnswer) {
     EXPECT_FALSE(frame->ConnectRequest(events, "FT-101", "c", "<FDT><Connect"));
     EXPECT_FALSE(frame->ConnectRequest(nullptr, "FT-101", "c", request(DocumentKind::ConnectRequest)));

@@ -103,8 +103,10 @@ bool CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx,
 
 void Frame::answer(std::function<void(FDT::IFdtCommunicationEvents&)> call) {
     if (silent) return;
-    auto cb = callback_;
-    auto deliver = [cb, call] { call(*cb); };
+    std::weak_ptr<FDT::IFdtCommunicationEvents> cb = callback_;
+    auto deliver = [cb, call] {
+        if (auto callback = cb.lock()) call(*callback);
+    };
     hold ? held_.push_back(deliver) : ui::Scheduler::current().post(deliver);
 }
 

@@ -85,7 +85,7 @@ class Frame : public FDT::IFdtCommunication {
 
   private:
     void answer(std::function<void(FDT::IFdtCommunicationEvents&)> call);
-    std::shared_ptr<FDT::IFdtCommunicationEvents> callback_;
+    std::weak_ptr<FDT::IFdtCommunicationEvents> callback_;  // the frame does not keep the DTM's side alive
     std::vector<std::function<void()>> held_;
     std::string connectInvokeId_;
     bool connected_ = false;

@@ -54,15 +54,21 @@ TEST(MsgBox, GoesToThePromptOrElseToAFrameThatPrompts) {
     EXPECT_EQ(frame->boxes.size(), 1u);
 }
 
-TEST(DTMContext, HoldsTheDtmWeaklyAndTheOthersAsGiven) {
+TEST(DTMContext, HoldsTheDtmAndTheFrameWeaklyAndTheOthersAsGiven) {
     auto ctx = std::make_shared<DTMContext>();
     auto model = std::make_shared<Model>();
     {
         auto dtm = std::make_shared<com::Object>();
+        auto frame = std::make_shared<Frame>();
         ctx->Init(dtm, model, nullptr, nullptr);
+        ctx->DTMEvents(frame);
         EXPECT_EQ(ctx->Dtm(), dtm);
+        EXPECT_EQ(ctx->FrameContainer(), frame);
     }
+    // Both own the context (through the DTM): holding them would keep all of them alive.
     EXPECT_EQ(ctx->Dtm(), nullptr);
+    EXPECT_EQ(ctx->FrameContainer(), nullptr);
+    EXPECT_EQ(ctx->MsgBox("connect?", 4), msgbox::Yes);  // no prompt left: the default answer
     EXPECT_EQ(ctx->Parameters()->DataModel(), model);
     EXPECT_EQ(ctx->GetText("no_dictionary"), "no_dictionary");
 }

@@ -94,6 +94,27 @@ TEST(OnlineProcess, CancelEndsTheFrameRequestAsFailed) {
     EXPECT_EQ(f.transactions(), Strings{"read 0/17"});  // what was out is answered; nothing more goes
 }
 
+// A frame that gives up on a slow device cancels and tries again: the new upload must not wait
+// for the answer the cancelled one never got.
+TEST(OnlineProcess, ACancelledUploadsUnansweredReadHoldsNothingBack) {
+    DataSet f;
+    f.frame->hold = true;
+    ASSERT_TRUE(f.online().Upload("slow", "PHYS/A"));
+    f.run();
+    f.frame->release();
+    f.run();  // connected; the read is out, its answer held back
+    ASSERT_TRUE(f.online().Cancel("slow"));
+    f.frame->hold = false;
+    ASSERT_TRUE(f.online().Upload("next", "PHYS/A"));
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"read 0/17", "read 0/17"}));
+    EXPECT_EQ(f.events->log, (Strings{"uploaded slow failed", "uploaded next ok"}));
+    f.frame->release();  // the late answer finds nobody
+    f.run();
+    EXPECT_EQ(f.events->log, (Strings{"uploaded slow failed", "uploaded next ok"}));
+    EXPECT_EQ(f.online().IsBusy(), 0);
+}
+
 TEST(OnlineProcess, FrameRequestsNeedAFrameCommunicationAndADistinctInvokeId) {
     DataSet f;
     EXPECT_FALSE(f.online().Upload("", ""));

@@ -12,29 +12,13 @@
 #include "platform/os/LibraryFolder.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
-#include "platform/xml/Document.h"
-#include "platform/xml/Node.h"
 
 namespace bench {
 
 namespace {
 
-constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
 constexpr const char* kWritingUser =
     R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><UserInformation userLevel="planningEngineer"/></FDT>)";
-
-// The first element of that local name, at any depth.
-xml::Node findElement(const xml::Node& from, std::string_view localName) {
-    for (xml::Node child : from.children()) {
-        if (child.type() != pugi::node_element) continue;
-        std::string_view name = child.name();
-        if (const size_t colon = name.find(':'); colon != std::string_view::npos)
-            name.remove_prefix(colon + 1);
-        if (name == localName) return child;
-        if (xml::Node found = findElement(child, localName)) return found;
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -60,15 +44,9 @@ BenchFrame::~BenchFrame() {
 const std::string& BenchFrame::deviceType() {
     if (!deviceType_.empty()) return deviceType_;
     auto info = com::query<FDT::IDtmInformation>(frame_->createByProgId(host::kDtmProgId));
-    xml::Document doc;
-    xml::Node type;
-    if (info && xml::loadText(doc, info->GetInformation())) type = findElement(doc, "DtmDeviceType");
+    auto type = info ? host::deviceTypeDocument(info->GetInformation()) : std::nullopt;
     if (!type) throw std::runtime_error("the DTM's information names no device type");
-    xml::Document call;
-    xml::Node root = xml::addElement(call, "FDT");
-    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
-    root.append_copy(type);
-    deviceType_ = xml::toString(call, {.declaration = false});
+    deviceType_ = *type;
     return deviceType_;
 }
 
@@ -93,11 +71,6 @@ PXKRT02::IDTMContextPtr contextOf(const std::shared_ptr<FDT::IDtm>& dtm) {
 int64_t elementCount(const std::shared_ptr<FDT::IDtm>& dtm) {
     auto context = contextOf(dtm);
     return context ? context->Parameters()->Count() : 0;
-}
-
-std::string functionCall(int32_t functionId) {
-    return std::string("<FDT xmlns:fdt=\"") + kFdtNamespace + "\"><FunctionCall functionId=\"" +
-           std::to_string(functionId) + "\"/></FDT>";
 }
 
 ProcessMemory ProcessMemory::now() {

@@ -11,6 +11,7 @@
 
 #include "host/FrameApplication.h"
 #include "host/FrameCommunication.h"
+#include "host/FrameDocuments.h"
 #include "host/PromptScript.h"
 #include "host/SimulatedDevice.h"
 #include "platform/fdt/IDtm.h"
@@ -67,7 +68,7 @@ PXKRT02::IDTMContextPtr contextOf(const std::shared_ptr<FDT::IDtm>& dtm);
 // Number of data elements of the instance's model.
 int64_t elementCount(const std::shared_ptr<FDT::IDtm>& dtm);
 // A function call document for a GUI function id.
-std::string functionCall(int32_t functionId);
+using host::functionCall;
 
 // Memory of this process, in bytes.
 struct ProcessMemory {

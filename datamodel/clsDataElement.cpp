@@ -569,8 +569,10 @@ bool clsDataElement::WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&
         const Variant unit = (nTransientUnit_ >= INT16_MIN && nTransientUnit_ <= INT16_MAX)
                                  ? Variant(static_cast<int16_t>(nTransientUnit_))
                                  : Variant(nTransientUnit_);
-        bag.WriteProperty(name_ + ".Unit", unit);
-        bag.WriteProperty(name_ + ".Flags", Variant(status_ & sf::SavedMask));
+        std::string key;
+        key.reserve(name_.size() + 6);
+        bag.WriteProperty(key.assign(name_).append(".Unit"), unit);
+        bag.WriteProperty(key.assign(name_).append(".Flags"), Variant(status_ & sf::SavedMask));
     } catch (const com::Error&) {
         // Persistence never fails the runtime's save.
     }
@@ -581,9 +583,14 @@ bool clsDataElement::WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&
 
 bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr& context) {
     markChanged();
+    std::string key;
+    key.reserve(name_.size() + 6);
+    const auto keyOf = [&](const char* suffix) -> const std::string& {
+        return key.assign(name_).append(suffix);
+    };
     // Unit: a code, or a unit text of older projects.
     try {
-        const Variant unit = bag.ReadProperty(name_ + ".Unit", Variant(static_cast<int16_t>(nInitUnit_)));
+        const Variant unit = bag.ReadProperty(keyOf(".Unit"), Variant(static_cast<int16_t>(nInitUnit_)));
         switch (unit.type()) {
             case VarType::Byte:
             case VarType::Integer:
@@ -609,12 +616,13 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
         nPersistentUnit_ = nTransientUnit_;
     } else {
         try {
-            if (!bag.contains(name_)) {
+            const Variant* stored = bag.find(name_);
+            if (!stored) {
                 // A project from before this element existed: start from the initial value.
                 transient_ = initial_;
                 persistent_ = Variant();
             } else {
-                Variant value = bag.ReadProperty(name_);
+                Variant value = *stored;
                 if (valueType_ == vt::OctetString) {
                     Variant bytes;
                     HexStrToByteArray(bytes, value.toString());
@@ -632,7 +640,7 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
     }
 
     try {
-        const int32_t flags = bag.ReadProperty(name_ + ".Flags", Variant(sf::Valid)).toLong();
+        const int32_t flags = bag.ReadProperty(keyOf(".Flags"), Variant(sf::Valid)).toLong();
         setStatus((status_ & ~sf::SavedMask) | (flags & sf::SavedMask));
     } catch (const com::Error&) {
         transient_ = initial_;

@@ -82,6 +82,7 @@ const UnitInfo& clsPROFIBUSProfil3Units::beside(int32_t idx) const {
 }
 
 UnitInfo& clsPROFIBUSProfil3Units::changeable(int32_t idx) {
+    codeByTextStale_ = true;
     auto [it, added] = changed_.try_emplace(idx);
     if (added) {
         if (const UnitRow* r = builtinRow(idx))
@@ -104,11 +105,15 @@ void clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitString(int32_t idx, std::string
 }
 
 int32_t clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitIndex(std::string_view str) const {
-    const std::string_view wanted = trimBlanks(str);
-    View v;
-    for (int32_t idx = pp3MinConstUnitIdx; idx <= pp3MaxUnitIdx; ++idx)
-        if (view(idx, v) && v.text == wanted) return idx;
-    return 0;
+    if (codeByTextStale_) {
+        codeByText_.clear();
+        View v;
+        for (int32_t idx = pp3MinConstUnitIdx; idx <= pp3MaxUnitIdx; ++idx)
+            if (view(idx, v)) codeByText_.try_emplace(std::string(v.text), idx);
+        codeByTextStale_ = false;
+    }
+    auto it = codeByText_.find(trimBlanks(str));
+    return it == codeByText_.end() ? 0 : it->second;
 }
 
 std::string clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitHelpKey(int32_t idx) const {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/com/Object.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -189,6 +190,15 @@ class clsPROFIBUSProfil3Units : public com::Object {
 
     // Rows of this table that differ from the built-in ones, and codes above 2000.
     std::map<int32_t, UnitInfo> changed_;
+
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    // Text to the first code in use with it; built on the first lookup after a change, since
+    // every text a page or project gives is looked up here.
+    mutable std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>> codeByText_;
+    mutable bool codeByTextStale_ = true;
 };
 
 // What the data model offers its elements and pages: the one unit table of the model.

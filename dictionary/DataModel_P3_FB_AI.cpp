@@ -75,11 +75,7 @@ const BlockRow kHead[] = {
     {{"LO_LO_LIM",               27, vt::Float,         -1, 147, kUnset, {.dataPosition = 0},                    iv::Empty(), "CHANNEL"}, Derived::Lo, true},
 };
 
-struct AlarmRecord {
-    const char* name;
-    int16_t relIndex;
-};
-constexpr AlarmRecord kAlarms[] = {{"HI_HI_ALM", 30}, {"HI_ALM", 31}, {"LO_ALM", 32}, {"LO_LO_ALM", 33}};
+constexpr int16_t kFirstAlarm = 30;
 
 const BlockRow kTail[] = {
     {{"SIMULATE/",               34, vt::Node,          -1, 3,             kUnset, {},                                    iv::Empty()}},
@@ -88,19 +84,10 @@ const BlockRow kTail[] = {
     {{"SIMULATE/Value",          34, vt::Float,         -1, kSimulateMode, kUnset, {.dataPosition = 1},                   iv::Dbl(0)}, Derived::None, true},
     {{"SIMULATE/Enabled",        34, vt::Unsigned8,     -1, kSimulateMode, kUnset, {.dataPosition = 5, .controlType = 3}, iv::Int(0)}},
     {{"OUT_UNIT_TEXT",           35, vt::VisibleString, 16, 147,           kUnset, {.dataPosition = 0},                   iv::Text("")}},
-    {{"VIEW1/",                 224, vt::Node,          -1, 1,             kUnset, {},                                    iv::Empty()}},
 };
 
-// The 18-byte view 1. OUT's status byte appears with its quality bits only.
+// The 18-byte view 1 behind the block head. OUT's status byte appears with its quality bits only.
 constexpr ViewMember kView[] = {
-    {"VIEW1/ST_REV",                   "ST_REV",                    0},
-    {"VIEW1/MODE_BLK_Actual",          "MODE_BLK/Actual",           2},
-    {"VIEW1/MODE_BLK_Permitted",       "MODE_BLK/Permitted",        3},
-    {"VIEW1/MODE_BLK_Normal",          "MODE_BLK/Normal",           4},
-    {"VIEW1/ALARM_SUM_Current",        "ALARM_SUM/Current",         5},
-    {"VIEW1/ALARM_SUM_Unacknowledged", "ALARM_SUM/Unacknowledged",  7},
-    {"VIEW1/ALARM_SUM_Unreported",     "ALARM_SUM/Unreported",      9},
-    {"VIEW1/ALARM_SUM_Disabled",       "ALARM_SUM/Disabled",       11},
     {"VIEW1/OUT_Value",                "OUT/Value",                13},
     {"VIEW1/OUT_StatusQuality",        "OUT/StatusQuality",        17},
 };
@@ -147,38 +134,11 @@ std::string GetPathFunctionBlockAI(int16_t n) {
     return "FUNC/" + std::to_string(n) + "/AI/";
 }
 
-void CreateFunctionBlockAlarm(PXKRT02::IParameters& parameters, const std::string& prefix,
-                              ProfibusBlockFlags blockType, int16_t blockNumber, const std::string& name,
-                              int16_t relIndex, int32_t unit) {
-    // clang-format off
-    const ElementRow rows[] = {
-        {"/",               relIndex, vt::Node,             -1, 1,   kUnset, {},                                      iv::Empty()},
-        {"/Unacknowledged", relIndex, vt::Unsigned8,        -1, 144, 3,      {.dataPosition = 0},                     iv::Int(0)},
-        {"/AlarmState",     relIndex, vt::Unsigned8,        -1, 144, 3,      {.dataPosition = 1, .controlType = 3},   iv::Int(0)},
-        {"/TimeStamp",      relIndex, vt::DateTimeReadOnly, -1, 144, 3,      {.dataPosition = 2},                     iv::Empty()},
-        {"/Subcode",        relIndex, vt::Unsigned16,       -1, 144, 3,      {.dataPosition = 10},                    iv::Empty()},
-        {"/Value",          relIndex, vt::Float,            -1, 144, 3,      {.dataPosition = 12, .nInitUnit = unit}, iv::Empty()},
-    };
-    // clang-format on
-    AddElementRows(nullptr, parameters, prefix + name, blockType, blockNumber, rows);
-}
-
-void CreateViewMembers(PXKRT02::IParameters& parameters, const std::string& prefix, const ViewMember* members,
-                       size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        CloneDataElement(parameters, prefix + members[i].path, prefix + members[i].source, 224,
-                         members[i].dataPosition);
-}
-
 void CreateModel_FunctionBlockAI(int16_t n, const PXKRT02::IDTMContextPtr& DTMContext) {
     const auto parameters = DTMContext->Parameters();
     const std::string prefix = GetPathFunctionBlockAI(n);
 
-    // Holds the block number for the pages; never exchanged with the device.
-    const auto blockIndex =
-        AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
-    blockIndex->StatusFlags(sf::WriteProtected);
-    blockIndex->BlockNumber(n);
+    CreateBlockIndex(*parameters, prefix, n);
 
     BlockDefaults d;
     com::Variant unitText, upperCopy;
@@ -188,11 +148,9 @@ void CreateModel_FunctionBlockAI(int16_t n, const PXKRT02::IDTMContextPtr& DTMCo
                       com::Variant(int16_t{1}), com::Variant(int16_t{1}), com::Variant(int16_t{36}),
                       com::Variant(static_cast<int16_t>(n * 256 + 240)));
     addRows(DTMContext, *parameters, prefix, n, d, kHead);
-    for (const auto& a : kAlarms)
-        CreateFunctionBlockAlarm(*parameters, prefix, pbfFunctionAIBlock, n, a.name, a.relIndex,
-                                 d.unit.toInteger());
+    CreateFunctionBlockAlarms(*parameters, prefix, pbfFunctionAIBlock, n, kFirstAlarm, d.unit.toInteger());
     addRows(DTMContext, *parameters, prefix, n, d, kTail);
-    CreateViewMembers(*parameters, prefix, kView, std::size(kView));
+    CreateView1(*parameters, prefix, pbfFunctionAIBlock, n, "VIEW1/", kView);
 }
 
 }  // namespace QDV730DTM

@@ -2,7 +2,6 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModelHelpers.h"
-#include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_General.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
@@ -61,24 +60,10 @@ const BlockRow kHead[] = {
     {{"LO_LO_LIM",               21, vt::Float,         -1, 147, kUnset, {.dataPosition = 0},                   iv::Empty()}, Derived::Lo, true},
 };
 
-struct AlarmRecord {
-    const char* name;
-    int16_t relIndex;
-};
-constexpr AlarmRecord kAlarms[] = {{"HI_HI_ALM", 22}, {"HI_ALM", 23}, {"LO_ALM", 24}, {"LO_LO_ALM", 25}};
+constexpr int16_t kFirstAlarm = 22;
 
-constexpr ElementRow kViewNode = {"VIEW1/", 224, vt::Node, -1, 1, kUnset, {}, iv::Empty()};
-
-// The 18-byte view 1. TOTAL's status byte appears with its quality bits only.
+// The 18-byte view 1 behind the block head. TOTAL's status byte appears with its quality bits only.
 constexpr ViewMember kView[] = {
-    {"VIEW1/ST_REV",                   "ST_REV",                    0},
-    {"VIEW1/MODE_BLK_Actual",          "MODE_BLK/Actual",           2},
-    {"VIEW1/MODE_BLK_Permitted",       "MODE_BLK/Permitted",        3},
-    {"VIEW1/MODE_BLK_Normal",          "MODE_BLK/Normal",           4},
-    {"VIEW1/ALARM_SUM_Current",        "ALARM_SUM/Current",         5},
-    {"VIEW1/ALARM_SUM_Unacknowledged", "ALARM_SUM/Unacknowledged",  7},
-    {"VIEW1/ALARM_SUM_Unreported",     "ALARM_SUM/Unreported",      9},
-    {"VIEW1/ALARM_SUM_Disabled",       "ALARM_SUM/Disabled",       11},
     {"VIEW1/TOTAL_Value",              "TOTAL/Value",              13},
     {"VIEW1/TOTAL_StatusQuality",      "TOTAL/StatusQuality",      17},
 };
@@ -98,11 +83,7 @@ void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant&, const PXKRT02:
     const auto parameters = DTMContext->Parameters();
     const std::string prefix = GetPathFunctionBlockTOT(n);
 
-    // Holds the block number for the pages; never exchanged with the device.
-    const auto blockIndex =
-        AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
-    blockIndex->StatusFlags(sf::WriteProtected);
-    blockIndex->BlockNumber(n);
+    CreateBlockIndex(*parameters, prefix, n);
 
     com::Variant channel, unit, unitText, lo, hi, zero, upperCopy;
     SetUnitDependentLimits(DTMContext, n, channel, unit, unitText, lo, hi, zero, upperCopy);
@@ -134,10 +115,8 @@ void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant&, const PXKRT02:
                 break;
         }
     }
-    for (const auto& a : kAlarms)
-        CreateFunctionBlockAlarm(*parameters, prefix, pbfFunctionTOTBlock, n, a.name, a.relIndex, totalUnit);
-    AddElementRow(DTMContext, *parameters, prefix, pbfFunctionTOTBlock, n, kViewNode);
-    CreateViewMembers(*parameters, prefix, kView, std::size(kView));
+    CreateFunctionBlockAlarms(*parameters, prefix, pbfFunctionTOTBlock, n, kFirstAlarm, totalUnit);
+    CreateView1(*parameters, prefix, pbfFunctionTOTBlock, n, "VIEW1/", kView);
 }
 
 }  // namespace QDV730DTM

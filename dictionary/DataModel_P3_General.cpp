@@ -38,6 +38,61 @@ const BlockObjectRow kBlockObject[] = {
 };
 // clang-format on
 
+// The standard parameters behind the block object of the physical and the transducer block.
+// TAG_DESC's user level is the block's (CreateBlockHead).
+// clang-format off
+constexpr ElementRow kBlockHead[] = {
+    {"ST_REV",                    1, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                   iv::Int(0)},
+    {"TAG_DESC",                  2, vt::VisibleString, 32, 147, kUnset, {.dataPosition = 0},                   iv::Blanks(32)},
+    {"STRATEGY",                  3, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                   iv::Int(0)},
+    {"ALERT_KEY",                 4, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                   iv::Int(0)},
+    {"TARGET_MODE",               5, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0, .controlType = 3}, iv::Int(8)},
+    {"MODE_BLK/",                 6, vt::Node,          -1, 1,   kUnset, {},                                    iv::Empty()},
+    {"MODE_BLK/Actual",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 0, .controlType = 3}, iv::Int(8)},
+    {"MODE_BLK/Permitted",        6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 1, .controlType = 4}, iv::Int(8)},
+    {"MODE_BLK/Normal",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 2, .controlType = 3}, iv::Int(8)},
+    {"ALARM_SUM/",                7, vt::Node,          -1, 1,   kUnset, {},                                    iv::Empty()},
+    {"ALARM_SUM/Current",         7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 0, .controlType = 4}, iv::Int(0)},
+    {"ALARM_SUM/Unacknowledged",  7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 2, .controlType = 4}, iv::Int(0)},
+    {"ALARM_SUM/Unreported",      7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 4, .controlType = 4}, iv::Int(0)},
+    {"ALARM_SUM/Disabled",        7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 6, .controlType = 4}, iv::Int(0)},
+};
+constexpr size_t kTagDescRow = 1;
+
+// Every view 1 starts with the block head: revision, modes and alarm summary.
+constexpr ViewMember kViewHead[] = {
+    {"ST_REV",                   "ST_REV",                    0},
+    {"MODE_BLK_Actual",          "MODE_BLK/Actual",           2},
+    {"MODE_BLK_Permitted",       "MODE_BLK/Permitted",        3},
+    {"MODE_BLK_Normal",          "MODE_BLK/Normal",           4},
+    {"ALARM_SUM_Current",        "ALARM_SUM/Current",         5},
+    {"ALARM_SUM_Unacknowledged", "ALARM_SUM/Unacknowledged",  7},
+    {"ALARM_SUM_Unreported",     "ALARM_SUM/Unreported",      9},
+    {"ALARM_SUM_Disabled",       "ALARM_SUM/Disabled",       11},
+};
+// clang-format on
+constexpr int16_t kView1RelIndex = 224;
+
+constexpr const char* kFunctionBlockAlarms[] = {"HI_HI_ALM", "HI_ALM", "LO_ALM", "LO_LO_ALM"};
+
+// A function block's alarm record prefix name "/" at relIndex: unacknowledged, state, time
+// stamp, subcode and the value in unit.
+void createFunctionBlockAlarm(PXKRT02::IParameters& parameters, const std::string& prefix,
+                              ProfibusBlockFlags blockType, int16_t blockNumber, const std::string& name,
+                              int16_t relIndex, int32_t unit) {
+    // clang-format off
+    const ElementRow rows[] = {
+        {"/",               relIndex, vt::Node,             -1, 1,   kUnset, {},                                      iv::Empty()},
+        {"/Unacknowledged", relIndex, vt::Unsigned8,        -1, 144, 3,      {.dataPosition = 0},                     iv::Int(0)},
+        {"/AlarmState",     relIndex, vt::Unsigned8,        -1, 144, 3,      {.dataPosition = 1, .controlType = 3},   iv::Int(0)},
+        {"/TimeStamp",      relIndex, vt::DateTimeReadOnly, -1, 144, 3,      {.dataPosition = 2},                     iv::Empty()},
+        {"/Subcode",        relIndex, vt::Unsigned16,       -1, 144, 3,      {.dataPosition = 10},                    iv::Empty()},
+        {"/Value",          relIndex, vt::Float,            -1, 144, 3,      {.dataPosition = 12, .nInitUnit = unit}, iv::Empty()},
+    };
+    // clang-format on
+    AddElementRows(nullptr, parameters, prefix + name, blockType, blockNumber, rows);
+}
+
 // How a function block's default limit follows from the transducer limit.
 enum class LimitOp { None, Half, FiveYears };
 
@@ -107,6 +162,44 @@ void CreateBlockObject(PXKRT02::IParameters& parameters, std::string prefix, Pro
         const auto e = AddElementRow(nullptr, parameters, prefix, blockType, blockNumber, r.row);
         if (r.arg >= 0) e->InitialValue(*args[r.arg]);
     }
+}
+
+std::shared_ptr<clsDataElement> CreateBlockIndex(PXKRT02::IParameters& parameters, const std::string& prefix,
+                                                 int16_t blockNumber) {
+    const auto e =
+        AddDataElement(parameters, prefix + "BlockIndex", com::Variant(blockNumber), vt::Unsigned8, -1);
+    e->StatusFlags(sf::WriteProtected);
+    e->BlockNumber(blockNumber);
+    return e;
+}
+
+void CreateBlockHead(PXKRT02::IParameters& parameters, const std::string& prefix,
+                     ProfibusBlockFlags blockType, int16_t blockNumber, int32_t tagUserLevel) {
+    for (size_t i = 0; i < std::size(kBlockHead); ++i) {
+        ElementRow row = kBlockHead[i];
+        if (i == kTagDescRow) row.props.requiredUserLevel = tagUserLevel;
+        AddElementRow(nullptr, parameters, prefix, blockType, blockNumber, row);
+    }
+}
+
+void CreateFunctionBlockAlarms(PXKRT02::IParameters& parameters, const std::string& prefix,
+                               ProfibusBlockFlags blockType, int16_t blockNumber, int16_t firstRelIndex,
+                               int32_t unit) {
+    int16_t step = 0;
+    for (const char* name : kFunctionBlockAlarms)
+        createFunctionBlockAlarm(parameters, prefix, blockType, blockNumber, name,
+                                 static_cast<int16_t>(firstRelIndex + step++), unit);
+}
+
+void CreateView1(PXKRT02::IParameters& parameters, const std::string& prefix, ProfibusBlockFlags blockType,
+                 int16_t blockNumber, const std::string& viewPath, std::span<const ViewMember> members) {
+    const ElementRow node = {viewPath.c_str(), kView1RelIndex, vt::Node, -1, 1, kUnset, {}, iv::Empty()};
+    AddElementRow(nullptr, parameters, prefix, blockType, blockNumber, node);
+    for (const auto& m : kViewHead)
+        CloneDataElement(parameters, prefix + viewPath + m.path, prefix + m.source, kView1RelIndex,
+                         m.dataPosition);
+    for (const auto& m : members)
+        CloneDataElement(parameters, prefix + m.path, prefix + m.source, kView1RelIndex, m.dataPosition);
 }
 
 void CreateManuMeasuredValue(int16_t blockNumber, const std::string& prefix, PXKRT02::IParameters& parameters,

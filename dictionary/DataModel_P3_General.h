@@ -1,12 +1,14 @@
 #pragma once
-// Element groups that recur in several blocks: the block object record, a manufacturer
-// measured value with its status, unit and limits, the copy of an element into a view record,
-// one manufacturer parameter of the transducer block, and the defaults a function block takes
-// from the transducer variable it reads.
+// Element groups that recur in several blocks: the block object record, the pages' block index,
+// the head of the physical and transducer blocks, the alarm records of a function block, view 1,
+// a manufacturer measured value with its status, unit and limits, the copy of an element into a
+// view record, one manufacturer parameter of the transducer block, and the defaults a function
+// block takes from the transducer variable it reads.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "datamodel/clsDataElement.h"
@@ -20,6 +22,32 @@ void CreateBlockObject(PXKRT02::IParameters& parameters, std::string prefix, Pro
                        int16_t blockNumber, const com::Variant& blockObject, const com::Variant& parentClass,
                        const com::Variant& blockClass, const com::Variant& numberOfParameters,
                        const com::Variant& addressOfView1);
+
+// prefix "BlockIndex": the block number for the pages, never exchanged with the device.
+std::shared_ptr<clsDataElement> CreateBlockIndex(PXKRT02::IParameters& parameters, const std::string& prefix,
+                                                 int16_t blockNumber);
+
+// ST_REV to ALARM_SUM (relative indexes 1 to 7) of the physical and the transducer block;
+// tagUserLevel is the user level TAG_DESC requires.
+void CreateBlockHead(PXKRT02::IParameters& parameters, const std::string& prefix,
+                     ProfibusBlockFlags blockType, int16_t blockNumber, int32_t tagUserLevel);
+
+// The four alarm records of a function block (HI_HI_ALM, HI_ALM, LO_ALM, LO_LO_ALM) at
+// firstRelIndex and the three indexes after it, their values in unit.
+void CreateFunctionBlockAlarms(PXKRT02::IParameters& parameters, const std::string& prefix,
+                               ProfibusBlockFlags blockType, int16_t blockNumber, int16_t firstRelIndex,
+                               int32_t unit);
+
+// A member of view 1: a copy of the element source of the block (both behind the block prefix).
+struct ViewMember {
+    const char* path;
+    const char* source;
+    int16_t dataPosition;
+};
+// View 1 of a block at relative index 224: the record viewPath ("VIEW1/" or "MANU/VIEW1/"),
+// copies of the block head every view starts with (13 bytes), then the block's own members.
+void CreateView1(PXKRT02::IParameters& parameters, const std::string& prefix, ProfibusBlockFlags blockType,
+                 int16_t blockNumber, const std::string& viewPath, std::span<const ViewMember> members);
 
 // The record prefix "MANU/" name "/" with Value and Status at relIndex, and name "_UNITS",
 // "_LO_LIMIT", "_HI_LIMIT" at the three indexes after it.

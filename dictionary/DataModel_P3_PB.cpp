@@ -11,22 +11,9 @@ namespace {
 
 constexpr const char* kPrefix = "PHYS/";
 
+// The parameters behind the block head (CreateBlockHead).
 // clang-format off
 constexpr ElementRow kPhysicalBlock[] = {
-    {"ST_REV",                    1, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(0)},
-    {"TAG_DESC",                  2, vt::VisibleString, 32, 147, kUnset, {.dataPosition = 0, .requiredUserLevel = 2},            iv::Blanks(32)},
-    {"STRATEGY",                  3, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(0)},
-    {"ALERT_KEY",                 4, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(0)},
-    {"TARGET_MODE",               5, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                  iv::Int(8)},
-    {"MODE_BLK/",                 6, vt::Node,          -1, 1,   kUnset, {},                                                     iv::Empty()},
-    {"MODE_BLK/Actual",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 0, .controlType = 3},                  iv::Int(8)},
-    {"MODE_BLK/Permitted",        6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 1, .controlType = 4},                  iv::Int(8)},
-    {"MODE_BLK/Normal",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 2, .controlType = 3},                  iv::Int(8)},
-    {"ALARM_SUM/",                7, vt::Node,          -1, 1,   kUnset, {},                                                     iv::Empty()},
-    {"ALARM_SUM/Current",         7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 0, .controlType = 4},                  iv::Int(0)},
-    {"ALARM_SUM/Unacknowledged",  7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 2, .controlType = 4},                  iv::Int(0)},
-    {"ALARM_SUM/Unreported",      7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 4, .controlType = 4},                  iv::Int(0)},
-    {"ALARM_SUM/Disabled",        7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 6, .controlType = 4},                  iv::Int(0)},
     {"SOFTWARE_REVISION",         8, vt::VisibleString, 16, 145, 1,      {.dataPosition = 0},                                    iv::Text("")},
     {"HARDWARE_REVISION",         9, vt::VisibleString, 16, 145, 1,      {.dataPosition = 0},                                    iv::Text("2113100600", 16)},
     {"DEVICE_MAN_ID",            10, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(69)},
@@ -55,6 +42,8 @@ void CreateModel_PhysicalBlock(uint8_t blockNumber, const PXKRT02::IDTMContextPt
     CreateBlockObject(*parameters, "PHYS", pbfPhysicalBlock, blockNumber, com::Variant(int16_t{1}),
                       com::Variant(int16_t{1}), com::Variant(int16_t{250}), com::Variant(int16_t{84}),
                       com::Variant(int16_t{240}));
+    // Like the other settings of this block, the tag needs user level 2.
+    CreateBlockHead(*parameters, kPrefix, pbfPhysicalBlock, blockNumber, 2);
     AddElementRows(DTMContext, *parameters, kPrefix, pbfPhysicalBlock, blockNumber, kPhysicalBlock);
 }
 

@@ -10,24 +10,10 @@ namespace QDV730DTM {
 
 namespace {
 
-// The profile parameters behind the block object. The mode, direction and unit parameters are
+// The profile parameters behind the block head (CreateBlockHead). The mode, direction and unit parameters are
 // placed ahead of the cut-off so the configuration reads in the order the device applies it.
 // clang-format off
 constexpr ElementRow kTransducerRows[] = {
-    {"ST_REV",                    1, vt::Unsigned16,     -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(0)},
-    {"TAG_DESC",                  2, vt::VisibleString,  32, 147, kUnset, {.dataPosition = 0},                                             iv::Blanks(32)},
-    {"STRATEGY",                  3, vt::Unsigned16,     -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(0)},
-    {"ALERT_KEY",                 4, vt::Unsigned8,      -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(0)},
-    {"TARGET_MODE",               5, vt::Unsigned8,      -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                           iv::Int(8)},
-    {"MODE_BLK/",                 6, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
-    {"MODE_BLK/Actual",           6, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 0, .controlType = 3},                           iv::Int(8)},
-    {"MODE_BLK/Permitted",        6, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 1, .controlType = 4},                           iv::Int(8)},
-    {"MODE_BLK/Normal",           6, vt::Unsigned8,      -1, 144, 3,      {.dataPosition = 2, .controlType = 3},                           iv::Int(8)},
-    {"ALARM_SUM/",                7, vt::Node,           -1, 1,   kUnset, {},                                                              iv::Empty()},
-    {"ALARM_SUM/Current",         7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 0, .controlType = 4},                           iv::Int(0)},
-    {"ALARM_SUM/Unacknowledged",  7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 2, .controlType = 4},                           iv::Int(0)},
-    {"ALARM_SUM/Unreported",      7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 4, .controlType = 4},                           iv::Int(0)},
-    {"ALARM_SUM/Disabled",        7, vt::Unsigned16,     -1, 144, 3,      {.dataPosition = 6, .controlType = 4},                           iv::Int(0)},
     {"CALIBR_FACTOR",             8, vt::Float,          -1, 145, 1,      {.dataPosition = 0},                                             iv::Int(5000)},
     {"LOW_FLOW_CUTOFF",           9, vt::Float,          -1, 145, 1,      {.dataPosition = 0},                                             iv::Dbl(0)},
     {"MEASUREMENT_MODE",         10, vt::Unsigned8,      -1, 145, 1,      {.dataPosition = 0, .controlType = 3},                           iv::Int(1), "LOW_FLOW_CUTOFF"},
@@ -75,16 +61,12 @@ void CreateModel_TransducerBlock(int16_t n, const PXKRT02::IDTMContextPtr& DTMCo
     const auto parameters = DTMContext->Parameters();
     const std::string prefix = GetPathTransducerBlock(n);
 
-    // Holds the block number for the pages; never exchanged with the device.
-    const auto blockIndex =
-        AddDataElement(*parameters, prefix + "BlockIndex", com::Variant(n), vt::Unsigned8, -1);
-    blockIndex->ElementMode(144);
-    blockIndex->StatusFlags(sf::WriteProtected);
-    blockIndex->BlockNumber(n);
+    CreateBlockIndex(*parameters, prefix, n)->ElementMode(144);
 
     CreateBlockObject(*parameters, prefix, pbfTransducerBlock, n, com::Variant(int16_t{3}),
                       com::Variant(int16_t{3}), com::Variant(int16_t{3}), com::Variant(int16_t{212}),
                       com::Variant(int16_t{9 * 256 + 240}));
+    CreateBlockHead(*parameters, prefix, pbfTransducerBlock, n, 1);
     AddElementRows(DTMContext, *parameters, prefix, pbfTransducerBlock, n, kTransducerRows);
 }
 

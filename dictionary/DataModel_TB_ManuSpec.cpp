@@ -6,7 +6,6 @@
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
-#include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_General.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "platform/com/Error.h"
@@ -199,18 +198,8 @@ const ServiceRow kCalibrationStatus[] = {
 constexpr const char* kInternalCutoff = "MANU/_Internal_Cutoff";
 constexpr double kCutoffSteps[] = {0, 0.1, 0.2};
 
-constexpr ElementRow kViewNode = {"MANU/VIEW1/", 224, vt::Node, -1, 1, kUnset, {}, iv::Empty()};
-
 // The 28-byte view 1: block head, then value and status of mass flow, density and temperature.
 constexpr ViewMember kView1[] = {
-    {"MANU/VIEW1/ST_REV",                   "ST_REV",                    0},
-    {"MANU/VIEW1/MODE_BLK_Actual",          "MODE_BLK/Actual",           2},
-    {"MANU/VIEW1/MODE_BLK_Permitted",       "MODE_BLK/Permitted",        3},
-    {"MANU/VIEW1/MODE_BLK_Normal",          "MODE_BLK/Normal",           4},
-    {"MANU/VIEW1/ALARM_SUM_Current",        "ALARM_SUM/Current",         5},
-    {"MANU/VIEW1/ALARM_SUM_Unacknowledged", "ALARM_SUM/Unacknowledged",  7},
-    {"MANU/VIEW1/ALARM_SUM_Unreported",     "ALARM_SUM/Unreported",      9},
-    {"MANU/VIEW1/ALARM_SUM_Disabled",       "ALARM_SUM/Disabled",       11},
     {"MANU/VIEW1/MASS_FLOW_Value",          "MASS_FLOW/Value",          13},
     {"MANU/VIEW1/MASS_FLOW_Status",         "MASS_FLOW/Status",         17},
     {"MANU/VIEW1/DENSITY_Value",            "DENSITY/Value",            18},
@@ -281,8 +270,7 @@ void CreateModel_TransducerBlockManu(int16_t n, const PXKRT02::IDTMContextPtr& D
     AddElementRows(DTMContext, *parameters, prefix, pbfTransducerBlock, n, kDensityCalibration);
     addServiceRows(DTMContext, *parameters, prefix, n, kCalibrationStatus);
 
-    AddElementRow(DTMContext, *parameters, prefix, pbfTransducerBlock, n, kViewNode);
-    CreateViewMembers(*parameters, prefix, kView1, std::size(kView1));
+    CreateView1(*parameters, prefix, pbfTransducerBlock, n, "MANU/VIEW1/", kView1);
 
     // The zero-point adjustment as the pages show it; follows the device command (Rules_TB).
     const auto zeroPoint =

@@ -380,7 +380,8 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     constexpr const char* tag = "-IDtmParameter_SetParameters";
     channelTrace(tag, std::string("Parameter settings at functions begin: ") + kCrLf + slotConfiguration());
     channelTrace(tag, "ParameterPath= " + parameterPath);
-    channelTrace(tag, framed(traceableDocument(document)));
+    // The masked copy of a whole data set costs as much as applying it: only for a trace that is on.
+    if (ChannelTraceOn()) channelTrace(tag, framed(traceableDocument(document)));
     auto parameters = context_->Parameters();
     parameters->BeginUpdate();
     bool result = false;

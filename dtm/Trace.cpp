@@ -77,12 +77,16 @@ void addSecret(std::vector<std::string>& secrets, const com::Variant& value) {
     }
 }
 
+bool switchedOn(std::string& kept, const DtmSetting& setting) {
+    if (kept.empty()) kept = ReadDtmSetting(setting);
+    return kept == setting.onValue;
+}
+
 template <class Append>
 void writeLine(std::string& kept, const DtmSetting& setting, Append append, std::string_view source,
                std::string_view message, const PXKRT02::IDTMContextPtr& context) noexcept {
     try {
-        if (kept.empty()) kept = ReadDtmSetting(setting);
-        if (kept != setting.onValue) return;
+        if (!switchedOn(kept, setting)) return;
         append(MaskSecretValues(TraceLine(source, message, context), context));
     } catch (...) {
         // Tracing never fails its caller.
@@ -119,6 +123,14 @@ std::string TraceLine(std::string_view source, std::string_view message,
 
 void WriteTrace(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context) {
     writeLine(traceSwitch, settings::Trace, AppendTraceFile, source, message, context);
+}
+
+bool ChannelTraceOn() noexcept {
+    try {
+        return switchedOn(channelTraceSwitch, settings::ChannelTrace);
+    } catch (...) {
+        return false;
+    }
 }
 
 void WriteChannelTrace(std::string_view source, std::string_view message,

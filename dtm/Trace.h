@@ -22,6 +22,8 @@ void WriteTrace(std::string_view source, std::string_view message, const PXKRT02
 // The same to the channel trace file, switched by [ChannelAssignment] Trace.
 void WriteChannelTrace(std::string_view source, std::string_view message,
                        const PXKRT02::IDTMContextPtr& context);
+// Whether the channel trace is switched on: a caller whose message is costly to build asks first.
+bool ChannelTraceOn() noexcept;
 
 // The line as written: time stamp, DTM name, tag part, system-tag part, source, message.
 std::string TraceLine(std::string_view source, std::string_view message,

@@ -9,30 +9,12 @@
 #include "platform/com/Variant.h"
 #include "platform/runtime/DTMContext.h"
 #include "platform/runtime/IParameters.h"
-#include "platform/runtime/IPrivateDataModel.h"
+#include "tests/support/QuietDataModel.h"
 
 namespace fuzz {
 
-struct QuietModel : PXKRT02::IPrivateDataModel {
+struct QuietModel : testsupport::QuietDataModel {
     std::string DTMName() const override { return "Fuzz"; }
-    std::string DTMVendor() const override { return {}; }
-    std::string DTMVersion() const override { return {}; }
-    com::Date DTMDate() const override { return {}; }
-    std::string DTMDescriptor() const override { return {}; }
-    void CreateModel(const PXKRT02::IDTMContextPtr&) override {}
-    void SetLanguage(const PXKRT02::IDTMContextPtr&, int32_t) override {}
-    void DataChanged(const PXKRT02::IPrivateDataElementPtr&, const PXKRT02::IDTMContextPtr&) override {}
-    void DataSetChanged(const PXKRT02::IDTMContextPtr&) override {}
-    bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr&,
-                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
-                                 const PXKRT02::IPrivateDataElementPtr&) override {
-        return false;
-    }
-    bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr&,
-                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
-                                 const PXKRT02::IPrivateDataElementPtr&) override {
-        return false;
-    }
 };
 
 struct ElementSpec {

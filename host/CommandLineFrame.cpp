@@ -14,6 +14,7 @@
 #include "host/DeviceImage.h"
 #include "host/FrameApplication.h"
 #include "host/FrameCommunication.h"
+#include "host/FrameDocuments.h"
 #include "host/PromptTerminal.h"
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
@@ -192,29 +193,12 @@ std::string describe(const com::Error& e) {
     return text;
 }
 
-std::string functionCall(int32_t id) {
-    return std::string("<FDT xmlns:fdt=\"") + kFdtNamespace + "\"><FunctionCall functionId=\"" +
-           std::to_string(id) + "\"/></FDT>";
-}
-
 std::string userDocument(const std::string& level) {
     xml::Document doc;
     xml::Node root = xml::addElement(doc, "FDT");
     xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
     xml::setAttribute(xml::addElement(root, "UserInformation"), "userLevel", level);
     return xml::toString(doc, {.declaration = false});
-}
-
-xml::Node findElement(const xml::Node& from, std::string_view localName) {
-    for (xml::Node child : from.children()) {
-        if (child.type() != pugi::node_element) continue;
-        std::string_view name = child.name();
-        if (const size_t colon = name.find(':'); colon != std::string_view::npos)
-            name.remove_prefix(colon + 1);
-        if (name == localName) return child;
-        if (xml::Node found = findElement(child, localName)) return found;
-    }
-    return {};
 }
 
 // The documentation of several functions as one document: the first one with the variables of
@@ -367,15 +351,9 @@ class Session {
     std::string deviceType() {
         auto info = com::query<FDT::IDtmInformation>(frame_->createByProgId(kDtmProgId));
         if (!info) throw Refused{"The DTM offers no device information"};
-        xml::Document doc;
-        xml::Node type;
-        if (xml::loadText(doc, info->GetInformation())) type = findElement(doc, "DtmDeviceType");
+        auto type = deviceTypeDocument(info->GetInformation());
         if (!type) throw Refused{"The DTM's device information names no device type"};
-        xml::Document call;
-        xml::Node root = xml::addElement(call, "FDT");
-        xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
-        root.append_copy(type);
-        return xml::toString(call, {.declaration = false});
+        return *type;
     }
 
     int createProject() {

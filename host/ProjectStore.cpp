@@ -51,6 +51,11 @@ com::PropertyBag ProjectStore::bag(const std::string& systemTag) const {
     if (it == instances_.end())
         throw com::Error(com::err::InvalidProcedureCall, kSource,
                          "The project holds no instance " + systemTag);
+    if (auto& parsed = it->second.parsed) {
+        com::PropertyBag bag = std::move(*parsed);
+        parsed.reset();
+        return bag;
+    }
     return com::PropertyBag::fromSaved(it->second.saved);
 }
 
@@ -58,7 +63,7 @@ void ProjectStore::put(const std::string& progId, const std::string& systemTag, 
     if (!plainField(progId) || !plainField(systemTag))
         throw com::Error(com::err::InvalidProcedureCall, kSource,
                          "An instance needs a plain system tag and ProgID");
-    instances_[systemTag] = {progId, bag.save()};
+    instances_[systemTag] = {progId, bag.save(), std::nullopt};
 }
 
 std::string ProjectStore::serialize(const std::map<std::string, Instance>& instances) {
@@ -98,12 +103,13 @@ std::map<std::string, ProjectStore::Instance> ProjectStore::parse(const std::str
             corrupt("the data of " + fields[2] + " are truncated");
         std::string saved = text.substr(pos, length);
         pos += length + 1;
+        std::optional<com::PropertyBag> parsed;
         try {
-            com::PropertyBag::fromSaved(saved);
+            parsed.emplace(com::PropertyBag::fromSaved(saved));
         } catch (const com::Error&) {
             corrupt("the data of " + fields[2] + " do not load");
         }
-        if (!instances.emplace(fields[2], Instance{fields[1], std::move(saved)}).second)
+        if (!instances.emplace(fields[2], Instance{fields[1], std::move(saved), std::move(parsed)}).second)
             corrupt("the instance " + fields[2] + " is there twice");
     }
     if (pos != text.size()) corrupt("there is text after its end");

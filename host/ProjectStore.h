@@ -12,6 +12,7 @@
 // whole: load raises com::Error 321 naming the fault, and the store keeps what it held.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class ProjectStore {
     struct Instance {
         std::string progId;
         std::string saved;  // the bag's saved text
+        // The bag as parse read it: the first bag() takes it, so opening an instance after a
+        // load does not read the text a second time.
+        mutable std::optional<com::PropertyBag> parsed;
     };
 
     explicit ProjectStore(std::string path) : path_(std::move(path)) {}

@@ -1,5 +1,7 @@
 #include "platform/com/PropertyBag.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/com/Dispatch.h"
@@ -12,10 +14,10 @@ namespace {
 constexpr std::string_view kMagic = "QDVBAG1\n";
 constexpr int kMaxDepth = 64;
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// Names fold as the C locale does: A-Z only.
+constexpr unsigned char fold(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
 }
 
 // ---- Writing -------------------------------------------------------------------------------
@@ -101,7 +103,10 @@ void putValue(std::string& out, const Variant& v) {
             break;
         case VarType::String: {
             const std::string& s = v.asString();
-            out += 's' + std::to_string(s.size()) + ':' + s;
+            out += 's';
+            out += std::to_string(s.size());
+            out += ':';
+            out += s;
             break;
         }
         case VarType::Array: {
@@ -283,11 +288,75 @@ class Reader {
     size_t pos_ = 0;
 };
 
+// Eight bytes at once: A-Z become a-z, every other byte stays.
+uint64_t foldWord(uint64_t x) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    const uint64_t low7 = x & (0x7F * kOnes);
+    const uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;  // high bit set where byte > 'Z'
+    const uint64_t fromA = low7 + (0x80 - 'A') * kOnes;   // high bit set where byte >= 'A'
+    const uint64_t upper = (fromA & ~aboveZ & ~x) & (0x80 * kOnes);
+    return x | (upper >> 2);
+}
+
+bool sameFolded(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
+
 }  // namespace
 
+uint32_t PropertyBag::hashOf(std::string_view name) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, name.data() + i, 8);
+        h = (std::rotl(h, 5) ^ foldWord(w)) * 0xFF51AFD7ED558CCDull;
+    }
+    if (i < name.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, name.data() + i, name.size() - i);
+        h = (std::rotl(h, 5) ^ foldWord(w)) * 0xFF51AFD7ED558CCDull;
+    }
+    h ^= h >> 29;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
+size_t PropertyBag::locate(std::string_view name, uint32_t hash) const {
+    if (slots_.empty()) return npos;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.entry == 0) return npos;
+        if (s.hash == hash && sameFolded(entries_[s.entry - 1].first, name)) return s.entry - 1;
+    }
+}
+
+void PropertyBag::place(Slot slot) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = slot.hash & mask;
+    while (slots_[i].entry != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+}
+
+void PropertyBag::indexLast(uint32_t hash) {
+    if (entries_.size() * 2 > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
+        for (const Slot& s : old)
+            if (s.entry != 0) place(s);
+    }
+    place({static_cast<uint32_t>(entries_.size()), hash});
+}
+
 Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
-    auto it = index_.find(lower(name));
-    return it == index_.end() ? defaultValue : entries_[it->second].second;
+    const size_t at = locate(name, hashOf(name));
+    return at == npos ? defaultValue : entries_[at].second;
 }
 
 void PropertyBag::WriteProperty(std::string_view name, const Variant& value, const Variant& defaultValue) {
@@ -295,30 +364,35 @@ void PropertyBag::WriteProperty(std::string_view name, const Variant& value, con
         remove(name);
         return;
     }
-    auto key = lower(name);
-    auto it = index_.find(key);
-    if (it != index_.end()) {
-        entries_[it->second].second = value;
+    const uint32_t hash = hashOf(name);
+    const size_t at = locate(name, hash);
+    if (at != npos) {
+        entries_[at].second = value;
         return;
     }
-    index_.emplace(std::move(key), entries_.size());
     entries_.emplace_back(std::string(name), value);
+    indexLast(hash);
+}
+
+const Variant* PropertyBag::find(std::string_view name) const {
+    const size_t at = locate(name, hashOf(name));
+    return at == npos ? nullptr : &entries_[at].second;
 }
 
 bool PropertyBag::contains(std::string_view name) const {
-    return index_.count(lower(name)) != 0;
+    return locate(name, hashOf(name)) != npos;
 }
 
 void PropertyBag::remove(std::string_view name) {
-    auto it = index_.find(lower(name));
-    if (it == index_.end()) return;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    const size_t at = locate(name, hashOf(name));
+    if (at == npos) return;
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
     reindex();
 }
 
 void PropertyBag::clear() {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
 }
 
 std::vector<std::string> PropertyBag::names() const {
@@ -329,14 +403,19 @@ std::vector<std::string> PropertyBag::names() const {
 }
 
 void PropertyBag::reindex() {
-    index_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(lower(entries_[i].first), i);
+    slots_.assign(std::bit_ceil(std::max<size_t>(16, entries_.size() * 2)), Slot{});
+    for (size_t i = 0; i < entries_.size(); ++i)
+        place({static_cast<uint32_t>(i + 1), hashOf(entries_[i].first)});
 }
 
 std::string PropertyBag::save() const {
     std::string out(kMagic);
+    out.reserve(kMagic.size() + entries_.size() * 48);  // a typical line; grows past it as needed
     for (const auto& [name, value] : entries_) {
-        out += std::to_string(name.size()) + ':' + name + '=';
+        out += std::to_string(name.size());
+        out += ':';
+        out += name;
+        out += '=';
         putValue(out, value);
         out += '\n';
     }
@@ -348,18 +427,26 @@ void PropertyBag::load(std::string_view data) {
         throw Error(err::BadFileFormat, "PropertyBag", "The data is no saved property bag");
     Reader r(data.substr(kMagic.size()));
     PropertyBag loaded;
+    // One entry per line at most: sized once, the entries are not moved while loading. Damaged
+    // data full of line breaks must not reserve much, so the hint is bounded.
+    constexpr size_t kMostReserved = 1 << 16;
+    const auto lines =
+        std::min(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')), kMostReserved);
+    loaded.entries_.reserve(lines);
+    loaded.slots_.assign(std::bit_ceil(std::max<size_t>(16, lines * 2)), Slot{});
     while (!r.atEnd()) {
         auto n = static_cast<size_t>(r.integer(0, INT32_MAX, ':'));
         std::string name(r.take(n));
         r.expect('=');
         Variant v = r.value(0);
         r.expect('\n');
-        if (loaded.contains(name)) r.fail("a name appears twice");
-        loaded.index_.emplace(lower(name), loaded.entries_.size());
+        const uint32_t hash = hashOf(name);
+        if (loaded.locate(name, hash) != npos) r.fail("a name appears twice");
         loaded.entries_.emplace_back(std::move(name), std::move(v));
+        loaded.indexLast(hash);
     }
     entries_ = std::move(loaded.entries_);
-    index_ = std::move(loaded.index_);
+    slots_ = std::move(loaded.slots_);
 }
 
 PropertyBag PropertyBag::fromSaved(std::string_view data) {

@@ -10,9 +10,9 @@
 // save()/load() give a text form that keeps every value's kind exactly (Single and Double
 // bit for bit). load() of damaged data raises Error 321 and leaves the bag as it was.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +29,9 @@ class PropertyBag : public Object {
     void WriteProperty(std::string_view name, const Variant& value, const Variant& defaultValue = Variant());
 
     bool contains(std::string_view name) const;
+    // The stored value of a name, nullptr when there is none: one lookup where contains and
+    // ReadProperty take two. Valid until the bag changes.
+    const Variant* find(std::string_view name) const;
     void remove(std::string_view name);
     void clear();
     size_t size() const { return entries_.size(); }
@@ -45,9 +48,24 @@ class PropertyBag : public Object {
     const MemberTable* members() const override;
 
   private:
-    std::vector<std::pair<std::string, Variant>> entries_;
-    std::unordered_map<std::string, size_t> index_;  // lower-case name -> position in entries_
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    // One slot of the index: position in entries_ + 1 (0: free) and the name's folded hash.
+    struct Slot {
+        uint32_t entry = 0;
+        uint32_t hash = 0;
+    };
 
+    std::vector<std::pair<std::string, Variant>> entries_;
+    // Open addressing over entries_ (a power of two, at most half full): a bag of a few thousand
+    // names is read and written once per save or load, and a node per name would cost more
+    // than the rest of the work.
+    std::vector<Slot> slots_;
+
+    static uint32_t hashOf(std::string_view name);
+    size_t locate(std::string_view name, uint32_t hash) const;
+    void place(Slot slot);
+    // Adds an index slot for the last entry, whose name is known to be new.
+    void indexLast(uint32_t hash);
     void reindex();
 };
 

@@ -57,15 +57,24 @@ bool fileExists(const std::string& path) noexcept {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    if (!fileExists(path)) return std::nullopt;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) return std::nullopt;
     std::string data;
+    if (!readFileInto(path, data)) return std::nullopt;
+    return data;
+}
+
+bool readFileInto(const std::string& path, std::string& out) {
+    const int64_t expected = fileSize(path);
+    if (expected < 0) return false;
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f) return false;
+    // Sized once from the file; a file that changes meanwhile is still read to its end.
+    out.resize(static_cast<size_t>(expected));
+    size_t have = std::fread(out.data(), 1, out.size(), f.get());
+    out.resize(have);
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) data.append(buf, n);
-    if (std::ferror(f.get())) return std::nullopt;
-    return data;
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) out.append(buf, n);
+    return !std::ferror(f.get());
 }
 
 bool writeFile(const std::string& path, std::string_view contents) noexcept {

@@ -24,6 +24,9 @@ bool fileExists(const std::string& path) noexcept;
 
 // Whole contents of a file; nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
+// The same into out, whose storage is reused (a caller that reads one large file again and
+// again keeps its buffer); false, with out unspecified, when the file cannot be read.
+bool readFileInto(const std::string& path, std::string& out);
 
 // Replaces the file's contents; false on failure.
 bool writeFile(const std::string& path, std::string_view contents) noexcept;

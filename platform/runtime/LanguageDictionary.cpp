@@ -1,7 +1,9 @@
 #include "platform/runtime/LanguageDictionary.h"
 
 #include <charconv>
+#include <mutex>
 
+#include "platform/os/Files.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Node.h"
 
@@ -39,24 +41,54 @@ bool LanguageDictionary::Load(const IDTMContextPtr& context, const std::string& 
     return LoadFile(rtxml::dataFile(context, name));
 }
 
+// Every instance loads the same dictionary of some hundred kilobytes: the last text parsed is
+// kept with its result, and a load of the very same bytes shares that result.
+struct LanguageDictionary::Cache {
+    std::mutex guard;
+    std::string text;
+    std::shared_ptr<const Loaded> loaded;
+    std::string reading;  // LoadFile's buffer, kept so the file is read without fresh pages
+};
+
+LanguageDictionary::Cache& LanguageDictionary::cache() {
+    static Cache c;
+    return c;
+}
+
 bool LanguageDictionary::LoadFile(const std::string& path) {
-    auto doc = std::make_unique<xml::Document>();
-    if (!xml::loadFile(*doc, path)) return false;
-    return take(std::move(doc));
+    Cache& c = cache();
+    std::lock_guard lock(c.guard);
+    if (!os::readFileInto(path, c.reading)) return false;
+    if (!c.loaded || c.reading != c.text) {
+        auto loaded = parse(c.reading);
+        if (!loaded) return false;
+        std::swap(c.text, c.reading);
+        c.loaded = std::move(loaded);
+    }
+    return take(c.loaded);
 }
 
 bool LanguageDictionary::LoadText(std::string_view text) {
-    auto doc = std::make_unique<xml::Document>();
-    if (!xml::loadText(*doc, text)) return false;
-    return take(std::move(doc));
+    Cache& c = cache();
+    std::lock_guard lock(c.guard);
+    if (!c.loaded || c.text != text) {
+        auto loaded = parse(text);
+        if (!loaded) return false;
+        c.text.assign(text);
+        c.loaded = std::move(loaded);
+    }
+    return take(c.loaded);
 }
 
-bool LanguageDictionary::take(std::unique_ptr<xml::Document> owned) {
+std::shared_ptr<const LanguageDictionary::Loaded> LanguageDictionary::parse(std::string_view text) {
+    auto owned = std::make_unique<xml::Document>();
+    if (!xml::loadText(*owned, text)) return nullptr;
     std::shared_ptr<const xml::Document> doc(std::move(owned));
     xml::Node root = doc->document_element();
-    if (std::string_view(root.name()) != "DTMDictionary") return false;
+    if (std::string_view(root.name()) != "DTMDictionary") return nullptr;
 
-    std::vector<LanguageData> languages;
+    auto loaded = std::make_shared<Loaded>();
+    auto& languages = loaded->languages;
     for (xml::Node l : root.children("language")) {
         LanguageData lang;
         if (!parseId(l.attribute("id").value(), lang.id)) continue;
@@ -73,40 +105,54 @@ bool LanguageDictionary::take(std::unique_ptr<xml::Document> owned) {
         }
         languages.push_back(std::move(lang));
     }
-    if (languages.empty()) return false;
+    if (languages.empty()) return nullptr;
+    loaded->doc = std::move(doc);
+    return loaded;
+}
 
+bool LanguageDictionary::take(std::shared_ptr<const Loaded> loaded) {
     // Stay in the language in force when the new dictionary has it.
     const int32_t was = Language();
     current_ = 0;
-    for (size_t i = 0; i < languages.size(); ++i)
-        if (languages[i].id == was) current_ = i;
-    languages_ = std::move(languages);
-    doc_ = std::move(doc);
+    for (size_t i = 0; i < loaded->languages.size(); ++i)
+        if (loaded->languages[i].id == was) current_ = i;
+    loaded_ = std::move(loaded);
     return true;
 }
 
+const std::vector<LanguageDictionary::LanguageData>& LanguageDictionary::languages() const {
+    static const std::vector<LanguageData> none;
+    return loaded_ ? loaded_->languages : none;
+}
+
+std::shared_ptr<const xml::Document> LanguageDictionary::LoadedDocument() const {
+    return loaded_ ? loaded_->doc : nullptr;
+}
+
 xml::Node LanguageDictionary::LoadedRoot() const {
-    return doc_ ? doc_->document_element() : xml::Node();
+    return loaded_ ? loaded_->doc->document_element() : xml::Node();
 }
 
 int32_t LanguageDictionary::Language() const {
-    return languages_.empty() ? 0 : languages_[current_].id;
+    const auto& all = languages();
+    return all.empty() ? 0 : all[current_].id;
 }
 
 std::vector<int32_t> LanguageDictionary::Languages() const {
     std::vector<int32_t> ids;
-    for (auto& l : languages_) ids.push_back(l.id);
+    for (auto& l : languages()) ids.push_back(l.id);
     return ids;
 }
 
 bool LanguageDictionary::SetLanguage(int32_t languageId, bool) {
-    for (size_t i = 0; i < languages_.size(); ++i)
-        if (languages_[i].id == languageId) {
+    const auto& all = languages();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].id == languageId) {
             current_ = i;
             return true;
         }
-    for (size_t i = 0; i < languages_.size(); ++i)
-        if ((languages_[i].id & 0x3FF) == (languageId & 0x3FF)) {
+    for (size_t i = 0; i < all.size(); ++i)
+        if ((all[i].id & 0x3FF) == (languageId & 0x3FF)) {
             current_ = i;
             return true;
         }
@@ -118,8 +164,9 @@ void LanguageDictionary::SetLanguage(int32_t languageId, int32_t, bool& ok) {
 }
 
 std::shared_ptr<IDictionarySection> LanguageDictionary::GetSection(const std::string& name) const {
-    if (languages_.empty()) return nullptr;
-    auto& sections = languages_[current_].sections;
+    const auto& all = languages();
+    if (all.empty()) return nullptr;
+    auto& sections = all[current_].sections;
     auto it = sections.find(name);
     return it == sections.end() ? nullptr : it->second;
 }
@@ -146,7 +193,7 @@ com::Variant LanguageDictionary::GetValue(const com::Variant& section, const std
 
 bool LanguageDictionary::TranslateText(const IDTMContextPtr&, std::string& document,
                                        const std::string& section, const std::string& attribute) const {
-    if (!doc_) return false;
+    if (!loaded_) return false;
     xml::Document doc;
     if (!xml::loadText(doc, document)) return false;
     auto s = GetSection(section);

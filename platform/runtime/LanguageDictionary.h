@@ -32,7 +32,7 @@ class LanguageDictionary : public ILanguageDictionary {
   public:
     bool Load(const IDTMContextPtr& context, const std::string& name) override;
     xml::Node LoadedRoot() const override;
-    std::shared_ptr<const xml::Document> LoadedDocument() const override { return doc_; }
+    std::shared_ptr<const xml::Document> LoadedDocument() const override;
     bool SetLanguage(int32_t languageId, bool option) override;
     void SetLanguage(int32_t languageId, int32_t option, bool& ok) override;
     int32_t Language() const override;
@@ -62,11 +62,19 @@ class LanguageDictionary : public ILanguageDictionary {
         int32_t id = 0;
         StringMap<std::shared_ptr<IDictionarySection>> sections;
     };
-    bool take(std::unique_ptr<xml::Document> doc);
+    // A loaded dictionary: read-only once built, so instances that load the same text share it.
+    struct Loaded {
+        std::shared_ptr<const xml::Document> doc;
+        std::vector<LanguageData> languages;
+    };
+    struct Cache;
+    static Cache& cache();
+    static std::shared_ptr<const Loaded> parse(std::string_view text);
+    bool take(std::shared_ptr<const Loaded> loaded);
+    const std::vector<LanguageData>& languages() const;
     std::shared_ptr<IDictionarySection> sectionOf(const com::Variant& section) const;
 
-    std::shared_ptr<const xml::Document> doc_;
-    std::vector<LanguageData> languages_;
+    std::shared_ptr<const Loaded> loaded_;
     size_t current_ = 0;
 };
 

@@ -21,6 +21,8 @@ Parameters::Parameters(std::weak_ptr<IDTMContext> context) : context_(std::move(
 void Parameters::Clear() {
     order_.clear();
     index_.clear();
+    sorted_.clear();
+    sortedStale_ = true;
     modelCreated_ = false;
     if (channels_) channels_->Clear();
 }
@@ -28,7 +30,8 @@ void Parameters::Clear() {
 Parameters::Order::iterator Parameters::placement(const com::Variant& name, const char* which) {
     if (name.isEmpty() || name.isError()) return order_.end();
     auto it = index_.find(name.toString());
-    if (it == index_.end())
+    // The element being added is keyed already but not yet placed: it is no place for itself.
+    if (it == index_.end() || it->second == order_.end())
         throw com::Error(com::err::InvalidProcedureCall, kSource,
                          std::string("No element \"") + name.toString() + "\" to place " + which);
     return it->second;
@@ -38,17 +41,26 @@ void Parameters::Add(const IPrivateDataElementPtr& element, const com::Variant& 
                      const com::Variant& after) {
     if (!element) throw com::Error(com::err::ObjectVariableNotSet, kSource);
     const std::string name = element->Name();
-    if (index_.count(name))
+    // The key goes in first (one hash for the test and the insertion) and out again on a refusal.
+    const auto [slot, added] = index_.try_emplace(name, order_.end());
+    if (!added)
         throw com::Error(com::err::KeyAlreadyAssociated, kSource,
                          "Element \"" + name + "\" is already in the collection");
-    const auto beforeIt = placement(before, "before");
-    const auto afterIt = placement(after, "after");
-    if (beforeIt != order_.end() && afterIt != order_.end())
-        throw com::Error(com::err::InvalidProcedureCall, kSource, "Give either before or after, not both");
-    Order::iterator pos = order_.end();
-    if (beforeIt != order_.end()) pos = beforeIt;
-    if (afterIt != order_.end()) pos = std::next(afterIt);
-    index_.emplace(name, order_.insert(pos, Entry{name, element}));
+    try {
+        const auto beforeIt = placement(before, "before");
+        const auto afterIt = placement(after, "after");
+        if (beforeIt != order_.end() && afterIt != order_.end())
+            throw com::Error(com::err::InvalidProcedureCall, kSource,
+                             "Give either before or after, not both");
+        Order::iterator pos = order_.end();
+        if (beforeIt != order_.end()) pos = beforeIt;
+        if (afterIt != order_.end()) pos = std::next(afterIt);
+        slot->second = order_.insert(pos, Entry{name, element});
+    } catch (...) {
+        index_.erase(slot);
+        throw;
+    }
+    sortedStale_ = true;
     modelCreated_ = true;
 }
 
@@ -70,11 +82,37 @@ std::vector<IPrivateDataElementPtr> Parameters::Elements() const {
     return elements;
 }
 
+void Parameters::refreshSorted() const {
+    sorted_.clear();
+    sorted_.reserve(order_.size());
+    size_t position = 0;
+    for (const auto& e : order_) {
+        e.position = position++;
+        sorted_.emplace_back(e.name, &e);
+    }
+    std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sortedStale_ = false;
+}
+
 std::vector<IPrivateDataElementPtr> Parameters::GetChildren(const std::string& path) const {
     std::vector<IPrivateDataElementPtr> children;
-    for (const auto& e : order_)
-        if (e.name.size() > path.size() && e.name.compare(0, path.size(), path) == 0)
-            children.push_back(e.element);
+    if (path.empty()) {
+        for (const auto& e : order_)
+            if (!e.name.empty()) children.push_back(e.element);
+        return children;
+    }
+    if (sortedStale_) refreshSorted();
+    // Names that start with path sort right after path itself.
+    const std::string_view prefix = path;
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), prefix,
+                               [](const auto& e, std::string_view p) { return e.first < p; });
+    std::vector<const Entry*> found;
+    for (; it != sorted_.end() && it->first.starts_with(prefix); ++it)
+        if (it->first.size() > prefix.size()) found.push_back(it->second);
+    std::sort(found.begin(), found.end(),
+              [](const Entry* a, const Entry* b) { return a->position < b->position; });
+    children.reserve(found.size());
+    for (const Entry* e : found) children.push_back(e->element);
     return children;
 }
 

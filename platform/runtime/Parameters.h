@@ -1,12 +1,14 @@
 #pragma once
 // The parameter collection of a DTM context. Elements sit in a linked list (cheap placement
-// before or after any element) with a hash index by name (fast lookup); ~1200 elements are
-// the expected size.
+// before or after any element) with a hash index by name (fast lookup) and a name-sorted index
+// for the children of a path; ~1200 elements are the expected size.
 
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/IParameters.h"
@@ -61,8 +63,12 @@ class Parameters : public IParameters {
     struct Entry {
         std::string name;
         IPrivateDataElementPtr element;
+        mutable size_t position = 0;  // rank in the collection order, valid while the sorted index is
     };
     using Order = std::list<Entry>;
+
+    // Rebuilds the sorted index and the positions after the collection changed.
+    void refreshSorted() const;
 
     Order::iterator placement(const com::Variant& name, const char* which);
     // Reports an error of the data model's change handling to the user; the change itself stays.
@@ -73,6 +79,10 @@ class Parameters : public IParameters {
     std::shared_ptr<IChannels> channels_;
     Order order_;
     std::unordered_map<std::string, Order::iterator> index_;
+    // Entries by name, so the children of a path are one contiguous range. Built on demand:
+    // the model adds all its elements before the rules first ask for children.
+    mutable std::vector<std::pair<std::string_view, const Entry*>> sorted_;  // views of Entry::name
+    mutable bool sortedStale_ = true;
     bool modelCreated_ = false;
     int32_t dataSetState_ = 0;
     int32_t lockState_ = lockstate::Unlocked;

@@ -6,21 +6,14 @@
 #include "platform/runtime/XmlHelper.h"
 #include "platform/xml/Node.h"
 #include "tests/datamodel/FakeContext.h"
+#include "tests/datamodel/VariantKinds.h"
 
 using namespace QDV730DTM;
 using com::Variant;
 
 namespace {
 
-Variant L(int32_t v) {
-    return Variant(v);
-}
-Variant S(float v) {
-    return Variant(v);
-}
-Variant T(const char* v) {
-    return Variant(v);
-}
+using namespace varkind;
 
 class ElementDocuments : public ::testing::Test {
   protected:

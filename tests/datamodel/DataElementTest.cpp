@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/com/TextLocale.h"
 #include "tests/datamodel/FakeContext.h"
+#include "tests/datamodel/VariantKinds.h"
 
 using namespace QDV730DTM;
 using com::Variant;
@@ -12,18 +12,7 @@ using com::VarType;
 
 namespace {
 
-Variant L(int32_t v) {
-    return Variant(v);
-}
-Variant S(float v) {
-    return Variant(v);
-}
-Variant D(double v) {
-    return Variant(v);
-}
-Variant T(const char* v) {
-    return Variant(v);
-}
+using namespace varkind;
 
 class DataElementTest : public ::testing::Test {
   protected:

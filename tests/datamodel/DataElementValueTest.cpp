@@ -7,6 +7,7 @@
 #include "platform/com/Error.h"
 #include "platform/com/TextLocale.h"
 #include "tests/datamodel/FakeContext.h"
+#include "tests/datamodel/VariantKinds.h"
 
 using namespace QDV730DTM;
 using com::Variant;
@@ -14,21 +15,7 @@ using com::VarType;
 
 namespace {
 
-Variant I(int16_t v) {
-    return Variant(v);
-}
-Variant L(int32_t v) {
-    return Variant(v);
-}
-Variant S(float v) {
-    return Variant(v);
-}
-Variant D(double v) {
-    return Variant(v);
-}
-Variant T(const char* v) {
-    return Variant(v);
-}
+using namespace varkind;
 
 std::shared_ptr<fake::Context> newContext() {
     return std::make_shared<fake::Context>();

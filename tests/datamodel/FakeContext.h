@@ -14,34 +14,18 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/IUserInformation.h"
+#include "tests/support/QuietDataModel.h"
 
 namespace fake {
 
 using namespace PXKRT02;
 
-struct FakeModel : IPrivateDataModel, QDV730DTM::IUnitTableOwner {
+struct FakeModel : testsupport::QuietDataModel, QDV730DTM::IUnitTableOwner {
     std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> units =
         std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
 
     std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override {
         return units;
-    }
-    std::string DTMName() const override { return {}; }
-    std::string DTMVendor() const override { return {}; }
-    std::string DTMVersion() const override { return {}; }
-    com::Date DTMDate() const override { return {}; }
-    std::string DTMDescriptor() const override { return {}; }
-    void CreateModel(const IDTMContextPtr&) override {}
-    void SetLanguage(const IDTMContextPtr&, int32_t) override {}
-    void DataChanged(const IPrivateDataElementPtr&, const IDTMContextPtr&) override {}
-    void DataSetChanged(const IDTMContextPtr&) override {}
-    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>&, bool,
-                                 const IPrivateDataElementPtr&) override {
-        return false;
-    }
-    bool ReadTransactionResponse(const IDTMContextPtr&, const std::shared_ptr<ITransaction>&, bool,
-                                 const IPrivateDataElementPtr&) override {
-        return false;
     }
 };
 

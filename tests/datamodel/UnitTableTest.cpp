@@ -141,6 +141,18 @@ TEST(UnitTable, FindsCodesByExactTrimmedText) {
         EXPECT_EQ(c.code, units.PROFIBUSProfil3UnitIndex(c.text)) << '"' << c.text << '"';
 }
 
+TEST(UnitTable, TextLookupFollowsEveryChangeOfTheTable) {
+    clsPROFIBUSProfil3Units units;
+    EXPECT_EQ(1324, units.PROFIBUSProfil3UnitIndex("kg/h"));
+    units.PROFIBUSProfil3UnitString(1324, "kg/Std");
+    EXPECT_EQ(0, units.PROFIBUSProfil3UnitIndex("kg/h"));
+    EXPECT_EQ(1324, units.PROFIBUSProfil3UnitIndex("kg/Std"));
+    units.SetUnitInformation(1995, 1, 0, "kg/h", "");
+    EXPECT_EQ(1995, units.PROFIBUSProfil3UnitIndex("kg/h"));
+    units.PROFIBUSProfil3UnitString(1324, "kg/h");  // the lower code wins again
+    EXPECT_EQ(1324, units.PROFIBUSProfil3UnitIndex("kg/h"));
+}
+
 TEST(UnitTable, LanguageTextsReplaceOnlyCodesInUse) {
     clsPROFIBUSProfil3Units units;
     units.PROFIBUSProfil3UnitString(1995, "(keine)");

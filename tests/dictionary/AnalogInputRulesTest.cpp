@@ -11,23 +11,8 @@ namespace {
 
 using namespace dicttest;
 
-class AnalogInputRulesTest : public DictionaryFixture {
+class AnalogInputRulesTest : public RulesFixture {
   protected:
-    void SetUp() override {
-        DictionaryFixture::SetUp();
-        build();
-        takeChanges();
-    }
-    void edit(const std::string& path, const com::Variant& value) {
-        const auto e = element(path);
-        e->TransientValue(value);
-        parameters->NotifyChanged(e, "");
-    }
-    std::vector<std::string> announcedNames() {
-        std::vector<std::string> out;
-        for (const auto& c : takeChanges()) out.push_back(c.name);
-        return out;
-    }
     void refresh(const std::string& path, bool languageChanged = false) {
         QDV730DTM::RefreshDependentValues(element(path), parameters, languageChanged);
     }

@@ -24,6 +24,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/LanguageDictionary.h"
+#include "tests/support/QuietDataModel.h"
 
 namespace dicttest {
 
@@ -39,7 +40,7 @@ inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
 </DTMDictionary>)xml";
 
 // The data model's side of the change road, as the runtime reaches it.
-class TestModel : public PXKRT02::IPrivateDataModel,
+class TestModel : public testsupport::QuietDataModel,
                   public QDV730DTM::IUnitTableOwner,
                   public QDV730DTM::IModelValidationState {
   public:
@@ -57,7 +58,6 @@ class TestModel : public PXKRT02::IPrivateDataModel,
         units = std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
         QDV730DTM::CreateDataModel(context);
     }
-    void SetLanguage(const PXKRT02::IDTMContextPtr&, int32_t) override {}
     void DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
                      const PXKRT02::IDTMContextPtr& context) override {
         ++nest;
@@ -70,17 +70,6 @@ class TestModel : public PXKRT02::IPrivateDataModel,
             throw;
         }
         --nest;
-    }
-    void DataSetChanged(const PXKRT02::IDTMContextPtr&) override {}
-    bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr&,
-                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
-                                 const PXKRT02::IPrivateDataElementPtr&) override {
-        return false;
-    }
-    bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr&,
-                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
-                                 const PXKRT02::IPrivateDataElementPtr&) override {
-        return false;
     }
     std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override {
         return units;
@@ -155,6 +144,28 @@ class DictionaryFixture : public ::testing::Test {
     std::shared_ptr<TestModel> model = std::make_shared<TestModel>();
     std::shared_ptr<PXKRT02::DTMContext> ctx;
     std::shared_ptr<PXKRT02::IParameters> parameters;
+};
+
+// A new instance whose change log starts empty, for the rules: user edits and what they announce.
+class RulesFixture : public DictionaryFixture {
+  protected:
+    void SetUp() override {
+        DictionaryFixture::SetUp();
+        build();
+        takeChanges();
+    }
+    // A user edit: the value changes, then the runtime is told.
+    void edit(const std::string& path, const com::Variant& value) {
+        const auto e = element(path);
+        e->TransientValue(value);
+        parameters->NotifyChanged(e, "");
+    }
+    // The names the model was told of since the last call, in order.
+    std::vector<std::string> announcedNames() {
+        std::vector<std::string> out;
+        for (const auto& c : takeChanges()) out.push_back(c.name);
+        return out;
+    }
 };
 
 inline std::vector<uint8_t> bytes(std::initializer_list<uint8_t> b) {

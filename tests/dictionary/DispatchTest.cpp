@@ -13,14 +13,7 @@ namespace {
 using namespace dicttest;
 using namespace QDV730DTM;
 
-class DispatchTest : public DictionaryFixture {
-  protected:
-    void SetUp() override {
-        DictionaryFixture::SetUp();
-        build();
-        takeChanges();
-    }
-};
+class DispatchTest : public RulesFixture {};
 
 TEST_F(DispatchTest, UserEditOfTheTagIsMirroredOnceIntoTheDevice) {
     const auto tag = element("~/Tag");

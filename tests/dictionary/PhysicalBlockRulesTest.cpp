@@ -17,13 +17,8 @@ using namespace QDV730DTM;
 constexpr const char* kQdv = "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv";
 constexpr const char* kProfibus = "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus";
 
-class PhysicalBlockRulesTest : public DictionaryFixture {
+class PhysicalBlockRulesTest : public RulesFixture {
   protected:
-    void SetUp() override {
-        DictionaryFixture::SetUp();
-        build();
-        takeChanges();
-    }
     void change(const std::string& name) { parameters->NotifyChanged(element(name), ""); }
 };
 

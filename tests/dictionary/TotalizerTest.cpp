@@ -16,23 +16,8 @@ namespace {
 
 using namespace dicttest;
 
-class TotalizerTest : public DictionaryFixture {
+class TotalizerTest : public RulesFixture {
   protected:
-    void SetUp() override {
-        DictionaryFixture::SetUp();
-        build();
-        takeChanges();
-    }
-    void edit(const std::string& path, const com::Variant& value) {
-        const auto e = element(path);
-        e->TransientValue(value);
-        parameters->NotifyChanged(e, "");
-    }
-    std::vector<std::string> announcedNames() {
-        std::vector<std::string> out;
-        for (const auto& c : takeChanges()) out.push_back(c.name);
-        return out;
-    }
     // The texts the product ships, unit lists included.
     void bindShippedTexts() {
         // Installed beside the test program by the build.

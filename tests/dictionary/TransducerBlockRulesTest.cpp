@@ -11,25 +11,7 @@ using namespace dicttest;
 
 constexpr const char* kTB = "TRANS/1/FlowCori/";
 
-class TransducerBlockRulesTest : public DictionaryFixture {
-  protected:
-    void SetUp() override {
-        DictionaryFixture::SetUp();
-        build();
-        takeChanges();
-    }
-    // A user edit: the value changes, then the runtime is told.
-    void edit(const std::string& path, const com::Variant& value) {
-        const auto e = element(path);
-        e->TransientValue(value);
-        parameters->NotifyChanged(e, "");
-    }
-    std::vector<std::string> announcedNames() {
-        std::vector<std::string> out;
-        for (const auto& c : takeChanges()) out.push_back(c.name);
-        return out;
-    }
-};
+class TransducerBlockRulesTest : public RulesFixture {};
 
 TEST_F(TransducerBlockRulesTest, MassFlowUnitConvertsValueLimitsAndTheScalesOfItsReaders) {
     const std::string tb = kTB;

@@ -19,12 +19,11 @@
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/xml/Node.h"
-#include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/FrameFixture.h"
 
 namespace {
 
-constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
+using testsupport::kDeviceType;
 
 // A transaction monitor as far as the instance sees one: an open page with the display member.
 class MonitorPage : public PXKRT02::IPrivateGUI {
@@ -47,36 +46,17 @@ class MonitorPage : public PXKRT02::IPrivateGUI {
     std::vector<std::string> shown;
 };
 
-class FrameApplicationBusTest : public ::testing::Test {
+class FrameApplicationBusTest : public testsupport::FrameFixture {
   protected:
-    void SetUp() override {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        host::FrameApplication::Options options;
-        options.libraryPath = std::string(dir ? dir : ".") + "/libQDV730DTM.so";
-        options.registryFile = folder.path("registry.txt");
-        options.projectFile = folder.path("project.qdv");
-        frame = std::make_shared<host::FrameApplication>(options, prompt, loop);
-        frame->loadLibrary();
-    }
     std::shared_ptr<FDT::IDtm> connectedInstance() {
         auto dtm = frame->newInstance("FT-101", kDeviceType);
         EXPECT_NE(dtm, nullptr);
-        // Writes need a user above observer.
-        EXPECT_TRUE(dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)"));
+        EXPECT_TRUE(dtm->Config(testsupport::kWritingUser));
         bus = std::make_shared<host::FrameCommunication>(device, &loop);
         EXPECT_TRUE(frame->connect("FT-101", bus));
         return dtm;
     }
-    PXKRT02::IDTMContextPtr context(const std::shared_ptr<FDT::IDtm>& dtm) {
-        return com::query<PXKRT02::IDTMContext>(com::getProperty(dtm, "DTMContext").asObject());
-    }
 
-    testsupport::DtmLibraryFolder folder;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    ui::Scheduler::Install installLoop{loop};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
-    std::shared_ptr<host::FrameApplication> frame;
-    std::shared_ptr<host::SimulatedDevice> device = std::make_shared<host::SimulatedDevice>();
     std::shared_ptr<host::FrameCommunication> bus;
 };
 

@@ -54,6 +54,8 @@ TEST_F(ProjectStoreTest, InstancesSurviveTheFile) {
     EXPECT_EQ(reread.systemTags(), (std::vector<std::string>{"FT 101", "FT-102"}));
     EXPECT_EQ(reread.progId("FT 101"), "QDV730DTM.DTMMain");
     EXPECT_EQ(reread.bag("FT 101").ReadProperty("~/Tag").toString(), "line\nbreak\tand tab");
+    // A bag is handed out as often as it is asked for, the same each time.
+    EXPECT_EQ(reread.bag("FT-102").save(), reread.bag("FT-102").save());
     EXPECT_EQ(reread.bag("FT-102").ReadProperty("X").type(), com::VarType::Single);
     EXPECT_THROW(reread.bag("FT-103"), com::Error);
     EXPECT_THROW(reread.put("QDV730DTM.DTMMain", "bad\ttag", com::PropertyBag()), com::Error);

@@ -15,34 +15,27 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
-#include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/FrameFixture.h"
 
 namespace {
 
-constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
+using testsupport::kDeviceType;
 constexpr const char* kTag = "FT-201";
 // "~/DataStatus": the data set equals what was last read from the device.
 constexpr int32_t kOnline = 1;
 constexpr int32_t kChanged = 2;
 
-class FullModelTransferTest : public ::testing::Test {
+class FullModelTransferTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        host::FrameApplication::Options options;
-        options.libraryPath = std::string(dir ? dir : ".") + "/libQDV730DTM.so";
-        options.registryFile = folder.path("registry.txt");
-        options.projectFile = folder.path("project.qdv");
-        frame = std::make_shared<host::FrameApplication>(options, prompt, loop);
-        frame->loadLibrary();
+        FrameFixture::SetUp();
 
         dtm = frame->newInstance(kTag, kDeviceType);
         ASSERT_NE(dtm, nullptr);
-        ASSERT_TRUE(dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)"));
+        ASSERT_TRUE(dtm->Config(testsupport::kWritingUser));
         bus = std::make_shared<host::FrameCommunication>(device, &loop);
         ASSERT_TRUE(frame->connect(kTag, bus));
-        ctx = com::query<PXKRT02::IDTMContext>(com::getProperty(dtm, "DTMContext").asObject());
+        ctx = context(dtm);
         ASSERT_NE(ctx, nullptr);
         parameters = ctx->Parameters();
     }
@@ -60,12 +53,6 @@ class FullModelTransferTest : public ::testing::Test {
                 static_cast<uint8_t>(u)};
     }
 
-    testsupport::DtmLibraryFolder folder;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    ui::Scheduler::Install installLoop{loop};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
-    std::shared_ptr<host::FrameApplication> frame;
-    std::shared_ptr<host::SimulatedDevice> device = std::make_shared<host::SimulatedDevice>();
     std::shared_ptr<host::FrameCommunication> bus;
     std::shared_ptr<FDT::IDtm> dtm;
     PXKRT02::IDTMContextPtr ctx;

@@ -25,12 +25,11 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
-#include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/FrameFixture.h"
 
 namespace {
 
-constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
+using testsupport::kDeviceType;
 constexpr const char* kTag = "FT-301";
 
 constexpr int32_t kCommErrorMask = 0xF0000;
@@ -129,16 +128,10 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 struct FaultCase;
 
-class RobustnessBusTest : public ::testing::Test {
+class RobustnessBusTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        host::FrameApplication::Options options;
-        options.libraryPath = std::string(dir ? dir : ".") + "/libQDV730DTM.so";
-        options.registryFile = folder.path("registry.txt");
-        options.projectFile = folder.path("project.qdv");
-        frame = std::make_shared<host::FrameApplication>(options, prompt, loop);
-        frame->loadLibrary();
+        FrameFixture::SetUp();
         dtm = frame->newInstance(kTag, kDeviceType);
         ASSERT_NE(dtm, nullptr);
         bus = std::make_shared<host::FrameCommunication>(device, &loop);
@@ -146,7 +139,7 @@ class RobustnessBusTest : public ::testing::Test {
             std::make_shared<host::BusLog>([this](const std::string& line) { busLog.push_back(line); }));
         channel = std::make_shared<TamperingChannel>(bus);
         ASSERT_TRUE(frame->connect(kTag, channel));
-        ctx = com::query<PXKRT02::IDTMContext>(com::getProperty(dtm, "DTMContext").asObject());
+        ctx = context(dtm);
         ASSERT_NE(ctx, nullptr);
         parameters = ctx->Parameters();
         ASSERT_TRUE(frame->upload(kTag));
@@ -185,12 +178,6 @@ class RobustnessBusTest : public ::testing::Test {
         EXPECT_EQ(changed(clean, snapshot()), std::vector<std::string>{});
     }
 
-    testsupport::DtmLibraryFolder folder;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    ui::Scheduler::Install installLoop{loop};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
-    std::shared_ptr<host::FrameApplication> frame;
-    std::shared_ptr<host::SimulatedDevice> device = std::make_shared<host::SimulatedDevice>();
     std::shared_ptr<host::FrameCommunication> bus;
     std::shared_ptr<TamperingChannel> channel;
     std::shared_ptr<FDT::IDtm> dtm;

@@ -12,33 +12,17 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/fdt/IDtmParameter.h"
-#include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/FrameFixture.h"
 
 namespace {
 
-constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
+using testsupport::kDeviceType;
 
-class RobustnessProjectTest : public ::testing::Test {
+class RobustnessProjectTest : public testsupport::FrameFixture {
   protected:
-    void SetUp() override {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        host::FrameApplication::Options options;
-        options.libraryPath = std::string(dir ? dir : ".") + "/libQDV730DTM.so";
-        options.registryFile = folder.path("registry.txt");
-        options.projectFile = folder.path("project.qdv");
-        frame = std::make_shared<host::FrameApplication>(options, prompt, loop);
-        frame->loadLibrary();
-    }
     std::string parameters(const std::string& tag) {
         return com::query<FDT::IDtmParameter>(frame->instance(tag))->GetParameters("");
     }
-
-    testsupport::DtmLibraryFolder folder;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    ui::Scheduler::Install installLoop{loop};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
-    std::shared_ptr<host::FrameApplication> frame;
 };
 
 TEST_F(RobustnessProjectTest, ADamagedProjectFileIsRefusedAndNothingOpenChanges) {

@@ -106,7 +106,7 @@ TEST(PropertyBag, DamagedDataRaisesAndLeavesTheBagAsItWas) {
         "QDVBAG1\n4:Name=a3,0,1:s1:x\n",       // element of the wrong kind
         "QDVBAG1\n4:Name=a9,0,0:\n",           // object arrays are not stored
         "QDVBAG1\n4:Name=b0,3:0102\n",
-        "QDVBAG1\n4:Name=m1,29;\n",  // scale past 28
+        "QDVBAG1\n4:Name=m1,29;\n",              // scale past 28
         "QDVBAG1\n4:Name=t4146924100000000;\n",  // the day after 9999-12-31
         "QDVBAG1\n4:Name=t7FF8000000000000;\n",  // a date that is no number
         "QDVBAG1\n4:Name=Q\n",
@@ -123,4 +123,43 @@ TEST(PropertyBag, DamagedDataRaisesAndLeavesTheBagAsItWas) {
     PropertyBag withObject;
     withObject.WriteProperty("Obj", Variant(std::make_shared<Object>()));
     EXPECT_THROW(withObject.save(), Error);
+}
+
+TEST(PropertyBag, OnlyAsciiLettersFoldInLongAndManyNames) {
+    // Pairs that differ in one byte at every offset of a long name: only A-Z against a-z match.
+    struct Case {
+        char stored, asked;
+        bool same;
+    };
+    const Case cases[] = {
+        {'Q', 'q', true},  {'a', 'A', true},  {'Z', 'z', true},  {'@', '`', false},
+        {'[', '{', false}, {'^', '~', false}, {'0', 'P', false}, {'\xC4', '\xE4', false},
+    };
+    const std::string base = "FUNC/1/AI/OUT_SCALE/EU_AT_100.Value";
+    for (size_t at = 0; at < base.size(); ++at) {
+        for (const auto& c : cases) {
+            PropertyBag bag;
+            std::string stored = base, asked = base;
+            stored[at] = c.stored;
+            asked[at] = c.asked;
+            bag.WriteProperty(stored, Variant(int32_t{7}));
+            EXPECT_EQ(bag.contains(asked), c.same) << stored << " / " << asked;
+        }
+    }
+
+    // Many names, a third removed on the way: the rest are still found in any case.
+    PropertyBag bag;
+    for (int i = 0; i < 1500; ++i)
+        bag.WriteProperty("Elem/" + std::to_string(i) + ".Unit", Variant(int32_t{i}));
+    for (int i = 0; i < 1500; i += 3) bag.remove("ELEM/" + std::to_string(i) + ".UNIT");
+    for (int i = 0; i < 1500; ++i) {
+        const Variant v = bag.ReadProperty("elem/" + std::to_string(i) + ".unit", Variant(-1));
+        ASSERT_EQ(v.toLong(), i % 3 == 0 ? -1 : i) << i;
+    }
+    const PropertyBag back = PropertyBag::fromSaved(bag.save());
+    EXPECT_EQ(back.names(), bag.names());
+    EXPECT_EQ(back.ReadProperty("ELEM/1499.unit").toLong(), 1499);
+    ASSERT_NE(back.find("elem/1.UNIT"), nullptr);
+    EXPECT_EQ(back.find("elem/1.UNIT")->toLong(), 1);
+    EXPECT_EQ(back.find("elem/0.unit"), nullptr);
 }

@@ -44,4 +44,15 @@ TEST(Files, SizeExistsAndDelete) {
     EXPECT_FALSE(os::fileExists(empty));
 }
 
+TEST(Files, ReadingIntoABufferGivesExactlyTheFile) {
+    TempDir dir;
+    const std::string big(200000, 'x');
+    std::string buffer = big + big;  // a buffer from an earlier, longer read
+    ASSERT_TRUE(os::readFileInto(dir.write("big.txt", big), buffer));
+    EXPECT_EQ(buffer, big);
+    ASSERT_TRUE(os::readFileInto(dir.write("small.txt", std::string("a\0b", 3)), buffer));
+    EXPECT_EQ(buffer, std::string("a\0b", 3));
+    EXPECT_FALSE(os::readFileInto(dir.file("none.txt"), buffer));
+}
+
 }  // namespace

@@ -128,6 +128,34 @@ TEST(ILanguageDictionary, MalformedDictionaryIsRefusedAndTheOldOneStays) {
     EXPECT_EQ(f.dict->GetValue(section, "help_button_text", "text").asString(), "Hilfe");
 }
 
+TEST(ILanguageDictionary, InstancesShareAFileUntilItsTextChanges) {
+    runtimetest::DataFolder f;
+    const std::string path = (f.dir / "DTMDictionary.xml").string();
+    const auto help = [](const LanguageDictionary& d) {
+        return d.GetValue("keys", "help_button_text", "text").toString();
+    };
+    f.write("DTMDictionary.xml", kDictionary);
+    auto first = std::make_shared<LanguageDictionary>();
+    auto second = std::make_shared<LanguageDictionary>();
+    ASSERT_TRUE(first->LoadFile(path));
+    ASSERT_TRUE(second->LoadFile(path));
+    EXPECT_EQ(first->LoadedDocument(), second->LoadedDocument());
+    // One language switched is the other's own business.
+    ASSERT_TRUE(first->SetLanguage(1031, true));
+    EXPECT_EQ(help(*first), "Hilfe");
+    EXPECT_EQ(help(*second), "Help");
+
+    // The same path and size with another text is read anew; an earlier load keeps its text.
+    std::string changed = kDictionary;
+    changed.replace(changed.find("Hilfe"), 5, "Hilf!");
+    f.write("DTMDictionary.xml", changed);
+    auto third = std::make_shared<LanguageDictionary>();
+    ASSERT_TRUE(third->LoadFile(path));
+    ASSERT_TRUE(third->SetLanguage(1031, true));
+    EXPECT_EQ(help(*third), "Hilf!");
+    EXPECT_EQ(help(*first), "Hilfe");
+}
+
 TEST(ILanguageDictionary, TranslateTextReplacesReferencesInsideTheDocument) {
     Dictionary f;
     std::string doc =

@@ -86,6 +86,7 @@ TEST(Parameters, RefusesWhatWouldBreakTheCollection) {
         {[&] { f.params().Add(element("A")); }, com::err::KeyAlreadyAssociated},
         {[&] { f.params().Add(element("B"), com::Variant("missing")); }, com::err::InvalidProcedureCall},
         {[&] { f.params().Add(element("B"), {}, com::Variant("missing")); }, com::err::InvalidProcedureCall},
+        {[&] { f.params().Add(element("B"), com::Variant("B")); }, com::err::InvalidProcedureCall},  // itself
         {[&] { f.params().Add(element("B"), com::Variant("A"), com::Variant("A")); },
          com::err::InvalidProcedureCall},
         {[&] { f.params().Item("a"); }, com::err::InvalidProcedureCall},
@@ -113,6 +114,14 @@ TEST(Parameters, ChildrenAreLongerNamesUnderThePathInCollectionOrder) {
     for (const auto& e : f.params().GetChildren("REC/")) children.push_back(e->Name());
     EXPECT_EQ(children, (std::vector<std::string>{"REC/0", "REC/b", "REC/a/", "REC/a/x"}));
     EXPECT_TRUE(f.params().GetChildren("REC/a/x").empty());
+
+    // Elements added after a query are found in their place by the next one.
+    f.params().Add(element("REC/a/y"), {}, com::Variant("REC/0"));
+    f.params().Add(element("REC/!"));
+    children.clear();
+    for (const auto& e : f.params().GetChildren("REC/")) children.push_back(e->Name());
+    EXPECT_EQ(children,
+              (std::vector<std::string>{"REC/0", "REC/a/y", "REC/b", "REC/a/", "REC/a/x", "REC/!"}));
 }
 
 TEST(Parameters, ClearLeavesTheCollectionReadyForANewModel) {

@@ -40,6 +40,7 @@ namespace host {
 
 namespace {
 
+constexpr int32_t kEnglish = 1033;
 constexpr const char* kProgram = "qdv730-frame";
 constexpr const char* kDefaultProject = "project.qdv";
 constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
@@ -328,8 +329,10 @@ class Session {
     void configure(const std::shared_ptr<FDT::IDtm>& dtm) {
         if (!dtm->Config(userDocument(inv_.user)))
             throw Refused{"The DTM refused the user level " + inv_.user};
-        if (inv_.language && !dtm->SetLanguage(*inv_.language))
-            throw Refused{"The DTM does not offer the language " + std::to_string(*inv_.language)};
+        // A frame always hands its language; without --lang it is English.
+        const int32_t language = inv_.language.value_or(kEnglish);
+        if (!dtm->SetLanguage(language))
+            throw Refused{"The DTM does not offer the language " + std::to_string(language)};
     }
 
     // The project's instance, opened and configured.

@@ -15,7 +15,6 @@
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "dictionary/DataModel_P3_PB.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
-#include "dictionary/DataModel_TB_ManuSpec.h"
 #include "dictionary/Rules_PB.h"
 #include "dictionary/Rules_TB.h"
 #include "dtm/Conversions.h"

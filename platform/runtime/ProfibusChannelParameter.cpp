@@ -1,5 +1,7 @@
 #include "platform/runtime/ProfibusChannelParameter.h"
 
+#include <charconv>
+
 #include "platform/com/Error.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Node.h"
@@ -10,6 +12,20 @@ namespace {
 constexpr std::string_view kElement = "fdt:ProfibusChannel";
 constexpr int32_t kByteArray =
     static_cast<int32_t>(com::VarType::Array) | static_cast<int32_t>(com::VarType::Byte);
+
+// The document is also how channels are saved with the project, so a real number is written
+// with every digit it needs to read back as the same value.
+std::string itemText(const com::Variant& item) {
+    char buf[64];
+    std::to_chars_result r{};
+    if (item.type() == com::VarType::Single)
+        r = std::to_chars(buf, buf + sizeof buf, item.asSingle());
+    else if (item.type() == com::VarType::Double)
+        r = std::to_chars(buf, buf + sizeof buf, item.asDouble());
+    else
+        return rtxml::valueText(item);
+    return std::string(buf, r.ptr);
+}
 
 size_t slot(int32_t n) {
     if (n < 1 || n > kChannelItemCount)
@@ -66,7 +82,7 @@ void ProfibusChannelParameter::ToXml(const IDTMContextPtr&, std::string& text) c
         const auto& item = items_[i];
         if (item.isEmpty()) continue;
         const std::string name(kChannelItems[i].attribute);
-        xml::setAttribute(channel, name, rtxml::valueText(item));
+        xml::setAttribute(channel, name, itemText(item));
         // Items given in another kind than their usual one say so.
         if (item.type() != kChannelItems[i].type)
             xml::setAttribute(channel, name + "Type", std::to_string(item.vartype()));

@@ -64,8 +64,9 @@ void fill(IProfibusChannelParameter& r) {
     r.BitOffset(com::Variant(int16_t{120}));
     r.BitLength(com::Variant(int16_t{32}));
     r.ParameterIndex(com::Variant(int16_t{26}));
+    r.Field17(com::Variant(16777.217f));  // needs more digits than a display text gives
     r.Field20(com::Variant(int32_t{-1}));
-    r.Field21(com::Variant(2.25));
+    r.Field21(com::Variant(1.0 / 3.0));
     r.Field22(com::Variant(std::vector<uint8_t>{0x00, 0xAB}));
     r.Field23(com::Variant::null());
 }

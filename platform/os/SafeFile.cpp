@@ -1,0 +1,164 @@
+#include "platform/os/SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "platform/com/Error.h"
+
+namespace os {
+namespace {
+
+constexpr const char* kSource = "os";
+constexpr int kMaxLinks = 40;  // as the kernel allows
+
+[[noreturn]] void fail(const std::string& what) {
+    throw com::Error(com::err::PathFileAccess, kSource, what);
+}
+
+[[noreturn]] void failErrno(const std::string& what, const std::string& path) {
+    fail(what + " " + path + ": " + std::strerror(errno));
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Closes on every exit.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string uniqueSuffix() {
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string s(8, ' ');
+    for (auto& c : s) c = kChars[random() % (sizeof kChars - 1)];
+    return s;
+}
+
+}  // namespace
+
+std::string resolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) failErrno("Cannot read the link", current);
+        target.resize(static_cast<size_t>(n));
+        current = target.starts_with('/') ? target : folderOf(current) + "/" + target;
+    }
+    fail("Too many symbolic links: " + path);
+}
+
+void requireRegularOrMissing(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) fail(path + " is not a regular file");
+}
+
+FileLock::FileLock(const std::string& path, int64_t waitMs) {
+    const std::string target = resolveLinks(path);
+    requireRegularOrMissing(target);
+    const std::string lockPath = target + ".lock";
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Another user's lock file, or a folder we may only read: the lock still works read-only.
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) {
+        if (errno == EACCES || errno == EROFS || errno == ENOENT) return;
+        failErrno("Cannot lock", path);
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        fail(lockPath + " is not a regular file");
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    auto pause = std::chrono::milliseconds(5);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            ::close(fd_);
+            fd_ = -1;
+            failErrno("Cannot lock", path);
+        }
+        if (Clock::now() >= deadline) {
+            ::close(fd_);
+            fd_ = -1;
+            fail(path + " is in use by another command; try again later");
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+void replaceFileAtomically(const std::string& path, std::string_view contents, unsigned newFileMode) {
+    const std::string target = resolveLinks(path);
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && !S_ISREG(old.st_mode)) fail(path + " is not a regular file");
+
+    Fd temp;
+    std::string tempPath;
+    for (int attempt = 0; temp.fd < 0; ++attempt) {
+        tempPath = target + "." + uniqueSuffix() + ".tmp";
+        // Owner-only until it carries the old file's permissions; a new file gets newFileMode
+        // less the umask straight away.
+        temp.fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         existed ? 0600 : newFileMode);
+        if (temp.fd < 0 && (errno != EEXIST || attempt >= 100)) failErrno("Cannot write", path);
+    }
+    bool ok = true;
+    if (existed) {
+        // Root saving another user's file leaves it theirs; for anyone else this fails harmlessly.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+            ::fchown(temp.fd, old.st_uid, old.st_gid) != 0) {
+        }
+        ok = ::fchmod(temp.fd, old.st_mode & 07777) == 0;
+    }
+    ok = ok && writeAll(temp.fd, contents) && ::fsync(temp.fd) == 0;
+    const int closed = ::close(temp.fd);
+    temp.fd = -1;
+    ok = ok && closed == 0 && ::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        errno = error;
+        failErrno("Cannot write", path);
+    }
+    // The rename itself reaches the disk with the folder.
+    Fd folder{::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd >= 0) ::fsync(folder.fd);
+}
+
+}  // namespace os

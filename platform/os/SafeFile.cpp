@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <thread>
 
 #include "platform/com/Error.h"
@@ -53,11 +53,17 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+// Fresh from the kernel on every call, so forked processes never share a sequence.
 std::string uniqueSuffix() {
-    static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string s(8, ' ');
-    for (auto& c : s) c = kChars[random() % (sizeof kChars - 1)];
+    static unsigned counter = 0;
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 4));
+    }
+    std::string s(sizeof bytes, ' ');
+    for (size_t i = 0; i < s.size(); ++i) s[i] = kChars[bytes[i] % (sizeof kChars - 1)];
     return s;
 }
 

@@ -414,6 +414,12 @@ class Session {
         // The device and the log are checked before the instance is opened.
         std::shared_ptr<BusLog> log;
         if (inv_.busLog) {
+            // A pipe would hold the command until someone reads it; a device is no log.
+            try {
+                os::requireRegularOrMissing(*inv_.busLog);
+            } catch (const com::Error& e) {
+                throw Refused{"The bus log " + *inv_.busLog + " cannot be written: " + describe(e)};
+            }
             std::ofstream probe(*inv_.busLog, std::ios::app | std::ios::binary);
             if (!probe) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
             log = BusLog::appendingTo(*inv_.busLog);

@@ -124,7 +124,7 @@ TEST_F(ProjectFileTest, CommandsAtOnceTakeTurnsAndEveryReportedChangeStays) {
     }
 }
 
-TEST_F(ProjectFileTest, ADevicePipeOrFolderIsNoProject) {
+TEST_F(ProjectFileTest, ADevicePipeOrFolderIsNoProjectAndNoBusLog) {
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     fs::create_directory(path("folder"));
     for (const std::string& target : {std::string("/dev/null"), path("pipe"), path("folder")}) {
@@ -135,6 +135,12 @@ TEST_F(ProjectFileTest, ADevicePipeOrFolderIsNoProject) {
             EXPECT_TRUE(has(r.err, target + " is not a regular file")) << r.err;
         }
     }
+    // Opened for appending, a pipe would hold the command until someone reads it.
+    ASSERT_EQ(run({"--project", path("project.qdv"), "new"}).status, 0);
+    const Result r = run({"--project", path("project.qdv"), "--bus-log", path("pipe"), "upload"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(has(r.err, "The bus log " + path("pipe") + " cannot be written")) << r.err;
+
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_FALSE(fs::exists("/dev/null.lock"));
     EXPECT_TRUE(fs::is_fifo(path("pipe")));

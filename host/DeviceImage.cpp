@@ -103,7 +103,8 @@ void DeviceImage::save(const std::string& path,
     try {
         os::replaceFileAtomically(path, toText(name));
     } catch (const com::Error& e) {
-        throw com::Error(com::err::PathFileAccess, kSource, "Cannot write the device image: " + e.description());
+        throw com::Error(com::err::PathFileAccess, kSource,
+                         "Cannot write the device image: " + e.description());
     }
 }
 

@@ -131,7 +131,8 @@ void ProjectStore::save() const {
     try {
         os::replaceFileAtomically(path_, serialize(instances_));
     } catch (const com::Error& e) {
-        throw com::Error(com::err::PathFileAccess, kSource, "The project file cannot be written: " + e.description());
+        throw com::Error(com::err::PathFileAccess, kSource,
+                         "The project file cannot be written: " + e.description());
     }
 }
 

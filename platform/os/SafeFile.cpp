@@ -94,7 +94,8 @@ FileLock::FileLock(const std::string& path, int64_t waitMs) {
     const std::string lockPath = target + ".lock";
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     // Another user's lock file, or a folder we may only read: the lock still works read-only.
-    if (fd_ < 0 && (errno == EACCES || errno == EROFS)) fd_ = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0 && (errno == EACCES || errno == EROFS))
+        fd_ = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd_ < 0) {
         if (errno == EACCES || errno == EROFS || errno == ENOENT) return;
         failErrno("Cannot lock", path);
@@ -146,11 +147,11 @@ void replaceFileAtomically(const std::string& path, std::string_view contents, u
     }
     bool ok = true;
     if (existed) {
-        // Root saving another user's file leaves it theirs; for anyone else this fails harmlessly.
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-            ::fchown(temp.fd, old.st_uid, old.st_gid) != 0) {
-        }
-        ok = ::fchmod(temp.fd, old.st_mode & 07777) == 0;
+        // Root saving another user's file leaves it theirs; anyone else may not give a file away
+        // (EPERM), and the file becomes the writer's as any rewrite would make it.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            ok = ::fchown(temp.fd, old.st_uid, old.st_gid) == 0 || errno == EPERM;
+        ok = ok && ::fchmod(temp.fd, old.st_mode & 07777) == 0;
     }
     ok = ok && writeAll(temp.fd, contents) && ::fsync(temp.fd) == 0;
     const int closed = ::close(temp.fd);

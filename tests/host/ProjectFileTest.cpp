@@ -30,9 +30,8 @@ bool has(const std::string& text, const std::string& part) {
 
 std::string setDocument(const std::string& name, const std::string& value) {
     return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter parameterPath=")" + name +
-           R"("><fdt:DtmVariables><fdt:DtmVariable name=")" + name +
-           R"("><fdt:Value><fdt:Display string=")" + value +
-           R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
+           R"("><fdt:DtmVariables><fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" +
+           value + R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
 }
 
 class ProjectFileTest : public ::testing::Test {
@@ -45,8 +44,8 @@ class ProjectFileTest : public ::testing::Test {
 
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("qdv-pf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
+               ("qdv-pf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -71,7 +70,8 @@ class ProjectFileTest : public ::testing::Test {
         const int in = ::open("/dev/null", O_RDONLY);
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
+        if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
+            ::_exit(127);
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
@@ -103,7 +103,8 @@ TEST_F(ProjectFileTest, CommandsAtOnceTakeTurnsAndEveryReportedChangeStays) {
             values.push_back("R" + std::to_string(round) + "-" + std::to_string(k));
             const std::string doc = path("doc" + std::to_string(k) + ".xml");
             ASSERT_TRUE(os::writeFile(doc, setDocument(names[k], values[k])));
-            children.push_back(start({"--project", project, "set", names[k], doc}, "set" + std::to_string(k)));
+            children.push_back(
+                start({"--project", project, "set", names[k], doc}, "set" + std::to_string(k)));
         }
         for (size_t k = 0; k < names.size(); ++k) {
             const Result r = finish(children[k], "set" + std::to_string(k));
@@ -120,7 +121,8 @@ TEST_F(ProjectFileTest, CommandsAtOnceTakeTurnsAndEveryReportedChangeStays) {
         ASSERT_EQ(get.status, 0) << "round " << round << ": " << get.err;
         for (size_t k = 0; k < names.size(); ++k)
             if (!expected[k].empty())
-                EXPECT_TRUE(has(get.out, "<fdt:Display string=\"" + expected[k] + "\"")) << names[k] << " round " << round;
+                EXPECT_TRUE(has(get.out, "<fdt:Display string=\"" + expected[k] + "\""))
+                    << names[k] << " round " << round;
     }
 }
 

@@ -188,7 +188,8 @@ TEST_F(TempRegistry, ManyRegistrationsAtOnceAllStay) {
             std::snprintf(id, sizeof id, "{%08X-2222-3333-4444-555555555555}", i);
             try {
                 registerServer("/opt/lib/lib" + std::to_string(i) + ".so",
-                               {{"Test.Parallel" + std::to_string(i), id, [] { return ObjectPtr(); }}}, file_);
+                               {{"Test.Parallel" + std::to_string(i), id, [] { return ObjectPtr(); }}},
+                               file_);
             } catch (...) {
                 ::_exit(1);
             }

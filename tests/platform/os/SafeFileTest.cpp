@@ -1,5 +1,3 @@
-#include "platform/os/SafeFile.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,6 +12,7 @@
 #include "TempDir.h"
 #include "platform/com/Error.h"
 #include "platform/os/Files.h"
+#include "platform/os/SafeFile.h"
 
 namespace {
 
@@ -97,8 +96,10 @@ TEST(SafeFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     fs::create_directory(dir.file("folder"));
     fs::create_symlink("pipe", dir.file("link-to-pipe"));
-    for (const std::string& path : {std::string("/dev/null"), dir.file("pipe"), dir.file("folder"), dir.file("link-to-pipe")}) {
-        EXPECT_TRUE(has(raised([&] { os::replaceFileAtomically(path, "x"); }), "is not a regular file")) << path;
+    for (const std::string& path :
+         {std::string("/dev/null"), dir.file("pipe"), dir.file("folder"), dir.file("link-to-pipe")}) {
+        EXPECT_TRUE(has(raised([&] { os::replaceFileAtomically(path, "x"); }), "is not a regular file"))
+            << path;
         EXPECT_TRUE(has(raised([&] { os::FileLock lock(path, 0); }), "is not a regular file")) << path;
         EXPECT_TRUE(has(raised([&] { os::requireRegularOrMissing(path); }), "is not a regular file")) << path;
     }

@@ -1,14 +1,18 @@
 #include "platform/os/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "platform/com/Error.h"
@@ -18,6 +22,8 @@ namespace {
 
 constexpr const char* kSource = "os";
 constexpr int kMaxLinks = 40;  // as the kernel allows
+constexpr size_t kSuffixLength = 8;
+constexpr const char* kTemporaryEnd = ".tmp";
 
 [[noreturn]] void fail(const std::string& what) {
     throw com::Error(com::err::PathFileAccess, kSource, what);
@@ -57,7 +63,7 @@ bool writeAll(int fd, std::string_view data) {
 std::string uniqueSuffix() {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static unsigned counter = 0;
-    unsigned char bytes[8] = {};
+    unsigned char bytes[kSuffixLength] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
         for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 4));
@@ -65,6 +71,32 @@ std::string uniqueSuffix() {
     std::string s(sizeof bytes, ' ');
     for (size_t i = 0; i < s.size(); ++i) s[i] = kChars[bytes[i] % (sizeof kChars - 1)];
     return s;
+}
+
+std::string temporaryName(const std::string& target) {
+    return target + "." + uniqueSuffix() + kTemporaryEnd;
+}
+
+// Removes the temporaries of target that writers killed mid-write left behind. Only the holder
+// of target's lock calls this: no other writer of target is at work meanwhile.
+void removeLeftovers(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+    const size_t length = prefix.size() + kSuffixLength + std::strlen(kTemporaryEnd);
+    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(folderOf(target).c_str()), ::closedir);
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != length || !name.starts_with(prefix) || !name.ends_with(kTemporaryEnd)) continue;
+        const auto suffix = name.substr(prefix.size(), kSuffixLength);
+        if (!std::all_of(suffix.begin(), suffix.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(folder.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
+    }
 }
 
 }  // namespace
@@ -123,6 +155,7 @@ FileLock::FileLock(const std::string& path, int64_t waitMs) {
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+    removeLeftovers(target);
 }
 
 FileLock::~FileLock() {
@@ -138,7 +171,7 @@ void replaceFileAtomically(const std::string& path, std::string_view contents, u
     Fd temp;
     std::string tempPath;
     for (int attempt = 0; temp.fd < 0; ++attempt) {
-        tempPath = target + "." + uniqueSuffix() + ".tmp";
+        tempPath = temporaryName(target);
         // Owner-only until it carries the old file's permissions; a new file gets newFileMode
         // less the umask straight away.
         temp.fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

@@ -28,9 +28,11 @@ void requireRegularOrMissing(const std::string& path);
 
 // The exclusive lock of one file, across processes, kept until destruction. It lives on the
 // lock file "<file>.lock" beside the file (links followed), so it also guards a file that does
-// not exist yet and outlives the renames of replaceFileAtomically. Locks are not nested: one
-// holder per file and process. In a folder where no lock file can be made nothing is locked (a
-// write there fails anyway).
+// not exist yet and outlives the renames of replaceFileAtomically. Taking it removes the
+// temporaries that writers killed mid-write left beside the file, so every writer of a file
+// that is locked anywhere takes its lock. Locks are not nested: one holder per file and
+// process. In a folder where no lock file can be made nothing is locked (a write there fails
+// anyway).
 class FileLock {
   public:
     static constexpr int64_t kDefaultWaitMs = 5000;

@@ -158,4 +158,9 @@ TEST(SafeFile, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNeverBlocksTheNext) {
         EXPECT_EQ(os::readFile(file), "next");
         os::replaceFileAtomically(file, a);
     }
+    // Whoever takes the lock next clears what the killed writers left; other files stay.
+    const std::string unrelated = dir.write("data.notours.tmp", "keep");
+    { os::FileLock lock(file, 0); }
+    EXPECT_EQ(strays(dir, {"data", "data.lock", "data.notours.tmp"}), std::vector<std::string>{});
+    EXPECT_EQ(os::readFile(unrelated), "keep");
 }

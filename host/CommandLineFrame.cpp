@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <istream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/os/Files.h"
+#include "platform/os/SafeFile.h"
 #include "platform/runtime/IChannelList.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
@@ -255,6 +257,12 @@ class Session {
         frameOptions.projectFile = inv_.project;
         frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
         try {
+            // Held to the end of the command, so commands on one project take turns.
+            projectLock_.emplace(inv_.project);
+        } catch (const com::Error& e) {
+            throw Refused{describe(e)};
+        }
+        try {
             frame_->project().load();
         } catch (const com::Error& e) {
             throw Refused{inv_.project + ": " + describe(e)};
@@ -382,6 +390,7 @@ class Session {
         DeviceImage image;
         if (inv_.device) {
             DeviceImage::LoadReport report;
+            deviceLock_.emplace(*inv_.device);
             image = DeviceImage::load(*inv_.device, &report);
             if (image.size() == 0) throw Refused{"The device image " + *inv_.device + " holds no entries"};
             if (!report.skippedLines.empty())
@@ -405,6 +414,12 @@ class Session {
         // The device and the log are checked before the instance is opened.
         std::shared_ptr<BusLog> log;
         if (inv_.busLog) {
+            // A pipe would hold the command until someone reads it; a device is no log.
+            try {
+                os::requireRegularOrMissing(*inv_.busLog);
+            } catch (const com::Error& e) {
+                throw Refused{"The bus log " + *inv_.busLog + " cannot be written: " + describe(e)};
+            }
             std::ofstream probe(*inv_.busLog, std::ios::app | std::ios::binary);
             if (!probe) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
             log = BusLog::appendingTo(*inv_.busLog);
@@ -542,6 +557,9 @@ class Session {
         return kExitOk;
     }
 
+    // Released last, after the instance has let go of the project.
+    std::optional<os::FileLock> projectLock_;
+    std::optional<os::FileLock> deviceLock_;
     const Invocation& inv_;
     const CommandLineFrame::Options& options_;
     std::istream& in_;

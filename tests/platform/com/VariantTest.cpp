@@ -60,14 +60,16 @@ TEST(Variant, IntegerConversionsRoundHalfToEvenAndRaiseOverflow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(typeName(c.in) + " " + (c.in.isEmpty() ? "" : c.in.toString()));
         EXPECT_EQ(c.in.toLong(), c.clng);
-        if (c.cintError)
+        if (c.cintError) {
             EXPECT_EQ(raised([&] { c.in.toInteger(); }), c.cintError);
-        else
+        } else {
             EXPECT_EQ(c.in.toInteger(), c.clng);
-        if (c.cbyteError)
+        }
+        if (c.cbyteError) {
             EXPECT_EQ(raised([&] { c.in.toByte(); }), c.cbyteError);
-        else
+        } else {
             EXPECT_EQ(c.in.toByte(), c.clng);
+        }
     }
     EXPECT_EQ(raised([] { Variant(2147483647.5).toLong(); }), err::Overflow);
     EXPECT_EQ(raised([] { Variant(std::nan("")).toLong(); }), err::Overflow);

@@ -107,6 +107,10 @@ constexpr CommandSpec kCommands[] = {
     {"page", 1, 1, &functionIdArgument, &runPage, "page ID", "print the controls of the page of function ID"},
 };
 
+// The user levels a user document names, as the DTM reads them.
+constexpr const char* kUserLevels[] = {"observer",         "operator",      "maintenance",
+                                       "planningEngineer", "administrator", "OEMService"};
+
 struct Invocation {
     std::string project = kDefaultProject;
     std::optional<std::string> device;

@@ -278,7 +278,9 @@ TEST(Variant, DatesReadAndPrintInTheLocalePatterns) {
         Date d;
         bool ok = parseDate(c.text, d);
         EXPECT_EQ(ok, !std::isnan(c.value));
-        if (ok) EXPECT_DOUBLE_EQ(d.value, c.value);
+        if (ok) {
+            EXPECT_DOUBLE_EQ(d.value, c.value);
+        }
         EXPECT_EQ(isDate(Variant(c.text)), ok);
     }
     TextLocaleGuard g(german());

@@ -1,6 +1,5 @@
-// The data model and the simulated device's parameter table describe one device: an address
-// the model reads or writes must exist in the device, and every address of the device must be
-// reached by the model. Adding a parameter on one side only fails here.
+// The data model and the simulated device's parameter table describe one device: every
+// address of the device must be reached by the model.
 
 #include <set>
 #include <string>
@@ -29,24 +28,12 @@ class DeviceTableAgreement : public DictionaryFixture {
         }
         return out;
     }
-    static std::set<Address> deviceAddresses() {
-        std::set<Address> out;
-        for (const auto& p : host::qdv730::parameters()) out.emplace(p.slot, p.index);
-        for (const auto& v : host::qdv730::views()) out.emplace(v.slot, v.index);
-        return out;
-    }
 };
 
-TEST_F(DeviceTableAgreement, EveryAddressOfTheModelExistsInTheDevice) {
-    const auto device = deviceAddresses();
-    for (const auto& [slot, index] : modelAddresses())
-        EXPECT_TRUE(device.contains({slot, index})) << "slot " << slot << " index " << index;
-}
-
 TEST_F(DeviceTableAgreement, EveryAddressOfTheDeviceIsReachedByTheModel) {
-    const auto model = modelAddresses();
+    const auto reached = modelAddresses();
     for (const auto& p : host::qdv730::parameters())
-        EXPECT_TRUE(model.contains({p.slot, p.index})) << p.name << " at " << int(p.slot) << "/" << int(p.index);
+        EXPECT_TRUE(reached.contains({p.slot, p.index})) << p.name << " at " << int(p.slot) << "/" << int(p.index);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ BenchFrame::BenchFrame() {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     host::FrameApplication::Options options;
-    options.libraryPath = os::libraryFolder() + "/" + std::string(os::kDtmLibraryName);
+    options.libraryPath = os::libraryFolder() + "/" + std::string(host::kDtmLibraryFile);
     options.registryFile = path("registry.txt");
     options.projectFile = path("project.qdv");
     frame_ = std::make_shared<host::FrameApplication>(options, prompt_, loop_);

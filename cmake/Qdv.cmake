@@ -1,7 +1,12 @@
 # Folder-level helpers: every folder is one library target whose sources are the
 # .cpp files it holds, so adding a file needs no edit here.
 
-set(QDV_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Every target builds free of these; QDV_WERROR (on in every preset) turns them into errors.
+option(QDV_WERROR "Treat compiler warnings as errors" OFF)
+set(QDV_WARNINGS -Wall -Wextra -Wshadow -Woverloaded-virtual -Wnon-virtual-dtor -Wno-unused-parameter)
+if(QDV_WERROR)
+  list(APPEND QDV_WARNINGS -Werror)
+endif()
 
 function(_qdv_sources out dir)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -24,18 +29,27 @@ function(qdv_platform_library name dir)
   endif()
 endfunction()
 
-# A folder of the DTM itself: a static archive that goes whole into libQDV730DTM.so.
+# A layer of the DTM itself: a static archive of the folder's .cpp files (or of the SOURCES
+# given, less the EXCLUDE ones), linked into libQDV730DTM.so through the layers above it. Its
+# symbols stay inside the library: only the server's entry points are exported.
 function(qdv_dtm_library name dir)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  _qdv_sources(srcs ${dir})
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES;EXCLUDE" ${ARGN})
+  if(A_SOURCES)
+    set(srcs ${A_SOURCES})
+  else()
+    _qdv_sources(srcs ${dir})
+  endif()
+  if(A_EXCLUDE AND srcs)
+    list(REMOVE_ITEM srcs ${A_EXCLUDE})
+  endif()
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${QDV_WARNINGS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PUBLIC ${A_DEPS})
-  set_property(GLOBAL APPEND PROPERTY QDV_DTM_PARTS ${name})
 endfunction()
 
 # One test program per folder of tests/, discovered by CTest.

@@ -1,28 +1,39 @@
 #pragma once
 // The seam between the data model and the parameter dictionary: the data model calls these
-// three, the dictionary defines them.
+// three through the table it is made with; the dictionary supplies them (DictionaryAssembly),
+// so the data model knows nothing of the dictionary.
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/com/Object.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace QDV730DTM {
 
 class clsDataElement;
 
-// Builds every element of the model into the context's parameter collection, and the channels.
-void CreateDataModel(const PXKRT02::IDTMContextPtr& context);
+struct ModelAssembly {
+    // Builds every element of the model into the context's parameter collection, and the channels.
+    void (*createDataModel)(const PXKRT02::IDTMContextPtr& context) = nullptr;
 
-// Runs the rules for one changed element. level is the nesting depth of the change: 1 for a
-// change from outside the rules, one more for each change a rule makes while handling another.
-// Errors pass on to the data model.
-void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& context,
-                   int32_t level);
+    // Runs the rules for one changed element. level is the nesting depth of the change: 1 for a
+    // change from outside the rules, one more for each change a rule makes while handling another.
+    // Errors pass on to the data model.
+    void (*onDataChanged)(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& context,
+                          int32_t level) = nullptr;
 
-// Recomputes the values and display formats derived from element; bLanguageChanged after a
-// language switch. Never raises.
-void RefreshDependentValues(const std::shared_ptr<clsDataElement>& element,
-                            const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged);
+    // Recomputes the values and display formats derived from element; bLanguageChanged after a
+    // language switch. Never raises.
+    void (*refreshDependentValues)(const std::shared_ptr<clsDataElement>& element,
+                                   const std::shared_ptr<PXKRT02::IParameters>& parameters,
+                                   bool bLanguageChanged) = nullptr;
+};
+
+// What the rules read of the data model beside its unit table.
+struct IModelValidationState : virtual com::Object {
+    // True while the whole data set is being re-validated.
+    virtual bool ProcessingCompleteValidation() const = 0;
+};
 
 }  // namespace QDV730DTM

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "datamodel/clsDataElement.h"
+#include "datamodel/ConversionsElement.h"
 #include "dtm/Conversions.h"
 #include "dtm/LangTexts.h"
 #include "platform/com/Error.h"

@@ -554,7 +554,7 @@ constexpr UnitRow kRows[] = {
     {1999, "Special", "", 1.0, 0.0, uccCalc, Q::None},
 };
 
-static_assert(std::size(kRows) == 541);
+static_assert(std::size(kRows) == kProfil3UnitCount);
 
 }  // namespace
 

@@ -140,7 +140,8 @@ struct clsDataModel::StateCache {
     StateCounts counts{};
 };
 
-clsDataModel::clsDataModel() : stateCache_(std::make_unique<StateCache>()) {}
+clsDataModel::clsDataModel(const ModelAssembly& assembly)
+    : assembly_(assembly), stateCache_(std::make_unique<StateCache>()) {}
 
 clsDataModel::~clsDataModel() = default;
 
@@ -173,7 +174,7 @@ void clsDataModel::CreateModel(const PXKRT02::IDTMContextPtr& context) {
         dictionary->Load(context, kDictionary);
     units_ = std::make_shared<clsPROFIBUSProfil3Units>();
     stateCache_->reset();
-    CreateDataModel(context);
+    assembly_.createDataModel(context);
     context->Parameters()->DataSetState(0);
     if (auto communication = context->Communication()) {
         communication->FirstOption(1);
@@ -205,7 +206,7 @@ void clsDataModel::SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t l
     for (const auto& p : parameters->Elements()) {
         if (p->ElementMode() & em::DeviceCommand) continue;
         if (auto e = std::dynamic_pointer_cast<clsDataElement>(p))
-            RefreshDependentValues(e, parameters, true);
+            assembly_.refreshDependentValues(e, parameters, true);
     }
 }
 
@@ -214,7 +215,7 @@ void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
     ++nestLevel_;
     try {
         if (auto e = std::dynamic_pointer_cast<clsDataElement>(element))
-            OnDataChanged(e, context, nestLevel_);
+            assembly_.onDataChanged(e, context, nestLevel_);
     } catch (...) {
         --nestLevel_;
         throw;
@@ -241,7 +242,7 @@ void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
     try {
         for (const auto& p : context->Parameters()->Elements()) {
             if (p->ElementMode() & em::DeviceCommand) continue;
-            if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) OnDataChanged(e, context, 1);
+            if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) assembly_.onDataChanged(e, context, 1);
         }
     } catch (...) {
         processingCompleteValidation_ = false;

@@ -11,7 +11,7 @@
 
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "dictionary/DataModelHelpers.h"
+#include "datamodel/ModelAssembly.h"
 #include "platform/runtime/IPrivateDataModel.h"
 
 namespace QDV730DTM {
@@ -33,7 +33,8 @@ struct DataSetStateResult {
 
 class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, public IModelValidationState {
   public:
-    clsDataModel();
+    // assembly: the parameter dictionary that builds the model and holds its rules.
+    explicit clsDataModel(const ModelAssembly& assembly);
     ~clsDataModel() override;
     clsDataModel(const clsDataModel&) = delete;
     clsDataModel& operator=(const clsDataModel&) = delete;
@@ -83,6 +84,7 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     // of the bulk change, validation or response that is under way.
     bool mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const;
 
+    ModelAssembly assembly_;
     std::unique_ptr<StateCache> stateCache_;
     std::shared_ptr<clsPROFIBUSProfil3Units> units_;
     int32_t nestLevel_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The unit table of the data model: every unit code 900 to 2000 with its text, help key and
-// the linear conversion to the reference unit of its class. The 541 profile rows are shared,
+// the linear conversion to the reference unit of its class. The built-in profile rows are shared,
 // read-only data (UnitTable.cpp); an instance keeps only what its model changed: the rows the
 // builders register and the texts of the current language.
 
@@ -148,7 +148,10 @@ struct UnitRow {
     UnitQuantity quantity;
 };
 
-// The 541 built-in rows in code order.
+// How many built-in rows the table has.
+inline constexpr size_t kProfil3UnitCount = 541;
+
+// The kProfil3UnitCount built-in rows in code order.
 std::span<const UnitRow> Profil3UnitRows();
 
 class clsPROFIBUSProfil3Units : public com::Object {

@@ -217,6 +217,11 @@ std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParamete
 
 // --- model assembly ------------------------------------------------------------------------------
 
+const ModelAssembly& DictionaryAssembly() {
+    static constexpr ModelAssembly assembly{&CreateDataModel, &OnDataChanged, &RefreshDependentValues};
+    return assembly;
+}
+
 void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
     const auto parameters = ctx->Parameters();
     parameters->Clear();
@@ -446,6 +451,13 @@ bool IsInvalidFloat(const com::Variant& value) {
         default:
             return false;
     }
+}
+
+bool NeedsExponentFormat(const com::Variant& value) {
+    constexpr double kPlainLimit = 999999;
+    if (!com::isNumeric(value) || value.isString()) return false;
+    const double d = value.toDouble();
+    return d > kPlainLimit || d < -kPlainLimit;
 }
 
 void OnParamLinkChange(const std::shared_ptr<clsDataElement>&, const std::shared_ptr<PXKRT02::IParameters>&) {

@@ -147,8 +147,14 @@ void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
 
 // --- model assembly ------------------------------------------------------------------------------
 
-// CreateDataModel, OnDataChanged and RefreshDependentValues are declared with the data model
-// that calls them (datamodel/ModelAssembly.h).
+// The model's builder and rules as the data model is made with them.
+const ModelAssembly& DictionaryAssembly();
+
+void CreateDataModel(const PXKRT02::IDTMContextPtr& context);
+void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& context,
+                   int32_t level);
+void RefreshDependentValues(const std::shared_ptr<clsDataElement>& element,
+                            const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged);
 
 // Slot and index of an element from its block type, block number and relative index.
 void SetSlotAndIndex(clsDataElement& element);
@@ -159,16 +165,13 @@ void SetSlotAndIndex(clsDataElement& element);
 // such element or it is of another kind.
 std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameters, const std::string& path);
 
-// What the rules read of the data model beside its unit table.
-struct IModelValidationState : virtual com::Object {
-    // True while the whole data set is being re-validated.
-    virtual bool ProcessingCompleteValidation() const = 0;
-};
-
 // Converts the device, transient and persistent value of element into the unit codes that
 // unitElement holds in the same layers, and records the new codes. Announces nothing.
 void ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
                         const clsDataElement& unitElement);
+
+// True for a number that the display formats of the block rules show with an exponent.
+bool NeedsExponentFormat(const com::Variant& value);
 
 // True for a Single or Double that is not a finite number.
 bool IsInvalidFloat(const com::Variant& value);

@@ -22,7 +22,6 @@ constexpr int32_t kManualMode = 16;
 constexpr int32_t kTextUnit = 1995;
 constexpr int32_t kBlockTextUnitBase = 950;
 // Beyond this magnitude a value is shown in exponent notation.
-constexpr double kPlainLimit = 999999;
 
 // The transducer variable a CHANNEL value selects, by the unit element of transducer block 1;
 // in the order the values are tested.
@@ -90,12 +89,6 @@ std::shared_ptr<clsPROFIBUSProfil3Units> unitTable(const PXKRT02::IParameters& p
 std::string decimalFormat(const com::Variant& decPoint) {
     const int32_t d = com::isNumeric(decPoint) ? decPoint.toLong() : 0;
     return d > 0 ? "0." + std::string(static_cast<size_t>(d), '0') : "0";
-}
-
-bool beyondPlain(const com::Variant& v) {
-    if (!com::isNumeric(v) || v.isString()) return false;
-    const double d = v.toDouble();
-    return d > kPlainLimit || d < -kPlainLimit;
 }
 
 }  // namespace
@@ -195,7 +188,7 @@ void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& eleme
     if (nameIn(name, prefix, kFormatted)) {
         std::string format =
             decimalFormat(GetElement(*parameters, prefix + "OUT_SCALE/DecPoint")->TransientValue());
-        if (beyondPlain(element->TransientValue())) format += "E+00";
+        if (NeedsExponentFormat(element->TransientValue())) format += "E+00";
         element->ValueFormat(format);
     }
 }

@@ -17,7 +17,6 @@ constexpr int16_t kVolumeChannel = 273;
 constexpr int32_t kVolumeEntry = 0;
 constexpr int32_t kMassEntry = 1;
 // Beyond this magnitude a limit is shown in exponent notation.
-constexpr double kPlainLimit = 999999;
 constexpr const char* kLimitFormat = "0.0000";
 
 constexpr const char* kInTotalUnit[] = {"TOTAL/Value",  "PRESET_TOT",   "ALARM_HYS",      "HI_HI_LIM",
@@ -34,12 +33,6 @@ bool isLimit(const std::string& name, const std::string& prefix) {
     for (const char* l : kFormattedLimits)
         if (name == prefix + l) return true;
     return false;
-}
-
-bool beyondPlain(const com::Variant& v) {
-    if (!com::isNumeric(v) || v.isString()) return false;
-    const double d = v.toDouble();
-    return d > kPlainLimit || d < -kPlainLimit;
 }
 
 }  // namespace
@@ -90,7 +83,7 @@ void OnRead_ManuSpecFunctionBlockTOT(const std::shared_ptr<clsDataElement>& elem
     }
     if (isLimit(name, prefix)) {
         std::string format = kLimitFormat;
-        if (beyondPlain(element->TransientValue())) format += "E+00";
+        if (NeedsExponentFormat(element->TransientValue())) format += "E+00";
         element->ValueFormat(format);
     }
 }

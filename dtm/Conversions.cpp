@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 
 namespace QDV730DTM {
@@ -284,27 +283,6 @@ std::string ValueToBitString(const com::Variant& value) {
     if (value.type() == com::VarType::Double && value.asDouble() > 2147483647.0)
         v = com::Variant(value.asDouble() - 4294967296.0);
     appendBits(static_cast<uint32_t>(v.toLong()), width);
-    return out;
-}
-
-std::string BitValueToValueList(const com::Variant& value, clsDataElement& element) {
-    const std::string list = ValueToBitString(value);
-    // The value-list lookup by bit number needs the plain list, not the bit enumeration.
-    struct EncodingOff {
-        clsDataElement& e;
-        bool saved;
-        explicit EncodingOff(clsDataElement& el) : e(el), saved(el.bBitEncoding()) { e.bBitEncoding(false); }
-        ~EncodingOff() { e.bBitEncoding(saved); }
-    } off(element);
-    std::string out;
-    int32_t bit = 0;
-    for (size_t i = 0; i < list.size(); i += 2, ++bit) {
-        if (list[i] != '1') continue;
-        const std::string text = element.GetStrValueFromIdxList(bit);
-        if (text.empty()) continue;
-        if (!out.empty()) out += '|';
-        out += std::to_string(bit) + ":" + text;
-    }
     return out;
 }
 

@@ -10,7 +10,6 @@
 
 namespace QDV730DTM {
 
-class clsDataElement;
 
 // Hex text ("0A1B", either case) to a byte array indexed from 0; "" gives Empty. A pair that
 // is not hexadecimal raises Type mismatch and leaves result untouched.
@@ -25,9 +24,6 @@ bool IsVariantEqual(const com::Variant& a, const com::Variant& b);
 
 // "1|0|1|0..." least significant bit first; "" for kinds without a bit width.
 std::string ValueToBitString(const com::Variant& value);
-
-// "i:text|j:text" for the set bits of value that have a text in the element's value list.
-std::string BitValueToValueList(const com::Variant& value, clsDataElement& element);
 
 // Splits a millisecond count; the remaining milliseconds are dropped.
 void MsToHourMinSec(int32_t ms, int16_t& hours, int16_t& minutes, int16_t& seconds);

@@ -2,6 +2,7 @@
 
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsDataModel.h"
+#include "dictionary/DataModelHelpers.h"
 #include "dtm/ClassTable.h"
 #include "dtm/DTMState.h"
 #include "dtm/DeviceServices.h"
@@ -51,9 +52,6 @@ constexpr int32_t kParameterXmlOption = 64;
 // Module data, read again by every creation.
 thread_local uint8_t manufacturerId = 0;
 thread_local uint8_t deviceTypeId = 0;
-
-const bool registered = RegisterClassFactory(
-    kDTMMainProgId, [] { return std::static_pointer_cast<FDT::IDtm>(DTMMain::Create()); });
 
 // The attribute as the DOM gives it: Empty without a node, "" when the node lacks it.
 void GetXmlAttribute(const std::string& name, const xml::Node& node, com::Variant& value) {
@@ -189,7 +187,7 @@ std::shared_ptr<DTMMain> DTMMain::Create() {
 }
 
 void DTMMain::initialize() {
-    dataModel_ = std::make_shared<clsDataModel>();
+    dataModel_ = std::make_shared<clsDataModel>(DictionaryAssembly());
     auto commObj = std::make_shared<PXKRT02::CommObject>();
     commObj_ = commObj;
     std::weak_ptr<DTMMain> weak = com::self<DTMMain>(this);

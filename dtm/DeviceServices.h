@@ -1,6 +1,7 @@
 #pragma once
 // Services around the device shared by the DTM object, the data model and the service pages:
-// the confirmed factory reset, the accepted device types and the pause after certain writes.
+// the accepted device types and the pause after certain writes. The confirmed factory reset
+// reads an element, so it lives with the data model (datamodel/DeviceServicesReset.h).
 
 #include <memory>
 #include <string>
@@ -8,13 +9,6 @@
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace QDV730DTM {
-
-// Asks the user to confirm the command the caller has put into "PHYS/FACTORY_RESET", then
-// writes it and reads the diagnosis back on the caller's transfer group. The outcome reaches
-// callback; a run that cannot start is shown to the user.
-void AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                             const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransferGroup>& group);
 
 // True when the device check is off or deviceType matches an entry of the supported list
 // (an entry ending in "*" is a prefix). Exact and case-sensitive.

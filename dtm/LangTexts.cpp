@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "datamodel/clsDataElement.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -108,9 +107,7 @@ void SetLangCaptions(const PXKRT02::IDTMContextPtr& context, const std::string& 
     }
 }
 
-std::string GetValueText(const clsDataElement& element) {
-    const std::string& list = element.ValueList();
-    const com::Variant value = element.TransientValue();
+std::string GetValueText(const std::string& list, const com::Variant& value) {
     if (list.empty() || !com::isNumeric(value)) return "";
     // A value beyond 32 bits can name no entry of a value list.
     const double d = value.toDouble();

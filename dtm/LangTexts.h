@@ -19,8 +19,6 @@ struct IDictionarySection;
 
 namespace QDV730DTM {
 
-class clsDataElement;
-
 using LangArg = std::optional<com::Variant>;
 
 // The "keys" text of key with every "%1", "%2", "%3" replaced by the arguments given and the
@@ -38,8 +36,8 @@ std::string ReplaceTextVariables(const std::string& text, const PXKRT02::IDTMCon
 void SetLangCaptions(const PXKRT02::IDTMContextPtr& context, const std::string& prefix,
                      const std::vector<ui::ControlPtr>& container);
 
-// The value-list text of the element's current value; "" when there is none.
-std::string GetValueText(const clsDataElement& element);
+// The text of value in a value list "n:text|m:text"; "" when the list has none.
+std::string GetValueText(const std::string& list, const com::Variant& value);
 
 // The primary language of a locale id (1031 gives 7).
 int16_t PrimaryLangId(int32_t lcid);

@@ -20,6 +20,7 @@
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
 #include "platform/com/Collection.h"
+#include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/fdt/IDtmActiveXControl.h"
@@ -31,7 +32,6 @@
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/os/Files.h"
 #include "platform/os/SafeFile.h"
-#include "platform/runtime/IChannelList.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/UserControl.h"
@@ -63,30 +63,50 @@ struct BadUsage {
     std::string message;
 };
 
-enum class Command { New, Info, Functions, ProgId, Upload, Download, Get, Set, Doc, Channels, Page };
+class Session;
+using Handler = int (*)(Session&);
+using ArgumentCheck = void (*)(const std::vector<std::string>& args);
 
+// A command of the frame: its name, how many arguments it takes and what they must be, what
+// carries it out, and its line of the usage text.
 struct CommandSpec {
     const char* name;
-    Command command;
     size_t minArgs;
     size_t maxArgs;
+    ArgumentCheck check;  // nullptr: any text
+    Handler handler;
     const char* synopsis;
     const char* what;
 };
 
+void onlineSwitch(const std::vector<std::string>& args);
+void functionIdArgument(const std::vector<std::string>& args);
+int runNew(Session& session);
+int runInfo(Session& session);
+int runFunctions(Session& session);
+int runProgId(Session& session);
+int runUpload(Session& session);
+int runDownload(Session& session);
+int runGet(Session& session);
+int runSet(Session& session);
+int runDoc(Session& session);
+int runChannels(Session& session);
+int runPage(Session& session);
+
 constexpr CommandSpec kCommands[] = {
-    {"new", Command::New, 0, 0, "new", "create the project's device instance and save the project"},
-    {"info", Command::Info, 0, 0, "info", "print the device information document"},
-    {"functions", Command::Functions, 0, 1, "functions [--online]",
+    {"new", 0, 0, nullptr, &runNew, "new", "create the project's device instance and save the project"},
+    {"info", 0, 0, nullptr, &runInfo, "info", "print the device information document"},
+    {"functions", 0, 1, &onlineSwitch, &runFunctions, "functions [--online]",
      "print the function list, offline or connected to the device"},
-    {"progid", Command::ProgId, 1, 1, "progid ID", "print the ProgID of the page of function ID"},
-    {"upload", Command::Upload, 0, 0, "upload", "read the whole data set from the device and save"},
-    {"download", Command::Download, 0, 0, "download", "write the whole data set to the device and save"},
-    {"get", Command::Get, 0, 1, "get [PATH]", "print the parameter document below PATH"},
-    {"set", Command::Set, 2, 2, "set PATH FILE", "apply a parameter document (FILE - reads stdin) and save"},
-    {"doc", Command::Doc, 0, 1, "doc [ID]", "print the documentation of function ID or of the device"},
-    {"channels", Command::Channels, 0, 0, "channels", "print each channel with its parameter document"},
-    {"page", Command::Page, 1, 1, "page ID", "print the controls of the page of function ID"},
+    {"progid", 1, 1, &functionIdArgument, &runProgId, "progid ID", "print the ProgID of the page of function ID"},
+    {"upload", 0, 0, nullptr, &runUpload, "upload", "read the whole data set from the device and save"},
+    {"download", 0, 0, nullptr, &runDownload, "download", "write the whole data set to the device and save"},
+    {"get", 0, 1, nullptr, &runGet, "get [PATH]", "print the parameter document below PATH"},
+    {"set", 2, 2, nullptr, &runSet, "set PATH FILE", "apply a parameter document (FILE - reads stdin) and save"},
+    {"doc", 0, 1, &functionIdArgument, &runDoc, "doc [ID]",
+     "print the documentation of function ID or of the device"},
+    {"channels", 0, 0, nullptr, &runChannels, "channels", "print each channel with its parameter document"},
+    {"page", 1, 1, &functionIdArgument, &runPage, "page ID", "print the controls of the page of function ID"},
 };
 
 // The user levels a user document names, as the DTM reads them.
@@ -110,6 +130,16 @@ std::optional<int32_t> wholeNumber(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || value < 0) return std::nullopt;
     return value;
+}
+
+void onlineSwitch(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] != "--online")
+        throw BadUsage{"functions takes only --online, not '" + args[0] + "'"};
+}
+
+void functionIdArgument(const std::vector<std::string>& args) {
+    if (!args.empty() && !wholeNumber(args[0]))
+        throw BadUsage{"a function id is a whole number, not '" + args[0] + "'"};
 }
 
 std::string userLevel(const std::string& text) {
@@ -165,20 +195,7 @@ Invocation parse(const std::vector<std::string>& args) {
     const CommandSpec& spec = *inv.command;
     if (inv.args.size() < spec.minArgs || inv.args.size() > spec.maxArgs)
         throw BadUsage{std::string("usage: ") + kProgram + " [options] " + spec.synopsis};
-    switch (spec.command) {
-        case Command::Functions:
-            if (!inv.args.empty() && inv.args[0] != "--online")
-                throw BadUsage{"functions takes only --online, not '" + inv.args[0] + "'"};
-            break;
-        case Command::ProgId:
-        case Command::Page:
-        case Command::Doc:
-            if (!inv.args.empty() && !wholeNumber(inv.args[0]))
-                throw BadUsage{"a function id is a whole number, not '" + inv.args[0] + "'"};
-            break;
-        default:
-            break;
-    }
+    if (spec.check) spec.check(inv.args);
     return inv;
 }
 
@@ -231,6 +248,18 @@ std::string mergeDocumentation(const std::vector<std::string>& documents) {
 
 // Runs one command against the project's instance.
 class Session {
+    friend int runNew(Session&);
+    friend int runInfo(Session&);
+    friend int runFunctions(Session&);
+    friend int runProgId(Session&);
+    friend int runUpload(Session&);
+    friend int runDownload(Session&);
+    friend int runGet(Session&);
+    friend int runSet(Session&);
+    friend int runDoc(Session&);
+    friend int runChannels(Session&);
+    friend int runPage(Session&);
+
   public:
     Session(const Invocation& inv, const CommandLineFrame::Options& options, std::istream& in,
             std::ostream& out, std::ostream& err)
@@ -269,31 +298,7 @@ class Session {
         }
         frame_->loadLibrary();
 
-        switch (inv_.command->command) {
-            case Command::New:
-                return createProject();
-            case Command::Info:
-                return print(information(open())->GetInformation(), "The DTM gave no device information");
-            case Command::Functions:
-                return functions();
-            case Command::ProgId:
-                return print(activeX()->GetActiveXProgId(functionCall(functionId())),
-                             "Function " + inv_.args[0] + " has no page");
-            case Command::Upload:
-            case Command::Download:
-                return transferAndSave(inv_.command->command == Command::Upload);
-            case Command::Get:
-                return get();
-            case Command::Set:
-                return set();
-            case Command::Doc:
-                return documentation();
-            case Command::Channels:
-                return channels();
-            case Command::Page:
-                return page();
-        }
-        return kExitUsage;
+        return inv_.command->handler(*this);
     }
 
     // Releases communication and instance; errors pass on.
@@ -509,13 +514,17 @@ class Session {
     int channels() {
         auto owner = offered<FDT::IDtmChannel>(open(), "channels");
         const com::ObjectPtr list = owner->GetChannels();
+        // The list is a collection reached by late binding, as every frame reaches it.
+        if (!list) throw Refused{"The DTM gave no channel list"};
         std::vector<std::shared_ptr<FDT::IFdtChannel>> items;
-        if (auto channelList = com::query<PXKRT02::IChannelList>(list)) {
-            for (int32_t i = 1; i <= channelList->Count(); ++i) items.push_back(channelList->Item(i));
-        } else if (auto collection = com::query<com::Collection>(list)) {
-            for (const com::Variant& item : *collection)
+        try {
+            const int32_t count = com::getProperty(list, "Count").toLong();
+            for (int32_t i = 1; i <= count; ++i) {
+                std::vector<com::Variant> args{com::Variant(i)};
+                const com::Variant item = com::invoke(list, "Item", args);
                 if (item.isObject()) items.push_back(com::query<FDT::IFdtChannel>(item.asObject()));
-        } else {
+            }
+        } catch (const com::Error&) {
             throw Refused{"The DTM gave no channel list"};
         }
         out_ << items.size() << " channel(s)\n";
@@ -572,6 +581,42 @@ class Session {
     bool opened_ = false;
 };
 
+int runNew(Session& session) {
+    return session.createProject();
+}
+int runInfo(Session& session) {
+    return session.print(session.information(session.open())->GetInformation(), "The DTM gave no device information");
+}
+int runFunctions(Session& session) {
+    return session.functions();
+}
+int runProgId(Session& session) {
+    return session.print(session.activeX()->GetActiveXProgId(functionCall(session.functionId())),
+                         "Function " + session.inv_.args[0] + " has no page");
+}
+int runUpload(Session& session) {
+    return session.transferAndSave(true);
+}
+int runDownload(Session& session) {
+    return session.transferAndSave(false);
+}
+int runGet(Session& session) {
+    return session.get();
+}
+int runSet(Session& session) {
+    return session.set();
+}
+int runDoc(Session& session) {
+    return session.documentation();
+}
+int runChannels(Session& session) {
+    return session.channels();
+}
+// The page command: its own function, so the page driver can take its place.
+int runPage(Session& session) {
+    return session.page();
+}
+
 }  // namespace
 
 CommandLineFrame::CommandLineFrame(std::istream& in, std::ostream& out, std::ostream& err)
@@ -579,6 +624,12 @@ CommandLineFrame::CommandLineFrame(std::istream& in, std::ostream& out, std::ost
 
 CommandLineFrame::CommandLineFrame(std::istream& in, std::ostream& out, std::ostream& err, Options options)
     : in_(in), out_(out), err_(err), options_(std::move(options)) {}
+
+std::vector<std::string> CommandLineFrame::commandSynopses() {
+    std::vector<std::string> out;
+    for (const auto& spec : kCommands) out.emplace_back(spec.synopsis);
+    return out;
+}
 
 std::string CommandLineFrame::usage() {
     std::ostringstream text;

@@ -55,6 +55,8 @@ class CommandLineFrame {
     int run(const std::vector<std::string>& args);
 
     static std::string usage();
+    // Each command with its arguments as the usage text gives it ("set PATH FILE").
+    static std::vector<std::string> commandSynopses();
 
   private:
     std::istream& in_;

@@ -21,6 +21,10 @@ FrameApplication::FrameApplication(Options options, std::shared_ptr<PXKRT02::IPr
                                    ui::Scheduler& loop)
     : options_(std::move(options)), prompt_(std::move(prompt)), loop_(loop), project_(options_.projectFile) {
     if (!prompt_) throw com::Error(com::err::InvalidProcedureCall, kSource, "A frame needs a prompt");
+    // What the platform keeps for this frame is named after it.
+    com::setRegistryFolderName(kRegistryFolderName);
+    com::PropertyBag::setFormatTag(kProjectFormatTag);
+    os::setLibraryFileName(std::string(kDtmLibraryFile));
 }
 
 std::shared_ptr<FrameApplication> FrameApplication::self() {
@@ -29,7 +33,7 @@ std::shared_ptr<FrameApplication> FrameApplication::self() {
 
 void FrameApplication::loadLibrary() {
     std::string path = options_.libraryPath;
-    if (path.empty()) path = os::libraryFolder() + "/" + std::string(os::kDtmLibraryName);
+    if (path.empty()) path = os::libraryFolder() + "/" + std::string(kDtmLibraryFile);
     // The library registers itself into the frame's registry file.
     if (!options_.registryFile.empty()) setenv("QDV_REGISTRY", options_.registryFile.c_str(), 1);
     server_ = com::loadServer(path);

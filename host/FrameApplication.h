@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/ProjectStore.h"
@@ -25,6 +26,11 @@
 namespace host {
 
 inline constexpr const char* kDtmProgId = "QDV730DTM.DTMMain";
+
+// The DTM library the frame loads, the registry folder it keeps and its projects' format.
+inline constexpr std::string_view kDtmLibraryFile = "libQDV730DTM.so";
+inline constexpr const char* kRegistryFolderName = "qdv730";
+inline constexpr std::string_view kProjectFormatTag = "QDVBAG1";
 
 class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, public PXKRT02::IPrompt {
   public:

@@ -2,18 +2,13 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "platform/com/Variant.h"
 
 namespace com {
 
 namespace {
 
 constexpr size_t kBlockMax = 64;  // a block splits in two when it grows past this
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ int32_t Collection::indexOf(const Node* node) const {
 
 int32_t Collection::resolve(const Variant& indexOrKey, bool forPlacement) const {
     if (indexOrKey.isString()) {
-        auto it = keys_.find(lower(indexOrKey.asString()));
+        auto it = keys_.find(lcase(indexOrKey.asString()));
         if (it == keys_.end()) throw Error(err::InvalidProcedureCall);
         return indexOf(it->second);
     }
@@ -107,7 +102,7 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
     if (hasKey) {
         if (key.isNull() || key.isObject() || key.isArray()) throw Error(err::TypeMismatch);
         keyText = key.toString();
-        if (keys_.count(lower(keyText))) throw Error(err::KeyAlreadyAssociated);
+        if (keys_.count(lcase(keyText))) throw Error(err::KeyAlreadyAssociated);
     }
     int32_t at = count_;
     if (hasBefore) at = resolve(before, true);
@@ -119,7 +114,7 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
     node->keyed = hasKey;
     Node* raw = node.get();
     insertAt(at, std::move(node));
-    if (hasKey) keys_.emplace(lower(keyText), raw);
+    if (hasKey) keys_.emplace(lcase(keyText), raw);
 }
 
 Variant Collection::Item(const Variant& indexOrKey) const {
@@ -130,7 +125,7 @@ void Collection::Remove(const Variant& indexOrKey) {
     Place p = locate(resolve(indexOrKey, false));
     Block& block = *blocks_[p.block];
     Node& node = *block.nodes[p.pos];
-    if (node.keyed) keys_.erase(lower(node.key));
+    if (node.keyed) keys_.erase(lcase(node.key));
     block.nodes.erase(block.nodes.begin() + static_cast<std::ptrdiff_t>(p.pos));
     --count_;
     if (block.nodes.empty()) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
@@ -143,7 +138,7 @@ void Collection::Clear() {
 }
 
 bool Collection::contains(std::string_view key) const {
-    return keys_.count(lower(key)) != 0;
+    return keys_.count(lcase(key)) != 0;
 }
 
 std::string Collection::keyAt(int32_t index) const {

@@ -4,12 +4,6 @@ namespace com {
 
 namespace {
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 Object& target(const ObjectPtr& obj) {
     if (!obj) throw Error(err::ObjectVariableNotSet);
     return *obj;
@@ -70,13 +64,13 @@ MemberTable::MemberTable(std::vector<Member> members) : members_(std::move(membe
 
 void MemberTable::index() {
     for (size_t i = 0; i < members_.size(); ++i) {
-        byName_.emplace(lower(members_[i].name), i);  // the first of a name wins
+        byName_.emplace(lcase(members_[i].name), i);  // the first of a name wins
         byId_.emplace(members_[i].dispid, i);
     }
 }
 
 const Member* MemberTable::find(std::string_view name) const {
-    auto it = byName_.find(lower(name));
+    auto it = byName_.find(lcase(name));
     return it == byName_.end() ? nullptr : &members_[it->second];
 }
 

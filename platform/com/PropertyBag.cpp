@@ -11,7 +11,11 @@ namespace com {
 
 namespace {
 
-constexpr std::string_view kMagic = "QDVBAG1\n";
+// The first line of the text form; the program that keeps the bags names its format.
+std::string& formatTag() {
+    static std::string tag = "PROPBAG1\n";
+    return tag;
+}
 constexpr int kMaxDepth = 64;
 
 // Names fold as the C locale does: A-Z only.
@@ -250,19 +254,15 @@ class Reader {
                 return Variant(std::move(a));
             }
             case 'a': {
-                auto et = static_cast<VarType>(integer(0, 17, ','));
-                switch (et) {
-                    case VarType::Empty:
-                    case VarType::Null:
-                    case VarType::Object:
-                    case VarType::Byte:
-                    case static_cast<VarType>(13):
-                    case static_cast<VarType>(15):
-                    case static_cast<VarType>(16):
-                        fail("bad array element type");
-                    default:
-                        break;
-                }
+                // Arrays of these element kinds are never saved: Byte arrays have their own form,
+                // and 13, 15 and 16 name no kind.
+                const auto code = static_cast<int64_t>(integer(0, 17, ','));
+                constexpr int64_t kNoArrayKinds[] = {
+                    static_cast<int64_t>(VarType::Empty), static_cast<int64_t>(VarType::Null),
+                    static_cast<int64_t>(VarType::Object), static_cast<int64_t>(VarType::Byte), 13, 15, 16};
+                if (std::find(std::begin(kNoArrayKinds), std::end(kNoArrayKinds), code) != std::end(kNoArrayKinds))
+                    fail("bad array element type");
+                const auto et = static_cast<VarType>(code);
                 auto lb = static_cast<int32_t>(integer(INT32_MIN, INT32_MAX, ','));
                 auto n = static_cast<size_t>(integer(0, INT32_MAX, ':'));
                 if (n > remaining()) fail("count past the end");
@@ -408,7 +408,14 @@ void PropertyBag::reindex() {
         place({static_cast<uint32_t>(i + 1), hashOf(entries_[i].first)});
 }
 
+void PropertyBag::setFormatTag(std::string_view tag) {
+    std::string line(tag);
+    if (line.empty() || line.back() != '\n') line += '\n';
+    formatTag() = std::move(line);
+}
+
 std::string PropertyBag::save() const {
+    const std::string& kMagic = formatTag();
     std::string out(kMagic);
     out.reserve(kMagic.size() + entries_.size() * 48);  // a typical line; grows past it as needed
     for (const auto& [name, value] : entries_) {
@@ -423,6 +430,7 @@ std::string PropertyBag::save() const {
 }
 
 void PropertyBag::load(std::string_view data) {
+    const std::string& kMagic = formatTag();
     if (!data.starts_with(kMagic))
         throw Error(err::BadFileFormat, "PropertyBag", "The data is no saved property bag");
     Reader r(data.substr(kMagic.size()));

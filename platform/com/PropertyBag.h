@@ -43,6 +43,9 @@ class PropertyBag : public Object {
     // Replaces the contents with a saved form.
     void load(std::string_view data);
     static PropertyBag fromSaved(std::string_view data);
+    // The first line of every text form saved and loaded from now on (a line break is added);
+    // the program that keeps the bags names its own format.
+    static void setFormatTag(std::string_view tag);
 
     std::string typeName() const override { return "PropertyBag"; }
     const MemberTable* members() const override;

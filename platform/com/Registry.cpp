@@ -7,18 +7,13 @@
 #include <sstream>
 
 #include "platform/com/Error.h"
+#include "platform/com/Variant.h"
 #include "platform/com/InProcServer.h"
 #include "platform/os/SafeFile.h"
 
 namespace com {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 struct Registered {
     std::map<std::string, ClassInfo> byProgId;         // lower-case ProgID
@@ -38,7 +33,7 @@ const ClassInfo* lookup(std::string_view progIdOrClassId) {
         if (it == r.progIdOfClass.end()) return nullptr;
         key = it->second;
     } else {
-        key = lower(progIdOrClassId);
+        key = lcase(progIdOrClassId);
     }
     auto it = r.byProgId.find(key);
     return it == r.byProgId.end() ? nullptr : &it->second;
@@ -84,7 +79,7 @@ std::vector<std::string> linesWithout(const std::string& file, const std::vector
         if (!parseLine(line, e)) return false;
         if (!onlyLibrary.empty() && e.libraryPath != onlyLibrary) return false;
         for (const auto& c : classes)
-            if (lower(e.progId) == lower(c.progId) || e.classId == normalizeClassId(c.classId)) return true;
+            if (lcase(e.progId) == lcase(c.progId) || e.classId == normalizeClassId(c.classId)) return true;
         return false;
     });
     return lines;
@@ -134,8 +129,8 @@ void registerClass(const ClassInfo& info) {
     auto& r = registered();
     ClassInfo stored = info;
     stored.classId = normalizeClassId(info.classId);
-    r.progIdOfClass[stored.classId] = lower(info.progId);
-    r.byProgId[lower(info.progId)] = std::move(stored);
+    r.progIdOfClass[stored.classId] = lcase(info.progId);
+    r.byProgId[lcase(info.progId)] = std::move(stored);
 }
 
 void registerClasses(const Server& server) {
@@ -146,7 +141,7 @@ void unregisterClass(std::string_view progIdOrClassId) {
     const ClassInfo* info = lookup(progIdOrClassId);
     if (!info) return;
     auto& r = registered();
-    std::string key = lower(info->progId);
+    std::string key = lcase(info->progId);
     r.progIdOfClass.erase(info->classId);
     r.byProgId.erase(key);
 }
@@ -172,6 +167,17 @@ ObjectPtr createObject(std::string_view progId, const std::string& registryFile)
     return server->create(classId);
 }
 
+namespace {
+std::string& registryFolderName() {
+    static std::string name = "com-registry";
+    return name;
+}
+}  // namespace
+
+void setRegistryFolderName(std::string name) {
+    registryFolderName() = std::move(name);
+}
+
 std::string defaultRegistryFile() {
     if (const char* env = std::getenv("QDV_REGISTRY"); env && *env) return env;
     std::filesystem::path base;
@@ -181,7 +187,7 @@ std::string defaultRegistryFile() {
         base = std::filesystem::path(home) / ".local" / "share";
     else
         base = std::filesystem::temp_directory_path();
-    return (base / "qdv730" / "registry.txt").string();
+    return (base / registryFolderName() / "registry.txt").string();
 }
 
 std::vector<RegistryEntry> readRegistry(const std::string& registryFile) {
@@ -223,9 +229,9 @@ bool isProgIdRegistered(std::string_view progId, const std::string& registryFile
 }
 
 std::string classIdFromProgId(std::string_view progId, const std::string& registryFile) {
-    std::string key = lower(progId);
+    std::string key = lcase(progId);
     for (const auto& e : readRegistry(registryFile))
-        if (lower(e.progId) == key) return e.classId;
+        if (lcase(e.progId) == key) return e.classId;
     return {};
 }
 

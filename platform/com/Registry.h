@@ -2,8 +2,8 @@
 // The class registry. In the process: classes registered by ProgID and class id with a factory,
 // created by either. On disk: the registry file, our stand-in for the system registry, one line
 // per class "ProgID<TAB>{class id}<TAB>library path"; lines that do not read so are ignored.
-// The file is $QDV_REGISTRY, else $XDG_DATA_HOME/qdv730/registry.txt, else
-// ~/.local/share/qdv730/registry.txt.
+// The file is $QDV_REGISTRY, else $XDG_DATA_HOME/<folder>/registry.txt, else
+// ~/.local/share/<folder>/registry.txt, where the host names the folder.
 
 #include <functional>
 #include <string>
@@ -54,6 +54,9 @@ struct RegistryEntry {
 };
 
 std::string defaultRegistryFile();
+// The folder of the default registry file below the user's data folder; the host names it
+// ("com-registry" until it does).
+void setRegistryFolderName(std::string name);
 
 // Writes the classes with the library path, replacing entries of the same ProgID or class id.
 // An empty registryFile means the default. Raises 75 when the file cannot be written, 5 when a

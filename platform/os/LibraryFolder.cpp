@@ -14,6 +14,11 @@ std::string& overrideFolder() {
     return f;
 }
 
+std::string& libraryFileName() {
+    static std::string name;
+    return name;
+}
+
 std::string folderOfFile(std::string_view file) {
     const size_t slash = file.rfind('/');
     if (slash == std::string_view::npos) return {};
@@ -32,19 +37,24 @@ std::string absoluteFolder(std::string file) {
 }
 
 std::string loadedDtmFolder() {
-    std::string found;
+    struct Search {
+        std::string wanted;
+        std::string folder;
+    } search{libraryFileName(), {}};
+    if (search.wanted.empty()) return {};
     ::dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) -> int {
+            auto& s = *static_cast<Search*>(data);
             std::string_view name = info->dlpi_name ? info->dlpi_name : "";
             const size_t slash = name.rfind('/');
-            if (slash != std::string_view::npos && name.substr(slash + 1) == kDtmLibraryName) {
-                *static_cast<std::string*>(data) = absoluteFolder(std::string(name));
+            if (slash != std::string_view::npos && name.substr(slash + 1) == s.wanted) {
+                s.folder = absoluteFolder(std::string(name));
                 return 1;
             }
             return 0;
         },
-        &found);
-    return found;
+        &search);
+    return search.folder;
 }
 
 }  // namespace
@@ -63,6 +73,10 @@ std::string libraryFolder() {
     if (!dtm || dtm->empty()) dtm = loadedDtmFolder();
     if (!dtm->empty()) return *dtm;
     return folderOfAddress(reinterpret_cast<const void*>(&folderOfAddress));
+}
+
+void setLibraryFileName(std::string name) {
+    libraryFileName() = std::move(name);
 }
 
 void setLibraryFolder(std::string path) {

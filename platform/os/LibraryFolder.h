@@ -6,14 +6,16 @@
 
 namespace os {
 
-// File name of the DTM library looked for among the loaded objects.
-inline constexpr std::string_view kDtmLibraryName = "libQDV730DTM.so";
+// The file name of the component library whose folder is the library folder, looked for among
+// the loaded objects; the library or its host gives it. "" (the default) looks for none.
+void setLibraryFileName(std::string name);
 
 // The folder of the loaded object that holds addr (no trailing "/"); "" when unknown.
 std::string folderOfAddress(const void* addr);
 
 // In this order: the folder set with setLibraryFolder, the environment variable
-// QDV_LIBRARY_DIR, the folder of the loaded DTM library, the folder of this platform library.
+// QDV_LIBRARY_DIR, the folder of the loaded library named by
+// setLibraryFileName, the folder of this platform library.
 std::string libraryFolder();
 // Overrides the folder; "" removes the override.
 void setLibraryFolder(std::string path);

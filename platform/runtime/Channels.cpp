@@ -1,5 +1,6 @@
 #include "platform/runtime/Channels.h"
 
+#include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/fdt/IFdtChannel.h"
@@ -17,6 +18,19 @@ class ChannelListView : public IChannelList {
         return com::query<FDT::IFdtChannel>(channels_->Item(index));
     }
     std::string typeName() const override { return "ChannelList"; }
+    // A frame reaches the list as any collection: late-bound Count and Item.
+    const com::MemberTable* members() const override {
+        using M = com::Members<ChannelListView>;
+        static const com::MemberTable table{
+            M::property("Count", 1, &ChannelListView::Count),
+            M::method("Item", com::DispidValue,
+                      [](ChannelListView& list, std::vector<com::Variant>& args) -> com::Variant {
+                          if (args.empty()) throw com::Error(com::err::InvalidProcedureCall);
+                          return com::Variant(com::ObjectPtr(list.Item(args[0].toLong())));
+                      }),
+        };
+        return &table;
+    }
 
   private:
     std::shared_ptr<const IChannels> channels_;

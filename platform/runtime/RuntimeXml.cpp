@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/com/Calendar.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
@@ -26,24 +27,11 @@ std::string numberText(F v, int precision) {
 
 // Days since 1899-12-30 <-> civil date (proleptic Gregorian).
 void civilFromDays(int64_t z, int& y, int& m, int& d) {
-    z += 719468 - 25569;  // 1899-12-30 is 25569 days before 1970-01-01
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    com::civilFromDays(z + com::kOleEpochDays, y, m, d);
 }
 
 int64_t daysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;
+    return com::daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - com::kOleEpochDays;
 }
 
 std::string dateText(com::Date date) {

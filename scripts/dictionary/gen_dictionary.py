@@ -2,7 +2,8 @@
 """Writes resources/XMLData/DTMDictionary.xml from the tables beside this script.
 
 Run it after changing a table:  python3 scripts/dictionary/gen_dictionary.py
-The generated file is committed; the build installs it beside the library.
+The generated file is committed; the build installs it beside the library. An argument names
+another file to write (the test that holds the committed file to the tables uses it).
 """
 
 import os
@@ -100,9 +101,10 @@ def main():
             out.append("    </section>")
         out.append("  </language>")
     out.append("</DTMDictionary>")
-    with open(OUT, "w", encoding="utf-8", newline="\n") as f:
+    target = sys.argv[1] if len(sys.argv) > 1 else OUT
+    with open(target, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(out) + "\n")
-    print("%s: %d parameter entries per language" % (os.path.relpath(OUT, ROOT), len(order)))
+    print("%s: %d parameter entries per language" % (target, len(order)))
 
 
 if __name__ == "__main__":

@@ -195,9 +195,9 @@ class DataModelStateSequenceTest : public ModelFixture {
                 }
                 return true;
             case Op::Locale: {
-                com::TextLocale locale = com::textLocale();
-                locale.decimalSeparator = locale.decimalSeparator == "." ? "," : ".";
-                com::setTextLocale(locale);
+                com::TextLocale swapped = com::textLocale();
+                swapped.decimalSeparator = swapped.decimalSeparator == "." ? "," : ".";
+                com::setTextLocale(swapped);
                 return false;
             }
         }

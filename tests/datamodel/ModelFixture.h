@@ -16,6 +16,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
+#include "dictionary/DataModelHelpers.h"
 #include "platform/com/Error.h"
 #include "platform/os/Clock.h"
 #include "platform/os/LibraryFolder.h"
@@ -159,7 +160,8 @@ class ModelFixture : public ::testing::Test {
 
     std::shared_ptr<PXKRT02::IParameters> parameters() const { return context->Parameters(); }
 
-    std::shared_ptr<QDV730DTM::clsDataModel> model = std::make_shared<QDV730DTM::clsDataModel>();
+    std::shared_ptr<QDV730DTM::clsDataModel> model =
+        std::make_shared<QDV730DTM::clsDataModel>(QDV730DTM::DictionaryAssembly());
     std::shared_ptr<PXKRT02::DTMContext> context = std::make_shared<PXKRT02::DTMContext>();
     std::shared_ptr<ScriptedCommunication> communication = std::make_shared<ScriptedCommunication>();
     std::shared_ptr<ScriptedOnlineProcess> online = std::make_shared<ScriptedOnlineProcess>();

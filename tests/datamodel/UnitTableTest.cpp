@@ -87,10 +87,10 @@ TEST(UnitTable, RaisesOverflowInsteadOfAnInfiniteValue) {
 
 TEST(UnitTable, HoldsTheProfileRowsWithTheirHelpKeys) {
     const auto rows = Profil3UnitRows();
-    ASSERT_EQ(541u, rows.size());
+    ASSERT_EQ(QDV730DTM::kProfil3UnitCount, rows.size());
     std::set<int> codes;
     for (const auto& r : rows) codes.insert(r.code);
-    EXPECT_EQ(541u, codes.size());
+    EXPECT_EQ(QDV730DTM::kProfil3UnitCount, codes.size());
     for (int absent : {1380, 1521, 1550, 1567, 1994, 999}) EXPECT_EQ(0u, codes.count(absent)) << absent;
 
     int perClass[14] = {};

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "datamodel/clsDataElement.h"
+#include "datamodel/ConversionsElement.h"
 #include "dtm/Conversions.h"
 #include "platform/com/Error.h"
 

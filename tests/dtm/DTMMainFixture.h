@@ -11,6 +11,7 @@
 
 #include "dtm/DTMMain.h"
 #include "dtm/IPrivateNavigation.h"
+#include "dtm/Server.h"
 #include "dtm/Trace.h"
 #include "platform/com/Dispatch.h"
 #include "platform/controls/ctlParameter.h"
@@ -154,7 +155,10 @@ class NavigationPage : public QDV730DTM::IPrivateNavigation {
 
 class DTMMainTest : public ::testing::Test {
   protected:
-    void SetUp() override { QDV730DTM::ResetTraceSwitches(); }
+    void SetUp() override {
+        QDV730DTM::ResetTraceSwitches();
+        QDV730DTM::UseClassTable(QDV730DTM::ServerClasses());
+    }
     void TearDown() override {
         dtm.reset();
         QDV730DTM::ResetTraceSwitches();

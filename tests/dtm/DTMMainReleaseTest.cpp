@@ -102,7 +102,9 @@ TEST_F(DTMMainTest, PrepareToReleaseClosesPagesEndsCommunicationAndOffersTheSave
         newInstance();
         auto communication = scriptCommunication();
         ASSERT_TRUE(dtm->SetCommunication(std::make_shared<com::Collection>()));
-        if (c.deletedBefore) ASSERT_TRUE(dtm->PrepareToDelete());
+        if (c.deletedBefore) {
+            ASSERT_TRUE(dtm->PrepareToDelete());
+        }
         openPage("1");
         communication->active = true;
         dtm->Context()->Parameters()->LockState(c.lockState);

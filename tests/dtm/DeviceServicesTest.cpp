@@ -1,4 +1,5 @@
 #include "DtmFixture.h"
+#include "datamodel/DeviceServicesReset.h"
 #include "dtm/DeviceServices.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"

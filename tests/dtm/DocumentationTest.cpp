@@ -1,6 +1,8 @@
 // Documentation of a function's page: flags, tag expansion per block, marks cleared after.
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
@@ -9,6 +11,23 @@
 namespace dtmmaintest {
 namespace {
 
+std::function<com::ObjectPtr()>& offlinePageFactory() {
+    static std::function<com::ObjectPtr()> make;
+    return make;
+}
+
+// The server's class table with the offline page made by make.
+void useOfflinePage(std::function<com::ObjectPtr()> make) {
+    offlinePageFactory() = std::move(make);
+    static std::vector<QDV730DTM::ClassEntry> table;
+    const auto server = QDV730DTM::ServerClasses();
+    table.assign(server.begin(), server.end());
+    for (auto& entry : table)
+        if (std::string_view(entry.progId) == "QDV730DTM.ctlOffline")
+            entry.create = [] { return offlinePageFactory()(); };
+    QDV730DTM::UseClassTable(table);
+}
+
 class DocumentationTest : public DTMMainTest {
   protected:
     void SetUp() override {
@@ -16,7 +35,7 @@ class DocumentationTest : public DTMMainTest {
         newInstance();
     }
     void TearDown() override {
-        QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline", nullptr);
+        QDV730DTM::UseClassTable(QDV730DTM::ServerClasses());
         DTMMainTest::TearDown();
     }
     // Adds the element unless the model has it already.
@@ -31,8 +50,7 @@ class DocumentationTest : public DTMMainTest {
         dtm->Context()->Parameters()->Add(e);
     }
     void offlinePageShows(std::vector<std::string> tags) {
-        QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline",
-                                        [tags] { return std::make_shared<NavigationPage>(tags); });
+        useOfflinePage([tags] { return std::make_shared<NavigationPage>(tags); });
     }
     // The names the document lists, sorted.
     std::vector<std::string> documented(const std::string& document) {
@@ -112,9 +130,9 @@ TEST_F(DocumentationTest, TagsWithoutElementsAndPagesWithoutNavigationStillGiveA
     offlinePageShows({"PHYS/NO_SUCH", "%blk/NO_SUCH", "PHYS/TAG_DESC"});
     EXPECT_EQ(documented(dtm->GetDocumentation(functionCall(10))), std::vector<std::string>{"PHYS/TAG_DESC"});
 
-    QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline", [] { return std::make_shared<TestPage>(); });
+    useOfflinePage([] { return std::make_shared<TestPage>(); });
     EXPECT_TRUE(documented(dtm->GetDocumentation(functionCall(10))).empty());
-    QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline", []() -> com::ObjectPtr { throw com::Error(7); });
+    useOfflinePage([]() -> com::ObjectPtr { throw com::Error(7); });
     EXPECT_TRUE(documented(dtm->GetDocumentation(functionCall(10))).empty());
     for (const auto& e : dtm->Context()->Parameters()->Elements()) EXPECT_EQ(e->ElementMode() & ~0xFFFF, 0);
 }
@@ -127,7 +145,7 @@ TEST_F(DocumentationTest, APageThatCannotListItsControlsFailsTheCallWithoutLeavi
         }
     };
     add("PHYS/TAG_DESC", 0x2000000);
-    QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline", [] { return std::make_shared<FailingPage>(); });
+    useOfflinePage([] { return std::make_shared<FailingPage>(); });
     EXPECT_THROW(dtm->GetDocumentation(functionCall(10)), com::Error);
     EXPECT_EQ(item("PHYS/TAG_DESC")->ElementMode() & ~0xFFFF, 0);
 }

@@ -128,7 +128,7 @@ TEST_F(DTMMainTest, PagesAskToPrintAndToSaveThroughTheFunctionManager) {
 }
 
 TEST_F(DTMMainTest, TheClassTableServesOnlyItsOwnProgIds) {
-    EXPECT_FALSE(QDV730DTM::RegisterClassFactory("QDV730DTM.ctlSomethingElse", [] { return nullptr; }));
+    EXPECT_EQ(QDV730DTM::FindClassEntry("QDV730DTM.ctlSomethingElse"), nullptr);
     EXPECT_EQ(QDV730DTM::CreateFromClassTable("/tmp/evil.so"), nullptr);
     EXPECT_NE(com::query<FDT::IDtm>(QDV730DTM::CreateFromClassTable("qdv730dtm.dtmmain")), nullptr);
 }

@@ -88,12 +88,8 @@ TEST_F(LangTexts, ValueTextFromValueList) {
         {"1:On", Variant("On"), ""},
         {"1:On", Variant(1e12), ""},
     };
-    for (const auto& c : cases) {
-        clsDataElement e;
-        e.ValueList(c.list);
-        e.TransientValue(c.value);
-        EXPECT_EQ(GetValueText(e), c.expected) << c.list << " / " << c.value.toString();
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(GetValueText(c.list, c.value), c.expected) << c.list << " / " << c.value.toString();
 }
 
 TEST_F(LangTexts, LocaleIds) {

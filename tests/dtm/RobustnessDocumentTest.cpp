@@ -135,7 +135,9 @@ TEST_F(RobustnessDocumentTest, HostileFunctionCallsDoNothing) {
         EXPECT_EQ(dtm->GetActiveXProgId(document), "");
         EXPECT_EQ(dtm->GetActiveXGuid(document), "");
         // An id no function has asks for the documentation of the whole device.
-        if (!name.starts_with("id ")) EXPECT_EQ(dtm->GetDocumentation(document), "");
+        if (!name.starts_with("id ")) {
+            EXPECT_EQ(dtm->GetDocumentation(document), "");
+        }
         EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
     }
     EXPECT_TRUE(frame->openRequests.empty());

@@ -81,7 +81,9 @@ TEST_F(FrameApplicationBusTest, UploadAndDownloadReachTheDeviceAndTheMonitor) {
     ASSERT_TRUE(
         xml::loadText(functions, dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)")));
     for (const auto& f : xml::selectAll(functions, "FDT/Functions/fdt:Function"))
-        if (*xml::attribute(f, "name") == "OnlineParam") EXPECT_EQ(*xml::attribute(f, "enabled"), "true");
+        if (*xml::attribute(f, "name") == "OnlineParam") {
+            EXPECT_EQ(*xml::attribute(f, "enabled"), "true");
+        }
 
     monitor->shown.clear();
     ASSERT_TRUE(frame->download("FT-101"));

@@ -234,7 +234,9 @@ void RobustnessBusTest::expectFaults(const std::vector<FaultCase>& cases, bool u
             EXPECT_EQ(flags(name) & kDeviceErrorMask, faulty ? c.field : 0) << name;
             EXPECT_EQ(flags(name) & kCommErrorMask, 0) << name;
             // A value is never taken from an answer that failed.
-            if (c.field && faulty) EXPECT_TRUE(after.at(name).device.same(clean.at(name).device)) << name;
+            if (c.field && faulty) {
+                EXPECT_TRUE(after.at(name).device.same(clean.at(name).device)) << name;
+            }
         }
     }
     for (const auto& name : changed(clean, after))

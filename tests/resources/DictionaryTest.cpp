@@ -196,8 +196,9 @@ TEST_F(InstalledDtm, EveryUnitInUseHasTextAndHelpInBothLanguages) {
         for (int32_t code = QDV730DTM::pp3MinConstUnitIdx; code <= QDV730DTM::pp3MaxUnitIdx; ++code) {
             const std::string helpKey = units->PROFIBUSProfil3UnitHelpKey(code);
             if (helpKey.empty()) continue;  // out of use, or the blocks' own texts
-            if (code >= QDV730DTM::pp3MinUnitIdx)
+            if (code >= QDV730DTM::pp3MinUnitIdx) {
                 EXPECT_TRUE(section->Entry("unit_" + std::to_string(code))) << code;
+            }
             xml::Node help = section->Entry(helpKey);
             EXPECT_FALSE(xml::attribute(help, "text").value_or("").empty()) << language << " " << helpKey;
         }

@@ -32,7 +32,9 @@ TEST_F(InstalledDtm, SettingsFileHoldsEveryKeyWithItsSwitchesOff) {
     for (const auto& setting : QDV730DTM::kDtmSettings) {
         if (setting.numbered) continue;  // the type list is empty while the check is off
         EXPECT_NE(ini.find("\n" + std::string(setting.key) + "="), std::string::npos) << setting.key;
-        if (!setting.onValue.empty()) EXPECT_FALSE(QDV730DTM::IsDtmSwitchOn(setting)) << setting.key;
+        if (!setting.onValue.empty()) {
+            EXPECT_FALSE(QDV730DTM::IsDtmSwitchOn(setting)) << setting.key;
+        }
     }
     EXPECT_EQ(QDV730DTM::ReadDtmSetting(QDV730DTM::settings::DefaultSupervisorPassword), "KWOLBATZN");
 }

@@ -97,24 +97,24 @@ TEST(PropertyBag, DamagedDataRaisesAndLeavesTheBagAsItWas) {
     }
     const char* damaged[] = {
         "garbage",
-        "QDVBAG1\n4:Name=s99999999999:x\n",  // length past the end
-        "QDVBAG1\n4:Name=s-1:\n",
-        "QDVBAG1\n4:Name=y256;\n",  // Byte out of range
-        "QDVBAG1\n4:Name=i99999;\n",
-        "QDVBAG1\n4:Name=fXYZ;\n",
-        "QDVBAG1\n4:Name=a3,0,1000000:l1;\n",  // count past the end
-        "QDVBAG1\n4:Name=a3,0,1:s1:x\n",       // element of the wrong kind
-        "QDVBAG1\n4:Name=a9,0,0:\n",           // object arrays are not stored
-        "QDVBAG1\n4:Name=b0,3:0102\n",
-        "QDVBAG1\n4:Name=m1,29;\n",              // scale past 28
-        "QDVBAG1\n4:Name=t4146924100000000;\n",  // the day after 9999-12-31
-        "QDVBAG1\n4:Name=t7FF8000000000000;\n",  // a date that is no number
-        "QDVBAG1\n4:Name=Q\n",
-        "QDVBAG1\n4:Name=E\n4:name=E\n",  // a name twice
-        "QDVBAG1\n4:Name=EE\n",
+        "PROPBAG1\n4:Name=s99999999999:x\n",  // length past the end
+        "PROPBAG1\n4:Name=s-1:\n",
+        "PROPBAG1\n4:Name=y256;\n",  // Byte out of range
+        "PROPBAG1\n4:Name=i99999;\n",
+        "PROPBAG1\n4:Name=fXYZ;\n",
+        "PROPBAG1\n4:Name=a3,0,1000000:l1;\n",  // count past the end
+        "PROPBAG1\n4:Name=a3,0,1:s1:x\n",       // element of the wrong kind
+        "PROPBAG1\n4:Name=a9,0,0:\n",           // object arrays are not stored
+        "PROPBAG1\n4:Name=b0,3:0102\n",
+        "PROPBAG1\n4:Name=m1,29;\n",              // scale past 28
+        "PROPBAG1\n4:Name=t4146924100000000;\n",  // the day after 9999-12-31
+        "PROPBAG1\n4:Name=t7FF8000000000000;\n",  // a date that is no number
+        "PROPBAG1\n4:Name=Q\n",
+        "PROPBAG1\n4:Name=E\n4:name=E\n",  // a name twice
+        "PROPBAG1\n4:Name=EE\n",
     };
     for (const char* d : damaged) EXPECT_TRUE(rejects(d)) << d;
-    std::string deep = "QDVBAG1\n1:x=";
+    std::string deep = "PROPBAG1\n1:x=";
     for (int i = 0; i < 100000; ++i) deep += "a12,0,1:";
     EXPECT_TRUE(rejects(deep));  // nesting is bounded, no stack overflow
     EXPECT_TRUE(target.ReadProperty("Keep").same(Variant(int32_t{1})));

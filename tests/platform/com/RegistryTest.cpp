@@ -116,7 +116,8 @@ TEST_F(TempRegistry, DefaultFileFollowsTheEnvironment) {
     EXPECT_TRUE(isProgIdRegistered("Test.Gauge"));
     unsetenv("QDV_REGISTRY");
     setenv("XDG_DATA_HOME", dir_.c_str(), 1);
-    EXPECT_EQ(defaultRegistryFile(), (dir_ / "qdv730" / "registry.txt").string());
+    setRegistryFolderName("frame-registry");
+    EXPECT_EQ(defaultRegistryFile(), (dir_ / "frame-registry" / "registry.txt").string());
     if (saved) setenv("QDV_REGISTRY", keep.c_str(), 1);
 }
 

@@ -60,14 +60,16 @@ TEST(Variant, IntegerConversionsRoundHalfToEvenAndRaiseOverflow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(typeName(c.in) + " " + (c.in.isEmpty() ? "" : c.in.toString()));
         EXPECT_EQ(c.in.toLong(), c.clng);
-        if (c.cintError)
+        if (c.cintError) {
             EXPECT_EQ(raised([&] { c.in.toInteger(); }), c.cintError);
-        else
+        } else {
             EXPECT_EQ(c.in.toInteger(), c.clng);
-        if (c.cbyteError)
+        }
+        if (c.cbyteError) {
             EXPECT_EQ(raised([&] { c.in.toByte(); }), c.cbyteError);
-        else
+        } else {
             EXPECT_EQ(c.in.toByte(), c.clng);
+        }
     }
     EXPECT_EQ(raised([] { Variant(2147483647.5).toLong(); }), err::Overflow);
     EXPECT_EQ(raised([] { Variant(std::nan("")).toLong(); }), err::Overflow);
@@ -276,7 +278,9 @@ TEST(Variant, DatesReadAndPrintInTheLocalePatterns) {
         Date d;
         bool ok = parseDate(c.text, d);
         EXPECT_EQ(ok, !std::isnan(c.value));
-        if (ok) EXPECT_DOUBLE_EQ(d.value, c.value);
+        if (ok) {
+            EXPECT_DOUBLE_EQ(d.value, c.value);
+        }
         EXPECT_EQ(isDate(Variant(c.text)), ok);
     }
     TextLocaleGuard g(german());

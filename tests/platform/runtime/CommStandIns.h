@@ -32,8 +32,8 @@ using Address = std::pair<int, int>;
 // An element at a slot and index (-1: none). Mode 1 uploads, 2 downloads.
 class DeviceElement : public standins::Element {
   public:
-    DeviceElement(std::string name, int slot, int index, int32_t mode)
-        : Element(std::move(name)), slot(slot), index(index) {
+    DeviceElement(std::string name, int atSlot, int atIndex, int32_t mode)
+        : Element(std::move(name)), slot(atSlot), index(atIndex) {
         ElementMode(mode);
     }
     int slot, index;

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
             "before a placed one",
             {{"A", nullptr, nullptr}, {"X", nullptr, "A"}, {"B", nullptr, nullptr}, {"Y", "X", nullptr}},
             {"A", "Y", "X", "B"}}),
-    [](const auto& info) {
-        std::string n = info.param.what;
+    [](const auto& testInfo) {
+        std::string n = testInfo.param.what;
         for (auto& c : n)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;

@@ -1,0 +1,18 @@
+#pragma once
+// The device service that needs the data model's elements: the confirmed factory reset. The
+// other device services are in dtm/DeviceServices.h.
+
+#include <memory>
+
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace QDV730DTM {
+
+// Asks the user to confirm the command the caller has put into "PHYS/FACTORY_RESET", then
+// writes it and reads the diagnosis back on the caller's transfer group. The outcome reaches
+// callback; a run that cannot start is shown to the user.
+void AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                             const PXKRT02::IDTMContextPtr& context,
+                             const std::shared_ptr<PXKRT02::ITransferGroup>& group);
+
+}  // namespace QDV730DTM

@@ -119,10 +119,12 @@ TEST_F(ProjectFileTest, CommandsAtOnceTakeTurnsAndEveryReportedChangeStays) {
         EXPECT_GE(done, 1) << "round " << round;  // the first to lock always gets through
         const Result get = run({"--project", project, "get"});
         ASSERT_EQ(get.status, 0) << "round " << round << ": " << get.err;
-        for (size_t k = 0; k < names.size(); ++k)
-            if (!expected[k].empty())
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (!expected[k].empty()) {
                 EXPECT_TRUE(has(get.out, "<fdt:Display string=\"" + expected[k] + "\""))
                     << names[k] << " round " << round;
+            }
+        }
     }
 }
 

@@ -36,6 +36,7 @@ inline constexpr ClassEntry kClassTable[] = {
     {"QDV730DTM.ctlMethodAnalysis", "{B8FA28E0-5C41-4472-AA42-FF7AA4DE72B5}"},
     {"QDV730DTM.ctlAbout", "{01930083-8336-467E-8BA2-65195584CB01}"},
     {"QDV730DTM.ctlNoMoreWindows", "{94E2ACD6-89CE-405F-BC87-5A0241E40D19}"},
+    {"QDV730DTM.clsSearchItem", "{B5E942A9-7092-49D4-8224-A72936E94609}"},
 };
 
 // The table row of a ProgID (compared without regard to case); nullptr when it has none.

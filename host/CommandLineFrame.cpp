@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <istream>
@@ -12,7 +13,9 @@
 
 #include "host/BusLog.h"
 #include "host/DeviceImage.h"
+#include "host/DeviceImageFile.h"
 #include "host/FrameApplication.h"
+#include "host/PageCommand.h"
 #include "host/FrameCommunication.h"
 #include "host/FrameDocuments.h"
 #include "host/PromptTerminal.h"
@@ -84,7 +87,8 @@ constexpr CommandSpec kCommands[] = {
     {"set", Command::Set, 2, 2, "set PATH FILE", "apply a parameter document (FILE - reads stdin) and save"},
     {"doc", Command::Doc, 0, 1, "doc [ID]", "print the documentation of function ID or of the device"},
     {"channels", Command::Channels, 0, 0, "channels", "print each channel with its parameter document"},
-    {"page", Command::Page, 1, 1, "page ID", "print the controls of the page of function ID"},
+    {"page", Command::Page, 1, SIZE_MAX, "page ID [ACTION]...",
+     "open the page of function ID, run the actions, print its message boxes and its controls"},
 };
 
 // The user levels a user document names, as the DTM reads them.
@@ -168,8 +172,14 @@ Invocation parse(const std::vector<std::string>& args) {
             if (!inv.args.empty() && inv.args[0] != "--online")
                 throw BadUsage{"functions takes only --online, not '" + inv.args[0] + "'"};
             break;
-        case Command::ProgId:
         case Command::Page:
+            try {
+                parsePageActions({inv.args.begin() + 1, inv.args.end()});
+            } catch (const PageUsageError& e) {
+                throw BadUsage{e.what()};
+            }
+            [[fallthrough]];
+        case Command::ProgId:
         case Command::Doc:
             if (!inv.args.empty() && !wholeNumber(inv.args[0]))
                 throw BadUsage{"a function id is a whole number, not '" + inv.args[0] + "'"};
@@ -248,6 +258,7 @@ class Session {
         install_ = std::make_unique<ui::Scheduler::Install>(loop);
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
+        if (inv_.command->command == Command::Page) prompt = pageBoxes_ = std::make_shared<PageMessageBoxes>(prompt, out_);
 
         FrameApplication::Options frameOptions;
         frameOptions.libraryPath = options_.libraryPath;
@@ -380,7 +391,11 @@ class Session {
 
     std::shared_ptr<SimulatedDevice> makeDevice() {
         DeviceImage image;
-        if (inv_.device) {
+        std::error_code ec;
+        const bool exists = inv_.device && std::filesystem::exists(std::filesystem::symlink_status(*inv_.device, ec));
+        if (exists && !std::filesystem::is_regular_file(*inv_.device, ec))
+            throw Refused{"The device image " + *inv_.device + " is not a regular file"};
+        if (exists) {
             DeviceImage::LoadReport report;
             image = DeviceImage::load(*inv_.device, &report);
             if (image.size() == 0) throw Refused{"The device image " + *inv_.device + " holds no entries"};
@@ -392,6 +407,7 @@ class Session {
             image = qdv730::defaultImage();
         }
         auto device = std::make_shared<SimulatedDevice>(std::move(image));
+        device_ = device;
         // The device's secrets come from the environment only, never from this program.
         if (auto code = environment(kServiceCodeVariable); code && !code->empty())
             device->setServiceCode(*code);
@@ -528,20 +544,28 @@ class Session {
                 object = frame_->createByProgId(progId);
         } catch (const com::Error&) {
         }
-        auto control = com::query<FDT::IDtmActiveXControl>(object);
-        auto page = std::dynamic_pointer_cast<ui::UserControl>(object);
-        if (!control || !page) throw Refused{"The page " + progId + " of " + which + " cannot be created"};
-        page->raiseInitialize();
         const com::ObjectPtr dtm = open();
-        const std::string invokeId = std::string(kProjectSystemTag) + "/page/" + inv_.args[0];
-        if (!control->Init(invokeId, call, dtm)) throw Refused{"The page " + progId + " refused to open"};
-        frame_->loop().runUntilIdle();
-        out_ << ui::dumpPage(*page);
-        control->PrepareToRelease();
-        frame_->loop().runUntilIdle();
+        connect();  // device commands of the page reach the device
+        PageRun run{object, dtm, std::string(kProjectSystemTag) + "/page/" + inv_.args[0], call, &frame_->loop(),
+                    pageBoxes_};
+        try {
+            if (runPage(run, parsePageActions({inv_.args.begin() + 1, inv_.args.end()}), out_))
+                frame_->saveInstance(kProjectSystemTag);
+        } catch (const PageUsageError& e) {
+            throw BadUsage{e.what()};
+        } catch (const PageRefused& e) {
+            throw Refused{"The page " + progId + " of " + which + ": " + e.what()};
+        }
         return kExitOk;
     }
 
+  public:
+    // The simulated device's memory back to --device, after a command that used the device.
+    void writeBackDevice() {
+        if (inv_.device && device_) replaceDeviceImageFile(device_->image(), *inv_.device);
+    }
+
+  private:
     const Invocation& inv_;
     const CommandLineFrame::Options& options_;
     std::istream& in_;
@@ -551,6 +575,8 @@ class Session {
     std::unique_ptr<ui::Scheduler::Install> install_;
     std::shared_ptr<FrameApplication> frame_;
     std::shared_ptr<FrameCommunication> bus_;
+    std::shared_ptr<SimulatedDevice> device_;
+    std::shared_ptr<PageMessageBoxes> pageBoxes_;
     bool opened_ = false;
 };
 
@@ -597,8 +623,13 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         Session session(inv, options_, in_, out_, err_);
         const int status = session.run();
         session.close();
+        session.writeBackDevice();
         out_.flush();
         return status;
+    } catch (const BadUsage& e) {
+        out_.flush();
+        err_ << kProgram << ": " << oneLine(e.message) << std::endl;
+        return kExitUsage;
     } catch (const Refused& e) {
         failure = e.message;
     } catch (const com::Error& e) {

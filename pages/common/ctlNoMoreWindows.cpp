@@ -34,7 +34,12 @@ ctlNoMoreWindows::ctlNoMoreWindows() : PageBase("ctlNoMoreWindows", kLayout, kTr
 void ctlNoMoreWindows::InitLanguageDependedControls(int32_t languageId) {
     Trace("InitLanguageDependedControls", "");
     callSite(PXKCTL01::ctlParamSite::kDispSetLanguage, {com::Variant(languageId)});
-    get<ui::PictureBox>("Picture1")->loadPictureFile("\\Resources\\mw.ico");
+    try {
+        get<ui::PictureBox>("Picture1")->loadPictureFile("\\Resources\\mw.ico");
+    } catch (const com::Error& e) {
+        // A missing icon leaves the picture empty; the warning still shows.
+        Trace("InitLanguageDependedControls", e.description());
+    }
     // The dictionary text as it stands: no arguments, no references expanded.
     com::Variant text;
     if (auto dict = GetDTMContext()->Dictionary())

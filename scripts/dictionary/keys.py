@@ -24,6 +24,8 @@ KEYS = [
       "Das Lesen aus dem Gerät ist fehlgeschlagen; das zyklische Lesen wurde beendet.")),
     ("error_at_connect",
      ("No connection to the device could be established.", "Es konnte keine Verbindung zum Gerät aufgebaut werden.")),
+    # Caption of the cycle box on the status bar.
+    ("ctlCycle_chkCycle", ("Cyclic reading", "Zyklisch lesen")),
     ("cannot_start_param_upload",
      ("The parameters could not be read from the device.", "Die Parameter konnten nicht aus dem Gerät gelesen werden.")),
     ("errorCodes",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/clsDataElement.h"
+#include "dtm/ClassTable.h"
 #include "host/Qdv730Parameters.h"
 #include "pages/common/ctlStatus.h"
 #include "platform/com/Dispatch.h"
@@ -122,7 +123,7 @@ TEST_F(StatusTest, OfflineStartShowsTheIdleBarAndRegistersNested) {
     EXPECT_TRUE(s.bar()->item("ctlCycle")->visible);
     EXPECT_TRUE(s.cycle()->visible());
     // A nested id without "$" still registers the bar as nested.
-    auto bar = std::dynamic_pointer_cast<ctlStatus>(ui::ControlFactory::create("QDV730DTM.ctlStatus"));
+    auto bar = std::dynamic_pointer_cast<ctlStatus>(QDV730DTM::CreateFromClassTable("QDV730DTM.ctlStatus"));
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->Init("X", "", dtm));
     EXPECT_TRUE(registered("X"));

@@ -1,5 +1,7 @@
 #include "pages/common/BitTexts.h"
 
+#include "pages/common/TextSplit.h"
+
 #include <vector>
 
 #include "datamodel/clsDataElement.h"
@@ -10,17 +12,9 @@ namespace QDV730DTM {
 
 namespace {
 
+// An empty list has no entries.
 std::vector<std::string> splitList(const std::string& list) {
-    std::vector<std::string> out;
-    if (list.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        size_t bar = list.find('|', start);
-        out.push_back(list.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return out;
+    return list.empty() ? std::vector<std::string>() : SplitAt(list, '|');
 }
 
 std::string joinList(const std::vector<std::string>& entries) {

@@ -76,11 +76,14 @@ std::vector<PageAction> parsePageActions(const std::vector<std::string>& words) 
         PageAction a{};
         if (word == "click") {
             need(1);
-            a = {PageAction::Kind::Click, words[i + 1]};
+            a.kind = PageAction::Kind::Click;
+            a.path = words[i + 1];
             i += 2;
         } else if (word == "type" || word == "tab") {
             need(2);
-            a = {word == "type" ? PageAction::Kind::Type : PageAction::Kind::Tab, words[i + 1], words[i + 2]};
+            a.kind = word == "type" ? PageAction::Kind::Type : PageAction::Kind::Tab;
+            a.path = words[i + 1];
+            a.text = words[i + 2];
             i += 3;
         } else if (word == "wait") {
             need(1);

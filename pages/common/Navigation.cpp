@@ -1,5 +1,7 @@
 #include "pages/common/Navigation.h"
 
+#include "dtm/Conversions.h"
+
 #include <charconv>
 
 #include "dtm/IPrivateNavigation.h"
@@ -50,18 +52,6 @@ bool focusable(ui::ControlKind k, const ui::Control& c) {
     using K = ui::ControlKind;
     return k == K::CommandButton || k == K::CheckBox || k == K::OptionButton || k == K::TabStrip ||
            dynamic_cast<const PXKCTL01::ctlParameter*>(&c) != nullptr;
-}
-
-std::vector<std::string> split(const std::string& path) {
-    std::vector<std::string> items;
-    size_t start = 0;
-    for (;;) {
-        size_t dot = path.find('.', start);
-        items.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-    }
-    return items;
 }
 
 }  // namespace
@@ -161,7 +151,8 @@ std::string NavPfadSecond(const std::string& path) {
 }
 
 bool NavShowControl(const std::string& path, const ControlList& controls, ui::ControlPtr& found) {
-    const auto items = split(path);
+    auto items = Split(path, '.');
+    if (items.empty()) items.emplace_back();  // an empty path names no control here
     std::optional<int16_t> index;
     bool here = items.size() == 1;
     if (items.size() == 2) {

@@ -4,6 +4,7 @@
 #include "dtm/DTMMain.h"
 #include "dtm/PlatformHelpers.h"
 #include "dtm/Trace.h"
+#include "pages/common/PageActions.h"
 #include "pages/common/clsParamLink.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
@@ -14,6 +15,7 @@
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Window.h"
@@ -142,6 +144,7 @@ std::shared_ptr<clsParamLink> PageBase::NewLinkTemplate() {
 void PageBase::InitControls() {
     Trace("InitControls", "");
     auto context = GetDTMContext();
+    if (traits_.ownTransferGroup) transferGroup_ = NewTransferGroup(context);
     std::shared_ptr<PXKCTL01::IPrivateParamLink> link = NewLinkTemplate();
     callSite(PXKCTL01::ctlParamSite::kDispInit, {com::Variant(context), com::Variant(m_InvokeId), com::Variant(link)});
     InitLanguageDependedControls(context->GUIs()->Language());
@@ -175,6 +178,10 @@ void PageBase::InitLanguageDependedControls(int32_t languageId) {
 bool PageBase::ExitControls() {
     Trace("ExitControls", "");
     callSite(PXKCTL01::ctlParamSite::kDispExit);
+    if (transferGroup_) {
+        transferGroup_->Exit();
+        transferGroup_.reset();
+    }
     return true;
 }
 

@@ -27,7 +27,9 @@
 // PageTraits holds the variants that many pages share (host form, nested pages first, no
 // hiding on release, the template link's settings, the help pane, the lock check at start).
 // Helpers for every page: GetDTMContext, LangText, Message (GetLangText + MsgBox), UserLevel,
-// and the user-level gate of command buttons (GateButtons / Allowed).
+// the user-level gate of command buttons (GateButtons / Allowed, applied by the page in
+// InitControls and LockStateChangedCtl), and in PageActions.h the confirmed device write and
+// the read button on the page's own transfer group.
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +61,7 @@ struct PageTraits {
     bool helpPane = true;         // ctlParamHelp1 is told at the end of InitControls
     bool lockCheckAtStart = false;  // a locked data set disables the fields at start
     bool alwaysNested = false;    // registers as nested whatever its id
+    bool ownTransferGroup = false;  // a transfer group of its own from InitControls to ExitControls
 };
 
 class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public PXKRT02::IPrivateGUI {
@@ -84,6 +87,8 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     const std::string& functionCall() const { return m_FunctionCall; }
     const std::shared_ptr<DTMMain>& dtm() const { return m_DTM; }
     const PageTraits& traits() const { return traits_; }
+    // The page's own transfer group (ownTransferGroup), nullptr while the page is not started.
+    const std::shared_ptr<PXKRT02::ITransferGroup>& TransferGroup() const { return transferGroup_; }
 
     int16_t BlockIndex() const { return blockIndex_; }
     void BlockIndex(int16_t value) { blockIndex_ = value; }
@@ -145,6 +150,7 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
 
     PageTraits traits_;
     int16_t blockIndex_ = 1;
+    std::shared_ptr<PXKRT02::ITransferGroup> transferGroup_;
 };
 
 }  // namespace QDV730DTM

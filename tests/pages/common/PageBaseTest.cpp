@@ -149,5 +149,23 @@ TEST_F(PageBaseTest, LockAndChangesReachTheFields) {
     EXPECT_EQ(field->Value().toString(), "NEW TAG");
 }
 
+TEST_F(PageBaseTest, OwnTransferGroupAndButtonGateFollowTheLockAndTheUser) {
+    auto leaf = std::make_shared<TestLeaf>(PageTraits{.lockCheckAtStart = true, .ownTransferGroup = true});
+    leaf->raiseInitialize();
+    ctx->Parameters()->LockState(PXKRT02::lockstate::LockedElsewhere);  // locked before the page starts
+    ASSERT_TRUE(leaf->Init("L", "", dtm));
+    EXPECT_NE(leaf->TransferGroup(), nullptr);
+    EXPECT_FALSE(leaf->item("cmdRead")->enabled());
+    EXPECT_FALSE(leaf->item("ctlSingle")->enabled());
+    ctx->Parameters()->LockState(PXKRT02::lockstate::Unlocked);
+    ctx->GUIs()->LockStateChanged(false);
+    EXPECT_TRUE(leaf->item("cmdRead")->enabled());
+    ASSERT_TRUE(dtm->Config(R"(<FDT><UserInformation userLevel="operator"/></FDT>)"));
+    ctx->GUIs()->LockStateChanged(false);
+    EXPECT_EQ(leaf->item("cmdRead")->enabled(), leaf->UserLevel() >= 2);
+    EXPECT_TRUE(leaf->PrepareToRelease());
+    EXPECT_EQ(leaf->TransferGroup(), nullptr);
+}
+
 }  // namespace
 }  // namespace pagetest

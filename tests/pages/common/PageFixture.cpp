@@ -34,7 +34,7 @@ const ui::Registration kLeaf{"QDV730DTM.testLeaf", [] { return std::make_shared<
 
 }  // namespace
 
-TestLeaf::TestLeaf() : LoggingPage("testLeaf", kLeafLayout, PageTraits{}, NavForm::Nested) {}
+TestLeaf::TestLeaf(PageTraits traits) : LoggingPage("testLeaf", kLeafLayout, traits, NavForm::Nested) {}
 
 TestHost::TestHost(bool nestedFirst)
     : LoggingPage("testHost", kHostLayout, PageTraits{.host = true, .nestedFirst = nestedFirst}, NavForm::TopLevel) {}

@@ -63,6 +63,11 @@ class LoggingPage : public NavigationPage {
         languages.push_back(id);
         NavigationPage::InitLanguageDependedControls(id);
     }
+    // The read button needs level 2 and an unlocked data set, at start and on every lock change.
+    void LockStateChangedCtl(bool enabled) override {
+        NavigationPage::LockStateChangedCtl(enabled);
+        GateButtons({"cmdRead"}, 2);
+    }
     bool ExitControls() override {
         if (refuseExit) return false;
         return NavigationPage::ExitControls();
@@ -72,7 +77,7 @@ class LoggingPage : public NavigationPage {
 // A leaf: fields (one of them a control array member), a frame and a label.
 class TestLeaf : public LoggingPage {
   public:
-    TestLeaf();
+    explicit TestLeaf(PageTraits traits = {});
 };
 
 // A top-level host: title bar, help button, two nested leaves with a label between them.

@@ -154,7 +154,9 @@ DeviceImage DeviceImage::load(const std::string& path, LoadReport* report) {
 }
 
 std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t)>& name) const {
-    std::string out = "# Device image: <slot> <index> <hex data>\n";
+    std::string out =
+        "# Device image: <slot> <index> <hex data>\n"
+        "# then: rate <slot> <index> <per second> [<period s>] and option <name> <value>\n";
     for (const auto& [key, bytes] : entries_) {
         out += std::to_string(key.first) + ' ' + std::to_string(key.second);
         if (!bytes.empty()) out += ' ' + FDT::toHex(bytes);

@@ -399,7 +399,9 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index,
     if (is(qdv730::kFactoryReset, slot, index)) {
         switch (value) {
             case cmd::kFactoryDefaults: {
+                // The memory goes back to the factory's; how the device behaves stays.
                 DeviceImage fresh = factory_;
+                for (const auto& [name, option] : image_.options()) fresh.setOption(name, option);
                 image_ = std::move(fresh);
                 adjustEnd_.reset();
                 serviceCodeEnabled_ = serviceCodeGiven_ = supervisorGiven_ = false;

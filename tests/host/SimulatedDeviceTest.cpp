@@ -96,8 +96,10 @@ TEST_F(DeviceCommands, FactoryResetCommands) {
     EXPECT_EQ(rights(), SimulatedDevice::kRightsOperator) << "warm start";
     EXPECT_EQ(read(kTagDesc), text(std::string(32, 'B')));
 
+    device.setZeroPointAdjust(SimulatedDevice::ZeroPointAdjust::Hang);
     EXPECT_EQ(write(kFactoryReset, u16(1)), 0);
     EXPECT_EQ(read(kTagDesc), factoryTag);
+    EXPECT_EQ(device.zeroPointAdjust(), SimulatedDevice::ZeroPointAdjust::Hang) << "behaviour is no memory";
     EXPECT_EQ(read(kFactoryReset), u16(0));
 
     for (unsigned addressReset : {command::kAddressReset, command::kAddressResetListed}) {

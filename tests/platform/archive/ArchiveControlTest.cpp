@@ -7,45 +7,14 @@
 #include "platform/os/Clock.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/ui/ControlFactory.h"
+#include "tests/support/FakeDataElement.h"
 
 namespace {
 
 using namespace NKTDTMArchive;
 using com::Variant;
 
-// A data element that only holds its name and value.
-struct Element : PXKRT02::IPrivateDataElement {
-    explicit Element(std::string n, Variant v = {}) : name(std::move(n)), value(std::move(v)) {}
-    std::string name;
-    Variant value;
-    std::string Name() const override { return name; }
-    void Name(const std::string& v) override { name = v; }
-    int32_t ValueType() const override { return 0; }
-    void ValueType(int32_t) override {}
-    int32_t ValueTypeLength() const override { return 0; }
-    void ValueTypeLength(int32_t) override {}
-    int32_t StatusFlags() const override { return 0; }
-    void StatusFlags(int32_t) override {}
-    int32_t ElementMode() const override { return 0; }
-    void ElementMode(int32_t) override {}
-    Variant TransientValue() const override { return value; }
-    void TransientValue(const Variant& v) override { value = v; }
-    Variant PersistentValue() const override { return {}; }
-    void PersistentValue(const Variant&) override {}
-    Variant DeviceValue() const override { return {}; }
-    void DeviceValue(const Variant&) override {}
-    bool InitNew(const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool ReadFromPropBag(com::PropertyBag&, const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool WriteToPropBag(com::PropertyBag&, const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool ReadFromDtmVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool WriteToDtmVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool WriteToDocVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool IsUploadParam(const PXKRT02::IDTMContextPtr&) override { return false; }
-    bool IsDownloadParam(const PXKRT02::IDTMContextPtr&) override { return false; }
-    bool IsDeviceCommand(const PXKRT02::IDTMContextPtr&) override { return false; }
-    int32_t NestProcessLevel() const override { return 0; }
-    void NestProcessLevel(int32_t) override {}
-};
+using Element = testsupport::FakeDataElement;
 
 class ArchiveControlTest : public ::testing::Test {
   protected:

@@ -26,9 +26,10 @@
 //   TARGET_MODE (n/21) of an analog input takes one of the modes MODE_BLK (n/22) permits
 //                           (else 0xB7); the actual mode follows it.
 //   OUT (n/26) of an analog input: in manual mode (16) it is written and keeps what was
-//                           written; in any other mode a write is refused (0xB5) and OUT
-//                           follows SIMULATE (n/50: status, value) while its Enabled byte is
-//                           not 0, else the transducer variable its CHANNEL (n/30) names.
+//                           written; in any other mode a write is refused (0xB5). In
+//                           automatic mode (8) OUT follows SIMULATE (n/50: status, value,
+//                           enabled) while its Enabled byte is not 0, else the transducer
+//                           variable its CHANNEL (n/30) names; out of service (128) it stays.
 //   Alarm records (HI_HI_ALM, HI_ALM, LO_ALM, LO_LO_ALM: n/46..49 of an analog input, n/38..41
 //                           of a totalizer) and ALARM_SUM (n/23) are set by raiseAlarm.
 // Measured values move on the device's clock as the image's rates say (DeviceImage).
@@ -84,9 +85,10 @@ class SimulatedDevice {
     // The limit alarms of a function block, in the order of their records.
     enum class Alarm { HiHi, Hi, Lo, LoLo };
     // Makes a limit alarm of function block 1..8 active and unacknowledged with the value that
-    // caused it (AlarmState 4, Unacknowledged 2, time stamp from the device clock) and sets its
+    // caused it (AlarmState 4, Unacknowledged 2, the time stamp left 0) and sets its
     // bit in ALARM_SUM Current and Unacknowledged; active false clears it (AlarmState 1,
-    // Unacknowledged 1, bits cleared). False for a block number out of range.
+    // Unacknowledged 1, bits cleared). The summary bits: 1 high-high, 2 high, 3 low-low, 4 low,
+    // numbered as setBit does. False for a block number out of range.
     bool raiseAlarm(int block, Alarm alarm, float value, uint16_t subcode = 0, bool active = true);
     // Sets bit n of an octet-string parameter (DIAGNOSIS, converter status): byte n / 8, bit n % 8.
     void setBit(uint8_t slot, uint8_t index, int bit, bool on = true);

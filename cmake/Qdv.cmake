@@ -47,6 +47,8 @@ function(qdv_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${QDV_WARNINGS})
+  # Tests that read the source tree find it here, whatever path the compiler recorded.
+  target_compile_definitions(${name} PRIVATE QDV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${A_DEPS} qdv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${QDV_OUT} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QDV_LIBRARY_DIR=${QDV_OUT}")

@@ -7,13 +7,13 @@
 #include <iomanip>
 #include <istream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
 
 #include "host/BusLog.h"
 #include "host/DeviceImage.h"
-#include "host/DeviceImageFile.h"
 #include "host/FrameApplication.h"
 #include "host/PageCommand.h"
 #include "host/FrameCommunication.h"
@@ -32,6 +32,7 @@
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/os/Files.h"
+#include "platform/os/SafeFile.h"
 #include "platform/runtime/IChannelList.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
@@ -266,6 +267,12 @@ class Session {
         frameOptions.projectFile = inv_.project;
         frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
         try {
+            // Held to the end of the command, so commands on one project take turns.
+            projectLock_.emplace(inv_.project);
+        } catch (const com::Error& e) {
+            throw Refused{describe(e)};
+        }
+        try {
             frame_->project().load();
         } catch (const com::Error& e) {
             throw Refused{inv_.project + ": " + describe(e)};
@@ -395,6 +402,8 @@ class Session {
         const bool exists = inv_.device && std::filesystem::exists(std::filesystem::symlink_status(*inv_.device, ec));
         if (exists && !std::filesystem::is_regular_file(*inv_.device, ec))
             throw Refused{"The device image " + *inv_.device + " is not a regular file"};
+        // Held from the read to the write-back, also for an image that is created.
+        if (inv_.device) deviceLock_.emplace(*inv_.device);
         if (exists) {
             DeviceImage::LoadReport report;
             image = DeviceImage::load(*inv_.device, &report);
@@ -421,6 +430,12 @@ class Session {
         // The device and the log are checked before the instance is opened.
         std::shared_ptr<BusLog> log;
         if (inv_.busLog) {
+            // A pipe would hold the command until someone reads it; a device is no log.
+            try {
+                os::requireRegularOrMissing(*inv_.busLog);
+            } catch (const com::Error& e) {
+                throw Refused{"The bus log " + *inv_.busLog + " cannot be written: " + describe(e)};
+            }
             std::ofstream probe(*inv_.busLog, std::ios::app | std::ios::binary);
             if (!probe) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
             log = BusLog::appendingTo(*inv_.busLog);
@@ -562,10 +577,13 @@ class Session {
   public:
     // The simulated device's memory back to --device, after a command that used the device.
     void writeBackDevice() {
-        if (inv_.device && device_) replaceDeviceImageFile(device_->image(), *inv_.device);
+        if (inv_.device && device_) device_->image().save(*inv_.device);
     }
 
   private:
+    // Released last, after the instance has let go of the project.
+    std::optional<os::FileLock> projectLock_;
+    std::optional<os::FileLock> deviceLock_;
     const Invocation& inv_;
     const CommandLineFrame::Options& options_;
     std::istream& in_;

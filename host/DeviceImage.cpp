@@ -2,12 +2,12 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "platform/com/Error.h"
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/os/Files.h"
+#include "platform/os/SafeFile.h"
 
 namespace host {
 
@@ -145,12 +145,12 @@ DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
 }
 
 DeviceImage DeviceImage::load(const std::string& path, LoadReport* report) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A device or pipe would be read without end.
+    os::requireRegularOrMissing(path);
+    const auto text = os::readFile(path);
+    if (!text)
         throw com::Error(com::err::FileNotFound, kSource, "Cannot read the device image \"" + path + "\"");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), report);
+    return parse(*text, report);
 }
 
 std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t)>& name) const {
@@ -178,10 +178,12 @@ std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t
 
 void DeviceImage::save(const std::string& path,
                        const std::function<std::string(uint8_t, uint8_t)>& name) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << toText(name);
-    out.flush();
-    if (!out) throw com::Error(75, kSource, "Cannot write the device image \"" + path + "\"");
+    try {
+        os::replaceFileAtomically(path, toText(name));
+    } catch (const com::Error& e) {
+        throw com::Error(com::err::PathFileAccess, kSource,
+                         "Cannot write the device image: " + e.description());
+    }
 }
 
 }  // namespace host

@@ -71,12 +71,13 @@ class DeviceImage {
     const std::map<std::string, std::string>& options() const { return options_; }
 
     static DeviceImage parse(std::string_view text, LoadReport* report = nullptr);
-    // Raises com::Error 53 when the file cannot be read.
+    // Raises com::Error 53 when the file cannot be read, 75 when it is no regular file.
     static DeviceImage load(const std::string& path, LoadReport* report = nullptr);
 
     // The text form; name, when given, supplies a comment for each entry ("" for none).
     std::string toText(const std::function<std::string(uint8_t, uint8_t)>& name = {}) const;
-    // Writes the text form; raises com::Error 75 when the file cannot be written.
+    // Replaces the file whole with the text form (os::replaceFileAtomically); raises com::Error 75
+    // when it cannot be written.
     void save(const std::string& path, const std::function<std::string(uint8_t, uint8_t)>& name = {}) const;
 
     friend bool operator==(const DeviceImage&, const DeviceImage&) = default;

@@ -1,12 +1,11 @@
 #include "host/ProjectStore.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/com/Error.h"
 #include "platform/os/Files.h"
+#include "platform/os/SafeFile.h"
 
 namespace host {
 
@@ -117,6 +116,7 @@ std::map<std::string, ProjectStore::Instance> ProjectStore::parse(const std::str
 }
 
 void ProjectStore::load() {
+    os::requireRegularOrMissing(path_);
     if (!os::fileExists(path_)) {
         instances_.clear();
         return;
@@ -128,11 +128,11 @@ void ProjectStore::load() {
 }
 
 void ProjectStore::save() const {
-    const std::string temporary = path_ + ".saving";
-    if (!os::writeFile(temporary, serialize(instances_)) ||
-        std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw com::Error(com::err::PathFileAccess, kSource, "The project file cannot be written: " + path_);
+    try {
+        os::replaceFileAtomically(path_, serialize(instances_));
+    } catch (const com::Error& e) {
+        throw com::Error(com::err::PathFileAccess, kSource,
+                         "The project file cannot be written: " + e.description());
     }
 }
 

@@ -34,10 +34,11 @@ class ProjectStore {
 
     const std::string& path() const { return path_; }
 
-    // A missing file is an empty project.
+    // A missing file is an empty project; a path that is no regular file raises com::Error 75.
     void load();
-    // Writes a temporary file beside the project and renames it over the project, so a save
-    // that fails keeps the project as it was. Raises com::Error 75 when it cannot be written.
+    // Replaces the file whole (see os::replaceFileAtomically), so a save that fails keeps the
+    // project as it was. Raises com::Error 75 when it cannot be written. Commands that may run
+    // at once hold the file's os::FileLock from load to save.
     void save() const;
 
     bool contains(const std::string& systemTag) const { return instances_.count(systemTag) != 0; }

@@ -8,6 +8,7 @@
 
 #include "platform/com/Error.h"
 #include "platform/com/InProcServer.h"
+#include "platform/os/SafeFile.h"
 
 namespace com {
 
@@ -90,25 +91,21 @@ std::vector<std::string> linesWithout(const std::string& file, const std::vector
 }
 
 void writeRegistry(const std::string& file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += l + '\n';
+    try {
+        os::replaceFileAtomically(file, text);
+    } catch (const Error& e) {
+        throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + e.description());
+    }
+}
+
+// Held from reading the file to writing it, so registrations running at once all stay.
+os::FileLock lockRegistry(const std::string& file) {
     namespace fs = std::filesystem;
-    fs::path path(file);
     std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    // write beside, then rename: a crash never leaves half a registry
-    fs::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + file);
-        for (const auto& l : lines) out << l << '\n';
-        out.flush();
-        if (!out) throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + file);
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + file);
-    }
+    if (fs::path(file).has_parent_path()) fs::create_directories(fs::path(file).parent_path(), ec);
+    return os::FileLock(file);
 }
 
 }  // namespace
@@ -203,16 +200,19 @@ void registerServer(const std::string& libraryPath, const std::vector<ClassInfo>
         if (!cleanField(c.progId) || !isClassId(c.classId))
             throw Error(err::InvalidProcedureCall, "Registry", "Invalid class registration " + c.progId);
     std::string file = registryPath(registryFile);
+    const os::FileLock lock = lockRegistry(file);
     auto lines = linesWithout(file, classes);
     if (lines.empty()) lines.push_back("# class registry: ProgID, class id, library");
     for (const auto& c : classes)
         lines.push_back(c.progId + '\t' + normalizeClassId(c.classId) + '\t' + libraryPath);
-    writeRegistry(file, lines);
+    // Every start registers again: an unchanged file is left alone.
+    if (lines != readLines(file)) writeRegistry(file, lines);
 }
 
 void unregisterServer(const std::string& libraryPath, const std::vector<ClassInfo>& classes,
                       const std::string& registryFile) {
     std::string file = registryPath(registryFile);
+    const os::FileLock lock = lockRegistry(file);
     auto before = readLines(file).size();
     auto lines = linesWithout(file, classes, libraryPath);
     if (lines.size() != before) writeRegistry(file, lines);

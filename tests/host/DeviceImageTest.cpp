@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -83,6 +84,30 @@ TEST(DeviceImage, SavedImageLoadsBackUnchanged) {
     } catch (const com::Error& e) {
         EXPECT_EQ(e.number(), com::err::FileNotFound);
     }
+}
+
+TEST(DeviceImage, ADeviceOrFolderIsNoImageAndASavedImageKeepsItsPermissions) {
+    // Read whole, a device such as /dev/zero would never end.
+    for (const char* path : {"/dev/zero", "/"}) {
+        try {
+            DeviceImage::load(path);
+            FAIL() << path << " loaded";
+        } catch (const com::Error& e) {
+            EXPECT_NE(e.description().find("is not a regular file"), std::string::npos) << e.description();
+        }
+    }
+    DeviceImage image;
+    image.set(0, 17, {0x00, 0x0C});
+    const std::string path = ::testing::TempDir() + "h7_kept.txt";
+    image.save(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    image.set(0, 18, {0x41});
+    image.save(path);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(DeviceImage::load(path), image);
+    std::remove(path.c_str());
 }
 
 TEST(DeviceImage, DefaultImageHoldsEveryParameterWithItsRecordLength) {

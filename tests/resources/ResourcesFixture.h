@@ -31,7 +31,7 @@ inline std::filesystem::path InstalledFolder() {
 
 // The repository, found from this file's place in it.
 inline std::filesystem::path SourceFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+    return QDV_SOURCE_DIR;
 }
 
 // The device type the frame hands a new instance: the one the device information offers.

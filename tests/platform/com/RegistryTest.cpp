@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,4 +169,42 @@ TEST(Registry, LoadingSomethingThatIsNoServerRaises48) {
     std::string self = ServerModule(Server{}, reinterpret_cast<const void*>(&createInstance)).libraryPath();
     ASSERT_FALSE(self.empty());
     EXPECT_EQ(raised([&] { loadServer(self); }), err::DllLoadError);
+}
+
+TEST_F(TempRegistry, ManyRegistrationsAtOnceAllStay) {
+    // Every process registers its own class into one file at the same moment.
+    constexpr int kProcesses = 60;
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            char c;
+            [[maybe_unused]] auto ignored = ::read(start[0], &c, 1);  // returns when the parent lets go
+            char id[40];
+            std::snprintf(id, sizeof id, "{%08X-2222-3333-4444-555555555555}", i);
+            try {
+                registerServer("/opt/lib/lib" + std::to_string(i) + ".so",
+                               {{"Test.Parallel" + std::to_string(i), id, [] { return ObjectPtr(); }}},
+                               file_);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int i = 0; i < kProcesses; ++i)
+        EXPECT_TRUE(isProgIdRegistered("Test.Parallel" + std::to_string(i), file_)) << i;
+    EXPECT_EQ(readRegistry(file_).size(), static_cast<size_t>(kProcesses));
 }

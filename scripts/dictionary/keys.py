@@ -2,6 +2,26 @@
 Each entry: key, (English, German)."""
 
 KEYS = [
+    # Page framework: parameter fields, commands and the help button.
+    ('help_button_text', ('Help', 'Hilfe')),
+    ('paramhelp_menuitem', ('Parameter help', 'Parameterhilfe')),
+    ('paramhelp_shortcut', ('Shift+F1', 'Umschalt+F1')),
+    ('paramicon_CommErr', ('Communication error', 'Kommunikationsfehler')),
+    ('paramicon_AnyErr', ('Device error', 'Gerätefehler')),
+    ('paramicon_RangeErr', ('Value out of range', 'Wert außerhalb des Bereichs')),
+    ('paramicon_InputErr', ('Invalid input', 'Ungültige Eingabe')),
+    ('paramicon_Needed', ('Value needed', 'Wert erforderlich')),
+    ('paramicon_Changed', ('Value changed', 'Wert geändert')),
+    ('paramicon_Dynamic', ('Value is read cyclically', 'Wert wird zyklisch gelesen')),
+    ('paramicon_Optional', ('Optional parameter', 'Optionaler Parameter')),
+    ('paramicon_Locked', ('Locked for your user level', 'Für Ihre Benutzerebene gesperrt')),
+    ('paramicon_Saved', ('Saved value', 'Gespeicherter Wert')),
+    ('paramicon_OnlineValue', ('Value read from the device', 'Aus dem Gerät gelesener Wert')),
+    ('paramicon_Initial', ('Initial value', 'Anfangswert')),
+    ('exec_this_cmd_now', ("Execute the command '%1' now?", "Den Befehl '%1' jetzt ausführen?")),
+    ('command_already_active', ('This command is already running.', 'Dieser Befehl läuft bereits.')),
+    ('cmderr_not_connected', ('The command cannot be sent: there is no connection to the device.', 'Der Befehl kann nicht gesendet werden: keine Verbindung zum Gerät.')),
+    ('txt_warning_max_two_controls', ('On this operating system only one page of the device can be open at a time. Close the open page first.', 'Auf diesem Betriebssystem kann nur eine Seite des Geräts geöffnet sein. Schließen Sie zuerst die geöffnete Seite.')),
     ("devtype_not_supported",
      ("This DTM does not support the device type (manufacturer id %1, device type id %2, sub type %3).",
       "Dieser DTM unterstützt den Gerätetyp nicht (Herstellerkennung %1, Gerätetypkennung %2, Untertyp %3).")),
@@ -26,6 +46,44 @@ KEYS = [
      ("No connection to the device could be established.", "Es konnte keine Verbindung zum Gerät aufgebaut werden.")),
     # Caption of the cycle box on the status bar.
     ("ctlCycle_chkCycle", ("Cyclic reading", "Zyklisch lesen")),
+    # Offline parameter pages: frames and design-time tabs.
+    ("ctlOffline_TabStrip.1", ("Identification", "Identifikation")),
+    ("ctlOffline_TabStrip.2", ("Input", "Eingang")),
+    ("ctlOffline_TabStrip.3", ("Function blocks", "Funktionsblöcke")),
+    ("ctlIdent_frmOperUnit", ("Operating unit", "Bedieneinheit")),
+    ("ctlIdent_frmDevice", ("Device identification", "Geräteidentifikation")),
+    ("ctlIdent_frmSigConv", ("Signal converter", "Messumformer")),
+    ("ctlInput_TabStrip.1", ("Control parameters", "Steuerparameter")),
+    ("ctlInput_TabStrip.2", ("Measuring limits", "Messgrenzen")),
+    ("ctlInput_TabStrip.3", ("Concentration limits", "Konzentrationsgrenzen")),
+    ("ctlInpCtrlParam_frmCtrlParamOption", ("Concentration measurement", "Konzentrationsmessung")),
+    ("ctlInpMeasLimits_frmMassFlowLimit", ("Mass flow", "Massedurchfluss")),
+    ("ctlInpMeasLimits_frmVolFlowLimit", ("Volume flow", "Volumendurchfluss")),
+    ("ctlInpMeasLimits_frmDensityLimit", ("Density", "Dichte")),
+    ("ctlInpMeasLimits_frmTempLimit", ("Temperature", "Temperatur")),
+    ("ctlInpMeasConLimits_frmMassConLimit", ("Mass concentration", "Massekonzentration")),
+    ("ctlInpMeasConLimits_frmVolConLimit", ("Volume concentration", "Volumenkonzentration")),
+    ("ctlInpMeasConLimits_frmDegBaumeLimit", ("Degrees Baum\u00e9", "Grad Baum\u00e9")),
+    ("ctlInpMeasConLimits_frmSolidLimit", ("Solute flow", "Durchfluss des gelösten Stoffs")),
+    ("ctlIOpFuncAI_frmOutScale", ("Output scale", "Ausgangsskalierung")),
+    ("ctlIOpFuncAI_frmPvRange", ("Process value range", "Prozesswertbereich")),
+    ("ctlIOpFuncAI_frmFailSafe", ("Failure mode", "Fehlerverhalten")),
+    ("ctlIOpFuncTOT_frmTotSettings", ("Totalizer", "Summenzähler")),
+] + [
+    (page + key, texts)
+    for page in ("ctlIOpFuncAI", "ctlIOpFuncTOT")
+    for key, texts in (("_TabStrip.1", ("Measurement", "Messung")),
+                       ("_TabStrip.2", ("Limits", "Grenzwerte")),
+                       ("_TabStrip.3", ("Batch", "Charge")),
+                       ("_frmOutLimits", ("Output limits", "Ausgangsgrenzwerte")),
+                       ("_frmBatchInfo", ("Batch information", "Chargeninformation")))
+] + [
+    # Block tabs of the function block page; "%d" is the text of the block's channel.
+    ("ctlIOpFunc%s%d" % (kind, n), ("%s %d: %%d" % (en, n), "%s %d: %%d" % (de, n)))
+    for n, kind, en, de in ((1, "AI", "AI", "AI"), (2, "AI", "AI", "AI"), (3, "AI", "AI", "AI"),
+                            (4, "TOT", "Totalizer", "Summenzähler"), (5, "AI", "AI", "AI"),
+                            (6, "AI", "AI", "AI"), (7, "AI", "AI", "AI"), (8, "TOT", "Totalizer", "Summenzähler"))
+] + [
     ("cannot_start_param_upload",
      ("The parameters could not be read from the device.", "Die Parameter konnten nicht aus dem Gerät gelesen werden.")),
     ("errorCodes",

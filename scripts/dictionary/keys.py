@@ -116,4 +116,45 @@ KEYS = [
     ("function_DTM_TR_Monitor", ("Transaction monitor", "Transaktionsmonitor")),
     ("function_MethodAnalysis", ("Method analysis", "Methodenanalyse")),
     ("function_About", ("About", "Info")),
+    # Status bar panels.
+    ("key_connected", ("Connected", "Verbunden")),
+    ("key_notConnected", ("Not connected", "Nicht verbunden")),
+    ("ctlStatus_stbar_panel_3", ("Diagnosis", "Diagnose")),
+    ("ctlStatus_stbar_panel_4", ("Parameter change", "Parameteränderung")),
+] + [
+    # Block tab lists of the tabbed pages: selector 0 (profile ident number) shows blocks 1 to 4,
+    # the device's own ident number all eight function blocks.
+    (page + suffix, (keys, keys))
+    for page, suffix, keys in (
+        (p, s, ",".join(k)) for p, s, k in [
+            ("ctlIOp", "_TabStrip_Profil", ["ctlIOpFuncAI1", "ctlIOpFuncAI2", "ctlIOpFuncAI3", "ctlIOpFuncTOT4"]),
+            ("ctlIOp", "_TabStrip_Manu", ["ctlIOpFuncAI1", "ctlIOpFuncAI2", "ctlIOpFuncAI3", "ctlIOpFuncTOT4",
+                                          "ctlIOpFuncAI5", "ctlIOpFuncAI6", "ctlIOpFuncAI7", "ctlIOpFuncTOT8"]),
+            ("ctlProfilViewDyn", "_TabStrip_Profil",
+             ["ctlProfilPhysicalBlock", "ctlProfilTBFlowCoriolis", "ctlProfilFunctionBlockAI1",
+              "ctlProfilFunctionBlockAI2", "ctlProfilFunctionBlockAI3", "ctlProfilFunctionBlockTOT4"]),
+            ("ctlProfilViewDyn", "_TabStrip_Manu",
+             ["ctlProfilPhysicalBlock", "ctlProfilTBFlowCoriolis", "ctlProfilFunctionBlockAI1",
+              "ctlProfilFunctionBlockAI2", "ctlProfilFunctionBlockAI3", "ctlProfilFunctionBlockTOT4",
+              "ctlProfilFunctionBlockAI5", "ctlProfilFunctionBlockAI6", "ctlProfilFunctionBlockAI7",
+              "ctlProfilFunctionBlockTOT8"]),
+            ("ctlSimulation", "_TabStrip_Profil", ["ctlSimuChAI1", "ctlSimuChAI2", "ctlSimuChAI3"]),
+            ("ctlSimulation", "_TabStrip_Manu", ["ctlSimuChAI1", "ctlSimuChAI2", "ctlSimuChAI3",
+                                                 "ctlSimuChAI5", "ctlSimuChAI6", "ctlSimuChAI7"]),
+            ("ctlMeasOutputs", "_TabStrip_Profil",
+             ["ctlMeasOutOView", "ctlMeasOutAI1", "ctlMeasOutAI2", "ctlMeasOutAI3", "ctlMeasOutTOT4"]),
+            ("ctlMeasOutputs", "_TabStrip_Manu",
+             ["ctlMeasOutOView", "ctlMeasOutAI1", "ctlMeasOutAI2", "ctlMeasOutAI3", "ctlMeasOutTOT4",
+              "ctlMeasOutAI5", "ctlMeasOutAI6", "ctlMeasOutAI7", "ctlMeasOutTOT8"]),
+            ("ctlDiagnosis", "_TabStrip_Profil",
+             ["frmDiagOverview", "frmDiagDetails", "frmDiagBlockInfo", "ctlDiagBlockPB1", "ctlDiagBlockTB1",
+              "ctlDiagBlockAI1", "ctlDiagBlockAI2", "ctlDiagBlockAI3", "ctlDiagBlockTOT4"]),
+            ("ctlDiagnosis", "_TabStrip_Manu",
+             ["frmDiagOverview", "frmDiagDetails", "frmDiagBlockInfo", "ctlDiagBlockPB1", "ctlDiagBlockTB1",
+              "ctlDiagBlockAI1", "ctlDiagBlockAI2", "ctlDiagBlockAI3", "ctlDiagBlockTOT4",
+              "ctlDiagBlockAI5", "ctlDiagBlockAI6", "ctlDiagBlockAI7", "ctlDiagBlockTOT8"]),
+            ("ctlAlarm", "_TabStrip_Profil", ["ctlAlarmAI1", "ctlAlarmAI2", "ctlAlarmAI3", "ctlAlarmAI4"]),
+            ("ctlAlarm", "_TabStrip_Manu", ["ctlAlarmAI1", "ctlAlarmAI2", "ctlAlarmAI3", "ctlAlarmAI4",
+                                            "ctlAlarmAI5", "ctlAlarmAI6", "ctlAlarmAI7", "ctlAlarmAI8"]),
+        ])
 ]

@@ -1,6 +1,7 @@
 #include "pages/offline/FunctionBlockPage.h"
 
 #include "dtm/LangTexts.h"
+#include "pages/common/TabStrips.h"
 #include "platform/com/Dispatch.h"
 
 namespace QDV730DTM {
@@ -14,6 +15,7 @@ FunctionBlockPage::FunctionBlockPage(std::string className, std::span<const ui::
                                      std::string kind)
     : NavigationPage(std::move(className), layout, kTraits, NavForm::Nested), kind_(std::move(kind)) {
     move(0, 0, size.width, size.height);
+    get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
 }
 
 std::string FunctionBlockPage::ChannelParameterName(int16_t idx) const {

@@ -143,3 +143,38 @@ TEST_F(LeafPages, LabelsAreCutBeforeTheFirstParenthesisOnTheLimitAndBlockPagesOn
 
 }  // namespace
 }  // namespace offlinetest
+
+namespace offlinetest {
+namespace {
+
+TEST_F(LeafPages, BlockPagePanelsFollowTheirStripAndStartAsStored) {
+    struct Case {
+        const char* progId;
+        int16_t block;
+        std::vector<std::string> panels;
+    };
+    for (const Case& c : {Case{"QDV730DTM.ctlIOpFuncAI", 1, {"pictMeas", "picOutputLimits", "picBatch"}},
+                          Case{"QDV730DTM.ctlIOpFuncTOT", 4, {"picMeas", "picOutputLimits", "picBatch"}}}) {
+        SCOPED_TRACE(c.progId);
+        auto page = open(c.progId, "F.1$", c.block);
+        auto shown = [&] {
+            std::vector<std::string> names;
+            for (const auto& n : c.panels)
+                if (page->item(n)->visible()) names.push_back(n);
+            return names;
+        };
+        EXPECT_EQ(shown(), std::vector<std::string>{c.panels[0]});
+        ui::Driver driver(page);
+        ASSERT_TRUE(driver.selectTab("TabStrip", 2));
+        EXPECT_EQ(shown(), std::vector<std::string>{c.panels[1]});
+        ASSERT_TRUE(driver.selectTab("TabStrip", 3));
+        EXPECT_EQ(shown(), std::vector<std::string>{c.panels[2]});
+        // Starting again does not switch the panels back: there is no tab click at start.
+        ASSERT_TRUE(page->PrepareToRelease());
+        ASSERT_TRUE(page->Init("F.1$", "", dtm));
+        EXPECT_EQ(shown(), std::vector<std::string>{c.panels[2]});
+    }
+}
+
+}  // namespace
+}  // namespace offlinetest

@@ -2,17 +2,11 @@
 // ProgID, its documentation, both languages, and an edit that a later download takes along.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <regex>
-#include <sstream>
 
-#include "host/CommandLineFrame.h"
 #include "host/DeviceImage.h"
-#include "host/PromptScript.h"
-#include "platform/os/LibraryFolder.h"
-#include "platform/ui/Scheduler.h"
+#include "tests/support/CommandLineFixture.h"
 
 namespace offlinetest {
 namespace {
@@ -21,54 +15,12 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class OfflineFrameCommand : public ::testing::Test {
+class OfflineFrameCommand : public testsupport::CommandLineFixture {
   protected:
-    struct Result {
-        int status;
-        std::string out;
-        std::string err;
-    };
-
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qdv-offline-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        os::setLibraryFolder(libraryDir());
+        CommandLineFixture::SetUp();
         ASSERT_EQ(run({"new"}).status, host::kExitOk);
     }
-    void TearDown() override {
-        os::setLibraryFolder("");
-        unsetenv("QDV_REGISTRY");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    static std::string libraryDir() {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        return dir ? dir : ".";
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    Result run(std::vector<std::string> args) {
-        std::istringstream in;
-        std::ostringstream out, err;
-        host::CommandLineFrame::Options options;
-        options.libraryPath = libraryDir() + "/libQDV730DTM.so";
-        options.registryFile = path("registry.txt");
-        options.prompt = prompt;
-        options.loop = &loop;
-        options.environment = [](const std::string&) { return std::optional<std::string>(); };
-        options.progressInPlace = false;
-        args.insert(args.begin(), {"--project", path("project.qdv")});
-        host::CommandLineFrame frame(in, out, err, options);
-        const int status = frame.run(args);
-        return {status, out.str(), err.str()};
-    }
-
-    std::filesystem::path dir_;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
 };
 
 TEST_F(OfflineFrameCommand, ShowsThePageAfterTheUsersActionsAndKeepsTheEdit) {

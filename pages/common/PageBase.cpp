@@ -29,6 +29,7 @@ constexpr int32_t kDispDTMTag = 0x68030003;
 
 PageBase::PageBase(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits)
     : UserControl(std::move(className)), traits_(traits) {
+    if (traits_.blockIndexField) blockIndex_ = 0;
     buildLayout(layout);
     if (auto help = std::dynamic_pointer_cast<ui::CommandButton>(find("HelpButton", std::nullopt)))
         help->Click.connect([this] { HelpButton_Click(); });
@@ -136,7 +137,7 @@ void PageBase::SetLanguage(int32_t languageId) {
 std::shared_ptr<clsParamLink> PageBase::NewLinkTemplate() {
     auto link = std::make_shared<clsParamLink>();
     if (traits_.onlineLink) link->bOnlineMode = true;
-    if (traits_.blockIndexLink) link->index = blockIndex_;
+    if (traits_.blockIndexLink || traits_.blockIndexField) link->index = blockIndex_;
     if (traits_.dpv1IndexLink) link->bDisplayDPV1Index = true;
     return link;
 }
@@ -260,13 +261,13 @@ const com::MemberTable* PageBase::members() const {
         m.push_back(M::property(
             "BlockIndex", 0x68030000,
             [](PageBase& p) {
-                if (!p.traits_.blockIndexLink) throw com::Error(com::err::NotSupported, p.className(),
+                if (!p.hasBlockIndex()) throw com::Error(com::err::NotSupported, p.className(),
                                                                 "Object doesn't support this property or method");
                 return p.blockIndex_;
             },
             [](PageBase& p, const com::Variant& value) {
                 const int16_t v = value.toInteger();
-                if (!p.traits_.blockIndexLink) throw com::Error(com::err::NotSupported, p.className(),
+                if (!p.hasBlockIndex()) throw com::Error(com::err::NotSupported, p.className(),
                                                                 "Object doesn't support this property or method");
                 p.blockIndex_ = v;
             }));

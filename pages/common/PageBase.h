@@ -57,6 +57,7 @@ struct PageTraits {
     bool showOnFocus = true;      // a navigation page shows a pending control path on focus
     bool onlineLink = true;       // the template link edits in online mode
     bool blockIndexLink = false;  // a block page: BlockIndex (saved, default 1) is the link's index
+    bool blockIndexField = false;  // BlockIndex is a plain public field (starts 0, not saved) and the link's index
     bool dpv1IndexLink = false;   // labels start with the relative index
     bool helpPane = true;         // ctlParamHelp1 is told at the end of InitControls
     bool lockCheckAtStart = false;  // a locked data set disables the fields at start
@@ -146,6 +147,7 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     void callSite(int32_t dispid, std::vector<com::Variant> args = {}) const;
 
   private:
+    bool hasBlockIndex() const { return traits_.blockIndexLink || traits_.blockIndexField; }
     void initNested(const std::string& functionCall, const com::ObjectPtr& dtm);
 
     PageTraits traits_;

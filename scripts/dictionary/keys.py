@@ -46,6 +46,44 @@ KEYS = [
      ("No connection to the device could be established.", "Es konnte keine Verbindung zum Gerät aufgebaut werden.")),
     # Caption of the cycle box on the status bar.
     ("ctlCycle_chkCycle", ("Cyclic reading", "Zyklisch lesen")),
+    # Offline parameter pages: frames and design-time tabs.
+    ("ctlOffline_TabStrip.1", ("Identification", "Identifikation")),
+    ("ctlOffline_TabStrip.2", ("Input", "Eingang")),
+    ("ctlOffline_TabStrip.3", ("Function blocks", "Funktionsblöcke")),
+    ("ctlIdent_frmOperUnit", ("Operating unit", "Bedieneinheit")),
+    ("ctlIdent_frmDevice", ("Device identification", "Geräteidentifikation")),
+    ("ctlIdent_frmSigConv", ("Signal converter", "Messumformer")),
+    ("ctlInput_TabStrip.1", ("Control parameters", "Steuerparameter")),
+    ("ctlInput_TabStrip.2", ("Measuring limits", "Messgrenzen")),
+    ("ctlInput_TabStrip.3", ("Concentration limits", "Konzentrationsgrenzen")),
+    ("ctlInpCtrlParam_frmCtrlParamOption", ("Concentration measurement", "Konzentrationsmessung")),
+    ("ctlInpMeasLimits_frmMassFlowLimit", ("Mass flow", "Massedurchfluss")),
+    ("ctlInpMeasLimits_frmVolFlowLimit", ("Volume flow", "Volumendurchfluss")),
+    ("ctlInpMeasLimits_frmDensityLimit", ("Density", "Dichte")),
+    ("ctlInpMeasLimits_frmTempLimit", ("Temperature", "Temperatur")),
+    ("ctlInpMeasConLimits_frmMassConLimit", ("Mass concentration", "Massekonzentration")),
+    ("ctlInpMeasConLimits_frmVolConLimit", ("Volume concentration", "Volumenkonzentration")),
+    ("ctlInpMeasConLimits_frmDegBaumeLimit", ("Degrees Baum\u00e9", "Grad Baum\u00e9")),
+    ("ctlInpMeasConLimits_frmSolidLimit", ("Solute flow", "Durchfluss des gelösten Stoffs")),
+    ("ctlIOpFuncAI_frmOutScale", ("Output scale", "Ausgangsskalierung")),
+    ("ctlIOpFuncAI_frmPvRange", ("Process value range", "Prozesswertbereich")),
+    ("ctlIOpFuncAI_frmFailSafe", ("Failure mode", "Fehlerverhalten")),
+    ("ctlIOpFuncTOT_frmTotSettings", ("Totalizer", "Summenzähler")),
+] + [
+    (page + key, texts)
+    for page in ("ctlIOpFuncAI", "ctlIOpFuncTOT")
+    for key, texts in (("_TabStrip.1", ("Measurement", "Messung")),
+                       ("_TabStrip.2", ("Limits", "Grenzwerte")),
+                       ("_TabStrip.3", ("Batch", "Charge")),
+                       ("_frmOutLimits", ("Output limits", "Ausgangsgrenzwerte")),
+                       ("_frmBatchInfo", ("Batch information", "Chargeninformation")))
+] + [
+    # Block tabs of the function block page; "%d" is the text of the block's channel.
+    ("ctlIOpFunc%s%d" % (kind, n), ("%s %d: %%d" % (en, n), "%s %d: %%d" % (de, n)))
+    for n, kind, en, de in ((1, "AI", "AI", "AI"), (2, "AI", "AI", "AI"), (3, "AI", "AI", "AI"),
+                            (4, "TOT", "Totalizer", "Summenzähler"), (5, "AI", "AI", "AI"),
+                            (6, "AI", "AI", "AI"), (7, "AI", "AI", "AI"), (8, "TOT", "Totalizer", "Summenzähler"))
+] + [
     ("cannot_start_param_upload",
      ("The parameters could not be read from the device.", "Die Parameter konnten nicht aus dem Gerät gelesen werden.")),
     ("errorCodes",

@@ -4,6 +4,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
+#include "platform/ui/ControlFactory.h"
 #include "tests/dtm/DTMMainFixture.h"
 
 namespace dtmmaintest {
@@ -16,7 +17,9 @@ class DocumentationTest : public DTMMainTest {
         newInstance();
     }
     void TearDown() override {
-        QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline", nullptr);
+        // The library's own offline page again, for the tests that follow.
+        QDV730DTM::RegisterClassFactory("QDV730DTM.ctlOffline",
+                                        [] { return ui::ControlFactory::create("QDV730DTM.ctlOffline"); });
         DTMMainTest::TearDown();
     }
     // Adds the element unless the model has it already.
@@ -86,6 +89,7 @@ TEST_F(DocumentationTest, BlockTagsFollowTheNumberOfFunctionBlocks) {
 }
 
 TEST_F(DocumentationTest, TheSelectorChoosesTheFlagOverTheFunctionId) {
+    offlinePageShows({});  // only the flags count here, not the fields of the real page
     add("A", 0x80000);    // selector 3
     add("B", 0x2000000);  // function 10
     add("C", 0x10000);    // selector 0

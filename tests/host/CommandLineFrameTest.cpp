@@ -24,6 +24,7 @@
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/UserControl.h"
+#include "tests/support/CommandLineFixture.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ constexpr const char* kTagDocument = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSch
   </fdt:DtmVariables></DtmParameter>
 </FDT>)";
 
-std::string libraryDir() {
-    const char* dir = std::getenv("QDV_LIBRARY_DIR");
-    return dir ? dir : ".";
-}
-
 size_t lines(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -46,53 +42,8 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The project, registry and logs of one test in a folder of their own, on a virtual clock,
-// with scripted answers to the instance's questions.
-class CommandLineFrameTest : public ::testing::Test {
+class CommandLineFrameTest : public testsupport::CommandLineFixture {
   protected:
-    struct Result {
-        int status;
-        std::string out;
-        std::string err;
-    };
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qdv-cli-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        os::setLibraryFolder(libraryDir());
-    }
-    void TearDown() override {
-        os::setLibraryFolder("");
-        unsetenv("QDV_REGISTRY");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string read(const std::string& name) const { return os::readFile(path(name)).value_or(""); }
-
-    Result run(std::vector<std::string> args, const std::string& input = "", bool inPlace = false) {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        host::CommandLineFrame::Options options;
-        options.libraryPath = libraryDir() + "/libQDV730DTM.so";
-        options.registryFile = path("registry.txt");
-        options.prompt = prompt;
-        options.loop = &loop;
-        options.environment = [this](const std::string& name) -> std::optional<std::string> {
-            auto it = environment.find(name);
-            return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
-        };
-        options.progressInPlace = inPlace;
-        args.insert(args.begin(), {"--project", path("project.qdv")});
-        host::CommandLineFrame frame(in, out, err, options);
-        const int status = frame.run(args);
-        return {status, out.str(), err.str()};
-    }
-
     void expectRefused(const Result& r, const std::string& why) {
         EXPECT_EQ(r.status, host::kExitRefused) << why;
         EXPECT_EQ(lines(r.err), 1u) << r.err;
@@ -109,11 +60,6 @@ class CommandLineFrameTest : public ::testing::Test {
         image.save(path("device.txt"));
         return path("device.txt");
     }
-
-    std::filesystem::path dir_;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
-    std::map<std::string, std::string> environment;
 };
 
 TEST_F(CommandLineFrameTest, BadUsageGivesStatusTwoAndOneLine) {

@@ -1,0 +1,16 @@
+#include "pages/offline/ctlIdent.h"
+
+#include "pages/common/PageClass.h"
+#include "pages/offline/Layouts.h"
+
+namespace QDV730DTM {
+
+namespace {
+const PageClass<ctlIdent> kClass{"QDV730DTM.ctlIdent"};
+}  // namespace
+
+ctlIdent::ctlIdent() : NavigationPage("ctlIdent", ctlIdentLayout(), PageTraits{}, NavForm::Nested) {
+    move(0, 0, kCtlIdentDesignSize.width, kCtlIdentDesignSize.height);
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,16 @@
+#include "pages/offline/ctlInpCtrlParam.h"
+
+#include "pages/common/PageClass.h"
+#include "pages/offline/Layouts.h"
+
+namespace QDV730DTM {
+
+namespace {
+const PageClass<ctlInpCtrlParam> kClass{"QDV730DTM.ctlInpCtrlParam"};
+}  // namespace
+
+// Labels are shown whole here, unlike on the limit pages.
+ctlInpCtrlParam::ctlInpCtrlParam()
+    : TransducerPage("ctlInpCtrlParam", ctlInpCtrlParamLayout(), kCtlInpCtrlParamDesignSize, false) {}
+
+}  // namespace QDV730DTM

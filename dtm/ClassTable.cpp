@@ -1,6 +1,7 @@
 #include "dtm/ClassTable.h"
 
 #include "platform/com/Variant.h"
+#include "platform/ui/ControlFactory.h"
 
 namespace QDV730DTM {
 
@@ -15,6 +16,8 @@ std::span<const ClassEntry>& table() {
 
 void UseClassTable(std::span<const ClassEntry> entries) {
     table() = entries;
+    for (const auto& entry : entries)
+        if (entry.construct) ui::ControlFactory::registerClass(entry.progId, entry.construct);
 }
 
 const ClassEntry* FindClassEntry(std::string_view progId) {
@@ -26,8 +29,10 @@ const ClassEntry* FindClassEntry(std::string_view progId) {
 
 com::ObjectPtr CreateFromClassTable(std::string_view progId) {
     const ClassEntry* entry = FindClassEntry(progId);
-    if (!entry || !entry->create) return nullptr;
-    return entry->create();
+    if (!entry) return nullptr;
+    if (entry->create) return entry->create();
+    if (entry->construct) return ui::ControlFactory::create(entry->progId);
+    return nullptr;
 }
 
 }  // namespace QDV730DTM

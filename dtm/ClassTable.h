@@ -4,10 +4,12 @@
 // table itself, with each class's factory, is the server's (dtm/Server.h): it sits above every
 // class it names, and installs the table before it serves.
 
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "platform/com/Object.h"
+#include "platform/ui/Control.h"
 
 namespace QDV730DTM {
 
@@ -19,11 +21,20 @@ inline constexpr const char* kLibraryFileName = "libQDV730DTM.so";
 struct ClassEntry {
     const char* progId;
     const char* classId;
-    // nullptr while the class has no implementation in this library.
+    // A plain object; nullptr while the class has no implementation in this library.
     com::ObjectPtr (*create)();
+    // A control (a page or one of the library's own controls): the toolkit builds it by ProgID
+    // from the layouts that name it, and a frame gets it constructed and initialised.
+    ui::ControlPtr (*construct)() = nullptr;
 };
 
-// Makes table the one that FindClassEntry and CreateFromClassTable read.
+template <class Control>
+ui::ControlPtr Construct() {
+    return std::make_shared<Control>();
+}
+
+// Makes table the one that FindClassEntry and CreateFromClassTable read, and hands its controls
+// to the toolkit.
 void UseClassTable(std::span<const ClassEntry> table);
 
 // The table row of a ProgID (compared without regard to case); nullptr when it has none.

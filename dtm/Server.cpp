@@ -5,6 +5,22 @@
 #include <string>
 
 #include "dtm/DTMMain.h"
+#include "pages/common/clsSearchItem.h"
+#include "pages/common/ctlBar.h"
+#include "pages/common/ctlCycle.h"
+#include "pages/common/ctlHeadline.h"
+#include "pages/common/ctlNoMoreWindows.h"
+#include "pages/common/ctlScrollPane.h"
+#include "pages/common/ctlStatus.h"
+#include "pages/offline/ctlIOp.h"
+#include "pages/offline/ctlIOpFuncAI.h"
+#include "pages/offline/ctlIOpFuncTOT.h"
+#include "pages/offline/ctlIdent.h"
+#include "pages/offline/ctlInpCtrlParam.h"
+#include "pages/offline/ctlInpMeasConLimits.h"
+#include "pages/offline/ctlInpMeasLimits.h"
+#include "pages/offline/ctlInput.h"
+#include "pages/offline/ctlOffline.h"
 #include "platform/com/InProcServer.h"
 #include "platform/os/LibraryFolder.h"
 
@@ -16,10 +32,24 @@ com::ObjectPtr createDTMMain() {
     return std::static_pointer_cast<FDT::IDtm>(DTMMain::Create());
 }
 
-// A page class is served once its page is in the library; until then its row only registers.
+com::ObjectPtr createSearchItem() {
+    return std::make_shared<clsSearchItem>();
+}
+
+// Every class the library serves. A page row without a factory registers only; it is served
+// once its page is in the library.
 constexpr ClassEntry kServerClasses[] = {
     {kDTMMainProgId, "{3187E862-D23C-4027-A596-68BF9625F65F}", &createDTMMain},
-    {"QDV730DTM.ctlOffline", "{DF8ED762-A54E-464C-84E2-E0076E3A8FA2}", nullptr},
+    {"QDV730DTM.ctlOffline", "{DF8ED762-A54E-464C-84E2-E0076E3A8FA2}", nullptr, &Construct<ctlOffline>},
+    {"QDV730DTM.ctlIdent", "{F1B5ED0B-E424-47E8-9477-C5116A1E47E1}", nullptr, &Construct<ctlIdent>},
+    {"QDV730DTM.ctlInput", "{1EBD5EDF-0490-4B54-AF7A-3C591C879217}", nullptr, &Construct<ctlInput>},
+    {"QDV730DTM.ctlInpCtrlParam", "{91D3098F-D885-4FC7-BA22-0607A0ED4970}", nullptr, &Construct<ctlInpCtrlParam>},
+    {"QDV730DTM.ctlInpMeasLimits", "{6913B5A6-C1DB-45A4-AD37-2D9447430F7B}", nullptr, &Construct<ctlInpMeasLimits>},
+    {"QDV730DTM.ctlInpMeasConLimits", "{EE6CFB70-0207-4E8F-9F18-F791263268E6}", nullptr,
+     &Construct<ctlInpMeasConLimits>},
+    {"QDV730DTM.ctlIOp", "{0F75D1D6-0557-408F-B601-7D0E25A027CE}", nullptr, &Construct<ctlIOp>},
+    {"QDV730DTM.ctlIOpFuncAI", "{F7357CF4-41C9-4EAD-86C8-26896C3C1B85}", nullptr, &Construct<ctlIOpFuncAI>},
+    {"QDV730DTM.ctlIOpFuncTOT", "{D4FA3E88-EE3F-41EF-81A5-EA6B00FA6A2C}", nullptr, &Construct<ctlIOpFuncTOT>},
     {"QDV730DTM.ctlOnline", "{545570F9-953D-4034-9177-3EBA8AA61EF1}", nullptr},
     {"QDV730DTM.ctlMeasure", "{DE993762-390B-4453-B3FA-1030ED59B789}", nullptr},
     {"QDV730DTM.ctlMeasOutputs", "{7BF5A474-3471-4E6A-AFD3-46A1F7D0B027}", nullptr},
@@ -33,7 +63,13 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctl_TR_Monitor", "{2335E921-B84B-44CB-B1D6-426EA348F250}", nullptr},
     {"QDV730DTM.ctlMethodAnalysis", "{B8FA28E0-5C41-4472-AA42-FF7AA4DE72B5}", nullptr},
     {"QDV730DTM.ctlAbout", "{01930083-8336-467E-8BA2-65195584CB01}", nullptr},
-    {"QDV730DTM.ctlNoMoreWindows", "{94E2ACD6-89CE-405F-BC87-5A0241E40D19}", nullptr},
+    {"QDV730DTM.ctlStatus", "{67316C50-DF95-435E-B4B4-5D2023C46C95}", nullptr, &Construct<ctlStatus>},
+    {"QDV730DTM.ctlNoMoreWindows", "{94E2ACD6-89CE-405F-BC87-5A0241E40D19}", nullptr, &Construct<ctlNoMoreWindows>},
+    {"QDV730DTM.ctlHeadline", "{2913E65D-B4EF-4785-8404-B72A5FCDE3BA}", nullptr, &Construct<ctlHeadline>},
+    {"QDV730DTM.ctlCycle", "{263FD1B8-52AD-45FF-97D9-A5C461193C6A}", nullptr, &Construct<ctlCycle>},
+    {"QDV730DTM.ctlBar", "{4475A780-C272-405D-AA12-C66D1A0D82EB}", nullptr, &Construct<ctlBar>},
+    {"QDV730DTM.ctlScrollPane", "{56009E6B-E867-48E7-A159-4E3633418E81}", nullptr, &Construct<ctlScrollPane>},
+    {"QDV730DTM.clsSearchItem", "{B5E942A9-7092-49D4-8224-A72936E94609}", &createSearchItem},
 };
 
 com::ServerModule& serverModule() {

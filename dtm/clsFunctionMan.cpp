@@ -111,7 +111,7 @@ const com::MemberTable* clsFunctionMan::members() const {
                 f.operationPhase_ = com::query<PXKRT02::IOperationPhase>(com::fromVariant<com::ObjectPtr>(v));
             }),
         M::property(
-            "ControlPfad", 2, [](clsFunctionMan& f) { return f.controlPfad_; },
+            "ControlPfad", 0x40030002, [](clsFunctionMan& f) { return f.controlPfad_; },
             [](clsFunctionMan& f, const com::Variant& v) { f.controlPfad_ = v.toString(); }),
     };
     return &table;

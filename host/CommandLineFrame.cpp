@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <istream>
@@ -14,6 +15,7 @@
 #include "host/BusLog.h"
 #include "host/DeviceImage.h"
 #include "host/FrameApplication.h"
+#include "host/PageCommand.h"
 #include "host/FrameCommunication.h"
 #include "host/FrameDocuments.h"
 #include "host/PromptTerminal.h"
@@ -81,6 +83,7 @@ struct CommandSpec {
 
 void onlineSwitch(const std::vector<std::string>& args);
 void functionIdArgument(const std::vector<std::string>& args);
+void pageArguments(const std::vector<std::string>& args);
 int runNew(Session& session);
 int runInfo(Session& session);
 int runFunctions(Session& session);
@@ -106,7 +109,8 @@ constexpr CommandSpec kCommands[] = {
     {"doc", 0, 1, &functionIdArgument, &runDoc, "doc [ID]",
      "print the documentation of function ID or of the device"},
     {"channels", 0, 0, nullptr, &runChannels, "channels", "print each channel with its parameter document"},
-    {"page", 1, 1, &functionIdArgument, &runPage, "page ID", "print the controls of the page of function ID"},
+    {"page", 1, SIZE_MAX, &pageArguments, &runPage, "page ID [ACTION]...",
+     "open the page of function ID, run the actions, print its message boxes and its controls"},
 };
 
 // The user levels a user document names, as the DTM reads them.
@@ -140,6 +144,15 @@ void onlineSwitch(const std::vector<std::string>& args) {
 void functionIdArgument(const std::vector<std::string>& args) {
     if (!args.empty() && !wholeNumber(args[0]))
         throw BadUsage{"a function id is a whole number, not '" + args[0] + "'"};
+}
+
+void pageArguments(const std::vector<std::string>& args) {
+    try {
+        parsePageActions({args.begin() + 1, args.end()});
+    } catch (const PageUsageError& e) {
+        throw BadUsage{e.what()};
+    }
+    functionIdArgument(args);
 }
 
 std::string userLevel(const std::string& text) {
@@ -279,9 +292,11 @@ class Session {
         install_ = std::make_unique<ui::Scheduler::Install>(loop);
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
+        if (inv_.command->handler == &runPage) prompt = pageBoxes_ = std::make_shared<PageMessageBoxes>(prompt, out_);
 
         FrameApplication::Options frameOptions;
         frameOptions.libraryPath = options_.libraryPath;
+        frameOptions.linkedServer = options_.linkedServer;
         frameOptions.registryFile = options_.registryFile;
         frameOptions.projectFile = inv_.project;
         frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
@@ -393,9 +408,14 @@ class Session {
 
     std::shared_ptr<SimulatedDevice> makeDevice() {
         DeviceImage image;
-        if (inv_.device) {
+        std::error_code ec;
+        const bool exists = inv_.device && std::filesystem::exists(std::filesystem::symlink_status(*inv_.device, ec));
+        if (exists && !std::filesystem::is_regular_file(*inv_.device, ec))
+            throw Refused{"The device image " + *inv_.device + " is not a regular file"};
+        // Held from the read to the write-back, also for an image that is created.
+        if (inv_.device) deviceLock_.emplace(*inv_.device);
+        if (exists) {
             DeviceImage::LoadReport report;
-            deviceLock_.emplace(*inv_.device);
             image = DeviceImage::load(*inv_.device, &report);
             if (image.size() == 0) throw Refused{"The device image " + *inv_.device + " holds no entries"};
             if (!report.skippedLines.empty())
@@ -406,6 +426,7 @@ class Session {
             image = qdv730::defaultImage();
         }
         auto device = std::make_shared<SimulatedDevice>(std::move(image));
+        device_ = device;
         // The device's secrets come from the environment only, never from this program.
         if (auto code = environment(kServiceCodeVariable); code && !code->empty())
             device->setServiceCode(*code);
@@ -552,20 +573,28 @@ class Session {
                 object = frame_->createByProgId(progId);
         } catch (const com::Error&) {
         }
-        auto control = com::query<FDT::IDtmActiveXControl>(object);
-        auto page = std::dynamic_pointer_cast<ui::UserControl>(object);
-        if (!control || !page) throw Refused{"The page " + progId + " of " + which + " cannot be created"};
-        page->raiseInitialize();
         const com::ObjectPtr dtm = open();
-        const std::string invokeId = std::string(kProjectSystemTag) + "/page/" + inv_.args[0];
-        if (!control->Init(invokeId, call, dtm)) throw Refused{"The page " + progId + " refused to open"};
-        frame_->loop().runUntilIdle();
-        out_ << ui::dumpPage(*page);
-        control->PrepareToRelease();
-        frame_->loop().runUntilIdle();
+        connect();  // device commands of the page reach the device
+        PageRun run{object, dtm, std::string(kProjectSystemTag) + "/page/" + inv_.args[0], call, &frame_->loop(),
+                    pageBoxes_};
+        try {
+            if (runPage(run, parsePageActions({inv_.args.begin() + 1, inv_.args.end()}), out_))
+                frame_->saveInstance(kProjectSystemTag);
+        } catch (const PageUsageError& e) {
+            throw BadUsage{e.what()};
+        } catch (const PageRefused& e) {
+            throw Refused{"The page " + progId + " of " + which + ": " + e.what()};
+        }
         return kExitOk;
     }
 
+  public:
+    // The simulated device's memory back to --device, after a command that used the device.
+    void writeBackDevice() {
+        if (inv_.device && device_) device_->image().save(*inv_.device);
+    }
+
+  private:
     // Released last, after the instance has let go of the project.
     std::optional<os::FileLock> projectLock_;
     std::optional<os::FileLock> deviceLock_;
@@ -578,6 +607,8 @@ class Session {
     std::unique_ptr<ui::Scheduler::Install> install_;
     std::shared_ptr<FrameApplication> frame_;
     std::shared_ptr<FrameCommunication> bus_;
+    std::shared_ptr<SimulatedDevice> device_;
+    std::shared_ptr<PageMessageBoxes> pageBoxes_;
     bool opened_ = false;
 };
 
@@ -666,8 +697,13 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         Session session(inv, options_, in_, out_, err_);
         const int status = session.run();
         session.close();
+        session.writeBackDevice();
         out_.flush();
         return status;
+    } catch (const BadUsage& e) {
+        out_.flush();
+        err_ << kProgram << ": " << oneLine(e.message) << std::endl;
+        return kExitUsage;
     } catch (const Refused& e) {
         failure = e.message;
     } catch (const com::Error& e) {

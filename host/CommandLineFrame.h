@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/InProcServer.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/ui/Scheduler.h"
 
@@ -36,6 +37,7 @@ class CommandLineFrame {
   public:
     struct Options {
         std::string libraryPath;   // "" takes the DTM library from the library folder
+        const com::ServerEntryPoints* linkedServer = nullptr;  // see FrameApplication::Options
         std::string registryFile;  // "" takes the registry's default
         // Answers the instance's messages; nullptr asks on the terminal (input and error stream).
         std::shared_ptr<PXKRT02::IPrompt> prompt;

@@ -36,7 +36,8 @@ void FrameApplication::loadLibrary() {
     if (path.empty()) path = os::libraryFolder() + "/" + std::string(kDtmLibraryFile);
     // The library registers itself into the frame's registry file.
     if (!options_.registryFile.empty()) setenv("QDV_REGISTRY", options_.registryFile.c_str(), 1);
-    server_ = com::loadServer(path);
+    server_ = options_.linkedServer ? std::make_shared<com::LoadedServer>(path, *options_.linkedServer)
+                                    : com::loadServer(path);
     if (!server_->registerServer())
         throw com::Error(com::err::DllLoadError, kSource, "The library " + path + " cannot be registered");
 }

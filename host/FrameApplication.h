@@ -36,6 +36,9 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
   public:
     struct Options {
         std::string libraryPath;   // the DTM library; "" takes libQDV730DTM.so from the library folder
+        // A server linked into this program, used in place of loading libraryPath (tests that
+        // look inside the DTM's objects need the one copy of its code).
+        const com::ServerEntryPoints* linkedServer = nullptr;
         std::string registryFile;  // "" takes the registry's default
         std::string projectFile;
         // How long a transfer may take on the loop's clock before it counts as failed.

@@ -60,6 +60,7 @@ void ctlParamSite::Init(const PXKRT02::IDTMContextPtr& context, std::string& inv
             link->InitLink(context, field, images_, invokeId);
             links_.push_back(link);
         } catch (const com::Error&) {
+            if (!field->Locked()) lockedBySite_.push_back(field);
             field->setLocked(true);
             field->setValue({});
             unbound_.push_back(field);
@@ -76,6 +77,9 @@ void ctlParamSite::Exit() {
     auto links = std::move(links_);
     links_.clear();
     unbound_.clear();
+    // A field that binds at the next start must not look locked by design.
+    for (auto& field : lockedBySite_) field->setLocked(false);
+    lockedBySite_.clear();
     std::exception_ptr first;
     for (auto& link : links) {
         try {

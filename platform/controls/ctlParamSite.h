@@ -69,6 +69,8 @@ class ctlParamSite : public ui::UserControl {
     PXKRT02::IDTMContextPtr context_;
     std::vector<IPrivateParamLinkPtr> links_;
     std::vector<std::shared_ptr<ctlParameter>> unbound_;
+    // Unbound fields the site locked itself; unlocked again when the site ends.
+    std::vector<std::shared_ptr<ctlParameter>> lockedBySite_;
     std::shared_ptr<ui::ImageList> images_;
 };
 

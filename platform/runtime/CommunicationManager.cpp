@@ -129,6 +129,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
         p->steps.push_back({r->Element(), r->IsWriteRequest(), r});
     }
     p->total = static_cast<int32_t>(p->steps.size());
+    if (spec.consumeRequests) DropProcessRequests(spec.id);
     p->spec = std::move(spec);
     queue_.push_back(p);
     kick();
@@ -175,6 +176,8 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> CommunicationManager::GetProc
     auto typed = [](const Requests& list) {
         return std::vector<std::shared_ptr<IDataExchangeRequest>>(list.begin(), list.end());
     };
+    // Inside its own end a process sees what it ran, whatever its group holds by now.
+    if (notifying_ && notifying_->spec.id == processId) return typed(notifying_->spec.requests);
     for (const auto& [id, list] : groupRequests_)
         if (id == processId) return typed(list);
     for (const auto& p : queue_)
@@ -185,13 +188,21 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> CommunicationManager::GetProc
 }
 
 void CommunicationManager::remember(const ProcessPtr& p) {
-    for (const auto& [id, list] : groupRequests_)
-        if (id == p->spec.id) return;
+    if (!p->spec.consumeRequests)
+        for (const auto& [id, list] : groupRequests_)
+            if (id == p->spec.id) return;
     history_.emplace_back(p->spec.id, p->spec.requests);
     while (history_.size() > kHistory) history_.pop_front();
 }
 
 void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {
+    Process* outer = notifying_;
+    notifying_ = p.get();
+    struct Restore {
+        Process*& slot;
+        Process* value;
+        ~Restore() { slot = value; }
+    } restore{notifying_, outer};
     // A page's failing handler must not stop the loop that serves every other process.
     try {
         if (p->spec.finished) p->spec.finished(result);

@@ -102,6 +102,8 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
         std::function<void(int32_t done, int32_t total)> progress;
         bool online = false;           // counts for IOnlineProcess::IsBusy
         bool skipUnaddressed = false;  // an element without device address is passed over, not failed
+        // The requests belong to the process, not to the group list of its id (a one-shot run).
+        bool consumeRequests = false;
     };
     // Queues a process; false (nothing queued) without a frame communication.
     bool StartProcess(ProcessSpec spec);
@@ -174,6 +176,8 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
 
     std::vector<std::pair<std::string, Requests>> groupRequests_;
     std::deque<std::pair<std::string, Requests>> history_;
+
+    Process* notifying_ = nullptr;  // the process whose OnProcessFinished runs
 
     bool kickPosted_ = false;
     bool pumping_ = false, pumpAgain_ = false;

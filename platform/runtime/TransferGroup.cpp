@@ -39,10 +39,10 @@ int32_t TransferGroup::IsBusy() const {
 int32_t TransferGroup::OpenConnection() {
     auto m = manager();
     if (!m) return groupresult::Failed;
-    if (!m->FrameCommunication()) return groupresult::NotConnected;
+    // A new list whatever the outcome: a failed open never leaves an earlier list to be run.
     requests_.clear();
     m->SetProcessRequests(processId_, requests_);
-    if (!m->OpenConnection()) return groupresult::NotConnected;
+    if (!m->FrameCommunication() || !m->OpenConnection()) return groupresult::NotConnected;
     open_ = true;
     return 0;
 }
@@ -55,8 +55,8 @@ int32_t TransferGroup::AddDataExchangeRequest(const IPrivateDataElementPtr& elem
     return 0;
 }
 
-int32_t TransferGroup::ExecuteDataExchangeRequests(const std::shared_ptr<IPrivateProcess>& callback, int32_t,
-                                                   int32_t) {
+int32_t TransferGroup::ExecuteDataExchangeRequests(const std::shared_ptr<IPrivateProcess>& callback,
+                                                   int32_t repeat, int32_t keep) {
     auto m = manager();
     if (!m || !open_) return groupresult::Failed;
     if (m->IsProcessActive(processId_)) return groupresult::Busy;
@@ -64,7 +64,13 @@ int32_t TransferGroup::ExecuteDataExchangeRequests(const std::shared_ptr<IPrivat
     spec.id = processId_;
     spec.callback = callback;
     spec.requests = requests_;
-    return m->StartProcess(std::move(spec)) ? 0 : groupresult::NotConnected;
+    // A one-shot run takes its requests with it: a later command never sends them again, even
+    // when it runs without opening the connection anew.
+    const bool oneShot = isOneShot(repeat, keep);
+    if (oneShot) spec.consumeRequests = true;
+    if (!m->StartProcess(std::move(spec))) return groupresult::NotConnected;
+    if (oneShot) requests_.clear();
+    return 0;
 }
 
 int32_t TransferGroup::CloseConnection() {

@@ -4,10 +4,13 @@
 // other groups and share the one connection.
 //
 // OpenConnection starts a new request list (an open group that is opened again forgets what it
-// held) and makes the connection when it is not up. The requests stay queued for every run until
-// CloseConnection, so a cyclic poll executes the same list at each tick. A run of a group that is
-// not open fails at once (nothing is reported as success without having been sent); an open group
-// without requests runs and finishes with success. repeat and keep do not change a run.
+// held, also when the open fails) and makes the connection when it is not up. A poll (0, 0) keeps
+// its requests queued for every run until CloseConnection, so a cyclic poll executes the same list
+// at each tick. A one-shot run (-1, -1; any negative repeat) consumes its requests: they leave the
+// group when the run starts and belong to its process, which GetProcessRequests reports inside
+// OnProcessFinished and after. A run of a group that is not open fails at once (nothing is
+// reported as success without having been sent); an open group without requests runs and
+// finishes with success.
 
 #include <memory>
 #include <string>
@@ -44,6 +47,9 @@ class TransferGroup : public ITransferGroup {
     void Exit() override;
     bool IsOwnProcess(const std::string& processId) const override;
     std::string ProcessId() const override { return processId_; }
+
+    // The one-shot form of a run, as the callers pass it.
+    static bool isOneShot(int32_t repeat, int32_t keep) { return repeat < 0 || keep < 0; }
 
   private:
     std::shared_ptr<CommunicationManager> manager() const;

@@ -52,7 +52,22 @@ Control::Control(ControlKind kind) : kind_(kind) {
     if (row(kind).windowed) hwnd_ = createWindow();
 }
 
+namespace {
+Control* gFocused = nullptr;
+}
+
+bool Control::setFocus() {
+    if (!hwnd_ || !shown() || !reachable()) return false;
+    gFocused = this;
+    return true;
+}
+
+Control* Control::focused() {
+    return gFocused;
+}
+
 Control::~Control() {
+    if (gFocused == this) gFocused = nullptr;
     if (hwnd_) destroyWindow(hwnd_);
 }
 

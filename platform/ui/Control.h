@@ -112,6 +112,11 @@ class Control : public virtual com::Object {
     void setHostVisible(bool v) { hostVisible_ = v; }
     // The control brought to the front; the order of the page's collection does not change.
     void zOrder();
+    // Gives the control the one input focus of the toolkit; False (and no change) when it
+    // cannot take it: windowless, hidden or disabled.
+    bool setFocus();
+    // The control that has the focus, nullptr when none has it.
+    static Control* focused();
     int zLevel() const { return zLevel_; }
     // The object behind the extender (the control itself in this toolkit).
     com::ObjectPtr object() { return shared_from_this(); }

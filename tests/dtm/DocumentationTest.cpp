@@ -6,6 +6,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
+#include "platform/ui/ControlFactory.h"
 #include "tests/dtm/DTMMainFixture.h"
 
 namespace dtmmaintest {
@@ -104,6 +105,7 @@ TEST_F(DocumentationTest, BlockTagsFollowTheNumberOfFunctionBlocks) {
 }
 
 TEST_F(DocumentationTest, TheSelectorChoosesTheFlagOverTheFunctionId) {
+    offlinePageShows({});  // only the flags count here, not the fields of the real page
     add("A", 0x80000);    // selector 3
     add("B", 0x2000000);  // function 10
     add("C", 0x10000);    // selector 0

@@ -12,6 +12,9 @@
 
 #include "host/CommandLineFrame.h"
 #include "host/DeviceImage.h"
+#include "pages/common/PageBase.h"
+#include "platform/ui/StandardControls.h"
+#include "platform/ui/Timer.h"
 #include "host/PromptScript.h"
 #include "host/Qdv730Parameters.h"
 #include "platform/fdt/IDtmActiveXControl.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/UserControl.h"
+#include "tests/support/CommandLineFixture.h"
 
 namespace {
 
@@ -30,11 +34,6 @@ constexpr const char* kTagDocument = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSch
   </fdt:DtmVariables></DtmParameter>
 </FDT>)";
 
-std::string libraryDir() {
-    const char* dir = std::getenv("QDV_LIBRARY_DIR");
-    return dir ? dir : ".";
-}
-
 size_t lines(const std::string& text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -43,53 +42,8 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// The project, registry and logs of one test in a folder of their own, on a virtual clock,
-// with scripted answers to the instance's questions.
-class CommandLineFrameTest : public ::testing::Test {
+class CommandLineFrameTest : public testsupport::CommandLineFixture {
   protected:
-    struct Result {
-        int status;
-        std::string out;
-        std::string err;
-    };
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qdv-cli-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        os::setLibraryFolder(libraryDir());
-    }
-    void TearDown() override {
-        os::setLibraryFolder("");
-        unsetenv("QDV_REGISTRY");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string read(const std::string& name) const { return os::readFile(path(name)).value_or(""); }
-
-    Result run(std::vector<std::string> args, const std::string& input = "", bool inPlace = false) {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        host::CommandLineFrame::Options options;
-        options.libraryPath = libraryDir() + "/libQDV730DTM.so";
-        options.registryFile = path("registry.txt");
-        options.prompt = prompt;
-        options.loop = &loop;
-        options.environment = [this](const std::string& name) -> std::optional<std::string> {
-            auto it = environment.find(name);
-            return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
-        };
-        options.progressInPlace = inPlace;
-        args.insert(args.begin(), {"--project", path("project.qdv")});
-        host::CommandLineFrame frame(in, out, err, options);
-        const int status = frame.run(args);
-        return {status, out.str(), err.str()};
-    }
-
     void expectRefused(const Result& r, const std::string& why) {
         EXPECT_EQ(r.status, host::kExitRefused) << why;
         EXPECT_EQ(lines(r.err), 1u) << r.err;
@@ -106,11 +60,6 @@ class CommandLineFrameTest : public ::testing::Test {
         image.save(path("device.txt"));
         return path("device.txt");
     }
-
-    std::filesystem::path dir_;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
-    std::map<std::string, std::string> environment;
 };
 
 TEST_F(CommandLineFrameTest, BadUsageGivesStatusTwoAndOneLine) {
@@ -236,7 +185,7 @@ TEST_F(CommandLineFrameTest, ARefusedRequestGivesStatusOneAndKeepsTheProject) {
     expectRefused(run({"page", "999"}), "no page");
     expectRefused(run({"set", "PHYS/TAG_DESC", "-"}, "not a document"), "refused the parameter document");
     expectRefused(run({"set", "PHYS/TAG_DESC", path("missing.xml")}), "cannot be read");
-    expectRefused(run({"--device", path("missing.txt"), "upload"}), "missing.txt");
+    expectRefused(run({"--device", dir_.string(), "upload"}), "device image");
     ASSERT_TRUE(os::writeFile(path("empty.txt"), "# nothing\nnot an entry\n"));
     expectRefused(run({"--device", path("empty.txt"), "upload"}), "holds no entries");
     expectRefused(run({"--bus-log", dir_.string(), "upload"}), "cannot be written");
@@ -300,6 +249,98 @@ TEST_F(CommandLineFrameTest, APageIsShownAsText) {
     } else {
         EXPECT_GT(lines(r.out), 1u) << r.out;
     }
+}
+
+// A page with a field, a device command, a question button, a tab strip and a timer: enough for
+// every action of the page command.
+const ui::LayoutRow kActionLayout[] = {
+    {"PXKCTL01.ctlParameter", "ctlParameter", 0, "", 0, 0, 3000, 300, 1, "", true,
+     {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", 1}}},
+    {"PXKCTL01.ctlParameter", "ctlParameter", 1, "", 0, 400, 3000, 300, 2, "", true,
+     {{"parametertag", "PHYS/FACTORY_RESET"}, {"controltype", 5}}},
+    {"ui.CommandButton", "cmdAsk", -1, "", 0, 800, 1000, 300},
+    {"ui.Label", "lblAnswer", -1, "", 0, 1200, 1000, 300},
+    {"ui.TabStrip", "TabStrip", -1, "", 0, 1600, 3000, 300, 0, "", true, {{"tabs", "frmA|frmB"}}},
+    {"ui.Timer", "tmrTick", -1, "", 0, 0, 0, 0, 0, "", true, {{"interval", 100}, {"enabled", true}}},
+    {"ui.Label", "lblTicks", -1, "", 0, 2000, 1000, 300},
+    {"PXKCTL01.ctlParamSite", "ctlParamSite1"},
+};
+
+class ActionPage : public QDV730DTM::PageBase {
+  public:
+    ActionPage() : PageBase("ctlActionPage", kActionLayout, {.helpPane = false}) {
+        get<ui::CommandButton>("cmdAsk")->Click.connect([this] {
+            item("lblAnswer")->setCaption(Message("ask_me", 292) == PXKRT02::msgbox::Yes ? "yes" : "no");
+        });
+        get<ui::Timer>("tmrTick")->Tick.connect([this] { item("lblTicks")->setCaption(std::to_string(++ticks_)); });
+    }
+
+  private:
+    int ticks_ = 0;
+};
+
+class PageCommandTest : public CommandLineFrameTest {
+  protected:
+    void SetUp() override {
+        CommandLineFrameTest::SetUp();
+        ui::ControlFactory::registerClass("QDV730DTM.ctlAbout", [] { return std::make_shared<ActionPage>(); });
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    }
+};
+
+TEST_F(PageCommandTest, ActionsRunInOrderAndMessageBoxesShowTheirAnswers) {
+    const std::string before = read("project.qdv");
+    const Result r = run({"page", "110", "type", "ctlParameter(0)", "FT-303", "answer", "yes", "click", "cmdAsk",
+                          "click", "cmdAsk", "tab", "TabStrip", "frmB", "wait", "250"},
+                         "");
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(r.out, "Message: ask_me -> Yes")) << r.out;
+    EXPECT_TRUE(has(r.out, "Message: ask_me -> No")) << r.out;  // none queued: the default button
+    EXPECT_TRUE(has(r.out, "lblAnswer: Label \"no\"")) << r.out;
+    EXPECT_TRUE(has(r.out, "*[frmB]")) << r.out;
+    EXPECT_TRUE(has(r.out, "lblTicks: Label \"2\"")) << r.out;
+    // The typed tag changed the data set: the project was saved with it.
+    EXPECT_NE(read("project.qdv"), before);
+    EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, "FT-303"));
+}
+
+TEST_F(PageCommandTest, BadActionsExitTwoInOneLineAndChangeNothing) {
+    const std::string before = read("project.qdv");
+    const std::vector<std::string> bad[] = {
+        {"page", "110", "jump"},
+        {"page", "110", "click"},
+        {"page", "110", "wait", "soon"},
+        {"page", "110", "answer", "maybe"},
+        {"page", "110", "type", "ctlParameter(0)", "FT-404", "click", "cmdNowhere"},
+        {"page", "110", "type", "ctlParameter(0)", "FT-404", "tab", "TabStrip", "frmZ"},
+    };
+    for (const auto& args : bad) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, host::kExitUsage) << args.back();
+        EXPECT_EQ(lines(r.err), 1u) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(read("project.qdv"), before);
+}
+
+TEST_F(PageCommandTest, DeviceImageIsWrittenBackAndReadByTheNextCommand) {
+    const std::string image = path("device.img");
+    ASSERT_EQ(run({"set", "PHYS/TAG_DESC", "-"}, kTagDocument).status, host::kExitOk);
+    // An image that does not exist starts as the built-in device and is created.
+    ASSERT_EQ(run({"--device", image, "download"}).status, host::kExitOk);
+    const host::DeviceImage written = host::DeviceImage::load(image);
+    ASSERT_NE(written.find(0, 18), nullptr);
+    EXPECT_EQ(std::string(written.find(0, 18)->begin(), written.find(0, 18)->begin() + 6), "FT-202");
+    // A page's device command reaches the same device: the warm start leaves the image whole.
+    prompt->answer(PXKRT02::msgbox::Yes);
+    Result r = run({"--device", image, "page", "110", "click", "ctlParameter(1)"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(r.out, "Message: ")) << r.out;
+    // A new project reads the written device back.
+    std::filesystem::remove(path("project.qdv"));
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    ASSERT_EQ(run({"--device", image, "upload"}).status, host::kExitOk);
+    EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, "FT-202"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/ui/Scheduler.h"
 #include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/LinkedServer.h"
 
 namespace testsupport {
 
@@ -31,6 +32,7 @@ class FrameFixture : public ::testing::Test {
         const char* dir = std::getenv("QDV_LIBRARY_DIR");
         host::FrameApplication::Options options;
         options.libraryPath = std::string(dir ? dir : ".") + "/libQDV730DTM.so";
+        options.linkedServer = &LinkedServer();
         options.registryFile = folder.path("registry.txt");
         options.projectFile = folder.path("project.qdv");
         frame = std::make_shared<host::FrameApplication>(options, prompt, loop);

@@ -166,6 +166,19 @@ TEST_F(SiteFixture, BindsEveryFieldOfItsPageAndLeavesAnUnknownTagUnbound) {
     EXPECT_FALSE(site->visible());
 }
 
+// A page started again for another block binds a field that had no element before: the lock
+// the site put on it must not outlive the site's run; a lock from design stays.
+TEST_F(SiteFixture, TheLockOfAnUnboundFieldEndsWithTheSite) {
+    start();
+    ASSERT_TRUE(field(2)->Locked());
+    site->Exit();
+    EXPECT_FALSE(field(2)->Locked());
+    field(2)->setLocked(true);
+    start();
+    site->Exit();
+    EXPECT_TRUE(field(2)->Locked());
+}
+
 TEST_F(SiteFixture, ParameterChangedRefreshesOnlyTheFieldsOfThatElement) {
     start();
     data.log.clear();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "tests/platform/runtime/CommStandIns.h"
 
 using namespace commstandins;
@@ -136,6 +139,65 @@ TEST(TransferGroup, ProcessIdsAreFixedPerGroupAndMatchedIgnoringCase) {
     f.group->OpenConnection();
     f.group->CloseConnection();
     EXPECT_EQ(f.group->ProcessId(), id);
+}
+
+}  // namespace
+
+namespace {
+
+// A one-shot command takes its requests with it: whatever the page does next (a poll, a run after
+// a failed open, a run with nothing new) never sends the command's write again, and the command's
+// own end still sees what it ran.
+TEST(TransferGroup, AOneShotRunConsumesItsRequests) {
+    struct Next {
+        const char* what;
+        std::function<void(Group&)> step;
+    };
+    const std::vector<Next> nexts = {
+        {"run again", [](Group&) {}},
+        {"open fails", [](Group& f) {
+             f.comm().FrameCommunication(nullptr);
+             EXPECT_NE(f.group->OpenConnection(), 0);
+         }},
+    };
+    for (const auto& next : nexts) {
+        SCOPED_TRACE(next.what);
+        Group f;
+        std::vector<std::string> seen;
+        f.callback->onFinished = [&](const std::string& id, int32_t) {
+            for (const auto& r : f.comm().GetProcessRequests(id)) seen.push_back(r->Element()->Name());
+            f.group->CloseConnection();  // the page closes its own connection at its end
+        };
+        ASSERT_EQ(f.group->OpenConnection(), 0);
+        f.group->AddDataExchangeRequest(f.b, true);
+        ASSERT_EQ(f.group->ExecuteDataExchangeRequests(f.callback, -1, -1), 0);
+        f.run();
+        EXPECT_EQ(seen, Strings{"PHYS/B"});
+        const auto sent = f.transactions();
+
+        next.step(f);
+        f.group->ExecuteDataExchangeRequests(f.callback, -1, -1);
+        f.run();
+        EXPECT_EQ(f.transactions(), sent);
+    }
+}
+
+TEST(TransferGroup, AOneShotRunLeavesTheConnectionOpenForTheNextCommandOnly) {
+    Group f;
+    ASSERT_EQ(f.group->OpenConnection(), 0);
+    f.group->AddDataExchangeRequest(f.b, true);
+    f.group->ExecuteDataExchangeRequests(f.callback, -1, -1);
+    f.run();
+    // The page kept the connection open: the next command adds only its own read.
+    f.group->AddDataExchangeRequest(f.a, false);
+    EXPECT_EQ(f.comm().GetProcessRequests(f.group->ProcessId()).size(), 1u);
+    f.group->ExecuteDataExchangeRequests(f.callback, -1, -1);
+    f.run();
+    const auto sent = f.transactions();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "read 0/17");
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& t) { return t.rfind("write", 0) == 0; }),
+              1);
 }
 
 }  // namespace

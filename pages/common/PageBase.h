@@ -1,0 +1,158 @@
+#pragma once
+// The base of every page. A page is a UserControl built from its stored layout; this class
+// gives it the frame's and the runtime's interfaces and the shared life cycle:
+//
+//   Init          keeps the DTM and the invoke id, registers with the GUI manager (top-level
+//                 unless the id ends in "$"), runs InitControls and, on a host, starts every
+//                 nested page with the id  <own id>.<n>$  (n counts only controls that are pages)
+//   PrepareToRelease  releases the nested pages (a host stops at the first refusal), runs
+//                 ExitControls, hides the window, unregisters
+//   IPrivateGUI   forwarded to the ...Ctl workers, which hand the work to ctlParamSite1
+//
+// Writing a page:
+//
+//   const ui::LayoutRow kLayout[] = {            // the stored layout, in stored order
+//       {"PXKCTL01.ctlParamSite", "ctlParamSite1"},
+//       {"PXKCTL01.ctlParameter", "ctlParameter", 0, "", 120, 120, 4000, 300, 1, "", true,
+//        {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", 1}}},
+//       ...
+//   };
+//   class ctlIdent : public NavigationPage {     // or PageBase for a page without navigation
+//     public:
+//       ctlIdent() : NavigationPage("ctlIdent", kLayout, {.host = false}, NavForm::Nested) {}
+//     protected:                                 // override only what differs, call the base
+//       void InitControls() override { NavigationPage::InitControls(); ...; }
+//   };
+//
+// PageTraits holds the variants that many pages share (host form, nested pages first, no
+// hiding on release, the template link's settings, the help pane, the lock check at start).
+// Helpers for every page: GetDTMContext, LangText, Message (GetLangText + MsgBox), UserLevel,
+// the user-level gate of command buttons (GateButtons / Allowed, applied by the page in
+// InitControls and LockStateChangedCtl), and in PageActions.h the confirmed device write and
+// the read button on the page's own transfer group.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "dtm/LangTexts.h"
+#include "platform/fdt/IDtmActiveXControl.h"
+#include "platform/runtime/IPrivateGUI.h"
+#include "platform/runtime/RuntimeFwd.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/UserControl.h"
+
+namespace QDV730DTM {
+
+class DTMMain;
+class clsDataElement;
+class clsParamLink;
+
+struct PageTraits {
+    bool host = false;            // starts and releases the pages of its layout
+    bool nestedFirst = false;     // nested pages start before the page's own InitControls
+    bool hideOnRelease = true;    // hides its window when released
+    bool showOnFocus = true;      // a navigation page shows a pending control path on focus
+    bool onlineLink = true;       // the template link edits in online mode
+    bool blockIndexLink = false;  // a block page: BlockIndex (saved, default 1) is the link's index
+    bool blockIndexField = false;  // BlockIndex is a plain public field (starts 0, not saved) and the link's index
+    bool dpv1IndexLink = false;   // labels start with the relative index
+    bool helpPane = true;         // ctlParamHelp1 is told at the end of InitControls
+    bool lockCheckAtStart = false;  // a locked data set disables the fields at start
+    bool alwaysNested = false;    // registers as nested whatever its id
+    bool ownTransferGroup = false;  // a transfer group of its own from InitControls to ExitControls
+};
+
+class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public PXKRT02::IPrivateGUI {
+  public:
+    // IDtmActiveXControl
+    bool Init(const std::string& invokeId, const std::string& functionCall, const com::ObjectPtr& dtm) override;
+    bool PrepareToRelease() override;
+
+    // IPrivateGUI
+    bool CloseGUI() override;
+    void LockStateChanged(bool locked) override { LockStateChangedCtl(!locked); }
+    void ParameterChanged(const PXKRT02::IPrivateDataElementPtr& element) override;
+    void ParameterSetChanged() override { ParameterSetChangedCtl(); }
+    void ValidateParameters() override { ValidateParametersCtl(); }
+    void SetLanguage(int32_t languageId) override;
+
+    // The DTM context of the page's DTM; nullptr while the page holds none.
+    PXKRT02::IDTMContextPtr GetDTMContext() const;
+    // The help pane ctlParamHelp1 (nullptr on a page without one).
+    ui::ControlPtr GetParamHelpCtl() const;
+    const std::string& invokeId() const { return m_InvokeId; }
+    // The function call text the page received in its Init (re-targeted block pages get it too).
+    const std::string& functionCall() const { return m_FunctionCall; }
+    const std::shared_ptr<DTMMain>& dtm() const { return m_DTM; }
+    const PageTraits& traits() const { return traits_; }
+    // The page's own transfer group (ownTransferGroup), nullptr while the page is not started.
+    const std::shared_ptr<PXKRT02::ITransferGroup>& TransferGroup() const { return transferGroup_; }
+
+    int16_t BlockIndex() const { return blockIndex_; }
+    void BlockIndex(int16_t value) { blockIndex_ = value; }
+
+    const com::MemberTable* members() const override;
+
+    // --- Helpers for pages ------------------------------------------------------------------
+    std::string LangText(const std::string& key, const LangArg& p1 = {}, const LangArg& p2 = {},
+                         const LangArg& p3 = {}) const;
+    // GetLangText of key shown with style (0 plain, 48 refused input, 292 Yes/No, No default).
+    int32_t Message(const std::string& key, int32_t style, const LangArg& p1 = {}) const;
+    int32_t UserLevel() const;
+    bool IsLocked() const;
+    // A command button of this page may act: the data set is not locked and the user's level
+    // is at least minLevel.
+    bool Allowed(int32_t minLevel) const;
+    // Enables the named buttons by Allowed(minLevel); pages call it at start and on lock change.
+    void GateButtons(std::initializer_list<const char*> names, int32_t minLevel);
+
+  protected:
+    PageBase(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits);
+
+    // The steps of the life cycle; a page overrides what differs and calls the base form.
+    virtual void InitControls();
+    virtual void InitLanguageDependedControls(int32_t languageId);
+    virtual bool ExitControls();
+    virtual void ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element);
+    virtual void ParameterSetChangedCtl();
+    virtual void ValidateParametersCtl();
+    virtual void LockStateChangedCtl(bool enabled);
+    // The template link the site copies for every field (traits set it up).
+    virtual std::shared_ptr<clsParamLink> NewLinkTemplate();
+    // Runs on focus and on Show for navigation pages.
+    virtual void ShowStep() {}
+    // Opens the help file (the help button of top-level pages).
+    virtual void HelpButton_Click();
+
+    void Trace(const std::string& procedure, const std::string& message) const;
+    void TraceNoContext(const std::string& procedure, const std::string& message) const;
+
+    // Toolkit callbacks.
+    void onEnterFocus() override;
+    void onExitFocus() override;
+    void onShow() override;
+    void onAmbientChanged(const std::string& propertyName) override;
+    void onTerminate() override;
+    void onReadProperties(const com::PropertyBag& bag) override;
+    void onWriteProperties(com::PropertyBag& bag) override;
+
+    std::shared_ptr<DTMMain> m_DTM;
+    std::string m_InvokeId;
+    std::string m_FunctionCall;
+
+    // A member of ctlParamSite1 by its dispatch id.
+    void callSite(int32_t dispid, std::vector<com::Variant> args = {}) const;
+
+  private:
+    bool hasBlockIndex() const { return traits_.blockIndexLink || traits_.blockIndexField; }
+    void initNested(const std::string& functionCall, const com::ObjectPtr& dtm);
+
+    PageTraits traits_;
+    int16_t blockIndex_ = 1;
+    std::shared_ptr<PXKRT02::ITransferGroup> transferGroup_;
+};
+
+}  // namespace QDV730DTM

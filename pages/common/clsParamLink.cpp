@@ -1,0 +1,406 @@
+#include "pages/common/clsParamLink.h"
+
+#include "datamodel/clsDataElement.h"
+#include "datamodel/clsDataModel.h"
+#include "datamodel/clsPROFIBUSProfil3Units.h"
+#include "dictionary/DataModelHelpers.h"
+#include "dtm/Conversions.h"
+#include "dtm/PlatformHelpers.h"
+#include "dtm/Trace.h"
+#include "pages/common/BitTexts.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/Error.h"
+#include "platform/controls/ctlParamHelp.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IGUIManager.h"
+#include "platform/runtime/ILanguageDictionary.h"
+#include "platform/runtime/IOnlineProcess.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/runtime/IUserInformation.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+constexpr int32_t kGrayText = static_cast<int32_t>(0x80000011);
+constexpr int32_t kCommandMode = 4;  // element mode bit of a device command
+constexpr int32_t kInputErrors = 0xF000;
+constexpr int32_t kVisibleString = 14;
+constexpr int32_t kNoUnitConversion = 1998;
+
+void replaceAll(std::string& s, const std::string& what, const std::string& with) {
+    for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + with.size()))
+        s.replace(p, what.size(), with);
+}
+
+std::string plain(const com::Variant& v) {
+    return v.isEmpty() || v.isNull() ? std::string() : v.toString();
+}
+
+}  // namespace
+
+clsParamLink::~clsParamLink() {
+    if (field_ && eventToken_) field_->ObjectEvent.disconnect(eventToken_);
+}
+
+PXKCTL01::IPrivateParamLinkPtr clsParamLink::GetNewParamLink() {
+    auto link = std::make_shared<clsParamLink>();
+    link->index = index;
+    link->channel = channel;
+    link->Prefix = Prefix;
+    link->bDisplayDPV1Index = bDisplayDPV1Index;
+    link->bOnlineMode = bOnlineMode;
+    return link;
+}
+
+PXKRT02::IPrivateDataElementPtr clsParamLink::DataElement() {
+    return element_;
+}
+
+std::string clsParamLink::ResolveTag(const std::string& tag) const {
+    std::string t = tag;
+    replaceAll(t, "%d", std::to_string(index));
+    replaceAll(t, "%ch", channel);
+    replaceAll(t, "%blk", Prefix);
+    return t;
+}
+
+std::string clsParamLink::text(const std::string& key) const {
+    try {
+        if (context_ && context_->Dictionary()) {
+            com::Variant v = context_->Dictionary()->GetValue(com::Variant("keys"), key, "text");
+            if (v.isString()) return v.asString();
+        }
+    } catch (const com::Error&) {
+    }
+    return key;
+}
+
+int32_t clsParamLink::userLevel() const {
+    auto user = context_ ? context_->User() : nullptr;
+    return user ? user->UserLevel() : 0;
+}
+
+void clsParamLink::InitLink(const PXKRT02::IDTMContextPtr& context,
+                            const std::shared_ptr<PXKCTL01::ctlParameter>& field,
+                            const std::shared_ptr<ui::ImageList>& statusImages, const std::string&) {
+    if (!field) throw com::Error(com::err::ObjectVariableNotSet, "clsParamLink", "Object variable not set");
+    context_ = context;
+    const std::string tag = ResolveTag(field->parameterTag());
+    auto params = context ? context->Parameters() : nullptr;
+    if (!params) throw com::Error(com::err::ObjectVariableNotSet, "clsParamLink", "Object variable not set");
+    element_ = std::dynamic_pointer_cast<clsDataElement>(params->Item(tag));
+    if (!element_) throw com::Error(com::err::TypeMismatch, "clsParamLink", "Type mismatch: " + tag);
+    field_ = field;
+    images_ = statusImages;
+    std::weak_ptr<clsParamLink> weak = self();
+    eventToken_ = field_->ObjectEvent.connect([weak](const std::string& name, std::vector<com::Variant>& p) {
+        if (auto link = weak.lock()) link->onEvent(name, p);
+    });
+    chooseKind();
+    if (element_->ParamOptional()) {
+        field_->setForeColor(kGrayText);
+        field_->setValueForeColor(kGrayText);
+    }
+    designerLocked_ = field_->Locked();
+    if (element_->ValueType() == kVisibleString) {
+        if (element_->ValueTypeLength() > 0) field_->setValueMaxLength(element_->ValueTypeLength());
+        if (element_->bPackedCoding()) field_->setValueUpperCase(true);
+    }
+    // A secret is shown as a fixed mask and typed without echo.
+    if (element_->Secret()) field_->setMasked(true);
+    field_->AddMenuItem("");
+    editing_ = false;
+    if (bOnlineMode) element_->ClearStatusFlag(sf::CommandInProgress);
+}
+
+void clsParamLink::chooseKind() {
+    const int32_t fromElement = element_->ControlType();
+    if (fromElement != 0) {
+        if (field_->ControlType() != PXKCTL01::ctCommand) field_->setControlType(static_cast<int16_t>(fromElement));
+        return;
+    }
+    if (field_->ControlType() != 0) return;
+    if (element_->ElementMode() & kCommandMode) {
+        field_->setControlType(PXKCTL01::ctCommand);
+        return;
+    }
+    switch (element_->ValueType()) {
+        case 2:
+            field_->setControlType(PXKCTL01::ctChoice);
+            break;
+        case 10:
+            field_->setControlType(PXKCTL01::ctBoolean);
+            break;
+        case 5: case 6: case 7: case 8: case 9: case 11: case 12: case 13: case 14: case 15: case 16:
+            field_->setControlType(PXKCTL01::ctEdit);
+            break;
+        default:
+            WriteTrace("clsParamLink - IPrivateParamLink_InitLink", "Select Case Error !!!", context_);
+    }
+}
+
+void clsParamLink::InitLanguageDependent(int32_t) {
+    if (!element_) return;
+    std::string description = element_->Description();
+    if (com::len(description) > 70) description = com::left(description, 66) + " ...";
+    field_->setValueToolTip(description + " (-> " + text("paramhelp_shortcut") + ")");
+    std::string label = element_->Label();
+    if (bDisplayDPV1Index && element_->RelIndex() >= 0) label = std::to_string(element_->RelIndex()) + ": " + label;
+    field_->setLabelText(label);
+    field_->setValueList(element_->ValueList());
+    field_->setUnitText(element_->UnitString(context_));
+    if (field_->MenuItemCount() >= 1)
+        field_->setMenuItemCaption(1, text("paramhelp_menuitem") + "\t" + text("paramhelp_shortcut"));
+    if (!field_->IconToolTip().empty()) UpdateStatusIcon();
+}
+
+bool clsParamLink::isBitList() const {
+    return element_->ValueType() != kVisibleString && field_->ControlType() == PXKCTL01::ctBitEnum;
+}
+
+void clsParamLink::UpdateParameter() {
+    if (!element_) return;
+    auto params = context_->Parameters();
+    if (bOnlineMode && editing_ && !field_->Locked() && params && params->IsOnline()) {
+        auto online = context_->OnlineProcess();
+        if (!online || online->IsBusy() == 0) {
+            refreshDeferred_ = true;  // shown at the end of the edit
+            return;
+        }
+    }
+    refreshDeferred_ = false;
+    flagsFromInput_ = false;
+    UpdateLockedState();
+    field_->setValueList(element_->ValueList());
+    if (element_->Secret()) {
+        field_->setValue(com::Variant(""));  // the field never holds a secret
+    } else if (isBitList()) {
+        field_->setValue(com::Variant(GetStringFromBitsEx(*element_)));
+    } else {
+        if (!element_->ValueFormat().empty()) field_->setValueFormat(element_->ValueFormat());
+        field_->setValue(element_->TransientValue());
+    }
+    field_->setUnitText(element_->UnitString(context_));
+    field_->setVisible(field_->hostVisible() && element_->Validity());
+    element_->StatusFlags(CheckControlValue(element_->TransientValue()));
+    UpdateStatusIcon();
+}
+
+void clsParamLink::UpdateStatusIcon() {
+    const int32_t flags = element_->StatusFlags();
+    std::string key, tip;
+    bool rangeRow = false;
+    if (flags & 0xF0000) {
+        key = "CommErr", tip = text("paramicon_CommErr");
+    } else if (flags & 0xF00000) {
+        key = "AnyErr", tip = element_->CmdErr().empty() ? text("paramicon_AnyErr") : element_->CmdErr();
+    } else if (flags & 0x4000) {
+        key = "RangeErr", tip = text("paramicon_RangeErr"), rangeRow = true;
+    } else if (flags & 0xF000) {
+        key = "InputErr", tip = text("paramicon_InputErr");
+    } else if (flags & 0x8) {
+        key = "Needed", tip = text("paramicon_Needed");
+    } else if (flags & 0x4) {
+        key = "Changed", tip = text("paramicon_Changed");
+    } else if (flags & 0x2) {
+        auto first = images_ ? images_->find("Dynamic1") : nullptr;
+        key = first && field_->StatusIcon() == first ? "Dynamic2" : "Dynamic1";
+        tip = text("paramicon_Dynamic");
+    } else if (element_->ParamOptional()) {
+        key = "OptionalParam", tip = text("paramicon_Optional");
+    } else if (element_->RequiredUserLevel() > userLevel()) {
+        key = "Locked", tip = text("paramicon_Locked");
+    } else if (field_->ControlType() == PXKCTL01::ctCommand) {
+        key.clear(), tip.clear();
+    } else if (!element_->PersistentValue().isEmpty()) {
+        key = "SavedValue", tip = text("paramicon_Saved");
+    } else if (!element_->DeviceValue().isEmpty()) {
+        key = "OnlineValue", tip = text("paramicon_OnlineValue");
+    } else {
+        key = "Initial", tip = text("paramicon_Initial");
+    }
+    field_->setIconToolTip(tip);
+    if (rangeRow) {
+        const int32_t initUnit = element_->nInitUnit(), unit = element_->nTransientUnit();
+        const bool convert = initUnit != unit && initUnit != kNoUnitConversion && unit != kNoUnitConversion;
+        std::shared_ptr<const clsPROFIBUSProfil3Units> units = convert ? UnitTableOf(context_) : nullptr;
+        auto limitText = [&](const com::Variant& limit) {
+            if (limit.isEmpty() || limit.isNull()) return std::string();
+            if (units) return com::Variant(units->CalculateUnitValue(limit.toDouble(), initUnit, unit)).toString();
+            return limit.toString();
+        };
+        com::Variant lo, hi;
+        std::string t = field_->IconToolTip();
+        for (int32_t i = 0; element_->GetRange(i, lo, hi); ++i) t += ", " + limitText(lo) + ".." + limitText(hi);
+        field_->setIconToolTip(t);
+    }
+    ui::PicturePtr picture = key.empty() || !images_ ? nullptr : images_->find(key);
+    if (!picture && images_) picture = images_->find("Blank");
+    field_->setStatusIcon(picture);
+}
+
+void clsParamLink::UpdateLockedState() {
+    if (designerLocked_) return;
+    field_->setLocked(!commandId_.empty() || element_->RequiredUserLevel() > userLevel() ||
+                      (element_->StatusFlags() & sf::WriteProtected) != 0);
+}
+
+int32_t clsParamLink::CheckControlValue(const com::Variant& value) const {
+    int32_t flags = element_->StatusFlags() & ~0xF004;
+    if (element_->ValueType() != 0) {
+        flags |= element_->CalcParamErrorFlags(context_, value);
+        if (field_->ControlType() != PXKCTL01::ctCommand) flags |= element_->CalcParamStatusFlags(context_, value);
+    }
+    return flags;
+}
+
+com::Variant clsParamLink::typedFieldValue() const {
+    if (isBitList()) return GetBitsFromStringEx(plain(field_->Value()), *element_);
+    return element_->GetTypedValue(field_->Value());
+}
+
+void clsParamLink::evaluateDataSetState() {
+    auto params = context_->Parameters();
+    if (auto model = std::dynamic_pointer_cast<clsDataModel>(params ? params->DataModel() : nullptr))
+        model->EvaluateDataSetState(context_);
+}
+
+void clsParamLink::UpdateInputFlags(int32_t mask) {
+    const int32_t before = element_->StatusFlags();
+    element_->StatusFlags(before & ~mask);
+    if (element_->ValueType() != 0) element_->StatusFlags(CheckControlValue(typedFieldValue()));
+    if (element_->StatusFlags() != before) {
+        evaluateDataSetState();
+        flagsFromInput_ = true;
+        UpdateStatusIcon();
+    }
+}
+
+void clsParamLink::onEvent(const std::string& name, std::vector<com::Variant>& p) {
+    if (!element_) return;
+    if (name == "Change") {
+        UpdateInputFlags(0xFF0008);
+    } else if (name == "Click") {
+        UpdateInputFlags(0xFF0008);
+        if (field_->ControlType() == PXKCTL01::ctCommand) {
+            std::string question = text("exec_this_cmd_now");
+            replaceAll(question, "%1", field_->LabelText());
+            if (context_->MsgBox(question, 292) != PXKRT02::msgbox::Yes) return;
+        }
+        HandleParameterChange();
+    } else if (name == "StartEdit") {
+        editing_ = !field_->Locked();
+        UpdateInputFlags(8);
+    } else if (name == "EndEdit") {
+        editing_ = false;
+        if (!p.empty() && p[0].toBool()) HandleParameterChange();
+        if (refreshDeferred_) UpdateParameter();
+    } else if (name == "MenuClick") {
+        if (!p.empty() && p[0].toLong() == 1) ShowParamHelp();
+    } else if (name == "KeyDown") {
+        if (p.size() >= 2 && p[0].toLong() == 112 && p[1].toLong() == 1) {
+            p[0] = com::Variant(int16_t(0));  // consumed
+            ShowParamHelp();
+        }
+    } else {
+        WriteTrace("clsParamLink - m_ParamCtl_ObjectEvent", "Select Case Error !!! " + name, context_);
+    }
+}
+
+void clsParamLink::HandleParameterChange() {
+    if (!element_ || field_->Locked()) return;
+    if (field_->ControlType() == PXKCTL01::ctCommand) {
+        startCommand();
+        return;
+    }
+    const com::Variant value = typedFieldValue();
+    if (value.isNull() || (element_->StatusFlags() & kInputErrors)) return;
+    if (IsVariantEqual(value, element_->TransientValue())) return;
+    if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);
+    element_->TransientValue(value);
+    auto params = context_->Parameters();
+    ++notifyDepth_;
+    try {
+        params->NotifyChanged(element_, "");
+    } catch (...) {
+        --notifyDepth_;
+        throw;
+    }
+    --notifyDepth_;
+    try {
+        OnParamLinkChange(element_, params);
+    } catch (const com::Error& e) {
+        context_->ShowError("Internal Error at PostEditParameter\r\n#" + std::to_string(e.number()) + ": " +
+                            e.description());
+    }
+}
+
+void clsParamLink::startCommand() {
+    if (!commandId_.empty()) {
+        context_->MsgBox(text("command_already_active"), 0);
+        return;
+    }
+    commandId_ = NewGuidString(false);
+    field_->setLocked(true);
+    auto online = context_->OnlineProcess();
+    const bool started =
+        online && online->StartParameterWrite(commandId_, element_->Name(), self());
+    if (!started) {
+        commandId_.clear();
+        UpdateLockedState();
+        context_->MsgBox(text("cmderr_not_connected"), 0);
+    }
+}
+
+void clsParamLink::OnProcessFinished(const std::string& processId, int32_t) {
+    if (!IsSameText(commandId_, processId)) return;
+    commandId_.clear();
+    if (element_) UpdateLockedState();
+}
+
+void clsParamLink::ValidateParameter() {
+    if (editing_ && notifyDepth_ == 0 && field_ && field_->ControlType() != PXKCTL01::ctCommand)
+        HandleParameterChange();
+}
+
+void clsParamLink::TerminateLink() {
+    if (!element_) return;
+    if (bOnlineMode && (element_->StatusFlags() & sf::CommandInProgress))
+        element_->ClearStatusFlag(sf::CommandInProgress);
+    ValidateParameter();
+    if (flagsFromInput_) {
+        const int32_t before = element_->StatusFlags();
+        element_->StatusFlags(CheckControlValue(element_->TransientValue()));
+        if (element_->StatusFlags() != before) evaluateDataSetState();
+    }
+    if (!commandId_.empty()) {
+        if (auto online = context_->OnlineProcess()) online->CancelProcess(commandId_);
+        commandId_.clear();
+    }
+    if (!designerLocked_) field_->setLocked(false);
+    field_->RemoveMenuItems();
+    if (eventToken_) field_->ObjectEvent.disconnect(eventToken_);
+    eventToken_ = 0;
+    element_.reset();
+    field_.reset();
+    images_.reset();
+    context_.reset();
+}
+
+void clsParamLink::ShowParamHelp() {
+    try {
+        ui::UserControl* page = field_->page();
+        if (!page) return;
+        com::Variant pane = com::invoke(page->shared_from_this(), "GetParamHelpCtl");
+        auto help = pane.isObject() ? pane.toObject<PXKCTL01::ctlParamHelp>() : nullptr;
+        if (!help) return;
+        help->setHelpText(element_->Help().empty() ? element_->Description() : element_->Help());
+        help->Show(field_->hWnd());
+    } catch (const com::Error&) {
+        // help is a convenience: a page without a pane simply shows none
+    }
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,20 @@
+#include "pages/offline/TransducerPage.h"
+
+#include "dtm/LangTexts.h"
+
+namespace QDV730DTM {
+
+TransducerPage::TransducerPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size,
+                               bool cutLabels)
+    : NavigationPage(std::move(className), layout, PageTraits{.blockIndexField = true}, NavForm::Nested),
+      cutLabels_(cutLabels) {
+    move(0, 0, size.width, size.height);
+}
+
+void TransducerPage::InitLanguageDependedControls(int32_t languageId) {
+    NavigationPage::InitLanguageDependedControls(languageId);
+    // After the site's language step, so every new label is cut once.
+    if (cutLabels_) TrimParamLabelTexts(controls());
+}
+
+}  // namespace QDV730DTM

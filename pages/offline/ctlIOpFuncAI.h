@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pages/offline/FunctionBlockPage.h"
+
+namespace QDV730DTM {
+
+class ctlIOpFuncAI : public FunctionBlockPage {
+  public:
+    ctlIOpFuncAI();
+};
+
+}  // namespace QDV730DTM

@@ -1,0 +1,66 @@
+// The shared device actions of pages: the confirmed write and the read button.
+
+#include <gtest/gtest.h>
+
+#include "pages/common/PageActions.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrivateProcess.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/runtime/ITransferGroup.h"
+#include "tests/pages/common/PageFixture.h"
+
+namespace pagetest {
+namespace {
+
+class Finished : public PXKRT02::IPrivateProcess {
+  public:
+    void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
+    void OnProcessFinished(const std::string& id, int32_t result) override { results.push_back(result); }
+    std::vector<int32_t> results;
+};
+
+class PageActionsTest : public PageFixture {
+  protected:
+    QDV730DTM::DeviceWriteRequest warmStart() const {
+        return {"PHYS/FACTORY_RESET", com::Variant(int32_t(7097)), {"PHYS/DIAGNOSIS"}, "acknowledge_reset", {}};
+    }
+    std::shared_ptr<Finished> callback = std::make_shared<Finished>();
+};
+
+TEST_F(PageActionsTest, ConfirmedWriteRunsOnceAndNoStopsBeforeTheDevice) {
+    connect();
+    auto group = QDV730DTM::NewTransferGroup(ctx);
+    prompt->answer(PXKRT02::msgbox::No);
+    EXPECT_FALSE(QDV730DTM::DeviceWrite(ctx, group, callback, warmStart()));
+    // The value is in the element even after No.
+    EXPECT_EQ(ctx->Parameters()->Item("PHYS/FACTORY_RESET")->TransientValue().toLong(), 7097);
+    ASSERT_EQ(prompt->boxes.size(), 1u);
+    EXPECT_EQ(prompt->boxes[0].style, 292);
+    prompt->answer(PXKRT02::msgbox::Yes);
+    EXPECT_TRUE(QDV730DTM::DeviceWrite(ctx, group, callback, warmStart()));
+    loop.runUntilIdle();
+    ASSERT_EQ(callback->results.size(), 1u);
+    EXPECT_EQ(ctx->Parameters()->Item("PHYS/FACTORY_RESET")->StatusFlags() & 0xFF0000, 0);
+    group->Exit();
+}
+
+TEST_F(PageActionsTest, WriteWithoutConnectionShowsTheWriteError) {
+    auto group = QDV730DTM::NewTransferGroup(ctx);
+    prompt->answer(PXKRT02::msgbox::Yes);
+    EXPECT_FALSE(QDV730DTM::DeviceWrite(ctx, group, callback, warmStart()));
+    EXPECT_EQ(prompt->boxes.back().style, 0);
+    group->Exit();
+}
+
+TEST_F(PageActionsTest, ReadButtonUploadsTheMarkedElementsOrTellsWhyNot) {
+    EXPECT_FALSE(QDV730DTM::ReadButton(ctx, {"PHYS/TAG_DESC"}, callback));
+    EXPECT_EQ(prompt->boxes.back().text, "cannot_start_param_upload");
+    connect();
+    EXPECT_TRUE(QDV730DTM::ReadButton(ctx, {"PHYS/TAG_DESC"}, callback));
+    loop.runUntilIdle();
+    EXPECT_EQ(callback->results.size(), 1u);
+}
+
+}  // namespace
+}  // namespace pagetest

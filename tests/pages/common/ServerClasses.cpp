@@ -1,0 +1,7 @@
+#include "tests/support/ServerClasses.h"
+
+namespace {
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new testsupport::ServerClassesEnvironment);
+
+}  // namespace

@@ -1,0 +1,331 @@
+// The cycle control over a scripted transfer group (its state table, event by event) and over
+// the simulated device (values follow the device while the box is ticked).
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datamodel/clsDataElement.h"
+#include "dtm/LangTexts.h"
+#include "host/FrameCommunication.h"
+#include "host/Qdv730Parameters.h"
+#include "pages/common/ctlCycle.h"
+#include "platform/com/Dispatch.h"
+#include "platform/runtime/ICommunicationManager.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/ITransferGroup.h"
+#include "platform/runtime/RuntimeFactory.h"
+#include "tests/pages/common/PageFixture.h"
+#include "tests/support/FrameFixture.h"
+
+namespace {
+
+using QDV730DTM::ctlCycle;
+using Log = std::vector<std::string>;
+
+// A transfer group that logs what the control asks of it and answers from a script.
+class ScriptedGroup : public PXKRT02::ITransferGroup {
+  public:
+    explicit ScriptedGroup(Log& log) : log_(log) {}
+    std::string typeName() const override { return "ScriptedGroup"; }
+
+    void Init(const PXKRT02::IDTMContextPtr&) override { log_.push_back("Init"); }
+    int32_t IsBusy() const override { return busy; }
+    int32_t OpenConnection() override {
+        log_.push_back("Open");
+        return openResult;
+    }
+    int32_t AddDataExchangeRequest(const PXKRT02::IPrivateDataElementPtr& e, bool isWrite) override {
+        log_.push_back(std::string(isWrite ? "Write " : "Read ") + e->Name());
+        return 0;
+    }
+    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>&, int32_t repeat,
+                                        int32_t keep) override {
+        log_.push_back("Execute " + std::to_string(repeat) + "," + std::to_string(keep));
+        if (results.empty()) return 0;
+        const int32_t r = results.front();
+        results.pop_front();
+        return r;
+    }
+    int32_t CloseConnection() override {
+        log_.push_back("Close");
+        return 0;
+    }
+    void Exit() override { log_.push_back("Exit"); }
+    bool IsOwnProcess(const std::string& id) const override { return id == "scripted"; }
+    std::string ProcessId() const override { return "scripted"; }
+
+    int32_t busy = 0;
+    int32_t openResult = 0;
+    std::deque<int32_t> results;
+
+  private:
+    Log& log_;
+};
+
+class CycleTest : public testsupport::FrameFixture {
+  protected:
+    void SetUp() override {
+        FrameFixture::SetUp();
+        dtm = frame->newInstance("FT-101", testsupport::kDeviceType);
+        ASSERT_NE(dtm, nullptr);
+        ctx = context(dtm);
+    }
+    void TearDown() override { PXKRT02::RuntimeFactory::instance().transferGroup = savedFactory; }
+
+    // The control over a scripted group, its events in the log; the host reads the diagnosis.
+    std::shared_ptr<ctlCycle> scriptedCycle(std::function<void(ScriptedGroup&)> script = {}) {
+        PXKRT02::RuntimeFactory::instance().transferGroup = [this, script] {
+            group = std::make_shared<ScriptedGroup>(log);
+            if (script) script(*group);
+            return group;
+        };
+        auto cycle = std::make_shared<ctlCycle>();
+        hook(*cycle);
+        return cycle;
+    }
+    void hook(ctlCycle& cycle) {
+        cycle.Click.connect([this] { log.push_back("Click"); });
+        cycle.OnAddRequests.connect([this](const ctlCycle::GroupPtr& g) {
+            log.push_back("OnAddRequests");
+            for (const auto& path : reads) g->AddDataExchangeRequest(ctx->Parameters()->Item(path), false);
+        });
+        cycle.OnRemoveRequests.connect([this](const ctlCycle::GroupPtr&) { log.push_back("OnRemoveRequests"); });
+    }
+    void connectFrame() {
+        bus = std::make_shared<host::FrameCommunication>(device, &loop);
+        ASSERT_TRUE(frame->connect("FT-101", bus));
+    }
+    std::vector<std::string> boxKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& b : prompt->boxes)
+            for (const char* key : {"error_at_connect", "error_at_read_status"})
+                if (b.text == QDV730DTM::GetLangText(ctx, key)) keys.push_back(key);
+        return keys;
+    }
+
+    std::function<std::shared_ptr<PXKRT02::ITransferGroup>()> savedFactory =
+        PXKRT02::RuntimeFactory::instance().transferGroup;
+    std::shared_ptr<FDT::IDtm> dtm;
+    PXKRT02::IDTMContextPtr ctx;
+    std::shared_ptr<host::FrameCommunication> bus;
+    std::shared_ptr<ScriptedGroup> group;
+    std::vector<std::string> reads = {"PHYS/DIAGNOSIS"};
+    Log log;
+};
+
+struct Row {
+    const char* situation;
+    bool connected;
+    QDV730DTM::startCycleMode mode;
+    std::function<void(ScriptedGroup&)> script;    // before Init
+    std::function<void(ctlCycle&, ScriptedGroup&, ui::Scheduler&)> act;  // after Init (log cleared)
+    Log init;                                     // events of Init
+    Log after;                                    // events of act
+    std::vector<std::string> boxes;
+    int16_t value;
+    bool timer;
+};
+
+void nothing(ScriptedGroup&) {}
+void noAct(ctlCycle&, ScriptedGroup&, ui::Scheduler&) {}
+
+TEST_F(CycleTest, StateTable) {
+    auto untick = [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.get<ui::CheckBox>("chkCycle")->userClick(); };
+    const std::vector<Row> rows = {
+        {"start if connected, no frame communication", false, QDV730DTM::scmStartIfConnected, nothing, noAct,
+         {"Init"}, {}, {}, 0, false},
+        {"start if connected", true, QDV730DTM::scmStartIfConnected, nothing, noAct,
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"}, {}, {}, 1, true},
+        {"do not start", true, QDV730DTM::scmDoNotStart, nothing, noAct, {"Init"}, {}, {}, 0, false},
+        {"open fails", false, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.openResult = 2; }, noAct,
+         {"Init", "Click", "Open", "Click", "OnRemoveRequests", "Close"}, {}, {"error_at_connect"}, 0, false},
+        {"busy at start, then unticked", true, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.busy = 1; }, untick,
+         {"Init", "Click"}, {"Click", "OnRemoveRequests", "Close"}, {}, 0, false},
+        {"ticks returning 0 and 6 keep cycling", true, QDV730DTM::scmStart,
+         [](ScriptedGroup& g) { g.results = {0, 6, 0}; },
+         [](ctlCycle&, ScriptedGroup& g, ui::Scheduler& clock) { clock.advance(2 * ctlCycle::kDefaultInterval); },
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
+         {"Execute 0,0", "Execute 0,0"}, {}, 1, true},
+        {"a tick returning 1 stops", true, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.results = {0, 1}; },
+         [](ctlCycle&, ScriptedGroup& g, ui::Scheduler& clock) { clock.advance(ctlCycle::kDefaultInterval); },
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
+         {"Execute 0,0", "Click", "OnRemoveRequests", "Close"}, {"error_at_read_status"}, 0, false},
+        {"a first execution returning 2 stops inside the start", true, QDV730DTM::scmStart,
+         [](ScriptedGroup& g) { g.results = {2}; }, noAct,
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0", "Click",
+          "OnRemoveRequests", "Close"},
+         {}, {"error_at_read_status"}, 0, false},
+        {"user stops", true, QDV730DTM::scmStart, nothing, untick, {"Init", "Click", "Open", "OnAddRequests",
+         "Read PHYS/DIAGNOSIS", "Execute 0,0"}, {"Click", "OnRemoveRequests", "Close"}, {}, 0, false},
+        {"remove twice, then add: held, then cycling", true, QDV730DTM::scmStart, nothing,
+         [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
+             c.RemoveRequests();
+             c.RemoveRequests();
+             clock.advance(ctlCycle::kDefaultInterval);  // held: no tick
+             c.AddRequests();
+         },
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
+         {"OnRemoveRequests", "Close", "OnRemoveRequests", "Close", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS",
+          "Execute 0,0"},
+         {}, 1, true},
+        {"add while busy stays held", true, QDV730DTM::scmStart, nothing,
+         [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
+             c.RemoveRequests();
+             g.busy = 1;
+             c.AddRequests();
+         },
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
+         {"OnRemoveRequests", "Close"}, {}, 1, false},
+        {"add failing to open", true, QDV730DTM::scmStart, nothing,
+         [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
+             c.RemoveRequests();
+             g.openResult = 2;
+             c.AddRequests();
+         },
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
+         {"OnRemoveRequests", "Close", "Open", "Click", "OnRemoveRequests", "Close"}, {"error_at_connect"}, 0,
+         false},
+        {"remove and add while unticked do nothing", true, QDV730DTM::scmDoNotStart, nothing,
+         [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) {
+             c.RemoveRequests();
+             c.AddRequests();
+         },
+         {"Init"}, {}, {}, 0, false},
+        {"clear while cycling", true, QDV730DTM::scmStart, nothing, [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
+         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
+         {"Click", "OnRemoveRequests", "Close", "Exit"}, {}, 0, false},
+        {"clear while idle", true, QDV730DTM::scmDoNotStart, nothing, [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
+         {"Init"}, {"Exit"}, {}, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.situation);
+        log.clear();
+        prompt->boxes.clear();
+        ctx->Communication()->FrameCommunication(nullptr);
+        if (row.connected) connectFrame();
+        auto cycle = scriptedCycle(row.script);
+        cycle->Init(ctx, row.mode);
+        EXPECT_EQ(log, row.init);
+        log.clear();
+        row.act(*cycle, *group, loop);
+        EXPECT_EQ(log, row.after);
+        EXPECT_EQ(boxKeys(), row.boxes);
+        EXPECT_EQ(cycle->Value(), row.value);
+        EXPECT_EQ(com::getProperty(cycle, ctlCycle::kDispValue).toInteger(), row.value);
+        EXPECT_EQ(cycle->get<ui::Timer>("tmrCycle")->running(), row.timer);
+        cycle->terminate();
+    }
+}
+
+TEST_F(CycleTest, NothingHappensBeforeInit) {
+    auto cycle = scriptedCycle();
+    cycle->get<ui::CheckBox>("chkCycle")->userClick();
+    cycle->AddRequests();
+    cycle->RemoveRequests();
+    cycle->Clear();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(cycle->GetDTMContext(), nullptr);
+}
+
+TEST_F(CycleTest, LateBoundMembersAndStoredProperties) {
+    auto cycle = scriptedCycle();
+    std::vector<com::Variant> args = {com::Variant(std::static_pointer_cast<com::Object>(ctx)),
+                                      com::Variant(int16_t(QDV730DTM::scmDoNotStart))};
+    com::invoke(cycle, ctlCycle::kDispInit, args);
+    EXPECT_EQ(cycle->GetDTMContext(), ctx);
+    EXPECT_EQ(log, Log{"Init"});
+
+    ui::PropertyBag bag;
+    bag.WriteProperty("Interval", com::Variant(int32_t(1000)));
+    bag.WriteProperty("AutomateDynamicIcons", com::Variant(true));
+    cycle->raiseReadProperties(bag);
+    EXPECT_EQ(com::getProperty(cycle, ctlCycle::kDispInterval).toLong(), 1000);
+    EXPECT_TRUE(com::getProperty(cycle, ctlCycle::kDispAutomateDynamicIcons).toBool());
+    EXPECT_EQ(com::getProperty(cycle, ctlCycle::kDispBackColor).toLong(), ctlCycle::kDefaultBackColor);
+    ui::PropertyBag saved;
+    cycle->raiseWriteProperties(saved);
+    EXPECT_EQ(saved.ReadProperty("Interval").toLong(), 1000);
+    EXPECT_FALSE(saved.contains("BackColor"));  // defaults are not written
+}
+
+// Over the simulated device: the listed elements follow the device while the box is ticked.
+class CyclicRefreshTest : public CycleTest {
+  protected:
+    void deviceTag(const std::string& text) {
+        ASSERT_TRUE(pagetest::putDeviceText(*device, "PHYS/TAG_DESC", text, 32));
+    }
+    std::string tag() const { return pagetest::deviceText(ctx, "PHYS/TAG_DESC"); }
+};
+
+TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {
+    connectFrame();
+    reads = {"PHYS/DIAGNOSIS", "PHYS/TAG_DESC"};
+    auto cycle = std::make_shared<ctlCycle>();
+    hook(*cycle);
+    deviceTag("FIRST");
+    cycle->Init(ctx, QDV730DTM::scmStartIfConnected);
+    loop.runUntilIdle();
+    EXPECT_EQ(tag(), "FIRST");
+    EXPECT_TRUE(prompt->boxes.empty());
+
+    deviceTag("SECOND");
+    loop.advance(ctlCycle::kDefaultInterval);
+    loop.runUntilIdle();
+    EXPECT_EQ(tag(), "SECOND");
+
+    cycle->get<ui::CheckBox>("chkCycle")->userClick();  // stop
+    deviceTag("THIRD");
+    loop.advance(3 * ctlCycle::kDefaultInterval);
+    loop.runUntilIdle();
+    EXPECT_EQ(tag(), "SECOND");
+
+    cycle->get<ui::CheckBox>("chkCycle")->userClick();  // start again
+    loop.runUntilIdle();
+    EXPECT_EQ(tag(), "THIRD");
+    cycle->Clear();
+}
+
+TEST_F(CyclicRefreshTest, DynamicMarksStayUntilTheLastCycleStops) {
+    connectFrame();
+    reads = {"PHYS/TAG_DESC", "PHYS/BLK_OBJ/"};
+    auto first = std::make_shared<ctlCycle>();
+    auto second = std::make_shared<ctlCycle>();
+    for (auto& c : {first, second}) {
+        hook(*c);
+        c->AutomateDynamicIcons(true);
+    }
+    auto element = [&](const std::string& path) {
+        return std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(ctx->Parameters()->Item(path));
+    };
+    auto members = ctx->Parameters()->GetChildren("PHYS/BLK_OBJ/");
+    ASSERT_FALSE(members.empty());
+    auto member = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(members.front());
+    auto tagElement = element("PHYS/TAG_DESC");
+    tagElement->SetStatusFlag(0x20);
+
+    first->Init(ctx, QDV730DTM::scmStart);
+    EXPECT_EQ(tagElement->StatusFlags() & 0x20, 0);  // cleared at the start by the box
+    second->Init(ctx, QDV730DTM::scmStart);
+    second->RemoveRequests();  // held: marks down once
+    second->RemoveRequests();
+    second->AddRequests();     // marks up once
+    second->AddRequests();
+    EXPECT_EQ(tagElement->DynamicCounter(), 2);
+    EXPECT_EQ(member->DynamicCounter(), 2);
+
+    first->Clear();
+    EXPECT_TRUE(tagElement->ParamDynamic());
+    EXPECT_TRUE(member->ParamDynamic());
+    second->Clear();
+    EXPECT_FALSE(tagElement->ParamDynamic());
+    EXPECT_FALSE(member->ParamDynamic());
+    EXPECT_EQ(tagElement->DynamicCounter(), 0);
+    loop.runUntilIdle();
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The stored layouts of the offline pages: well formed, nested pages numbered in the order the
+// invoke ids rely on, and every field bound to an element of a new data model.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "pages/offline/Layouts.h"
+#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/pages/common/LayoutChecks.h"
+
+namespace {
+
+using layoutcheck::NamedLayout;
+
+struct PageCase {
+    NamedLayout layout;
+    std::vector<int> blocks;  // the block numbers the page's fields are bound for
+    std::vector<std::string> nestedPages;
+    size_t fields;
+};
+
+const std::vector<PageCase>& pages() {
+    static const std::vector<PageCase> cases = {
+        {{"ctlOffline", &QDV730DTM::ctlOfflineLayout()}, {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
+        {{"ctlIdent", &QDV730DTM::ctlIdentLayout()}, {0}, {}, 21},
+        {{"ctlInput", &QDV730DTM::ctlInputLayout()},
+         {0},
+         {"ctlInpCtrlParam", "ctlInpMeasConLimits", "ctlInpMeasLimits"},
+         2},
+        {{"ctlInpCtrlParam", &QDV730DTM::ctlInpCtrlParamLayout()}, {0}, {}, 7},
+        {{"ctlInpMeasLimits", &QDV730DTM::ctlInpMeasLimitsLayout()}, {0}, {}, 12},
+        {{"ctlInpMeasConLimits", &QDV730DTM::ctlInpMeasConLimitsLayout()}, {0}, {}, 12},
+        {{"ctlIOp", &QDV730DTM::ctlIOpLayout()}, {0}, {"ctlIOpFuncAI", "ctlIOpFuncTOT"}, 0},
+        {{"ctlIOpFuncAI", &QDV730DTM::ctlIOpFuncAILayout()}, {1, 2, 3, 5, 6, 7}, {}, 23},
+        {{"ctlIOpFuncTOT", &QDV730DTM::ctlIOpFuncTOTLayout()}, {4, 8}, {}, 17},
+    };
+    return cases;
+}
+
+size_t countFields(const std::vector<ui::LayoutRow>& rows) {
+    size_t n = 0;
+    for (const auto& row : rows) n += std::string_view(row.progId) == "PXKCTL01.ctlParameter";
+    return n;
+}
+
+TEST(OfflineLayouts, AreWellFormedAndNumberTheirNestedPagesInStoredOrder) {
+    for (const auto& page : pages()) {
+        layoutcheck::expectWellFormed(page.layout);
+        EXPECT_EQ(layoutcheck::nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
+        EXPECT_EQ(countFields(*page.layout.rows), page.fields) << page.layout.page;
+    }
+}
+
+class OfflineLayoutTags : public dicttest::DictionaryFixture {};
+
+TEST_F(OfflineLayoutTags, EveryFieldNamesAnElementForEachBlockItServes) {
+    build();
+    std::set<std::string> missing;
+    for (const auto& page : pages()) {
+        auto m = layoutcheck::tagsWithoutElement(page.layout, page.blocks, *parameters);
+        missing.insert(m.begin(), m.end());
+    }
+    EXPECT_EQ(missing, std::set<std::string>{});
+}
+
+// The panels of a block page are not switched at start: the first one has to be the one seen.
+TEST(OfflineLayouts, BlockPagesShowOnlyTheirFirstPanelAtStart) {
+    struct Case {
+        const std::vector<ui::LayoutRow>* rows;
+        const char* first;
+    };
+    for (const Case& c : {Case{&QDV730DTM::ctlIOpFuncAILayout(), "pictMeas"},
+                          Case{&QDV730DTM::ctlIOpFuncTOTLayout(), "picMeas"}}) {
+        std::vector<std::string> visible;
+        for (const auto& row : *c.rows)
+            if (std::string_view(row.progId) == "ui.PictureBox" && row.visible) visible.push_back(row.name);
+        EXPECT_EQ(visible, std::vector<std::string>{c.first});
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// The command-line frame run in-process: the project, registry and logs of one test in a folder
+// of their own, on a virtual clock, with scripted answers and a scripted environment.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/CommandLineFrame.h"
+#include "tests/support/LinkedServer.h"
+#include "host/PromptScript.h"
+#include "platform/os/Files.h"
+#include "platform/os/LibraryFolder.h"
+#include "platform/ui/Scheduler.h"
+
+namespace testsupport {
+
+class CommandLineFixture : public ::testing::Test {
+  protected:
+    struct Result {
+        int status;
+        std::string out;
+        std::string err;
+    };
+
+    static std::string libraryDir() {
+        const char* dir = std::getenv("QDV_LIBRARY_DIR");
+        return dir ? dir : ".";
+    }
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("qdv-cli-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        os::setLibraryFolder(libraryDir());
+    }
+    void TearDown() override {
+        os::setLibraryFolder("");
+        unsetenv("QDV_REGISTRY");
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string read(const std::string& name) const { return os::readFile(path(name)).value_or(""); }
+
+    // Runs the frame on this test's project with args (without the program name).
+    Result run(std::vector<std::string> args, const std::string& input = "", bool inPlace = false) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        host::CommandLineFrame::Options options;
+        options.libraryPath = libraryDir() + "/libQDV730DTM.so";
+        options.linkedServer = &testsupport::LinkedServer();
+        options.registryFile = path("registry.txt");
+        options.prompt = prompt;
+        options.loop = &loop;
+        options.environment = [this](const std::string& name) -> std::optional<std::string> {
+            auto it = environment.find(name);
+            return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+        options.progressInPlace = inPlace;
+        args.insert(args.begin(), {"--project", path("project.qdv")});
+        host::CommandLineFrame frame(in, out, err, options);
+        const int status = frame.run(args);
+        return {status, out.str(), err.str()};
+    }
+
+    std::filesystem::path dir_;
+    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
+    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
+    std::map<std::string, std::string> environment;
+};
+
+}  // namespace testsupport

@@ -271,6 +271,7 @@ void ctlParameter::onReadProperties(const com::PropertyBag& bag) {
     statusIconVisible_ = bag.ReadProperty("statusicon", true).toBool();
     upperCase_ = bag.ReadProperty("valueuppercase", false).toBool();
     valueForeColor_ = bag.ReadProperty("valueforecolor", static_cast<int32_t>(0x80000008)).toLong();
+    masked_ = bag.ReadProperty("masked", false).toBool();
     if (bag.contains("font")) font_ = parseFont(bag.ReadProperty("font").toString());
 }
 
@@ -286,6 +287,7 @@ void ctlParameter::onWriteProperties(com::PropertyBag& bag) {
     bag.WriteProperty("statusicon", statusIconVisible_, true);
     bag.WriteProperty("valueuppercase", upperCase_, false);
     bag.WriteProperty("valueforecolor", valueForeColor_, static_cast<int32_t>(0x80000008));
+    bag.WriteProperty("masked", masked_, false);
     std::string font = font_.name + "," + com::Variant(font_.size).toString();
     bag.WriteProperty("font", font, "MS Sans Serif,8.25");
 }

@@ -1,0 +1,50 @@
+#pragma once
+// Small builders for the rows of stored page layouts, so that the tables read as data.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Layout.h"
+
+namespace QDV730DTM::layout {
+
+using Props = std::vector<ui::DesignProp>;
+
+struct Box {
+    int32_t left, top, width, height;
+};
+
+inline ui::LayoutRow row(const char* progId, const char* name, int16_t index, const char* container, Box b,
+                         const char* caption = "", bool visible = true, Props props = {}) {
+    return {progId,  name,     index, container, b.left,  b.top,
+            b.width, b.height, 0,     caption,   visible, std::move(props)};
+}
+
+// A control that is not a member of a control array; its stored caption is its name.
+inline ui::LayoutRow named(const char* progId, const char* name, const char* container, Box b,
+                           Props props = {}, bool visible = true) {
+    return row(progId, name, -1, container, b, name, visible, std::move(props));
+}
+
+// A parameter field of the array "ctlParameter". The label is stored as the tag: the field shows
+// the element's own label at run time.
+inline ui::LayoutRow field(int16_t index, const char* container, Box b, const char* tag, Props more = {}) {
+    Props p{{"parametertag", tag}, {"labeltext", tag}};
+    for (auto& m : more) p.push_back(m);
+    return row("PXKCTL01.ctlParameter", "ctlParameter", index, container, b, "", true, std::move(p));
+}
+
+inline ui::LayoutRow helpPane(Box b, bool visible = true) {
+    return row("PXKCTL01.ctlParamHelp", "ctlParamHelp1", -1, "", b, "", visible, {{"autoposition", 15}});
+}
+
+// The page-level parameter site never shows.
+inline ui::LayoutRow paramSite(Box b) {
+    return row("PXKCTL01.ctlParamSite", "ctlParamSite1", -1, "", b, "", false);
+}
+
+// System colour of window text.
+inline constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
+
+}  // namespace QDV730DTM::layout

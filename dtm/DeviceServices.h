@@ -11,8 +11,8 @@ namespace QDV730DTM {
 
 // Asks the user to confirm the command the caller has put into "PHYS/FACTORY_RESET", then
 // writes it and reads the diagnosis back on the caller's transfer group. The outcome reaches
-// callback; a run that cannot start is shown to the user.
-void AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+// callback; a run that cannot start is shown to the user. True when the write run started.
+bool AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
                              const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransferGroup>& group);
 

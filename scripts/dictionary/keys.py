@@ -2,6 +2,46 @@
 Each entry: key, (English, German)."""
 
 KEYS = [
+    # Texts of the page framework: the help button, the field's help menu and status icons,
+    # commands of the fields and the substitute page.
+    ('help_button_text',
+     ('Help', 'Hilfe')),
+    ('paramhelp_menuitem',
+     ('Parameter help', 'Parameterhilfe')),
+    ('paramhelp_shortcut',
+     ('Shift+F1', 'Umschalt+F1')),
+    ('paramicon_CommErr',
+     ('Communication error', 'Kommunikationsfehler')),
+    ('paramicon_AnyErr',
+     ('Device error', 'Gerätefehler')),
+    ('paramicon_RangeErr',
+     ('Value out of range', 'Wert außerhalb des Bereichs')),
+    ('paramicon_InputErr',
+     ('Invalid input', 'Ungültige Eingabe')),
+    ('paramicon_Needed',
+     ('Value needed', 'Wert erforderlich')),
+    ('paramicon_Changed',
+     ('Value changed', 'Wert geändert')),
+    ('paramicon_Dynamic',
+     ('Value is read cyclically', 'Wert wird zyklisch gelesen')),
+    ('paramicon_Optional',
+     ('Optional parameter', 'Optionaler Parameter')),
+    ('paramicon_Locked',
+     ('Locked for your user level', 'Für Ihre Benutzerebene gesperrt')),
+    ('paramicon_Saved',
+     ('Saved value', 'Gespeicherter Wert')),
+    ('paramicon_OnlineValue',
+     ('Value read from the device', 'Aus dem Gerät gelesener Wert')),
+    ('paramicon_Initial',
+     ('Initial value', 'Anfangswert')),
+    ('exec_this_cmd_now',
+     ("Execute the command '%1' now?", "Den Befehl '%1' jetzt ausführen?")),
+    ('command_already_active',
+     ('This command is already running.', 'Dieser Befehl läuft bereits.')),
+    ('cmderr_not_connected',
+     ('The command cannot be sent: there is no connection to the device.', 'Der Befehl kann nicht gesendet werden: keine Verbindung zum Gerät.')),
+    ('txt_warning_max_two_controls',
+     ('On this operating system only one page of the device can be open at a time. Close the open page first.', 'Auf diesem Betriebssystem kann nur eine Seite des Geräts geöffnet sein. Schließen Sie zuerst die geöffnete Seite.')),
     ("devtype_not_supported",
      ("This DTM does not support the device type (manufacturer id %1, device type id %2, sub type %3).",
       "Dieser DTM unterstützt den Gerätetyp nicht (Herstellerkennung %1, Gerätetypkennung %2, Untertyp %3).")),
@@ -59,3 +99,8 @@ KEYS = [
     ("function_MethodAnalysis", ("Method analysis", "Methodenanalyse")),
     ("function_About", ("About", "Info")),
 ]
+
+# The texts of the online service pages.
+from keys_online import ONLINE_KEYS  # noqa: E402
+
+KEYS += ONLINE_KEYS

@@ -1,6 +1,7 @@
 #include "host/DeviceImage.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -29,11 +30,19 @@ bool byteNumber(std::string_view s, uint8_t& out) {
     return true;
 }
 
-// Splits on blanks and tabs; at most four fields so that garbage is noticed.
+bool realNumber(std::string_view s, double& out) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// Splits on blanks and tabs; at most six fields so that garbage is noticed.
 std::vector<std::string_view> fields(std::string_view line) {
     std::vector<std::string_view> out;
     size_t k = 0;
-    while (k < line.size() && out.size() < 4) {
+    while (k < line.size() && out.size() < 6) {
         while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
         size_t start = k;
         while (k < line.size() && line[k] != ' ' && line[k] != '\t') ++k;
@@ -42,7 +51,48 @@ std::vector<std::string_view> fields(std::string_view line) {
     return out;
 }
 
+// Shortest text that reads back as the same number.
+std::string numberText(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// An option's name or value is one word of visible characters.
+bool word(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) <= ' ' || c == '#') return false;
+    return true;
+}
+
 }  // namespace
+
+const DeviceImage::Rate* DeviceImage::rate(uint8_t slot, uint8_t index) const {
+    auto it = rates_.find({slot, index});
+    return it == rates_.end() ? nullptr : &it->second;
+}
+
+void DeviceImage::setRate(uint8_t slot, uint8_t index, Rate rate) {
+    if (rate.perSecond == 0)
+        rates_.erase({slot, index});
+    else
+        rates_[{slot, index}] = rate;
+}
+
+std::string DeviceImage::option(const std::string& name) const {
+    auto it = options_.find(name);
+    return it == options_.end() ? std::string() : it->second;
+}
+
+void DeviceImage::setOption(const std::string& name, std::string value) {
+    if (!word(name) || (!value.empty() && !word(value)))
+        throw com::Error(com::err::InvalidProcedureCall, kSource, "An option is one word and its value another");
+    if (value.empty())
+        options_.erase(name);
+    else
+        options_[name] = std::move(value);
+}
 
 const DeviceImage::Bytes* DeviceImage::find(uint8_t slot, uint8_t index) const {
     auto it = entries_.find({slot, index});
@@ -62,6 +112,25 @@ DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
         if (line.empty()) continue;
         auto f = fields(line);
         uint8_t slot = 0, index = 0;
+        if (f[0] == "rate") {
+            Rate rate;
+            if (f.size() < 4 || f.size() > 5 || !byteNumber(f[1], slot) || !byteNumber(f[2], index) ||
+                !realNumber(f[3], rate.perSecond) ||
+                (f.size() == 5 && (!realNumber(f[4], rate.periodSeconds) || rate.periodSeconds <= 0))) {
+                r.skippedLines.push_back(lineNo);
+                continue;
+            }
+            image.setRate(slot, index, rate);
+            continue;
+        }
+        if (f[0] == "option") {
+            if (f.size() != 3 || !word(f[1]) || !word(f[2])) {
+                r.skippedLines.push_back(lineNo);
+                continue;
+            }
+            image.setOption(std::string(f[1]), std::string(f[2]));
+            continue;
+        }
         std::optional<Bytes> data = Bytes{};
         if (f.size() < 2 || f.size() > 3 || !byteNumber(f[0], slot) || !byteNumber(f[1], index) ||
             (f.size() == 3 && !(data = FDT::fromHex(f[2])))) {
@@ -85,7 +154,9 @@ DeviceImage DeviceImage::load(const std::string& path, LoadReport* report) {
 }
 
 std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t)>& name) const {
-    std::string out = "# Device image: <slot> <index> <hex data>\n";
+    std::string out =
+        "# Device image: <slot> <index> <hex data>\n"
+        "# then: rate <slot> <index> <per second> [<period s>] and option <name> <value>\n";
     for (const auto& [key, bytes] : entries_) {
         out += std::to_string(key.first) + ' ' + std::to_string(key.second);
         if (!bytes.empty()) out += ' ' + FDT::toHex(bytes);
@@ -95,6 +166,13 @@ std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t
         }
         out += '\n';
     }
+    for (const auto& [key, rate] : rates_) {
+        out += "rate " + std::to_string(key.first) + ' ' + std::to_string(key.second) + ' ' +
+               numberText(rate.perSecond);
+        if (rate.periodSeconds > 0) out += ' ' + numberText(rate.periodSeconds);
+        out += '\n';
+    }
+    for (const auto& [name, value] : options_) out += "option " + name + ' ' + value + '\n';
     return out;
 }
 

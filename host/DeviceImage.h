@@ -7,8 +7,20 @@
 //   <slot> <index> <hex data>      e.g.  "0 17 000C  # PHYS/ST_REV"
 //
 // slot and index are decimal 0..255, the data upper- or lower-case hexadecimal, two digits a
-// byte (none for an empty entry). A line that does not have this form is skipped and counted;
-// a later line for the same slot and index replaces the earlier one.
+// byte (none for an empty entry).
+//
+// Two more kinds of line say how the device behaves, each led by its key word:
+//
+//   rate <slot> <index> <per second> [<period s>]     e.g.  "rate 4 26 0.1536"
+//       the number at the start of the entry (an IEEE single, a measured value or a total)
+//       moves by that much per second of the device's clock; with a period it swings: up for
+//       the first half of each period, down again for the second. 0 keeps it still.
+//   option <name> <value>                            e.g.  "option zero-point-adjust hang"
+//       a named behaviour of the device (the device lists the names it knows).
+//
+// Numbers are decimal with a "." (per second may be negative, a period is above 0); names and
+// values are single words. A line that has none of these forms is skipped and counted; a later
+// line for the same entry, rate or option replaces the earlier one.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +37,13 @@ class DeviceImage {
     using Key = std::pair<uint8_t, uint8_t>;  // slot, index
     using Bytes = std::vector<uint8_t>;
 
+    // How an entry's value moves on the device's clock.
+    struct Rate {
+        double perSecond = 0;
+        double periodSeconds = 0;  // 0: steadily
+        friend bool operator==(const Rate&, const Rate&) = default;
+    };
+
     struct LoadReport {
         size_t entries = 0;
         std::vector<size_t> skippedLines;  // 1-based line numbers
@@ -37,6 +56,19 @@ class DeviceImage {
     bool erase(uint8_t slot, uint8_t index) { return entries_.erase({slot, index}) != 0; }
     size_t size() const { return entries_.size(); }
     const std::map<Key, Bytes>& entries() const { return entries_; }
+
+    // nullptr when the entry does not move.
+    const Rate* rate(uint8_t slot, uint8_t index) const;
+    // A rate of 0 removes the entry's rate.
+    void setRate(uint8_t slot, uint8_t index, Rate rate);
+    const std::map<Key, Rate>& rates() const { return rates_; }
+    void clearRates() { rates_.clear(); }
+
+    // "" when the option is not set.
+    std::string option(const std::string& name) const;
+    // An empty value removes the option.
+    void setOption(const std::string& name, std::string value);
+    const std::map<std::string, std::string>& options() const { return options_; }
 
     static DeviceImage parse(std::string_view text, LoadReport* report = nullptr);
     // Raises com::Error 53 when the file cannot be read.
@@ -51,6 +83,8 @@ class DeviceImage {
 
   private:
     std::map<Key, Bytes> entries_;
+    std::map<Key, Rate> rates_;
+    std::map<std::string, std::string> options_;
 };
 
 }  // namespace host

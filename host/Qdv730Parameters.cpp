@@ -245,7 +245,7 @@ constexpr Row kAnalogInputBlock[] = {
     {6, "MODE_BLK/", R, "u8:8 u8:152 u8:8"},
     {7, "ALARM_SUM/", R, "z:8"},
     {8, "BATCH/", W, "u32:0 u16:0 u16:0 u16:0"},
-    {10, "OUT/", R, "f:{v} u8:128"},
+    {10, "OUT/", W, "f:{v} u8:128"},  // only in manual mode
     {11, "PV_SCALE/", W, "f:{hi} f:{lo}"},
     {12, "OUT_SCALE/", W, "f:{hi} f:{lo} u16:{u} u8:2"},
     {13, "LIN_TYPE", R, "u8:0"},
@@ -316,6 +316,25 @@ constexpr FunctionBlock kFunctionBlocks[] = {
     {6, false, 316, 1343, 0, 100, 0},
     {7, false, 324, 1322, -0.3333333 / 2, 0.3333333 / 2, 0},
     {8, true, 273, 1034, -15437.5 * kFiveYears, 15437.5 * kFiveYears, 18.375},
+};
+
+// How the measured values move on a fresh device: the flows, the density and the temperature
+// swing gently about their values, the totals count at the present flow (kg/s, m3/s).
+struct Motion {
+    Address address;
+    double perSecond;
+    double periodSeconds;
+};
+
+constexpr Motion kMotion[] = {
+    {kMassFlow, 0.001, 60},
+    {kVolumeFlow, 0.0036, 60},
+    {kDensity, 0.0001, 120},
+    {kTemperature, 0.01, 300},
+    {kTotal4, 0.1536, 0},
+    {kTotal8, 0.1536 / 998.2, 0},
+    {kMass, 0.1536, 0},
+    {kVolume, 0.1536 / 998.2, 0},
 };
 
 // View 1 of each block and the three measured-value views of the transducer block.
@@ -469,6 +488,7 @@ Table build() {
         t.views.push_back({slot, kBlockView1, kFunctionView1});
         t.parameters.push_back({slot, kBlockView1, prefix + "VIEW1/", R, false});
     }
+    for (const auto& m : kMotion) t.image.setRate(m.address.slot, m.address.index, {m.perSecond, m.periodSeconds});
     std::sort(t.parameters.begin(), t.parameters.end(), [](const Parameter& a, const Parameter& b) {
         return std::tie(a.slot, a.index) < std::tie(b.slot, b.index);
     });

@@ -53,6 +53,53 @@ inline constexpr Address kZeroCalDuration{9, 164};
 inline constexpr Address kResets{9, 224};
 inline constexpr Address kTotal4{4, 26};
 inline constexpr Address kTotal8{8, 26};
+inline constexpr Address kMassFlow{9, 37};
+inline constexpr Address kVolumeFlow{9, 33};
+inline constexpr Address kDensity{9, 41};
+inline constexpr Address kTemperature{9, 45};
+
+// Function blocks 1 to 8 sit in the slots of their numbers; indexes are the block's own.
+inline constexpr uint8_t kFirstFunctionBlock = 1;
+inline constexpr uint8_t kLastFunctionBlock = 8;
+namespace fb {
+inline constexpr uint8_t kTargetMode = 21;
+inline constexpr uint8_t kModeBlock = 22;  // actual, permitted, normal
+inline constexpr uint8_t kAlarmSummary = 23;  // current, unacknowledged, unreported, disabled
+inline constexpr uint8_t kOut = 26;  // value (single) and status; TOTAL of a totalizer
+inline constexpr uint8_t kAiChannel = 30;
+inline constexpr uint8_t kAiFirstAlarm = 46;  // HI_HI_ALM, HI_ALM, LO_ALM, LO_LO_ALM
+inline constexpr uint8_t kAiSimulate = 50;  // status, value (single), enabled
+inline constexpr uint8_t kTotFirstAlarm = 38;
+}  // namespace fb
+// A block mode byte.
+inline constexpr uint8_t kModeAuto = 8;
+inline constexpr uint8_t kModeManual = 16;
+inline constexpr uint8_t kModeOutOfService = 128;
+// A channel names a transducer variable: 256 plus its index in the transducer block less 16.
+inline constexpr Address channelAddress(unsigned channel) {
+    return {9, static_cast<uint8_t>((channel & 0xFF) + 16)};
+}
+
+// The values of the device commands.
+namespace command {
+// PHYS/WRITE_LOCKING: 0 locks; any other value unlocks, 99 being the one the service page writes.
+inline constexpr unsigned kLock = 0;
+inline constexpr unsigned kUnlock = 99;
+// PHYS/FACTORY_RESET: each command has its service-page value and the one its value list names.
+inline constexpr unsigned kFactoryDefaults = 1;
+inline constexpr unsigned kWarmStart = 7097;
+inline constexpr unsigned kWarmStartListed = 2506;
+inline constexpr unsigned kAddressReset = 7031;
+inline constexpr unsigned kAddressResetListed = 2712;
+inline constexpr unsigned kEnableServiceCode = 59689;
+// TRANS/1/FlowCori/MANU/_resets.
+inline constexpr unsigned kInstrumentReset = 0;
+inline constexpr unsigned kTotalizerReset = 1;
+inline constexpr unsigned kErrorAcknowledge = 2;
+// TRANS/1/FlowCori/ZERO_POINT_ADJUST.
+inline constexpr unsigned kZeroPointStop = 0;
+inline constexpr unsigned kZeroPointStart = 1;
+}  // namespace command
 
 // In slot and index order.
 const std::vector<Parameter>& parameters();

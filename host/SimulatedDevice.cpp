@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "host/Qdv730Parameters.h"
 
@@ -17,7 +20,49 @@ constexpr uint8_t kStateConflict = 0xB5;
 constexpr uint8_t kAccessDenied = 0xB6;
 constexpr uint8_t kInvalidRange = 0xB7;
 
+namespace cmd = qdv730::command;
+namespace fb = qdv730::fb;
+
 constexpr float kAdjustedZeroPoint = 0.012f;
+constexpr size_t kRecordLength = 5;  // a value record: single and status
+constexpr size_t kAlarmRecordLength = 16;
+constexpr uint8_t kUnacknowledged = 2, kAcknowledged = 1;
+constexpr uint8_t kActiveNotReported = 4, kClearReported = 1;
+// The alarm summary bit of each limit alarm, in the order of SimulatedDevice::Alarm.
+constexpr int kSummaryBit[] = {1, 2, 4, 3};
+constexpr size_t kSummaryCurrent = 0, kSummaryUnacknowledged = 2;
+
+float floatAt(const std::vector<uint8_t>& b) {
+    return std::bit_cast<float>(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
+}
+
+void putFloat(std::vector<uint8_t>& b, size_t at, float value) {
+    auto bits = std::bit_cast<uint32_t>(value);
+    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(bits >> (24 - 8 * k));
+}
+
+void putBit(std::vector<uint8_t>& b, size_t offset, int bit, bool on) {
+    size_t at = offset + static_cast<size_t>(bit) / 8;
+    if (at >= b.size()) return;
+    auto mask = static_cast<uint8_t>(1u << (bit % 8));
+    b[at] = on ? b[at] | mask : b[at] & ~mask;
+}
+
+bool isAnalogInput(uint8_t slot) {
+    const qdv730::Parameter* out = qdv730::parameterAt(slot, fb::kOut);
+    return slot >= qdv730::kFirstFunctionBlock && slot <= qdv730::kLastFunctionBlock && out &&
+           out->name.find("/AI/") != std::string::npos;
+}
+
+struct ZeroPointName {
+    SimulatedDevice::ZeroPointAdjust behaviour;
+    const char* name;
+};
+constexpr ZeroPointName kZeroPointNames[] = {
+    {SimulatedDevice::ZeroPointAdjust::Normal, "normal"}, {SimulatedDevice::ZeroPointAdjust::Fail, "fail"},
+    {SimulatedDevice::ZeroPointAdjust::Refuse, "refuse"}, {SimulatedDevice::ZeroPointAdjust::Hang, "hang"},
+    {SimulatedDevice::ZeroPointAdjust::Ignore, "ignore"},
+};
 constexpr size_t kCodeLength = 9;
 
 bool is(const Address& a, uint8_t slot, uint8_t index) {
@@ -144,12 +189,143 @@ std::optional<SimulatedDevice::Answer> SimulatedDevice::fault() {
     return std::nullopt;
 }
 
+void SimulatedDevice::setZeroPointAdjust(ZeroPointAdjust behaviour) {
+    for (const auto& z : kZeroPointNames)
+        if (z.behaviour == behaviour)
+            image_.setOption(kZeroPointOption, behaviour == ZeroPointAdjust::Normal ? "" : z.name);
+}
+
+SimulatedDevice::ZeroPointAdjust SimulatedDevice::zeroPointAdjust() const {
+    const std::string name = image_.option(kZeroPointOption);
+    for (const auto& z : kZeroPointNames)
+        if (name == z.name) return z.behaviour;
+    return ZeroPointAdjust::Normal;
+}
+
+void SimulatedDevice::refresh() {
+    updateAdjustment();
+    updateMotion();
+    updateAnalogOutputs();
+}
+
 void SimulatedDevice::updateAdjustment() {
-    if (adjustEnd_ && now() >= *adjustEnd_) {
-        adjustEnd_.reset();
-        setByte(qdv730::kZeroPointAdjust.slot, qdv730::kZeroPointAdjust.index, 0);
+    if (!adjustEnd_ || now() < *adjustEnd_) return;
+    adjustEnd_.reset();
+    setByte(qdv730::kZeroPointAdjust.slot, qdv730::kZeroPointAdjust.index, cmd::kZeroPointStop);
+    if (adjustFails_) {
+        adjustFails_ = false;
+        setBit(qdv730::kConverterStatus.slot, qdv730::kConverterStatus.index, kConverterBitZeroFailed);
+        setBit(qdv730::kDiagnosis.slot, qdv730::kDiagnosis.index, kDiagnosisBitZeroPoint);
+    } else {
         setFloat(qdv730::kZeroPoint.slot, qdv730::kZeroPoint.index, kAdjustedZeroPoint);
     }
+}
+
+// A moving value is computed from where it stood when it last changed by other means (a
+// write, a reset, a test setting the image), so it does not drift with the number of reads.
+void SimulatedDevice::updateMotion() {
+    const int64_t t = now();
+    for (const auto& [key, rate] : image_.rates()) {
+        const auto* bytes = image_.find(key.first, key.second);
+        if (!bytes || bytes->size() < 4) continue;
+        const float present = floatAt(*bytes);
+        auto it = moving_.find(key);
+        if (it == moving_.end() || std::bit_cast<uint32_t>(it->second.last) != std::bit_cast<uint32_t>(present)) {
+            moving_[key] = {t, present, present};
+            continue;
+        }
+        const double seconds = static_cast<double>(t - it->second.origin) / 1000.0;
+        double offset = rate.perSecond * seconds;
+        if (rate.periodSeconds > 0) {
+            const double phase = std::fmod(seconds, rate.periodSeconds);
+            offset = rate.perSecond * (phase < rate.periodSeconds / 2 ? phase : rate.periodSeconds - phase);
+        }
+        const auto value = static_cast<float>(it->second.base + offset);
+        std::vector<uint8_t> moved = *bytes;
+        putFloat(moved, 0, value);
+        image_.set(key.first, key.second, std::move(moved));
+        it->second.last = value;
+    }
+}
+
+void SimulatedDevice::updateAnalogOutputs() {
+    for (uint8_t slot = qdv730::kFirstFunctionBlock; slot <= qdv730::kLastFunctionBlock; ++slot) {
+        if (!isAnalogInput(slot)) continue;
+        const auto* mode = image_.find(slot, fb::kModeBlock);
+        const auto* out = image_.find(slot, fb::kOut);
+        const auto* sim = image_.find(slot, fb::kAiSimulate);
+        const auto* channel = image_.find(slot, fb::kAiChannel);
+        if (!mode || mode->empty() || !out || out->size() != kRecordLength) continue;
+        if ((*mode)[0] != qdv730::kModeAuto) continue;  // manual keeps what was written
+        std::vector<uint8_t> value = *out;
+        if (sim && sim->size() == 6 && (*sim)[5] != 0) {
+            std::copy(sim->begin() + 1, sim->begin() + 5, value.begin());
+            value[4] = (*sim)[0];
+        } else if (channel && channel->size() == 2) {
+            const Address source = qdv730::channelAddress(bigEndian(*channel));
+            const auto* pv = image_.find(source.slot, source.index);
+            if (!pv || pv->size() != kRecordLength) continue;
+            value = *pv;
+        }
+        if (value != *out) image_.set(slot, fb::kOut, std::move(value));
+    }
+}
+
+std::optional<uint8_t> SimulatedDevice::functionBlockWrite(uint8_t slot, uint8_t index,
+                                                          const std::vector<uint8_t>& data) {
+    if (!isAnalogInput(slot) || (index != fb::kTargetMode && index != fb::kOut)) return std::nullopt;
+    const auto* modeBytes = image_.find(slot, fb::kModeBlock);
+    if (!modeBytes || modeBytes->size() < 2) return std::nullopt;
+    std::vector<uint8_t> mode = *modeBytes;
+    if (index == fb::kOut) {
+        if (mode[0] != qdv730::kModeManual) return kStateConflict;
+        image_.set(slot, index, data);
+        return 0;
+    }
+    const uint8_t target = data.at(0);
+    const bool oneMode = target != 0 && (target & (target - 1)) == 0;
+    if (!oneMode || (target & mode[1]) == 0) return kInvalidRange;
+    image_.set(slot, index, data);
+    mode[0] = target;
+    image_.set(slot, fb::kModeBlock, std::move(mode));
+    updateAnalogOutputs();
+    return 0;
+}
+
+bool SimulatedDevice::raiseAlarm(int block, Alarm alarm, float value, uint16_t subcode, bool active) {
+    if (block < qdv730::kFirstFunctionBlock || block > qdv730::kLastFunctionBlock) return false;
+    const auto slot = static_cast<uint8_t>(block);
+    const auto which = static_cast<int>(alarm);
+    const auto index = static_cast<uint8_t>((isAnalogInput(slot) ? fb::kAiFirstAlarm : fb::kTotFirstAlarm) + which);
+    std::vector<uint8_t> record(kAlarmRecordLength, 0);
+    record[0] = active ? kUnacknowledged : kAcknowledged;
+    record[1] = active ? kActiveNotReported : kClearReported;
+    record[10] = static_cast<uint8_t>(subcode >> 8);
+    record[11] = static_cast<uint8_t>(subcode);
+    putFloat(record, 12, value);
+    image_.set(slot, index, std::move(record));
+    if (const auto* sum = image_.find(slot, fb::kAlarmSummary)) {
+        std::vector<uint8_t> bits = *sum;
+        putBit(bits, kSummaryCurrent, kSummaryBit[which], active);
+        putBit(bits, kSummaryUnacknowledged, kSummaryBit[which], active);
+        image_.set(slot, fb::kAlarmSummary, std::move(bits));
+    }
+    return true;
+}
+
+void SimulatedDevice::setBit(uint8_t slot, uint8_t index, int bit, bool on) {
+    const auto* bytes = image_.find(slot, index);
+    if (!bytes || bit < 0) return;
+    std::vector<uint8_t> b = *bytes;
+    putBit(b, 0, bit, on);
+    image_.set(slot, index, std::move(b));
+}
+
+void SimulatedDevice::grantRights() {
+    uint8_t rights = kRightsOperator;
+    if (serviceCodeGiven_ && serviceCodeEnabled_) rights = kRightsService;
+    if (supervisorGiven_) rights = kRightsSupervisor;
+    setByte(qdv730::kAccessRights.slot, qdv730::kAccessRights.index, rights);
 }
 
 bool SimulatedDevice::writeLocked() const {
@@ -165,8 +341,7 @@ void SimulatedDevice::setFloat(uint8_t slot, uint8_t index, float value) {
     const auto* old = image_.find(slot, index);
     std::vector<uint8_t> bytes = old ? *old : std::vector<uint8_t>(4, 0);
     if (bytes.size() < 4) bytes.resize(4, 0);
-    auto bits = std::bit_cast<uint32_t>(value);
-    for (int k = 0; k < 4; ++k) bytes[k] = static_cast<uint8_t>(bits >> (24 - 8 * k));
+    putFloat(bytes, 0, value);
     image_.set(slot, index, std::move(bytes));
 }
 
@@ -179,7 +354,7 @@ SimulatedDevice::Answer SimulatedDevice::read(uint8_t slot, uint8_t index) {
 }
 
 SimulatedDevice::Answer SimulatedDevice::readImage(uint8_t slot, uint8_t index) {
-    updateAdjustment();
+    refresh();
     if (const qdv730::View* view = qdv730::viewAt(slot, index)) {
         Answer a;
         for (uint8_t member : view->members)
@@ -202,7 +377,7 @@ SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index,
                                                const std::vector<uint8_t>& data) {
     if (auto f = fault()) return *f;
     if (auto code = takeAddressError(slot, index)) return Answer{{}, *code, false};
-    updateAdjustment();
+    refresh();
     const auto* bytes = image_.find(slot, index);
     if (!bytes && !qdv730::viewAt(slot, index)) return Answer{{}, kInvalidIndex, false};
     const qdv730::Parameter* p = qdv730::parameterAt(slot, index);
@@ -213,31 +388,39 @@ SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index,
     if (writeLocked() && !unlocking) return Answer{{}, kAccessDenied, false};
     if (data.size() != bytes->size()) return Answer{{}, kWriteLengthError, false};
     if (access == qdv730::Access::Command) return command(slot, index, data);
+    if (auto code = functionBlockWrite(slot, index, data)) return Answer{{}, *code, false};
     image_.set(slot, index, data);
     return {};
 }
 
 SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index,
                                                  const std::vector<uint8_t>& data) {
-    unsigned value = bigEndian(data);
+    const unsigned value = bigEndian(data);
     if (is(qdv730::kFactoryReset, slot, index)) {
         switch (value) {
-            case 1: {
+            case cmd::kFactoryDefaults: {
+                // The memory goes back to the factory's; how the device behaves stays.
                 DeviceImage fresh = factory_;
+                for (const auto& [name, option] : image_.options()) fresh.setOption(name, option);
                 image_ = std::move(fresh);
                 adjustEnd_.reset();
+                serviceCodeEnabled_ = serviceCodeGiven_ = supervisorGiven_ = false;
                 break;
             }
-            case 7097:
-                setByte(qdv730::kAccessRights.slot, qdv730::kAccessRights.index, kRightsOperator);
+            case cmd::kWarmStart:
+            case cmd::kWarmStartListed:
+                serviceCodeEnabled_ = serviceCodeGiven_ = supervisorGiven_ = false;
+                grantRights();
                 adjustEnd_.reset();
-                setByte(qdv730::kZeroPointAdjust.slot, qdv730::kZeroPointAdjust.index, 0);
+                setByte(qdv730::kZeroPointAdjust.slot, qdv730::kZeroPointAdjust.index, cmd::kZeroPointStop);
                 break;
-            case 7031:
-            case 2712:
+            case cmd::kAddressReset:
+            case cmd::kAddressResetListed:
                 busAddress_ = kDefaultBusAddress;
                 break;
-            case 59689:
+            case cmd::kEnableServiceCode:
+                serviceCodeEnabled_ = true;
+                grantRights();
                 break;
             default:
                 return Answer{{}, kInvalidRange, false};
@@ -245,40 +428,52 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index,
         return {};
     }
     if (is(qdv730::kServicePassword, slot, index)) {
-        std::string code(data.begin(), data.end());
-        uint8_t rights = kRightsOperator;
-        if (!serviceCode_.empty() && code == padded(serviceCode_)) rights = kRightsService;
-        if (!supervisorPassword_.empty() && code == padded(supervisorPassword_)) rights = kRightsSupervisor;
-        setByte(qdv730::kAccessRights.slot, qdv730::kAccessRights.index, rights);
+        // Only whether the code matched is kept, never the code.
+        const std::string code(data.begin(), data.end());
+        serviceCodeGiven_ = !serviceCode_.empty() && code == padded(serviceCode_);
+        supervisorGiven_ = !supervisorPassword_.empty() && code == padded(supervisorPassword_);
+        grantRights();
         return {};
     }
     if (is(qdv730::kZeroPointAdjust, slot, index)) {
-        if (value > 1) return Answer{{}, kInvalidRange, false};
-        if (value == 1) {
-            if (adjustEnd_) return Answer{{}, kStateConflict, false};
-            const auto* d = image_.find(qdv730::kZeroCalDuration.slot, qdv730::kZeroCalDuration.index);
-            int64_t seconds = d && !d->empty() ? (*d)[0] : 30;
-            adjustEnd_ = now() + seconds * 1000;
-        } else {
+        if (value > cmd::kZeroPointStart) return Answer{{}, kInvalidRange, false};
+        if (value == cmd::kZeroPointStop) {
             adjustEnd_.reset();
+            adjustFails_ = false;
+            setByte(slot, index, cmd::kZeroPointStop);
+            return {};
         }
-        setByte(slot, index, static_cast<uint8_t>(value));
+        if (adjustEnd_) return Answer{{}, kStateConflict, false};
+        const ZeroPointAdjust behaviour = zeroPointAdjust();
+        if (behaviour == ZeroPointAdjust::Refuse) return Answer{{}, kStateConflict, false};
+        if (behaviour == ZeroPointAdjust::Ignore) return {};
+        if (behaviour == ZeroPointAdjust::Hang) {
+            adjustEnd_ = std::numeric_limits<int64_t>::max();
+        } else {
+            const auto* d = image_.find(qdv730::kZeroCalDuration.slot, qdv730::kZeroCalDuration.index);
+            const int64_t seconds = d && !d->empty() ? (*d)[0] : 30;
+            adjustEnd_ = now() + seconds * 1000;
+        }
+        adjustFails_ = behaviour == ZeroPointAdjust::Fail;
+        setByte(slot, index, cmd::kZeroPointStart);
         return {};
     }
     if (is(qdv730::kResets, slot, index)) {
         switch (value) {
-            case 0:
-                setByte(qdv730::kAccessRights.slot, qdv730::kAccessRights.index, kRightsOperator);
+            case cmd::kInstrumentReset:
+                serviceCodeGiven_ = supervisorGiven_ = false;
+                grantRights();
                 break;
-            case 1:
+            case cmd::kTotalizerReset:
                 for (const Address& a :
                      {qdv730::kTotal4, qdv730::kTotal8, qdv730::kMass, qdv730::kVolume, qdv730::kSolute})
                     if (image_.contains(a.slot, a.index)) setFloat(a.slot, a.index, 0.0f);
                 break;
-            case 2:
-                image_.set(qdv730::kConverterStatus.slot, qdv730::kConverterStatus.index,
-                           std::vector<uint8_t>(4, 0));
-                image_.set(qdv730::kDiagnosis.slot, qdv730::kDiagnosis.index, std::vector<uint8_t>(4, 0));
+            case cmd::kErrorAcknowledge:
+                for (const Address& a :
+                     {qdv730::kConverterStatus, qdv730::kDiagnosis, qdv730::kDiagnosisExtension})
+                    if (const auto* bits = image_.find(a.slot, a.index))
+                        image_.set(a.slot, a.index, std::vector<uint8_t>(bits->size(), 0));
                 break;
             default:
                 return Answer{{}, kInvalidRange, false};

@@ -2,28 +2,46 @@
 // A QDV730 on the bus, simulated: it answers DP-V1 reads and writes from its memory image,
 // executes the device commands and injects faults on request.
 //
-// Device commands (writes):
-//   PHYS/FACTORY_RESET      1 restores the factory image, 7097 warm start (access rights back
-//                           to operator), 7031 or 2712 bus address to 126, 59689 accepted; reads 0.
-//   PHYS/WRITE_LOCKING      0 locks every write but the lock and the service code (0xB6);
-//                           any other value unlocks.
-//   PHYS/MANU/SERVICE_PASSWORD  the service code grants service rights, the supervisor password
-//                           supervisor rights, anything else operator rights, in
-//                           PHYS/MANU/ACCESS_RIGHTS. A read never shows a code (nine blanks).
-//   TRANS/1/FlowCori/ZERO_POINT_ADJUST  1 starts the adjustment: the device reports 1 for
-//                           MANU/_zero_cal_duration seconds of its clock, then 0 with a new
-//                           ZERO_POINT.
-//   TRANS/1/FlowCori/MANU/_resets  0 instrument reset, 1 totalizer reset (totals and
-//                           quantities to 0), 2 error acknowledgement (converter status and
-//                           diagnosis cleared).
+// Device commands (writes; the values are named in qdv730::command):
+//   PHYS/FACTORY_RESET (0/35) 1 restores the factory image; 7097 or 2506 warm start (access
+//                           rights back to operator, service code disabled, adjustment
+//                           stopped); 7031 or 2712 bus address to 126; 59689 enables the
+//                           service code. Reads 0.
+//   PHYS/WRITE_LOCKING (0/34)  0 locks every write but the lock and the service code (0xB6);
+//                           any other value (99) unlocks.
+//   PHYS/MANU/SERVICE_PASSWORD (0/72)  the supervisor password grants supervisor rights; the
+//                           service code grants service rights once the service code is
+//                           enabled (before or after it is sent); anything else operator
+//                           rights, in PHYS/MANU/ACCESS_RIGHTS (0/75). A read never shows a
+//                           code (nine blanks); the image never holds one.
+//   TRANS/1/FlowCori/ZERO_POINT_ADJUST (9/29)  1 starts the adjustment: the device reports 1
+//                           for MANU/_zero_cal_duration (9/164) seconds of its clock, then 0
+//                           with a new ZERO_POINT (9/28); 0 stops it. The option
+//                           "zero-point-adjust" makes it go otherwise (see ZeroPointAdjust).
+//   TRANS/1/FlowCori/MANU/_resets (9/224)  0 instrument reset (access rights to operator),
+//                           1 totalizer reset (totals and quantities to 0), 2 error
+//                           acknowledgement (converter status 9/143, PHYS/DIAGNOSIS 0/29 and
+//                           PHYS/DIAGNOSIS_EXTENSION 0/30 cleared).
+// Function blocks (slot = block number 1..8):
+//   TARGET_MODE (n/21) of an analog input takes one of the modes MODE_BLK (n/22) permits
+//                           (else 0xB7); the actual mode follows it.
+//   OUT (n/26) of an analog input: in manual mode (16) it is written and keeps what was
+//                           written; in any other mode a write is refused (0xB5). In
+//                           automatic mode (8) OUT follows SIMULATE (n/50: status, value,
+//                           enabled) while its Enabled byte is not 0, else the transducer
+//                           variable its CHANNEL (n/30) names; out of service (128) it stays.
+//   Alarm records (HI_HI_ALM, HI_ALM, LO_ALM, LO_LO_ALM: n/46..49 of an analog input, n/38..41
+//                           of a totalizer) and ALARM_SUM (n/23) are set by raiseAlarm.
+// Measured values move on the device's clock as the image's rates say (DeviceImage).
 // Errors: unknown slot or index 0xB0, wrong write length 0xB1, read-only or locked 0xB6,
-// command value out of range 0xB7, adjustment already running 0xB5.
+// command value out of range 0xB7, adjustment already running or OUT outside manual mode 0xB5.
 //
 // The device has no built-in code or password: until they are set, no code is accepted and the
 // supervisor password reads as blanks. Neither is ever kept in the memory image.
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +69,29 @@ class SimulatedDevice {
     static constexpr uint8_t kRightsService = 0x06;
     static constexpr uint8_t kRightsSupervisor = 0x0E;
     static constexpr int kDefaultBusAddress = 126;
+
+    // The image option "zero-point-adjust": normal (also when not set); fail (runs its time,
+    // then ends with the zero point unchanged and the converter status and diagnosis bits of a
+    // failed adjustment set); refuse (the start is answered 0xB5); hang (reports 1 for ever);
+    // ignore (takes the start and keeps reporting 0).
+    static constexpr const char* kZeroPointOption = "zero-point-adjust";
+    enum class ZeroPointAdjust { Normal, Fail, Refuse, Hang, Ignore };
+    void setZeroPointAdjust(ZeroPointAdjust behaviour);
+    ZeroPointAdjust zeroPointAdjust() const;
+    // The bits the device sets when an adjustment fails: converter status and PHYS/DIAGNOSIS.
+    static constexpr int kConverterBitZeroFailed = 8;
+    static constexpr int kDiagnosisBitZeroPoint = 8;
+
+    // The limit alarms of a function block, in the order of their records.
+    enum class Alarm { HiHi, Hi, Lo, LoLo };
+    // Makes a limit alarm of function block 1..8 active and unacknowledged with the value that
+    // caused it (AlarmState 4, Unacknowledged 2, the time stamp left 0) and sets its
+    // bit in ALARM_SUM Current and Unacknowledged; active false clears it (AlarmState 1,
+    // Unacknowledged 1, bits cleared). The summary bits: 1 high-high, 2 high, 3 low-low, 4 low,
+    // numbered as setBit does. False for a block number out of range.
+    bool raiseAlarm(int block, Alarm alarm, float value, uint16_t subcode = 0, bool active = true);
+    // Sets bit n of an octet-string parameter (DIAGNOSIS, converter status): byte n / 8, bit n % 8.
+    void setBit(uint8_t slot, uint8_t index, int bit, bool on = true);
 
     SimulatedDevice();
     // image is both the present memory and what a factory reset restores.
@@ -110,7 +151,12 @@ class SimulatedDevice {
     void applyDataFault(uint8_t slot, uint8_t index, Answer& answer);
     Answer readImage(uint8_t slot, uint8_t index);
     Answer command(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data);
+    void refresh();
     void updateAdjustment();
+    void updateMotion();
+    void updateAnalogOutputs();
+    std::optional<uint8_t> functionBlockWrite(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data);
+    void grantRights();
     bool writeLocked() const;
     void setByte(uint8_t slot, uint8_t index, uint8_t value);
     void setFloat(uint8_t slot, uint8_t index, float value);
@@ -131,6 +177,16 @@ class SimulatedDevice {
     std::vector<AddressFault> addressFaults_;
     int64_t delayMs_ = 0;
     std::optional<int64_t> adjustEnd_;
+    bool adjustFails_ = false;
+    bool serviceCodeEnabled_ = false;
+    bool serviceCodeGiven_ = false;  // the last code sent was the service code
+    bool supervisorGiven_ = false;
+    struct Moving {
+        int64_t origin;  // device clock at the base value
+        float base;
+        float last;  // what the device last put there
+    };
+    std::map<DeviceImage::Key, Moving> moving_;
 };
 
 }  // namespace host

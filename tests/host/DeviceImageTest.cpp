@@ -34,6 +34,37 @@ TEST(DeviceImage, GarbageLinesAreSkippedAndCounted) {
     EXPECT_TRUE(image.find(5, 16)->empty());
 }
 
+TEST(DeviceImage, RateAndOptionLines) {
+    DeviceImage::LoadReport report;
+    DeviceImage image = DeviceImage::parse(
+        "4 26 4690000080\n"
+        "rate 4 26 0.25\n"
+        "rate 9 37 -0.001 60  # swings\n"
+        "rate 9 41 0\n"
+        "option zero-point-adjust hang\n"
+        "rate 9 37 1 0\n"
+        "rate 9 37 1 nan\n"
+        "rate 9 300 1\n"
+        "rate 9 37\n"
+        "option lonely\n"
+        "option a b c\n",
+        &report);
+    EXPECT_EQ(report.entries, 1u);
+    EXPECT_EQ(report.skippedLines, (std::vector<size_t>{6, 7, 8, 9, 10, 11}));
+    ASSERT_NE(image.rate(4, 26), nullptr);
+    EXPECT_EQ(*image.rate(4, 26), (DeviceImage::Rate{0.25, 0}));
+    EXPECT_EQ(*image.rate(9, 37), (DeviceImage::Rate{-0.001, 60}));
+    EXPECT_EQ(image.rate(9, 41), nullptr) << "a rate of 0 is no rate";
+    EXPECT_EQ(image.option("zero-point-adjust"), "hang");
+    EXPECT_EQ(image.option("other"), "");
+
+    const std::string text = image.toText();
+    EXPECT_NE(text.find("rate 9 37 -0.001 60\n"), std::string::npos);
+    EXPECT_NE(text.find("option zero-point-adjust hang\n"), std::string::npos);
+    EXPECT_EQ(DeviceImage::parse(text), image);
+    EXPECT_THROW(image.setOption("two words", "x"), com::Error);
+}
+
 TEST(DeviceImage, SavedImageLoadsBackUnchanged) {
     DeviceImage image = qdv730::defaultImage();
     std::string path = ::testing::TempDir() + "h7_image.txt";

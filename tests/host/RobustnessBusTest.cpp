@@ -132,6 +132,8 @@ class RobustnessBusTest : public testsupport::FrameFixture {
   protected:
     void SetUp() override {
         FrameFixture::SetUp();
+        // Still measured values: a later upload is compared with the first one.
+        device->image().clearRates();
         dtm = frame->newInstance(kTag, kDeviceType);
         ASSERT_NE(dtm, nullptr);
         bus = std::make_shared<host::FrameCommunication>(device, &loop);

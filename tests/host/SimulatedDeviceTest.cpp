@@ -44,6 +44,11 @@ TEST_F(DeviceCommands, ServiceCodeSetsTheAccessRightsAndIsNeverReadBack) {
 
     device.setServiceCode("SRV-4711X");
     device.setSupervisorPassword("SUPERVISE");
+    EXPECT_EQ(write(kServicePassword, text("SRV-4711X")), 0);
+    EXPECT_EQ(rights(), SimulatedDevice::kRightsOperator) << "the service code is not enabled yet";
+    EXPECT_EQ(write(kFactoryReset, u16(command::kEnableServiceCode)), 0);
+    EXPECT_EQ(rights(), SimulatedDevice::kRightsService) << "enabled after the code was sent";
+
     struct Case {
         const char* code;
         uint8_t rights;
@@ -62,6 +67,12 @@ TEST_F(DeviceCommands, ServiceCodeSetsTheAccessRightsAndIsNeverReadBack) {
     EXPECT_EQ(write(kServicePassword, text("SRV-4711")), 0xB1) << "a code has nine characters";
     EXPECT_EQ(device.image().toText().find("53525"), std::string::npos)
         << "the code is not kept in the image";
+
+    EXPECT_EQ(write(kServicePassword, text("SRV-4711X")), 0);
+    EXPECT_EQ(write(kFactoryReset, u16(command::kWarmStart)), 0);
+    EXPECT_EQ(rights(), SimulatedDevice::kRightsOperator);
+    EXPECT_EQ(write(kServicePassword, text("SRV-4711X")), 0);
+    EXPECT_EQ(rights(), SimulatedDevice::kRightsOperator) << "a warm start disables the service code";
 }
 
 TEST_F(DeviceCommands, WriteLockingRefusesWritesUntilUnlocked) {
@@ -85,14 +96,19 @@ TEST_F(DeviceCommands, FactoryResetCommands) {
     EXPECT_EQ(rights(), SimulatedDevice::kRightsOperator) << "warm start";
     EXPECT_EQ(read(kTagDesc), text(std::string(32, 'B')));
 
+    device.setZeroPointAdjust(SimulatedDevice::ZeroPointAdjust::Hang);
     EXPECT_EQ(write(kFactoryReset, u16(1)), 0);
     EXPECT_EQ(read(kTagDesc), factoryTag);
+    EXPECT_EQ(device.zeroPointAdjust(), SimulatedDevice::ZeroPointAdjust::Hang) << "behaviour is no memory";
     EXPECT_EQ(read(kFactoryReset), u16(0));
 
-    device.setBusAddress(12);
-    EXPECT_EQ(write(kFactoryReset, u16(7031)), 0);
-    EXPECT_EQ(device.busAddress(), 126);
-    EXPECT_EQ(write(kFactoryReset, u16(59689)), 0);
+    for (unsigned addressReset : {command::kAddressReset, command::kAddressResetListed}) {
+        device.setBusAddress(12);
+        EXPECT_EQ(write(kFactoryReset, u16(addressReset)), 0);
+        EXPECT_EQ(device.busAddress(), 126);
+    }
+    EXPECT_EQ(write(kFactoryReset, u16(command::kEnableServiceCode)), 0);
+    EXPECT_EQ(write(kFactoryReset, u16(command::kWarmStartListed)), 0);
     EXPECT_EQ(write(kFactoryReset, u16(4711)), 0xB7);
 }
 
@@ -136,4 +152,142 @@ TEST_F(DeviceCommands, ViewsAreComposedFromTheirMembers) {
     EXPECT_EQ(read({9, 136}).size(), 28u);  // MANU/VIEW_M3/
     EXPECT_EQ(read({5, 240}).size(), 18u);  // FUNC/5/AI/VIEW1/
     EXPECT_EQ(write({9, 240}, view), 0xB6);
+}
+
+TEST_F(DeviceCommands, ZeroPointAdjustmentCanBeMadeToGoWrong) {
+    using Z = SimulatedDevice::ZeroPointAdjust;
+    struct Case {
+        Z behaviour;
+        uint8_t startAnswer;
+        uint8_t reportedWhileRunning;
+        uint8_t reportedLongAfter;
+        bool zeroPointMoves;
+        bool failureBits;
+    } cases[] = {
+        {Z::Normal, 0, 1, 0, true, false},  {Z::Fail, 0, 1, 0, false, true},
+        {Z::Refuse, 0xB5, 0, 0, false, false}, {Z::Hang, 0, 1, 1, false, false},
+        {Z::Ignore, 0, 0, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        device = SimulatedDevice();
+        device.setClock([this] { return clock; });
+        clock = 0;
+        device.setZeroPointAdjust(c.behaviour);
+        EXPECT_EQ(device.zeroPointAdjust(), c.behaviour);
+        const Bytes zeroPoint = read(kZeroPoint);
+        EXPECT_EQ(write(kZeroPointAdjust, {1}), c.startAnswer);
+        clock = 10000;
+        EXPECT_EQ(read(kZeroPointAdjust), Bytes{c.reportedWhileRunning});
+        clock = 1000000;
+        EXPECT_EQ(read(kZeroPointAdjust), Bytes{c.reportedLongAfter});
+        EXPECT_EQ(read(kZeroPoint) != zeroPoint, c.zeroPointMoves);
+        EXPECT_EQ(read(kConverterStatus) != Bytes(4, 0), c.failureBits);
+        EXPECT_EQ(read(kDiagnosis) != Bytes(4, 0), c.failureBits);
+        if (c.behaviour == Z::Hang) {
+            EXPECT_EQ(write(kZeroPointAdjust, {0}), 0) << "a hanging adjustment can be stopped";
+            EXPECT_EQ(read(kZeroPointAdjust), Bytes{0});
+        }
+    }
+    EXPECT_EQ(SimulatedDevice().zeroPointAdjust(), Z::Normal);
+}
+
+TEST_F(DeviceCommands, MeasuredValuesMoveOnTheDeviceClock) {
+    const float total = floatAt(read(kTotal4));
+    const float flow = floatAt(read(kMassFlow));
+    EXPECT_EQ(read(kTotal4), read(kTotal4)) << "still while the clock stands";
+
+    clock = 10000;
+    EXPECT_NEAR(floatAt(read(kTotal4)), total + 1.536f, 0.01f) << "the total counts steadily";
+    EXPECT_NEAR(floatAt(read(kMassFlow)), flow + 0.01f, 1e-5f) << "the flow swings up";
+    clock = 60000;
+    EXPECT_NEAR(floatAt(read(kMassFlow)), flow, 1e-5f) << "and back within its period";
+    EXPECT_EQ(read(kMassFlow).at(4), 0x80) << "the status stays";
+
+    // A reset puts the total to 0; it counts on from there.
+    EXPECT_EQ(write(kResets, {uint8_t(command::kTotalizerReset)}), 0);
+    EXPECT_EQ(floatAt(read(kTotal4)), 0.0f);
+    clock = 70000;
+    EXPECT_NEAR(floatAt(read(kTotal4)), 1.536f, 1e-4f);
+
+    // A rate of 0 keeps a value still; the same reads at the same times give the same values.
+    device.image().setRate(kTotal4.slot, kTotal4.index, {});
+    clock = 80000;
+    EXPECT_NEAR(floatAt(read(kTotal4)), 1.536f, 1e-4f);
+    SimulatedDevice a, b;
+    for (SimulatedDevice* d : {&a, &b}) {
+        int64_t t = 0;
+        d->setClock([&t] { return t; });
+        for (t = 0; t <= 90000; t += 7000) d->read(kDensity.slot, kDensity.index);
+    }
+    EXPECT_EQ(a.image(), b.image());
+}
+
+TEST_F(DeviceCommands, AnalogOutputFollowsItsChannelSimulationOrTheOperator) {
+    constexpr uint8_t ai = 2;  // density
+    const Address out{ai, fb::kOut}, target{ai, fb::kTargetMode}, mode{ai, fb::kModeBlock},
+        simulate{ai, fb::kAiSimulate};
+    auto record = [](float v, uint8_t status) {
+        Bytes b(5);
+        const auto bits = std::bit_cast<uint32_t>(v);
+        for (int k = 0; k < 4; ++k) b[k] = uint8_t(bits >> (24 - 8 * k));
+        b[4] = status;
+        return b;
+    };
+    device.image().set(kDensity.slot, kDensity.index, record(1.25f, 0x80));
+    EXPECT_EQ(read(out), record(1.25f, 0x80)) << "automatic: the channel's value";
+    EXPECT_EQ(write(out, record(2.0f, 0x80)), 0xB5) << "no output written outside manual mode";
+
+    Bytes sim = {0x4C, 0, 0, 0, 0, 1};  // status, value, enabled
+    const auto simBits = std::bit_cast<uint32_t>(7.5f);
+    for (int k = 0; k < 4; ++k) sim[1 + k] = uint8_t(simBits >> (24 - 8 * k));
+    EXPECT_EQ(write(simulate, sim), 0);
+    EXPECT_EQ(read(out), record(7.5f, 0x4C)) << "simulated value and status";
+    sim[5] = 0;
+    EXPECT_EQ(write(simulate, sim), 0);
+    EXPECT_EQ(read(out), record(1.25f, 0x80)) << "simulation off: the channel again";
+
+    struct Case {
+        uint8_t mode;
+        uint8_t answer;
+    } modes[] = {{qdv730::kModeManual, 0}, {qdv730::kModeOutOfService, 0}, {qdv730::kModeAuto, 0},
+                 {4, 0xB7}, {qdv730::kModeAuto | qdv730::kModeManual, 0xB7}, {0, 0xB7}};
+    for (const auto& c : modes) {
+        SCOPED_TRACE(int(c.mode));
+        const Bytes before = read(mode);
+        EXPECT_EQ(write(target, {c.mode}), c.answer);
+        EXPECT_EQ(read(mode).at(0), c.answer == 0 ? c.mode : before.at(0)) << "the actual mode follows";
+    }
+    ASSERT_EQ(write(target, {qdv730::kModeManual}), 0);
+    EXPECT_EQ(write(out, record(3.0f, 0x80)), 0);
+    device.image().set(kDensity.slot, kDensity.index, record(1.5f, 0x80));
+    EXPECT_EQ(read(out), record(3.0f, 0x80)) << "manual: the operator's value stays";
+    EXPECT_EQ(read({ai, 240}).size(), 18u) << "the view carries the output";
+}
+
+TEST_F(DeviceCommands, AlarmsAndErrorBitsUntilAcknowledged) {
+    using A = SimulatedDevice::Alarm;
+    EXPECT_FALSE(device.raiseAlarm(9, A::Hi, 1.0f));
+    ASSERT_TRUE(device.raiseAlarm(3, A::HiHi, 420.5f, 7));
+    ASSERT_TRUE(device.raiseAlarm(4, A::LoLo, -1.0f));  // a totalizer
+    const Bytes hiHi = read({3, fb::kAiFirstAlarm});
+    ASSERT_EQ(hiHi.size(), 16u);
+    EXPECT_EQ(hiHi[0], 2) << "not acknowledged";
+    EXPECT_EQ(hiHi[1], 4) << "active";
+    EXPECT_EQ((Bytes(hiHi.begin() + 10, hiHi.end())), (Bytes{0, 7, 0x43, 0xD2, 0x40, 0}));
+    EXPECT_EQ(read({3, fb::kAlarmSummary}), (Bytes{0x02, 0, 0x02, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(read({4, fb::kTotFirstAlarm + 3}).at(1), 4);
+    EXPECT_EQ(read({4, fb::kAlarmSummary}), (Bytes{0x08, 0, 0x08, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(device.raiseAlarm(3, A::HiHi, 400.0f, 7, false));
+    EXPECT_EQ(read({3, fb::kAlarmSummary}), Bytes(8, 0));
+    EXPECT_EQ(read({3, fb::kAiFirstAlarm}).at(1), 1) << "clear";
+
+    device.setBit(kDiagnosis.slot, kDiagnosis.index, 31);
+    device.setBit(kDiagnosisExtension.slot, kDiagnosisExtension.index, 2);
+    device.setBit(kConverterStatus.slot, kConverterStatus.index, 5);
+    EXPECT_EQ(read(kDiagnosis), (Bytes{0, 0, 0, 0x80}));
+    EXPECT_EQ(write(kResets, {uint8_t(command::kErrorAcknowledge)}), 0);
+    EXPECT_EQ(read(kDiagnosis), Bytes(4, 0));
+    EXPECT_EQ(read(kDiagnosisExtension), Bytes(6, 0));
+    EXPECT_EQ(read(kConverterStatus), Bytes(4, 0));
 }

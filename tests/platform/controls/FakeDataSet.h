@@ -12,43 +12,15 @@
 #include "platform/controls/IPrivateParamLink.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "tests/support/FakeDataElement.h"
 #include "platform/ui/ImageList.h"
 
 namespace fake {
 
-struct Element : PXKRT02::IPrivateDataElement {
-    std::string name, label;
-    int32_t flags = 0;
-    com::Variant value;
+// An element with the label its field shows and a count of the commits that reached it.
+struct Element : testsupport::FakeDataElement {
+    std::string label;
     int commits = 0;
-
-    std::string Name() const override { return name; }
-    void Name(const std::string& v) override { name = v; }
-    int32_t ValueType() const override { return 14; }
-    void ValueType(int32_t) override {}
-    int32_t ValueTypeLength() const override { return 0; }
-    void ValueTypeLength(int32_t) override {}
-    int32_t StatusFlags() const override { return flags; }
-    void StatusFlags(int32_t v) override { flags = v; }
-    int32_t ElementMode() const override { return 0; }
-    void ElementMode(int32_t) override {}
-    com::Variant TransientValue() const override { return value; }
-    void TransientValue(const com::Variant& v) override { value = v; }
-    com::Variant PersistentValue() const override { return {}; }
-    void PersistentValue(const com::Variant&) override {}
-    com::Variant DeviceValue() const override { return {}; }
-    void DeviceValue(const com::Variant&) override {}
-    bool InitNew(const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool ReadFromPropBag(com::PropertyBag&, const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool WriteToPropBag(com::PropertyBag&, const PXKRT02::IDTMContextPtr&) override { return true; }
-    bool ReadFromDtmVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return false; }
-    bool WriteToDtmVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return false; }
-    bool WriteToDocVariable(xml::Node, const PXKRT02::IDTMContextPtr&) override { return false; }
-    bool IsUploadParam(const PXKRT02::IDTMContextPtr&) override { return false; }
-    bool IsDownloadParam(const PXKRT02::IDTMContextPtr&) override { return false; }
-    bool IsDeviceCommand(const PXKRT02::IDTMContextPtr&) override { return false; }
-    int32_t NestProcessLevel() const override { return 0; }
-    void NestProcessLevel(int32_t) override {}
 };
 
 using ElementPtr = std::shared_ptr<Element>;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "datamodel/clsDataElement.h"
+#include "host/BusLog.h"
+#include "host/Qdv730Parameters.h"
 #include "pages/common/PageBase.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -35,6 +37,7 @@ class OnlineFixture : public pagetest::PageFixture {
         PageFixture::SetUp();
         ASSERT_TRUE(dtm->SetLanguage(1033));  // labels and value lists in English
         connect();
+        bus->setBusLog(std::make_shared<host::BusLog>([this](const std::string& l) { busLines.push_back(l); }));
     }
 
     // A page created by ProgID and initialised as the host would.
@@ -67,6 +70,32 @@ class OnlineFixture : public pagetest::PageFixture {
         return boxes;
     }
     std::string langText(const std::string& key) const { return QDV730DTM::GetLangText(ctx, key); }
+
+    // The transactions on the bus so far, as "write 0/34".
+    std::vector<std::string> ops() const {
+        std::vector<std::string> out;
+        for (const auto& l : busLines) {
+            const bool write = l.find(" write ") != std::string::npos;
+            const auto s = l.find("slot="), i = l.find(" index="), d = l.find(" data=");
+            out.push_back(std::string(write ? "write " : "read ") + l.substr(s + 5, i - s - 5) + "/" +
+                          l.substr(i + 7, d - i - 7));
+        }
+        return out;
+    }
+    int writes() const {
+        int n = 0;
+        for (const auto& o : ops()) n += o.rfind("write", 0) == 0;
+        return n;
+    }
+    std::vector<uint8_t> onDevice(host::qdv730::Address a) { return device->read(a.slot, a.index).data; }
+    // Clicks with the answer given to the question, then lets the bus answer.
+    void clickAnswering(ui::Driver& driver, const std::string& button, int32_t answer) {
+        prompt->answer(answer);
+        ASSERT_TRUE(driver.click(button)) << button;
+        settle();
+    }
+
+    std::vector<std::string> busLines;
 };
 
 }  // namespace onlinetest

@@ -3,6 +3,7 @@
 // failures, cancel and read, the hand-ticked poll, the release, and the user-level gate.
 
 #include <gmock/gmock.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "host/BusLog.h"
@@ -25,9 +26,6 @@ class CalibTest : public OnlineFixture {
   protected:
     void SetUp() override {
         OnlineFixture::SetUp();
-        bus->setBusLog(std::make_shared<host::BusLog>([this](const std::string& l) {
-            if (l.find("slot=9 index=29") != std::string::npos) ++adjustTransactions;
-        }));
         adjustDuration(10);
         page = open<ctlCalib>("QDV730DTM.ctlCalib", "F.4$");
         driver = std::make_unique<ui::Driver>(page);
@@ -37,6 +35,10 @@ class CalibTest : public OnlineFixture {
         prompt->answer(kYes);
         ASSERT_TRUE(driver->click("cmdZeroAdjust"));
         settle();
+    }
+    long adjustTransactions() const {
+        return std::count_if(busLines.begin(), busLines.end(),
+                             [](const std::string& l) { return l.find("slot=9 index=29") != std::string::npos; });
     }
     long shown() const { return element("~/ZERO_POINT_ADJUST")->TransientValue().toLong(); }
     bool ticked() const { return page->get<ui::CheckBox>("chkCycle")->value() != 0; }
@@ -52,7 +54,6 @@ class CalibTest : public OnlineFixture {
 
     std::shared_ptr<ctlCalib> page;
     std::unique_ptr<ui::Driver> driver;
-    int adjustTransactions = 0;
 };
 
 TEST_F(CalibTest, UsualRunGoesThroughEveryStateAndEndsThePolling) {
@@ -69,9 +70,9 @@ TEST_F(CalibTest, UsualRunGoesThroughEveryStateAndEndsThePolling) {
     EXPECT_THAT(pollStates(5), ElementsAre(2, 2, 3, 0, 0));
     EXPECT_FALSE(ticked());
     EXPECT_FALSE(ctx->GUIs()->CycleActive());
-    const int after = adjustTransactions;
+    const int after = adjustTransactions();
     loop.advance(20000);
-    EXPECT_EQ(adjustTransactions, after);  // no poll once idle
+    EXPECT_EQ(adjustTransactions(), after);  // no poll once idle
     EXPECT_THAT(takeBoxes(), IsEmpty());
 }
 
@@ -95,9 +96,9 @@ TEST_F(CalibTest, DeviceThatNeverFinishesIsFollowedUntilCancelThenRead) {
     ASSERT_TRUE(driver->click("cmdCancel"));
     EXPECT_FALSE(ticked());
     EXPECT_FALSE(ctx->GUIs()->CycleActive());
-    const int after = adjustTransactions;
+    const int after = adjustTransactions();
     loop.advance(12000);
-    EXPECT_EQ(adjustTransactions, after);
+    EXPECT_EQ(adjustTransactions(), after);
     EXPECT_EQ(shown(), 2);  // cancel writes nothing and keeps the state
 
     // A read while the device still adjusts shows it without polling; ticking follows it.
@@ -167,9 +168,9 @@ TEST_F(CalibTest, ReleaseWhilePollingStopsEveryPoll) {
     EXPECT_TRUE(page->PrepareToRelease());
     EXPECT_FALSE(ticked());
     EXPECT_FALSE(ctx->GUIs()->CycleActive());
-    const int after = adjustTransactions;
+    const int after = adjustTransactions();
     loop.advance(20000);
-    EXPECT_EQ(adjustTransactions, after);
+    EXPECT_EQ(adjustTransactions(), after);
 }
 
 TEST_F(CalibTest, StartNeedsAUserAboveObserverAndAnUnlockedDataSet) {

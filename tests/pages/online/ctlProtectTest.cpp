@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "host/BusLog.h"
-#include "host/Qdv730Parameters.h"
 #include "platform/ui/StandardControls.h"
 #include "tests/pages/online/OnlineFixture.h"
 
@@ -26,35 +24,13 @@ class ProtectTest : public OnlineFixture {
   protected:
     void SetUp() override {
         OnlineFixture::SetUp();
-        bus->setBusLog(std::make_shared<host::BusLog>([this](const std::string& l) { busLines.push_back(l); }));
         page = open("QDV730DTM.ctlProtect", "F.2$");
         driver = std::make_unique<ui::Driver>(page);
     }
-    std::vector<uint8_t> onDevice(q::Address a) { return device->read(a.slot, a.index).data; }
-    // Clicks with the answer given to the question, then lets the bus answer.
     void clickAnswering(const std::string& button, int32_t answer) {
-        prompt->answer(answer);
-        ASSERT_TRUE(driver->click(button));
-        settle();
-    }
-    // The transactions on the bus so far, as "write 0/34".
-    std::vector<std::string> ops() const {
-        std::vector<std::string> out;
-        for (const auto& l : busLines) {
-            const bool write = l.find(" write ") != std::string::npos;
-            const auto s = l.find("slot="), i = l.find(" index="), d = l.find(" data=");
-            out.push_back(std::string(write ? "write " : "read ") + l.substr(s + 5, i - s - 5) + "/" +
-                          l.substr(i + 7, d - i - 7));
-        }
-        return out;
-    }
-    int writes() const {
-        int n = 0;
-        for (auto& l : busLines) n += l.find(" write ") != std::string::npos;
-        return n;
+        OnlineFixture::clickAnswering(*driver, button, answer);
     }
 
-    std::vector<std::string> busLines;
     std::shared_ptr<PageBase> page;
     std::unique_ptr<ui::Driver> driver;
 };
@@ -127,13 +103,17 @@ TEST_F(ProtectTest, ServiceCodeIsSentOnceThenLeavesMemory) {
     EXPECT_THAT(boxes[0].text, HasSubstr(code->Label()));
     EXPECT_EQ(writes(), 0);
 
+    // The device takes a code once it is enabled.
+    clickAnswering("cmdEnableServiceCode", kYes);
+    takeBoxes();
+    busLines.clear();
     ASSERT_TRUE(driver->type("ctlParameter(0)", "SVC-12345"));
     EXPECT_THAT(driver->state("ctlParameter(0)"), Not(HasSubstr("SVC")));
     clickAnswering("cmdServiceCode", kYes);
     boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_THAT(boxes[0].text, HasSubstr(code->Label()));
-    EXPECT_EQ(writes(), 1);
+    EXPECT_THAT(ops(), ElementsAre("write 0/72", "read 0/72", "read 0/75"));
     // The device granted service rights, which the page read back in the same transfer.
     EXPECT_EQ(element("PHYS/MANU/ACCESS_RIGHTS")->DeviceValue().toLong(), host::SimulatedDevice::kRightsService);
     EXPECT_EQ(code->TransientValue().toString(), std::string(9, ' '));

@@ -4,7 +4,9 @@
 #include "dtm/PlatformHelpers.h"
 #include "dtm/Trace.h"
 #include "pages/common/PageBase.h"
+#include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IOnlineProcess.h"
 #include "platform/runtime/IParameters.h"
@@ -18,6 +20,7 @@ namespace QDV730DTM {
 namespace {
 
 constexpr int32_t kMarkedForUpload = 0x10;
+constexpr int32_t kEditedOnline = 0x20;
 constexpr int32_t kYesNoQuestionNoDefault =
     PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Question | PXKRT02::msgbox::DefaultButton2;
 
@@ -56,14 +59,21 @@ std::string DeviceWrite::Question(const std::string& key, const std::string& p1)
 
 void DeviceWrite::SetCommand(const char* path, const com::Variant& value) {
     auto context = page_.GetDTMContext();
-    command_ = context ? context->Parameters()->Item(path) : nullptr;
+    command_ = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
     if (!command_) return;
     before_ = command_->TransientValue();
     command_->TransientValue(value);
+    // Like a value the user typed: a cyclic read of the element must not replace it before the
+    // write has gone out (the write's answer clears the mark).
+    command_->SetStatusFlag(kEditedOnline);
 }
 
 void DeviceWrite::EndCommand(bool started) {
-    if (command_ && !started && group_ && group_->IsBusy() != 0) command_->TransientValue(before_);
+    if (command_ && !started) {
+        // Not sent: the next read shows the device's value again.
+        command_->ClearStatusFlag(kEditedOnline);
+        if (group_ && group_->IsBusy() != 0) command_->TransientValue(before_);
+    }
     command_.reset();
     before_ = com::Variant();
 }
@@ -102,8 +112,18 @@ bool DeviceWrite::IsOwnProcess(const std::string& processId) const {
     return group_ && group_->IsOwnProcess(processId);
 }
 
+void DeviceWrite::ReleaseMarks(const std::string& processId) {
+    auto context = page_.GetDTMContext();
+    if (!context || !IsOwnProcess(processId)) return;
+    // A write that got no answer keeps no mark that would hide the device's value from reads.
+    for (const auto& request : context->Communication()->GetProcessRequests(processId))
+        if (request->IsWriteRequest())
+            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) e->ClearStatusFlag(kEditedOnline);
+}
+
 bool DeviceWrite::Finished(const std::string& processId) {
     if (!IsOwnProcess(processId)) return false;
+    ReleaseMarks(processId);
     group_->CloseConnection();
     return true;
 }

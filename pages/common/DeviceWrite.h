@@ -22,6 +22,7 @@
 namespace QDV730DTM {
 
 class PageBase;
+class clsDataElement;
 
 class DeviceWrite {
   public:
@@ -55,7 +56,10 @@ class DeviceWrite {
                const std::string& failureTrace, const std::function<void()>& onOpen = {});
 
     bool IsOwnProcess(const std::string& processId) const;
-    // Closes the connection after a finished run of the group; False for any other process.
+    // Takes the marks of SetCommand off the elements the finished run wrote.
+    void ReleaseMarks(const std::string& processId);
+    // Closes the connection after a finished run of the group (marks released); False for any
+    // other process.
     bool Finished(const std::string& processId);
 
   private:
@@ -64,7 +68,7 @@ class DeviceWrite {
 
     PageBase& page_;
     std::shared_ptr<PXKRT02::ITransferGroup> group_;
-    PXKRT02::IPrivateDataElementPtr command_;
+    std::shared_ptr<clsDataElement> command_;
     com::Variant before_;
 };
 

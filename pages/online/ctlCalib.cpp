@@ -96,8 +96,7 @@ void ctlCalib::cmdZeroAdjust_Click() {
     const DeviceWrite::Request start[] = {{path.c_str(), true}};
     write_.Run(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
                "ExecuteDataExchangeRequests failed", [&] {
-                   GetDTMContext()->Parameters()->Item(path)->TransientValue(
-                       com::Variant(devcmd::kStartZeroPointAdjust));
+                   write_.SetCommand(path.c_str(), com::Variant(devcmd::kStartZeroPointAdjust));
                    Trace("cmdZeroAdjust_Click", "AddDataExchangeRequest executed");
                });
 }
@@ -157,6 +156,7 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
     auto context = GetDTMContext();
     if (!context) return;
     if (write_.IsOwnProcess(processId)) {
+        write_.ReleaseMarks(processId);
         if (result == kRunCancelled) return;
         for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
             auto element = request->Element();

@@ -67,7 +67,6 @@ void ctlCalib::InitControls() {
 }
 
 bool ctlCalib::ExitControls() {
-    Trace("ExitControls", "");
     // No poll may run once the group is gone.
     chkCycle_->setValue(0);
     tmrCycle_->setEnabled(false);

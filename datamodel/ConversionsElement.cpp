@@ -2,6 +2,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/Conversions.h"
+#include "dtm/LangTexts.h"
 
 namespace QDV730DTM {
 
@@ -24,6 +25,10 @@ std::string BitValueToValueList(const com::Variant& value, clsDataElement& eleme
         out += std::to_string(bit) + ":" + text;
     }
     return out;
+}
+
+std::string GetValueText(const clsDataElement& element) {
+    return GetValueText(element.ValueList(), element.TransientValue());
 }
 
 }  // namespace QDV730DTM

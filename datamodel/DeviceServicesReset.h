@@ -3,6 +3,7 @@
 // other device services are in dtm/DeviceServices.h.
 
 #include <memory>
+#include <string>
 
 #include "platform/runtime/RuntimeFwd.h"
 
@@ -10,9 +11,10 @@ namespace QDV730DTM {
 
 // Asks the user to confirm the command the caller has put into "PHYS/FACTORY_RESET", then
 // writes it and reads the diagnosis back on the caller's transfer group. The outcome reaches
-// callback; a run that cannot start is shown to the user.
-void AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                             const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransferGroup>& group);
+// callback; a run that cannot start is shown to the user. Returns the process id of the run that
+// carries the write, "" when none was started (No, busy group, no connection, failed start).
+std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                                    const PXKRT02::IDTMContextPtr& context,
+                                    const std::shared_ptr<PXKRT02::ITransferGroup>& group);
 
 }  // namespace QDV730DTM

@@ -7,6 +7,7 @@
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
 
 namespace QDV730DTM {
@@ -75,10 +76,14 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
     applyUnitRules(kManufacturerUnits, blockNumber, element, ctx);
 
     if (element->Name() == GetPathTransducerBlock(blockNumber) + "ZERO_POINT_ADJUST") {
-        // The display item takes the command's value only while it shows no adjustment of its own.
+        // The display item follows the device unless a page is following an adjustment it
+        // started (the page then owns the item); an item left at a device value by an upload
+        // must not stay there once the device reports something else.
         const auto parameters = ctx->Parameters();
         const auto display = GetElement(*parameters, kZeroPointDisplay);
-        if (com::equals(display->TransientValue(), com::Variant(int16_t{0}))) {
+        const auto guis = ctx->GUIs();
+        const bool pageFollows = guis && guis->CycleActive();
+        if (com::equals(display->TransientValue(), com::Variant(int16_t{0})) || !pageFollows) {
             display->TransientValue(element->TransientValue());
             display->DeviceValue(element->DeviceValue());
             parameters->NotifyChanged(display, "");

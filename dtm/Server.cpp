@@ -21,6 +21,10 @@
 #include "pages/offline/ctlInpMeasLimits.h"
 #include "pages/offline/ctlInput.h"
 #include "pages/offline/ctlOffline.h"
+#include "pages/online/ctlCalib.h"
+#include "pages/online/ctlOnline.h"
+#include "pages/online/ctlProtect.h"
+#include "pages/online/ctlReset.h"
 #include "platform/com/InProcServer.h"
 #include "platform/os/LibraryFolder.h"
 
@@ -50,7 +54,10 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlIOp", "{0F75D1D6-0557-408F-B601-7D0E25A027CE}", nullptr, &Construct<ctlIOp>},
     {"QDV730DTM.ctlIOpFuncAI", "{F7357CF4-41C9-4EAD-86C8-26896C3C1B85}", nullptr, &Construct<ctlIOpFuncAI>},
     {"QDV730DTM.ctlIOpFuncTOT", "{D4FA3E88-EE3F-41EF-81A5-EA6B00FA6A2C}", nullptr, &Construct<ctlIOpFuncTOT>},
-    {"QDV730DTM.ctlOnline", "{545570F9-953D-4034-9177-3EBA8AA61EF1}", nullptr},
+    {"QDV730DTM.ctlOnline", "{545570F9-953D-4034-9177-3EBA8AA61EF1}", nullptr, &Construct<ctlOnline>},
+    {"QDV730DTM.ctlProtect", "{1EB5C2C7-814C-4360-8521-3B8D7D82F1D0}", nullptr, &Construct<ctlProtect>},
+    {"QDV730DTM.ctlCalib", "{6DE15A90-2767-4947-8E7F-7AFAF6802BF9}", nullptr, &Construct<ctlCalib>},
+    {"QDV730DTM.ctlReset", "{EBCEDC50-25A4-455E-B632-46A4693B8FBB}", nullptr, &Construct<ctlReset>},
     {"QDV730DTM.ctlMeasure", "{DE993762-390B-4453-B3FA-1030ED59B789}", nullptr},
     {"QDV730DTM.ctlMeasOutputs", "{7BF5A474-3471-4E6A-AFD3-46A1F7D0B027}", nullptr},
     {"QDV730DTM.ctlArchive", "{26C91D56-4847-417F-9A73-64898192A884}", nullptr},

@@ -427,6 +427,8 @@ class Session {
         }
         auto device = std::make_shared<SimulatedDevice>(std::move(image));
         device_ = device;
+        // The device lives on the frame's clock, so that a page's "wait" is the device's time too.
+        device->setClock([&loop = frame_->loop()] { return loop.now(); });
         // The device's secrets come from the environment only, never from this program.
         if (auto code = environment(kServiceCodeVariable); code && !code->empty())
             device->setServiceCode(*code);

@@ -158,3 +158,8 @@ KEYS = [
                                             "ctlAlarmAI5", "ctlAlarmAI6", "ctlAlarmAI7", "ctlAlarmAI8"]),
         ])
 ]
+
+# The texts of the online service pages.
+from keys_online import ONLINE_KEYS  # noqa: E402
+
+KEYS += ONLINE_KEYS

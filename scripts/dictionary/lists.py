@@ -99,7 +99,10 @@ WRITE_LOCKING = [(0, "Locked: no parameter can be written", "Gesperrt: keine Par
                  (2457, "Unlocked: parameters can be written", "Freigegeben: Parameter schreibbar")]
 FACTORY_RESET = [(1, "Reset to factory defaults", "Rücksetzen auf Werkseinstellungen"),
                  (2506, "Warm start", "Warmstart"),
-                 (2712, "Reset bus address to 126", "Busadresse auf 126 zurücksetzen")]
+                 (2712, "Reset bus address to 126", "Busadresse auf 126 zurücksetzen"),
+                 (7031, "Reset bus address to 126", "Busadresse auf 126 zurücksetzen"),
+                 (7097, "Warm start", "Warmstart"),
+                 (59689, "Enable service code", "Servicecode freischalten")]
 IDENT_SELECTOR = [(0, "Profile ident number (4 function blocks)", "Profil-Identnummer (4 Funktionsblöcke)"),
                   (1, "Manufacturer ident number (8 function blocks)", "Hersteller-Identnummer (8 Funktionsblöcke)")]
 OFF_ON = [(0, "Disabled", "Gesperrt"), (1, "Enabled", "Freigegeben")]
@@ -109,8 +112,9 @@ HW_PROTECT = [(0, "Not write-protected", "Nicht schreibgeschützt"), (1, "Write-
 MEASUREMENT_MODE = [(0, "Unidirectional", "Unidirektional"), (1, "Bidirectional", "Bidirektional")]
 FLOW_DIRECTION = [(0, "Forward", "Vorwärts"), (1, "Reverse", "Rückwärts")]
 ZERO_ADJUST = [(0, "Cancel", "Abbrechen"), (1, "Execute", "Ausführen")]
-LOCAL_ZERO_ADJUST = [(0, "Idle", "Bereit"), (1, "Adjustment running", "Abgleich läuft"),
-                     (2, "Adjustment finished", "Abgleich beendet")]
+LOCAL_ZERO_ADJUST = [(0, "Idle", "Bereit"), (1, "Started", "Gestartet"),
+                     (2, "Adjustment running", "Abgleich läuft"),
+                     (3, "Finished in the device", "Im Gerät beendet"), (4, "Failed", "Fehlgeschlagen")]
 
 LIN_TYPE = [(0, "No linearisation", "Keine Linearisierung"),
             (1, "Linearisation table", "Linearisierungstabelle"),
@@ -207,7 +211,7 @@ CONC_COEF_1 = [(0, "Linear", "Linear"), (1, "Quadratic", "Quadratisch"), (2, "Cu
 CONC_COEF_5 = [(0, "Density", "Dichte"), (1, "Density and temperature", "Dichte und Temperatur")]
 DENSITY_MODE = [(0, "Actual density", "Betriebsdichte"), (1, "Fixed density", "Feste Dichte"),
                 (2, "Referred density", "Normdichte")]
-RESETS = [(0, "No action", "Keine Aktion"), (1, "Reset totalizers", "Zähler zurücksetzen"),
+RESETS = [(0, "Instrument reset", "Gerät rücksetzen"), (1, "Reset totalizers", "Zähler zurücksetzen"),
           (2, "Acknowledge errors", "Fehler quittieren"), (3, "Restart the converter", "Umformer neu starten")]
 CHANGE_STATE = [(0, "No change", "Keine Änderung"), (1, "Changed locally", "Vor Ort geändert"),
                 (2, "Changed by the bus", "Über den Bus geändert"), (3, "Unknown", "Unbekannt")]

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/IGUIManager.h"
 #include "tests/dictionary/DictionaryFixture.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(TransducerBlockRulesTest, WithoutFunctionBlocksOnlyTheTransducerFollows) 
     EXPECT_EQ(element("FUNC/1/AI/PV_SCALE/Up_Val")->nTransientUnit(), 1322);
 }
 
-TEST_F(TransducerBlockRulesTest, ZeroPointDisplayFollowsTheCommandOnlyWhileIdle) {
+TEST_F(TransducerBlockRulesTest, ZeroPointDisplayFollowsTheCommandUnlessAPageFollowsAnAdjustment) {
     const auto display = element("~/ZERO_POINT_ADJUST");
     const std::string command = std::string(kTB) + "ZERO_POINT_ADJUST";
 
@@ -94,10 +95,18 @@ TEST_F(TransducerBlockRulesTest, ZeroPointDisplayFollowsTheCommandOnlyWhileIdle)
     EXPECT_EQ(display->DeviceValue().toLong(), 1);
     EXPECT_TRUE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
 
+    // A page following its adjustment owns the item.
+    ctx->GUIs()->CycleActive(true);
     display->TransientValue(com::Variant(int16_t{2}));
     edit(command, com::Variant(int16_t{3}));
     EXPECT_EQ(display->TransientValue().toLong(), 2);
     EXPECT_FALSE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
+
+    // Without one, a value the item took from the device is not kept once the device changes.
+    ctx->GUIs()->CycleActive(false);
+    edit(command, com::Variant(int16_t{0}));
+    EXPECT_EQ(display->TransientValue().toLong(), 0);
+    EXPECT_TRUE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+#include "pages/online/ctlCalib.h"
+
+#include "dictionary/DataModel_P3_TB_Coriolis.h"
+#include "dtm/LangTexts.h"
+#include "dtm/PlatformHelpers.h"
+#include "pages/common/DeviceCommands.h"
+#include "pages/online/Layouts.h"
+#include "platform/runtime/ICommunicationManager.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IDataExchangeRequest.h"
+#include "platform/runtime/IGUIManager.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/runtime/ITransferGroup.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/StandardControls.h"
+#include "platform/ui/Timer.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+
+constexpr const char* kStateItem = "~/ZERO_POINT_ADJUST";
+constexpr int32_t kMinLevel = 1;
+// Polls in state 1 without the device reporting the adjustment, after which it counts as failed.
+constexpr uint8_t kMaxPollsUntilRunning = 4;
+// A run that was cancelled (the page closed its connection) brought no answer to judge.
+constexpr int32_t kRunCancelled = 3;
+
+enum AdjustState : int32_t { Idle = 0, Started = 1, Adjusting = 2, EndedInDevice = 3, Failed = 4 };
+
+std::string adjustPath() {
+    return GetPathTransducerBlock(1) + "ZERO_POINT_ADJUST";
+}
+std::string converterStatusPath() {
+    return GetPathTransducerBlock(1) + "MANU/_converter_status";
+}
+
+// The device's report as a number; -1 when it holds none.
+double reported(const com::Variant& v) {
+    try {
+        return com::isNumeric(v) ? v.toDouble() : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+ctlCalib::ctlCalib() : NavigationPage("ctlCalib", ctlCalibLayout(), PageTraits{}, NavForm::Nested) {
+    chkCycle_ = get<ui::CheckBox>("chkCycle");
+    tmrCycle_ = get<ui::Timer>("tmrCycle");
+    get<ui::CommandButton>("cmdRead")->Click.connect([this] { cmdRead_Click(); });
+    get<ui::CommandButton>("cmdZeroAdjust")->Click.connect([this] { cmdZeroAdjust_Click(); });
+    get<ui::CommandButton>("cmdCancel")->Click.connect([this] { cmdCancel_Click(); });
+    chkCycle_->Click.connect([this] { chkCycle_Click(); });
+    tmrCycle_->Tick.connect([this] { tmrCycle_Timer(); });
+}
+
+void ctlCalib::InitControls() {
+    NavigationPage::InitControls();
+    write_.Init();
+    item("cmdZeroAdjust")->setEnabled(Allowed(kMinLevel));
+}
+
+bool ctlCalib::ExitControls() {
+    // No poll may run once the group is gone.
+    chkCycle_->setValue(0);
+    tmrCycle_->setEnabled(false);
+    NavigationPage::ExitControls();
+    write_.Exit();
+    return true;
+}
+
+void ctlCalib::LockStateChangedCtl(bool enabled) {
+    NavigationPage::LockStateChangedCtl(enabled);
+    item("cmdRead")->setEnabled(enabled);
+    item("cmdZeroAdjust")->setEnabled(enabled && UserLevel() >= kMinLevel);
+}
+
+void ctlCalib::cmdRead_Click() {
+    Trace("cmdRead_Click", "");
+    const std::string paths[] = {converterStatusPath(), adjustPath()};
+    const char* const marked[] = {paths[0].c_str(), paths[1].c_str()};
+    m_ReadProcessId = StartReadUpload(*this, marked, "cmdRead_Click");
+}
+
+void ctlCalib::cmdZeroAdjust_Click() {
+    Trace("cmdZeroAdjust_Click", "");
+    if (!Allowed(kMinLevel)) return;
+    const std::string path = adjustPath();
+    const DeviceWrite::Request start[] = {{path.c_str(), true}};
+    write_.Run(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
+               "ExecuteDataExchangeRequests failed", [&] {
+                   write_.SetCommand(path.c_str(), com::Variant(devcmd::kStartZeroPointAdjust));
+                   Trace("cmdZeroAdjust_Click", "AddDataExchangeRequest executed");
+               });
+}
+
+void ctlCalib::chkCycle_Click() {
+    Trace("chkCycle_Click", "");
+    auto group = write_.group();
+    auto context = GetDTMContext();
+    if (!group || !context) return;
+    if (chkCycle_->value() != 0) {
+        if (group->IsBusy() != 0) {
+            keepConnection_ = true;
+            chkCycle_->setValue(0);
+            keepConnection_ = false;
+            return;
+        }
+        if (group->OpenConnection() == 0) AddCycleRequests();
+        context->GUIs()->CycleActive(true);
+        tmrCycle_->setEnabled(false);
+        ExecuteCycle();
+    } else {
+        if (!keepConnection_) group->CloseConnection();
+        context->GUIs()->CycleActive(false);
+    }
+}
+
+void ctlCalib::AddCycleRequests() {
+    auto parameters = GetDTMContext()->Parameters();
+    write_.group()->AddDataExchangeRequest(parameters->Item(converterStatusPath()), false);
+    write_.group()->AddDataExchangeRequest(parameters->Item(adjustPath()), false);
+}
+
+void ctlCalib::tmrCycle_Timer() {
+    tmrCycle_->setEnabled(false);
+    ExecuteCycle();
+}
+
+void ctlCalib::ExecuteCycle() {
+    if (chkCycle_->value() == 0 || tmrCycle_->enabled() || !write_.group()) return;
+    auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
+    if (write_.group()->ExecuteDataExchangeRequests(self, 0, 0) == 0) {
+        // The next poll starts one interval after this one, answered or not.
+        tmrCycle_->setEnabled(true);
+        return;
+    }
+    chkCycle_->setValue(0);
+    GetDTMContext()->MsgBox(LangText("error_at_read_status"), PXKRT02::msgbox::OKOnly);
+}
+
+void ctlCalib::cmdCancel_Click() {
+    chkCycle_->setValue(0);
+    Trace("cmdCancel_Click", "");
+}
+
+void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
+    Trace("IPrivateProcess_OnProcessFinished", "");
+    auto context = GetDTMContext();
+    if (!context) return;
+    if (write_.IsOwnProcess(processId)) {
+        write_.ReleaseMarks(processId);
+        if (result == kRunCancelled) return;
+        for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
+            auto element = request->Element();
+            if (!element) continue;
+            UpdateZeroPointAdjust(element, request->IsWriteRequest(), request->HasFailed());
+            Trace("IPrivateProcess_OnProcessFinished", "UpdateZeroPointAdjust was called");
+            if (request->IsWriteRequest()) {
+                write_.group()->CloseConnection();
+                if (!request->HasFailed()) chkCycle_->setValue(1);
+            }
+        }
+    } else if (IsSameText(processId, m_ReadProcessId)) {
+        Trace("IPrivateProcess_OnProcessFinished", "Read-Button");
+        UpdateZeroPointAdjust(context->Parameters()->Item(adjustPath()), false, result != 0);
+    }
+}
+
+void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed) {
+    Trace("UpdateZeroPointAdjust", "");
+    if (!element || element->Name() != adjustPath()) return;
+    const double value = reported(element->TransientValue());
+    const bool ticked = chkCycle_->value() != 0;
+
+    if (write) {
+        m_AdjustState = failed ? Failed : Started;
+        m_PollCount = 0;
+    } else if (!ticked) {
+        m_AdjustState = failed ? Failed : value == 0 ? Idle : Adjusting;
+    } else if (m_AdjustState == Started) {
+        if (failed) {
+            m_AdjustState = Failed;
+        } else if (value == 1) {
+            m_AdjustState = Adjusting;
+        } else if (++m_PollCount >= kMaxPollsUntilRunning) {
+            m_AdjustState = Failed;
+            m_PollCount = 0;
+        }
+    } else if (m_AdjustState == Adjusting) {
+        if (failed)
+            m_AdjustState = Failed;
+        else if (value == 0)
+            m_AdjustState = EndedInDevice;
+    } else if (m_AdjustState == EndedInDevice) {
+        m_AdjustState = Idle;
+    }
+
+    if (m_AdjustState == Idle || m_AdjustState == Failed) chkCycle_->setValue(0);
+
+    auto parameters = GetDTMContext()->Parameters();
+    auto item = parameters->Item(kStateItem);
+    item->TransientValue(com::Variant(m_AdjustState));
+    item->DeviceValue(com::Variant(m_AdjustState));
+    parameters->NotifyChanged(item, "");
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,54 @@
+#pragma once
+// The zero-point adjustment page: starts the adjustment in the device and follows it to its
+// end with a poll of its own, showing the adjustment state 0 to 4 in "~/ZERO_POINT_ADJUST":
+// 0 idle, 1 started, 2 adjusting, 3 ended in the device, 4 failed.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "pages/common/DeviceWrite.h"
+#include "pages/common/NavigationPage.h"
+#include "platform/runtime/IPrivateProcess.h"
+
+namespace ui {
+class CheckBox;
+class Timer;
+}  // namespace ui
+
+namespace QDV730DTM {
+
+class ctlCalib : public NavigationPage, public PXKRT02::IPrivateProcess {
+  public:
+    ctlCalib();
+
+    void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
+    void OnProcessFinished(const std::string& processId, int32_t result) override;
+
+    int32_t AdjustState() const { return m_AdjustState; }
+
+  protected:
+    void InitControls() override;
+    bool ExitControls() override;
+    void LockStateChangedCtl(bool enabled) override;
+
+  private:
+    void cmdRead_Click();
+    void cmdZeroAdjust_Click();
+    void chkCycle_Click();
+    void tmrCycle_Timer();
+    void cmdCancel_Click();
+    void AddCycleRequests();
+    void ExecuteCycle();
+    void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed);
+
+    DeviceWrite write_{*this};
+    std::shared_ptr<ui::CheckBox> chkCycle_;
+    std::shared_ptr<ui::Timer> tmrCycle_;
+    std::string m_ReadProcessId;
+    int32_t m_AdjustState = 0;
+    uint8_t m_PollCount = 0;
+    bool keepConnection_ = false;  // an untick that must not end a run of the group under way
+};
+
+}  // namespace QDV730DTM

@@ -1,0 +1,96 @@
+#include "pages/online/ctlOnline.h"
+
+#include "datamodel/clsDataElement.h"
+#include "dtm/ClassTable.h"
+#include "pages/common/Navigation.h"
+#include "pages/common/TabStrips.h"
+#include "pages/common/ctlStatus.h"
+#include "pages/online/Layouts.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/ITransferGroup.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/TabStrip.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+
+constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
+
+// Read at every cycle, whatever tab is shown. The service code is never read from the device.
+constexpr const char* kCyclicReads[] = {
+    "PHYS/DIAGNOSIS",
+    "PHYS/DIAGNOSIS_EXTENSION",
+    "PHYS/FACTORY_RESET",
+    "PHYS/MANU/ACCESS_RIGHTS",
+    "PHYS/WRITE_LOCKING",
+    "TRANS/1/FlowCori/MANU/_converter_status",
+    "TRANS/1/FlowCori/MANU/_resets",
+    "TRANS/1/FlowCori/ZERO_POINT_ADJUST",
+};
+// Shown by the pages, derived from the reads above rather than read themselves.
+constexpr const char* kDerived[] = {
+    "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv",
+    "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus",
+    "~/ZERO_POINT_ADJUST",
+};
+
+}  // namespace
+
+ctlOnline::ctlOnline() : NavigationPage("ctlOnline", ctlOnlineLayout(), kTraits, NavForm::TopLevel) {
+    move(0, 0, kCtlOnlineDesignSize.width, kCtlOnlineDesignSize.height);
+    auto status = get<ctlStatus>("ctlStatus");
+    status->OnAddCycleRequests.connect([this](const auto& group) { ctlStatus_OnAddCycleRequests(group); });
+    status->OnRemoveRequests.connect([this](const auto& group) { ctlStatus_OnRemoveRequests(group); });
+    get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
+}
+
+void ctlOnline::InitControls() {
+    NavigationPage::InitControls();
+    DesignTabStrip_Click(*this);
+}
+
+void ctlOnline::ctlStatus_OnAddCycleRequests(const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
+    Trace("ctlStatus_OnAddCycleRequests", "");
+    auto context = GetDTMContext();
+    if (!context || !group) return;
+    auto parameters = context->Parameters();
+    for (const char* path : kCyclicReads) group->AddDataExchangeRequest(parameters->Item(path), false);
+    MarkDerived(true);
+}
+
+void ctlOnline::ctlStatus_OnRemoveRequests(const std::shared_ptr<PXKRT02::ITransferGroup>&) {
+    Trace("ctlStatus_OnRemoveRequests", "");
+    MarkDerived(false);
+}
+
+void ctlOnline::MarkDerived(bool dynamic) {
+    auto context = GetDTMContext();
+    if (!context) return;
+    auto parameters = context->Parameters();
+    for (const char* path : kDerived) {
+        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(path));
+        if (!element) continue;
+        element->ParamDynamic(dynamic);
+        parameters->NotifyChanged(element, "");
+    }
+}
+
+bool ctlOnline::ShowControl(const std::string& controlPfad, const std::string&) {
+    std::string path = controlPfad;
+    if (!NavIsOwnPfad(GetDTMContext(), className(), path)) return false;
+    if (NavPfadHead(path) == "TabStrip") {
+        try {
+            auto strip = get<ui::TabStrip>("TabStrip");
+            strip->setSelectedItem(strip->item(static_cast<int16_t>(std::stoi(NavPfadSecond(path)))));
+        } catch (...) {
+            // a path naming no tab selects none
+        }
+    }
+    ui::ControlPtr found;
+    return NavShowControl(path, controls(), found);
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,136 @@
+#include "pages/online/ctlProtect.h"
+
+#include "datamodel/ConversionsElement.h"
+#include "datamodel/clsDataElement.h"
+#include "dtm/LangTexts.h"
+#include "pages/common/DeviceCommands.h"
+#include "pages/online/Layouts.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/StandardControls.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+
+constexpr const char* kWriteLocking = "PHYS/WRITE_LOCKING";
+constexpr const char* kServiceCode = "PHYS/MANU/SERVICE_PASSWORD";
+constexpr const char* kAccessRights = "PHYS/MANU/ACCESS_RIGHTS";
+constexpr const char* kFactoryReset = "PHYS/FACTORY_RESET";
+constexpr const char* kDiagnosis = "PHYS/DIAGNOSIS";
+constexpr int32_t kCodeLength = 9;
+constexpr int32_t kMinLevel = 2;
+
+// The service code is never read from the device.
+constexpr const char* kReadPaths[] = {kAccessRights, kWriteLocking, kDiagnosis};
+constexpr DeviceWrite::Request kWriteLockRequests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
+constexpr DeviceWrite::Request kServiceCodeRequests[] = {{kServiceCode, true}, {kAccessRights, false}};
+constexpr DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessRights, false}};
+
+}  // namespace
+
+ctlProtect::ctlProtect() : NavigationPage("ctlProtect", ctlProtectLayout(), PageTraits{}, NavForm::Nested) {
+    get<ui::CommandButton>("cmdRead")->Click.connect([this] { cmdRead_Click(); });
+    get<ui::CommandButton>("cmdWriteLockActivate")->Click.connect([this] { cmdWriteLockActivate_Click(); });
+    get<ui::CommandButton>("cmdWriteLockDeactivate")->Click.connect([this] { cmdWriteLockDeactivate_Click(); });
+    get<ui::CommandButton>("cmdServiceCode")->Click.connect([this] { cmdServiceCode_Click(); });
+    get<ui::CommandButton>("cmdEnableServiceCode")->Click.connect([this] { cmdEnableServiceCode_Click(); });
+}
+
+void ctlProtect::InitControls() {
+    NavigationPage::InitControls();
+    write_.Init();
+    GateButtons();
+}
+
+bool ctlProtect::ExitControls() {
+    NavigationPage::ExitControls();
+    write_.Exit();
+    if (codeInTransfer_) ForgetServiceCode();
+    return true;
+}
+
+void ctlProtect::LockStateChangedCtl(bool enabled) {
+    NavigationPage::LockStateChangedCtl(enabled);
+    GateButtons();
+}
+
+void ctlProtect::GateButtons() {
+    PageBase::GateButtons({"cmdWriteLockActivate", "cmdWriteLockDeactivate", "cmdServiceCode", "cmdEnableServiceCode"},
+                          kMinLevel);
+}
+
+void ctlProtect::cmdRead_Click() {
+    Trace("cmdRead_Click", "");
+    StartReadUpload(*this, kReadPaths, "cmdRead_Click");
+}
+
+void ctlProtect::cmdWriteLockActivate_Click() {
+    Trace("cmdWriteLockActivate_Click", "");
+    if (!Allowed(kMinLevel)) return;
+    write_.SetCommand(kWriteLocking, com::Variant(devcmd::kWriteLockOn));
+    WriteLock(item("cmdWriteLockActivate")->caption());
+}
+
+void ctlProtect::cmdWriteLockDeactivate_Click() {
+    Trace("cmdWriteLockDeactivate_Click", "");
+    if (!Allowed(kMinLevel)) return;
+    write_.SetCommand(kWriteLocking, com::Variant(devcmd::kWriteLockOff));
+    WriteLock(item("cmdWriteLockDeactivate")->caption());
+}
+
+void ctlProtect::WriteLock(const std::string& caption) {
+    Trace("WriteLock", "Begin of function");
+    write_.Run(write_.Question("acknowledge_action", caption), kWriteLockRequests, "WriteLock", "Error at write status");
+}
+
+void ctlProtect::cmdServiceCode_Click() {
+    Trace("cmdServiceCode_Click", "");
+    if (!Allowed(kMinLevel)) return;
+    auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kServiceCode));
+    const com::Variant code = element->TransientValue();
+    const std::string label = element->Label();
+    if (com::len(code.isString() ? code.asString() : std::string()) != kCodeLength) {
+        Trace("cmdServiceCode_Click", "Invalde Code");
+        GetDTMContext()->MsgBox(write_.Question("invalde_code", label), PXKRT02::msgbox::Exclamation);
+        if (!codeInTransfer_) ForgetServiceCode();
+        return;
+    }
+    const auto result = write_.Run(write_.Question("acknowledge_write_actual_param", label), kServiceCodeRequests,
+                                   "cmdServiceCode_Click", "Error at write status");
+    // The code leaves memory once it is sent, whatever the device answers; a code still waiting
+    // to go out with an earlier run is cleared when that run ends.
+    if (result == DeviceWrite::Result::Started)
+        codeInTransfer_ = true;
+    else if (!codeInTransfer_)
+        ForgetServiceCode();
+}
+
+void ctlProtect::cmdEnableServiceCode_Click() {
+    Trace("cmdEnableServiceCode_Click", "");
+    if (!Allowed(kMinLevel)) return;
+    write_.SetCommand(kFactoryReset, com::Variant(devcmd::kEnableServiceCode));
+    auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kFactoryReset));
+    write_.Run(write_.Question("acknowledge_reset", GetValueText(*element)), kEnableRequests,
+               "cmdEnableServiceCode_Click", "");
+}
+
+void ctlProtect::OnProcessFinished(const std::string& processId, int32_t) {
+    if (!write_.Finished(processId)) return;
+    if (codeInTransfer_) ForgetServiceCode();
+}
+
+void ctlProtect::ForgetServiceCode() {
+    codeInTransfer_ = false;
+    auto context = GetDTMContext();
+    if (!context) return;
+    auto element = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kServiceCode));
+    if (!element) return;
+    element->TransientValue(element->InitialValue());
+    context->Parameters()->NotifyChanged(element, "");
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,133 @@
+#include "pages/online/ctlReset.h"
+
+#include "datamodel/ConversionsElement.h"
+#include "datamodel/clsDataElement.h"
+#include "datamodel/DeviceServicesReset.h"
+#include "dtm/LangTexts.h"
+#include "pages/common/DeviceCommands.h"
+#include "pages/common/TabStrips.h"
+#include "pages/online/Layouts.h"
+#include "platform/runtime/ICommunicationManager.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IDataExchangeRequest.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/ui/ControlFactory.h"
+#include "platform/ui/StandardControls.h"
+#include "platform/ui/TabStrip.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+
+constexpr const char* kFactoryReset = "PHYS/FACTORY_RESET";
+constexpr const char* kDiagnosis = "PHYS/DIAGNOSIS";
+constexpr const char* kDiagnosisExtension = "PHYS/DIAGNOSIS_EXTENSION";
+constexpr const char* kResets = "TRANS/1/FlowCori/MANU/_resets";
+constexpr const char* kConverterStatus = "TRANS/1/FlowCori/MANU/_converter_status";
+constexpr const char* kAddress = "~/Address";
+constexpr int32_t kMinLevel = 2;
+// Communication and device error fields of the status flags.
+constexpr int32_t kTransferErrors = 0xFF0000;
+
+constexpr const char* kReadCM[] = {kDiagnosis, kDiagnosisExtension, kFactoryReset};
+constexpr const char* kReadQDV[] = {kConverterStatus, kResets};
+constexpr DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus, false}};
+
+}  // namespace
+
+ctlReset::ctlReset() : NavigationPage("ctlReset", ctlResetLayout(), PageTraits{}, NavForm::Nested) {
+    auto on = [this](const char* name, std::function<void()> handler) {
+        get<ui::CommandButton>(name)->Click.connect(std::move(handler));
+    };
+    on("cmdFactoryReset", [this] { PhysicalCommand("cmdFactoryReset_Click", devcmd::kFactoryReset, false); });
+    on("cmdWarmStart", [this] { PhysicalCommand("cmdWarmStart_Click", devcmd::kWarmStart, false); });
+    on("cmdAddrReset", [this] { PhysicalCommand("cmdAddrReset_Click", devcmd::kAddressReset, true); });
+    on("cmdInstrReset", [this] { TransferQDV("cmdInstrReset_Click", devcmd::kInstrumentReset); });
+    on("cmdTotReset", [this] { TransferQDV("cmdTotReset_Click", devcmd::kTotalizerReset); });
+    on("cmdQuitErr", [this] { TransferQDV("cmdQuitErr_Click", devcmd::kErrorAcknowledge); });
+    for (int16_t index : {1, 2})
+        get<ui::CommandButton>("cmdRead", index)->Click.connect([this, index] { cmdRead_Click(index); });
+    get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
+}
+
+void ctlReset::InitControls() {
+    NavigationPage::InitControls();
+    write_.Init();
+    GateButtons();
+    DesignTabStrip_Click(*this);
+}
+
+bool ctlReset::ExitControls() {
+    NavigationPage::ExitControls();
+    write_.Exit();
+    return true;
+}
+
+void ctlReset::LockStateChangedCtl(bool enabled) {
+    NavigationPage::LockStateChangedCtl(enabled);
+    GateButtons();
+}
+
+void ctlReset::GateButtons() {
+    PageBase::GateButtons(
+        {"cmdFactoryReset", "cmdWarmStart", "cmdAddrReset", "cmdInstrReset", "cmdTotReset", "cmdQuitErr"}, kMinLevel);
+}
+
+void ctlReset::PhysicalCommand(const char* procedure, int16_t value, bool addressReset) {
+    Trace(procedure, "");
+    if (!Allowed(kMinLevel)) return;
+    write_.SetCommand(kFactoryReset, com::Variant(value));
+    const std::string run = AcknowledgeFactoryReset(
+        std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()), GetDTMContext(), write_.group());
+    write_.EndCommand(!run.empty());
+    // Only the run that carries this very write may set the address.
+    if (addressReset) m_AddressResetPending = !run.empty();
+}
+
+void ctlReset::TransferQDV(const char* procedure, int16_t value) {
+    Trace(procedure, "");
+    if (!Allowed(kMinLevel)) return;
+    write_.SetCommand(kResets, com::Variant(value));
+    auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kResets));
+    const std::string question = write_.Question("acknowledge_reset", element ? GetValueText(*element) : "");
+    write_.Run(question, kQDVRequests, "TransferQDV", "Error at write status");
+}
+
+void ctlReset::cmdRead_Click(int16_t index) {
+    if (index == 1) ReadCM();
+    if (index == 2) ReadQDV();
+}
+
+void ctlReset::ReadCM() {
+    Trace("ReadCM", "");
+    StartReadUpload(*this, kReadCM, "ReadCM");
+}
+
+void ctlReset::ReadQDV() {
+    Trace("ReadQDV", "");
+    StartReadUpload(*this, kReadQDV, "ReadQDV");
+}
+
+void ctlReset::OnProcessFinished(const std::string& processId, int32_t) {
+    auto context = GetDTMContext();
+    if (!context || !write_.IsOwnProcess(processId)) return;
+    auto parameters = context->Parameters();
+    for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
+        auto element = request->Element();
+        if (!element || !request->IsWriteRequest() || element->Name() != kFactoryReset || !m_AddressResetPending)
+            continue;
+        m_AddressResetPending = false;
+        if ((element->StatusFlags() & kTransferErrors) != 0) continue;
+        auto address = parameters->Item(kAddress);
+        const com::Variant resetAddress(devcmd::kResetBusAddress);
+        address->TransientValue(resetAddress);
+        address->DeviceValue(resetAddress);
+        address->PersistentValue(resetAddress);
+        parameters->NotifyChanged(address, "");
+    }
+    write_.Finished(processId);
+}
+
+}  // namespace QDV730DTM

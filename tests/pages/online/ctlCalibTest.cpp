@@ -1,0 +1,222 @@
+// The zero-point adjustment page on the virtual clock against the simulated device: the usual
+// run from the start to the end of the polling, a device that never reports or never finishes,
+// failures, cancel and read, the hand-ticked poll, the release, and the user-level gate.
+
+#include <gmock/gmock.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "host/BusLog.h"
+#include "host/Qdv730Parameters.h"
+#include "pages/online/ctlCalib.h"
+#include "platform/runtime/IGUIManager.h"
+#include "platform/runtime/IOnlineProcess.h"
+#include "platform/ui/StandardControls.h"
+#include "tests/pages/online/OnlineFixture.h"
+
+namespace onlinetest {
+namespace {
+
+using QDV730DTM::ctlCalib;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace q = host::qdv730;
+
+class CalibTest : public OnlineFixture {
+  protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        adjustDuration(10);
+        page = open<ctlCalib>("QDV730DTM.ctlCalib", "F.4$");
+        driver = std::make_unique<ui::Driver>(page);
+    }
+    void adjustDuration(uint8_t seconds) { device->image().set(q::kZeroCalDuration.slot, q::kZeroCalDuration.index, {seconds}); }
+    void start() {
+        prompt->answer(kYes);
+        ASSERT_TRUE(driver->click("cmdZeroAdjust"));
+        settle();
+    }
+    long adjustTransactions() const {
+        return std::count_if(busLines.begin(), busLines.end(),
+                             [](const std::string& l) { return l.find("slot=9 index=29") != std::string::npos; });
+    }
+    long shown() const { return element("~/ZERO_POINT_ADJUST")->TransientValue().toLong(); }
+    bool ticked() const { return page->get<ui::CheckBox>("chkCycle")->value() != 0; }
+    // The state after each poll interval, count times.
+    std::vector<long> pollStates(int count) {
+        std::vector<long> states;
+        for (int i = 0; i < count; ++i) {
+            loop.advance(4000);
+            states.push_back(shown());
+        }
+        return states;
+    }
+
+    std::shared_ptr<ctlCalib> page;
+    std::unique_ptr<ui::Driver> driver;
+};
+
+TEST_F(CalibTest, UsualRunGoesThroughEveryStateAndEndsThePolling) {
+    start();
+    auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style, kQuestion);
+    EXPECT_THAT(boxes[0].text, ::testing::HasSubstr(page->item("cmdZeroAdjust")->caption()));
+    // The write ended: started, polling at once; the device already adjusts.
+    EXPECT_TRUE(ticked());
+    EXPECT_TRUE(ctx->GUIs()->CycleActive());
+    EXPECT_EQ(shown(), 2);
+    // The device reports 0 after 10 s: ended in the device, and one poll later idle.
+    EXPECT_THAT(pollStates(5), ElementsAre(2, 2, 3, 0, 0));
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(ctx->GUIs()->CycleActive());
+    const int after = adjustTransactions();
+    loop.advance(20000);
+    EXPECT_EQ(adjustTransactions(), after);  // no poll once idle
+    EXPECT_THAT(takeBoxes(), IsEmpty());
+}
+
+TEST_F(CalibTest, DeviceThatNeverReportsTheAdjustmentFailsAtTheFourthPoll) {
+    // Every read of the command answers nonsense; the write itself goes through.
+    device->injectDataFaultAt(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index,
+                              host::SimulatedDevice::DataFault::Garbage, 20);
+    start();
+    EXPECT_EQ(shown(), 1);
+    EXPECT_TRUE(ticked());
+    // The first poll ran at once; the fourth one in a row without a 1 fails.
+    EXPECT_THAT(pollStates(3), ElementsAre(1, 1, 4));
+    EXPECT_FALSE(ticked());
+    EXPECT_EQ(takeBoxes().size(), 1u);  // only the question
+}
+
+TEST_F(CalibTest, DeviceThatNeverFinishesIsFollowedUntilCancelThenRead) {
+    adjustDuration(255);
+    start();
+    EXPECT_THAT(pollStates(5), ElementsAre(2, 2, 2, 2, 2));
+    ASSERT_TRUE(driver->click("cmdCancel"));
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(ctx->GUIs()->CycleActive());
+    const int after = adjustTransactions();
+    loop.advance(12000);
+    EXPECT_EQ(adjustTransactions(), after);
+    EXPECT_EQ(shown(), 2);  // cancel writes nothing and keeps the state
+
+    // A read while the device still adjusts shows it without polling; ticking follows it.
+    ASSERT_TRUE(driver->click("cmdRead"));
+    settle();
+    EXPECT_EQ(shown(), 2);
+    EXPECT_FALSE(ticked());
+    ASSERT_TRUE(driver->click("chkCycle"));
+    settle();
+    EXPECT_TRUE(ticked());
+    loop.advance(255000);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_FALSE(ticked());
+}
+
+TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
+    // The device refuses the start: failed, no polling, no message.
+    device->injectErrorAt(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, 0xB5);
+    start();
+    EXPECT_EQ(shown(), 4);
+    EXPECT_FALSE(ticked());
+    EXPECT_EQ(takeBoxes().size(), 1u);
+
+    // A poll whose request fails: failed, polling stops, no message.
+    adjustDuration(255);
+    start();
+    ASSERT_EQ(shown(), 2);
+    device->injectErrorAt(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, 0xA0);
+    loop.advance(4000);
+    EXPECT_EQ(shown(), 4);
+    EXPECT_FALSE(ticked());
+    EXPECT_EQ(takeBoxes().size(), 1u);
+
+    // A poll that cannot start stops the polling with "error_at_read_status"; the state stays.
+    ctx->Communication()->Terminate();
+    ctx->Communication()->FrameCommunication(nullptr);
+    ASSERT_TRUE(driver->click("chkCycle"));
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(ctx->GUIs()->CycleActive());
+    auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, langText("error_at_read_status"));
+    EXPECT_EQ(shown(), 4);
+
+    // Without a connection the start command is told as a failed write; the state stays.
+    start();
+    boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, langText("error_at_write_status"));
+    EXPECT_EQ(boxes[1].style, 0);
+    EXPECT_EQ(shown(), 4);
+}
+
+TEST_F(CalibTest, HandTickedPollInIdleUnticksAtOnce) {
+    adjustDuration(255);
+    device->write(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, {1});  // adjusting already
+    ASSERT_TRUE(driver->click("chkCycle"));
+    settle();
+    EXPECT_FALSE(ticked());
+    EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(CalibTest, ReleaseWhilePollingStopsEveryPoll) {
+    adjustDuration(255);
+    start();
+    ASSERT_TRUE(ticked());
+    EXPECT_TRUE(page->PrepareToRelease());
+    EXPECT_FALSE(ticked());
+    EXPECT_FALSE(ctx->GUIs()->CycleActive());
+    const int after = adjustTransactions();
+    loop.advance(20000);
+    EXPECT_EQ(adjustTransactions(), after);
+}
+
+TEST_F(CalibTest, StartNeedsAUserAboveObserverAndAnUnlockedDataSet) {
+    struct Case {
+        const char* user;
+        bool locked;
+        bool start, read;
+    } cases[] = {{"observer", false, false, true}, {"operator", false, true, true}, {"operator", true, false, false}};
+    for (const auto& c : cases) {
+        setUser(c.user);
+        lock(c.locked);
+        EXPECT_EQ(page->item("cmdZeroAdjust")->enabled(), c.start) << c.user;
+        EXPECT_EQ(page->item("cmdRead")->enabled(), c.read) << c.user;
+        EXPECT_TRUE(page->item("cmdCancel")->enabled());
+        EXPECT_TRUE(page->item("chkCycle")->enabled());
+    }
+    // Level 0 from the start, and a click that arrives anyway does nothing.
+    lock(false);
+    setUser("observer");
+    auto fresh = open<ctlCalib>("QDV730DTM.ctlCalib", "G.4$");
+    EXPECT_FALSE(fresh->item("cmdZeroAdjust")->enabled());
+    fresh->get<ui::CommandButton>("cmdZeroAdjust")->setValue(true);
+    EXPECT_THAT(takeBoxes(), IsEmpty());
+}
+
+TEST_F(CalibTest, UploadsLeaveTheStateItemFollowingTheDeviceWhileNoAdjustmentRunsOnThePage) {
+    adjustDuration(10);
+    device->write(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, {1});
+    auto upload = [&] {
+        ASSERT_TRUE(ctx->OnlineProcess()->Upload("up", ""));
+        loop.runUntil([&] { return ctx->OnlineProcess()->IsBusy() == 0; }, 60000);
+    };
+    upload();
+    EXPECT_EQ(shown(), 1);
+    loop.advance(11000);  // the device is done
+    upload();
+    EXPECT_EQ(shown(), 0);
+
+    device->injectDataFaultAt(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index,
+                              host::SimulatedDevice::DataFault::Garbage, 1);
+    upload();
+    const long garbage = shown();
+    EXPECT_NE(garbage, 0);
+    upload();
+    EXPECT_EQ(shown(), 0);
+}
+
+}  // namespace
+}  // namespace onlinetest

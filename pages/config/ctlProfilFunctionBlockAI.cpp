@@ -1,0 +1,15 @@
+#include "pages/config/ctlProfilFunctionBlockAI.h"
+
+#include "pages/config/Layouts.h"
+#include "platform/ui/ControlFactory.h"
+
+namespace QDV730DTM {
+
+namespace {
+const ui::Registration kRegistration{"QDV730DTM.ctlProfilFunctionBlockAI", [] { return std::make_shared<ctlProfilFunctionBlockAI>(); }};
+}  // namespace
+
+ctlProfilFunctionBlockAI::ctlProfilFunctionBlockAI()
+    : ProfileBlockPage("ctlProfilFunctionBlockAI", ctlProfilFunctionBlockAILayout(), kCtlProfilFunctionBlockAIDesignSize, "FUNC/%d/AI/BlockIndex", /*hideOnRelease=*/false) {}
+
+}  // namespace QDV730DTM

@@ -63,6 +63,7 @@ bool PageBase::Init(const std::string& invokeId, const std::string& functionCall
     }
     m_DTM = main;
     m_InvokeId = invokeId;
+    m_FunctionCall = functionCall;
     const bool topLevel = !traits_.alwaysNested && invokeId.back() != '$';
     GetDTMContext()->GUIs()->RegisterGUI(m_InvokeId, std::dynamic_pointer_cast<PXKRT02::IPrivateGUI>(shared_from_this()),
                                          topLevel);
@@ -102,6 +103,7 @@ bool PageBase::PrepareToRelease() {
     GetDTMContext()->GUIs()->UnregisterGUI(m_InvokeId);
     m_DTM.reset();
     m_InvokeId.clear();
+    m_FunctionCall.clear();
     TraceNoContext(proc, "ExitControls successfull-Return Value = TRUE");
     return true;
 }

@@ -80,6 +80,8 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     // The help pane ctlParamHelp1 (nullptr on a page without one).
     ui::ControlPtr GetParamHelpCtl() const;
     const std::string& invokeId() const { return m_InvokeId; }
+    // The function call text the page received in its Init (re-targeted block pages get it too).
+    const std::string& functionCall() const { return m_FunctionCall; }
     const std::shared_ptr<DTMMain>& dtm() const { return m_DTM; }
     const PageTraits& traits() const { return traits_; }
 
@@ -133,6 +135,7 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
 
     std::shared_ptr<DTMMain> m_DTM;
     std::string m_InvokeId;
+    std::string m_FunctionCall;
 
     // A member of ctlParamSite1 by its dispatch id.
     void callSite(int32_t dispid, std::vector<com::Variant> args = {}) const;

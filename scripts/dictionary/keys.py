@@ -2,6 +2,26 @@
 Each entry: key, (English, German)."""
 
 KEYS = [
+    # Page framework: parameter fields, commands and the help button.
+    ('help_button_text', ('Help', 'Hilfe')),
+    ('paramhelp_menuitem', ('Parameter help', 'Parameterhilfe')),
+    ('paramhelp_shortcut', ('Shift+F1', 'Umschalt+F1')),
+    ('paramicon_CommErr', ('Communication error', 'Kommunikationsfehler')),
+    ('paramicon_AnyErr', ('Device error', 'Gerätefehler')),
+    ('paramicon_RangeErr', ('Value out of range', 'Wert außerhalb des Bereichs')),
+    ('paramicon_InputErr', ('Invalid input', 'Ungültige Eingabe')),
+    ('paramicon_Needed', ('Value needed', 'Wert erforderlich')),
+    ('paramicon_Changed', ('Value changed', 'Wert geändert')),
+    ('paramicon_Dynamic', ('Value is read cyclically', 'Wert wird zyklisch gelesen')),
+    ('paramicon_Optional', ('Optional parameter', 'Optionaler Parameter')),
+    ('paramicon_Locked', ('Locked for your user level', 'Für Ihre Benutzerebene gesperrt')),
+    ('paramicon_Saved', ('Saved value', 'Gespeicherter Wert')),
+    ('paramicon_OnlineValue', ('Value read from the device', 'Aus dem Gerät gelesener Wert')),
+    ('paramicon_Initial', ('Initial value', 'Anfangswert')),
+    ('exec_this_cmd_now', ("Execute the command '%1' now?", "Den Befehl '%1' jetzt ausführen?")),
+    ('command_already_active', ('This command is already running.', 'Dieser Befehl läuft bereits.')),
+    ('cmderr_not_connected', ('The command cannot be sent: there is no connection to the device.', 'Der Befehl kann nicht gesendet werden: keine Verbindung zum Gerät.')),
+    ('txt_warning_max_two_controls', ('On this operating system only one page of the device can be open at a time. Close the open page first.', 'Auf diesem Betriebssystem kann nur eine Seite des Geräts geöffnet sein. Schließen Sie zuerst die geöffnete Seite.')),
     ("devtype_not_supported",
      ("This DTM does not support the device type (manufacturer id %1, device type id %2, sub type %3).",
       "Dieser DTM unterstützt den Gerätetyp nicht (Herstellerkennung %1, Gerätetypkennung %2, Untertyp %3).")),
@@ -58,4 +78,45 @@ KEYS = [
     ("function_DTM_TR_Monitor", ("Transaction monitor", "Transaktionsmonitor")),
     ("function_MethodAnalysis", ("Method analysis", "Methodenanalyse")),
     ("function_About", ("About", "Info")),
+    # Status bar panels.
+    ("key_connected", ("Connected", "Verbunden")),
+    ("key_notConnected", ("Not connected", "Nicht verbunden")),
+    ("ctlStatus_stbar_panel_3", ("Diagnosis", "Diagnose")),
+    ("ctlStatus_stbar_panel_4", ("Parameter change", "Parameteränderung")),
+] + [
+    # Block tab lists of the tabbed pages: selector 0 (profile ident number) shows blocks 1 to 4,
+    # the device's own ident number all eight function blocks.
+    (page + suffix, (keys, keys))
+    for page, suffix, keys in (
+        (p, s, ",".join(k)) for p, s, k in [
+            ("ctlIOp", "_TabStrip_Profil", ["ctlIOpFuncAI1", "ctlIOpFuncAI2", "ctlIOpFuncAI3", "ctlIOpFuncTOT4"]),
+            ("ctlIOp", "_TabStrip_Manu", ["ctlIOpFuncAI1", "ctlIOpFuncAI2", "ctlIOpFuncAI3", "ctlIOpFuncTOT4",
+                                          "ctlIOpFuncAI5", "ctlIOpFuncAI6", "ctlIOpFuncAI7", "ctlIOpFuncTOT8"]),
+            ("ctlProfilViewDyn", "_TabStrip_Profil",
+             ["ctlProfilPhysicalBlock", "ctlProfilTBFlowCoriolis", "ctlProfilFunctionBlockAI1",
+              "ctlProfilFunctionBlockAI2", "ctlProfilFunctionBlockAI3", "ctlProfilFunctionBlockTOT4"]),
+            ("ctlProfilViewDyn", "_TabStrip_Manu",
+             ["ctlProfilPhysicalBlock", "ctlProfilTBFlowCoriolis", "ctlProfilFunctionBlockAI1",
+              "ctlProfilFunctionBlockAI2", "ctlProfilFunctionBlockAI3", "ctlProfilFunctionBlockTOT4",
+              "ctlProfilFunctionBlockAI5", "ctlProfilFunctionBlockAI6", "ctlProfilFunctionBlockAI7",
+              "ctlProfilFunctionBlockTOT8"]),
+            ("ctlSimulation", "_TabStrip_Profil", ["ctlSimuChAI1", "ctlSimuChAI2", "ctlSimuChAI3"]),
+            ("ctlSimulation", "_TabStrip_Manu", ["ctlSimuChAI1", "ctlSimuChAI2", "ctlSimuChAI3",
+                                                 "ctlSimuChAI5", "ctlSimuChAI6", "ctlSimuChAI7"]),
+            ("ctlMeasOutputs", "_TabStrip_Profil",
+             ["ctlMeasOutOView", "ctlMeasOutAI1", "ctlMeasOutAI2", "ctlMeasOutAI3", "ctlMeasOutTOT4"]),
+            ("ctlMeasOutputs", "_TabStrip_Manu",
+             ["ctlMeasOutOView", "ctlMeasOutAI1", "ctlMeasOutAI2", "ctlMeasOutAI3", "ctlMeasOutTOT4",
+              "ctlMeasOutAI5", "ctlMeasOutAI6", "ctlMeasOutAI7", "ctlMeasOutTOT8"]),
+            ("ctlDiagnosis", "_TabStrip_Profil",
+             ["frmDiagOverview", "frmDiagDetails", "frmDiagBlockInfo", "ctlDiagBlockPB1", "ctlDiagBlockTB1",
+              "ctlDiagBlockAI1", "ctlDiagBlockAI2", "ctlDiagBlockAI3", "ctlDiagBlockTOT4"]),
+            ("ctlDiagnosis", "_TabStrip_Manu",
+             ["frmDiagOverview", "frmDiagDetails", "frmDiagBlockInfo", "ctlDiagBlockPB1", "ctlDiagBlockTB1",
+              "ctlDiagBlockAI1", "ctlDiagBlockAI2", "ctlDiagBlockAI3", "ctlDiagBlockTOT4",
+              "ctlDiagBlockAI5", "ctlDiagBlockAI6", "ctlDiagBlockAI7", "ctlDiagBlockTOT8"]),
+            ("ctlAlarm", "_TabStrip_Profil", ["ctlAlarmAI1", "ctlAlarmAI2", "ctlAlarmAI3", "ctlAlarmAI4"]),
+            ("ctlAlarm", "_TabStrip_Manu", ["ctlAlarmAI1", "ctlAlarmAI2", "ctlAlarmAI3", "ctlAlarmAI4",
+                                            "ctlAlarmAI5", "ctlAlarmAI6", "ctlAlarmAI7", "ctlAlarmAI8"]),
+        ])
 ]

@@ -48,9 +48,9 @@ void tellUser(const PXKRT02::IDTMContextPtr& context, const std::string& key) {
 
 }  // namespace
 
-void AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                             const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
+std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                                    const PXKRT02::IDTMContextPtr& context,
+                                    const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
     const auto parameters = context ? context->Parameters() : nullptr;
     if (!parameters || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceServices");
     const auto command = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(kFactoryReset));
@@ -59,29 +59,31 @@ void AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& ca
     constexpr int32_t kYesNoQuestionNoDefault =
         PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Question | PXKRT02::msgbox::DefaultButton2;
     if (context->MsgBox(questionText(context, valueText), kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes)
-        return;
+        return "";
 
     // The user said Yes: from here on a reset that does not go out is told, never dropped.
     if (group->IsBusy() != 0) {
         tellUser(context, "error_at_write_status");
-        return;
+        return "";
     }
     if (group->OpenConnection() != 0) {
         tellUser(context, "error_at_connect");
-        return;
+        return "";
     }
     for (const auto& request : kResetRequests) {
         if (group->AddDataExchangeRequest(parameters->Item(request.element), request.isWrite) != 0 &&
             request.isWrite) {
             group->CloseConnection();
             tellUser(context, "error_at_write_status");
-            return;
+            return "";
         }
     }
     if (group->ExecuteDataExchangeRequests(callback, -1, -1) != 0) {
         group->CloseConnection();
         tellUser(context, "error_at_write_status");
+        return "";
     }
+    return group->ProcessId();
 }
 
 bool IsDeviceTypeSupported(const std::string& deviceType) {

@@ -11,10 +11,11 @@ namespace QDV730DTM {
 
 // Asks the user to confirm the command the caller has put into "PHYS/FACTORY_RESET", then
 // writes it and reads the diagnosis back on the caller's transfer group. The outcome reaches
-// callback; a run that cannot start is shown to the user.
-void AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                             const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransferGroup>& group);
+// callback; a run that cannot start is shown to the user. Returns the process id of the run that
+// carries the write, "" when none was started (No, busy group, no connection, failed start).
+std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                                    const PXKRT02::IDTMContextPtr& context,
+                                    const std::shared_ptr<PXKRT02::ITransferGroup>& group);
 
 // True when the device check is off or deviceType matches an entry of the supported list
 // (an entry ending in "*" is a prefix). Exact and case-sensitive.

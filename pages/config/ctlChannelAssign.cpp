@@ -27,29 +27,30 @@ constexpr int32_t kStoreUserLevel = 3;
 constexpr int kFunctionBlocks = 8;
 constexpr int kChannels = 20;
 
-constexpr PageTraits kTraits{.onlineLink = false, .helpPane = false, .lockCheckAtStart = true};
+constexpr PageTraits kTraits{.showOnFocus = false, .onlineLink = false, .helpPane = false, .lockCheckAtStart = true};
 
 }  // namespace
 
-ctlChannelAssign::ctlChannelAssign() : PageBase("ctlChannelAssign", ctlChannelAssignLayout(), kTraits) {
+ctlChannelAssign::ctlChannelAssign()
+    : NavigationPage("ctlChannelAssign", ctlChannelAssignLayout(), kTraits, NavForm::TopLevel) {
     (void)kClass;
     move(0, 0, kCtlChannelAssignDesignSize.width, kCtlChannelAssignDesignSize.height);
     get<ui::CommandButton>("StoreNewConfig")->Click.connect([this] { StoreNewConfig_Click(); });
 }
 
 bool ctlChannelAssign::Init(const std::string& invokeId, const std::string& functionCall, const com::ObjectPtr& dtm) {
-    if (!PageBase::Init(invokeId, functionCall, dtm)) return false;
+    if (!NavigationPage::Init(invokeId, functionCall, dtm)) return false;
     UpdateSlaveBusParamSetProtection();
     return true;
 }
 
 void ctlChannelAssign::InitControls() {
-    PageBase::InitControls();
+    NavigationPage::InitControls();
     GateButtons({"StoreNewConfig"}, kStoreUserLevel);
 }
 
 void ctlChannelAssign::LockStateChangedCtl(bool enabled) {
-    PageBase::LockStateChangedCtl(enabled);
+    NavigationPage::LockStateChangedCtl(enabled);
     GateButtons({"StoreNewConfig"}, kStoreUserLevel);
 }
 

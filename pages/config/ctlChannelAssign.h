@@ -1,15 +1,16 @@
 #pragma once
 // The channel assignment page (GUI function 65): the cyclic module of each function block, the
 // slave parameter set they make, and the store button that brings the cyclic channels in line
-// with the selection and asks the frame to save the project.
+// with the selection and asks the frame to save the project. Its navigation lists its fields for
+// the documentation of its function.
 
 #include <string>
 
-#include "pages/common/PageBase.h"
+#include "pages/common/NavigationPage.h"
 
 namespace QDV730DTM {
 
-class ctlChannelAssign : public PageBase {
+class ctlChannelAssign : public NavigationPage {
   public:
     ctlChannelAssign();
 

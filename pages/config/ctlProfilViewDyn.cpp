@@ -81,6 +81,17 @@ void ctlProfilViewDyn::InitControl(const com::Variant& data) {
     NavigationPage::InitControl(data);
 }
 
+std::shared_ptr<com::Collection> ctlProfilViewDyn::GetParameters(const std::string& ctlName) {
+    auto result = NavigationPage::GetParameters(ctlName);
+    if (listedPages_.empty())
+        for (const auto& kind : kBlockKinds) listedPages_.push_back(ui::ControlFactory::create(blockProgId(kind.page)));
+    for (const auto& page : listedPages_)
+        if (auto nav = com::query<IPrivateNavigation>(page))
+            if (auto fields = nav->GetParameters(page->name()))
+                for (const com::Variant& field : *fields) result->Add(field);
+    return result;
+}
+
 void ctlProfilViewDyn::InitControls() {
     NavigationPage::InitControls();
     TabStrip_Click();

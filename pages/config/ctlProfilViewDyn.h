@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dtm/clsCtlResize.h"
 #include "pages/common/NavigationPage.h"
@@ -21,6 +22,9 @@ class ctlProfilViewDyn : public NavigationPage {
     ctlProfilViewDyn();
 
     void InitControl(const com::Variant& data) override;
+    // The view's own fields and those of every block page it can show, so that the view's
+    // documentation lists the whole profile.
+    std::shared_ptr<com::Collection> GetParameters(const std::string& ctlName) override;
 
     void TabStrip_Update(const std::string& strTabs) { tabs_->TabStrip_Update(strTabs); }
     void TabStrip_Click();
@@ -45,6 +49,7 @@ class ctlProfilViewDyn : public NavigationPage {
     ui::ControlPtr hosted_;
     int16_t shownTab_ = 0;
     std::optional<clsCtlResize> resize_;
+    std::vector<ui::ControlPtr> listedPages_;  // block pages made only to list their fields
 };
 
 }  // namespace QDV730DTM

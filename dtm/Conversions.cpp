@@ -346,4 +346,17 @@ int32_t FindLastLike(std::string_view text, std::string_view pattern, int32_t co
     return result;
 }
 
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        out.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace QDV730DTM

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/com/Variant.h"
 
@@ -35,6 +36,9 @@ void MsToHourMinSec(int32_t ms, int16_t& hours, int16_t& minutes, int16_t& secon
 // 1-based character position where the last match of pattern starts, 0 when none.
 // Wildcards: ? * # [list] [!list]; compare 1 ignores letter case.
 int32_t FindLastLike(std::string_view text, std::string_view pattern, int32_t compare);
+
+// The parts of text between separators; an empty text has none.
+std::vector<std::string> Split(std::string_view text, char separator);
 
 // The wildcard match of the whole text against pattern (binary comparison).
 bool IsLike(std::string_view text, std::string_view pattern);

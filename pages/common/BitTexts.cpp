@@ -10,19 +10,6 @@ namespace QDV730DTM {
 
 namespace {
 
-std::vector<std::string> splitList(const std::string& list) {
-    std::vector<std::string> out;
-    if (list.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        size_t bar = list.find('|', start);
-        out.push_back(list.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-    }
-    return out;
-}
-
 std::string joinList(const std::vector<std::string>& entries) {
     std::string out;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -79,7 +66,7 @@ int32_t BitWidth(const clsDataElement& element) {
 }
 
 com::Variant BitStringToValue(const std::string& text, int32_t valueType, int32_t valueLength) {
-    const auto entries = splitList(text);
+    const auto entries = Split(text, '|');
     if (valueType == 1) {
         if (entries.empty()) return {};
         const size_t need = (entries.size() + 7) / 8;
@@ -111,7 +98,7 @@ com::Variant BitStringToValue(const std::string& text, int32_t valueType, int32_
 }
 
 std::string SetBitInList(const std::string& list, int32_t index, bool set) {
-    auto entries = splitList(list);
+    auto entries = Split(list, '|');
     if (index < 0) return list;
     if (static_cast<size_t>(index) >= entries.size()) entries.resize(index + 1);
     entries[index] = set ? "1" : "";
@@ -119,7 +106,7 @@ std::string SetBitInList(const std::string& list, int32_t index, bool set) {
 }
 
 std::string RemoveLastListEntry(const std::string& list) {
-    auto entries = splitList(list);
+    auto entries = Split(list, '|');
     if (!entries.empty()) entries.pop_back();
     return joinList(entries);
 }

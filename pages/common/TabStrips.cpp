@@ -22,19 +22,6 @@ namespace QDV730DTM {
 
 namespace {
 
-std::vector<std::string> splitList(const std::string& text) {
-    std::vector<std::string> out;
-    if (text.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -166,7 +153,7 @@ void BlockTabStrip::TabStrip_Update(const std::string& strTabs) {
     // Only keys that drive one of the page's own controls for a valid block are taken.
     std::vector<std::string> keys;
     std::set<std::string> seen;
-    for (const auto& key : splitList(strTabs)) {
+    for (const auto& key : Split(strTabs, ',')) {
         if (ControlOf(key).empty() || !seen.insert(key).second) {
             trace("TabStrip_Update", "tab key skipped: " + key);
             continue;

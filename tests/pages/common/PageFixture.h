@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "host/FrameCommunication.h"
+#include "host/Qdv730Parameters.h"
+#include "host/SimulatedDevice.h"
 #include "pages/common/NavigationPage.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IGUIManager.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
 #include "tests/support/FrameFixture.h"
 
 namespace pagetest {
@@ -22,6 +26,26 @@ using QDV730DTM::PageTraits;
 inline std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
+}
+
+// Puts a new text into the device's memory at the element's place, as another client would.
+inline bool putDeviceText(host::SimulatedDevice& device, const std::string& path, const std::string& text,
+                          size_t length) {
+    for (const auto& p : host::qdv730::parameters())
+        if (p.name == path) {
+            std::vector<uint8_t> bytes(text.begin(), text.end());
+            bytes.resize(length, ' ');
+            device.image().set(p.slot, p.index, bytes);
+            return true;
+        }
+    return false;
+}
+
+// The element's device value as text, without its trailing blanks.
+inline std::string deviceText(const PXKRT02::IDTMContextPtr& ctx, const std::string& path) {
+    std::string t = ctx->Parameters()->Item(path)->DeviceValue().toString();
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
 }
 
 class LoggingPage : public NavigationPage {

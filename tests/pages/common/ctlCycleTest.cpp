@@ -19,6 +19,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
+#include "tests/pages/common/PageFixture.h"
 #include "tests/support/FrameFixture.h"
 
 namespace {
@@ -255,22 +256,10 @@ TEST_F(CycleTest, LateBoundMembersAndStoredProperties) {
 // Over the simulated device: the listed elements follow the device while the box is ticked.
 class CyclicRefreshTest : public CycleTest {
   protected:
-    // Puts a new tag into the device's memory, as another client would.
     void deviceTag(const std::string& text) {
-        for (const auto& p : host::qdv730::parameters())
-            if (p.name == "PHYS/TAG_DESC") {
-                std::vector<uint8_t> bytes(text.begin(), text.end());
-                bytes.resize(32, ' ');
-                device->image().set(p.slot, p.index, bytes);
-                return;
-            }
-        FAIL() << "no PHYS/TAG_DESC in the device";
+        ASSERT_TRUE(pagetest::putDeviceText(*device, "PHYS/TAG_DESC", text, 32));
     }
-    std::string tag() const {
-        std::string t = ctx->Parameters()->Item("PHYS/TAG_DESC")->DeviceValue().toString();
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        return t;
-    }
+    std::string tag() const { return pagetest::deviceText(ctx, "PHYS/TAG_DESC"); }
 };
 
 TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/clsDataElement.h"
-#include "host/Qdv730Parameters.h"
+#include "dtm/ClassTable.h"
 #include "pages/common/ctlStatus.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/IGUIManager.h"
@@ -93,19 +93,8 @@ class StatusTest : public PageFixture {
         for (const char* p : {"pnlOnOffline", "ctlCycle", "pnlDiagnosis", "pnlParamChange"}) out.push_back(s.PanelImage(p));
         return out;
     }
-    std::string deviceTag() const {
-        std::string t = ctx->Parameters()->Item("PHYS/TAG_DESC")->DeviceValue().toString();
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        return t;
-    }
-    void putTagIntoDevice(const std::string& text) {
-        for (const auto& p : host::qdv730::parameters())
-            if (p.name == "PHYS/TAG_DESC") {
-                std::vector<uint8_t> bytes(text.begin(), text.end());
-                bytes.resize(32, ' ');
-                device->image().set(p.slot, p.index, bytes);
-            }
-    }
+    std::string deviceTag() const { return deviceText(ctx, "PHYS/TAG_DESC"); }
+    void putTagIntoDevice(const std::string& text) { ASSERT_TRUE(putDeviceText(*device, "PHYS/TAG_DESC", text, 32)); }
 };
 
 using Events = std::vector<std::string>;
@@ -122,7 +111,7 @@ TEST_F(StatusTest, OfflineStartShowsTheIdleBarAndRegistersNested) {
     EXPECT_TRUE(s.bar()->item("ctlCycle")->visible);
     EXPECT_TRUE(s.cycle()->visible());
     // A nested id without "$" still registers the bar as nested.
-    auto bar = std::dynamic_pointer_cast<ctlStatus>(ui::ControlFactory::create("QDV730DTM.ctlStatus"));
+    auto bar = std::dynamic_pointer_cast<ctlStatus>(QDV730DTM::CreateFromClassTable("QDV730DTM.ctlStatus"));
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->Init("X", "", dtm));
     EXPECT_TRUE(registered("X"));

@@ -7,6 +7,7 @@
 #include "datamodel/clsDataElement.h"
 #include "pages/common/ctlScrollPane.h"
 #include "pages/config/ProfileBlockPage.h"
+#include "pages/config/ctlProfilPhysicalBlock.h"
 #include "pages/config/ctlProfilViewDyn.h"
 #include "platform/controls/ctlParamSite.h"
 #include "platform/ui/TabStrip.h"
@@ -155,6 +156,53 @@ TEST_F(ProfileView, ResizeStretchesStripAndPaneAndKeepsTheHelpButtonBelowTheStri
     auto help = view->find("HelpButton");
     EXPECT_EQ(help->top(), tabs->top() + tabs->height() + 40);
     EXPECT_EQ(help->left() + help->width(), tabs->left() + tabs->width());
+}
+
+}  // namespace
+}  // namespace pagetest
+
+namespace pagetest {
+namespace {
+
+// A physical block page that may refuse its release.
+class RefusingPhysicalBlock : public QDV730DTM::ctlProfilPhysicalBlock {
+  public:
+    static inline bool refuse = false;
+
+  protected:
+    bool ExitControls() override { return refuse ? false : ctlProfilPhysicalBlock::ExitControls(); }
+};
+
+class ProfileViewRefusal : public ProfileView {
+  protected:
+    void SetUp() override {
+        ProfileView::SetUp();
+        ui::ControlFactory::registerClass(kPhysical, [] { return std::make_shared<RefusingPhysicalBlock>(); });
+    }
+    void TearDown() override {
+        RefusingPhysicalBlock::refuse = false;
+        ui::ControlFactory::registerClass(kPhysical, [] { return std::make_shared<QDV730DTM::ctlProfilPhysicalBlock>(); });
+        ProfileView::TearDown();
+    }
+    static constexpr const char* kPhysical = "QDV730DTM.ctlProfilPhysicalBlock";
+};
+
+TEST_F(ProfileViewRefusal, APageThatRefusesItsReleaseStopsTheTabChangeHiddenUntilALaterClick) {
+    auto view = openView();
+    ASSERT_NE(view, nullptr);
+    auto pb = view->hostedPage();
+    RefusingPhysicalBlock::refuse = true;
+    ASSERT_TRUE(driver->selectTab("TabStrip", "ctlProfilFunctionBlockAI1"));
+    EXPECT_EQ(view->hostedPage(), pb);
+    EXPECT_FALSE(pb->visible());
+    EXPECT_EQ(view->shownTab(), 1);
+    EXPECT_TRUE(registered("F.ctlProfilPhysicalBlock0$"));
+    EXPECT_EQ(paneContents(), std::vector<std::string>{"PB"});
+
+    RefusingPhysicalBlock::refuse = false;
+    ASSERT_TRUE(driver->selectTab("TabStrip", "ctlProfilFunctionBlockAI2"));
+    EXPECT_EQ(paneContents(), std::vector<std::string>{"FB_AI"});
+    EXPECT_TRUE(registered("F.ctlProfilFunctionBlockAI2$"));
 }
 
 }  // namespace

@@ -25,6 +25,13 @@
 #include "pages/online/ctlOnline.h"
 #include "pages/online/ctlProtect.h"
 #include "pages/online/ctlReset.h"
+#include "pages/config/ctlAddress.h"
+#include "pages/config/ctlChannelAssign.h"
+#include "pages/config/ctlProfilFunctionBlockAI.h"
+#include "pages/config/ctlProfilFunctionBlockTOT.h"
+#include "pages/config/ctlProfilPhysicalBlock.h"
+#include "pages/config/ctlProfilTBFlowCoriolis.h"
+#include "pages/config/ctlProfilViewDyn.h"
 #include "platform/com/InProcServer.h"
 #include "platform/os/LibraryFolder.h"
 
@@ -64,9 +71,9 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlAlarm", "{67536677-6DA3-416B-97E9-AB66F53FEAB8}", nullptr},
     {"QDV730DTM.ctlSimulation", "{4B1C6636-E3A2-4B99-B3B0-5A6DFA782D03}", nullptr},
     {"QDV730DTM.ctlDiagnosis", "{3A368632-2D16-4F97-8DBD-ADA1CA031005}", nullptr},
-    {"QDV730DTM.ctlAddress", "{881DDC1F-62DE-4921-A3FB-FD83E15AB341}", nullptr},
-    {"QDV730DTM.ctlChannelAssign", "{40545B9F-5C5B-426A-A196-2ED60C8C4FFE}", nullptr},
-    {"QDV730DTM.ctlProfilViewDyn", "{DAD50794-6652-4FA9-9CDB-493E22BAC670}", nullptr},
+    {"QDV730DTM.ctlAddress", "{881DDC1F-62DE-4921-A3FB-FD83E15AB341}", nullptr, &Construct<ctlAddress>},
+    {"QDV730DTM.ctlChannelAssign", "{40545B9F-5C5B-426A-A196-2ED60C8C4FFE}", nullptr, &Construct<ctlChannelAssign>},
+    {"QDV730DTM.ctlProfilViewDyn", "{DAD50794-6652-4FA9-9CDB-493E22BAC670}", nullptr, &Construct<ctlProfilViewDyn>},
     {"QDV730DTM.ctl_TR_Monitor", "{2335E921-B84B-44CB-B1D6-426EA348F250}", nullptr},
     {"QDV730DTM.ctlMethodAnalysis", "{B8FA28E0-5C41-4472-AA42-FF7AA4DE72B5}", nullptr},
     {"QDV730DTM.ctlAbout", "{01930083-8336-467E-8BA2-65195584CB01}", nullptr},
@@ -76,6 +83,10 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlCycle", "{263FD1B8-52AD-45FF-97D9-A5C461193C6A}", nullptr, &Construct<ctlCycle>},
     {"QDV730DTM.ctlBar", "{4475A780-C272-405D-AA12-C66D1A0D82EB}", nullptr, &Construct<ctlBar>},
     {"QDV730DTM.ctlScrollPane", "{56009E6B-E867-48E7-A159-4E3633418E81}", nullptr, &Construct<ctlScrollPane>},
+    {"QDV730DTM.ctlProfilFunctionBlockAI", "{B2E9EE0B-D082-47AC-B5EB-E65A73A674CD}", nullptr, &Construct<ctlProfilFunctionBlockAI>},
+    {"QDV730DTM.ctlProfilFunctionBlockTOT", "{8CE7F2B3-8D96-4EC6-8964-30F701C39D72}", nullptr, &Construct<ctlProfilFunctionBlockTOT>},
+    {"QDV730DTM.ctlProfilPhysicalBlock", "{530476DB-8C8D-4A10-9C69-453830073285}", nullptr, &Construct<ctlProfilPhysicalBlock>},
+    {"QDV730DTM.ctlProfilTBFlowCoriolis", "{14250D48-A5BB-43A4-B574-FBE83F7E5B8D}", nullptr, &Construct<ctlProfilTBFlowCoriolis>},
     {"QDV730DTM.clsSearchItem", "{B5E942A9-7092-49D4-8224-A72936E94609}", &createSearchItem},
 };
 

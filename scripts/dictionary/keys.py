@@ -163,3 +163,46 @@ KEYS = [
 from keys_online import ONLINE_KEYS  # noqa: E402
 
 KEYS += ONLINE_KEYS
+
+# Configuration pages: captions, messages and the profile view's tabs.
+KEYS += [
+    ("ctlAddress_frmAddress", ("PROFIBUS address", "PROFIBUS-Adresse")),
+    ("ctlAddress_optAddrChange_0", ("Change the address", "Adresse ändern")),
+    ("ctlAddress_optAddrChange_1", ("Reset the address", "Adresse zurücksetzen")),
+    ("ctlAddress_cmdChange", ("Change", "Ändern")),
+    ("ctlAddress_cmdAddrReset", ("Reset to 126", "Rücksetzen auf 126")),
+    ("ctlAddress_cmdCancel", ("Cancel", "Abbrechen")),
+    ("key_IFdtActiveX_not_supported",
+     ("The frame application cannot close this page.", "Die Rahmenapplikation kann diese Seite nicht schließen.")),
+    ("ctlChannelAssign_frmBusMasterConfig", ("Bus master configuration", "Busmaster-Konfiguration")),
+    ("ctlChannelAssign_frmCfgData", ("Cyclic modules of the function blocks", "Zyklische Module der Funktionsblöcke")),
+    ("ctlChannelAssign_StoreNewConfig", ("Store", "Übernehmen")),
+    ("ctlProfilViewDyn_ctlProfilPhysicalBlock", ("Physical block", "Physical Block")),
+    ("ctlProfilViewDyn_ctlProfilTBFlowCoriolis", ("Transducer block", "Transducer Block")),
+] + [
+    # A function block's tab shows the measured value its channel selects in place of "%d".
+    ("ctlProfilViewDyn_ctlProfilFunctionBlock%s%d" % (kind, n), ("%s %d: %%d" % (en, n), "%s %d: %%d" % (de, n)))
+    for kind, en, de, blocks in (("AI", "AI", "AI", (1, 2, 3, 5, 6, 7)), ("TOT", "Totalizer", "Summenzähler", (4, 8)))
+    for n in blocks
+] + [
+    # Headings of the profile block pages.
+    (page + "_" + label, texts)
+    for page, label, texts in (
+        ("ctlProfilPhysicalBlock", "lblBlockStd", ("Block standard parameters:", "Block-Standardparameter:")),
+        ("ctlProfilPhysicalBlock", "lblPhysBlockStd",
+         ("Physical block standard parameters:", "Standardparameter des Physical Block:")),
+        ("ctlProfilPhysicalBlock", "lblPhysBlockSpec",
+         ("Physical block manufacturer parameters:", "Herstellerspezifische Parameter des Physical Block:")),
+        ("ctlProfilTBFlowCoriolis", "lblBlockStd", ("Block standard parameters:", "Block-Standardparameter:")),
+        ("ctlProfilTBFlowCoriolis", "lblTransPressBlockStd",
+         ("Transducer block standard parameters:", "Standardparameter des Transducer Block:")),
+        ("ctlProfilTBFlowCoriolis", "lblTransPressBlockSpec",
+         ("Transducer block manufacturer parameters:", "Herstellerspezifische Parameter des Transducer Block:")),
+        ("ctlProfilFunctionBlockAI", "lblBlockStd", ("Block standard parameters:", "Block-Standardparameter:")),
+        ("ctlProfilFunctionBlockAI", "lblFuncAIBlockStd",
+         ("Analog input block standard parameters:", "Standardparameter des Analogeingangsblocks:")),
+        ("ctlProfilFunctionBlockTOT", "lblBlockStd", ("Block standard parameters:", "Block-Standardparameter:")),
+        ("ctlProfilFunctionBlockTOT", "lblFuncAIBlockStd",
+         ("Totalizer block standard parameters:", "Standardparameter des Summenzählerblocks:")),
+    )
+]

@@ -115,7 +115,7 @@ TEST_F(DocumentationTest, TheSelectorChoosesTheFlagOverTheFunctionId) {
     };
     const Case cases[] = {
         {functionCall(10), {"B"}},    {functionCall(10, "3"), {"A"}}, {functionCall(99, "0"), {"C"}},
-        {functionCall(10, "12"), {}}, {functionCall(10, "-1"), {}},   {functionCall(60), {}},
+        {functionCall(10, "12"), {}}, {functionCall(10, "-1"), {}},   {functionCall(80), {}},
     };
     for (const auto& c : cases) {
         // The marks are cleared by every call: set them again.

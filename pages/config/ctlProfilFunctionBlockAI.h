@@ -1,0 +1,13 @@
+#pragma once
+// Profile page of one block kind. An analog input function block, chosen by BlockIndex.
+
+#include "pages/config/ProfileBlockPage.h"
+
+namespace QDV730DTM {
+
+class ctlProfilFunctionBlockAI : public ProfileBlockPage {
+  public:
+    ctlProfilFunctionBlockAI();
+};
+
+}  // namespace QDV730DTM

@@ -1,0 +1,13 @@
+#pragma once
+// Profile page of one block kind. A totalizer function block, chosen by BlockIndex.
+
+#include "pages/config/ProfileBlockPage.h"
+
+namespace QDV730DTM {
+
+class ctlProfilFunctionBlockTOT : public ProfileBlockPage {
+  public:
+    ctlProfilFunctionBlockTOT();
+};
+
+}  // namespace QDV730DTM

@@ -8,7 +8,6 @@
 #include "pages/measure/Layouts.h"
 #include "pages/measure/MarkerText.h"
 #include "pages/measure/StatusRequests.h"
-#include "platform/com/Dispatch.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 
@@ -50,17 +49,14 @@ BlockTabVariant variant() {
 
 }  // namespace
 
-ctlMeasOutputs::ctlMeasOutputs() : NavigationPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, NavForm::TopLevel) {
+ctlMeasOutputs::ctlMeasOutputs()
+    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, NavForm::TopLevel, variant()) {
     move(0, 0, kCtlMeasOutputsDesignSize.width, kCtlMeasOutputsDesignSize.height);
-    tabs_ = std::make_unique<BlockTabStrip>(*this, variant());
-    tabs_->strip().Click.connect([this] { tabs_->TabStrip_Click(); });
     WireStatusRequests(*this, *get<ctlStatus>("ctlStatus"), [this] {
-        auto selected = tabs_->strip().selectedItem();
+        auto selected = tabs().strip().selectedItem();
         return selected ? CycleList(selected->key()) : std::vector<std::string>{};
     });
 }
-
-ctlMeasOutputs::~ctlMeasOutputs() = default;
 
 std::vector<std::string> ctlMeasOutputs::CycleList(const std::string& tabKey) const {
     std::string name;
@@ -95,37 +91,10 @@ std::vector<std::string> ctlMeasOutputs::CycleList(const std::string& tabKey) co
     return paths;
 }
 
-void ctlMeasOutputs::TabStrip_Update(const std::string& strTabs) {
-    tabs_->TabStrip_Update(strTabs);
-}
-
-void ctlMeasOutputs::InitControls() {
-    NavigationPage::InitControls();
-    tabs_->TabStrip_Click();
-}
-
-void ctlMeasOutputs::InitLanguageDependedControls(int32_t languageId) {
-    NavigationPage::InitLanguageDependedControls(languageId);
-    tabs_->TabStrip_Captions();
-}
-
-void ctlMeasOutputs::ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) {
-    NavigationPage::ParameterChangedCtl(element);
-    tabs_->ParameterChanged(element);
-}
-
-void ctlMeasOutputs::ParameterSetChangedCtl() {
-    NavigationPage::ParameterSetChangedCtl();
-    tabs_->ParameterSetChanged();
-}
-
 const com::MemberTable* ctlMeasOutputs::members() const {
-    using M = com::Members<ctlMeasOutputs>;
     static const com::MemberTable table([base = NavigationPage::members()] {
         std::vector<com::Member> m = base->all();
-        m.push_back(M::method("TabStrip_Update", 0x6003001C, [](ctlMeasOutputs& p, std::vector<com::Variant>& args) {
-            p.TabStrip_Update(args.empty() ? std::string() : args[0].toString());
-        }));
+        m.push_back(TabStripUpdateMember(0x6003001C));
         return m;
     }());
     return &table;

@@ -1,6 +1,11 @@
 """Texts of the section "keys": messages, function names and other user-interface texts.
 Each entry: key, (English, German)."""
 
+# The function blocks of the device: number, kind, and the kind's name in English and German.
+FUNCTION_BLOCKS = ((1, "AI", "AI", "AI"), (2, "AI", "AI", "AI"), (3, "AI", "AI", "AI"),
+                   (4, "TOT", "Totalizer", "Summenzähler"), (5, "AI", "AI", "AI"),
+                   (6, "AI", "AI", "AI"), (7, "AI", "AI", "AI"), (8, "TOT", "Totalizer", "Summenzähler"))
+
 KEYS = [
     # Page framework: parameter fields, commands and the help button.
     ('help_button_text', ('Help', 'Hilfe')),
@@ -80,9 +85,7 @@ KEYS = [
 ] + [
     # Block tabs of the function block page; "%d" is the text of the block's channel.
     ("ctlIOpFunc%s%d" % (kind, n), ("%s %d: %%d" % (en, n), "%s %d: %%d" % (de, n)))
-    for n, kind, en, de in ((1, "AI", "AI", "AI"), (2, "AI", "AI", "AI"), (3, "AI", "AI", "AI"),
-                            (4, "TOT", "Totalizer", "Summenzähler"), (5, "AI", "AI", "AI"),
-                            (6, "AI", "AI", "AI"), (7, "AI", "AI", "AI"), (8, "TOT", "Totalizer", "Summenzähler"))
+    for n, kind, en, de in FUNCTION_BLOCKS
 ] + [
     ("cannot_start_param_upload",
      ("The parameters could not be read from the device.", "Die Parameter konnten nicht aus dem Gerät gelesen werden.")),
@@ -185,8 +188,6 @@ KEYS += [
     ("ctlMeasOutOView", ("Overview", "Übersicht")),
 ] + [
     (prefix + "%s%d" % (kind, n), ("%s %d:%%d" % (en, n), "%s %d:%%d" % (de, n)) if label else ("%s %d: %%d" % (en, n), "%s %d: %%d" % (de, n)))
-    for n, kind, en, de in ((1, "AI", "AI", "AI"), (2, "AI", "AI", "AI"), (3, "AI", "AI", "AI"),
-                            (4, "TOT", "Totalizer", "Summenzähler"), (5, "AI", "AI", "AI"),
-                            (6, "AI", "AI", "AI"), (7, "AI", "AI", "AI"), (8, "TOT", "Totalizer", "Summenzähler"))
+    for n, kind, en, de in FUNCTION_BLOCKS
     for prefix, label in (("ctlMeasOutOView_lbl", True), ("ctlMeasOut", False))
 ]

@@ -39,8 +39,8 @@ Texts keys(const ui::TabStrip& strip) {
 
 class MeasurePage : public MeasureFixture {
   protected:
-    void openPage() {
-        page = open("QDV730DTM.ctlMeasure", "M");
+    void openPage(const std::string& progId = "QDV730DTM.ctlMeasure", const std::string& id = "M") {
+        page = open(progId, id);
         status = page->get<ctlStatus>("ctlStatus");
         status->OnRemoveRequests.connect([this](const ctlStatus::GroupPtr&) { events.push_back("remove"); });
         status->OnAddCycleRequests.connect([this](const ctlStatus::GroupPtr&) { events.push_back("add"); });
@@ -148,10 +148,7 @@ TEST_F(MeasurePage, ValuesAndBarsFollowTheDeviceUntilItIsLost) {
 class OutputPage : public MeasurePage {
   protected:
     void openOutputs() {
-        page = open("QDV730DTM.ctlMeasOutputs", "O");
-        status = page->get<ctlStatus>("ctlStatus");
-        status->OnRemoveRequests.connect([this](const ctlStatus::GroupPtr&) { events.push_back("remove"); });
-        status->OnAddCycleRequests.connect([this](const ctlStatus::GroupPtr&) { events.push_back("add"); });
+        openPage("QDV730DTM.ctlMeasOutputs", "O");
         strip = page->get<ui::TabStrip>("TabStrip");
         ai = page->get<PageBase>("ctlMeasOutAI");
         tot = page->get<PageBase>("ctlMeasOutTOT");

@@ -3,7 +3,6 @@
 // dictionary, the simulated device and the virtual clock. A recording transfer group stands in
 // for the status bar's own when a test asks the page for its cyclic list.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/ControlFactory.h"
-#include "tests/support/FrameFixture.h"
+#include "tests/pages/offline/OfflineFixture.h"
 
 namespace measuretest {
 
@@ -44,35 +43,12 @@ class RecordingGroup : public PXKRT02::ITransferGroup {
     Texts reads;
 };
 
-class MeasureFixture : public testsupport::FrameFixture {
+// The product's dictionary and the page opener come from the offline pages' fixture.
+class MeasureFixture : public offlinetest::OfflineFixture {
   protected:
-    void SetUp() override {
-        FrameFixture::SetUp();
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        std::filesystem::copy_file(std::string(dir ? dir : ".") + "/XMLData/DTMDictionary.xml",
-                                   folder.path("XMLData/DTMDictionary.xml"),
-                                   std::filesystem::copy_options::overwrite_existing);
-        dtm = frame->newInstance("FT-101", testsupport::kDeviceType);
-        ASSERT_NE(dtm, nullptr);
-        ASSERT_TRUE(dtm->Config(testsupport::kWritingUser));
-        ASSERT_TRUE(dtm->SetLanguage(1033));
-        ctx = context(dtm);
-    }
-
     void connect() {
         bus = std::make_shared<host::FrameCommunication>(device, &loop);
         ASSERT_TRUE(frame->connect("FT-101", bus));
-    }
-
-    // A page as a frame or a host creates it, started under invoke id (for block, when not 0).
-    template <class T = QDV730DTM::PageBase>
-    std::shared_ptr<T> open(const std::string& progId, const std::string& invokeId, int16_t block = 0) {
-        auto page = std::dynamic_pointer_cast<T>(ui::ControlFactory::create(progId));
-        EXPECT_NE(page, nullptr) << progId;
-        if (!page) return page;
-        if (block) page->BlockIndex(block);
-        EXPECT_TRUE(page->Init(invokeId, "", dtm)) << progId;
-        return page;
     }
 
     // What a top page gives its status bar's cycle now: diagnosis requests, then cycle requests.
@@ -85,7 +61,6 @@ class MeasureFixture : public testsupport::FrameFixture {
         return group->reads;
     }
 
-    bool registered(const std::string& id) const { return ctx->GUIs()->GetGUI(id) != nullptr; }
     std::shared_ptr<QDV730DTM::clsDataElement> element(const std::string& path) const {
         return std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(ctx->Parameters()->Item(path));
     }
@@ -96,8 +71,6 @@ class MeasureFixture : public testsupport::FrameFixture {
         ctx->Parameters()->NotifyChanged(e, "");
     }
 
-    std::shared_ptr<FDT::IDtm> dtm;
-    PXKRT02::IDTMContextPtr ctx;
     std::shared_ptr<host::FrameCommunication> bus;
 };
 

@@ -290,6 +290,34 @@ TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {
     cycle->Clear();
 }
 
+TEST_F(CyclicRefreshTest, ADeviceLostDuringACycleStopsItWithTheReadError) {
+    connectFrame();
+    reads = {"PHYS/DIAGNOSIS", "PHYS/TAG_DESC"};
+    auto cycle = std::make_shared<ctlCycle>();
+    hook(*cycle);
+    deviceTag("FIRST");
+    cycle->Init(ctx, QDV730DTM::scmStartIfConnected);
+    loop.runUntilIdle();
+    ASSERT_EQ(tag(), "FIRST");
+
+    // The first read of the next run is answered, the second never is; the run after it finds
+    // no device at all.
+    device->loseAfter(1);
+    deviceTag("SECOND");
+    loop.advance(2 * ctlCycle::kDefaultInterval);
+    loop.runUntilIdle();
+    EXPECT_EQ(cycle->Value(), 0);
+    ASSERT_EQ(prompt->boxes.size(), 1u);
+    EXPECT_EQ(prompt->boxes[0].style, 0);
+    EXPECT_EQ(tag(), "FIRST");  // the element in flight keeps what was read last
+
+    // Stopped: no run and no second message.
+    loop.advance(3 * ctlCycle::kDefaultInterval);
+    loop.runUntilIdle();
+    EXPECT_EQ(prompt->boxes.size(), 1u);
+    cycle->Clear();
+}
+
 TEST_F(CyclicRefreshTest, DynamicMarksStayUntilTheLastCycleStops) {
     connectFrame();
     reads = {"PHYS/TAG_DESC", "PHYS/BLK_OBJ/"};

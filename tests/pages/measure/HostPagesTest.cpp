@@ -126,9 +126,9 @@ TEST_F(MeasurePage, ValuesAndBarsFollowTheDeviceUntilItIsLost) {
     EXPECT_NE(seen[1], seen[2]);
     EXPECT_TRUE(prompt->boxes.empty());
 
-    // The device goes away in the middle of a cycle.
+    // The device goes away in the middle of a cycle (the stop may come with the next run).
     device->loseAfter(4);
-    loop.advance(QDV730DTM::ctlCycle::kDefaultInterval);
+    loop.advance(2 * QDV730DTM::ctlCycle::kDefaultInterval);
     loop.runUntilIdle();
     ASSERT_EQ(prompt->boxes.size(), 1u);
     EXPECT_EQ(prompt->boxes[0].text, "Reading from the device failed; cyclic reading has stopped.");

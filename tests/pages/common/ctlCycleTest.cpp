@@ -260,16 +260,21 @@ class CyclicRefreshTest : public CycleTest {
         ASSERT_TRUE(pagetest::putDeviceText(*device, "PHYS/TAG_DESC", text, 32));
     }
     std::string tag() const { return pagetest::deviceText(ctx, "PHYS/TAG_DESC"); }
+    // A cycle over the diagnosis and the tag, started on a connected frame with the tag FIRST.
+    std::shared_ptr<ctlCycle> startCycling() {
+        connectFrame();
+        reads = {"PHYS/DIAGNOSIS", "PHYS/TAG_DESC"};
+        auto cycle = std::make_shared<ctlCycle>();
+        hook(*cycle);
+        deviceTag("FIRST");
+        cycle->Init(ctx, QDV730DTM::scmStartIfConnected);
+        loop.runUntilIdle();
+        return cycle;
+    }
 };
 
 TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {
-    connectFrame();
-    reads = {"PHYS/DIAGNOSIS", "PHYS/TAG_DESC"};
-    auto cycle = std::make_shared<ctlCycle>();
-    hook(*cycle);
-    deviceTag("FIRST");
-    cycle->Init(ctx, QDV730DTM::scmStartIfConnected);
-    loop.runUntilIdle();
+    auto cycle = startCycling();
     EXPECT_EQ(tag(), "FIRST");
     EXPECT_TRUE(prompt->boxes.empty());
 
@@ -291,13 +296,7 @@ TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {
 }
 
 TEST_F(CyclicRefreshTest, ADeviceLostDuringACycleStopsItWithTheReadError) {
-    connectFrame();
-    reads = {"PHYS/DIAGNOSIS", "PHYS/TAG_DESC"};
-    auto cycle = std::make_shared<ctlCycle>();
-    hook(*cycle);
-    deviceTag("FIRST");
-    cycle->Init(ctx, QDV730DTM::scmStartIfConnected);
-    loop.runUntilIdle();
+    auto cycle = startCycling();
     ASSERT_EQ(tag(), "FIRST");
 
     // The first read of the next run is answered, the second never is; the run after it finds

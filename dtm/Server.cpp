@@ -32,6 +32,14 @@
 #include "pages/config/ctlProfilPhysicalBlock.h"
 #include "pages/config/ctlProfilTBFlowCoriolis.h"
 #include "pages/config/ctlProfilViewDyn.h"
+#include "pages/measure/ctlMeasConc.h"
+#include "pages/measure/ctlMeasFlow.h"
+#include "pages/measure/ctlMeasOView.h"
+#include "pages/measure/ctlMeasOutAI.h"
+#include "pages/measure/ctlMeasOutOView.h"
+#include "pages/measure/ctlMeasOutTOT.h"
+#include "pages/measure/ctlMeasOutputs.h"
+#include "pages/measure/ctlMeasure.h"
 #include "platform/com/InProcServer.h"
 #include "platform/os/LibraryFolder.h"
 
@@ -65,8 +73,8 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlProtect", "{1EB5C2C7-814C-4360-8521-3B8D7D82F1D0}", nullptr, &Construct<ctlProtect>},
     {"QDV730DTM.ctlCalib", "{6DE15A90-2767-4947-8E7F-7AFAF6802BF9}", nullptr, &Construct<ctlCalib>},
     {"QDV730DTM.ctlReset", "{EBCEDC50-25A4-455E-B632-46A4693B8FBB}", nullptr, &Construct<ctlReset>},
-    {"QDV730DTM.ctlMeasure", "{DE993762-390B-4453-B3FA-1030ED59B789}", nullptr},
-    {"QDV730DTM.ctlMeasOutputs", "{7BF5A474-3471-4E6A-AFD3-46A1F7D0B027}", nullptr},
+    {"QDV730DTM.ctlMeasure", "{DE993762-390B-4453-B3FA-1030ED59B789}", nullptr, &Construct<ctlMeasure>},
+    {"QDV730DTM.ctlMeasOutputs", "{7BF5A474-3471-4E6A-AFD3-46A1F7D0B027}", nullptr, &Construct<ctlMeasOutputs>},
     {"QDV730DTM.ctlArchive", "{26C91D56-4847-417F-9A73-64898192A884}", nullptr},
     {"QDV730DTM.ctlAlarm", "{67536677-6DA3-416B-97E9-AB66F53FEAB8}", nullptr},
     {"QDV730DTM.ctlSimulation", "{4B1C6636-E3A2-4B99-B3B0-5A6DFA782D03}", nullptr},
@@ -87,6 +95,12 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlProfilFunctionBlockTOT", "{8CE7F2B3-8D96-4EC6-8964-30F701C39D72}", nullptr, &Construct<ctlProfilFunctionBlockTOT>},
     {"QDV730DTM.ctlProfilPhysicalBlock", "{530476DB-8C8D-4A10-9C69-453830073285}", nullptr, &Construct<ctlProfilPhysicalBlock>},
     {"QDV730DTM.ctlProfilTBFlowCoriolis", "{14250D48-A5BB-43A4-B574-FBE83F7E5B8D}", nullptr, &Construct<ctlProfilTBFlowCoriolis>},
+    {"QDV730DTM.ctlMeasConc", "{45EDA411-8695-4222-B818-3A36418E8E79}", nullptr, &Construct<ctlMeasConc>},
+    {"QDV730DTM.ctlMeasFlow", "{8FCBDAC4-71BA-4771-A3BA-E7DEECDB301E}", nullptr, &Construct<ctlMeasFlow>},
+    {"QDV730DTM.ctlMeasOView", "{A7642223-05BB-403C-AEA5-7E4FA083BAE6}", nullptr, &Construct<ctlMeasOView>},
+    {"QDV730DTM.ctlMeasOutAI", "{0D31609C-CA8A-4617-A783-079D8F4CF9DF}", nullptr, &Construct<ctlMeasOutAI>},
+    {"QDV730DTM.ctlMeasOutOView", "{77F96062-76A4-4553-B3D8-71B5F591348B}", nullptr, &Construct<ctlMeasOutOView>},
+    {"QDV730DTM.ctlMeasOutTOT", "{6C7E8DFE-92F8-4BD1-A63A-078410A0F11F}", nullptr, &Construct<ctlMeasOutTOT>},
     {"QDV730DTM.clsSearchItem", "{B5E942A9-7092-49D4-8224-A72936E94609}", &createSearchItem},
 };
 

@@ -30,6 +30,7 @@ constexpr int32_t kDispDTMTag = 0x68030003;
 PageBase::PageBase(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits)
     : UserControl(std::move(className)), traits_(traits) {
     if (traits_.blockIndexField) blockIndex_ = 0;
+    if (traits_.blockIndexLink) blockIndex_ = traits_.blockIndexDefault;
     buildLayout(layout);
     if (auto help = std::dynamic_pointer_cast<ui::CommandButton>(find("HelpButton", std::nullopt)))
         help->Click.connect([this] { HelpButton_Click(); });
@@ -245,11 +246,11 @@ void PageBase::onTerminate() {
 }
 
 void PageBase::onReadProperties(const com::PropertyBag& bag) {
-    if (traits_.blockIndexLink) blockIndex_ = bag.ReadProperty("BlockIndex", com::Variant(int16_t(1))).toInteger();
+    if (traits_.blockIndexLink) blockIndex_ = bag.ReadProperty("BlockIndex", com::Variant(traits_.blockIndexDefault)).toInteger();
 }
 
 void PageBase::onWriteProperties(com::PropertyBag& bag) {
-    if (traits_.blockIndexLink) bag.WriteProperty("BlockIndex", com::Variant(blockIndex_), com::Variant(int16_t(1)));
+    if (traits_.blockIndexLink) bag.WriteProperty("BlockIndex", com::Variant(blockIndex_), com::Variant(traits_.blockIndexDefault));
 }
 
 const com::MemberTable* PageBase::members() const {

@@ -56,7 +56,8 @@ struct PageTraits {
     bool hideOnRelease = true;    // hides its window when released
     bool showOnFocus = true;      // a navigation page shows a pending control path on focus
     bool onlineLink = true;       // the template link edits in online mode
-    bool blockIndexLink = false;  // a block page: BlockIndex (saved, default 1) is the link's index
+    bool blockIndexLink = false;  // a block page: BlockIndex (saved, default below) is the link's index
+    int16_t blockIndexDefault = 1;  // the block a new block page shows
     bool blockIndexField = false;  // BlockIndex is a plain public field (starts 0, not saved) and the link's index
     bool dpv1IndexLink = false;   // labels start with the relative index
     bool helpPane = true;         // ctlParamHelp1 is told at the end of InitControls

@@ -4,6 +4,7 @@
 #include "dtm/LangTexts.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "platform/runtime/CommunicationManager.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
@@ -116,6 +117,12 @@ void ctlCycle::tmrCycle_Timer() {
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
     const int32_t result = group_->ExecuteDataExchangeRequests(self, 0, 0);
     if (result == 0 || result == 6) return;
+    untickWithMessage("error_at_read_status");
+}
+
+void ctlCycle::OnProcessFinished(const std::string& processId, int32_t result) {
+    if (!group_ || !group_->IsOwnProcess(processId) || chk_->value() == 0) return;
+    if (result != PXKRT02::processresult::NotConnected && result != PXKRT02::processresult::ConnectionLost) return;
     untickWithMessage("error_at_read_status");
 }
 

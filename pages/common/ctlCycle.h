@@ -69,7 +69,9 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     const GroupPtr& transferGroup() const { return group_; }
 
     void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
-    void OnProcessFinished(const std::string&, int32_t) override {}
+    // A run that ended because the device connection is gone stops cycling with the read error,
+    // as a refused execution does: a cycle that reads nothing must not look alive.
+    void OnProcessFinished(const std::string& processId, int32_t result) override;
 
     const com::MemberTable* members() const override;
     std::string state() const override;

@@ -1,6 +1,11 @@
 """Texts of the section "keys": messages, function names and other user-interface texts.
 Each entry: key, (English, German)."""
 
+# The function blocks of the device: number, kind, and the kind's name in English and German.
+FUNCTION_BLOCKS = ((1, "AI", "AI", "AI"), (2, "AI", "AI", "AI"), (3, "AI", "AI", "AI"),
+                   (4, "TOT", "Totalizer", "Summenzähler"), (5, "AI", "AI", "AI"),
+                   (6, "AI", "AI", "AI"), (7, "AI", "AI", "AI"), (8, "TOT", "Totalizer", "Summenzähler"))
+
 KEYS = [
     # Page framework: parameter fields, commands and the help button.
     ('help_button_text', ('Help', 'Hilfe')),
@@ -80,9 +85,7 @@ KEYS = [
 ] + [
     # Block tabs of the function block page; "%d" is the text of the block's channel.
     ("ctlIOpFunc%s%d" % (kind, n), ("%s %d: %%d" % (en, n), "%s %d: %%d" % (de, n)))
-    for n, kind, en, de in ((1, "AI", "AI", "AI"), (2, "AI", "AI", "AI"), (3, "AI", "AI", "AI"),
-                            (4, "TOT", "Totalizer", "Summenzähler"), (5, "AI", "AI", "AI"),
-                            (6, "AI", "AI", "AI"), (7, "AI", "AI", "AI"), (8, "TOT", "Totalizer", "Summenzähler"))
+    for n, kind, en, de in FUNCTION_BLOCKS
 ] + [
     ("cannot_start_param_upload",
      ("The parameters could not be read from the device.", "Die Parameter konnten nicht aus dem Gerät gelesen werden.")),
@@ -205,4 +208,34 @@ KEYS += [
         ("ctlProfilFunctionBlockTOT", "lblFuncAIBlockStd",
          ("Totalizer block standard parameters:", "Standardparameter des Summenzählerblocks:")),
     )
+]
+
+# Measured value and output pages: tabs, frames, column headings and row labels. "%d" in a frame
+# caption of a block page is the block number; in a row label or an output tab the text of the
+# block's channel.
+KEYS += [
+    ("ctlMeasure_TabStrip.1", ("Overview", "Übersicht")),
+    ("ctlMeasure_TabStrip.2", ("Flow", "Durchfluss")),
+    ("ctlMeasure_TabStrip.3", ("Concentration", "Konzentration")),
+    ("ctlMeasFlow_frmMassFlow", ("Mass flow", "Massedurchfluss")),
+    ("ctlMeasFlow_frmVolFlow", ("Volume flow", "Volumendurchfluss")),
+    ("ctlMeasFlow_frmDensity", ("Density", "Dichte")),
+    ("ctlMeasFlow_frmTemp", ("Temperature", "Temperatur")),
+    ("ctlMeasConc_frmVolConc", ("Volume concentration", "Volumenkonzentration")),
+    ("ctlMeasConc_frmMassConc", ("Mass concentration", "Massekonzentration")),
+    ("ctlMeasConc_frmDegBaume", ("Degrees Baum\u00e9", "Grad Baum\u00e9")),
+    ("ctlMeasConc_frmSolidFlow", ("Solute flow", "Durchfluss des gelösten Stoffs")),
+    ("ctlMeasOutOView_lblValue", ("Output", "Ausgang")),
+    ("ctlMeasOutOView_lblQuality", ("Quality", "Qualität")),
+    ("ctlMeasOutOView_lblSim", ("Simulation", "Simulation")),
+    ("ctlMeasOutAI_frmMeasOutAI", ("Output of AI %d", "Ausgang von AI %d")),
+    ("ctlMeasOutAI_frmMeasOutAIStatus", ("Status of AI %d", "Status von AI %d")),
+    ("ctlMeasOutAI_frmMeasOutAISimulate", ("Simulation and mode of AI %d", "Simulation und Betriebsart von AI %d")),
+    ("ctlMeasOutTOT_frmMeasOutTOT", ("Total of totalizer %d", "Summe von Summenzähler %d")),
+    ("ctlMeasOutTOT_frmMeasOutTOTStatus", ("Status of totalizer %d", "Status von Summenzähler %d")),
+    ("ctlMeasOutOView", ("Overview", "Übersicht")),
+] + [
+    (prefix + "%s%d" % (kind, n), ("%s %d:%%d" % (en, n), "%s %d:%%d" % (de, n)) if label else ("%s %d: %%d" % (en, n), "%s %d: %%d" % (de, n)))
+    for n, kind, en, de in FUNCTION_BLOCKS
+    for prefix, label in (("ctlMeasOutOView_lbl", True), ("ctlMeasOut", False))
 ]

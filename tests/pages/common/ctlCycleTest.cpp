@@ -260,16 +260,21 @@ class CyclicRefreshTest : public CycleTest {
         ASSERT_TRUE(pagetest::putDeviceText(*device, "PHYS/TAG_DESC", text, 32));
     }
     std::string tag() const { return pagetest::deviceText(ctx, "PHYS/TAG_DESC"); }
+    // A cycle over the diagnosis and the tag, started on a connected frame with the tag FIRST.
+    std::shared_ptr<ctlCycle> startCycling() {
+        connectFrame();
+        reads = {"PHYS/DIAGNOSIS", "PHYS/TAG_DESC"};
+        auto cycle = std::make_shared<ctlCycle>();
+        hook(*cycle);
+        deviceTag("FIRST");
+        cycle->Init(ctx, QDV730DTM::scmStartIfConnected);
+        loop.runUntilIdle();
+        return cycle;
+    }
 };
 
 TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {
-    connectFrame();
-    reads = {"PHYS/DIAGNOSIS", "PHYS/TAG_DESC"};
-    auto cycle = std::make_shared<ctlCycle>();
-    hook(*cycle);
-    deviceTag("FIRST");
-    cycle->Init(ctx, QDV730DTM::scmStartIfConnected);
-    loop.runUntilIdle();
+    auto cycle = startCycling();
     EXPECT_EQ(tag(), "FIRST");
     EXPECT_TRUE(prompt->boxes.empty());
 
@@ -287,6 +292,28 @@ TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {
     cycle->get<ui::CheckBox>("chkCycle")->userClick();  // start again
     loop.runUntilIdle();
     EXPECT_EQ(tag(), "THIRD");
+    cycle->Clear();
+}
+
+TEST_F(CyclicRefreshTest, ADeviceLostDuringACycleStopsItWithTheReadError) {
+    auto cycle = startCycling();
+    ASSERT_EQ(tag(), "FIRST");
+
+    // The first read of the next run is answered, the second never is; the run after it finds
+    // no device at all.
+    device->loseAfter(1);
+    deviceTag("SECOND");
+    loop.advance(2 * ctlCycle::kDefaultInterval);
+    loop.runUntilIdle();
+    EXPECT_EQ(cycle->Value(), 0);
+    ASSERT_EQ(prompt->boxes.size(), 1u);
+    EXPECT_EQ(prompt->boxes[0].style, 0);
+    EXPECT_EQ(tag(), "FIRST");  // the element in flight keeps what was read last
+
+    // Stopped: no run and no second message.
+    loop.advance(3 * ctlCycle::kDefaultInterval);
+    loop.runUntilIdle();
+    EXPECT_EQ(prompt->boxes.size(), 1u);
     cycle->Clear();
 }
 

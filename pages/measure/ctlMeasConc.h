@@ -1,0 +1,13 @@
+#pragma once
+// Concentrations and solute flow of the transducer block with bars.
+
+#include "pages/measure/MeasuredValueBarPage.h"
+
+namespace QDV730DTM {
+
+class ctlMeasConc : public MeasuredValueBarPage {
+  public:
+    ctlMeasConc();
+};
+
+}  // namespace QDV730DTM

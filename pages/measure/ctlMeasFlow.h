@@ -1,0 +1,13 @@
+#pragma once
+// Flow, density and temperature of the transducer block with bars.
+
+#include "pages/measure/MeasuredValueBarPage.h"
+
+namespace QDV730DTM {
+
+class ctlMeasFlow : public MeasuredValueBarPage {
+  public:
+    ctlMeasFlow();
+};
+
+}  // namespace QDV730DTM

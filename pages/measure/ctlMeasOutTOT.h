@@ -1,0 +1,13 @@
+#pragma once
+// The total of one totalizer block with its status; display only.
+
+#include "pages/measure/OutputBlockPage.h"
+
+namespace QDV730DTM {
+
+class ctlMeasOutTOT : public OutputBlockPage {
+  public:
+    ctlMeasOutTOT();
+};
+
+}  // namespace QDV730DTM

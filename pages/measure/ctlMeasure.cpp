@@ -1,0 +1,64 @@
+#include "pages/measure/ctlMeasure.h"
+
+#include <charconv>
+
+#include "pages/common/Navigation.h"
+#include "pages/common/TabStrips.h"
+#include "pages/measure/Layouts.h"
+#include "pages/measure/StatusRequests.h"
+#include "platform/ui/TabStrip.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+constexpr const char* kPageName = "ctlMeasure";
+constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
+
+}  // namespace
+
+ctlMeasure::ctlMeasure() : NavigationPage(kPageName, ctlMeasureLayout(), kTraits, NavForm::TopLevel) {
+    move(0, 0, kCtlMeasureDesignSize.width, kCtlMeasureDesignSize.height);
+    get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
+    WireStatusRequests(*this, *get<ctlStatus>("ctlStatus"), CycleList);
+}
+
+std::vector<std::string> ctlMeasure::CycleList() {
+    // Unit, whole measured-value record, lower and upper limit of each value.
+    static const char* const kValues[] = {"MASS_FLOW",
+                                          "VOLUME_FLOW",
+                                          "DENSITY",
+                                          "TEMPERATURE",
+                                          "MANU/VOLUME_CONCENTRATION",
+                                          "MANU/MASS_CONCENTRATION",
+                                          "MANU/DEG_BAUME",
+                                          "MANU/SOLUTE_FLOW"};
+    std::vector<std::string> paths;
+    for (const char* value : kValues) {
+        const std::string x = std::string("TRANS/1/FlowCori/") + value;
+        for (const char* suffix : {"_UNITS", "/", "_LO_LIMIT", "_HI_LIMIT"}) paths.push_back(x + suffix);
+    }
+    return paths;
+}
+
+void ctlMeasure::InitControls() {
+    NavigationPage::InitControls();
+    DesignTabStrip_Click(*this);
+}
+
+bool ctlMeasure::ShowControl(const std::string& controlPfad, const std::string& ctlName) {
+    std::string rest = controlPfad;
+    if (!NavIsOwnPfad(GetDTMContext(), kPageName, rest)) return false;
+    if (NavPfadHead(rest) == "TabStrip") {
+        const std::string number = NavPfadSecond(rest);
+        int16_t n = 0;
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+        auto strip = get<ui::TabStrip>("TabStrip");
+        // A tab number the strip does not have leaves the selection as it is.
+        if (ec == std::errc() && end == number.data() + number.size() && n >= 1 && n <= strip->count())
+            strip->setSelectedItem(strip->item(n));
+    }
+    return NavigationPage::ShowControl(rest.empty() ? kPageName : std::string(kPageName) + "." + rest, ctlName);
+}
+
+}  // namespace QDV730DTM

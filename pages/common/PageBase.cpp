@@ -163,6 +163,7 @@ void PageBase::InitLanguageDependedControls(int32_t languageId) {
     callSite(PXKCTL01::ctlParamSite::kDispSetLanguage, {com::Variant(languageId)});
     SetLangCaptions(context, className() + "_", controls());
     auto headline = find("ctlHeadline1", std::nullopt);
+    if (!headline) headline = find("ctlHeadline", std::nullopt);
     auto help = find("HelpButton", std::nullopt);
     if (headline && help && context) {
         com::Variant name;

@@ -16,6 +16,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/TabStrip.h"
 #include "tests/support/FrameFixture.h"
 
 namespace testsupport {
@@ -59,13 +60,20 @@ class DevicePageFixture : public FrameFixture {
         ASSERT_TRUE(frame->connect("FT-101", bus));
         loop.runUntilIdle();
     }
-    // A page as a frame creates it, started under invoke id.
+    // A top-level page as a frame creates it, started under the invoke id "F"; what its start
+    // asked of the device is done.
     template <class T>
-    std::shared_ptr<T> open(const std::string& progId, const std::string& invokeId = "F") {
+    std::shared_ptr<T> openTop(const std::string& progId) {
         auto page = std::dynamic_pointer_cast<T>(ui::ControlFactory::create(progId));
         EXPECT_NE(page, nullptr) << progId;
-        if (page) EXPECT_TRUE(page->Init(invokeId, "call", dtm)) << progId;
+        if (page) EXPECT_TRUE(page->Init("F", "call", dtm)) << progId;
+        loop.runUntilIdle();
         return page;
+    }
+    // The user selects the tab of key.
+    static void selectTab(ui::TabStrip& strip, const std::string& key) {
+        ASSERT_NE(strip.find(key), nullptr) << key;
+        ASSERT_TRUE(strip.userSelect(strip.item(key)->index()));
     }
     void userLevel(const std::string& level) {
         ASSERT_TRUE(dtm->Config("<FDT><UserInformation userLevel=\"" + level + "\"/></FDT>"));

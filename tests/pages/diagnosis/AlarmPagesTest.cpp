@@ -20,15 +20,7 @@ using Texts = std::vector<std::string>;
 
 class AlarmTest : public testsupport::DevicePageFixture {
   protected:
-    std::shared_ptr<ctlAlarm> openPage() {
-        auto page = open<ctlAlarm>("QDV730DTM.ctlAlarm");
-        loop.runUntilIdle();
-        return page;
-    }
-    static void selectTab(ui::TabStrip& strip, const std::string& key) {
-        ASSERT_NE(strip.find(key), nullptr) << key;
-        ASSERT_TRUE(strip.userSelect(strip.item(key)->index()));
-    }
+    std::shared_ptr<ctlAlarm> openPage() { return openTop<ctlAlarm>("QDV730DTM.ctlAlarm"); }
     static com::Variant fieldValue(const ctlAlarmAI& page, int16_t index) {
         return std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(page.find("ctlParameter", index))->Value();
     }

@@ -26,16 +26,7 @@ constexpr uint8_t kConverterStatusSlot = 9, kConverterStatusIndex = 143;
 
 class DiagnosisTest : public testsupport::DevicePageFixture {
   protected:
-    std::shared_ptr<ctlDiagnosis> openPage() {
-        auto page = open<ctlDiagnosis>("QDV730DTM.ctlDiagnosis");
-        loop.runUntilIdle();
-        return page;
-    }
-    static void selectTab(ctlDiagnosis& page, const std::string& key) {
-        auto& strip = page.tabs().strip();
-        ASSERT_NE(strip.find(key), nullptr) << key;
-        ASSERT_TRUE(strip.userSelect(strip.item(key)->index()));
-    }
+    std::shared_ptr<ctlDiagnosis> openPage() { return openTop<ctlDiagnosis>("QDV730DTM.ctlDiagnosis"); }
     static Texts reads(const ctlDiagnosis& page) { return cycleReads(*page.get<QDV730DTM::ctlStatus>("ctlStatus")); }
     bool converterError() const {
         const auto* bytes = device->image().find(kConverterStatusSlot, kConverterStatusIndex);
@@ -68,13 +59,13 @@ TEST_F(DiagnosisTest, FrameTabsReadWhatTheyShowAndMarkTheDerivedItems) {
     page->get<QDV730DTM::ctlStatus>("ctlStatus")->OnRemoveRequests.raise(nullptr);
     EXPECT_FALSE(element("PHYS/OPERATION_TIME")->ParamDynamic());
 
-    selectTab(*page, "frmDiagDetails");
+    selectTab(page->tabs().strip(), "frmDiagDetails");
     EXPECT_TRUE(page->item("frmDiagDetails")->visible());
     EXPECT_FALSE(page->item("frmDiagOverview")->visible());
     EXPECT_EQ(reads(*page), (Texts{"PHYS/DIAGNOSIS", "PHYS/MANU/EEPROM_WRITE_CYCLES", "PHYS/DIAGNOSIS_EXTENSION",
                                    "TRANS/1/FlowCori/MANU/_converter_status"}));
 
-    selectTab(*page, "frmDiagBlockInfo");
+    selectTab(page->tabs().strip(), "frmDiagBlockInfo");
     const Texts table = reads(*page);
     EXPECT_EQ(table.size(), 37u);
     const auto has = [&](const char* path) { return std::find(table.begin(), table.end(), path) != table.end(); };
@@ -101,7 +92,7 @@ TEST_F(DiagnosisTest, BlockTabsRetargetTheViewAcrossTheFourBlockClasses) {
         SCOPED_TRACE(row.key);
         auto channel = element(std::string(row.prefix) + "/CHANNEL");
         channel->Validity(!row.channelValid);
-        selectTab(*page, row.key);
+        selectTab(page->tabs().strip(), row.key);
         EXPECT_EQ(view->BlockPrefix(), row.prefix);
         EXPECT_TRUE(registered(row.id));
         EXPECT_TRUE(view->visible());
@@ -128,7 +119,7 @@ TEST_F(DiagnosisTest, AcknowledgementClearsTheDeviceErrorsAfterYesOnly) {
     device->setBit(kConverterStatusSlot, kConverterStatusIndex, 3);
     ASSERT_TRUE(converterError());
     auto page = openPage();
-    selectTab(*page, "frmDiagDetails");
+    selectTab(page->tabs().strip(), "frmDiagDetails");
     ASSERT_TRUE(page->item("cmdQuitErr")->enabled());
 
     prompt->answer(PXKRT02::msgbox::No);

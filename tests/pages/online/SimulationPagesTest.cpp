@@ -20,15 +20,7 @@ using Texts = std::vector<std::string>;
 
 class SimulationTest : public testsupport::DevicePageFixture {
   protected:
-    std::shared_ptr<ctlSimulation> openPage() {
-        auto page = open<ctlSimulation>("QDV730DTM.ctlSimulation");
-        loop.runUntilIdle();
-        return page;
-    }
-    static void selectTab(ctlSimulation& page, const std::string& key) {
-        auto& strip = page.tabs().strip();
-        ASSERT_TRUE(strip.userSelect(strip.item(key)->index()));
-    }
+    std::shared_ptr<ctlSimulation> openPage() { return openTop<ctlSimulation>("QDV730DTM.ctlSimulation"); }
     static std::shared_ptr<PXKCTL01::ctlParameter> field(const ctlSimuCh& page, int16_t index) {
         return std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(page.find("ctlParameter", index));
     }
@@ -48,7 +40,7 @@ TEST_F(SimulationTest, TabsOfTheAnalogInputsRetargetTheBlockPageAndItsCyclicRead
     EXPECT_EQ(strip.item("ctlSimuChAI1")->caption(), "AI 1: Mass flow");
     EXPECT_TRUE(registered("F.ctlSimuCh1$"));
 
-    selectTab(*page, "ctlSimuChAI5");
+    selectTab(page->tabs().strip(), "ctlSimuChAI5");
     auto block = page->get<ctlSimuCh>("ctlSimuCh");
     EXPECT_EQ(block->BlockIndex(), 5);
     EXPECT_TRUE(registered("F.ctlSimuCh5$"));
@@ -74,7 +66,7 @@ TEST_F(SimulationTest, TabsOfTheAnalogInputsRetargetTheBlockPageAndItsCyclicRead
 TEST_F(SimulationTest, TransferWritesTheSimulationAndTheDeviceOutputFollowsItThenManualMode) {
     connect();
     auto page = openPage();
-    selectTab(*page, "ctlSimuChAI2");
+    selectTab(page->tabs().strip(), "ctlSimuChAI2");
     auto block = page->get<ctlSimuCh>("ctlSimuCh");
     ASSERT_TRUE(block->item("cmdTransfer")->enabled());
 

@@ -12,11 +12,12 @@
 namespace QDV730DTM {
 
 BlockStripPage::BlockStripPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits,
-                               BlockTabVariant variant, int32_t tabStripUpdateId)
-    : NavigationPage(std::move(className), layout, traits, NavForm::TopLevel), tabStripUpdateId_(tabStripUpdateId) {
+                               BlockTabVariant variant, int32_t tabStripUpdateId, NavForm form)
+    : NavigationPage(std::move(className), layout, traits, form), tabStripUpdateId_(tabStripUpdateId) {
     tabs_ = std::make_unique<BlockTabStrip>(*this, std::move(variant));
     tabs_->strip().Click.connect([this] { tabs_->TabStrip_Click(); });
-    auto status = get<ctlStatus>("ctlStatus");
+    auto status = std::dynamic_pointer_cast<ctlStatus>(find("ctlStatus", std::nullopt));
+    if (!status) return;
     status->OnAddDiagnoseRequests.connect([this](const ctlStatus::GroupPtr& g) { AddDiagnoseRequests(g); });
     status->OnAddCycleRequests.connect([this](const ctlStatus::GroupPtr& g) { AddCycleRequests(g); });
     status->OnRemoveRequests.connect([this](const ctlStatus::GroupPtr& g) { RemoveRequests(g); });
@@ -58,6 +59,7 @@ void BlockStripPage::AddRead(const ctlStatus::GroupPtr& group, const std::string
 }
 
 bool BlockStripPage::ShowControl(const std::string& controlPfad, const std::string& ctlName) {
+    if (form() != NavForm::TopLevel) return NavigationPage::ShowControl(controlPfad, ctlName);
     std::string rest = controlPfad;
     if (!NavIsOwnPfad(GetDTMContext(), className(), rest)) return false;
     if (NavPfadHead(rest) == "TabStrip") {

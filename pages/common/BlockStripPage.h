@@ -1,12 +1,14 @@
 #pragma once
-// A top-level page whose tabs are blocks: a block strip (TabStrips.h) drives one block page,
-// and the status bar's cycle reads what the selected tab shows. The page gives its strip variant
-// and its reads; this class wires the strip and the status bar the same way on every such page:
+// A page whose tabs are blocks: a block strip (TabStrips.h) drives the block pages, and on a
+// top-level page the status bar's cycle reads what the selected tab shows. The page gives its
+// strip variant and its reads; this class wires the strip and the status bar the same way on
+// every such page:
 //
 //   strip click, end of InitControls      TabStrip_Click (the block page re-targeted)
 //   language step                         tab captions after the page's own captions
 //   whole set / one element changed       tab list or one tab's caption renewed
 //   "TabStrip.<n>" at the head of a path  the n-th tab selected before the control is shown
+//                                         (top-level pages)
 //   status bar events                     AddDiagnoseRequests / AddCycleRequests / RemoveRequests
 
 #include <memory>
@@ -33,16 +35,16 @@ class BlockStripPage : public NavigationPage {
   protected:
     // tabStripUpdateId: the dispatch id of the page's public TabStrip_Update.
     BlockStripPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits,
-                   BlockTabVariant variant, int32_t tabStripUpdateId);
+                   BlockTabVariant variant, int32_t tabStripUpdateId, NavForm form = NavForm::TopLevel);
 
     void InitControls() override;
     void InitLanguageDependedControls(int32_t languageId) override;
     void ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) override;
     void ParameterSetChangedCtl() override;
 
-    // The reads of the cycle; the page adds them to group with AddRead.
+    // The reads of the cycle of a page with a status bar; the page adds them with AddRead.
     virtual void AddDiagnoseRequests(const ctlStatus::GroupPtr& group);
-    virtual void AddCycleRequests(const ctlStatus::GroupPtr& group) = 0;
+    virtual void AddCycleRequests(const ctlStatus::GroupPtr&) {}
     virtual void RemoveRequests(const ctlStatus::GroupPtr&) {}
     void AddRead(const ctlStatus::GroupPtr& group, const std::string& path) const;
 

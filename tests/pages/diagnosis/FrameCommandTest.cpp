@@ -8,17 +8,7 @@
 namespace diagnosistest {
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class DiagnosisFrameCommand : public testsupport::CommandLineFixture {
-  protected:
-    void SetUp() override {
-        CommandLineFixture::SetUp();
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    }
-};
+using DiagnosisFrameCommand = testsupport::PageCommandFixture;
 
 TEST_F(DiagnosisFrameCommand, AsksBeforeAcknowledgingAndRefusesAnOperator) {
     EXPECT_EQ(run({"progid", "50"}).out, "QDV730DTM.ctlDiagnosis\n");

@@ -9,17 +9,7 @@
 namespace onlinetest {
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class SimulationFrameCommand : public testsupport::CommandLineFixture {
-  protected:
-    void SetUp() override {
-        CommandLineFixture::SetUp();
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    }
-};
+using SimulationFrameCommand = testsupport::PageCommandFixture;
 
 TEST_F(SimulationFrameCommand, SimulatesABlockAndTheNextCommandSeesTheDeviceFollow) {
     EXPECT_EQ(run({"progid", "40"}).out, "QDV730DTM.ctlSimulation\n");

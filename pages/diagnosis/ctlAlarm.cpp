@@ -28,6 +28,9 @@ BlockTabVariant variant(const ctlAlarm* page) {
     v.allowed = {{"ctlAlarmAI", 1, 8}};
     v.statusBar = "ctlStatus";
     v.traceUpdate = true;
+    v.updateExtras = [page](const ui::ControlPtr&, const std::string& name, int16_t block) {
+        WriteTrace("ctlAlarm-UpdateControl", name + std::to_string(block), page->GetDTMContext());
+    };
     v.onGetTabs = [page](int16_t selector) {
         WriteTrace("ctlAlarm-GetTabs", selector != 0 ? "identvalue = 1 (Manufacturer)" : "identvalue = 0 (Profil)",
                    page->GetDTMContext());

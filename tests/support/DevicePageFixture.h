@@ -66,7 +66,9 @@ class DevicePageFixture : public FrameFixture {
     std::shared_ptr<T> openTop(const std::string& progId) {
         auto page = std::dynamic_pointer_cast<T>(ui::ControlFactory::create(progId));
         EXPECT_NE(page, nullptr) << progId;
-        if (page) EXPECT_TRUE(page->Init("F", "call", dtm)) << progId;
+        if (page) {
+            EXPECT_TRUE(page->Init("F", "call", dtm)) << progId;
+        }
         loop.runUntilIdle();
         return page;
     }

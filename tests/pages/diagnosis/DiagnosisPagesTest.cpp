@@ -73,6 +73,16 @@ TEST_F(DiagnosisTest, FrameTabsReadWhatTheyShowAndMarkTheDerivedItems) {
     EXPECT_TRUE(has("TRANS/1/FlowCori/MODE_BLK/"));
     EXPECT_FALSE(has("FUNC/8/TOT/SIMULATE/"));
     EXPECT_TRUE(has("FUNC/8/TOT/ST_REV"));
+
+    // The profile ident number: blocks 5 to 8 leave the tabs and the table's row names.
+    auto selector = element("PHYS/IDENT_NUMBER_SELECTOR");
+    selector->TransientValue(com::Variant(int16_t(0)));
+    ctx->Parameters()->NotifyChanged(selector, "");
+    EXPECT_EQ(strip.count(), 9);
+    EXPECT_FALSE(page->item("lblAI5")->visible());
+    EXPECT_FALSE(page->item("lblTOT8")->visible());
+    EXPECT_TRUE(page->item("lblTOT4")->visible());
+    EXPECT_EQ(strip.selectedItem()->key(), "frmDiagBlockInfo");
     EXPECT_TRUE(page->PrepareToRelease());
 }
 

@@ -40,6 +40,12 @@
 #include "pages/measure/ctlMeasOutTOT.h"
 #include "pages/measure/ctlMeasOutputs.h"
 #include "pages/measure/ctlMeasure.h"
+#include "pages/online/ctlSimuCh.h"
+#include "pages/online/ctlSimulation.h"
+#include "pages/diagnosis/ctlAlarm.h"
+#include "pages/diagnosis/ctlAlarmAI.h"
+#include "pages/diagnosis/ctlDiagBlock.h"
+#include "pages/diagnosis/ctlDiagnosis.h"
 #include "platform/com/InProcServer.h"
 #include "platform/os/LibraryFolder.h"
 
@@ -76,9 +82,9 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlMeasure", "{DE993762-390B-4453-B3FA-1030ED59B789}", nullptr, &Construct<ctlMeasure>},
     {"QDV730DTM.ctlMeasOutputs", "{7BF5A474-3471-4E6A-AFD3-46A1F7D0B027}", nullptr, &Construct<ctlMeasOutputs>},
     {"QDV730DTM.ctlArchive", "{26C91D56-4847-417F-9A73-64898192A884}", nullptr},
-    {"QDV730DTM.ctlAlarm", "{67536677-6DA3-416B-97E9-AB66F53FEAB8}", nullptr},
-    {"QDV730DTM.ctlSimulation", "{4B1C6636-E3A2-4B99-B3B0-5A6DFA782D03}", nullptr},
-    {"QDV730DTM.ctlDiagnosis", "{3A368632-2D16-4F97-8DBD-ADA1CA031005}", nullptr},
+    {"QDV730DTM.ctlAlarm", "{67536677-6DA3-416B-97E9-AB66F53FEAB8}", nullptr, &Construct<ctlAlarm>},
+    {"QDV730DTM.ctlSimulation", "{4B1C6636-E3A2-4B99-B3B0-5A6DFA782D03}", nullptr, &Construct<ctlSimulation>},
+    {"QDV730DTM.ctlDiagnosis", "{3A368632-2D16-4F97-8DBD-ADA1CA031005}", nullptr, &Construct<ctlDiagnosis>},
     {"QDV730DTM.ctlAddress", "{881DDC1F-62DE-4921-A3FB-FD83E15AB341}", nullptr, &Construct<ctlAddress>},
     {"QDV730DTM.ctlChannelAssign", "{40545B9F-5C5B-426A-A196-2ED60C8C4FFE}", nullptr, &Construct<ctlChannelAssign>},
     {"QDV730DTM.ctlProfilViewDyn", "{DAD50794-6652-4FA9-9CDB-493E22BAC670}", nullptr, &Construct<ctlProfilViewDyn>},
@@ -101,6 +107,9 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlMeasOutAI", "{0D31609C-CA8A-4617-A783-079D8F4CF9DF}", nullptr, &Construct<ctlMeasOutAI>},
     {"QDV730DTM.ctlMeasOutOView", "{77F96062-76A4-4553-B3D8-71B5F591348B}", nullptr, &Construct<ctlMeasOutOView>},
     {"QDV730DTM.ctlMeasOutTOT", "{6C7E8DFE-92F8-4BD1-A63A-078410A0F11F}", nullptr, &Construct<ctlMeasOutTOT>},
+    {"QDV730DTM.ctlSimuCh", "{831F5FE1-B303-46E1-8F11-67CD19F90FE7}", nullptr, &Construct<ctlSimuCh>},
+    {"QDV730DTM.ctlAlarmAI", "{5F40665C-B49A-40CF-BA31-8AD298D0583F}", nullptr, &Construct<ctlAlarmAI>},
+    {"QDV730DTM.ctlDiagBlock", "{13BE7841-35EE-4F1B-AF68-7612EA0DC011}", nullptr, &Construct<ctlDiagBlock>},
     {"QDV730DTM.clsSearchItem", "{B5E942A9-7092-49D4-8224-A72936E94609}", &createSearchItem},
 };
 

@@ -1,20 +1,33 @@
 #include "pages/common/BlockStripPage.h"
 
-#include "platform/ui/TabStrip.h"
+#include <charconv>
+#include <map>
+
+#include "pages/common/Navigation.h"
+#include "platform/com/Dispatch.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/ITransferGroup.h"
 
 namespace QDV730DTM {
 
 BlockStripPage::BlockStripPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits,
-                               NavForm form, BlockTabVariant variant)
-    : NavigationPage(std::move(className), layout, traits, form) {
+                               BlockTabVariant variant, int32_t tabStripUpdateId, NavForm form)
+    : NavigationPage(std::move(className), layout, traits, form), tabStripUpdateId_(tabStripUpdateId) {
     tabs_ = std::make_unique<BlockTabStrip>(*this, std::move(variant));
     tabs_->strip().Click.connect([this] { tabs_->TabStrip_Click(); });
+    auto status = std::dynamic_pointer_cast<ctlStatus>(find("ctlStatus", std::nullopt));
+    if (!status) return;
+    status->OnAddDiagnoseRequests.connect([this](const ctlStatus::GroupPtr& g) { AddDiagnoseRequests(g); });
+    status->OnAddCycleRequests.connect([this](const ctlStatus::GroupPtr& g) { AddCycleRequests(g); });
+    status->OnRemoveRequests.connect([this](const ctlStatus::GroupPtr& g) { RemoveRequests(g); });
 }
 
 BlockStripPage::~BlockStripPage() = default;
 
-void BlockStripPage::TabStrip_Update(const std::string& strTabs) {
-    tabs_->TabStrip_Update(strTabs);
+std::string BlockStripPage::SelectedKey() const {
+    const ui::TabPtr selected = tabs_->strip().selectedItem();
+    return selected ? selected->key() : std::string();
 }
 
 void BlockStripPage::InitControls() {
@@ -37,11 +50,43 @@ void BlockStripPage::ParameterSetChangedCtl() {
     tabs_->ParameterSetChanged();
 }
 
-com::Member BlockStripPage::TabStripUpdateMember(int32_t dispid) {
-    return com::Members<BlockStripPage>::method("TabStrip_Update", dispid,
-                                                [](BlockStripPage& p, std::vector<com::Variant>& args) {
-                                                    p.TabStrip_Update(args.empty() ? std::string() : args[0].toString());
-                                                });
+void BlockStripPage::AddDiagnoseRequests(const ctlStatus::GroupPtr& group) {
+    AddRead(group, "PHYS/DIAGNOSIS");
+}
+
+void BlockStripPage::AddRead(const ctlStatus::GroupPtr& group, const std::string& path) const {
+    group->AddDataExchangeRequest(GetDTMContext()->Parameters()->Item(path), false);
+}
+
+bool BlockStripPage::ShowControl(const std::string& controlPfad, const std::string& ctlName) {
+    if (form() != NavForm::TopLevel) return NavigationPage::ShowControl(controlPfad, ctlName);
+    std::string rest = controlPfad;
+    if (!NavIsOwnPfad(GetDTMContext(), className(), rest)) return false;
+    if (NavPfadHead(rest) == "TabStrip") {
+        const std::string number = NavPfadSecond(rest);
+        int16_t n = 0;
+        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+        ui::TabStrip& strip = tabs_->strip();
+        // A tab number the strip does not have leaves the selection as it is.
+        if (ec == std::errc() && end == number.data() + number.size() && n >= 1 && n <= strip.count())
+            strip.setSelectedItem(strip.item(n));
+    }
+    return NavigationPage::ShowControl(rest.empty() ? className() : className() + "." + rest, ctlName);
+}
+
+const com::MemberTable* BlockStripPage::members() const {
+    // One table per dispatch id of TabStrip_Update.
+    using M = com::Members<BlockStripPage>;
+    static std::map<int32_t, std::unique_ptr<com::MemberTable>> tables;
+    auto& table = tables[tabStripUpdateId_];
+    if (!table) {
+        std::vector<com::Member> m = NavigationPage::members()->all();
+        m.push_back(M::method("TabStrip_Update", tabStripUpdateId_, [](BlockStripPage& p, std::vector<com::Variant>& args) {
+            p.TabStrip_Update(args.empty() ? std::string() : args[0].toString());
+        }));
+        table = std::make_unique<com::MemberTable>(std::move(m));
+    }
+    return table.get();
 }
 
 }  // namespace QDV730DTM

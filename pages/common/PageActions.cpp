@@ -28,17 +28,29 @@ bool DeviceWrite(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<P
     if (context->MsgBox(GetLangText(context, request.questionKey, request.questionArg), kYesNoNoDefault) !=
         PXKRT02::msgbox::Yes)
         return false;
+    std::vector<TransferRequest> requests{{request.element, true}};
+    for (const auto& name : request.readBacks) requests.push_back({name, false});
+    return TransferOnce(context, group, callback, requests);
+}
+
+bool TransferOnce(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+                  const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                  const std::vector<TransferRequest>& requests) {
+    if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "PageActions");
     if (group->IsBusy() != 0) return false;
-    if (group->OpenConnection() == 0) {
-        group->AddDataExchangeRequest(element, true);
-        for (const auto& name : request.readBacks) group->AddDataExchangeRequest(parameters->Item(name), false);
-    }
+    auto parameters = context->Parameters();
+    if (group->OpenConnection() == 0)
+        for (const auto& r : requests) group->AddDataExchangeRequest(parameters->Item(r.element), r.write);
     if (group->ExecuteDataExchangeRequests(callback, kOneShot, kOneShot) != 0) {
         group->CloseConnection();
         context->MsgBox(GetLangText(context, "error_at_write_status"), 0);
         return false;
     }
     return true;
+}
+
+void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId) {
+    if (group && group->IsOwnProcess(processId)) group->CloseConnection();
 }
 
 bool ReadButton(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,

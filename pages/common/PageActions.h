@@ -31,6 +31,24 @@ struct DeviceWriteRequest {
     LangArg questionArg;                 // its "%1"
 };
 
+// One element of a one-shot transfer: written (True) or read.
+struct TransferRequest {
+    std::string element;
+    bool write = false;
+};
+
+// Runs the requests once on the page's own group, without a question: a busy group ends the
+// action silently, the requests are queued only when the connection opened, the group runs in
+// any case, and a reported failure closes the connection and shows "error_at_write_status".
+// Whether the group was run.
+bool TransferOnce(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+                  const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                  const std::vector<TransferRequest>& requests);
+
+// The end of a one-shot run: the group's own process closes the connection it opened, so a
+// later run never finds an earlier run's requests. Other processes are passed over.
+void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId);
+
 // Whether the group was run (False: No, a busy group, or the run reported a failure).
 bool DeviceWrite(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransferGroup>& group,
                  const std::shared_ptr<PXKRT02::IPrivateProcess>& callback, const DeviceWriteRequest& request);

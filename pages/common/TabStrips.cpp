@@ -79,13 +79,18 @@ void BlockTabStrip::trace(const std::string& procedure, const std::string& messa
     WriteTrace(page_.className() + "-" + procedure, message, page_.GetDTMContext());
 }
 
+std::string BlockKind(const PXKRT02::IDTMContextPtr& context, int16_t block) {
+    if (!context) return {};
+    auto item = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find("~/BLOCK/" + std::to_string(block)));
+    if (!item || !item->InitialValue().isString()) return {};
+    const std::string kind = item->InitialValue().asString();
+    return kind == "AI" || kind == "TOT" ? kind : std::string();
+}
+
 ChannelLookup BlockTabStrip::ChannelByBlockKind() {
     return [](const BlockTabStrip& tabs, const std::string&, int16_t block) -> std::shared_ptr<clsDataElement> {
-        auto kind = findElement(tabs, "~/BLOCK/" + std::to_string(block));
-        if (!kind || !kind->InitialValue().isString()) return nullptr;
-        const std::string k = kind->InitialValue().asString();
-        if (k != "AI" && k != "TOT") return nullptr;
-        return findElement(tabs, blockPath(block, k));
+        const std::string kind = BlockKind(tabs.page().GetDTMContext(), block);
+        return kind.empty() ? nullptr : findElement(tabs, blockPath(block, kind));
     };
 }
 
@@ -283,6 +288,7 @@ void BlockTabStrip::UpdateControl(const std::string& name, int16_t block) {
         } catch (const com::Error&) {
             // a page without a block index shows its one block
         }
+        if (variant_.beforeInit) variant_.beforeInit(control, name, block);
         blockPage->Init(page_.invokeId() + "." + name + std::to_string(block) + "$", page_.functionCall(),
                         page_.dtm());
     } else if (!variant_.ignoreUpdateErrors) {

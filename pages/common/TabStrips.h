@@ -42,6 +42,10 @@ class PageBase;
 // no control is passed over; with no selected tab nothing changes.
 void DesignTabStrip_Click(PageBase& page, bool trace = true, const std::string& stripName = "TabStrip");
 
+// The kind of function block n, "AI" or "TOT", from its DTM item "~/BLOCK/<n>"; "" when the
+// item is missing or holds anything else.
+std::string BlockKind(const PXKRT02::IDTMContextPtr& context, int16_t block);
+
 // "ctlIOpFuncAI1" -> ("ctlIOpFuncAI", 1); cut before the last digit; no digit -> (key, 0).
 void SplitTabKey(const std::string& key, std::string& name, int16_t& block);
 
@@ -72,6 +76,9 @@ struct BlockTabVariant {
     bool traceUpdate = false;
     // A frame behind a tab is passed over instead of re-targeted.
     bool ignoreUpdateErrors = false;
+    // Runs after the tab's control was released and given its block index, before it starts
+    // again (a page that gives its block page more than the index).
+    std::function<void(const ui::ControlPtr& control, const std::string& name, int16_t block)> beforeInit;
     // Runs after the tab's control was re-targeted, before the requests are added again.
     std::function<void(const ui::ControlPtr& control, const std::string& name, int16_t block)> updateExtras;
     // Runs when GetTabs is asked (pages that trace the selector).

@@ -21,19 +21,19 @@ namespace {
 enum class BlockNumber { None, One, FromKey };
 
 // The block pages the view may create: only these, under the library's own ProgID prefix.
-struct BlockKind {
+struct BlockPageKind {
     const char* page;    // the name part of a tab key, and the page's class
     const char* hosted;  // its control name in the pane
     BlockNumber number;
 };
-constexpr BlockKind kBlockKinds[] = {
+constexpr BlockPageKind kBlockKinds[] = {
     {"ctlProfilPhysicalBlock", "PB", BlockNumber::None},
     {"ctlProfilTBFlowCoriolis", "TB", BlockNumber::One},
     {"ctlProfilFunctionBlockAI", "FB_AI", BlockNumber::FromKey},
     {"ctlProfilFunctionBlockTOT", "FB_TOT", BlockNumber::FromKey},
 };
 
-const BlockKind* findKind(const std::string& name) {
+const BlockPageKind* findKind(const std::string& name) {
     for (const auto& kind : kBlockKinds)
         if (name == kind.page) return &kind;
     return nullptr;
@@ -128,7 +128,7 @@ void ctlProfilViewDyn::TabStrip_Click() {
     std::string name;
     int16_t block = 0;
     SplitTabKey(selected->key(), name, block);
-    if (const BlockKind* kind = findKind(name)) {
+    if (const BlockPageKind* kind = findKind(name)) {
         if (hosted_ && hosted_->name() != kind->hosted) {
             pane().RemoveControl(hosted_->name());
             hosted_.reset();

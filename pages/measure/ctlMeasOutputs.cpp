@@ -6,14 +6,14 @@
 #include "pages/common/TabStrips.h"
 #include "pages/measure/Layouts.h"
 #include "pages/measure/MarkerText.h"
-#include "pages/measure/StatusRequests.h"
+#include "dtm/Trace.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
+#include "platform/runtime/ITransferGroup.h"
 
 namespace QDV730DTM {
 
 namespace {
-
 
 // The block pages start before the page's own steps, so the first tab click can re-target one;
 // the window stays as it is on release.
@@ -48,12 +48,19 @@ BlockTabVariant variant() {
 }  // namespace
 
 ctlMeasOutputs::ctlMeasOutputs()
-    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, NavForm::TopLevel, variant()) {
+    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, variant(), 0x6003001C) {
     move(0, 0, kCtlMeasOutputsDesignSize.width, kCtlMeasOutputsDesignSize.height);
-    WireStatusRequests(*this, *get<ctlStatus>("ctlStatus"), [this] {
-        auto selected = tabs().strip().selectedItem();
-        return selected ? CycleList(selected->key()) : std::vector<std::string>{};
-    });
+}
+
+void ctlMeasOutputs::AddCycleRequests(const ctlStatus::GroupPtr& group) {
+    auto context = GetDTMContext();
+    if (!context || !group) return;
+    for (const auto& path : CycleList(SelectedKey()))
+        if (auto element = context->Parameters()->Find(path)) group->AddDataExchangeRequest(element, false);
+}
+
+void ctlMeasOutputs::RemoveRequests(const ctlStatus::GroupPtr&) {
+    WriteTrace(className() + "-ctlStatus_OnRemoveRequests", "", GetDTMContext());
 }
 
 std::vector<std::string> ctlMeasOutputs::CycleList(const std::string& tabKey) const {
@@ -87,15 +94,6 @@ std::vector<std::string> ctlMeasOutputs::CycleList(const std::string& tabKey) co
             paths.push_back(GetPathFunctionBlockAI(n) + p);
     }
     return paths;
-}
-
-const com::MemberTable* ctlMeasOutputs::members() const {
-    static const com::MemberTable table([base = NavigationPage::members()] {
-        std::vector<com::Member> m = base->all();
-        m.push_back(TabStripUpdateMember(0x6003001C));
-        return m;
-    }());
-    return &table;
 }
 
 }  // namespace QDV730DTM

@@ -17,7 +17,9 @@ class ctlMeasOutputs : public BlockStripPage {
     // The reads of a cycle after the diagnosis for the tab key, in order.
     std::vector<std::string> CycleList(const std::string& tabKey) const;
 
-    const com::MemberTable* members() const override;
+  protected:
+    void AddCycleRequests(const ctlStatus::GroupPtr& group) override;
+    void RemoveRequests(const ctlStatus::GroupPtr& group) override;
 };
 
 }  // namespace QDV730DTM

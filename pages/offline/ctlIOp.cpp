@@ -6,9 +6,11 @@ namespace QDV730DTM {
 
 namespace {
 
+
 // The block pages start before the page's own steps, so the first tab click can re-target one;
 // the host's window stays as it is on release.
 constexpr PageTraits kTraits{.host = true, .nestedFirst = true, .hideOnRelease = false};
+constexpr int32_t kDispTabStripUpdate = 0x60030011;
 
 BlockTabVariant variant() {
     BlockTabVariant v;
@@ -22,17 +24,9 @@ BlockTabVariant variant() {
 
 }  // namespace
 
-ctlIOp::ctlIOp() : BlockStripPage("ctlIOp", ctlIOpLayout(), kTraits, NavForm::Nested, variant()) {
+ctlIOp::ctlIOp()
+    : BlockStripPage("ctlIOp", ctlIOpLayout(), kTraits, variant(), kDispTabStripUpdate, NavForm::Nested) {
     move(0, 0, kCtlIOpDesignSize.width, kCtlIOpDesignSize.height);
-}
-
-const com::MemberTable* ctlIOp::members() const {
-    static const com::MemberTable table([base = NavigationPage::members()] {
-        std::vector<com::Member> m = base->all();
-        m.push_back(TabStripUpdateMember(0x60030011));
-        return m;
-    }());
-    return &table;
 }
 
 }  // namespace QDV730DTM

@@ -10,7 +10,6 @@ namespace QDV730DTM {
 class ctlIOp : public BlockStripPage {
   public:
     ctlIOp();
-    const com::MemberTable* members() const override;
 };
 
 }  // namespace QDV730DTM

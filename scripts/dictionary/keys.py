@@ -239,3 +239,47 @@ KEYS += [
     for n, kind, en, de in FUNCTION_BLOCKS
     for prefix, label in (("ctlMeasOutOView_lbl", True), ("ctlMeasOut", False))
 ]
+
+# Simulation, diagnosis and alarm pages.
+_BLOCK_NAMES = [(n, "AI" if n not in (4, 8) else "TOT",
+                 ("AI %d" % n, "AI %d" % n) if n not in (4, 8) else ("Totalizer %d" % n, "Summenzähler %d" % n))
+                for n in range(1, 9)]
+KEYS += [
+    ("ctlSimuCh_cmdRead", ("Read", "Lesen")),
+    ("ctlSimuCh_cmdTransfer", ("Transfer", "Übertragen")),
+    ("ctlSimuCh_frmInputSim", ("Simulated input", "Simulierter Eingang")),
+    ("ctlSimuCh_frmOutputSim", ("Block mode and output", "Betriebsart und Ausgang")),
+    ("ctlDiagnosis_frmDiagOverview", ("Overview", "Übersicht")),
+    ("ctlDiagnosis_frmDiagDetails", ("Details", "Details")),
+    ("ctlDiagnosis_frmDiagBlockInfo", ("Blocks", "Blöcke")),
+    ("ctlDiagnosis_cmdQuitErr", ("Acknowledge errors", "Fehler quittieren")),
+    ("ctlDiagnosis_lblBlock", ("Block", "Block")),
+    ("ctlDiagnosis_lblTAG", ("Tag", "Messstellenbezeichnung")),
+    ("ctlDiagnosis_lblST_REV", ("Static revision", "Statische Revision")),
+    ("ctlDiagnosis_lblMode", ("Actual mode", "Aktuelle Betriebsart")),
+    ("ctlDiagnosis_lblSim", ("Simulation", "Simulation")),
+    ("ctlDiagnosis_lblPhys", ("Physical block", "Physical Block")),
+    ("ctlDiagnosis_lblTrans", ("Transducer block", "Transducer Block")),
+    ("ctlDiagnosis_ctlDiagBlockPB1", ("Physical block", "Physical Block")),
+    ("ctlDiagnosis_ctlDiagBlockTB1", ("Transducer block", "Transducer Block")),
+    ("ctlDiagBlock_frmDiagBlock", ("Block", "Block")),
+    ("ctlAlarmAI_TabStrip.1", ("Alarm summary", "Alarmübersicht")),
+    ("ctlAlarmAI_TabStrip.2", ("Limits", "Grenzwerte")),
+    ("ctlAlarmAI_frmAlarmSummary", ("Alarm summary", "Alarmübersicht")),
+    ("ctlAlarmAI_frmAlarmLimits", ("Limits", "Grenzwerte")),
+    ("ctlAlarmAI_frmUpperAlarm", ("Upper alarm limit", "Oberer Alarmgrenzwert")),
+    ("ctlAlarmAI_frmUpperWarn", ("Upper warning limit", "Oberer Warngrenzwert")),
+    ("ctlAlarmAI_frmLowerWarn", ("Lower warning limit", "Unterer Warngrenzwert")),
+    ("ctlAlarmAI_frmLowerAlarm", ("Lower alarm limit", "Unterer Alarmgrenzwert")),
+] + [
+    # Block tabs; "%d" is the text of the block's channel. A row label's "%d" gets a blank in front.
+    (key % n, (en + ": %d", de + ": %d"))
+    for n, kind, (en, de) in _BLOCK_NAMES
+    for key in ("ctlAlarmAI%d", "ctlDiagnosis_ctlDiagBlock" + kind + "%d")
+] + [
+    ("ctlSimulation_ctlSimuChAI%d" % n, (en + ": %d", de + ": %d"))
+    for n, kind, (en, de) in _BLOCK_NAMES if kind == "AI"
+] + [
+    ("ctlDiagnosis_lbl%s%d" % (kind, n), (en + ":%d", de + ":%d"))
+    for n, kind, (en, de) in _BLOCK_NAMES
+]

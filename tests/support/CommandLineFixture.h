@@ -81,4 +81,14 @@ class CommandLineFixture : public ::testing::Test {
     std::map<std::string, std::string> environment;
 };
 
+// The frame's commands on a project that holds the device instance from the start.
+class PageCommandFixture : public CommandLineFixture {
+  protected:
+    void SetUp() override {
+        CommandLineFixture::SetUp();
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    }
+    static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
 }  // namespace testsupport

@@ -11,17 +11,7 @@
 namespace offlinetest {
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class OfflineFrameCommand : public testsupport::CommandLineFixture {
-  protected:
-    void SetUp() override {
-        CommandLineFixture::SetUp();
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    }
-};
+using OfflineFrameCommand = testsupport::PageCommandFixture;
 
 TEST_F(OfflineFrameCommand, ShowsThePageAfterTheUsersActionsAndKeepsTheEdit) {
     EXPECT_EQ(run({"progid", "10"}).out, "QDV730DTM.ctlOffline\n");

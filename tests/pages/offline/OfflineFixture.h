@@ -14,25 +14,12 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
-#include "tests/support/FrameFixture.h"
+#include "tests/support/DevicePageFixture.h"
 
 namespace offlinetest {
 
-class OfflineFixture : public testsupport::FrameFixture {
+class OfflineFixture : public testsupport::DevicePageFixture {
   protected:
-    void SetUp() override {
-        FrameFixture::SetUp();
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        std::filesystem::copy_file(std::string(dir ? dir : ".") + "/XMLData/DTMDictionary.xml",
-                                   folder.path("XMLData/DTMDictionary.xml"),
-                                   std::filesystem::copy_options::overwrite_existing);
-        dtm = frame->newInstance("FT-101", testsupport::kDeviceType);
-        ASSERT_NE(dtm, nullptr);
-        ASSERT_TRUE(dtm->Config(testsupport::kWritingUser));
-        ASSERT_TRUE(dtm->SetLanguage(1033));
-        ctx = context(dtm);
-    }
-
     // A page as a frame creates it, started under invoke id (for block, when it is not 0).
     template <class T = QDV730DTM::PageBase>
     std::shared_ptr<T> open(const std::string& progId, const std::string& invokeId, int16_t block = 0) {
@@ -44,7 +31,6 @@ class OfflineFixture : public testsupport::FrameFixture {
         return page;
     }
 
-    bool registered(const std::string& id) const { return ctx->GUIs()->GetGUI(id) != nullptr; }
     PXKRT02::IPrivateDataElementPtr element(const std::string& path) const { return ctx->Parameters()->Item(path); }
 
     // The parameter sites of the dump that left fields unbound ("" when none did).
@@ -56,9 +42,6 @@ class OfflineFixture : public testsupport::FrameFixture {
             found += it->str() + "\n";
         return found;
     }
-
-    std::shared_ptr<FDT::IDtm> dtm;
-    PXKRT02::IDTMContextPtr ctx;
 };
 
 }  // namespace offlinetest

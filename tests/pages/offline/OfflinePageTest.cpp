@@ -130,8 +130,8 @@ TEST_F(OfflinePage, AnEditChangesTheDataSetAndADownloadSendsIt) {
     EXPECT_EQ(page->get<PageBase>("ctlIdent")->get<PXKCTL01::ctlParameter>("ctlParameter", 0)->Value().toString().substr(0, 6),
               "FT-777");
 
-    auto bus = std::make_shared<host::FrameCommunication>(device, &loop);
-    ASSERT_TRUE(frame->connect("FT-101", bus));
+    auto wire = std::make_shared<host::FrameCommunication>(device, &loop);
+    ASSERT_TRUE(frame->connect("FT-101", wire));
     ASSERT_TRUE(frame->download("FT-101"));
     const auto* bytes = device->image().find(0, 18);
     ASSERT_NE(bytes, nullptr);

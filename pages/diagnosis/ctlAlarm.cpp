@@ -1,0 +1,61 @@
+#include "pages/diagnosis/ctlAlarm.h"
+
+#include "dictionary/DataModel_P3_FB_AI.h"
+#include "dictionary/DataModel_P3_FB_TOT.h"
+#include "dtm/Trace.h"
+#include "pages/diagnosis/Layouts.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+
+constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
+constexpr int32_t kDispTabStripUpdate = 0x60030017;
+
+// The alarm records and limits of a block, in the order the cycle reads them.
+constexpr const char* kAlarmElements[] = {"ALARM_SUM/", "LO_ALM/", "LO_LO_ALM/", "HI_ALM/",  "HI_HI_ALM/",
+                                          "LO_LIM",     "LO_LO_LIM", "HI_LIM",   "HI_HI_LIM"};
+
+BlockTabVariant variant(const ctlAlarm* page) {
+    BlockTabVariant v;
+    v.captionKey = CaptionKey::TabKey;
+    v.channel = BlockTabStrip::ChannelByBlockKind();
+    v.keepMarkerWithoutChannel = true;
+    // A key may only drive the alarm page, for a function block.
+    v.allowed = {{"ctlAlarmAI", 1, 8}};
+    v.statusBar = "ctlStatus";
+    v.traceUpdate = true;
+    v.updateExtras = [page](const ui::ControlPtr&, const std::string& name, int16_t block) {
+        WriteTrace("ctlAlarm-UpdateControl", name + std::to_string(block), page->GetDTMContext());
+    };
+    v.onGetTabs = [page](int16_t selector) {
+        WriteTrace("ctlAlarm-GetTabs", selector != 0 ? "identvalue = 1 (Manufacturer)" : "identvalue = 0 (Profil)",
+                   page->GetDTMContext());
+    };
+    return v;
+}
+
+}  // namespace
+
+ctlAlarm::ctlAlarm()
+    : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {
+    move(0, 0, kCtlAlarmDesign.width, kCtlAlarmDesign.height);
+}
+
+void ctlAlarm::AddCycleRequests(const ctlStatus::GroupPtr& group) {
+    std::string name;
+    int16_t block = 0;
+    SplitTabKey(SelectedKey(), name, block);
+    const std::string kind = BlockKind(GetDTMContext(), block);
+    if (kind.empty()) return;
+    Trace("ctlStatus_OnAddCycleRequests", "InitialValue = " + kind);
+    const std::string path = kind == "AI" ? GetPathFunctionBlockAI(block) : GetPathFunctionBlockTOT(block);
+    for (const char* element : kAlarmElements) AddRead(group, path + element);
+}
+
+void ctlAlarm::RemoveRequests(const ctlStatus::GroupPtr&) {
+    Trace("ctlStatus_OnRemoveRequests", "");
+}
+
+}  // namespace QDV730DTM

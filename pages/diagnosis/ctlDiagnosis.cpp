@@ -1,0 +1,249 @@
+#include "pages/diagnosis/ctlDiagnosis.h"
+
+#include "dictionary/DataModel_P3_FB_AI.h"
+#include "dictionary/DataModel_P3_FB_TOT.h"
+#include "dictionary/DataModel_P3_TB_Coriolis.h"
+#include "datamodel/ConversionsElement.h"
+#include "dtm/LangTexts.h"
+#include "pages/common/PageActions.h"
+#include "pages/diagnosis/Layouts.h"
+#include "pages/diagnosis/ctlDiagBlock.h"
+#include "platform/com/Error.h"
+#include "platform/controls/ctlParameter.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/ui/StandardControls.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+
+// The view starts before the page's own steps, so that the first tab click re-targets it.
+constexpr PageTraits kTraits{.host = true, .nestedFirst = true, .ownTransferGroup = true};
+constexpr int32_t kDispTabStripUpdate = 0x6003000F;
+
+constexpr const char* kView = "ctlDiagBlock";
+constexpr const char* kResets = "TRANS/1/FlowCori/MANU/_resets";
+constexpr const char* kConverterStatus = "TRANS/1/FlowCori/MANU/_converter_status";
+// The value of the reset command that acknowledges the device's errors.
+constexpr int16_t kErrorAcknowledge = 2;
+// Acknowledging writes to the device: not for observers and operators.
+constexpr int32_t kAcknowledgeLevel = 2;
+
+// Shown while the cycle runs, derived by the data model from what the cycle reads.
+constexpr const char* kDerived[] = {"PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv",
+                                    "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus",
+                                    "PHYS/OPERATION_TIME"};
+
+// Labels of the block table rows whose text names the block's channel.
+constexpr const char* kRowLabels[] = {"lblAI1", "lblAI2", "lblAI3", "lblTOT4", "lblAI5", "lblAI6", "lblAI7", "lblTOT8"};
+// The rows of the blocks the profile ident number does not offer.
+constexpr const char* kDeviceOnlyRows[] = {"lblAI5", "lblAI6", "lblAI7", "lblTOT8"};
+
+bool isTotalizer(int16_t block) {
+    return block == 4 || block == 8;
+}
+
+std::string functionBlockPath(int16_t block) {
+    return isTotalizer(block) ? GetPathFunctionBlockTOT(block) : GetPathFunctionBlockAI(block);
+}
+
+// The path of a block of a class, with its final "/"; "" for no block.
+std::string blockPathOf(ProfibusBlockFlags blockClass, int16_t block) {
+    switch (blockClass) {
+        case pbfPhysicalBlock: return "PHYS/";
+        case pbfTransducerBlock: return GetPathTransducerBlock(block);
+        case pbfFunctionAIBlock: return GetPathFunctionBlockAI(block);
+        case pbfFunctionTOTBlock: return GetPathFunctionBlockTOT(block);
+        default: return {};
+    }
+}
+
+// The class a tab key's name part stands for (pbfNoneBlock for a frame or a name naming nothing).
+ProfibusBlockFlags classOfName(const BlockTabStrip& tabs, const std::string& name) {
+    std::string control;
+    ProfibusBlockFlags blockClass = pbfNoneBlock;
+    return tabs.GetTabBlockType(name, control, blockClass) ? blockClass : pbfNoneBlock;
+}
+
+ProfibusBlockFlags classOf(const BlockTabStrip& tabs, const std::string& key) {
+    std::string name;
+    int16_t block = 0;
+    SplitTabKey(key, name, block);
+    return classOfName(tabs, name);
+}
+
+BlockTabVariant variant(ctlDiagnosis* page) {
+    BlockTabVariant v;
+    v.captionKey = CaptionKey::PageAndTabKey;
+    // Only the tabs of function blocks name their channel; other tabs keep their "%d".
+    v.channel = [byKind = BlockTabStrip::ChannelByBlockKind()](const BlockTabStrip& tabs, const std::string& name,
+                                                                int16_t block) -> std::shared_ptr<clsDataElement> {
+        const ProfibusBlockFlags c = classOfName(tabs, name);
+        return c == pbfFunctionAIBlock || c == pbfFunctionTOTBlock ? byKind(tabs, name, block) : nullptr;
+    };
+    v.keepMarkerWithoutChannel = true;
+    v.controls = ControlLookup::ByBlockType;
+    // A key drives one of the three frames or the view, for a block.
+    v.allowed = {{"frmDiagOverview", 0, 0}, {"frmDiagDetails", 0, 0}, {"frmDiagBlockInfo", 0, 0}, {kView, 1, 8}};
+    v.statusBar = "ctlStatus";
+    v.ignoreUpdateErrors = true;
+    v.beforeInit = [page](const ui::ControlPtr& control, const std::string&, int16_t block) {
+        auto view = std::dynamic_pointer_cast<ctlDiagBlock>(control);
+        if (!view) return;
+        const std::string path = blockPathOf(classOf(page->tabs(), page->SelectedKey()), block);
+        if (!path.empty()) view->BlockPrefix(path.substr(0, path.size() - 1));
+    };
+    v.updateExtras = [page](const ui::ControlPtr& control, const std::string&, int16_t) {
+        auto view = std::dynamic_pointer_cast<ctlDiagBlock>(control);
+        const ProfibusBlockFlags c = classOf(page->tabs(), page->SelectedKey());
+        if (!view || c == pbfNoneBlock) return;
+        view->UpdateControl(page->tabs().strip().selectedItem()->caption(), c);
+    };
+    return v;
+}
+
+}  // namespace
+
+ctlDiagnosis::ctlDiagnosis()
+    : BlockStripPage("ctlDiagnosis", ctlDiagnosisLayout(), kTraits, variant(this), kDispTabStripUpdate) {
+    move(0, 0, kCtlDiagnosisDesign.width, kCtlDiagnosisDesign.height);
+    get<ui::CommandButton>("cmdQuitErr")->Click.connect([this] { cmdQuitErr_Click(); });
+}
+
+void ctlDiagnosis::InitControls() {
+    BlockStripPage::InitControls();
+    LockStateChangedCtl(!IsLocked());
+}
+
+void ctlDiagnosis::InitLanguageDependedControls(int32_t languageId) {
+    BlockStripPage::InitLanguageDependedControls(languageId);
+    BlockInfo_SetLanguage();
+}
+
+void ctlDiagnosis::BlockInfo_SetLanguage() {
+    auto context = GetDTMContext();
+    if (!context) return;
+    for (int16_t n = 1; n <= 8; ++n) {
+        auto label = find(kRowLabels[n - 1], std::nullopt);
+        auto channel = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find(functionBlockPath(n) + "CHANNEL"));
+        if (!label || !channel) continue;
+        std::string text;
+        try {
+            text = channel->GetStrValueFromIdxList(channel->TransientValue().toLong());
+        } catch (const com::Error&) {
+            text.clear();  // a channel that is no number has no list text
+        }
+        std::string caption = label->caption();
+        for (size_t p = caption.find("%d"); p != std::string::npos; p = caption.find("%d", p + text.size() + 1))
+            caption.replace(p, 2, " " + text);
+        label->setCaption(caption);
+    }
+}
+
+void ctlDiagnosis::ParameterSetChangedCtl() {
+    BlockStripPage::ParameterSetChangedCtl();
+    SetFrameParamControlsMode("frmDiagBlockInfo");
+}
+
+void ctlDiagnosis::SetFrameParamControlsMode(const std::string& frame) {
+    for (const auto& c : controls()) {
+        auto field = std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(c);
+        if (field && field->container() && field->container()->name() == frame)
+            field->setControlType(PXKCTL01::ctEdit);
+    }
+}
+
+void ctlDiagnosis::ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) {
+    BlockStripPage::ParameterChangedCtl(element);
+    if (!element) return;
+    if (element->Name() == "PHYS/IDENT_NUMBER_SELECTOR") {
+        bool visible = true;
+        try {
+            visible = element->TransientValue().toInteger() != 0;
+        } catch (const com::Error&) {
+            visible = true;  // anything but a plain 0 is the device's own ident number
+        }
+        for (const char* name : kDeviceOnlyRows)
+            if (auto label = find(name, std::nullopt)) label->setVisible(visible);
+        return;
+    }
+    // The selected block tab was re-captioned with its channel: the view's frame follows.
+    const ui::TabPtr selected = tabs().strip().selectedItem();
+    const ProfibusBlockFlags c = selected ? classOf(tabs(), selected->key()) : pbfNoneBlock;
+    if (c != pbfFunctionAIBlock && c != pbfFunctionTOTBlock) return;
+    std::string name;
+    int16_t block = 0;
+    SplitTabKey(selected->key(), name, block);
+    if (element->Name() == blockPathOf(c, block) + "CHANNEL")
+        if (auto view = get<ctlDiagBlock>(kView)) view->UpdateControl(selected->caption(), pbfNoneBlock);
+}
+
+void ctlDiagnosis::LockStateChangedCtl(bool enabled) {
+    BlockStripPage::LockStateChangedCtl(enabled);
+    GateButtons({"cmdQuitErr"}, kAcknowledgeLevel);
+}
+
+void ctlDiagnosis::AddCycleRequests(const ctlStatus::GroupPtr& group) {
+    std::string name, control;
+    int16_t block = 0;
+    SplitTabKey(SelectedKey(), name, block);
+    ProfibusBlockFlags blockClass = pbfNoneBlock;
+    tabs().GetTabBlockType(name, control, blockClass);
+    const std::string transducer = GetPathTransducerBlock(1);
+    std::vector<std::string> paths;
+    if (blockClass != pbfNoneBlock) {
+        const std::string path = blockPathOf(blockClass, block);
+        paths = {path + "BLK_OBJ/", path + "ST_REV", path + "MODE_BLK/", path + "CHANNEL"};
+    } else if (control == "frmDiagOverview") {
+        paths = {"PHYS/TAG_DESC",          "PHYS/DEVICE_MAN_ID",      "PHYS/DEVICE_ID",
+                 "PHYS/DEVICE_SER_NUM",    "PHYS/SOFTWARE_REVISION",  "PHYS/HARDWARE_REVISION",
+                 "PHYS/DEVICE_INSTAL_DATE", "PHYS/MANU/OPERATION_HOUR/", "PHYS/MANU/ACCESS_RIGHTS",
+                 "PHYS/DIAGNOSIS",         transducer + "MANU/_transducer_type", transducer + "MANU/_system_state"};
+    } else if (control == "frmDiagDetails") {
+        paths = {"PHYS/MANU/EEPROM_WRITE_CYCLES", "PHYS/DIAGNOSIS_EXTENSION", transducer + "MANU/_converter_status"};
+    } else {
+        std::vector<std::string> blocks{"PHYS/", transducer};
+        for (int16_t n = 1; n <= 8; ++n) blocks.push_back(functionBlockPath(n));
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            for (const char* member : {"TAG_DESC", "ST_REV", "MODE_BLK/"}) paths.push_back(blocks[i] + member);
+            // The analog inputs also show whether they simulate.
+            if (i >= 2 && !isTotalizer(static_cast<int16_t>(i - 1))) paths.push_back(blocks[i] + "SIMULATE/");
+        }
+    }
+    for (const auto& path : paths) AddRead(group, path);
+    markDerivedDynamic(true);
+}
+
+void ctlDiagnosis::RemoveRequests(const ctlStatus::GroupPtr&) {
+    markDerivedDynamic(false);
+}
+
+void ctlDiagnosis::markDerivedDynamic(bool dynamic) {
+    auto parameters = GetDTMContext()->Parameters();
+    for (const char* path : kDerived) {
+        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(path));
+        if (!element) continue;
+        element->ParamDynamic(dynamic);
+        parameters->NotifyChanged(element, "");
+    }
+}
+
+void ctlDiagnosis::cmdQuitErr_Click() {
+    auto context = GetDTMContext();
+    // A click that arrives while the button is not allowed does nothing.
+    if (!context || !Allowed(kAcknowledgeLevel)) return;
+    auto resets = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kResets));
+    if (!resets) return;
+    resets->TransientValue(com::Variant(kErrorAcknowledge));
+    DeviceWrite(context, TransferGroup(), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
+                {kResets, com::Variant(kErrorAcknowledge), {kConverterStatus}, "acknowledge_reset", GetValueText(*resets)});
+}
+
+void ctlDiagnosis::OnProcessFinished(const std::string& processId, int32_t) {
+    CloseOwnConnection(TransferGroup(), processId);
+}
+
+}  // namespace QDV730DTM

@@ -1,0 +1,151 @@
+// The simulation page and its block page on the simulated device: the block tabs, re-targeting
+// and the cycle's reads, a simulation written end to end with the device's output following it,
+// manual mode, and the transfer refused to an observer or while the data set is locked.
+
+#include <gtest/gtest.h>
+
+#include "pages/online/ctlSimuCh.h"
+#include "pages/online/ctlSimulation.h"
+#include "platform/controls/ctlParameter.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/ui/StandardControls.h"
+#include "tests/support/DevicePageFixture.h"
+
+namespace onlinetest {
+namespace {
+
+using QDV730DTM::ctlSimuCh;
+using QDV730DTM::ctlSimulation;
+using Texts = std::vector<std::string>;
+
+class SimulationTest : public testsupport::DevicePageFixture {
+  protected:
+    std::shared_ptr<ctlSimulation> openPage() { return openTop<ctlSimulation>("QDV730DTM.ctlSimulation"); }
+    static std::shared_ptr<PXKCTL01::ctlParameter> field(const ctlSimuCh& page, int16_t index) {
+        return std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(page.find("ctlParameter", index));
+    }
+    void cycle() {
+        loop.advance(QDV730DTM::ctlCycle::kDefaultInterval);
+        loop.runUntilIdle();
+    }
+};
+
+TEST_F(SimulationTest, TabsOfTheAnalogInputsRetargetTheBlockPageAndItsCyclicReads) {
+    auto page = openPage();
+    auto& strip = page->tabs().strip();
+    Texts keys;
+    for (const auto& t : strip.tabs()) keys.push_back(t->key());
+    EXPECT_EQ(keys, (Texts{"ctlSimuChAI1", "ctlSimuChAI2", "ctlSimuChAI3", "ctlSimuChAI5", "ctlSimuChAI6",
+                           "ctlSimuChAI7"}));
+    EXPECT_EQ(strip.item("ctlSimuChAI1")->caption(), "AI 1: Mass flow");
+    EXPECT_TRUE(registered("F.ctlSimuCh1$"));
+
+    selectTab(page->tabs().strip(), "ctlSimuChAI5");
+    auto block = page->get<ctlSimuCh>("ctlSimuCh");
+    EXPECT_EQ(block->BlockIndex(), 5);
+    EXPECT_TRUE(registered("F.ctlSimuCh5$"));
+    EXPECT_FALSE(registered("F.ctlSimuCh1$"));
+    // The fields show block 5.
+    auto value = element("FUNC/5/AI/SIMULATE/Value");
+    value->TransientValue(com::Variant(42.0f));
+    ctx->Parameters()->NotifyChanged(value, "");
+    EXPECT_EQ(field(*block, 2)->Value().toDouble(), 42.0);
+    EXPECT_EQ(cycleReads(*page->get<QDV730DTM::ctlStatus>("ctlStatus")),
+              (Texts{"PHYS/DIAGNOSIS", "FUNC/5/AI/SIMULATE/", "FUNC/5/AI/TARGET_MODE", "FUNC/5/AI/OUT/",
+                     "FUNC/5/AI/MODE_BLK/"}));
+
+    // The profile ident number offers the first three inputs only.
+    auto selector = element("PHYS/IDENT_NUMBER_SELECTOR");
+    selector->TransientValue(com::Variant(int16_t(0)));
+    ctx->Parameters()->NotifyChanged(selector, "");
+    EXPECT_EQ(strip.count(), 3);
+    EXPECT_TRUE(page->PrepareToRelease());
+    EXPECT_FALSE(registered("F"));
+}
+
+TEST_F(SimulationTest, TransferWritesTheSimulationAndTheDeviceOutputFollowsItThenManualMode) {
+    connect();
+    auto page = openPage();
+    selectTab(page->tabs().strip(), "ctlSimuChAI2");
+    auto block = page->get<ctlSimuCh>("ctlSimuCh");
+    ASSERT_TRUE(block->item("cmdTransfer")->enabled());
+
+    ASSERT_TRUE(field(*block, 0)->userType("Simulation on", true));
+    ASSERT_TRUE(field(*block, 2)->userType("12.5", true));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdTransfer"))->userClick());
+    loop.runUntilIdle();
+    cycle();
+    EXPECT_DOUBLE_EQ(element("FUNC/2/AI/OUT/Value")->DeviceValue().toDouble(), 12.5);
+    EXPECT_TRUE(prompt->boxes.empty()) << prompt->boxes.front().text;
+
+    // Manual mode: the output the user sets is written and the actual mode follows.
+    element("FUNC/2/AI/TARGET_MODE")->TransientValue(com::Variant(int16_t(16)));
+    element("FUNC/2/AI/OUT/Value")->TransientValue(com::Variant(3.5f));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdTransfer"))->userClick());
+    loop.runUntilIdle();
+    EXPECT_EQ(element("FUNC/2/AI/MODE_BLK/Actual")->DeviceValue().toLong(), 16);
+    cycle();
+    EXPECT_DOUBLE_EQ(element("FUNC/2/AI/OUT/Value")->DeviceValue().toDouble(), 3.5);
+    EXPECT_TRUE(prompt->boxes.empty());
+
+    // Back in automatic mode the output is not written: it follows the simulation again.
+    element("FUNC/2/AI/TARGET_MODE")->TransientValue(com::Variant(int16_t(8)));
+    element("FUNC/2/AI/OUT/Value")->TransientValue(com::Variant(7.0f));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdTransfer"))->userClick());
+    loop.runUntilIdle();
+    cycle();
+    EXPECT_DOUBLE_EQ(element("FUNC/2/AI/OUT/Value")->DeviceValue().toDouble(), 12.5);
+    EXPECT_TRUE(prompt->boxes.empty());
+    EXPECT_TRUE(page->PrepareToRelease());
+}
+
+TEST_F(SimulationTest, TransferIsRefusedToAnObserverAndWhileLocked) {
+    connect();
+    auto page = openPage();
+    auto block = page->get<ctlSimuCh>("ctlSimuCh");
+    auto transfer = std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdTransfer"));
+    auto read = block->item("cmdRead");
+    const auto simulate = [&] {
+        element("FUNC/1/AI/SIMULATE/Enabled")->TransientValue(com::Variant(uint8_t(1)));
+        element("FUNC/1/AI/SIMULATE/Value")->TransientValue(com::Variant(99.0f));
+        transfer->Click.raise();  // as if the click came through all the same
+        loop.runUntilIdle();
+        return element("FUNC/1/AI/SIMULATE/Enabled")->DeviceValue().toLong();
+    };
+
+    userLevel("observer");
+    EXPECT_FALSE(transfer->enabled());
+    EXPECT_TRUE(read->enabled());
+    EXPECT_EQ(simulate(), 0);
+
+    userLevel("maintenance");
+    lock(true);
+    EXPECT_FALSE(transfer->enabled());
+    EXPECT_FALSE(read->enabled());
+    EXPECT_EQ(simulate(), 0);
+
+    lock(false);
+    EXPECT_TRUE(transfer->enabled());
+    EXPECT_EQ(simulate(), 1);
+    EXPECT_TRUE(page->PrepareToRelease());
+}
+
+TEST_F(SimulationTest, ReadUploadsTheBlockOrSaysWhyNot) {
+    auto page = openPage();
+    auto block = page->get<ctlSimuCh>("ctlSimuCh");
+    auto read = std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdRead"));
+    ASSERT_TRUE(read->userClick());
+    ASSERT_EQ(prompt->boxes.size(), 1u);
+    EXPECT_EQ(prompt->boxes[0].style, 0);
+
+    connect();
+    element("FUNC/1/AI/TARGET_MODE")->TransientValue(com::Variant(int16_t(16)));
+    ASSERT_TRUE(read->userClick());
+    loop.runUntilIdle();
+    EXPECT_EQ(prompt->boxes.size(), 1u);
+    EXPECT_EQ(element("FUNC/1/AI/TARGET_MODE")->TransientValue().toLong(), 8);
+    EXPECT_TRUE(page->PrepareToRelease());
+}
+
+}  // namespace
+}  // namespace onlinetest

@@ -162,18 +162,24 @@ void PageBase::InitLanguageDependedControls(int32_t languageId) {
     auto context = GetDTMContext();
     callSite(PXKCTL01::ctlParamSite::kDispSetLanguage, {com::Variant(languageId)});
     SetLangCaptions(context, className() + "_", controls());
-    auto headline = find("ctlHeadline1", std::nullopt);
     auto help = find("HelpButton", std::nullopt);
-    if (headline && help && context) {
-        com::Variant name;
-        if (auto identity = context->DeviceIdentity()) name = identity->DeviceName();
-        com::putProperty(headline, kDispTitle, com::Variant(name.isEmpty() || name.isNull() ? "" : name.toString()));
-        com::Variant tag = context->Parameters()->Item("~/Tag")->TransientValue();
-        com::putProperty(headline, kDispDTMTag, com::Variant(tag.isEmpty() || tag.isNull() ? "" : tag.toString()));
+    if (help && context) {
+        ShowTitleBar("ctlHeadline1");
         com::Variant caption;
         if (auto dict = context->Dictionary()) caption = dict->GetValue(com::Variant("keys"), "help_button_text", "text");
         help->setCaption(caption.isString() ? caption.asString() : "");
     }
+}
+
+void PageBase::ShowTitleBar(const std::string& headlineName) const {
+    auto context = GetDTMContext();
+    auto headline = find(headlineName, std::nullopt);
+    if (!headline || !context) return;
+    com::Variant name;
+    if (auto identity = context->DeviceIdentity()) name = identity->DeviceName();
+    com::putProperty(headline, kDispTitle, com::Variant(name.isEmpty() || name.isNull() ? "" : name.toString()));
+    com::Variant tag = context->Parameters()->Item("~/Tag")->TransientValue();
+    com::putProperty(headline, kDispDTMTag, com::Variant(tag.isEmpty() || tag.isNull() ? "" : tag.toString()));
 }
 
 bool PageBase::ExitControls() {

@@ -1,0 +1,182 @@
+// The tool pages on an instance of the library with its own dictionary: the transaction
+// monitor, the method analysis, the archive page and the about page.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "datamodel/clsDataElement.h"
+#include "host/FrameCommunication.h"
+#include "pages/tools/TransactionLine.h"
+#include "pages/tools/ctlMethodAnalysis.h"
+#include "pages/tools/ctl_TR_Monitor.h"
+#include "platform/fdt/IFdtCommunicationEvents.h"
+#include "platform/archive/IArchive.h"
+#include "platform/archive/ctlDTMArchive.h"
+#include "platform/com/Dispatch.h"
+#include "platform/os/Files.h"
+#include "platform/runtime/IUserInformation.h"
+#include "platform/ui/StandardControls.h"
+#include "tests/pages/offline/OfflineFixture.h"
+
+namespace tooltest {
+namespace {
+
+using offlinetest::OfflineFixture;
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + part.size())) ++n;
+    return n;
+}
+
+class ToolPages : public OfflineFixture {
+  protected:
+    void connect() {
+        bus = std::make_shared<host::FrameCommunication>(device, &loop);
+        ASSERT_TRUE(frame->connect("FT-101", bus));
+    }
+    std::string item(const std::string& path) const {
+        com::Variant v = element(path)->TransientValue();
+        return v.isEmpty() ? "" : v.toString();
+    }
+    template <class Page>
+    void click(const std::shared_ptr<Page>& page, const char* name) {
+        ASSERT_TRUE(ui::Driver(page).click(name)) << name;
+    }
+    static std::string text(const QDV730DTM::PageBase& page, const char* name) {
+        return page.get<ui::TextBox>(name)->text();
+    }
+    std::shared_ptr<host::FrameCommunication> bus;
+};
+
+// --- Transaction monitor ----------------------------------------------------------------------
+
+TEST_F(ToolPages, MonitorLogsAWholeUploadByKind) {
+    auto monitor = open("QDV730DTM.ctl_TR_Monitor", "mon");
+    EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "mon");
+    EXPECT_EQ(monitor->item("chkDisplayReadResponse")->caption(), "Read responses");
+
+    // Connection kinds only: the upload's connect and disconnect, without its reads.
+    connect();
+    click(monitor, "chkDisplayConnectResponse");
+    click(monitor, "chkDisplayDisconnectResponse");
+    ASSERT_TRUE(frame->upload("FT-101"));
+    std::string log = text(*monitor, "txt_TransResps");
+    EXPECT_TRUE(log.starts_with("ConnResp  api=  busaddress=")) << log.substr(0, 300);
+    EXPECT_FALSE(has(log, "ReadResp")) << log.substr(0, 300);
+    click(monitor, "chkDisplayConnectResponse");
+    click(monitor, "chkDisplayDisconnectResponse");
+    // Nothing ticked: nothing more is logged; cleared, the log is empty.
+    ASSERT_TRUE(frame->upload("FT-101"));
+    EXPECT_EQ(text(*monitor, "txt_TransResps"), log);
+    click(monitor, "cmdClearAll");
+    EXPECT_EQ(text(*monitor, "txt_TransResps"), "");
+
+    click(monitor, "chkDisplayWriteResponse");
+    ASSERT_TRUE(frame->download("FT-101"));
+    std::string writes = text(*monitor, "txt_TransResps");
+    EXPECT_TRUE(writes.starts_with("WritResp  slot=")) << writes.substr(0, 300);
+    EXPECT_EQ(count(writes, "WritResp"), count(writes, "\r\n"));
+    click(monitor, "chkDisplayWriteResponse");
+
+    // Only reads ticked: every line is a read with its data bytes.
+    click(monitor, "cmdClearAll");
+    click(monitor, "chkDisplayReadResponse");
+    ASSERT_TRUE(frame->upload("FT-101"));
+    log = text(*monitor, "txt_TransResps");
+    EXPECT_GT(count(log, "ReadResp"), 20u);
+    EXPECT_EQ(count(log, "ReadResp"), count(log, "\r\n"));
+    EXPECT_TRUE(has(log, "  slot=1  index=")) << log.substr(0, 300);
+    EXPECT_FALSE(has(log, "Bytes=\r\n")) << log.substr(0, 300);
+
+    ASSERT_TRUE(monitor->PrepareToRelease());
+    EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "");
+    EXPECT_FALSE(registered("mon"));
+}
+
+TEST_F(ToolPages, MonitorLineOfEveryKindFollowsTheFirstTickedKind) {
+    const QDV730DTM::MonitorKinds all{true, true, true, true, true, true};
+    const std::string fdt = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)";
+    struct Case {
+        std::string doc;
+        QDV730DTM::MonitorKinds kinds;
+        std::string line;
+    } cases[] = {
+        {fdt + R"(<ConnectResponse api="dpv1" busAddress="7" errorCode="0"/></FDT>)", all,
+         "ConnResp  api=dpv1  busaddress=7  errcode=0"},
+        {fdt + R"(<DisconnectResponse/></FDT>)", all, "DiscResp  api=  busaddress=  errcode="},
+        {fdt + R"(<ReadResponse slot="1" index="8" errorCode="0"/></FDT>)", all,
+         "ReadResp  slot=1  index=8  errcode=0  Bytes="},
+        {fdt + R"(<ReadResponse><fdt:CommunicationData slot="1" index="8" data="0A0B"/></ReadResponse></FDT>)", all,
+         "ReadResp  slot=1  index=8  errcode=  Bytes=0A0B"},
+        {fdt + R"(<WriteResponse slot="2" index="9" errorCode="3"/></FDT>)", all, "WritResp  slot=2  index=9  errcode=3"},
+        {fdt + R"(<Abort/></FDT>)", all, "--Abort--"},
+        {fdt + R"(<fdt:CommunicationError communicationError="busError" tag="T" errorCode="5" descriptor="D"/></FDT>)",
+         all, "CommErr   commError=busError  tag=T  errcode=5  descriptor=D"},
+        // Read and error in one document: the read wins; without reads ticked, the error.
+        {fdt + R"(<ReadResponse slot="1" index="8"/><fdt:CommunicationError tag="T"/></FDT>)", all,
+         "ReadResp  slot=1  index=8  errcode=  Bytes="},
+        {fdt + R"(<ReadResponse slot="1" index="8"/><fdt:CommunicationError tag="T"/></FDT>)",
+         {.commError = true}, "CommErr   commError=  tag=T  errcode=  descriptor="},
+        {fdt + R"(<ConnectResponse busAddress="7"/></FDT>)", {.read = true}, ""},
+        {fdt + R"(<Abort/></FDT>)", {}, ""},
+        // Not a document, a DTD with an entity, another root: nothing.
+        {"<FDT><ReadResponse", all, ""},
+        {R"(<!DOCTYPE FDT [<!ENTITY x SYSTEM "file:///etc/passwd">]><FDT><Abort/></FDT>)", all, ""},
+        {R"(<Other><Abort/></Other>)", all, ""},
+        {fdt + "<Abort/>" + std::string(QDV730DTM::kMaxResponseSize, ' ') + "</FDT>", all, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QDV730DTM::TransactionResponseLine(c.doc, c.kinds), c.line) << c.doc.substr(0, 200);
+}
+
+TEST_F(ToolPages, MonitorHidesSecretBytesKeepsItsLogOnHostileInputAndCapsIt) {
+    auto monitor = open<QDV730DTM::ctl_TR_Monitor>("QDV730DTM.ctl_TR_Monitor", "mon");
+    click(monitor, "chkDisplayAll");
+    for (const char* box : {"chkDisplayAbort", "chkDisplayComErr", "chkDisplayReadResponse"})
+        EXPECT_EQ(monitor->get<ui::CheckBox>(box)->value(), 1) << box;
+    click(monitor, "chkDisplayAbort");
+    EXPECT_EQ(monitor->get<ui::CheckBox>("chkDisplayAll")->value(), 1);
+    click(monitor, "chkDisplayAbort");
+
+    auto secret = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(element("PHYS/MANU/SERVICE_PASSWORD"));
+    ASSERT_NE(secret, nullptr);
+    const std::string address =
+        "slot=\"" + std::to_string(secret->Slot()) + "\" index=\"" + std::to_string(secret->index()) + "\"";
+    const std::string doc = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><ReadResponse><fdt:CommunicationData )" +
+                            address + R"( data="313233343536373839"/></ReadResponse></FDT>)";
+    // The DTM object's copy reaches the page by the item.
+    try {
+        com::query<FDT::IFdtCommunicationEvents>(dtm)->OnTransactionResponse("id", doc);
+    } catch (const com::Error&) {
+        // the runtime knows no request of that id; the copy came first
+    }
+    std::string log = text(*monitor, "txt_TransResps");
+    EXPECT_TRUE(has(log, "Bytes=<hidden>\r\n")) << log;
+    EXPECT_FALSE(has(log, "313233")) << log;
+
+    for (const char* hostile : {"<FDT><ReadResponse", R"(<!DOCTYPE a [<!ENTITY b "c">]><FDT><Abort/></FDT>)", ""})
+        monitor->DisplayTransactionResponse(hostile);
+    EXPECT_EQ(text(*monitor, "txt_TransResps"), log);
+
+    const std::string abort = R"(<FDT><Abort/></FDT>)";
+    for (size_t i = 0; i < QDV730DTM::ctl_TR_Monitor::kMaxLogLines + 5; ++i) monitor->DisplayTransactionResponse(abort);
+    log = text(*monitor, "txt_TransResps");
+    EXPECT_EQ(count(log, "\r\n"), QDV730DTM::ctl_TR_Monitor::kMaxLogLines);
+    EXPECT_FALSE(has(log, "hidden")) << "the oldest line goes first";
+
+    // A second monitor takes the item over; the first one's release leaves it.
+    auto second = open<QDV730DTM::ctl_TR_Monitor>("QDV730DTM.ctl_TR_Monitor", "mon2");
+    ASSERT_TRUE(monitor->PrepareToRelease());
+    EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "mon2");
+    ASSERT_TRUE(second->PrepareToRelease());
+    EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "");
+}
+
+}  // namespace
+}  // namespace tooltest

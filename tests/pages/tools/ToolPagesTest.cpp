@@ -16,8 +16,11 @@
 #include "platform/archive/ctlDTMArchive.h"
 #include "platform/com/Dispatch.h"
 #include "platform/os/Files.h"
+#include "platform/os/LibraryFolder.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/ui/StandardControls.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/Driver.h"
 #include "tests/pages/offline/OfflineFixture.h"
 
 namespace tooltest {
@@ -176,6 +179,138 @@ TEST_F(ToolPages, MonitorHidesSecretBytesKeepsItsLogOnHostileInputAndCapsIt) {
     EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "mon2");
     ASSERT_TRUE(second->PrepareToRelease());
     EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "");
+}
+
+}  // namespace
+}  // namespace tooltest
+
+// --- Method analysis --------------------------------------------------------------------------
+
+namespace tooltest {
+namespace {
+
+class MethodAnalysis : public ToolPages {
+  protected:
+    std::shared_ptr<QDV730DTM::ctlMethodAnalysis> openMethod(const std::string& id) {
+        return open<QDV730DTM::ctlMethodAnalysis>("QDV730DTM.ctlMethodAnalysis", id);
+    }
+    bool locked() const { return element("IsMethodRunning")->TransientValue().toBool(); }
+    std::string lastBox() const { return prompt->boxes.empty() ? "" : prompt->boxes.back().text; }
+};
+
+TEST_F(MethodAnalysis, RunsThroughItsStatesAndWritesTheFile) {
+    element("PHYS/MANU/SERVICE_PASSWORD")->TransientValue(com::Variant("123456789"));
+    auto page = openMethod("ma");
+    EXPECT_EQ(page->MethodState(), 0);
+    EXPECT_FALSE(page->item("cmdCancel")->enabled());
+    EXPECT_EQ(page->item("cmdOk")->caption(), "OK");
+    EXPECT_FALSE(locked());
+
+    click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 1);
+    EXPECT_TRUE(locked());
+    EXPECT_TRUE(page->item("cmdCancel")->enabled());
+    EXPECT_TRUE(page->get<ui::Timer>("IconTimer")->running());
+    loop.advance(1000);  // two ticks of the icon
+
+    click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 2);
+    EXPECT_TRUE(has(text(*page, "txt_window"), folder.path("Analysis.txt"))) << text(*page, "txt_window");
+
+    click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 3);
+    EXPECT_FALSE(page->item("cmdCancel")->enabled());
+    const std::string file = folder.read("Analysis.txt");
+    EXPECT_TRUE(file.starts_with("Device Name= ")) << file.substr(0, 400);
+    for (const char* line : {"\r\nClassification ID = ", "\r\nDevice Version= ", "\r\nDataSetState= ",
+                             "\r\n\r\n[PHYS/TAG_DESC]\r\nInitialValue = ", "\r\nStrUnit = ", "\r\nValidity = ",
+                             "[IsMethodRunning]\r\nInitialValue = False\r\n",
+                             "[PHYS/MANU/SERVICE_PASSWORD]\r\nInitialValue = ", "TransientValue = *********\r\n"})
+        EXPECT_TRUE(has(file, line)) << line;
+    const size_t lock = file.find("[IsMethodRunning]");
+    EXPECT_NE(file.find("TransientValue = True\r\n", lock), std::string::npos) << "written while the lock is held";
+    EXPECT_FALSE(has(file, "123456789"));
+    EXPECT_TRUE(has(text(*page, "txt_window"), "Device Name= ")) << text(*page, "txt_window");
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.path("Analysis.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Nothing at 64 or more: no errors.
+    click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 5);
+    EXPECT_FALSE(page->PrepareToRelease()) << "a finished method is acknowledged first";
+    EXPECT_TRUE(has(lastBox(), "still in progress")) << lastBox();
+    click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 0);
+    EXPECT_FALSE(locked());
+    EXPECT_FALSE(page->get<ui::Timer>("IconTimer")->running());
+
+    // An element with an error flag: the report lists it in red; the file starts afresh.
+    element("PHYS/TAG_DESC")->StatusFlags(0x10002);
+    for (int i = 0; i < 4; ++i) click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 4);
+    EXPECT_EQ(page->StepTextColor(), 255);
+    const std::string report = text(*page, "txt_window");
+    EXPECT_TRUE(has(report, "\r\n\r\nSurface Label = ")) << report;
+    EXPECT_TRUE(has(report, "\r\nInternal Name = PHYS/TAG_DESC\r\nError Code = 65538, 10002 (Hex)\r\n")) << report;
+    EXPECT_EQ(count(folder.read("Analysis.txt"), "[PHYS/TAG_DESC]"), 1u);
+    click(page, "cmdOk");
+    EXPECT_EQ(page->StepTextColor(), 0);
+    EXPECT_TRUE(page->PrepareToRelease());
+}
+
+TEST_F(MethodAnalysis, OneMethodAtATimeAndOnlyFromLevelTwo) {
+    auto first = openMethod("a");
+    auto second = openMethod("b");
+    click(first, "cmdOk");
+    click(second, "cmdOk");
+    EXPECT_EQ(second->MethodState(), 0);
+    EXPECT_TRUE(has(lastBox(), "Another analysis")) << lastBox();
+    EXPECT_EQ(prompt->boxes.back().style, 48);
+    click(first, "cmdCancel");
+    EXPECT_EQ(first->MethodState(), 0);
+    EXPECT_FALSE(locked());
+    click(second, "cmdOk");
+    EXPECT_EQ(second->MethodState(), 1);
+    click(second, "cmdCancel");
+
+    // Cancel does nothing once the file is written.
+    for (int i = 0; i < 3; ++i) click(second, "cmdOk");
+    EXPECT_FALSE(ui::Driver(second).click("cmdCancel"));
+    EXPECT_EQ(second->MethodState(), 3);
+
+    ASSERT_TRUE(dtm->Config(R"(<FDT><UserInformation userLevel="operator"/></FDT>)"));
+    const size_t boxes = prompt->boxes.size();
+    click(first, "cmdOk");
+    EXPECT_EQ(first->MethodState(), 0);
+    ASSERT_EQ(prompt->boxes.size(), boxes + 1);
+    EXPECT_EQ(prompt->boxes.back().style, 48);
+    EXPECT_TRUE(locked()) << "the second page still holds the lock";
+}
+
+TEST_F(MethodAnalysis, AFileThatCannotBeWrittenEndsTheMethod) {
+    std::filesystem::create_directory(folder.path("Analysis.txt"));
+    auto page = openMethod("ma");
+    for (int i = 0; i < 3; ++i) click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 0);
+    EXPECT_FALSE(locked());
+    EXPECT_TRUE(has(lastBox(), "could not be written")) << lastBox();
+    EXPECT_EQ(prompt->boxes.back().style, 0);
+}
+
+TEST_F(MethodAnalysis, WithoutAWritableLibraryFolderTheFileGoesToTheUsersDataFolder) {
+    auto page = openMethod("ma");
+    const std::string data = folder.path("data");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    os::setLibraryFolder(folder.path("missing"));
+    for (int i = 0; i < 3; ++i) click(page, "cmdOk");
+    os::setLibraryFolder(folder.path(""));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(page->MethodState(), 3);
+    struct stat st {};
+    ASSERT_EQ(::stat((data + "/QDV730DTM/Analysis.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(folder.path("Analysis.txt")));
 }
 
 }  // namespace

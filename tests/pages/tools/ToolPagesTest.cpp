@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "datamodel/clsDataElement.h"
 #include "host/FrameCommunication.h"
@@ -17,6 +18,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
+#include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
@@ -311,6 +313,124 @@ TEST_F(MethodAnalysis, WithoutAWritableLibraryFolderTheFileGoesToTheUsersDataFol
     ASSERT_EQ(::stat((data + "/QDV730DTM/Analysis.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_FALSE(std::filesystem::exists(folder.path("Analysis.txt")));
+}
+
+}  // namespace
+}  // namespace tooltest
+
+// --- Archive page -----------------------------------------------------------------------------
+
+namespace tooltest {
+namespace {
+
+class ArchivePage : public ToolPages {
+  protected:
+    NKTDTMArchive::IArchivePtr archive() const {
+        return com::query<NKTDTMArchive::IArchive>(com::getProperty(ctx->State(), "Archive").asObject());
+    }
+    static std::shared_ptr<NKTDTMArchive::ctlDTMArchive> control(const QDV730DTM::PageBase& page) {
+        return page.get<NKTDTMArchive::ctlDTMArchive>("ctlDTMArchive");
+    }
+    static std::vector<NKTDTMArchive::IArchiveCurvePtr> curves(const QDV730DTM::PageBase& page) {
+        std::vector<NKTDTMArchive::IArchiveCurvePtr> out;
+        for (const com::Variant& c : *control(page)->Curves()) out.push_back(c.toObject<NKTDTMArchive::IArchiveCurve>());
+        return out;
+    }
+    // A page with its control's curve count changed before it starts.
+    std::shared_ptr<QDV730DTM::PageBase> openWithCount(int16_t n, const std::string& id) {
+        auto page = std::dynamic_pointer_cast<QDV730DTM::PageBase>(ui::ControlFactory::create("QDV730DTM.ctlArchive"));
+        control(*page)->CurveCount(n);
+        EXPECT_TRUE(page->Init(id, "", dtm));
+        return page;
+    }
+};
+
+TEST_F(ArchivePage, BindsTheMeasuredValuesAsCurvesAndSetsTheMaskUp) {
+    archive()->CurveMask(-1);
+    auto page = open("QDV730DTM.ctlArchive", "ar");
+    EXPECT_TRUE(registered("ar.1$")) << "the status bar";
+    EXPECT_EQ(archive()->CurveMask(), 255);
+    const auto list = curves(*page);
+    ASSERT_EQ(list.size(), 8u);
+    const char* values[] = {"TRANS/1/FlowCori/MASS_FLOW", "TRANS/1/FlowCori/MANU/SOLUTE_FLOW"};
+    for (int k = 0; k < 2; ++k) {
+        const auto& curve = list[k == 0 ? 0 : 7];
+        const std::string base = values[k];
+        EXPECT_EQ(curve->DataElement()->Name(), base + "/Value");
+        EXPECT_EQ(curve->CurveId(), k == 0 ? 0 : 7);
+        EXPECT_EQ(curve->CurveIndex(), k == 0 ? 0 : 7);
+        EXPECT_EQ(curve->HiLimitElement()->Name(), base + "_HI_LIMIT");
+        EXPECT_EQ(curve->LoLimitElement()->Name(), base + "_LO_LIMIT");
+        ASSERT_EQ(curve->Elements()->Count(), 1);
+        auto value = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(curve->DataElement());
+        EXPECT_EQ(curve->Caption(), value->Label());
+        EXPECT_EQ(curve->UnitText(), value->UnitString(ctx));
+        EXPECT_FALSE(curve->Caption().empty());
+    }
+    EXPECT_TRUE(control(*page)->running());
+    EXPECT_FALSE(control(*page)->ToolbarVisible());
+
+    // A language change re-reads every caption.
+    const std::string english = list[2]->Caption();
+    ASSERT_TRUE(dtm->SetLanguage(1031));
+    EXPECT_NE(list[2]->Caption(), english);
+    EXPECT_EQ(list[2]->Caption(), std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(list[2]->DataElement())->Label());
+    EXPECT_EQ(control(*page)->language(), 1031);
+
+    ASSERT_TRUE(page->PrepareToRelease());
+    EXPECT_FALSE(control(*page)->running());
+    EXPECT_FALSE(registered("ar.1$"));
+}
+
+TEST_F(ArchivePage, AStoredMaskStaysAndTheCurveCountBoundsTheCurves) {
+    struct Case {
+        int16_t count;
+        int32_t maskBefore, maskAfter;
+        size_t curves;
+    } cases[] = {{8, 5, 5, 8}, {8, 0, 0, 8}, {3, -1, 7, 3}, {10, -1, 255, 8}, {0, -1, 0, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        archive()->CurveMask(c.maskBefore);
+        auto page = openWithCount(c.count, "ar" + std::to_string(++n));
+        EXPECT_EQ(archive()->CurveMask(), c.maskAfter) << c.count << " " << c.maskBefore;
+        EXPECT_EQ(curves(*page).size(), c.curves) << c.count;
+        ASSERT_TRUE(page->PrepareToRelease());
+    }
+}
+
+// --- About page -------------------------------------------------------------------------------
+
+TEST_F(ToolPages, AboutShowsVendorDescriptorVersionAndThePicture) {
+    const char* dir = std::getenv("QDV_LIBRARY_DIR");
+    std::filesystem::copy_file(std::string(dir ? dir : ".") + "/Resources/Device.bmp", folder.path("Resources/Device.bmp"));
+    auto identity = ctx->DeviceIdentity();
+    identity->Vendor(com::Variant("Vendor Ltd"));
+    identity->Descriptor(com::Variant("QDV730 converter"));
+    auto page = open("QDV730DTM.ctlAbout", "ab");
+    const std::string about = page->item("lbl_AboutInfo")->caption();
+    EXPECT_TRUE(std::regex_match(about, std::regex("Vendor Ltd\r\nQDV730 converter\r\nSoftware:  \\d+\\.\\d+\\.\\d+")))
+        << about;
+    auto picture = page->get<ui::PictureBox>("PicDevice")->picture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->file.ends_with("Device.bmp"));
+
+    // Empty texts keep their lines; a missing picture leaves the box empty at the next language.
+    identity->Vendor(com::Variant(""));
+    identity->Descriptor(com::Variant());
+    std::filesystem::remove(folder.path("Resources/Device.bmp"));
+    ASSERT_TRUE(dtm->SetLanguage(1031));
+    EXPECT_TRUE(page->item("lbl_AboutInfo")->caption().starts_with("\r\n\r\nSoftware:  "));
+    EXPECT_EQ(page->get<ui::PictureBox>("PicDevice")->picture(), nullptr);
+    EXPECT_TRUE(page->PrepareToRelease());
+}
+
+TEST_F(ToolPages, AboutFieldStartsDisabledOnALockedDataSet) {
+    ctx->Parameters()->LockState(PXKRT02::lockstate::LockedElsewhere);
+    auto page = open("QDV730DTM.ctlAbout", "ab");
+    EXPECT_FALSE(page->item("ctlParameter")->enabled());
+    ctx->Parameters()->LockState(PXKRT02::lockstate::Unlocked);
+    page->LockStateChanged(false);
+    EXPECT_TRUE(page->item("ctlParameter")->enabled());
 }
 
 }  // namespace

@@ -128,6 +128,20 @@ void ctlArchive::ParameterSetChangedCtl() {
     if (auto control = archiveControl()) control->ParameterSetChanged();
 }
 
+void ctlArchive::onResize() {
+    auto archive = find("ctlDTMArchive", std::nullopt);
+    auto headline = find("ctlHeadline1", std::nullopt);
+    if (!archive || !headline) return;
+    if (!resizer_) {
+        resizer_ = std::make_unique<clsCtlResize>();
+        resizer_->Add(*this, *archive);
+        resizer_->Add(*this, *headline);
+        return;
+    }
+    resizer_->Resize(*this, *archive, crmBoth);
+    resizer_->Resize(*this, *headline, crmWidth);
+}
+
 void ctlArchive::LockStateChangedCtl(bool enabled) {
     PageBase::LockStateChangedCtl(enabled);
     if (auto control = archiveControl()) control->LockStateChanged(enabled);

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "dtm/clsCtlResize.h"
+
 #include "pages/common/PageBase.h"
 
 namespace NKTDTMArchive {
@@ -24,12 +26,16 @@ class ctlArchive : public PageBase {
     void ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) override;
     void ParameterSetChangedCtl() override;
     void LockStateChangedCtl(bool enabled) override;
+    // The archive control keeps its margins on all sides, the title bar stretches across.
+    void onResize() override;
 
   private:
     std::shared_ptr<NKTDTMArchive::ctlDTMArchive> archiveControl() const;
     void InitArchive();
     // Caption and unit of every curve, or only of the curve of that element.
     void UpdateCurves(const std::shared_ptr<clsDataElement>& element = nullptr);
+
+    std::unique_ptr<clsCtlResize> resizer_;
 };
 
 }  // namespace QDV730DTM

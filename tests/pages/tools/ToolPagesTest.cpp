@@ -377,6 +377,16 @@ TEST_F(ArchivePage, BindsTheMeasuredValuesAsCurvesAndSetsTheMaskUp) {
     EXPECT_EQ(list[2]->Caption(), std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(list[2]->DataElement())->Label());
     EXPECT_EQ(control(*page)->language(), 1031);
 
+    // A larger page: the archive keeps its margins, the title bar stretches, the help stays.
+    const double archiveWidth = control(*page)->width(), archiveHeight = control(*page)->height();
+    const double helpLeft = page->item("HelpButton")->left();
+    page->raiseReadProperties(com::PropertyBag());  // the container reads the stored page: the first resize
+    page->move(0, 0, page->width() + 1000, page->height() + 500);
+    EXPECT_EQ(control(*page)->width(), archiveWidth + 1000);
+    EXPECT_EQ(control(*page)->height(), archiveHeight + 500);
+    EXPECT_EQ(page->item("ctlHeadline1")->width(), 9375 + 1000);
+    EXPECT_EQ(page->item("HelpButton")->left(), helpLeft);
+
     ASSERT_TRUE(page->PrepareToRelease());
     EXPECT_FALSE(control(*page)->running());
     EXPECT_FALSE(registered("ar.1$"));

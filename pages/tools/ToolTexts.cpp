@@ -21,13 +21,10 @@ std::string VariantText(const com::Variant& value) {
 
 std::string LibraryVersionText(const PXKRT02::IDTMContextPtr& context) {
     if (!context) return {};
-    const auto element = context->Parameters()->Find("VersionNr");
+    const auto element = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find("VersionNr"));
     if (!element) return {};
-    std::string text = VariantText(element->TransientValue());
-    return text.empty() ? VariantText(std::dynamic_pointer_cast<clsDataElement>(element)
-                                          ? std::dynamic_pointer_cast<clsDataElement>(element)->InitialValue()
-                                          : com::Variant())
-                        : text;
+    const std::string text = VariantText(element->TransientValue());
+    return text.empty() ? VariantText(element->InitialValue()) : text;
 }
 
 bool IsSecretElement(const clsDataElement& element) {

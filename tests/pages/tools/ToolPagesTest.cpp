@@ -377,6 +377,20 @@ TEST_F(ArchivePage, BindsTheMeasuredValuesAsCurvesAndSetsTheMaskUp) {
     EXPECT_EQ(list[2]->Caption(), std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(list[2]->DataElement())->Label());
     EXPECT_EQ(control(*page)->language(), 1031);
 
+    // A changed element renames only its own curve.
+    auto density = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(list[2]->DataElement());
+    auto mass = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(list[0]->DataElement());
+    const std::string massUnit = list[0]->UnitText(), densityUnit = list[2]->UnitText();
+    density->UnitString(ctx, "#1");
+    mass->UnitString(ctx, "#1");
+    ASSERT_NE(density->UnitString(ctx), densityUnit);
+    ASSERT_NE(mass->UnitString(ctx), massUnit);
+    page->ParameterChanged(density);
+    EXPECT_EQ(list[2]->UnitText(), density->UnitString(ctx));
+    EXPECT_EQ(list[0]->UnitText(), massUnit);
+    page->ParameterChanged(element("TRANS/1/FlowCori/DENSITY_HI_LIMIT"));
+    EXPECT_EQ(list[0]->UnitText(), massUnit);
+
     // A larger page: the archive keeps its margins, the title bar stretches, the help stays.
     const double archiveWidth = control(*page)->width(), archiveHeight = control(*page)->height();
     const double helpLeft = page->item("HelpButton")->left();

@@ -181,6 +181,15 @@ TEST_F(ToolPages, MonitorHidesSecretBytesKeepsItsLogOnHostileInputAndCapsIt) {
     EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "mon2");
     ASSERT_TRUE(second->PrepareToRelease());
     EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "");
+
+    // Ending without a release: only the monitor the item names clears it.
+    auto third = open<QDV730DTM::ctl_TR_Monitor>("QDV730DTM.ctl_TR_Monitor", "mon3");
+    auto fourth = open<QDV730DTM::ctl_TR_Monitor>("QDV730DTM.ctl_TR_Monitor", "mon4");
+    third->terminate();
+    EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "mon4");
+    fourth->terminate();
+    EXPECT_EQ(item("InvokeId_ctl_TR_Monitor"), "");
+    EXPECT_FALSE(registered("mon4"));
 }
 
 }  // namespace
@@ -288,6 +297,9 @@ TEST_F(MethodAnalysis, OneMethodAtATimeAndOnlyFromLevelTwo) {
     ASSERT_EQ(prompt->boxes.size(), boxes + 1);
     EXPECT_EQ(prompt->boxes.back().style, 48);
     EXPECT_TRUE(locked()) << "the second page still holds the lock";
+    // A page that ends without a release gives the lock back.
+    second->terminate();
+    EXPECT_FALSE(locked());
 }
 
 TEST_F(MethodAnalysis, AFileThatCannotBeWrittenEndsTheMethod) {

@@ -211,6 +211,10 @@ class MethodAnalysis : public ToolPages {
 
 TEST_F(MethodAnalysis, RunsThroughItsStatesAndWritesTheFile) {
     element("PHYS/MANU/SERVICE_PASSWORD")->TransientValue(com::Variant("123456789"));
+    const char* dir = std::getenv("QDV_LIBRARY_DIR");
+    for (const char* icon : {"Comm0.ico", "Comm1.ico", "Comm4.ico"})
+        std::filesystem::copy_file(std::string(dir ? dir : ".") + "/Resources/" + icon,
+                                   folder.path(std::string("Resources/") + icon));
     auto page = openMethod("ma");
     EXPECT_EQ(page->MethodState(), 0);
     EXPECT_FALSE(page->item("cmdCancel")->enabled());
@@ -222,7 +226,17 @@ TEST_F(MethodAnalysis, RunsThroughItsStatesAndWritesTheFile) {
     EXPECT_TRUE(locked());
     EXPECT_TRUE(page->item("cmdCancel")->enabled());
     EXPECT_TRUE(page->get<ui::Timer>("IconTimer")->running());
-    loop.advance(1000);  // two ticks of the icon
+    // The icon turns every 500 ms through Comm1 to Comm4; a missing one leaves the box empty.
+    const auto icon = [&] {
+        auto picture = page->get<ui::PictureBox>("PictureBox")->picture();
+        return picture ? std::filesystem::path(picture->file).filename().string() : std::string("none");
+    };
+    std::vector<std::string> shown;
+    for (int i = 0; i < 5; ++i) {
+        loop.advance(500);
+        shown.push_back(icon());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Comm1.ico", "none", "none", "Comm4.ico", "Comm1.ico"}));
 
     click(page, "cmdOk");
     EXPECT_EQ(page->MethodState(), 2);

@@ -46,6 +46,10 @@
 #include "pages/diagnosis/ctlAlarmAI.h"
 #include "pages/diagnosis/ctlDiagBlock.h"
 #include "pages/diagnosis/ctlDiagnosis.h"
+#include "pages/tools/ctlAbout.h"
+#include "pages/tools/ctlArchive.h"
+#include "pages/tools/ctlMethodAnalysis.h"
+#include "pages/tools/ctl_TR_Monitor.h"
 #include "platform/com/InProcServer.h"
 #include "platform/os/LibraryFolder.h"
 
@@ -81,16 +85,16 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlReset", "{EBCEDC50-25A4-455E-B632-46A4693B8FBB}", nullptr, &Construct<ctlReset>},
     {"QDV730DTM.ctlMeasure", "{DE993762-390B-4453-B3FA-1030ED59B789}", nullptr, &Construct<ctlMeasure>},
     {"QDV730DTM.ctlMeasOutputs", "{7BF5A474-3471-4E6A-AFD3-46A1F7D0B027}", nullptr, &Construct<ctlMeasOutputs>},
-    {"QDV730DTM.ctlArchive", "{26C91D56-4847-417F-9A73-64898192A884}", nullptr},
+    {"QDV730DTM.ctlArchive", "{26C91D56-4847-417F-9A73-64898192A884}", nullptr, &Construct<ctlArchive>},
     {"QDV730DTM.ctlAlarm", "{67536677-6DA3-416B-97E9-AB66F53FEAB8}", nullptr, &Construct<ctlAlarm>},
     {"QDV730DTM.ctlSimulation", "{4B1C6636-E3A2-4B99-B3B0-5A6DFA782D03}", nullptr, &Construct<ctlSimulation>},
     {"QDV730DTM.ctlDiagnosis", "{3A368632-2D16-4F97-8DBD-ADA1CA031005}", nullptr, &Construct<ctlDiagnosis>},
     {"QDV730DTM.ctlAddress", "{881DDC1F-62DE-4921-A3FB-FD83E15AB341}", nullptr, &Construct<ctlAddress>},
     {"QDV730DTM.ctlChannelAssign", "{40545B9F-5C5B-426A-A196-2ED60C8C4FFE}", nullptr, &Construct<ctlChannelAssign>},
     {"QDV730DTM.ctlProfilViewDyn", "{DAD50794-6652-4FA9-9CDB-493E22BAC670}", nullptr, &Construct<ctlProfilViewDyn>},
-    {"QDV730DTM.ctl_TR_Monitor", "{2335E921-B84B-44CB-B1D6-426EA348F250}", nullptr},
-    {"QDV730DTM.ctlMethodAnalysis", "{B8FA28E0-5C41-4472-AA42-FF7AA4DE72B5}", nullptr},
-    {"QDV730DTM.ctlAbout", "{01930083-8336-467E-8BA2-65195584CB01}", nullptr},
+    {"QDV730DTM.ctl_TR_Monitor", "{2335E921-B84B-44CB-B1D6-426EA348F250}", nullptr, &Construct<ctl_TR_Monitor>},
+    {"QDV730DTM.ctlMethodAnalysis", "{B8FA28E0-5C41-4472-AA42-FF7AA4DE72B5}", nullptr, &Construct<ctlMethodAnalysis>},
+    {"QDV730DTM.ctlAbout", "{01930083-8336-467E-8BA2-65195584CB01}", nullptr, &Construct<ctlAbout>},
     {"QDV730DTM.ctlStatus", "{67316C50-DF95-435E-B4B4-5D2023C46C95}", nullptr, &Construct<ctlStatus>},
     {"QDV730DTM.ctlNoMoreWindows", "{94E2ACD6-89CE-405F-BC87-5A0241E40D19}", nullptr, &Construct<ctlNoMoreWindows>},
     {"QDV730DTM.ctlHeadline", "{2913E65D-B4EF-4785-8404-B72A5FCDE3BA}", nullptr, &Construct<ctlHeadline>},

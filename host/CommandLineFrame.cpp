@@ -561,6 +561,21 @@ class Session {
         return kExitOk;
     }
 
+    bool listed(int32_t id) {
+        xml::Document doc;
+        if (!xml::loadText(doc, open()->GetFunctions(kEngineering))) return false;
+        const std::string wanted = std::to_string(id);
+        bool found = false;
+        auto walk = [&](auto&& self, const xml::Node& node) -> void {
+            for (xml::Node child : node.children()) {
+                if (std::string(child.attribute("functionId").value()) == wanted) found = true;
+                self(self, child);
+            }
+        };
+        walk(walk, doc);
+        return found;
+    }
+
     int page() {
         const std::string call = functionCall(functionId());
         const std::string progId = activeX()->GetActiveXProgId(call);
@@ -576,6 +591,8 @@ class Session {
         } catch (const com::Error&) {
         }
         const com::ObjectPtr dtm = open();
+        // A function the DTM leaves out of its list (switched off by its settings) opens no page.
+        if (!listed(functionId())) throw Refused{"The DTM does not offer " + which};
         connect();  // device commands of the page reach the device
         PageRun run{object, dtm, std::string(kProjectSystemTag) + "/page/" + inv_.args[0], call, &frame_->loop(),
                     pageBoxes_};

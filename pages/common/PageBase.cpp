@@ -165,20 +165,23 @@ void PageBase::InitLanguageDependedControls(int32_t languageId) {
     SetLangCaptions(context, className() + "_", controls());
     if (!context) return;
     // The title bar is "ctlHeadline1" on most pages, "ctlHeadline" on a few.
-    auto headline = find("ctlHeadline1", std::nullopt);
-    if (!headline) headline = find("ctlHeadline", std::nullopt);
-    if (headline) {
-        com::Variant name;
-        if (auto identity = context->DeviceIdentity()) name = identity->DeviceName();
-        com::putProperty(headline, kDispTitle, com::Variant(name.isEmpty() || name.isNull() ? "" : name.toString()));
-        com::Variant tag = context->Parameters()->Item("~/Tag")->TransientValue();
-        com::putProperty(headline, kDispDTMTag, com::Variant(tag.isEmpty() || tag.isNull() ? "" : tag.toString()));
-    }
+    ShowTitleBar(find("ctlHeadline1", std::nullopt) ? "ctlHeadline1" : "ctlHeadline");
     if (auto help = find("HelpButton", std::nullopt)) {
         com::Variant caption;
         if (auto dict = context->Dictionary()) caption = dict->GetValue(com::Variant("keys"), "help_button_text", "text");
         help->setCaption(caption.isString() ? caption.asString() : "");
     }
+}
+
+void PageBase::ShowTitleBar(const std::string& headlineName) const {
+    auto context = GetDTMContext();
+    auto headline = find(headlineName, std::nullopt);
+    if (!headline || !context) return;
+    com::Variant name;
+    if (auto identity = context->DeviceIdentity()) name = identity->DeviceName();
+    com::putProperty(headline, kDispTitle, com::Variant(name.isEmpty() || name.isNull() ? "" : name.toString()));
+    com::Variant tag = context->Parameters()->Item("~/Tag")->TransientValue();
+    com::putProperty(headline, kDispDTMTag, com::Variant(tag.isEmpty() || tag.isNull() ? "" : tag.toString()));
 }
 
 bool PageBase::ExitControls() {

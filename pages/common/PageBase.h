@@ -109,6 +109,8 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     bool Allowed(int32_t minLevel) const;
     // Enables the named buttons by Allowed(minLevel); pages call it at start and on lock change.
     void GateButtons(std::initializer_list<const char*> names, int32_t minLevel);
+    // The title bar of that name shows the device name and the device tag.
+    void ShowTitleBar(const std::string& headlineName) const;
 
   protected:
     PageBase(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits);

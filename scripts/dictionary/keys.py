@@ -283,3 +283,51 @@ KEYS += [
     ("ctlDiagnosis_lbl%s%d" % (kind, n), (en + ":%d", de + ":%d"))
     for n, kind, (en, de) in _BLOCK_NAMES
 ]
+
+# Tool pages.
+KEYS += [
+    # Transaction monitor: the kind boxes and the clear button.
+    ("ctl_TR_Monitor_cmdClearAll", ("Clear", "Löschen")),
+    ("ctl_TR_Monitor_chkDisplayAll", ("All responses", "Alle Antworten")),
+    ("ctl_TR_Monitor_chkDisplayAbort", ("Aborts", "Abbrüche")),
+    ("ctl_TR_Monitor_chkDisplayComErr", ("Communication errors", "Kommunikationsfehler")),
+    ("ctl_TR_Monitor_chkDisplayConnectResponse", ("Connect responses", "Verbindungsantworten")),
+    ("ctl_TR_Monitor_chkDisplayDisconnectResponse", ("Disconnect responses", "Trennungsantworten")),
+    ("ctl_TR_Monitor_chkDisplayReadResponse", ("Read responses", "Leseantworten")),
+    ("ctl_TR_Monitor_chkDisplayWriteResponse", ("Write responses", "Schreibantworten")),
+    # Method analysis: the dialog, its steps and its refusals.
+    ("button_Ok", ("OK", "OK")),
+    ("button_Cancel", ("Cancel", "Abbrechen")),
+    ("lbl_progbar", ("Progress", "Fortschritt")),
+    ("method_analysis", ("Parameter analysis", "Parameteranalyse")),
+    ("method_analysis_tooltip",
+     ("Writes every parameter of the DTM into a file and lists the parameters that report an error.",
+      "Schreibt alle Parameter des DTM in eine Datei und listet die Parameter mit Fehlern auf.")),
+    ("txt_analysis_state_0",
+     ("Press OK to start the analysis of the parameters.", "Drücken Sie OK, um die Analyse der Parameter zu starten.")),
+    ("txt_analysis_state_1",
+     ("The analysis writes every parameter of the DTM into a file. Press OK to go on.",
+      "Die Analyse schreibt alle Parameter des DTM in eine Datei. Drücken Sie OK, um fortzufahren.")),
+    ("txt_analysis_state_2",
+     ("Press OK to write the file:", "Drücken Sie OK, um die Datei zu schreiben:")),
+    ("txt_analysis_state_3",
+     ("The file has been written. Press OK to see the result.",
+      "Die Datei wurde geschrieben. Drücken Sie OK, um das Ergebnis zu sehen.")),
+    ("txt_analysis_state_4",
+     ("These parameters report an error:", "Diese Parameter melden einen Fehler:")),
+    ("txt_analysis_state_5",
+     ("No parameter reports an error. Press OK to finish.",
+      "Kein Parameter meldet einen Fehler. Drücken Sie OK, um abzuschließen.")),
+    ("method_icon_tooltip_state_0", ("No analysis running", "Keine Analyse aktiv")),
+    ("method_icon_tooltip_state_not_0", ("Analysis running", "Analyse läuft")),
+    ("error_user_level_too_low",
+     ("Your user level does not allow this function.", "Ihre Benutzerebene erlaubt diese Funktion nicht.")),
+    ("unable_to_start_method",
+     ("Another analysis of this device is running. Finish it first.",
+      "Eine andere Analyse dieses Geräts läuft. Beenden Sie diese zuerst.")),
+    ("err_cant_terminate_method_in_process",
+     ("The analysis is still in progress. Finish it with OK before closing the page.",
+      "Die Analyse läuft noch. Beenden Sie sie mit OK, bevor Sie die Seite schließen.")),
+    ("error_analysis_file_not_written",
+     ("The analysis file could not be written: %1", "Die Analysedatei konnte nicht geschrieben werden: %1")),
+]

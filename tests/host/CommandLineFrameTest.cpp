@@ -13,6 +13,7 @@
 #include "host/CommandLineFrame.h"
 #include "host/DeviceImage.h"
 #include "pages/common/PageBase.h"
+#include "pages/tools/ctlAbout.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
 #include "host/PromptScript.h"
@@ -220,35 +221,12 @@ TEST_F(CommandLineFrameTest, ADamagedProjectIsRefusedInOneLine) {
     }
 }
 
-// A page as the DTM's page factory would make it: it shows the function call it was opened with.
-class ProbePage : public ui::UserControl, public FDT::IDtmActiveXControl {
-  public:
-    ProbePage() : ui::UserControl("ctlProbe") {}
-    bool Init(const std::string& invokeId, const std::string& functionCall,
-              const com::ObjectPtr& dtm) override {
-        auto label = std::make_shared<ui::Label>();
-        label->setName("lblCall");
-        label->setCaption(dtm && has(functionCall, R"(functionId="110")") ? "opened for 110" : "wrong call");
-        add(label);
-        return true;
-    }
-    bool PrepareToRelease() override { return true; }
-};
-
 TEST_F(CommandLineFrameTest, APageIsShownAsText) {
     ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    const std::string progId = "QDV730DTM.ctlAbout";
-    const bool probe = !ui::ControlFactory::isRegistered(progId);
-    if (probe) ui::ControlFactory::registerClass(progId, [] { return std::make_shared<ProbePage>(); });
-
     const Result r = run({"page", "110"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
-    if (probe) {
-        EXPECT_TRUE(r.out.starts_with("ctlProbe\n")) << r.out;
-        EXPECT_TRUE(has(r.out, "opened for 110")) << r.out;
-    } else {
-        EXPECT_GT(lines(r.out), 1u) << r.out;
-    }
+    EXPECT_TRUE(r.out.starts_with("ctlAbout\n")) << r.out;
+    EXPECT_TRUE(has(r.out, "Software:  ")) << r.out;
 }
 
 // A page with a field, a device command, a question button, a tab strip and a timer: enough for
@@ -283,8 +261,14 @@ class PageCommandTest : public CommandLineFrameTest {
   protected:
     void SetUp() override {
         CommandLineFrameTest::SetUp();
-        ui::ControlFactory::registerClass("QDV730DTM.ctlAbout", [] { return std::make_shared<ActionPage>(); });
+        // After the first command, so the library's server has handed its own classes over.
         ASSERT_EQ(run({"new"}).status, host::kExitOk);
+        ui::ControlFactory::registerClass("QDV730DTM.ctlAbout", [] { return std::make_shared<ActionPage>(); });
+    }
+    // The library's own about page is back for the tests that follow.
+    void TearDown() override {
+        ui::ControlFactory::registerClass("QDV730DTM.ctlAbout", [] { return std::make_shared<QDV730DTM::ctlAbout>(); });
+        CommandLineFrameTest::TearDown();
     }
 };
 

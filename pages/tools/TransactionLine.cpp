@@ -1,0 +1,85 @@
+#include "pages/tools/TransactionLine.h"
+
+#include <cstring>
+
+#include "platform/xml/Document.h"
+
+namespace QDV730DTM {
+
+namespace {
+
+// Element names are compared without their prefix, so any binding of "fdt" is taken.
+bool named(const xml::Node& node, const char* localName) {
+    const char* name = node.name();
+    const char* colon = std::strchr(name, ':');
+    return std::strcmp(colon ? colon + 1 : name, localName) == 0;
+}
+
+xml::Node child(const xml::Node& node, const char* localName) {
+    for (xml::Node c : node.children())
+        if (c.type() == pugi::node_element && named(c, localName)) return c;
+    return {};
+}
+
+std::string attr(const xml::Node& node, const char* name) {
+    return node ? node.attribute(name).value() : "";
+}
+
+// An attribute of the response, else of its part that carries it in this frame's documents.
+std::string attrOr(const xml::Node& node, const char* name, const xml::Node& part, const char* partName) {
+    if (node && node.attribute(name)) return attr(node, name);
+    return attr(part, partName);
+}
+
+std::string addressFields(const xml::Node& response, const xml::Node& data) {
+    return "  slot=" + attrOr(response, "slot", data, "slot") + "  index=" + attrOr(response, "index", data, "index");
+}
+
+std::string errorCode(const xml::Node& response) {
+    return attrOr(response, "errorCode", child(response, "CommunicationError"), "errorData");
+}
+
+std::string connectionLine(const char* label, const xml::Node& response) {
+    return std::string(label) + "  api=" + attr(response, "api") + "  busaddress=" + attr(response, "busAddress") +
+           "  errcode=" + errorCode(response);
+}
+
+}  // namespace
+
+std::string TransactionResponseLine(std::string_view response, const MonitorKinds& kinds,
+                                    const SecretAddress& secret) noexcept {
+    try {
+        if (response.size() > kMaxResponseSize) return {};
+        xml::Document doc;
+        if (!xml::loadText(doc, response)) return {};
+        const xml::Node root = doc.document_element();
+        if (!named(root, "FDT")) return {};
+
+        if (xml::Node n = child(root, "ConnectResponse"); n && kinds.connect) return connectionLine("ConnResp", n);
+        if (xml::Node n = child(root, "DisconnectResponse"); n && kinds.disconnect)
+            return connectionLine("DiscResp", n);
+        if (xml::Node n = child(root, "ReadResponse"); n && kinds.read) {
+            const xml::Node data = child(n, "CommunicationData");
+            std::string line = "ReadResp" + addressFields(n, data) + "  errcode=" + errorCode(n) + "  Bytes=";
+            const std::string slot = attrOr(n, "slot", data, "slot");
+            const std::string index = attrOr(n, "index", data, "index");
+            if (secret && secret(slot, index))
+                line += "<hidden>";
+            else
+                line += data && data.attribute("byteArray") ? attr(data, "byteArray") : attr(data, "data");
+            return line;
+        }
+        if (xml::Node n = child(root, "WriteResponse"); n && kinds.write)
+            return "WritResp" + addressFields(n, child(n, "CommunicationData")) + "  errcode=" + errorCode(n);
+        if (xml::Node n = child(root, "Abort"); n && kinds.abort) return "--Abort--";
+        if (xml::Node n = child(root, "CommunicationError"); n && kinds.commError)
+            return "CommErr   commError=" + attrOr(n, "communicationError", n, "reason") + "  tag=" + attr(n, "tag") +
+                   "  errcode=" + attrOr(n, "errorCode", n, "errorData") + "  descriptor=" +
+                   attrOr(n, "descriptor", n, "description");
+        return {};
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace QDV730DTM

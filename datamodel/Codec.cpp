@@ -26,23 +26,32 @@ struct ErrorMapRow {
 };
 
 // DP-V1 error codes (class in the high nibble: A application, B access, C resource) and the
-// device-error field each one shows. Codes not listed show 0xF00000.
+// device-error field each one shows. Codes not listed show dpv1::kUnknown.
 constexpr std::array<ErrorMapRow, 20> kErrorMap{{
-    {0x00, 0x000000},                                      // no error
-    {0xA0, 0x900000}, {0xA1, 0x900000}, {0xA2, 0x900000},  // read, write error, module failure
-    {0xA8, 0x900000}, {0xA9, 0x900000},                    // version conflict, not supported
-    {0xB0, 0x800000}, {0xB2, 0x800000},                    // invalid index, invalid slot
-    {0xB1, 0x500000}, {0xB3, 0x500000},                    // write length error, type conflict
-    {0xB4, 0x400000}, {0xB7, 0x400000}, {0xB8, 0x400000},  // invalid area, range, parameter
-    {0xB9, 0x400000},                                      // invalid type
-    {0xB5, 0x600000}, {0xC0, 0x600000}, {0xC1, 0x600000},  // state, read / write constraint
-    {0xB6, 0x300000},                                      // access denied
-    {0xC2, 0x200000},                                      // resource busy
-    {0xC3, 0xA00000},                                      // resource unavailable
+    {0x00, dpv1::kNoError},             // no error
+    {0xA0, dpv1::kDeviceFailure},       // read error
+    {0xA1, dpv1::kDeviceFailure},       // write error
+    {0xA2, dpv1::kDeviceFailure},       // module failure
+    {0xA8, dpv1::kDeviceFailure},       // version conflict
+    {0xA9, dpv1::kDeviceFailure},       // feature not supported
+    {0xB0, dpv1::kInvalidAddress},      // invalid index
+    {0xB2, dpv1::kInvalidAddress},      // invalid slot
+    {0xB1, dpv1::kLengthOrType},        // write length error
+    {0xB3, dpv1::kLengthOrType},        // type conflict
+    {0xB4, dpv1::kInvalidValue},        // invalid area
+    {0xB7, dpv1::kInvalidValue},        // invalid range
+    {0xB8, dpv1::kInvalidValue},        // invalid parameter
+    {0xB9, dpv1::kInvalidValue},        // invalid type
+    {0xB5, dpv1::kStateConflict},       // state conflict
+    {0xC0, dpv1::kStateConflict},       // read constraint conflict
+    {0xC1, dpv1::kStateConflict},       // write constraint conflict
+    {0xB6, dpv1::kAccessDenied},        // access denied
+    {0xC2, dpv1::kBusy},                // resource busy
+    {0xC3, dpv1::kUnavailable},         // resource unavailable
 }};
 
-constexpr int32_t kBusyCode = 0xC2;
-constexpr int32_t kUndecodableField = 0x500000;
+constexpr int32_t kBusyCode = 0xC2;  // DP-V1 "resource busy"
+constexpr int32_t kUndecodableField = dpv1::kLengthOrType;
 constexpr int32_t kClearedOnResponse = sf::DeviceErrorMask | sf::Needed;
 
 // Writes after which the device needs a pause before it answers a read-back.
@@ -130,7 +139,7 @@ std::string cleanReadString(std::string s) {
 int32_t DeviceErrorField(int32_t errorCode) {
     for (const auto& row : kErrorMap)
         if (row.code == errorCode) return row.field;
-    return 0xF00000;
+    return dpv1::kUnknown;
 }
 
 int32_t VisibleStringByteCount(const clsDataElement& element) {

@@ -17,6 +17,21 @@ class clsDataElement;
 // Busy responses (0xC2) are sent again this many times in a row before the element shows it.
 inline constexpr int32_t kMaxBusyRetries = 6;
 
+// Values of the device-error field of the status-flag word (sf::DeviceErrorMask): what kind of
+// DP-V1 error the last response of an element carried.
+namespace dpv1 {
+inline constexpr int32_t kNoError = 0x000000;
+inline constexpr int32_t kBusy = 0x200000;
+inline constexpr int32_t kAccessDenied = 0x300000;
+inline constexpr int32_t kInvalidValue = 0x400000;    // area, range, parameter or type
+inline constexpr int32_t kLengthOrType = 0x500000;    // also an answer that does not decode
+inline constexpr int32_t kStateConflict = 0x600000;
+inline constexpr int32_t kInvalidAddress = 0x800000;  // slot or index
+inline constexpr int32_t kDeviceFailure = 0x900000;   // read or write error, module, version
+inline constexpr int32_t kUnavailable = 0xA00000;
+inline constexpr int32_t kUnknown = 0xF00000;         // a code the map does not list
+}  // namespace dpv1
+
 // The device-error field of the status-flag word for a DP-V1 error code (0 for no error).
 int32_t DeviceErrorField(int32_t errorCode);
 

@@ -83,7 +83,7 @@ uint8_t stateBits(const PXKRT02::IPrivateDataElementPtr& p, const clsDataElement
         if ((p->ElementMode() & em::CountsForSaved) &&
             !IsVariantEqual(p->TransientValue(), p->PersistentValue()))
             bits |= sbNotSaved;
-    } catch (...) {
+    } catch (const com::Error&) {
         return sbFailed;
     }
     return bits;
@@ -374,7 +374,7 @@ bool clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& contex
         if (evaluationPending_ && mayEvaluateNow(context)) {
             try {
                 EvaluateDataSetState(context);
-            } catch (...) {
+            } catch (const com::Error&) {
                 // The decoding error is the one to report.
             }
         }

@@ -56,16 +56,16 @@ com::Variant libraryVersion(const PXKRT02::IDTMContextPtr&) {
 // The DTM-local items made before the trace file is capped.
 // clang-format off
 constexpr ElementRow kFirstLocalItems[] = {
-    {"~/Tag",                   kUnset, vt::VisibleString, -1, 144, kUnset, {},                                                                         iv::Blanks(32)},
-    {"~/Address",               kUnset, vt::Unsigned8,      1, 144, kUnset, {.requiredUserLevel = 2, .rangeMin = iv::Int(0), .rangeMax = iv::Int(126)}, iv::Int(126)},
-    {"~/NewAddress",            kUnset, vt::Unsigned8,      1, 144, kUnset, {.requiredUserLevel = 2, .rangeMin = iv::Int(0), .rangeMax = iv::Int(126)}, iv::Int(126)},
-    {"InvokeId_ctl_TR_Monitor", kUnset, vt::VisibleString, -1, 0,   kUnset, {},                                                                         iv::Text("")},
-    {"IsMethodRunning",         kUnset, vt::Boolean,        1, 0,   kUnset, {},                                                                         iv::Bool(false)},
-    {"Is95_98_Or_Me",           kUnset, vt::Boolean,        1, 0,   kUnset, {},                                                                         iv::Computed(isWin9x)},
-    {"VersionNr",               kUnset, vt::VisibleString, -1, 144, kUnset, {},                                                                         iv::Computed(libraryVersion)},
+    {"~/Tag",                   kUnset, vt::VisibleString, -1, mode::NotByItself,     kUnset,               {},                                                                         iv::Blanks(32)},
+    {"~/Address",               kUnset, vt::Unsigned8,      1, mode::NotByItself,     kUnset,               {.requiredUserLevel = access::Service, .rangeMin = iv::Int(0), .rangeMax = iv::Int(126)}, iv::Int(126)},
+    {"~/NewAddress",            kUnset, vt::Unsigned8,      1, mode::NotByItself,     kUnset,               {.requiredUserLevel = access::Service, .rangeMin = iv::Int(0), .rangeMax = iv::Int(126)}, iv::Int(126)},
+    {"InvokeId_ctl_TR_Monitor", kUnset, vt::VisibleString, -1, mode::Never,           kUnset,               {},                                                                         iv::Text("")},
+    {"IsMethodRunning",         kUnset, vt::Boolean,        1, mode::Never,           kUnset,               {},                                                                         iv::Bool(false)},
+    {"Is95_98_Or_Me",           kUnset, vt::Boolean,        1, mode::Never,           kUnset,               {},                                                                         iv::Computed(isWin9x)},
+    {"VersionNr",               kUnset, vt::VisibleString, -1, mode::NotByItself,     kUnset,               {},                                                                         iv::Computed(libraryVersion)},
 };
 constexpr ElementRow kDataStatus =
-    {"~/DataStatus",            kUnset, vt::Unsigned8,      1, 0,   1,      {.validity = 0},                                                            iv::Empty()};
+    {"~/DataStatus",            kUnset, vt::Unsigned8,      1, mode::Never,           flag::ReadOnly,       {.validity = 0},                                                            iv::Empty()};
 // clang-format on
 
 bool isFunctionBlock(ProfibusBlockFlags t) {
@@ -161,8 +161,8 @@ std::shared_ptr<clsDataElement> AddDataElement(PXKRT02::IParameters& parameters,
         e->RawByteOrder(false);
     }
     e->ElementMode(em::FactoryDefault);
-    e->RequiredUserLevel(1);
-    e->ControlType(1);
+    e->RequiredUserLevel(access::Anyone);
+    e->ControlType(ctl::Plain);
     e->ValueFormat("");
     parameters.Add(e, before, after);
     return e;
@@ -234,7 +234,7 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
     const int32_t configurationLength = configuration.isByteArray() ? configuration.asArray().count() : 0;
     auto bus = AddDataElement(*parameters, kBusMasterConfigurationPart, configuration, vt::OctetString,
                               configurationLength);
-    bus->RequiredUserLevel(2);
+    bus->RequiredUserLevel(access::Service);
     bus->ElementMode(em::CountsForSaved);
     AddElementRow(ctx, *parameters, "", pbfNoneBlock, -1, kDataStatus);
 
@@ -252,13 +252,13 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
         auto e = AddDataElement(*parameters, kSlaveBusParamSetFB + std::to_string(n),
                                 com::Variant(int16_t{totalizer ? int16_t{5} : int16_t{4}}), vt::Unsigned8, 1);
         if (n > functionBlocks) e->Validity(false);
-        e->RequiredUserLevel(3);
+        e->RequiredUserLevel(access::Specialist);
         e->ElementMode(em::CountsForSaved);
-        e->ControlType(3);
+        e->ControlType(ctl::Enumerated);
     }
     auto whole = AddDataElement(*parameters, kSlaveBusParamSetWholeString,
                                 com::Variant(ByteArrayToHexStr(configuration)), vt::VisibleString, -1);
-    whole->RequiredUserLevel(3);
+    whole->RequiredUserLevel(access::Specialist);
     whole->ElementMode(em::CountsForSaved);
     whole->StatusFlags(sf::WriteProtected);
 
@@ -274,7 +274,7 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
         const bool totalizer = n == 4 || n == 8;
         auto kind = AddDataElement(*parameters, "~/BLOCK/" + std::to_string(n),
                                    com::Variant(totalizer ? "TOT" : "AI"), vt::VisibleString, -1);
-        kind->ElementMode(0);
+        kind->ElementMode(mode::Never);
         if (totalizer)
             CreateModel_FunctionBlockTOT(n, com::Variant(), ctx);
         else
@@ -289,7 +289,7 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
         // Compared with the AI prefix only: a totalizer's ST_REV gets the service level too.
         if (isFunctionBlock(e->BlockType()) &&
             e->Name() != GetPathFunctionBlockAI(e->BlockNumber()) + "ST_REV")
-            e->RequiredUserLevel(2);
+            e->RequiredUserLevel(access::Service);
     }
 
     CreateCyclicChannels(ctx);
@@ -413,7 +413,7 @@ void RefreshDependentValues(const std::shared_ptr<clsDataElement>& element,
             default:
                 break;
         }
-    } catch (...) {
+    } catch (const com::Error&) {
         WriteTrace("Validate Attributes", "Error at element " + element->Name(), nullptr);
     }
 }

@@ -21,6 +21,39 @@ class clsPROFIBUSProfil3Units;
 // A builder-table cell that is not set ("-" in a table).
 inline constexpr int32_t kUnset = std::numeric_limits<int32_t>::min();
 
+// The element modes the builder tables use: how an element takes part in transfers.
+namespace mode {
+inline constexpr int32_t Never = 0;                                    // DTM-local, never transferred
+inline constexpr int32_t RecordRead = em::Upload;                      // a record node read as a whole
+inline constexpr int32_t RecordReadWrite = em::Upload | em::Download;  // a record node read and written
+inline constexpr int32_t NotByItself = em::FactoryDefault;             // moves with its record, or derived
+inline constexpr int32_t Read = NotByItself | em::Upload;              // read from the device
+inline constexpr int32_t ReadWrite = Read | em::Download;              // read and written
+inline constexpr int32_t ReadCommand = Read | em::DeviceCommand;       // read, written only as a command
+inline constexpr int32_t Command = ReadWrite | em::DeviceCommand;      // read and written as a command
+}  // namespace mode
+
+// The status-flag words the builder tables start elements with.
+namespace flag {
+inline constexpr int32_t ReadOnly = sf::WriteProtected;
+inline constexpr int32_t Polled = sf::Dynamic;
+inline constexpr int32_t ReadOnlyPolled = sf::WriteProtected | sf::Dynamic;
+}  // namespace flag
+
+// Edit-control kinds of an element.
+namespace ctl {
+inline constexpr int32_t Plain = 1;
+inline constexpr int32_t Enumerated = 3;
+inline constexpr int32_t BitField = 4;
+}  // namespace ctl
+
+// The lowest user levels that may download or command an element.
+namespace access {
+inline constexpr int32_t Anyone = 1;
+inline constexpr int32_t Service = 2;
+inline constexpr int32_t Specialist = 3;
+}  // namespace access
+
 // The initial value of a table row, in the Variant kind the element must hold.
 struct InitValue {
     enum class Kind : uint8_t {

@@ -25,66 +25,66 @@ com::Variant defaultSupervisorPassword(const PXKRT02::IDTMContextPtr&) {
 }
 
 constexpr ElementProps kSerialNumber{
-    .dataPosition = 0, .requiredUserLevel = 2, .rangeMin = iv::Int(0), .rangeMax = iv::Lng(16777215)};
+    .dataPosition = 0, .requiredUserLevel = access::Service, .rangeMin = iv::Int(0), .rangeMax = iv::Lng(16777215)};
 
 // Relative indexes 71 to 73 and 78 are not used. The two diagnosis-extension parts carry the
 // index of PHYS/DIAGNOSIS_EXTENSION and are filled from it by the block's rules.
 // clang-format off
 constexpr ElementRow kManuPhysicalBlock[] = {
-    {"MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv",      14, vt::OctetString,    4, 144, 3, {.dataPosition = 0, .controlType = 4, .rawByteOrder = 0}, iv::Int(0)},
-    {"MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus", 14, vt::OctetString,    2, 144, 3, {.dataPosition = 0, .controlType = 4, .rawByteOrder = 0}, iv::Int(0)},
-    {"MANU/SERVICE_PASSWORD",                 56, vt::VisibleString,  9, 151, 2,      {.dataPosition = 0, .requiredUserLevel = 2, .secret = true}, iv::Blanks(9)},
-    {"MANU/_supervisor_password_active",      57, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0, .requiredUserLevel = 2},            iv::Int(0)},
-    {"MANU/_supervisor_password",             58, vt::VisibleString,  9, 145, 1,      {.dataPosition = 0, .requiredUserLevel = 2, .secret = true}, iv::Computed(defaultSupervisorPassword)},
-    {"MANU/ACCESS_RIGHTS",                    59, vt::Unsigned8,     -1, 145, 3,      {.dataPosition = 0, .controlType = 4},                  iv::Int(2)},
-    {"MANU/OPERATION_HOUR/",                  60, vt::Node,          -1, 1,   kUnset, {},                                                     iv::Empty()},
-    {"MANU/OPERATION_HOUR/milliseconds",      60, vt::Unsigned32,    -1, 144, 3,      {.dataPosition = 0, .nInitUnit = 901, .unitText = "ms"}, iv::Int(0)},
-    {"MANU/OPERATION_HOUR/days",              60, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 4, .nInitUnit = 902, .unitText = "days"}, iv::Int(0)},
-    {"MANU/VELMAR_IDENTNUMBER",               61, vt::VisibleString, 16, 145, 1,      {.dataPosition = 0},                                    iv::Text("3196390100", 16)},
-    {"MANU/EEPROM_WRITE_CYCLES",              62, vt::Unsigned32,    -1, 145, 3,      {.dataPosition = 0},                                    iv::Int(0)},
-    {"MANU/DIAG_INTERNAL",                    63, vt::OctetString,   20, 145, 3,      {.dataPosition = 0},                                    iv::Empty()},
-    {"MANU/_version",                         64, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(1)},
-    {"MANU/_sub_version",                     65, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(12)},
-    {"MANU/_MfrsID",                          66, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(69)},
-    {"MANU/_system_serial_number",            67, vt::Unsigned32,    -1, 145, 1,      kSerialNumber,                                          iv::Int(0)},
-    {"MANU/_front_end_serial_number",         68, vt::Unsigned32,    -1, 145, 1,      kSerialNumber,                                          iv::Int(0)},
-    {"MANU/_backend_serial_number",           69, vt::Unsigned32,    -1, 145, 1,      kSerialNumber,                                          iv::Int(0)},
-    {"MANU/_meter_serial_number",             70, vt::Unsigned32,    -1, 145, 1,      kSerialNumber,                                          iv::Int(0)},
-    {"MANU/_current_output/",                 74, vt::Node,          -1, 1,   kUnset, {},                                                     iv::Empty()},
-    {"MANU/_current_output/_current_range",   74, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 0},                                    iv::Int(0)},
-    {"MANU/_current_output/_current_function",74, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 1},                                    iv::Int(0)},
-    {"MANU/_current_output/_current_max",     74, vt::Float,         -1, 144, kUnset, {.dataPosition = 2},                                    iv::Int(100)},
-    {"MANU/_current_output/_current_min",     74, vt::Float,         -1, 144, kUnset, {.dataPosition = 6},                                    iv::Int(0)},
-    {"MANU/_current_output/_current_output_unit", 74, vt::Unsigned8, -1, 144, kUnset, {.dataPosition = 10},                                   iv::Int(0)},
-    {"MANU/_cal_5mA",                         75, vt::Float,         -1, 145, 1,      {.dataPosition = 0},                                    iv::Dbl(5)},
-    {"MANU/_cal_18mA",                        76, vt::Float,         -1, 145, 1,      {.dataPosition = 0},                                    iv::Dbl(18)},
-    {"MANU/_current_test_mode/",              77, vt::Node,          -1, 1,   1,      {},                                                     iv::Empty()},
-    {"MANU/_current_test_mode/_control_mode", 77, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 0},                                    iv::Int(0)},
-    {"MANU/_current_test_mode/_current_value",77, vt::Float,         -1, 144, kUnset, {.dataPosition = 1},                                    iv::Int(0)},
-    {"MANU/_language",                        79, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(2)},
-    {"MANU/_auto_switch_display",             80, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(2)},
-    {"MANU/_solute_total_disp_unit",          81, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                                    iv::Int(16)},
-    {"MANU/_solute_total_disp_format",        82, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0, .rangeMin = iv::Int(0), .rangeMax = iv::Int(7)}, iv::Int(3)},
-    {"MANU/_display/",                        83, vt::Node,          -1, 1,   1,      {},                                                     iv::Empty()},
-    {"MANU/_display/mass_flow_unit",          83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 0},                                    iv::Int(34)},
-    {"MANU/_display/mass_flow_format",        83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 1},                                    iv::Int(3)},
-    {"MANU/_display/density_unit",            83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 2},                                    iv::Int(36)},
-    {"MANU/_display/density_format",          83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 3},                                    iv::Int(3)},
-    {"MANU/_display/mass_total_unit",         83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 4},                                    iv::Int(32)},
-    {"MANU/_display/mass_total_format",       83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 5},                                    iv::Int(3)},
-    {"MANU/_display/vol_total_unit",          83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 6},                                    iv::Int(0)},
-    {"MANU/_display/vol_total_format",        83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 7},                                    iv::Int(3)},
-    {"MANU/_display/vol_flow_unit",           83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 8},                                    iv::Int(0)},
-    {"MANU/_display/vol_flow_format",         83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 9},                                    iv::Int(3)},
-    {"MANU/_display/solute_flow_unit",        83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 10},                                   iv::Int(0)},
-    {"MANU/_display/solute_flow_format",      83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 11},                                   iv::Int(3)},
-    {"MANU/_display/perc_mass_unit",          83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 12},                                   iv::Int(0)},
-    {"MANU/_display/perc_vol_unit",           83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 13},                                   iv::Int(0)},
-    {"MANU/_display/temperature_unit",        83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 14},                                   iv::Int(16)},
-    {"MANU/_display/velocity_unit",           83, vt::Unsigned8,     -1, 144, kUnset, {.dataPosition = 15},                                   iv::Int(0)},
+    {"MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv",      14, vt::OctetString,    4, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 0, .controlType = ctl::BitField, .rawByteOrder = 0}, iv::Int(0)},
+    {"MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus", 14, vt::OctetString,    2, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 0, .controlType = ctl::BitField, .rawByteOrder = 0}, iv::Int(0)},
+    {"MANU/SERVICE_PASSWORD",                 56, vt::VisibleString,  9, mode::Command,         flag::Polled,         {.dataPosition = 0, .requiredUserLevel = access::Service, .secret = true}, iv::Blanks(9)},
+    {"MANU/_supervisor_password_active",      57, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0, .requiredUserLevel = access::Service},            iv::Int(0)},
+    {"MANU/_supervisor_password",             58, vt::VisibleString,  9, mode::Read,            flag::ReadOnly,       {.dataPosition = 0, .requiredUserLevel = access::Service, .secret = true}, iv::Computed(defaultSupervisorPassword)},
+    {"MANU/ACCESS_RIGHTS",                    59, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnlyPolled, {.dataPosition = 0, .controlType = ctl::BitField},                  iv::Int(2)},
+    {"MANU/OPERATION_HOUR/",                  60, vt::Node,          -1, mode::RecordRead,      kUnset,               {},                                                     iv::Empty()},
+    {"MANU/OPERATION_HOUR/milliseconds",      60, vt::Unsigned32,    -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 0, .nInitUnit = 901, .unitText = "ms"}, iv::Int(0)},
+    {"MANU/OPERATION_HOUR/days",              60, vt::Unsigned16,    -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 4, .nInitUnit = 902, .unitText = "days"}, iv::Int(0)},
+    {"MANU/VELMAR_IDENTNUMBER",               61, vt::VisibleString, 16, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Text("3196390100", 16)},
+    {"MANU/EEPROM_WRITE_CYCLES",              62, vt::Unsigned32,    -1, mode::Read,            flag::ReadOnlyPolled, {.dataPosition = 0},                                    iv::Int(0)},
+    {"MANU/DIAG_INTERNAL",                    63, vt::OctetString,   20, mode::Read,            flag::ReadOnlyPolled, {.dataPosition = 0},                                    iv::Empty()},
+    {"MANU/_version",                         64, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Int(1)},
+    {"MANU/_sub_version",                     65, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Int(12)},
+    {"MANU/_MfrsID",                          66, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Int(69)},
+    {"MANU/_system_serial_number",            67, vt::Unsigned32,    -1, mode::Read,            flag::ReadOnly,       kSerialNumber,                                          iv::Int(0)},
+    {"MANU/_front_end_serial_number",         68, vt::Unsigned32,    -1, mode::Read,            flag::ReadOnly,       kSerialNumber,                                          iv::Int(0)},
+    {"MANU/_backend_serial_number",           69, vt::Unsigned32,    -1, mode::Read,            flag::ReadOnly,       kSerialNumber,                                          iv::Int(0)},
+    {"MANU/_meter_serial_number",             70, vt::Unsigned32,    -1, mode::Read,            flag::ReadOnly,       kSerialNumber,                                          iv::Int(0)},
+    {"MANU/_current_output/",                 74, vt::Node,          -1, mode::RecordRead,      kUnset,               {},                                                     iv::Empty()},
+    {"MANU/_current_output/_current_range",   74, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 0},                                    iv::Int(0)},
+    {"MANU/_current_output/_current_function",74, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 1},                                    iv::Int(0)},
+    {"MANU/_current_output/_current_max",     74, vt::Float,         -1, mode::NotByItself,     kUnset,               {.dataPosition = 2},                                    iv::Int(100)},
+    {"MANU/_current_output/_current_min",     74, vt::Float,         -1, mode::NotByItself,     kUnset,               {.dataPosition = 6},                                    iv::Int(0)},
+    {"MANU/_current_output/_current_output_unit", 74, vt::Unsigned8, -1, mode::NotByItself,     kUnset,               {.dataPosition = 10},                                   iv::Int(0)},
+    {"MANU/_cal_5mA",                         75, vt::Float,         -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Dbl(5)},
+    {"MANU/_cal_18mA",                        76, vt::Float,         -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Dbl(18)},
+    {"MANU/_current_test_mode/",              77, vt::Node,          -1, mode::RecordRead,      flag::ReadOnly,       {},                                                     iv::Empty()},
+    {"MANU/_current_test_mode/_control_mode", 77, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 0},                                    iv::Int(0)},
+    {"MANU/_current_test_mode/_current_value",77, vt::Float,         -1, mode::NotByItself,     kUnset,               {.dataPosition = 1},                                    iv::Int(0)},
+    {"MANU/_language",                        79, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Int(2)},
+    {"MANU/_auto_switch_display",             80, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Int(2)},
+    {"MANU/_solute_total_disp_unit",          81, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                                    iv::Int(16)},
+    {"MANU/_solute_total_disp_format",        82, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0, .rangeMin = iv::Int(0), .rangeMax = iv::Int(7)}, iv::Int(3)},
+    {"MANU/_display/",                        83, vt::Node,          -1, mode::RecordRead,      flag::ReadOnly,       {},                                                     iv::Empty()},
+    {"MANU/_display/mass_flow_unit",          83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 0},                                    iv::Int(34)},
+    {"MANU/_display/mass_flow_format",        83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 1},                                    iv::Int(3)},
+    {"MANU/_display/density_unit",            83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 2},                                    iv::Int(36)},
+    {"MANU/_display/density_format",          83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 3},                                    iv::Int(3)},
+    {"MANU/_display/mass_total_unit",         83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 4},                                    iv::Int(32)},
+    {"MANU/_display/mass_total_format",       83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 5},                                    iv::Int(3)},
+    {"MANU/_display/vol_total_unit",          83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 6},                                    iv::Int(0)},
+    {"MANU/_display/vol_total_format",        83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 7},                                    iv::Int(3)},
+    {"MANU/_display/vol_flow_unit",           83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 8},                                    iv::Int(0)},
+    {"MANU/_display/vol_flow_format",         83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 9},                                    iv::Int(3)},
+    {"MANU/_display/solute_flow_unit",        83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 10},                                   iv::Int(0)},
+    {"MANU/_display/solute_flow_format",      83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 11},                                   iv::Int(3)},
+    {"MANU/_display/perc_mass_unit",          83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 12},                                   iv::Int(0)},
+    {"MANU/_display/perc_vol_unit",           83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 13},                                   iv::Int(0)},
+    {"MANU/_display/temperature_unit",        83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 14},                                   iv::Int(16)},
+    {"MANU/_display/velocity_unit",           83, vt::Unsigned8,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 15},                                   iv::Int(0)},
     // Elements of the DTM: no block address, never exchanged with the device.
-    {"CHANNEL",                           kUnset, vt::Unsigned16,    -1, 0,   1,      {},                                                     iv::Empty()},
-    {"OPERATION_TIME",                    kUnset, vt::VisibleString, -1, 144, 1,      {},                                                     iv::Text("0;00:00:00")},
+    {"CHANNEL",                           kUnset, vt::Unsigned16,    -1, mode::Never,           flag::ReadOnly,       {},                                                     iv::Empty()},
+    {"OPERATION_TIME",                    kUnset, vt::VisibleString, -1, mode::NotByItself,     flag::ReadOnly,       {},                                                     iv::Text("0;00:00:00")},
 };
 // clang-format on
 
@@ -149,7 +149,7 @@ constexpr MeasuredView kMeasuredViews[] = {
     {"MANU/VIEW_M3/", 120, {"MANU/CURRENT", "MANU/MASS", "MANU/VOLUME", "MANU/SOLUTE"}},
 };
 
-// One manufacturer parameter: mode 147 when writable, else 145 and write protected (dynamic
+// One manufacturer parameter: read and written when writable, else read and write protected (dynamic
 // when the device updates it by itself).
 struct ServiceRow {
     const char* path;
@@ -175,17 +175,17 @@ constexpr bool FIX = false;
 const ServiceRow kServiceParameters[] = {
     {"MANU/_mass_flow_rate_LPF",        125, vt::Float,         0,  RO, DYN, 0, 1318, iv::Int(0)},
     {"MANU/_solute_flow_rate",          126, vt::Float,         0,  RO, DYN, 0, 1318, iv::Int(0)},
-    {"MANU/_converter_status",          127, vt::OctetString,   4,  RO, DYN, 4, 0,    iv::Int(0)},
-    {"MANU/_system_state",              128, vt::Unsigned8,     0,  RO, DYN, 3, 0,    iv::Int(3)},
+    {"MANU/_converter_status",          127, vt::OctetString,   4,  RO, DYN, ctl::BitField, 0,    iv::Int(0)},
+    {"MANU/_system_state",              128, vt::Unsigned8,     0,  RO, DYN, ctl::Enumerated, 0,    iv::Int(3)},
     {"MANU/_volume_flow",               129, vt::Float,         0,  RO, DYN, 0, 1511, iv::Int(0)},
     {"MANU/_sensor_A",                  130, vt::Float,         0,  RO, DYN, 0, 1342, iv::Int(0)},
     {"MANU/_sensor_B",                  131, vt::Float,         0,  RO, DYN, 0, 1342, iv::Int(0)},
     {"MANU/_point_1_density",           132, vt::Float,         0,  RO, FIX, 0, 1100, iv::Dbl(0.9982),     iv::Dbl(-1),         iv::Dbl(3)},
     {"MANU/_point_1_DFC",               133, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(1),          iv::Dbl(-1000),      iv::Dbl(1000)},
     {"MANU/_point_1_temp_corr",         134, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(1),          iv::Dbl(-1000),      iv::Dbl(1000)},
-    {"MANU/_point_1_density_unit",      135, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(17)},
-    {"MANU/_point_1_density_type",      136, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(1)},
-    {"MANU/_point_2_calibration",       137, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_point_1_density_unit",      135, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(17)},
+    {"MANU/_point_1_density_type",      136, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(1)},
+    {"MANU/_point_2_calibration",       137, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_CF2",                       138, vt::Float,         0,  RO, FIX, 0, 1281, iv::Dbl(750),        iv::Dbl(100),        iv::Dbl(1000)},
     {"MANU/_CF3",                       139, vt::Float,         0,  RO, FIX, 0, 1281, iv::Dbl(300),        iv::Dbl(100),        iv::Dbl(1000)},
     {"MANU/_CF4",                       140, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-100000),    iv::Dbl(100000)},
@@ -199,14 +199,14 @@ const ServiceRow kServiceParameters[] = {
     // Its three single-value ranges are set right after it (kCutoffSteps).
     {"MANU/_Internal_Cutoff",           149, vt::Float,         0,  RO, FIX, 0, 1342, iv::Dbl(0)},
     {"MANU/_pipe_diameter",             150, vt::Float,         0,  RO, FIX, 0, 1000, iv::Dbl(6),          iv::Dbl(1),          iv::Dbl(500)},
-    {"MANU/_additional_total_type",     151, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_additional_total_type",     151, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_Instrument_tag_no",         152, vt::VisibleString, 10, RW, FIX, 0, 0,    iv::Text("QDV730", 10)},
-    {"MANU/_flow_mode",                 154, vt::Unsigned8,     0,  RW, FIX, 3, 0,    iv::Int(3)},
+    {"MANU/_flow_mode",                 154, vt::Unsigned8,     0,  RW, FIX, ctl::Enumerated, 0,    iv::Int(3)},
     {"MANU/_measurement_time_constant", 155, vt::Float,         0,  RO, FIX, 0, 1054, iv::Dbl(4),          iv::Dbl(0.2),        iv::Dbl(20)},
     {"MANU/_error_output_function",     156, vt::Unsigned8,     0,  RO, FIX, 0, 0,    iv::Int(1)},
-    {"MANU/_operator_counter_reset",    157, vt::Unsigned8,     0,  RW, FIX, 3, 0,    iv::Int(2)},
+    {"MANU/_operator_counter_reset",    157, vt::Unsigned8,     0,  RW, FIX, ctl::Enumerated, 0,    iv::Int(2)},
     {"MANU/_tube_amplitude",            158, vt::Float,         0,  RO, FIX, 0, 1342, iv::Dbl(80),         iv::Dbl(1),          iv::Dbl(98)},
-    {"MANU/_material",                  159, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_material",                  159, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_CF1",                       160, vt::Float,         0,  RO, FIX, 0, 1001, iv::Dbl(20),         iv::Dbl(-40),        iv::Dbl(200)},
     {"MANU/_zero_flow_offset",          161, vt::Float,         0,  RO, FIX, 0, 20000, iv::Dbl(0),         {},                  {},                "ns"},
     {"MANU/_zero_flow_add_offset",      162, vt::Float,         0,  RW, FIX, 0, 1318, iv::Dbl(0),          iv::Dbl(-11945),     iv::Dbl(11945)},
@@ -224,32 +224,32 @@ const ServiceRow kServiceParameters[] = {
     {"MANU/_concentration_coef_9",      174, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
     {"MANU/_concentration_coef_10",     175, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
     {"MANU/_concentration_coef_11",     176, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
-    {"MANU/_internal_proc_ctl_function",  177, vt::Unsigned8,   0,  RO, FIX, 3, 0,    iv::Int(1)},
-    {"MANU/_internal_proc_ctl_condition", 178, vt::Unsigned8,   0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_internal_proc_ctl_function",  177, vt::Unsigned8,   0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(1)},
+    {"MANU/_internal_proc_ctl_condition", 178, vt::Unsigned8,   0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_internal_proc_ctl_max",     179, vt::Float,         0,  RO, FIX, 0, 1100, iv::Int(2),          iv::Dbl(0.00005),    iv::Dbl(3)},
     {"MANU/_internal_proc_ctl_min",     180, vt::Float,         0,  RO, FIX, 0, 1100, iv::Dbl(0.5),        iv::Dbl(0.00005),    iv::Dbl(3)},
     {"MANU/_concentration_coef_12",     181, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
-    {"MANU/_conc_function",             183, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(1)},
-    {"MANU/_transducer_type",           184, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
-    {"MANU/_transducer_size",           185, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_conc_function",             183, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(1)},
+    {"MANU/_transducer_type",           184, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
+    {"MANU/_transducer_size",           185, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_point_2_density",           186, vt::Float,         0,  RO, FIX, 0, 1100, iv::Dbl(1),          iv::Dbl(-1),         iv::Dbl(3)},
     {"MANU/_point_2_DFC",               187, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(1),          iv::Dbl(-1000),      iv::Dbl(1000)},
     {"MANU/_point_2_temp_corr",         188, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(1),          iv::Dbl(-1000),      iv::Dbl(1000)},
-    {"MANU/_point_2_density_unit",      189, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(17)},
-    {"MANU/_point_2_density_type",      190, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_point_2_density_unit",      189, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(17)},
+    {"MANU/_point_2_density_type",      190, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_low_flow_threshold",        191, vt::Float,         0,  RW, FIX, 0, 1342, iv::Dbl(0.5),        iv::Dbl(0),          iv::Dbl(10)},
-    {"MANU/_concentration_coef_5",      192, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
-    {"MANU/_concentration_type",        193, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_concentration_coef_5",      192, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
+    {"MANU/_concentration_type",        193, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_concentration_calib_slope", 194, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(1),          iv::Dbl(-10000),     iv::Dbl(10000)},
     {"MANU/_concentration_calib_offset",195, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-100),       iv::Dbl(100)},
-    {"MANU/_concentration_coef_1",      196, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_concentration_coef_1",      196, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_concentration_coef_2",      197, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
     {"MANU/_concentration_coef_3",      198, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
     {"MANU/_concentration_coef_4",      199, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
     {"MANU/_concentration_coef_6",      200, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
     {"MANU/_concentration_coef_7",      201, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
     {"MANU/_concentration_coef_8",      202, vt::Float,         0,  RO, FIX, 0, 0,    iv::Dbl(0),          iv::Dbl(-90000000),  iv::Dbl(90000000)},
-    {"MANU/_DensityMode",               203, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_DensityMode",               203, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
     {"MANU/_RefTemp",                   205, vt::Float,         0,  RO, FIX, 0, 1001, iv::Dbl(20),         iv::Dbl(-40),        iv::Dbl(200)},
     {"MANU/_FixedDensity",              206, vt::Float,         0,  RO, FIX, 0, 1100, iv::Dbl(0.9982048),  iv::Dbl(0.00008),    iv::Dbl(3)},
     {"MANU/_FixedDensitySlope",         207, vt::Float,         0,  RO, FIX, 0, 20001, iv::Dbl(1),         iv::Dbl(0),          iv::Dbl(100),      "1/°C"},
@@ -257,23 +257,23 @@ const ServiceRow kServiceParameters[] = {
 
 // The converter's reset command; the pages write its values.
 constexpr ElementRow kResets[] = {
-    {"MANU/_resets", 208, vt::Unsigned8, -1, 149, kUnset, {.dataPosition = 0}, iv::Int(0)},
+    {"MANU/_resets", 208, vt::Unsigned8, -1, mode::ReadCommand,     kUnset,               {.dataPosition = 0}, iv::Int(0)},
 };
 
 const ServiceRow kChangeState[] = {
-    {"MANU/_change_state",              209, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(3)},
+    {"MANU/_change_state",              209, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(3)},
 };
 
 constexpr ElementRow kDensityCalibration[] = {
-    {"MANU/_density_calibration/",                                 210, vt::Node,      -1, 0,   kUnset, {},                                     iv::Empty()},
-    {"MANU/_density_calibration/_calibration_type",                210, vt::Unsigned8, -1, 144, kUnset, {.dataPosition = 0, .controlType = 3}, iv::Int(0)},
-    {"MANU/_density_calibration/_density_value",                   210, vt::Float,     -1, 144, kUnset, {.dataPosition = 1},                   iv::Dbl(0)},
-    {"MANU/_density_calibration/_density_units_of_density_value",  210, vt::Unsigned8, -1, 144, kUnset, {.dataPosition = 5, .controlType = 3}, iv::Int(0)},
-    {"MANU/_density_calibration/_product_type",                    210, vt::Unsigned8, -1, 144, kUnset, {.dataPosition = 6, .controlType = 3}, iv::Int(0)},
+    {"MANU/_density_calibration/",                                 210, vt::Node,      -1, mode::Never,           kUnset,               {},                                     iv::Empty()},
+    {"MANU/_density_calibration/_calibration_type",                210, vt::Unsigned8, -1, mode::NotByItself,     kUnset,               {.dataPosition = 0, .controlType = ctl::Enumerated}, iv::Int(0)},
+    {"MANU/_density_calibration/_density_value",                   210, vt::Float,     -1, mode::NotByItself,     kUnset,               {.dataPosition = 1},                   iv::Dbl(0)},
+    {"MANU/_density_calibration/_density_units_of_density_value",  210, vt::Unsigned8, -1, mode::NotByItself,     kUnset,               {.dataPosition = 5, .controlType = ctl::Enumerated}, iv::Int(0)},
+    {"MANU/_density_calibration/_product_type",                    210, vt::Unsigned8, -1, mode::NotByItself,     kUnset,               {.dataPosition = 6, .controlType = ctl::Enumerated}, iv::Int(0)},
 };
 
 const ServiceRow kCalibrationStatus[] = {
-    {"MANU/_density_cal_status",        211, vt::Unsigned8,     0,  RO, FIX, 3, 0,    iv::Int(0)},
+    {"MANU/_density_cal_status",        211, vt::Unsigned8,     0,  RO, FIX, ctl::Enumerated, 0,    iv::Int(0)},
 };
 
 // The cut-off takes one of three settings, each a range of a single value.
@@ -330,7 +330,7 @@ void CreateModel_TransducerBlockManu(int16_t n, const PXKRT02::IDTMContextPtr& D
                                 m.writableUnits);
 
     for (const auto& v : kMeasuredViews) {
-        const ElementRow node = {v.path, v.relIndex, vt::Node, -1, 1, kUnset, {}, iv::Empty()};
+        const ElementRow node = {v.path, v.relIndex, vt::Node, -1, mode::RecordRead,      kUnset,               {}, iv::Empty()};
         AddElementRow(DTMContext, *parameters, prefix, pbfTransducerBlock, n, node);
         int16_t position = 0;
         for (const char* stem : v.values) {
@@ -357,13 +357,13 @@ void CreateModel_TransducerBlockManu(int16_t n, const PXKRT02::IDTMContextPtr& D
     // The zero-point adjustment as the pages show it; follows the device command (Rules_TB).
     const auto zeroPoint =
         AddDataElement(*parameters, "~/ZERO_POINT_ADJUST", com::Variant(int16_t{0}), vt::Unsigned8, -1);
-    zeroPoint->ElementMode(0);
+    zeroPoint->ElementMode(mode::Never);
     zeroPoint->BlockType(pbfNoneBlock);
-    zeroPoint->ControlType(3);
+    zeroPoint->ControlType(ctl::Enumerated);
 
     // The block's channel item holds no device data.
     const auto channel = AddDataElement(*parameters, prefix + "CHANNEL", com::Variant(), vt::Unsigned16, -1);
-    channel->ElementMode(0);
+    channel->ElementMode(mode::Never);
     channel->StatusFlags(sf::WriteProtected);
 }
 

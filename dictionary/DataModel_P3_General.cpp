@@ -22,19 +22,19 @@ struct BlockObjectRow {
 
 // clang-format off
 const BlockObjectRow kBlockObject[] = {
-    {{"BLK_OBJ/",                     0, vt::Node,       0, 1,   kUnset, {},                                  iv::Empty()},     -1},
-    {{"BLK_OBJ/Reserved",             0, vt::Unsigned8,  1, 144, 1, {.dataPosition = 0},                      iv::Int(250)},    -1},
-    {{"BLK_OBJ/Block_Object",         0, vt::Unsigned8,  1, 144, 1, {.dataPosition = 1, .controlType = 3},    iv::Empty()},      0},
-    {{"BLK_OBJ/Parent_Class",         0, vt::Unsigned8,  1, 144, 1, {.dataPosition = 2, .controlType = 3},    iv::Empty()},      1},
-    {{"BLK_OBJ/Class",                0, vt::Unsigned8,  1, 144, 1, {.dataPosition = 3, .controlType = 3},    iv::Empty()},      2},
-    {{"BLK_OBJ/DD_Reference",         0, vt::Integer32,  4, 144, 1, {.dataPosition = 4},                      iv::Int(0)},      -1},
-    {{"BLK_OBJ/DD_Revision",          0, vt::Unsigned16, 2, 144, 1, {.dataPosition = 8},                      iv::Int(0)},      -1},
-    {{"BLK_OBJ/Profile",              0, vt::Unsigned16, 2, 144, 1, {.dataPosition = 10, .controlType = 3},   iv::Int(16386)},  -1},
-    {{"BLK_OBJ/Profile_Revision",     0, vt::Unsigned16, 2, 144, 1, {.dataPosition = 12, .controlType = 3},   iv::Int(768)},    -1},
-    {{"BLK_OBJ/Execution_Time",       0, vt::Unsigned8,  1, 144, 1, {.dataPosition = 14},                     iv::Int(0)},      -1},
-    {{"BLK_OBJ/Number_of_Parameters", 0, vt::Unsigned16, 2, 144, 1, {.dataPosition = 15},                     iv::Empty()},      3},
-    {{"BLK_OBJ/Address_of_View_1",    0, vt::Unsigned16, 2, 144, 1, {.dataPosition = 17},                     iv::Empty()},      4},
-    {{"BLK_OBJ/Number_of_Views",      0, vt::Unsigned8,  1, 144, 1, {.dataPosition = 19},                     iv::Int(1)},      -1},
+    {{"BLK_OBJ/",                     0, vt::Node,       0, mode::RecordRead,      kUnset,               {},                                  iv::Empty()},     -1},
+    {{"BLK_OBJ/Reserved",             0, vt::Unsigned8,  1, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 0},                      iv::Int(250)},    -1},
+    {{"BLK_OBJ/Block_Object",         0, vt::Unsigned8,  1, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 1, .controlType = ctl::Enumerated},    iv::Empty()},      0},
+    {{"BLK_OBJ/Parent_Class",         0, vt::Unsigned8,  1, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 2, .controlType = ctl::Enumerated},    iv::Empty()},      1},
+    {{"BLK_OBJ/Class",                0, vt::Unsigned8,  1, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 3, .controlType = ctl::Enumerated},    iv::Empty()},      2},
+    {{"BLK_OBJ/DD_Reference",         0, vt::Integer32,  4, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 4},                      iv::Int(0)},      -1},
+    {{"BLK_OBJ/DD_Revision",          0, vt::Unsigned16, 2, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 8},                      iv::Int(0)},      -1},
+    {{"BLK_OBJ/Profile",              0, vt::Unsigned16, 2, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 10, .controlType = ctl::Enumerated},   iv::Int(16386)},  -1},
+    {{"BLK_OBJ/Profile_Revision",     0, vt::Unsigned16, 2, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 12, .controlType = ctl::Enumerated},   iv::Int(768)},    -1},
+    {{"BLK_OBJ/Execution_Time",       0, vt::Unsigned8,  1, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 14},                     iv::Int(0)},      -1},
+    {{"BLK_OBJ/Number_of_Parameters", 0, vt::Unsigned16, 2, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 15},                     iv::Empty()},      3},
+    {{"BLK_OBJ/Address_of_View_1",    0, vt::Unsigned16, 2, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 17},                     iv::Empty()},      4},
+    {{"BLK_OBJ/Number_of_Views",      0, vt::Unsigned8,  1, mode::NotByItself,     flag::ReadOnly,       {.dataPosition = 19},                     iv::Int(1)},      -1},
 };
 // clang-format on
 
@@ -42,20 +42,20 @@ const BlockObjectRow kBlockObject[] = {
 // TAG_DESC's user level is the block's (CreateBlockHead).
 // clang-format off
 constexpr ElementRow kBlockHead[] = {
-    {"ST_REV",                    1, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                   iv::Int(0)},
-    {"TAG_DESC",                  2, vt::VisibleString, 32, 147, kUnset, {.dataPosition = 0},                   iv::Blanks(32)},
-    {"STRATEGY",                  3, vt::Unsigned16,    -1, 145, 1,      {.dataPosition = 0},                   iv::Int(0)},
-    {"ALERT_KEY",                 4, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0},                   iv::Int(0)},
-    {"TARGET_MODE",               5, vt::Unsigned8,     -1, 145, 1,      {.dataPosition = 0, .controlType = 3}, iv::Int(8)},
-    {"MODE_BLK/",                 6, vt::Node,          -1, 1,   kUnset, {},                                    iv::Empty()},
-    {"MODE_BLK/Actual",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 0, .controlType = 3}, iv::Int(8)},
-    {"MODE_BLK/Permitted",        6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 1, .controlType = 4}, iv::Int(8)},
-    {"MODE_BLK/Normal",           6, vt::Unsigned8,     -1, 144, 3,      {.dataPosition = 2, .controlType = 3}, iv::Int(8)},
-    {"ALARM_SUM/",                7, vt::Node,          -1, 1,   kUnset, {},                                    iv::Empty()},
-    {"ALARM_SUM/Current",         7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 0, .controlType = 4}, iv::Int(0)},
-    {"ALARM_SUM/Unacknowledged",  7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 2, .controlType = 4}, iv::Int(0)},
-    {"ALARM_SUM/Unreported",      7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 4, .controlType = 4}, iv::Int(0)},
-    {"ALARM_SUM/Disabled",        7, vt::Unsigned16,    -1, 144, 3,      {.dataPosition = 6, .controlType = 4}, iv::Int(0)},
+    {"ST_REV",                    1, vt::Unsigned16,    -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                   iv::Int(0)},
+    {"TAG_DESC",                  2, vt::VisibleString, 32, mode::ReadWrite,       kUnset,               {.dataPosition = 0},                   iv::Blanks(32)},
+    {"STRATEGY",                  3, vt::Unsigned16,    -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                   iv::Int(0)},
+    {"ALERT_KEY",                 4, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0},                   iv::Int(0)},
+    {"TARGET_MODE",               5, vt::Unsigned8,     -1, mode::Read,            flag::ReadOnly,       {.dataPosition = 0, .controlType = ctl::Enumerated}, iv::Int(8)},
+    {"MODE_BLK/",                 6, vt::Node,          -1, mode::RecordRead,      kUnset,               {},                                    iv::Empty()},
+    {"MODE_BLK/Actual",           6, vt::Unsigned8,     -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 0, .controlType = ctl::Enumerated}, iv::Int(8)},
+    {"MODE_BLK/Permitted",        6, vt::Unsigned8,     -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 1, .controlType = ctl::BitField}, iv::Int(8)},
+    {"MODE_BLK/Normal",           6, vt::Unsigned8,     -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 2, .controlType = ctl::Enumerated}, iv::Int(8)},
+    {"ALARM_SUM/",                7, vt::Node,          -1, mode::RecordRead,      kUnset,               {},                                    iv::Empty()},
+    {"ALARM_SUM/Current",         7, vt::Unsigned16,    -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 0, .controlType = ctl::BitField}, iv::Int(0)},
+    {"ALARM_SUM/Unacknowledged",  7, vt::Unsigned16,    -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 2, .controlType = ctl::BitField}, iv::Int(0)},
+    {"ALARM_SUM/Unreported",      7, vt::Unsigned16,    -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 4, .controlType = ctl::BitField}, iv::Int(0)},
+    {"ALARM_SUM/Disabled",        7, vt::Unsigned16,    -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 6, .controlType = ctl::BitField}, iv::Int(0)},
 };
 constexpr size_t kTagDescRow = 1;
 
@@ -71,7 +71,7 @@ constexpr ViewMember kViewHead[] = {
     {"ALARM_SUM_Disabled",       "ALARM_SUM/Disabled",       11},
 };
 // clang-format on
-constexpr int16_t kView1RelIndex = 224;
+constexpr int16_t kView1RelIndex = blk::kView1Index - 16;
 
 constexpr const char* kFunctionBlockAlarms[] = {"HI_HI_ALM", "HI_ALM", "LO_ALM", "LO_LO_ALM"};
 
@@ -82,12 +82,12 @@ void createFunctionBlockAlarm(PXKRT02::IParameters& parameters, const std::strin
                               int16_t relIndex, int32_t unit) {
     // clang-format off
     const ElementRow rows[] = {
-        {"/",               relIndex, vt::Node,             -1, 1,   kUnset, {},                                      iv::Empty()},
-        {"/Unacknowledged", relIndex, vt::Unsigned8,        -1, 144, 3,      {.dataPosition = 0},                     iv::Int(0)},
-        {"/AlarmState",     relIndex, vt::Unsigned8,        -1, 144, 3,      {.dataPosition = 1, .controlType = 3},   iv::Int(0)},
-        {"/TimeStamp",      relIndex, vt::DateTimeReadOnly, -1, 144, 3,      {.dataPosition = 2},                     iv::Empty()},
-        {"/Subcode",        relIndex, vt::Unsigned16,       -1, 144, 3,      {.dataPosition = 10},                    iv::Empty()},
-        {"/Value",          relIndex, vt::Float,            -1, 144, 3,      {.dataPosition = 12, .nInitUnit = unit}, iv::Empty()},
+        {"/",               relIndex, vt::Node,             -1, mode::RecordRead,      kUnset,               {},                                      iv::Empty()},
+        {"/Unacknowledged", relIndex, vt::Unsigned8,        -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 0},                     iv::Int(0)},
+        {"/AlarmState",     relIndex, vt::Unsigned8,        -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 1, .controlType = ctl::Enumerated},   iv::Int(0)},
+        {"/TimeStamp",      relIndex, vt::DateTimeReadOnly, -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 2},                     iv::Empty()},
+        {"/Subcode",        relIndex, vt::Unsigned16,       -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 10},                    iv::Empty()},
+        {"/Value",          relIndex, vt::Float,            -1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 12, .nInitUnit = unit}, iv::Empty()},
     };
     // clang-format on
     AddElementRows(nullptr, parameters, prefix + name, blockType, blockNumber, rows);
@@ -193,7 +193,7 @@ void CreateFunctionBlockAlarms(PXKRT02::IParameters& parameters, const std::stri
 
 void CreateView1(PXKRT02::IParameters& parameters, const std::string& prefix, ProfibusBlockFlags blockType,
                  int16_t blockNumber, const std::string& viewPath, std::span<const ViewMember> members) {
-    const ElementRow node = {viewPath.c_str(), kView1RelIndex, vt::Node, -1, 1, kUnset, {}, iv::Empty()};
+    const ElementRow node = {viewPath.c_str(), kView1RelIndex, vt::Node, -1, mode::RecordRead,      kUnset,               {}, iv::Empty()};
     AddElementRow(nullptr, parameters, prefix, blockType, blockNumber, node);
     for (const auto& m : kViewHead)
         CloneDataElement(parameters, prefix + viewPath + m.path, prefix + m.source, kView1RelIndex,
@@ -208,13 +208,13 @@ void CreateManuMeasuredValue(int16_t blockNumber, const std::string& prefix, PXK
     const std::string base = prefix + "MANU/" + name;
     // clang-format off
     const ElementRow rows[] = {
-        {"/",         relIndex,                vt::Node,       0, 1,   kUnset, {},                                       iv::Empty()},
-        {"/Value",    relIndex,                vt::Float,      4, 144, 3,      {.dataPosition = 0, .nInitUnit = unit},   iv::Dbl(0)},
-        {"/Status",   relIndex,                vt::Unsigned8,  1, 144, 3,      {.dataPosition = 4, .controlType = 3},    iv::Int(3)},
-        {"_UNITS",    nextIndex(relIndex, 1),  vt::Unsigned16, 2, writableUnits ? 147 : 145, writableUnits ? kUnset : 1,
-                                                               {.dataPosition = 0, .controlType = 3, .requiredUserLevel = 2}, iv::Int(unit)},
-        {"_LO_LIMIT", nextIndex(relIndex, 2),  vt::Float,      4, 145, 1,      {.dataPosition = 0, .nInitUnit = unit},   iv::Sng(loLimit)},
-        {"_HI_LIMIT", nextIndex(relIndex, 3),  vt::Float,      4, 145, 1,      {.dataPosition = 0, .nInitUnit = unit},   iv::Sng(hiLimit)},
+        {"/",         relIndex,                vt::Node,       0, mode::RecordRead,      kUnset,               {},                                       iv::Empty()},
+        {"/Value",    relIndex,                vt::Float,      4, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 0, .nInitUnit = unit},   iv::Dbl(0)},
+        {"/Status",   relIndex,                vt::Unsigned8,  1, mode::NotByItself,     flag::ReadOnlyPolled, {.dataPosition = 4, .controlType = ctl::Enumerated},    iv::Int(3)},
+        {"_UNITS",    nextIndex(relIndex, 1),  vt::Unsigned16, 2, writableUnits ? mode::ReadWrite : mode::Read, writableUnits ? kUnset : flag::ReadOnly,
+                                                               {.dataPosition = 0, .controlType = ctl::Enumerated, .requiredUserLevel = access::Service}, iv::Int(unit)},
+        {"_LO_LIMIT", nextIndex(relIndex, 2),  vt::Float,      4, mode::Read,            flag::ReadOnly,       {.dataPosition = 0, .nInitUnit = unit},   iv::Sng(loLimit)},
+        {"_HI_LIMIT", nextIndex(relIndex, 3),  vt::Float,      4, mode::Read,            flag::ReadOnly,       {.dataPosition = 0, .nInitUnit = unit},   iv::Sng(hiLimit)},
     };
     // clang-format on
     AddElementRows(nullptr, parameters, base, pbfTransducerBlock, blockNumber, rows);
@@ -225,7 +225,7 @@ std::shared_ptr<clsDataElement> CloneDataElement(PXKRT02::IParameters& parameter
                                                  int16_t dataPosition) {
     const auto t = GetElement(parameters, templatePath);
     auto c = std::make_shared<clsDataElement>();
-    c->ElementMode(144);
+    c->ElementMode(mode::NotByItself);
     c->DataPosition(dataPosition);
     c->RelIndex(relIndex);
     c->StatusFlags(sf::WriteProtected);
@@ -279,9 +279,9 @@ std::shared_ptr<clsDataElement> CreateParameterElement(const std::string& path, 
                                                        int16_t unit, int16_t length) {
     auto e = AddDataElement(parameters, path, initialValue, valueType, length);
     if (writable) {
-        e->ElementMode(147);
+        e->ElementMode(mode::ReadWrite);
     } else {
-        e->ElementMode(145);
+        e->ElementMode(mode::Read);
         e->StatusFlags(dynamic ? sf::WriteProtected | sf::Dynamic : sf::WriteProtected);
     }
     e->ControlType(controlType);

@@ -17,6 +17,23 @@
 
 namespace QDV730DTM {
 
+// What the block objects announce: the kind of block, the number of parameters from index 16
+// on, and view 1, which sits at the same index in every slot.
+namespace blk {
+inline constexpr int16_t kPhysical = 1;
+inline constexpr int16_t kFunction = 2;
+inline constexpr int16_t kTransducer = 3;
+inline constexpr int16_t kPhysicalParameters = 84;
+inline constexpr int16_t kTransducerParameters = 212;
+inline constexpr int16_t kAnalogInputParameters = 36;
+inline constexpr int16_t kTotalizerParameters = 26;
+inline constexpr int16_t kView1Index = 240;
+// Address of view 1 in a block object: slot in the high byte.
+constexpr int16_t View1Address(int16_t slot) {
+    return static_cast<int16_t>(slot * 256 + kView1Index);
+}
+}  // namespace blk
+
 // The 13 elements of prefix "BLK_OBJ/" (a "/" is appended to prefix when missing).
 void CreateBlockObject(PXKRT02::IParameters& parameters, std::string prefix, ProfibusBlockFlags blockType,
                        int16_t blockNumber, const com::Variant& blockObject, const com::Variant& parentClass,

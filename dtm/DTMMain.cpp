@@ -387,6 +387,8 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
         result = required(context_->ParameterXml())
                      ->SetParameters(document, context_, parameterPath, kParameterXmlOption);
     } catch (...) {
+        // The frame gets the Boolean: nothing thrown may cross this call, and the update
+        // bracket must close whatever happened.
         result = false;
     }
     parameters->EndUpdate();
@@ -425,7 +427,7 @@ void DTMMain::copyToMonitor(const std::string& response) {
         com::ObjectPtr page = context_->GUIs()->GetGUI(id.toString());
         std::vector<com::Variant> args{com::Variant(response)};
         com::invoke(page, "DisplayTransactionResponse", args);
-    } catch (...) {
+    } catch (const com::Error&) {
     }
 }
 
@@ -588,6 +590,7 @@ bool DTMMain::ReleaseCommunication() {
     try {
         reannounceDataStatus();
     } catch (...) {
+        // The release has happened and the frame gets its Boolean: nothing may cross this call.
     }
     return true;
 }

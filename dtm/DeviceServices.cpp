@@ -1,6 +1,7 @@
 #include "dtm/DeviceServices.h"
 
 #include "dtm/DtmSettings.h"
+#include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Settings.h"
@@ -30,7 +31,7 @@ void WaitDownloadWriteDelay() {
     int32_t seconds = 0;
     try {
         seconds = com::Variant(ReadDtmSetting(settings::DownloadWriteDelay)).toInteger();
-    } catch (...) {
+    } catch (const com::Error&) {
         return;
     }
     if (seconds > kMaxDownloadWriteDelaySeconds) seconds = kMaxDownloadWriteDelaySeconds;

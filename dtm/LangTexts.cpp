@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/com/Error.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -102,7 +103,7 @@ void SetLangCaptions(const PXKRT02::IDTMContextPtr& context, const std::string& 
             for (int16_t n = 1; n <= strip->count(); ++n)
                 if (auto text = captionText(context, dictionary, section, key + "." + std::to_string(n)))
                     strip->item(n)->setCaption(std::move(*text));
-        } catch (...) {
+        } catch (const com::Error&) {
         }
     }
 }
@@ -123,7 +124,7 @@ std::string GetValueText(const std::string& list, const com::Variant& value) {
         if (colon != std::string::npos) {
             try {
                 if (com::Variant(entry.substr(0, colon)).toLong() == n) return entry.substr(colon + 1);
-            } catch (...) {
+            } catch (const com::Error&) {
                 // An entry whose number does not convert is skipped.
             }
         }

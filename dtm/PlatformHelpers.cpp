@@ -2,6 +2,7 @@
 
 #include "dtm/LangTexts.h"
 #include "dtm/Trace.h"
+#include "platform/com/Error.h"
 #include "platform/com/Registry.h"
 #include "platform/com/Variant.h"
 #include "platform/os/LibraryFolder.h"
@@ -25,7 +26,7 @@ bool IsProgIdRegistered(const std::string& progId, os::Guid& clsid) {
         if (!id) return false;
         clsid = *id;
         return true;
-    } catch (...) {
+    } catch (const com::Error&) {
         return false;
     }
 }
@@ -34,7 +35,7 @@ bool CreateGuid(os::Guid& guid) {
     try {
         guid = os::createGuid();
         return !guid.isNil();
-    } catch (...) {
+    } catch (const com::Error&) {
         return false;
     }
 }
@@ -42,7 +43,7 @@ bool CreateGuid(os::Guid& guid) {
 std::string GuidToString(const os::Guid& guid) {
     try {
         return os::guidToString(guid);
-    } catch (...) {
+    } catch (const com::Error&) {
         return "";
     }
 }
@@ -65,7 +66,7 @@ void ShowHelp(const PXKRT02::IDTMContextPtr& context, intptr_t window) {
         int32_t lcid = kEnglish;
         try {
             if (const auto guis = context ? context->GUIs() : nullptr) lcid = guis->Language();
-        } catch (...) {
+        } catch (const com::Error&) {
         }
         // A bare primary language id (7) names the language's default locale (1031).
         if (lcid > 0 && lcid < 0x400) lcid = MakeLCID(static_cast<int16_t>(lcid), 1, 0);
@@ -73,7 +74,7 @@ void ShowHelp(const PXKRT02::IDTMContextPtr& context, intptr_t window) {
         if (os::shell().open(helpFile(lcid))) return;
         if (os::shell().open(helpFile(kEnglish))) return;
         if (context) context->MsgBox(GetLangText(context, "error_help_file_not_found"), 0);
-    } catch (...) {
+    } catch (const com::Error&) {
         WriteTrace("PlatformHelpers-ShowHelp", "help file not shown", context);
     }
 }

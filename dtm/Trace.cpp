@@ -4,6 +4,7 @@
 
 #include "dtm/Conversions.h"
 #include "dtm/DtmSettings.h"
+#include "platform/com/Error.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
@@ -35,7 +36,7 @@ std::string tagPart(const PXKRT02::IDTMContextPtr& context) {
         return tag +
                std::string(length < static_cast<int32_t>(kMinTagWidth) ? kMinTagWidth - length : 0, ' ') +
                ": ";
-    } catch (...) {
+    } catch (const com::Error&) {
         return "TAG N.A.: ";
     }
 }
@@ -45,7 +46,7 @@ std::string systemTagPart(const PXKRT02::IDTMContextPtr& context) {
     try {
         const std::string systemTag = context->SystemTag();
         return systemTag.empty() ? "EMPTY SYSTAG: " : systemTag + ": ";
-    } catch (...) {
+    } catch (const com::Error&) {
         return "EMPTY SYSTAG: ";
     }
 }
@@ -73,7 +74,7 @@ void addSecret(std::vector<std::string>& secrets, const com::Variant& value) {
         if (value.isEmpty() || value.isNull() || value.isArray()) return;
         std::string text = com::trim(value.toString());
         if (!text.empty()) secrets.push_back(std::move(text));
-    } catch (...) {
+    } catch (const com::Error&) {
     }
 }
 
@@ -88,7 +89,7 @@ void writeLine(std::string& kept, const DtmSetting& setting, Append append, std:
     try {
         if (!switchedOn(kept, setting)) return;
         append(MaskSecretValues(TraceLine(source, message, context), context));
-    } catch (...) {
+    } catch (const com::Error&) {
         // Tracing never fails its caller.
     }
 }
@@ -128,7 +129,7 @@ void WriteTrace(std::string_view source, std::string_view message, const PXKRT02
 bool ChannelTraceOn() noexcept {
     try {
         return switchedOn(channelTraceSwitch, settings::ChannelTrace);
-    } catch (...) {
+    } catch (const com::Error&) {
         return false;
     }
 }
@@ -141,7 +142,7 @@ void WriteChannelTrace(std::string_view source, std::string_view message,
 bool AppendTraceFile(std::string_view line) noexcept {
     try {
         return os::appendLine(os::libraryPath("\\TraceInfoFile.txt"), line);
-    } catch (...) {
+    } catch (const com::Error&) {
         return false;
     }
 }
@@ -149,7 +150,7 @@ bool AppendTraceFile(std::string_view line) noexcept {
 bool AppendChannelTraceFile(std::string_view line) noexcept {
     try {
         return os::appendLine(os::libraryPath("\\ChannelTraceFile.txt"), line);
-    } catch (...) {
+    } catch (const com::Error&) {
         return false;
     }
 }
@@ -158,7 +159,7 @@ void ApplyTraceFileSizeLimit() noexcept {
     int64_t limit = 0;
     try {
         limit = com::Variant(ReadDtmSetting(settings::TraceFileSizeInMB)).toLong();
-    } catch (...) {
+    } catch (const com::Error&) {
         limit = 0;
     }
     if (limit > kMaxTraceFileSizeInMB) limit = kMaxTraceFileSizeInMB;
@@ -167,14 +168,14 @@ void ApplyTraceFileSizeLimit() noexcept {
         const std::string path = os::libraryPath("\\TraceInfoFile.txt");
         const int64_t size = os::fileSize(path);
         if (size >= 0 && size > limit) os::deleteFile(path);
-    } catch (...) {
+    } catch (const com::Error&) {
     }
 }
 
 std::string ReadIniValue(const com::Variant& file, const std::string& section, const std::string& key) {
     try {
         return os::getPrivateProfileString(section, key, "", file.toString());
-    } catch (...) {
+    } catch (const com::Error&) {
         return "";
     }
 }
@@ -193,7 +194,7 @@ std::string MaskSecretValues(std::string_view text, const PXKRT02::IDTMContextPt
                     addSecret(secrets, element->DeviceValue());
                 }
             }
-        } catch (...) {
+        } catch (const com::Error&) {
         }
     }
     std::string out(text);

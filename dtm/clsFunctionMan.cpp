@@ -81,7 +81,7 @@ std::vector<std::string> pageParameterTags(const std::string& progId) {
     std::shared_ptr<IPrivateNavigation> navigation;
     try {
         navigation = com::query<IPrivateNavigation>(CreateFromClassTable(progId));
-    } catch (...) {
+    } catch (const com::Error&) {
     }
     if (!navigation) return tags;
     // Only the creation is forgiven: a page that cannot list its controls fails the call.
@@ -94,7 +94,7 @@ std::vector<std::string> pageParameterTags(const std::string& progId) {
             const com::ObjectPtr control = item.asObject();
             if (!com::query<PXKCTL01::ctlParameter>(control)) continue;
             tags.push_back(com::getProperty(control, "parameterTag").toString());
-        } catch (...) {
+        } catch (const com::Error&) {
         }
     }
     return tags;
@@ -178,7 +178,7 @@ std::string clsFunctionMan::GetDocumentation(const PXKRT02::IDTMContextPtr& cont
             try {
                 for (const auto& e : parameters->Elements())
                     e->ElementMode(e->ElementMode() & ~kDocumentationMarks);
-            } catch (...) {
+            } catch (const com::Error&) {
             }
         }
     } clearMarks{parameters};

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace host::qdv730 {
 
@@ -435,8 +436,41 @@ void addRows(Table& t, uint8_t slot, const std::string& prefix, const Row* rows,
     }
 }
 
+// Parameters of a block: its indexes run from 16 up to its last row.
+template <size_t N>
+constexpr int parameterCount(const Row (&rows)[N]) {
+    return rows[N - 1].rel + 1;
+}
+
+// The device directory in slot 1 below the first function block's indexes: the header, the
+// composite list directory (where the entries of each block kind start, how many blocks of it)
+// followed by one entry a block (slot, first index, parameter count), and the continuation,
+// which this device leaves empty.
+void addDirectory(Table& t) {
+    constexpr uint8_t kSlot = 1;
+    std::string entries = "u8:1 u8:4 u16:1 u8:1 u8:5 u16:1 u8:1 u8:6 u16:" + std::to_string(std::size(kFunctionBlocks));
+    auto entry = [&](int slot, int count) {
+        entries += " u8:" + std::to_string(slot) + " u8:16 u16:" + std::to_string(count);
+    };
+    entry(0, parameterCount(kPhysicalBlock));
+    entry(9, parameterCount(kTransducerService));
+    for (const auto& b : kFunctionBlocks)
+        entry(b.n, b.totalizer ? parameterCount(kTotalizerBlock) : parameterCount(kAnalogInputBlock));
+    const std::string header = "u16:0 u16:1 u16:1 u16:" + std::to_string(3 + 2 + std::size(kFunctionBlocks)) +
+                               " u16:1 u16:3";
+    const std::pair<uint8_t, std::string> records[] = {
+        {0, header}, {1, entries}, {3, "z:16"}};
+    const char* names[] = {"DEVICE_DIR/Header/", "DEVICE_DIR/Comp_List_Dir_Entries/",
+                           "DEVICE_DIR/Composite_Diectory_Entries_continue"};
+    for (size_t k = 0; k < std::size(records); ++k) {
+        t.parameters.push_back({kSlot, records[k].first, names[k], R, false});
+        t.image.set(kSlot, records[k].first, encode(records[k].second));
+    }
+}
+
 Table build() {
     Table t;
+    addDirectory(t);
     addRows(t, 0, "PHYS/", kPhysicalBlock, std::size(kPhysicalBlock));
 
     const std::string tb = "TRANS/1/FlowCori/";

@@ -241,7 +241,7 @@ void PageBase::onTerminate() {
     if (m_InvokeId.empty()) return;
     try {
         if (auto context = GetDTMContext()) context->GUIs()->UnregisterGUI(m_InvokeId);
-    } catch (...) {
+    } catch (const com::Error&) {
         // the page is going away whatever the registry says
     }
     m_DTM.reset();

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "datamodel/Codec.h"
 #include "platform/runtime/Transaction.h"
 #include "tests/datamodel/ModelFixture.h"
 
 namespace {
 
 using namespace modeltest;
+using QDV730DTM::DeviceErrorField;
+namespace dpv1 = QDV730DTM::dpv1;
 namespace vt = QDV730DTM::vt;
 namespace sf = QDV730DTM::sf;
 
@@ -58,7 +61,7 @@ TEST_F(CodecResponseTest, AReadReplacesDeviceAndTransientValueAndClearsTheSavedO
     auto e = addDevice("X", vt::Unsigned16, 1, 20);
     e->TransientValue(com::Variant(5));
     e->PersistentValue(com::Variant(5));
-    e->StatusFlags(sf::Needed | 0x900000 | sf::Changed);
+    e->StatusFlags(sf::Needed | dpv1::kDeviceFailure | sf::Changed);
     ASSERT_TRUE(read(e, bytes({0x01, 0x00})));
     EXPECT_TRUE(e->DeviceValue().same(com::Variant(256)));
     EXPECT_TRUE(e->TransientValue().same(com::Variant(256)));
@@ -88,33 +91,44 @@ TEST_F(CodecResponseTest, UndecodableDataShowTheLengthErrorAndKeepTheValues) {
     e->TransientValue(com::Variant(7.0));
     e->DeviceValue(com::Variant(7.0));
     ASSERT_TRUE(read(e, bytes({0x01, 0x02})));
-    EXPECT_EQ(deviceError(e), 0x500000);
+    EXPECT_EQ(deviceError(e), dpv1::kLengthOrType);
     EXPECT_TRUE(e->DeviceValue().same(com::Variant(7.0)));
     EXPECT_TRUE(e->TransientValue().same(com::Variant(7.0)));
 
     // A reported error keeps its own field.
     ASSERT_TRUE(read(e, {}, errorResponse(0xB0)));
-    EXPECT_EQ(deviceError(e), 0x800000);
+    EXPECT_EQ(deviceError(e), dpv1::kInvalidAddress);
 }
 
-TEST_F(CodecResponseTest, DPV1ErrorCodesMapToTheDeviceErrorField) {
+TEST_F(CodecResponseTest, EveryDPV1ErrorCodeLandsInTheDeviceErrorField) {
+    auto e = addDevice("X", vt::Unsigned8, 1, 20);
+    for (int code = 0; code <= 0xFF; ++code) {
+        const int32_t field = DeviceErrorField(code);
+        // Only "no error" leaves the field clear; nothing spills into the other flags.
+        EXPECT_EQ(field == dpv1::kNoError, code == 0) << std::hex << code;
+        EXPECT_EQ(field & ~sf::DeviceErrorMask, 0) << std::hex << code;
+        // Codes outside the error classes of DP-V1 (A application, B access, C resource) are unknown.
+        if (code != 0 && (code < 0xA0 || code > 0xCF)) {
+            EXPECT_EQ(field, dpv1::kUnknown) << std::hex << code;
+        }
+        e->StatusFlags(sf::Needed);
+        ASSERT_TRUE(write(e, errorResponse(static_cast<uint8_t>(code))));
+        EXPECT_EQ(e->StatusFlags(), field) << std::hex << code;
+    }
+}
+
+TEST_F(CodecResponseTest, DPV1ErrorsThatPagesTellApartKeepTheirOwnField) {
     struct Case {
         uint8_t code;
         int32_t field;
     };
     const Case cases[] = {
-        {0x00, 0x000000}, {0xA0, 0x900000}, {0xA1, 0x900000}, {0xA2, 0x900000}, {0xA8, 0x900000},
-        {0xA9, 0x900000}, {0xB0, 0x800000}, {0xB2, 0x800000}, {0xB1, 0x500000}, {0xB3, 0x500000},
-        {0xB4, 0x400000}, {0xB7, 0x400000}, {0xB8, 0x400000}, {0xB9, 0x400000}, {0xB5, 0x600000},
-        {0xC0, 0x600000}, {0xC1, 0x600000}, {0xB6, 0x300000}, {0xC2, 0x200000}, {0xC3, 0xA00000},
-        {0xA3, 0xF00000}, {0xBA, 0xF00000}, {0xD0, 0xF00000}, {0xFF, 0xF00000},
+        {0xB0, dpv1::kInvalidAddress}, {0xB2, dpv1::kInvalidAddress},  // index, slot
+        {0xB6, dpv1::kAccessDenied},   {0xC2, dpv1::kBusy},
+        {0xB7, dpv1::kInvalidValue},   {0xA1, dpv1::kDeviceFailure},   // range, write error
+        {0xA3, dpv1::kUnknown},
     };
-    auto e = addDevice("X", vt::Unsigned8, 1, 20);
-    for (const auto& c : cases) {
-        e->StatusFlags(sf::Needed);
-        ASSERT_TRUE(write(e, errorResponse(c.code)));
-        EXPECT_EQ(e->StatusFlags(), c.field) << std::hex << int(c.code);
-    }
+    for (const auto& c : cases) EXPECT_EQ(DeviceErrorField(c.code), c.field) << std::hex << int(c.code);
 }
 
 TEST_F(CodecResponseTest, ACommandErrorTextComesFromTheElementOrTheCommonList) {
@@ -148,7 +162,7 @@ TEST_F(CodecResponseTest, ARecordPassesItsErrorAndTextToEveryMember) {
     page->changes.clear();
     ASSERT_TRUE(write(record, errorResponse(0xA1)));
     for (const auto& m : {a, b}) {
-        EXPECT_EQ(deviceError(m), 0x900000);
+        EXPECT_EQ(deviceError(m), dpv1::kDeviceFailure);
         EXPECT_EQ(m->CmdErr(), "Write error in the record");
     }
     EXPECT_EQ(deviceError(record), 0) << "the record node itself keeps its flags";

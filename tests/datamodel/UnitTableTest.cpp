@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/com/Error.h"
@@ -126,6 +128,30 @@ TEST(UnitTable, CarriesTheConventionalFactorsExactly) {
         {1141, 0.0001450377},
     };
     for (const auto& c : cases) EXPECT_EQ(c.faktor, units.GetUnitInfo(c.code).faktor) << c.code;
+}
+
+// Over the whole table: a value converted to any unit of its quantity and back is the value
+// again, and a text that only one row carries finds that row.
+TEST(UnitTable, EveryRowConvertsBackAndIsFoundByItsText) {
+    const clsPROFIBUSProfil3Units units;
+    const auto rows = Profil3UnitRows();
+    for (const auto& a : rows) {
+        if (a.unitClass == uccConst || a.quantity == UnitQuantity::None) continue;
+        for (const auto& b : rows) {
+            if (b.unitClass != a.unitClass || b.quantity != a.quantity) continue;
+            const double there = units.CalculateUnitValue(12.5, a.code, b.code);
+            expectNear(12.5, units.CalculateUnitValue(there, b.code, a.code), a.text);
+        }
+    }
+    std::map<std::string, int> uses;
+    for (const auto& r : rows) ++uses[r.text];
+    for (const auto& r : rows) {
+        const std::string text = r.text;
+        // The lookup trims what it is given, so a row whose text has blanks at its ends is not found by it.
+        if (!text.empty() && text.front() != ' ' && text.back() != ' ' && uses[text] == 1) {
+            EXPECT_EQ(units.PROFIBUSProfil3UnitIndex(r.text), r.code) << r.text;
+        }
+    }
 }
 
 TEST(UnitTable, FindsCodesByExactTrimmedText) {

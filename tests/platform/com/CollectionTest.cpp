@@ -5,8 +5,10 @@
 #include "platform/com/Collection.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "tests/support/Raised.h"
 
 using namespace com;
+using testsupport::raised;
 
 namespace {
 
@@ -14,15 +16,6 @@ std::string order(const Collection& c) {
     std::string s;
     for (const auto& v : c) s += v.toString();
     return s;
-}
-
-int raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "tests/support/Raised.h"
 
 using namespace com;
+using testsupport::raised;
 
 namespace {
 
@@ -40,15 +42,6 @@ class Meter : public Object {
     double value_ = 1.5;
     std::string tag_;
 };
-
-int raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 }  // namespace
 

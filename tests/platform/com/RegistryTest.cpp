@@ -9,8 +9,10 @@
 #include "platform/com/Error.h"
 #include "platform/com/InProcServer.h"
 #include "platform/com/Registry.h"
+#include "tests/support/Raised.h"
 
 using namespace com;
+using testsupport::raised;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,15 +41,6 @@ class TempRegistry : public ::testing::Test {
     fs::path dir_;
     std::string file_;
 };
-
-int raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // The library side of a server, exercised through the same entry points a loaded library exports.
 ServerModule& module() {

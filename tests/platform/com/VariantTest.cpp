@@ -5,20 +5,12 @@
 
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
+#include "tests/support/Raised.h"
 
 using namespace com;
+using testsupport::raised;
 
 namespace {
-
-// Runs f and returns the error number it raised (0 when none).
-int raised(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TextLocale german() {
     TextLocale l;

@@ -520,9 +520,11 @@ class Session {
         if (!done) {
             const auto& record = bus_->record();
             std::string why = record.fault.empty() ? "" : ": " + record.fault;
-            if (!record.fault.empty() && record.transactions > 0)
-                why += " (" + std::to_string(record.answered) + " of " + std::to_string(record.transactions) +
-                       " transactions answered)";
+            const std::string count = std::to_string(record.answered) + " of " + std::to_string(record.transactions);
+            if (record.lost)
+                why += " after " + count + " transactions";
+            else if (!record.fault.empty() && record.transactions > 0)
+                why += " (" + count + " transactions answered)";
             throw Refused{"The " + com::lcase(label) + " failed" + why};
         }
     }

@@ -176,7 +176,8 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     ++record_.transactions;
     if (!answer.lost && answer.errorCode == 0) ++record_.answered;
     if (answer.lost) {
-        record_.fault = "the device was lost after " + std::to_string(record_.answered) + " answered transactions";
+        record_.fault = "the device was lost";
+        record_.lost = true;
     } else if (answer.errorCode != 0) {
         record_.fault = answer.errorCode == kBusy ? "the device was busy"
                                                   : "the device answered with an error (" +

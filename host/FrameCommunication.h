@@ -33,7 +33,8 @@ class FrameCommunication : public FDT::IFdtCommunication {
     struct Record {
         int transactions = 0;  // transaction requests taken
         int answered = 0;      // of those, answered without an error
-        std::string fault;     // the latest fault, "" when none: "the device was lost ..."
+        std::string fault;     // the latest fault, "" when none: "the device was busy ..."
+        bool lost = false;     // the device fell silent
     };
     const Record& record() const { return record_; }
     void clearRecord() { record_ = {}; }

@@ -117,12 +117,12 @@ TEST_F(HostileInputTest, AFailedTransferSaysWhatFailed) {
         std::vector<std::string> words;
     } cases[] = {
         {"upload", [](host::SimulatedDevice& d) { d.loseAfter(7); },
-         {"The upload failed: the device was lost after 7 answered transactions", "(7 of 8 transactions"}},
+         {"The upload failed: the device was lost after 7 of 8 transactions\n"}},
         {"download", [](host::SimulatedDevice& d) { d.loseAfter(3); },
-         {"The download failed: the device was lost after 3 answered transactions"}},
+         {"The download failed: the device was lost after 3 of 4 transactions\n"}},
         {"upload", [](host::SimulatedDevice& d) { d.injectBusy(1000000); }, {"The upload failed: the device was busy"}},
         {"upload", [](host::SimulatedDevice& d) { d.injectError(0xB6, 1000000); },
-         {"The upload failed: the device answered with an error (access denied, B6)"}},
+         {"The upload failed: the device answered with an error (access denied, B6) at slot ", " transactions answered)\n"}},
         {"download", [](host::SimulatedDevice& d) { d.refuseConnections(true); },
          {"The download failed: the device refused the connection"}},
     };

@@ -647,6 +647,24 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
         nTransientUnit_ = nInitUnit_;
     }
     setStatus(status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask));
+    // A project file is outside input: a value that does not fit the element still loads, but
+    // carries its error and never reads as valid.
+    if (!secret_ && !transient_.isEmpty() && bag.find(name_)) {
+        int32_t error = ie::NotValid;
+        try {
+            error = CalcParamErrorFlags(context, transient_);
+            // A text the device cannot take as it stands (no UTF-8, or characters without a code).
+            if (error == 0 && valueType_ == vt::VisibleString) {
+                const std::string text = transient_.toString();
+                if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text) error = ie::NotValid;
+            }
+        } catch (const com::Error&) {
+        }
+        if (error != 0) {
+            setStatus((status_ & ~sf::InputErrorMask) | error);
+            Validity(false);
+        }
+    }
     return true;
 }
 

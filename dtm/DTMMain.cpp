@@ -121,44 +121,6 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
         text.replace(pos, what.size(), with);
 }
 
-// True when a variable of that name sets a secret element: by its path or by a tail of it, as
-// parameter documents may name elements.
-bool namesSecret(std::string_view name) {
-    if (name.empty()) return false;
-    for (std::string_view secret : kSecretElements)
-        if (secret == name || (secret.size() > name.size() && secret.ends_with(name) &&
-                               secret[secret.size() - name.size() - 1] == '/'))
-            return true;
-    return false;
-}
-
-// The frame's document as the channel trace may show it: secret variables without their values.
-// A document that cannot be read is left out whole when it names a secret element.
-std::string traceableDocument(const std::string& document) {
-    xml::Document doc;
-    if (!xml::loadText(doc, document)) {
-        for (std::string_view secret : kSecretElements)
-            if (document.find(secret.substr(secret.rfind('/') + 1)) != std::string::npos)
-                return "(left out: the document names a secret parameter)";
-        return document;
-    }
-    bool masked = false;
-    auto walk = [&](auto&& self, xml::Node node) -> void {
-        for (xml::Node child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            if (PXKRT02::rtxml::isNamed(child, "DtmVariable") &&
-                namesSecret(child.attribute("name").value())) {
-                while (xml::Node value = child.first_child()) child.remove_child(value);
-                masked = true;
-            } else {
-                self(self, child);
-            }
-        }
-    };
-    walk(walk, doc);
-    return masked ? PXKRT02::rtxml::toText(doc) : document;
-}
-
 std::string framed(const std::string& document) {
     return std::string(kCrLf) + "XML Begin" + kCrLf + document + kCrLf + "XML End" + kCrLf;
 }
@@ -330,7 +292,10 @@ bool DTMMain::SetCommunication(const com::ObjectPtr& communication) {
 bool DTMMain::SetLanguage(int32_t languageId) {
     auto guis = context_->GUIs();
     guis->SetLanguage(languageId);
-    const bool result = guis->Language() == languageId;
+    bool result = guis->Language() == languageId;
+    // Texts of a language the dictionary does not hold come in another one: not what was asked.
+    if (auto dictionary = context_->Dictionary(); result && dictionary && context_->Parameters()->IsModelCreated())
+        result = PrimaryLangId(dictionary->Language()) == PrimaryLangId(languageId);
     trace("-IDtm_SetLanguage", "");
     return result;
 }
@@ -379,7 +344,7 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     channelTrace(tag, std::string("Parameter settings at functions begin: ") + kCrLf + slotConfiguration());
     channelTrace(tag, "ParameterPath= " + parameterPath);
     // The masked copy of a whole data set costs as much as applying it: only for a trace that is on.
-    if (ChannelTraceOn()) channelTrace(tag, framed(traceableDocument(document)));
+    if (ChannelTraceOn()) channelTrace(tag, framed(TraceableParameterDocument(document, context_)));
     auto parameters = context_->Parameters();
     parameters->BeginUpdate();
     bool result = false;

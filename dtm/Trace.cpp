@@ -13,6 +13,8 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Node.h"
 
 namespace QDV730DTM {
 
@@ -164,11 +166,13 @@ void ApplyTraceFileSizeLimit() noexcept {
     }
     if (limit > kMaxTraceFileSizeInMB) limit = kMaxTraceFileSizeInMB;
     limit *= 1000000;
-    try {
-        const std::string path = os::libraryPath("\\TraceInfoFile.txt");
-        const int64_t size = os::fileSize(path);
-        if (size >= 0 && size > limit) os::deleteFile(path);
-    } catch (const com::Error&) {
+    for (const char* file : {"\\TraceInfoFile.txt", "\\ChannelTraceFile.txt"}) {
+        try {
+            const std::string path = os::libraryPath(file);
+            const int64_t size = os::fileSize(path);
+            if (size >= 0 && size > limit) os::deleteFile(path);
+        } catch (const com::Error&) {
+        }
     }
 }
 
@@ -178,6 +182,63 @@ std::string ReadIniValue(const com::Variant& file, const std::string& section, c
     } catch (const com::Error&) {
         return "";
     }
+}
+
+bool IsSecretName(std::string_view name) {
+    const std::string key = com::lcase(com::trim(std::string(name)));
+    if (key.empty()) return false;
+    for (std::string_view secret : kSecretElements) {
+        const std::string path = com::lcase(std::string(secret));
+        if (path == key || (path.size() > key.size() && path.ends_with(key) &&
+                            path[path.size() - key.size() - 1] == '/'))
+            return true;
+    }
+    return false;
+}
+
+std::string TraceableParameterDocument(const std::string& document, const PXKRT02::IDTMContextPtr& context) {
+    xml::Document doc;
+    if (!xml::loadText(doc, document)) {
+        const std::string text = com::lcase(document);
+        for (std::string_view secret : kSecretElements)
+            if (text.find(com::lcase(std::string(secret.substr(secret.rfind('/') + 1)))) != std::string::npos)
+                return "(left out: the document names a secret parameter)";
+        return document;
+    }
+    std::shared_ptr<PXKRT02::IParameters> parameters;
+    try {
+        if (context) parameters = context->Parameters();
+    } catch (const com::Error&) {
+    }
+    // Short names stand for the element whose path ends in them, as the document reader takes them.
+    auto known = [&](const std::string& name) {
+        if (!parameters || name.empty()) return false;
+        try {
+            if (parameters->Find(name)) return true;
+            const std::string tail = "/" + name;
+            for (const auto& e : parameters->Elements())
+                if (e->Name().ends_with(tail)) return true;
+        } catch (const com::Error&) {
+        }
+        return false;
+    };
+    bool masked = false;
+    auto walk = [&](auto&& self, xml::Node node) -> void {
+        for (xml::Node child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (PXKRT02::rtxml::isNamed(child, "DtmVariable")) {
+                const std::string name = child.attribute("name").value();
+                if (IsSecretName(name) || !known(name)) {
+                    while (xml::Node value = child.first_child()) child.remove_child(value);
+                    masked = true;
+                }
+            } else {
+                self(self, child);
+            }
+        }
+    };
+    walk(walk, doc);
+    return masked ? PXKRT02::rtxml::toText(doc) : document;
 }
 
 std::string MaskSecretValues(std::string_view text, const PXKRT02::IDTMContextPtr& context) {

@@ -33,8 +33,9 @@ std::string TraceLine(std::string_view source, std::string_view message,
 bool AppendTraceFile(std::string_view line) noexcept;
 bool AppendChannelTraceFile(std::string_view line) noexcept;
 
-// Deletes the trace file when it is larger than [TimeCritical] TraceFileSizeInMB (at most
-// 1000, missing or not a number: 0) decimal megabytes. Run once per model creation.
+// Deletes the trace file and the channel trace file when one is larger than [TimeCritical]
+// TraceFileSizeInMB (at most 1000, missing or not a number: 0) decimal megabytes. Run once per
+// model creation.
 void ApplyTraceFileSizeLimit() noexcept;
 
 // The value of key in section of an INI file, whole; "" when the file, section or key is missing.
@@ -48,6 +49,15 @@ std::string MaskSecretValues(std::string_view text, const PXKRT02::IDTMContextPt
 // The names of the elements whose values never reach a file.
 inline constexpr std::string_view kSecretElements[] = {"PHYS/MANU/SERVICE_PASSWORD",
                                                        "PHYS/MANU/_supervisor_password"};
+
+// Whether a variable of that name reaches a secret element: by its path or by a tail of it, in
+// any letter case and with blanks around it, as documents from outside may name elements.
+bool IsSecretName(std::string_view name);
+
+// A parameter document from outside as a trace may show it: a variable that names a secret
+// element or no element of the context's data set is written without its value. A document
+// that cannot be read is left out whole when it may name a secret.
+std::string TraceableParameterDocument(const std::string& document, const PXKRT02::IDTMContextPtr& context);
 
 // Forgets the switches as unloading the library does (they are read again at the next line).
 void ResetTraceSwitches();

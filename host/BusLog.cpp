@@ -24,12 +24,14 @@ BusLog::BusLog(Sink sink, Clock clock)
     : sink_(std::move(sink)), clock_(clock ? std::move(clock) : localTime) {}
 
 std::shared_ptr<BusLog> BusLog::appendingTo(const std::string& path, Clock clock) {
-    return std::make_shared<BusLog>(
-        [path](const std::string& line) {
-            std::ofstream out(path, std::ios::app | std::ios::binary);
-            out << line << '\n';
-        },
-        std::move(clock));
+    auto log = std::make_shared<BusLog>(Sink{}, std::move(clock));
+    log->sink_ = [path, self = log.get()](const std::string& line) {
+        std::ofstream out(path, std::ios::app | std::ios::binary);
+        out << line << '\n';
+        out.flush();
+        if (!out) ++self->lostLines_;
+    };
+    return log;
 }
 
 void BusLog::transaction(bool write, uint8_t slot, uint8_t index, const std::vector<uint8_t>& data,
@@ -39,7 +41,7 @@ void BusLog::transaction(bool write, uint8_t slot, uint8_t index, const std::vec
     line += " slot=" + std::to_string(slot) + " index=" + std::to_string(index);
     line += " data=" + (secret ? std::string("********") : FDT::toHex(data));
     line += " error=" + (error ? FDT::toHex({*error}) : std::string("lost"));
-    sink_(line);
+    if (sink_) sink_(line);
 }
 
 }  // namespace host

@@ -23,8 +23,11 @@ class BusLog {
     // clock gives the time text of a line; by default the local time "yyyy-mm-dd hh:nn:ss".
     explicit BusLog(Sink sink, Clock clock = {});
     // Appends to the file, one line at a time; a file that cannot be written loses the line,
-    // never the transaction.
+    // never the transaction, and counts it in lostLines.
     static std::shared_ptr<BusLog> appendingTo(const std::string& path, Clock clock = {});
+
+    // Lines the file did not take.
+    int lostLines() const { return lostLines_; }
 
     // error: the DP-V1 error code, nullopt when the device did not answer.
     void transaction(bool write, uint8_t slot, uint8_t index, const std::vector<uint8_t>& data,
@@ -33,6 +36,7 @@ class BusLog {
   private:
     Sink sink_;
     Clock clock_;
+    int lostLines_ = 0;
 };
 
 }  // namespace host

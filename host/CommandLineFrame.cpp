@@ -155,11 +155,38 @@ void pageArguments(const std::vector<std::string>& args) {
     functionIdArgument(args);
 }
 
+// An argument as an error line may echo it: control characters and bytes that are no UTF-8
+// as "?", and no longer than a line.
+std::string shown(const std::string& text) {
+    constexpr size_t kMaxShown = 40;
+    std::string out;
+    size_t characters = 0;
+    for (size_t pos = 0; pos < text.size(); ++characters) {
+        if (characters == kMaxShown) return out + "...";
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        for (size_t k = 1; k < length; ++k)
+            if (pos + k >= text.size() || (static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) length = 0;
+        // C1 controls (U+0080 to U+009F) steer terminals as the C0 ones do.
+        const bool control = length == 1 ? lead < 0x20 || lead == 0x7F
+                                         : length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0;
+        if (length == 0 || control) {
+            out += '?';
+            pos += length == 0 ? 1 : length;
+        } else {
+            out.append(text, pos, length);
+            pos += length;
+        }
+    }
+    return out;
+}
+
 std::string userLevel(const std::string& text) {
     for (const char* level : kUserLevels)
         if (com::lcase(level) == com::lcase(text)) return level;
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') return text;
-    throw BadUsage{"unknown user level '" + text +
+    throw BadUsage{"unknown user level '" + shown(text) +
                    "' (observer, operator, maintenance, planningEngineer, administrator, OEMService or 0-5)"};
 }
 
@@ -180,7 +207,7 @@ Invocation parse(const std::vector<std::string>& args) {
         }
         static const std::set<std::string> withValue{"--project", "--device", "--bus-log", "--user",
                                                      "--lang"};
-        if (!withValue.count(name)) throw BadUsage{"unknown option " + name};
+        if (!withValue.count(name)) throw BadUsage{"unknown option " + shown(name)};
         if (!value) {
             if (i + 1 >= args.size()) throw BadUsage{name + " needs a value"};
             value = args[++i];
@@ -197,13 +224,13 @@ Invocation parse(const std::vector<std::string>& args) {
         } else {
             inv.language = wholeNumber(*value);
             if (!inv.language || *inv.language == 0)
-                throw BadUsage{"--lang takes a language id such as 1033, not '" + *value + "'"};
+                throw BadUsage{"--lang takes a language id such as 1033, not '" + shown(*value) + "'"};
         }
     }
     if (i >= args.size()) throw BadUsage{"no command given"};
     for (const auto& spec : kCommands)
         if (args[i] == spec.name) inv.command = &spec;
-    if (!inv.command) throw BadUsage{"unknown command '" + args[i] + "'"};
+    if (!inv.command) throw BadUsage{"unknown command '" + shown(args[i]) + "'"};
     inv.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     const CommandSpec& spec = *inv.command;
     if (inv.args.size() < spec.minArgs || inv.args.size() > spec.maxArgs)
@@ -359,8 +386,11 @@ class Session {
             throw Refused{"The DTM refused the user level " + inv_.user};
         // A frame always hands its language; without --lang it is English.
         const int32_t language = inv_.language.value_or(kEnglish);
-        if (!dtm->SetLanguage(language))
+        if (dtm->SetLanguage(language)) return;
+        if (language == kEnglish || !dtm->SetLanguage(kEnglish))
             throw Refused{"The DTM does not offer the language " + std::to_string(language)};
+        err_ << kProgram << ": warning: the DTM does not offer the language " << language << "; English ("
+             << kEnglish << ") is used instead" << std::endl;
     }
 
     // The project's instance, opened and configured.
@@ -427,6 +457,7 @@ class Session {
         }
         auto device = std::make_shared<SimulatedDevice>(std::move(image));
         device_ = device;
+        if (options_.prepareDevice) options_.prepareDevice(*device);
         // The device lives on the frame's clock, so that a page's "wait" is the device's time too.
         device->setClock([&loop = frame_->loop()] { return loop.now(); });
         // The device's secrets come from the environment only, never from this program.
@@ -452,6 +483,7 @@ class Session {
             if (!probe) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
             log = BusLog::appendingTo(*inv_.busLog);
         }
+        busLog_ = log;
         auto bus = std::make_shared<FrameCommunication>(makeDevice(), &frame_->loop());
         bus->setBusLog(log);
         open();
@@ -479,12 +511,22 @@ class Session {
             if (inPlace ? percent != shown : percent / 25 * 25 > shown)
                 show(inPlace ? percent : percent / 25 * 25);
         });
+        bus_->clearRecord();
         const bool done = up ? frame_->upload(kProjectSystemTag) : frame_->download(kProjectSystemTag);
         frame_->setProgress({});
         if (done && shown != 100) show(100);
         if (shown >= 0) err_ << '\n';
         err_.flush();
-        if (!done) throw Refused{"The " + com::lcase(label) + " failed"};
+        if (!done) {
+            const auto& record = bus_->record();
+            std::string why = record.fault.empty() ? "" : ": " + record.fault;
+            const std::string count = std::to_string(record.answered) + " of " + std::to_string(record.transactions);
+            if (record.lost)
+                why += " after " + count + " transactions";
+            else if (!record.fault.empty() && record.transactions > 0)
+                why += " (" + count + " transactions answered)";
+            throw Refused{"The " + com::lcase(label) + " failed" + why};
+        }
     }
 
     int transferAndSave(bool up) {
@@ -608,6 +650,13 @@ class Session {
     }
 
   public:
+    // A log that lost lines is a failure of the command, though the device did its part.
+    void checkBusLog() const {
+        if (busLog_ && busLog_->lostLines() > 0)
+            throw Refused{"The bus log " + *inv_.busLog + " could not be written: " +
+                          std::to_string(busLog_->lostLines()) + " transaction(s) missing"};
+    }
+
     // The simulated device's memory back to --device, after a command that used the device.
     void writeBackDevice() {
         if (inv_.device && device_) device_->image().save(*inv_.device);
@@ -626,6 +675,7 @@ class Session {
     std::unique_ptr<ui::Scheduler::Install> install_;
     std::shared_ptr<FrameApplication> frame_;
     std::shared_ptr<FrameCommunication> bus_;
+    std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PageMessageBoxes> pageBoxes_;
     bool opened_ = false;
@@ -717,6 +767,7 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         const int status = session.run();
         session.close();
         session.writeBackDevice();
+        session.checkBusLog();
         out_.flush();
         return status;
     } catch (const BadUsage& e) {

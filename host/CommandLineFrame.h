@@ -22,6 +22,8 @@
 
 namespace host {
 
+class SimulatedDevice;
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
@@ -48,6 +50,8 @@ class CommandLineFrame {
         // The progress line updates in place (a terminal); else it grows in quarter steps, so
         // a log holds one short line.
         bool progressInPlace = true;
+        // Called with the simulated device before the command uses it (faults for a test).
+        std::function<void(SimulatedDevice&)> prepareDevice;
     };
 
     CommandLineFrame(std::istream& in, std::ostream& out, std::ostream& err);

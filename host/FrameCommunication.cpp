@@ -14,6 +14,7 @@ using FDT::toXml;
 namespace {
 
 constexpr uint8_t kErrorDecodeDpv1 = 0x80;
+constexpr uint8_t kBusy = 0xC2;
 
 struct ErrorText {
     uint8_t code;
@@ -120,6 +121,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
         links_[response.communicationReference] = link;
     } else {
         response.error = CommunicationError{{}, FDT::kErrorConnectionRefused, answer.reason};
+        record_.fault = "the device refused the connection (" + answer.reason + ")";
     }
     deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnConnectResponse(invokeId, xml);
@@ -171,6 +173,18 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     response.communicationReference = reference;
     response.slot = doc->slot;
     response.index = doc->index;
+    ++record_.transactions;
+    if (!answer.lost && answer.errorCode == 0) ++record_.answered;
+    if (answer.lost) {
+        record_.fault = "the device was lost";
+        record_.lost = true;
+    } else if (answer.errorCode != 0) {
+        record_.fault = answer.errorCode == kBusy ? "the device was busy"
+                                                  : "the device answered with an error (" +
+                                                        describe(answer.errorCode) + ", " +
+                                                        FDT::toHex({answer.errorCode}) + ")";
+        record_.fault += " at slot " + std::to_string(slot) + " index " + std::to_string(index);
+    }
     if (answer.lost) {
         response.error = CommunicationError{{}, FDT::kErrorDeviceLost, "The device does not answer"};
     } else if (answer.errorCode != 0) {

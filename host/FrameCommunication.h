@@ -28,6 +28,16 @@ class FrameCommunication : public FDT::IFdtCommunication {
     std::string typeName() const override { return "FrameCommunication"; }
 
     void setBusLog(std::shared_ptr<BusLog> log) { log_ = std::move(log); }
+
+    // What the channel saw, so that a frame can say why a transfer failed.
+    struct Record {
+        int transactions = 0;  // transaction requests taken
+        int answered = 0;      // of those, answered without an error
+        std::string fault;     // the latest fault, "" when none: "the device was busy ..."
+        bool lost = false;     // the device fell silent
+    };
+    const Record& record() const { return record_; }
+    void clearRecord() { record_ = {}; }
     const std::shared_ptr<SimulatedDevice>& device() const { return device_; }
     size_t connectionCount() const { return links_.size(); }
 
@@ -51,7 +61,8 @@ class FrameCommunication : public FDT::IFdtCommunication {
     std::shared_ptr<SimulatedDevice> device_;
     ui::Scheduler* scheduler_;
     std::shared_ptr<BusLog> log_;
-    std::map<std::string, LinkPtr> links_;  // by communication reference
+    std::map<std::string, LinkPtr> links_;
+    Record record_;  // by communication reference
     int nextReference_ = 1;
 };
 

@@ -44,6 +44,82 @@ struct StringWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool allowedInXml(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Length of the well-formed UTF-8 sequence at text[pos] and its code point; 0 when it is not one.
+size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[pos + k]); };
+    const unsigned char lead = byte(0);
+    size_t length;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(k) & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no characters.
+    static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    return length;
+}
+
+// A character reference the writer made for a control character ("&#1;") stays a reference in
+// the output; its length when it names a character XML 1.0 cannot carry, else 0.
+size_t forbiddenReference(std::string_view text, size_t pos) {
+    if (text.compare(pos, 2, "&#") != 0) return 0;
+    size_t end = pos + 2;
+    uint32_t code = 0;
+    while (end < text.size() && end - pos < 10 && text[end] >= '0' && text[end] <= '9')
+        code = code * 10 + static_cast<uint32_t>(text[end++] - '0');
+    if (end == pos + 2 || end >= text.size() || text[end] != ';') return 0;
+    return allowedInXml(code) ? 0 : end + 1 - pos;
+}
+
+}  // namespace
+
+std::string wellFormedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        if (const size_t reference = forbiddenReference(text, pos)) {
+            out += kReplacement;
+            pos += reference;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t length = utf8Sequence(text, pos, code);
+        if (length == 0 || !allowedInXml(code)) {
+            out += kReplacement;
+            pos += length == 0 ? 1 : length;
+        } else {
+            out.append(text, pos, length);
+            pos += length;
+        }
+    }
+    return out;
+}
+
+namespace {
+
 std::unique_ptr<Document> orThrow(std::unique_ptr<Document> doc, const LoadResult& r) {
     if (!r) throw com::Error(kParseError, "xml", r.message);
     return doc;
@@ -82,7 +158,8 @@ std::string toString(const Node& node, WriteOptions options) {
     }
     unsigned flags = pugi::format_no_declaration | (options.indent ? pugi::format_indent : pugi::format_raw);
     node.print(w, "  ", flags, pugi::encoding_utf8);
-    return w.out;
+    // Values keep whatever bytes they hold; the text that leaves is always well-formed.
+    return wellFormedText(w.out);
 }
 
 }  // namespace xml

@@ -41,7 +41,12 @@ struct WriteOptions {
     bool indent = false;      // one element a line, indented by two blanks
 };
 
-// A document or a single node as UTF-8 text.
+// A document or a single node as UTF-8 text that any XML 1.0 parser reads: a byte sequence that
+// is not UTF-8 and a character XML cannot carry (control characters, U+FFFE ...) come out as U+FFFD.
 std::string toString(const Node& node, WriteOptions options = {});
+
+// text with every invalid UTF-8 sequence and every character XML 1.0 cannot carry (also as a
+// character reference "&#1;") replaced by U+FFFD.
+std::string wellFormedText(std::string_view text);
 
 }  // namespace xml

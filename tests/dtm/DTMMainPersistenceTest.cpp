@@ -101,7 +101,7 @@ TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulk
 }
 
 TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
-    writeIni("[ChannelAssignment]\nTrace=ExternalFile\n");
+    writeIni("[ChannelAssignment]\nTrace=ExternalFile\n[TimeCritical]\nTrace=ExternalFile\n");
     newInstance();
     auto variable = [](const std::string& name, const std::string& value) {
         return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
@@ -117,12 +117,26 @@ TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
     std::string unreadable = document(variable("SERVICE_PASSWORD", "918273"));
     unreadable.resize(unreadable.size() - std::string("</FDT>").size());
     EXPECT_FALSE(dtm->SetParameters("", unreadable));
+    std::string unreadableLower = document(variable("service_password", "918274"));
+    unreadableLower.resize(unreadableLower.size() - 3);
+    EXPECT_FALSE(dtm->SetParameters("", unreadableLower));
+    // Other spellings of a secret's name, and names the DTM does not know, keep their values out.
+    const std::pair<const char*, const char*> spelled[] = {
+        {"phys/manu/service_password", "640001"},   {" PHYS/MANU/SERVICE_PASSWORD ", "640002"},
+        {"Manu/Service_Password", "640003"},        {"\tphys/manu/_SUPERVISOR_PASSWORD\n", "640004"},
+        {"PHYS/NO_SUCH_ELEMENT", "640005"},         {"", "640006"},
+    };
+    for (const auto& [name, value] : spelled) dtm->SetParameters("", document(variable(name, value)));
 
     const std::string trace = read("ChannelTraceFile.txt");
     EXPECT_NE(trace.find("SHOWN"), std::string::npos) << trace;
     EXPECT_NE(trace.find("name=\"PHYS/MANU/SERVICE_PASSWORD\""), std::string::npos) << trace;
-    for (const char* secret : {"731904", "552861", "918273"})
+    EXPECT_NE(trace.find("name=\"PHYS/NO_SUCH_ELEMENT\""), std::string::npos) << trace;
+    for (const char* secret : {"731904", "552861", "918273", "918274"})
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret << "\n" << trace;
+    for (const auto& [name, value] : spelled) EXPECT_EQ(trace.find(value), std::string::npos) << name << "\n" << trace;
+    const std::string diagnostic = read("TraceInfoFile.txt");
+    for (const auto& [name, value] : spelled) EXPECT_EQ(diagnostic.find(value), std::string::npos) << name;
 }
 
 }  // namespace

@@ -104,16 +104,18 @@ TEST_F(Trace, SizeCapDeletesLargerFiles) {
         {"5000", 2000001, false},                                 // not read as 5000 bytes or wrapped
         {"1000", 1000000000, false}, {"5000", 1000000001, true},  // capped at 1000 MB
     };
-    for (const auto& c : cases) {
-        writeIni(c.setting ? std::string("[TimeCritical]\nTraceFileSizeInMB=") + c.setting + "\n" : "");
-        // Sparse: a gigabyte costs no disk.
-        ASSERT_TRUE(os::writeFile(path("TraceInfoFile.txt"), ""));
-        std::filesystem::resize_file(path("TraceInfoFile.txt"), static_cast<uintmax_t>(c.size));
-        ApplyTraceFileSizeLimit();
-        EXPECT_EQ(!os::fileExists(path("TraceInfoFile.txt")), c.deleted)
-            << (c.setting ? c.setting : "(missing)") << " / " << c.size;
-    }
-    std::filesystem::remove(path("TraceInfoFile.txt"));
+    // The channel trace grows with every document: it has the same cap.
+    for (const char* file : {"TraceInfoFile.txt", "ChannelTraceFile.txt"})
+        for (const auto& c : cases) {
+            writeIni(c.setting ? std::string("[TimeCritical]\nTraceFileSizeInMB=") + c.setting + "\n" : "");
+            // Sparse: a gigabyte costs no disk.
+            ASSERT_TRUE(os::writeFile(path(file), ""));
+            std::filesystem::resize_file(path(file), static_cast<uintmax_t>(c.size));
+            ApplyTraceFileSizeLimit();
+            EXPECT_EQ(!os::fileExists(path(file)), c.deleted)
+                << file << ": " << (c.setting ? c.setting : "(missing)") << " / " << c.size;
+            std::filesystem::remove(path(file));
+        }
     EXPECT_NO_THROW(ApplyTraceFileSizeLimit());
 }
 

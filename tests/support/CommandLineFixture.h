@@ -16,6 +16,7 @@
 #include "host/CommandLineFrame.h"
 #include "tests/support/LinkedServer.h"
 #include "host/PromptScript.h"
+#include "host/SimulatedDevice.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/ui/Scheduler.h"
@@ -69,6 +70,7 @@ class CommandLineFixture : public ::testing::Test {
             return it == environment.end() ? std::nullopt : std::optional<std::string>(it->second);
         };
         options.progressInPlace = inPlace;
+        options.prepareDevice = prepareDevice;
         args.insert(args.begin(), {"--project", path("project.qdv")});
         host::CommandLineFrame frame(in, out, err, options);
         const int status = frame.run(args);
@@ -79,6 +81,8 @@ class CommandLineFixture : public ::testing::Test {
     ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
     std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
     std::map<std::string, std::string> environment;
+    // Faults for the simulated device of the next runs.
+    std::function<void(host::SimulatedDevice&)> prepareDevice;
 };
 
 // The frame's commands on a project that holds the device instance from the start.

@@ -108,4 +108,37 @@ TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {
     EXPECT_EQ(xml::text(xml::selectFirst(v, "fdt:name")), "Tag <1>");
 }
 
+// Values may hold any bytes; the written text is still read by a strict parser, with U+FFFD
+// where a character could not be written.
+TEST(XmlWrite, HostileTextsComeOutWellFormed) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const struct {
+        std::string value;
+        std::string readBack;
+    } cases[] = {
+        {"ok \xC3\xA4 \t\n end", "ok \xC3\xA4 \t\n end"},
+        {"bell\x07 esc\x1B", "bell" + fffd + " esc" + fffd},
+        {"latin1 \xE4 cut \xC3", "latin1 " + fffd + " cut " + fffd},
+        {"overlong \xC0\xAF surrogate \xED\xA0\x80", "overlong " + fffd + fffd + " surrogate " + fffd + fffd + fffd},
+        {"nonchar \xEF\xBF\xBE", "nonchar " + fffd},
+        {"text &#1; stays", "text &#1; stays"},
+    };
+    for (const auto& c : cases) {
+        xml::Document doc;
+        xml::Node root = xml::addElement(doc, "FDT");
+        xml::setAttribute(root, "value", c.value);
+        xml::addTextElement(root, "text", c.value);
+        const std::string text = xml::toString(doc);
+        xml::Document again;
+        ASSERT_TRUE(xml::loadText(again, text)) << text;
+        EXPECT_EQ(xml::wellFormedText(text), text) << "only characters XML 1.0 can carry";
+        const std::string attributeBack = xml::attribute(xml::selectFirst(again, "FDT"), "value").value_or("?");
+        // An attribute's line break is normalised by the parser; compare without it.
+        if (c.value.find('\n') == std::string::npos) {
+            EXPECT_EQ(attributeBack, c.readBack);
+        }
+        EXPECT_EQ(xml::text(xml::selectFirst(again, "FDT/text")), c.readBack);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,205 @@
+// Input the frame cannot trust: a project file with texts and values that do not fit their
+// elements, device data with control bytes, arguments that would steer a terminal, failing
+// transfers and a bus log that cannot be written. Every document stays readable XML, nothing
+// unfit reads "ok", and every failure says what failed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/DeviceImage.h"
+#include "host/ProjectStore.h"
+#include "host/Qdv730Parameters.h"
+#include "host/SimulatedDevice.h"
+#include "platform/xml/Document.h"
+#include "platform/xml/Node.h"
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class HostileInputTest : public testsupport::CommandLineFixture {
+  protected:
+    // The printed document is one a strict reader takes: well-formed, only XML 1.0 characters.
+    void expectReadableXml(const Result& r, const std::string& what) {
+        ASSERT_EQ(r.status, host::kExitOk) << what << ": " << r.err;
+        xml::Document doc;
+        EXPECT_TRUE(xml::loadText(doc, r.out)) << what;
+        EXPECT_EQ(xml::wellFormedText(r.out), r.out) << what << " holds characters XML cannot carry";
+    }
+
+    void expectAllDocumentsReadable() {
+        expectReadableXml(run({"get"}), "get");
+        expectReadableXml(run({"doc"}), "doc");
+        expectReadableXml(run({"channels"}), "channels");
+    }
+
+    std::string statusOf(const std::string& element) {
+        const Result r = run({"get", element});
+        xml::Document doc;
+        if (!xml::loadText(doc, r.out)) return "(unreadable)";
+        for (xml::Node v : xml::selectAll(doc, "FDT/DtmParameter/fdt:DtmVariables/fdt:DtmVariable"))
+            if (xml::attribute(v, "name") == element) return xml::attribute(v, "statusFlag").value_or("");
+        return "(missing)";
+    }
+
+    // The project as saved by "new", with values written straight into the instance's bag.
+    void editProject(const std::vector<std::pair<std::string, com::Variant>>& values) {
+        host::ProjectStore store(path("project.qdv"));
+        store.load();
+        const std::string tag = store.systemTags().front();
+        com::PropertyBag bag = store.bag(tag);
+        for (const auto& [name, value] : values) bag.WriteProperty(name, value);
+        store.put(store.progId(tag), tag, bag);
+        store.save();
+    }
+};
+
+TEST_F(HostileInputTest, AProjectWithUnfitValuesLoadsFlaggedAndPrintsReadableXml) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    ASSERT_EQ(statusOf("~/Address"), "ok");
+    ASSERT_EQ(statusOf("PHYS/TAG_DESC"), "ok");
+
+    const struct {
+        const char* element;
+        com::Variant value;
+    } cases[] = {
+        {"~/Address", com::Variant("x")},
+        {"~/Address", com::Variant(int16_t(32767))},
+        {"~/Address", com::Variant(int16_t(-5))},
+        {"PHYS/TAG_DESC", com::Variant(std::string(33, 'T'))},
+        {"PHYS/TAG_DESC", com::Variant(std::string(1 << 20, 'M'))},
+        {"PHYS/TAG_DESC", com::Variant("bad \xC3 utf-8 \xFF")},
+        {"PHYS/TAG_DESC", com::Variant("not 1252: \xE2\x82\xAC\xE4\xB8\xAD")},  // the euro sign fits, CJK does not
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " = " + c.value.toString().substr(0, 40));
+        ASSERT_EQ(std::filesystem::remove(path("project.qdv")), true);
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+        editProject({{c.element, c.value}});
+        EXPECT_NE(statusOf(c.element), "ok");
+        expectAllDocumentsReadable();
+    }
+    // Control characters fit the code page: they load as they are and are written as U+FFFD.
+    ASSERT_EQ(std::filesystem::remove(path("project.qdv")), true);
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    editProject({{"PHYS/TAG_DESC", com::Variant("ctl \x01\x1B[31m\x7F")}});
+    expectAllDocumentsReadable();
+    EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, "ctl \xEF\xBF\xBD\xEF\xBF\xBD[31m\x7F"));
+}
+
+TEST_F(HostileInputTest, GarbageDeviceDataPrintsReadableXml) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    host::DeviceImage image = host::qdv730::defaultImage();
+    std::vector<uint8_t> garbage(32);
+    for (size_t k = 0; k < garbage.size(); ++k) garbage[k] = static_cast<uint8_t>(k * 37 % 32);  // control bytes
+    garbage[5] = 0xFF;
+    image.set(0, 18, garbage);  // PHYS/TAG_DESC
+    image.set(0, 36, std::vector<uint8_t>(32, 0x0C));  // PHYS/DESCRIPTOR
+    image.save(path("device.txt"));
+    ASSERT_EQ(run({"--device", path("device.txt"), "upload"}).status, host::kExitOk);
+    expectAllDocumentsReadable();
+}
+
+// The device's faults, each with the words the failure line must hold.
+TEST_F(HostileInputTest, AFailedTransferSaysWhatFailed) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    const struct {
+        const char* command;
+        std::function<void(host::SimulatedDevice&)> fault;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"upload", [](host::SimulatedDevice& d) { d.loseAfter(7); },
+         {"The upload failed: the device was lost after 7 of 8 transactions\n"}},
+        {"download", [](host::SimulatedDevice& d) { d.loseAfter(3); },
+         {"The download failed: the device was lost after 3 of 4 transactions\n"}},
+        {"upload", [](host::SimulatedDevice& d) { d.injectBusy(1000000); }, {"The upload failed: the device was busy"}},
+        {"upload", [](host::SimulatedDevice& d) { d.injectError(0xB6, 1000000); },
+         {"The upload failed: the device answered with an error (access denied, B6) at slot ", " transactions answered)\n"}},
+        {"download", [](host::SimulatedDevice& d) { d.refuseConnections(true); },
+         {"The download failed: the device refused the connection"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        prepareDevice = c.fault;
+        const Result r = run({c.command});
+        EXPECT_EQ(r.status, host::kExitRefused);
+        for (const auto& w : c.words) EXPECT_TRUE(has(r.err, w)) << r.err;
+    }
+}
+
+TEST_F(HostileInputTest, ABusLogThatCannotBeWrittenIsAnError) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    // Writable when checked, gone when the transactions come: the lines are lost, and said so.
+    prepareDevice = [this](host::SimulatedDevice&) {
+        std::filesystem::remove(path("bus.log"));
+        std::filesystem::create_directory(path("bus.log"));
+    };
+    const Result r = run({"--bus-log", path("bus.log"), "upload"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_TRUE(has(r.err, "The bus log " + path("bus.log") + " could not be written")) << r.err;
+}
+
+TEST_F(HostileInputTest, UsageErrorsNeverEchoControlCharactersOrHugeArguments) {
+    const std::string huge(1 << 20, 'u');
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--user", "\x1B]0;owned\x07\x1B[2J", "get"},
+          std::vector<std::string>{"--user", huge, "get"}, std::vector<std::string>{"--lang", "\x1B[31m\r\x9B", "get"},
+          std::vector<std::string>{"--lang", huge, "get"}, std::vector<std::string>{"--user", "obs\xC2\x9B" "erver", "get"}}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, host::kExitUsage);
+        EXPECT_LT(r.err.size(), 300u);
+        EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end() - 1,
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            << r.err;
+        EXPECT_FALSE(has(r.err, "\xC2\x9B"));
+        EXPECT_EQ(xml::wellFormedText(r.err), r.err) << "valid UTF-8 only";
+    }
+}
+
+TEST_F(HostileInputTest, ALanguageTheDictionaryLacksNamesTheOneUsed) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    Result r = run({"--lang", "1036", "info"});
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(r.err, "warning: the DTM does not offer the language 1036; English (1033) is used instead"))
+        << r.err;
+    for (const char* held : {"1031", "1033", "2055"}) {  // Swiss German is German
+        r = run({"--lang", held, "info"});
+        EXPECT_EQ(r.status, host::kExitOk);
+        EXPECT_EQ(r.err, "") << held;
+    }
+}
+
+TEST_F(HostileInputTest, ASecretInAnySpellingNeverReachesTheBusLog) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    const std::pair<const char*, const char*> spelled[] = {
+        {"phys/manu/service_password", "640011"},
+        {" PHYS/MANU/SERVICE_PASSWORD ", "640012"},
+        {"Phys/Manu/_Supervisor_Password", "640013"},
+    };
+    for (const auto& [name, value] : spelled) {
+        const std::string document = std::string(R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter>)") +
+                                     R"(<fdt:DtmVariables><fdt:DtmVariable name=")" + name +
+                                     R"("><fdt:Value><fdt:Display string=")" + value +
+                                     R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
+        run({"set", "", "-"}, document);
+    }
+    ASSERT_EQ(run({"--bus-log", path("bus.log"), "download"}).status, host::kExitOk);
+    const std::string log = read("bus.log");
+    ASSERT_FALSE(log.empty());
+    for (const auto& [name, value] : spelled) {
+        std::string hex;
+        for (const char* p = value; *p; ++p) hex += "3" + std::string(1, *p);
+        EXPECT_FALSE(has(log, value)) << name;
+        EXPECT_FALSE(has(log, hex)) << name;
+    }
+}
+
+}  // namespace

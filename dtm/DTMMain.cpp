@@ -123,13 +123,41 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
 
 // True when a variable of that name sets a secret element: by its path or by a tail of it, as
 // parameter documents may name elements.
+// Letter case and surrounding blanks do not hide a secret.
 bool namesSecret(std::string_view name) {
-    if (name.empty()) return false;
-    for (std::string_view secret : kSecretElements)
-        if (secret == name || (secret.size() > name.size() && secret.ends_with(name) &&
-                               secret[secret.size() - name.size() - 1] == '/'))
-            return true;
+    const size_t first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return false;
+    name = name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
+    const std::string n = com::lcase(name);
+    for (std::string_view secret : kSecretElements) {
+        const std::string s = com::lcase(secret);
+        if (s == n || (s.size() > n.size() && s.ends_with(n) && s[s.size() - n.size() - 1] == '/')) return true;
+    }
     return false;
+}
+
+// What the frame is told about a variable of its document that was not taken. The value is
+// never part of it.
+std::string refusalText(const PXKRT02::RefusedVariable& r) {
+    using PXKRT02::VariableAnswer;
+    if (r.name.empty())
+        return r.reason == VariableAnswer::Unknown ? "The parameter document names no parameter of the device"
+                                                   : "The parameter document cannot be read";
+    const char* why = "not convertible";
+    switch (r.reason) {
+        case VariableAnswer::Unknown:
+            why = "unknown";
+            break;
+        case VariableAnswer::NotAllowed:
+            why = "not allowed";
+            break;
+        case VariableAnswer::OutOfRange:
+            why = "out of range";
+            break;
+        default:
+            break;
+    }
+    return "Parameter '" + r.name + "' not taken: " + why;
 }
 
 // The frame's document as the channel trace may show it: secret variables without their values.
@@ -137,8 +165,9 @@ bool namesSecret(std::string_view name) {
 std::string traceableDocument(const std::string& document) {
     xml::Document doc;
     if (!xml::loadText(doc, document)) {
+        const std::string lower = com::lcase(document);
         for (std::string_view secret : kSecretElements)
-            if (document.find(secret.substr(secret.rfind('/') + 1)) != std::string::npos)
+            if (lower.find(com::lcase(secret.substr(secret.rfind('/') + 1))) != std::string::npos)
                 return "(left out: the document names a secret parameter)";
         return document;
     }
@@ -383,14 +412,25 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     auto parameters = context_->Parameters();
     parameters->BeginUpdate();
     bool result = false;
+    std::vector<PXKRT02::RefusedVariable> refused;
     try {
         result = required(context_->ParameterXml())
-                     ->SetParameters(document, context_, parameterPath, kParameterXmlOption);
+                     ->SetParameters(document, context_, parameterPath, kParameterXmlOption, &refused);
     } catch (...) {
         result = false;
     }
     parameters->EndUpdate();
     trace(tag, "");
+    auto events = context_->DTMEvents();
+    for (const auto& r : refused) {
+        const std::string text = refusalText(r);
+        trace(tag, text);
+        try {
+            if (events) events->OnErrorMessage(context_->SystemTag(), text);
+        } catch (...) {
+            // The frame's trouble with a message does not change the answer.
+        }
+    }
     channelTrace(tag, std::string("Parameter settings at functions end: ") + kCrLf + slotConfiguration());
     return result;
 }

@@ -125,5 +125,43 @@ TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret << "\n" << trace;
 }
 
+TEST_F(DTMMainTest, ASecretInAnySpellingIsRefusedAndReportedWithoutItsValue) {
+    writeIni("[TimeCritical]\nTrace=ExternalFile\n[ChannelAssignment]\nTrace=ExternalFile\n");
+    newInstance();
+    auto variable = [](const std::string& name, const std::string& value) {
+        return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
+               R"("/></fdt:Value></fdt:DtmVariable>)";
+    };
+    auto document = [](const std::string& variables) {
+        return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" +
+               variables + "</fdt:DtmVariables></DtmParameter></FDT>";
+    };
+    // Even the highest level takes no secret from a document: its page sends it.
+    dtm->Config(R"(<FDT><UserInformation userLevel="OEMService"/></FDT>)");
+    const std::string before = item("PHYS/MANU/SERVICE_PASSWORD")->TransientValue().toString();
+    const struct {
+        const char* name;
+        const char* value;
+    } secrets[] = {
+        {"PHYS/MANU/SERVICE_PASSWORD", "731904"},
+        {"phys/manu/service_password", "552861"},
+        {" PHYS/MANU/Service_Password ", "918273"},
+        {"SERVICE_PASSWORD", "640715"},
+        {"MANU/_Supervisor_Password", "385920"},
+    };
+    for (const auto& s : secrets) {
+        frame->errors.clear();
+        EXPECT_FALSE(dtm->SetParameters("", document(variable(s.name, s.value)))) << s.name;
+        ASSERT_EQ(frame->errors.size(), 1u) << s.name;
+        EXPECT_NE(frame->errors[0].find("not taken"), std::string::npos) << frame->errors[0];
+        EXPECT_EQ(frame->errors[0].find(s.value), std::string::npos) << frame->errors[0];
+    }
+    EXPECT_EQ(item("PHYS/MANU/SERVICE_PASSWORD")->TransientValue().toString(), before);
+
+    const std::string traces = read("TraceInfoFile.txt") + read("ChannelTraceFile.txt");
+    EXPECT_NE(traces.find("not taken"), std::string::npos) << traces;
+    for (const auto& s : secrets) EXPECT_EQ(traces.find(s.value), std::string::npos) << s.value << "\n" << traces;
+}
+
 }  // namespace
 }  // namespace dtmmaintest

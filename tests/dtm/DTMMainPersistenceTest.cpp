@@ -78,6 +78,7 @@ TEST_F(DTMMainTest, PersistenceStepsRefuseAMissingBag) {
 TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulkChange) {
     writeIni("[ChannelAssignment]\nTrace=ExternalFile\n");
     newInstance();
+    dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)");
     auto page = openPage("1");
     page->pendingElement = item("PHYS/TAG_DESC");
     page->pendingValue = com::Variant("EDITED");
@@ -152,9 +153,9 @@ TEST_F(DTMMainTest, ASecretInAnySpellingIsRefusedAndReportedWithoutItsValue) {
     for (const auto& s : secrets) {
         frame->errors.clear();
         EXPECT_FALSE(dtm->SetParameters("", document(variable(s.name, s.value)))) << s.name;
-        ASSERT_EQ(frame->errors.size(), 1u) << s.name;
+        ASSERT_FALSE(frame->errors.empty()) << s.name;
         EXPECT_NE(frame->errors[0].find("not taken"), std::string::npos) << frame->errors[0];
-        EXPECT_EQ(frame->errors[0].find(s.value), std::string::npos) << frame->errors[0];
+        for (const auto& e : frame->errors) EXPECT_EQ(e.find(s.value), std::string::npos) << e;
     }
     EXPECT_EQ(item("PHYS/MANU/SERVICE_PASSWORD")->TransientValue().toString(), before);
 

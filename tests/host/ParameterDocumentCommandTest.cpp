@@ -25,7 +25,8 @@ bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-constexpr const char* kLimit = "TRANS/1/FlowCori/MASS_FLOW_HI_LIMIT";
+// The upper scale of the analog input that reads the mass flow, and the unit of that flow.
+constexpr const char* kLimit = "FUNC/1/AI/PV_SCALE/Up_Val";
 constexpr const char* kLimitUnit = "TRANS/1/FlowCori/MASS_FLOW_UNITS";
 
 class ParameterDocumentCommandTest : public testsupport::CommandLineFixture {

@@ -57,7 +57,10 @@ struct IPrivateDataElement : virtual com::Object {
     // The checked form the runtime uses for a frame's document: the element also answers why it
     // took nothing. unitsSettled is set on the second offer of a variable that answered Later.
     // Without a checked form, a variable with a value ReadFromDtmVariable did not take is refused.
-    virtual VariableAnswer TakeDtmVariable(xml::Node node, const IDTMContextPtr& context, bool unitsSettled);
+    virtual VariableAnswer TakeDtmVariable(xml::Node node, const IDTMContextPtr& context, bool unitsSettled) {
+        if (unitsSettled) return VariableAnswer::NothingToTake;
+        return ReadFromDtmVariable(node, context) ? VariableAnswer::Taken : VariableAnswer::NotConvertible;
+    }
     virtual bool WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
     // Documentation: node is the element's documentation variable.
     virtual bool WriteToDocVariable(xml::Node node, const IDTMContextPtr& context) = 0;

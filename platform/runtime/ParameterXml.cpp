@@ -39,11 +39,6 @@ bool carriesValue(const xml::Node& variable) {
 
 }  // namespace
 
-VariableAnswer IPrivateDataElement::TakeDtmVariable(xml::Node node, const IDTMContextPtr& context, bool unitsSettled) {
-    if (!unitsSettled && ReadFromDtmVariable(node, context)) return VariableAnswer::Taken;
-    return carriesValue(node) ? VariableAnswer::NotConvertible : VariableAnswer::NothingToTake;
-}
-
 bool ParameterXml::SetParameters(const std::string& document, const IDTMContextPtr& context,
                                  const std::string& parameterPath, int32_t, std::vector<RefusedVariable>* refused) {
     std::vector<RefusedVariable> refusals;
@@ -96,7 +91,9 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
     std::vector<std::pair<xml::Node, IPrivateDataElementPtr>> later;
     auto offer = [&](const xml::Node& node, const IPrivateDataElementPtr& element, const std::string& name,
                      bool unitsSettled) {
-        const VariableAnswer a = element->TakeDtmVariable(node, context, unitsSettled);
+        VariableAnswer a = element->TakeDtmVariable(node, context, unitsSettled);
+        // A variable written without a value (a secret's, in the set's own document) refuses nothing.
+        if (a == VariableAnswer::NotConvertible && !carriesValue(node)) a = VariableAnswer::NothingToTake;
         switch (a) {
             case VariableAnswer::Taken:
                 parameters->NotifyChanged(element, "");

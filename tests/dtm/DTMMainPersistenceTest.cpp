@@ -14,6 +14,16 @@ std::string tagDocument(const std::string& value) {
            value + R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
 }
 
+std::string variable(const std::string& name, const std::string& value) {
+    return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
+           R"("/></fdt:Value></fdt:DtmVariable>)";
+}
+
+std::string document(const std::string& variables) {
+    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" + variables +
+           "</fdt:DtmVariables></DtmParameter></FDT>";
+}
+
 TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
     newInstance();
     auto page = openPage("1");
@@ -104,14 +114,6 @@ TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulk
 TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
     writeIni("[ChannelAssignment]\nTrace=ExternalFile\n");
     newInstance();
-    auto variable = [](const std::string& name, const std::string& value) {
-        return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
-               R"("/></fdt:Value></fdt:DtmVariable>)";
-    };
-    auto document = [](const std::string& variables) {
-        return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" +
-               variables + "</fdt:DtmVariables></DtmParameter></FDT>";
-    };
     dtm->SetParameters(
         "", document(variable("PHYS/TAG_DESC", "SHOWN") + variable("PHYS/MANU/SERVICE_PASSWORD", "731904")));
     dtm->SetParameters("PHYS/", document(variable("MANU/_supervisor_password", "552861")));
@@ -129,14 +131,6 @@ TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
 TEST_F(DTMMainTest, ASecretInAnySpellingIsRefusedAndReportedWithoutItsValue) {
     writeIni("[TimeCritical]\nTrace=ExternalFile\n[ChannelAssignment]\nTrace=ExternalFile\n");
     newInstance();
-    auto variable = [](const std::string& name, const std::string& value) {
-        return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
-               R"("/></fdt:Value></fdt:DtmVariable>)";
-    };
-    auto document = [](const std::string& variables) {
-        return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" +
-               variables + "</fdt:DtmVariables></DtmParameter></FDT>";
-    };
     // Even the highest level takes no secret from a document: its page sends it.
     dtm->Config(R"(<FDT><UserInformation userLevel="OEMService"/></FDT>)");
     const std::string before = item("PHYS/MANU/SERVICE_PASSWORD")->TransientValue().toString();

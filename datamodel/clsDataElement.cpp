@@ -1,5 +1,6 @@
 #include "datamodel/clsDataElement.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -378,12 +379,15 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
     if (valueType_ == vt::OctetString) return 0;
 
     if (valueType_ == vt::VisibleString) {
-        std::string codes;
+        std::string text, codes;
         try {
-            codes = PXKRT02::utf8ToWindows1252(aValue.toString());
+            text = aValue.toString();
+            codes = PXKRT02::utf8ToWindows1252(text);
         } catch (const com::Error&) {
             return ie::NotValid;
         }
+        // Invalid UTF-8 and characters the device's code page lacks do not come back unchanged.
+        if (PXKRT02::windows1252ToUtf8(codes) != text) return ie::NotValid;
         if (valueTypeLength_ > 0 && codes.size() > static_cast<size_t>(valueTypeLength_)) return ie::TooLong;
         for (unsigned char c : codes)
             if (!inRanges(c, false)) return ie::CharNotAllowed;
@@ -683,40 +687,80 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
     return number + "[" + UnitString(context) + "]";
 }
 
+bool clsDataElement::namedBy(const std::string& n) const {
+    return name_ == n || (!n.empty() && name_.size() > n.size() &&
+                          name_.compare(name_.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
+}
+
+namespace {
+
+// The parts of a variable: its value text, and for float kinds the unit in a trailing "[...]".
+struct VariableText {
+    bool present = false;
+    std::string value;
+    std::optional<std::string> unit;
+};
+
+VariableText variableText(const NodeOps& ops, const xml::Node& node, int32_t valueType) {
+    VariableText t;
+    xml::Node display = node.child("fdt:Value").child("fdt:Display");
+    const Variant str = display ? ops.attribute(display, "string") : Variant();
+    if (str.isEmpty()) return t;
+    t.present = true;
+    t.value = str.toString();
+    if ((valueType == vt::Float || valueType == vt::Double) && !t.value.empty() && t.value.back() == ']') {
+        size_t open = t.value.rfind('[');
+        if (open != std::string::npos) {
+            t.unit = t.value.substr(open + 1, t.value.size() - open - 2);
+            t.value.resize(open);
+        }
+    }
+    return t;
+}
+
+void takeStatus(clsDataElement& e, const NodeOps& ops, const xml::Node& node) {
+    const Variant status = ops.attribute(node, "statusFlag");
+    if (status.isString()) {
+        if (status.asString() == "ok") e.Validity(true);
+        if (status.asString() == "invalid") e.Validity(false);
+    }
+}
+
+// A finite number in a document's form: blanks around it, an optional sign, a point.
+bool documentNumber(std::string_view text, double& out) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool isIntegerType(int32_t valueType) {
+    return (valueType >= vt::Unsigned8 && valueType <= vt::Integer32) || valueType == vt::Unsigned32;
+}
+
+}  // namespace
+
 bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& context) {
     const NodeOps ops(context);
     const Variant nameAttr = ops.attribute(node, "name");
-    if (nameAttr.isEmpty()) return false;
-    const std::string n = nameAttr.toString();
-    const bool matches =
-        name_ == n || (!n.empty() && name_.size() > n.size() &&
-                       name_.compare(name_.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
-    if (!matches) return false;
+    if (nameAttr.isEmpty() || !namedBy(nameAttr.toString())) return false;
 
     const Variant descriptor = ops.attribute(node, "descriptor");
     if (!descriptor.isEmpty()) description_ = descriptor.toString();
 
     bool taken = false;
-    xml::Node display = node.child("fdt:Value").child("fdt:Display");
-    const Variant str = display ? ops.attribute(display, "string") : Variant();
-    if (!str.isEmpty()) {
-        std::string text = str.toString();
-        std::optional<std::string> unit;
-        if ((valueType_ == vt::Float || valueType_ == vt::Double) && !text.empty() && text.back() == ']') {
-            size_t open = text.rfind('[');
-            if (open != std::string::npos) {
-                unit = text.substr(open + 1, text.size() - open - 2);
-                text.resize(open);
-            }
-        }
+    const VariableText text = variableText(ops, node, valueType_);
+    if (text.present) {
         // Value and unit are taken together or not at all: a number kept in a unit other than
         // the one it was given in would be another quantity.
-        const Variant typed = GetTypedValue(Variant(text));
+        const Variant typed = GetTypedValue(Variant(text.value));
         bool unitTaken = true;
-        if (!typed.isNull() && unit) {
+        if (!typed.isNull() && text.unit) {
             const int32_t was = nTransientUnit_;
             try {
-                UnitString(context, *unit);
+                UnitString(context, *text.unit);
             } catch (const com::Error&) {
                 nTransientUnit_ = was;  // a unit code out of range
                 unitTaken = false;
@@ -728,13 +772,95 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
             taken = true;
         }
     }
-
-    const Variant status = ops.attribute(node, "statusFlag");
-    if (status.isString()) {
-        if (status.asString() == "ok") Validity(true);
-        if (status.asString() == "invalid") Validity(false);
-    }
+    takeStatus(*this, ops, node);
     return taken;
+}
+
+PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text, const std::optional<std::string>& unit,
+                                                      const IDTMContextPtr& context, Variant& value) const {
+    using PXKRT02::VariableAnswer;
+    if (valueType_ == vt::Node) return VariableAnswer::NothingToTake;
+    if (isNumericType(valueType_)) {
+        // Documents write numbers with a point whatever the locale.
+        double d = 0;
+        if (!documentNumber(text, d)) return VariableAnswer::NotConvertible;
+        if (isIntegerType(valueType_) && d != std::floor(d)) return VariableAnswer::NotConvertible;
+        if (unit && !unit->empty()) {
+            int32_t code = 0;
+            if (unit->front() == '#') {
+                try {
+                    code = Variant(unit->substr(1)).toLong();
+                } catch (const com::Error&) {
+                    return VariableAnswer::NotConvertible;
+                }
+            } else {
+                code = UnitTableOf(context)->PROFIBUSProfil3UnitIndex(*unit);
+                if (code == 0) return VariableAnswer::NotConvertible;
+            }
+            if (code != nTransientUnit_) {
+                const auto table = UnitTableOf(context);
+                if (!table->Convertible(code, nTransientUnit_)) return VariableAnswer::NotConvertible;
+                try {
+                    d = table->CalculateUnitValue(d, code, nTransientUnit_);
+                } catch (const com::Error&) {
+                    return VariableAnswer::OutOfRange;
+                }
+            }
+        }
+        value = GetTypedValue(Variant(d));
+    } else {
+        value = GetTypedValue(Variant(text));
+    }
+    if (value.isNull()) return isNumericType(valueType_) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
+    if (valueType_ == vt::OctetString && valueTypeLength_ > 0 && value.isByteArray() &&
+        value.asBytes().size() > static_cast<size_t>(valueTypeLength_))
+        return VariableAnswer::OutOfRange;
+    switch (CalcParamErrorFlags(context, value)) {
+        case 0:
+            return VariableAnswer::Taken;
+        case ie::NotValid:
+            return VariableAnswer::NotConvertible;
+        default:
+            return VariableAnswer::OutOfRange;
+    }
+}
+
+PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const IDTMContextPtr& context,
+                                                        bool unitsSettled) {
+    using PXKRT02::VariableAnswer;
+    const NodeOps ops(context);
+    const Variant nameAttr = ops.attribute(node, "name");
+    if (nameAttr.isEmpty() || !namedBy(nameAttr.toString())) return VariableAnswer::NotMine;
+
+    const VariableText text = variableText(ops, node, valueType_);
+    // The element's unit may still change with the document's other values.
+    if (text.unit && !text.unit->empty() && !unitsSettled) return VariableAnswer::Later;
+
+    Variant value;
+    const VariableAnswer checked =
+        text.present ? documentValue(text.value, text.unit, context, value) : VariableAnswer::NothingToTake;
+    const Variant descriptor = ops.attribute(node, "descriptor");
+    const bool newDescriptor = !descriptor.isEmpty() && descriptor.toString() != description_;
+
+    // A secret goes to the device only from its page; other elements need the user's level and
+    // no write protection. A variable that would change nothing is no edit.
+    const bool allowed =
+        !secret_ && userLevel(context) >= requiredUserLevel_ && !(status_ & sf::WriteProtected);
+    if (!allowed) {
+        const bool unchanged = !secret_ && !newDescriptor &&
+                               (checked == VariableAnswer::NothingToTake ||
+                                (checked == VariableAnswer::Taken && IsVariantEqual(value, transient_)));
+        return (!text.present && !newDescriptor) || unchanged ? VariableAnswer::NothingToTake
+                                                              : VariableAnswer::NotAllowed;
+    }
+    if (checked != VariableAnswer::Taken && checked != VariableAnswer::NothingToTake) return checked;
+
+    if (newDescriptor) description_ = descriptor.toString();
+    takeStatus(*this, ops, node);
+    if (checked == VariableAnswer::NothingToTake) return checked;
+    transient_ = value;
+    markChanged();
+    return VariableAnswer::Taken;
 }
 
 bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {

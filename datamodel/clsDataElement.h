@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,6 +300,11 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool ReadFromPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override;
     bool ReadFromDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
+    // A frame's variable: taken only for a user allowed to change the element, never for a secret,
+    // and only as a value that fits; a value in another unit of the quantity is converted into the
+    // element's unit (after the document's other values, see VariableAnswer::Later).
+    PXKRT02::VariableAnswer TakeDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context,
+                                            bool unitsSettled) override;
     bool WriteToDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToDocVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool IsUploadParam(const PXKRT02::IDTMContextPtr& context) override;
@@ -378,6 +384,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool inRanges(double value, bool singlePrecision) const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
     std::string dtmDisplayText(const PXKRT02::IDTMContextPtr& context) const;
+    bool namedBy(const std::string& variableName) const;
+    // The value of a variable's text for a frame's document, or why there is none.
+    PXKRT02::VariableAnswer documentValue(const std::string& text, const std::optional<std::string>& unit,
+                                          const PXKRT02::IDTMContextPtr& context, com::Variant& value) const;
     com::Variant docDisplayValue(const PXKRT02::IDTMContextPtr& context) const;
 
     std::string name_;

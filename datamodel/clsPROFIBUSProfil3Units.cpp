@@ -129,15 +129,20 @@ void clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitHelpKey(int32_t idx, std::strin
     changeable(idx).strHelpKey = std::string(text);
 }
 
+bool clsPROFIBUSProfil3Units::Convertible(int32_t currentUnitIdx, int32_t newUnitIdx) const {
+    if (!convertible(currentUnitIdx) || !convertible(newUnitIdx)) return false;
+    View from, to;
+    if (!view(currentUnitIdx, from) || !view(newUnitIdx, to)) return false;
+    if (from.unitClass <= uccConst || from.unitClass != to.unitClass) return false;
+    return from.unitClass != uccCalc || (from.quantity != UnitQuantity::None && from.quantity == to.quantity);
+}
+
 double clsPROFIBUSProfil3Units::CalculateUnitValue(double currentValue, int32_t currentUnitIdx,
                                                    int32_t newUnitIdx) const {
-    if (newUnitIdx == currentUnitIdx || !convertible(currentUnitIdx) || !convertible(newUnitIdx))
-        return currentValue;
+    if (newUnitIdx == currentUnitIdx || !Convertible(currentUnitIdx, newUnitIdx)) return currentValue;
     View from, to;
-    if (!view(currentUnitIdx, from) || !view(newUnitIdx, to)) return currentValue;
-    if (from.unitClass <= uccConst || from.unitClass != to.unitClass) return currentValue;
-    if (from.unitClass == uccCalc && (from.quantity == UnitQuantity::None || from.quantity != to.quantity))
-        return currentValue;
+    view(currentUnitIdx, from);
+    view(newUnitIdx, to);
 
     // A factor of 0 skips its own half: the value is taken as, or left in, the reference unit.
     double v = currentValue;

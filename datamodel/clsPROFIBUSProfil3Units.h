@@ -175,6 +175,9 @@ class clsPROFIBUSProfil3Units : public com::Object {
     // are profile codes in use of the same class (and, in uccCalc, the same quantity).
     // Raises Overflow (6) when the converted value is no longer a finite number.
     double CalculateUnitValue(double currentValue, int32_t currentUnitIdx, int32_t newUnitIdx) const;
+    // Whether CalculateUnitValue converts between the two codes: profile codes in use of one class
+    // greater than uccConst (and, in uccCalc, of one quantity).
+    bool Convertible(int32_t currentUnitIdx, int32_t newUnitIdx) const;
 
     // Registers or overwrites a code. Below 900: ignored. 900-999: uccConst, never converted.
     // Above 2000: only text and help key are kept. Without a class a profile code is uccCalc.

@@ -121,6 +121,30 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
         text.replace(pos, what.size(), with);
 }
 
+// What the frame is told about a variable of its document that was not taken. The value is
+// never part of it.
+std::string refusalText(const PXKRT02::RefusedVariable& r) {
+    using PXKRT02::VariableAnswer;
+    if (r.name.empty())
+        return r.reason == VariableAnswer::Unknown ? "The parameter document names no parameter of the device"
+                                                   : "The parameter document cannot be read";
+    const char* why = "not convertible";
+    switch (r.reason) {
+        case VariableAnswer::Unknown:
+            why = "unknown";
+            break;
+        case VariableAnswer::NotAllowed:
+            why = "not allowed";
+            break;
+        case VariableAnswer::OutOfRange:
+            why = "out of range";
+            break;
+        default:
+            break;
+    }
+    return "Parameter '" + r.name + "' not taken: " + why;
+}
+
 std::string framed(const std::string& document) {
     return std::string(kCrLf) + "XML Begin" + kCrLf + document + kCrLf + "XML End" + kCrLf;
 }
@@ -348,9 +372,10 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     auto parameters = context_->Parameters();
     parameters->BeginUpdate();
     bool result = false;
+    std::vector<PXKRT02::RefusedVariable> refused;
     try {
         result = required(context_->ParameterXml())
-                     ->SetParameters(document, context_, parameterPath, kParameterXmlOption);
+                     ->SetParameters(document, context_, parameterPath, kParameterXmlOption, &refused);
     } catch (...) {
         // The frame gets the Boolean: nothing thrown may cross this call, and the update
         // bracket must close whatever happened.
@@ -358,6 +383,16 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     }
     parameters->EndUpdate();
     trace(tag, "");
+    auto events = context_->DTMEvents();
+    for (const auto& r : refused) {
+        const std::string text = refusalText(r);
+        trace(tag, text);
+        try {
+            if (events) events->OnErrorMessage(context_->SystemTag(), text);
+        } catch (...) {
+            // The frame's trouble with a message does not change the answer.
+        }
+    }
     channelTrace(tag, std::string("Parameter settings at functions end: ") + kCrLf + slotConfiguration());
     return result;
 }

@@ -49,12 +49,14 @@ std::string GetLangText(const PXKRT02::IDTMContextPtr& context, const std::strin
     if (!dictionary) return key;
     const com::Variant value = dictionary->GetValue(com::Variant("keys"), key, "text");
     if (value.isEmpty()) return key;
-    std::string text = value.toString();
+    // References first: the arguments come from outside (device answers, frame documents, what the
+    // user typed) and are inserted as they stand.
+    std::string text = ReplaceTextVariables(value.toString(), context, dictionary->GetSection("keys"));
     // In this order, so a "%2" brought in by p1 is replaced as well.
     if (p1) replaceAll(text, "%1", p1->toString());
     if (p2) replaceAll(text, "%2", p2->toString());
     if (p3) replaceAll(text, "%3", p3->toString());
-    return ReplaceTextVariables(text, context, dictionary->GetSection("keys"));
+    return text;
 }
 
 std::string ReplaceTextVariables(const std::string& text, const PXKRT02::IDTMContextPtr& context,

@@ -21,8 +21,9 @@ namespace QDV730DTM {
 
 using LangArg = std::optional<com::Variant>;
 
-// The "keys" text of key with every "%1", "%2", "%3" replaced by the arguments given and the
-// references expanded; the key itself (arguments ignored) when the dictionary has no text.
+// The "keys" text of key with its references expanded, then every "%1", "%2", "%3" replaced by
+// the arguments given (never expanded themselves); the key itself (arguments ignored) when the
+// dictionary has no text.
 std::string GetLangText(const PXKRT02::IDTMContextPtr& context, const std::string& key,
                         const LangArg& p1 = {}, const LangArg& p2 = {}, const LangArg& p3 = {});
 

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "host/BusLog.h"
 #include "host/DeviceImage.h"
@@ -286,6 +287,23 @@ std::string mergeDocumentation(const std::vector<std::string>& documents) {
     return xml::toString(merged);
 }
 
+// The errors the DTM reports to the frame while a command runs, kept for the command to print;
+// questions go on to the frame's prompt.
+class CollectedErrors : public PXKRT02::IPrompt {
+  public:
+    explicit CollectedErrors(std::shared_ptr<PXKRT02::IPrompt> prompt) : prompt_(std::move(prompt)) {}
+    std::string typeName() const override { return "CollectedErrors"; }
+    void ShowError(const std::string& text) override { texts_.push_back(text); }
+    int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
+        return prompt_->MsgBox(text, style, title);
+    }
+    std::vector<std::string> take() { return std::exchange(texts_, {}); }
+
+  private:
+    std::shared_ptr<PXKRT02::IPrompt> prompt_;
+    std::vector<std::string> texts_;
+};
+
 // Runs one command against the project's instance.
 class Session {
     friend int runNew(Session&);
@@ -320,6 +338,7 @@ class Session {
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
         if (inv_.command->handler == &runPage) prompt = pageBoxes_ = std::make_shared<PageMessageBoxes>(prompt, out_);
+        if (inv_.command->handler == &runSet) prompt = setErrors_ = std::make_shared<CollectedErrors>(prompt);
 
         FrameApplication::Options frameOptions;
         frameOptions.libraryPath = options_.libraryPath;
@@ -545,7 +564,12 @@ class Session {
 
     int get() {
         const std::string path = inv_.args.empty() ? "" : inv_.args[0];
-        return print(parameters()->GetParameters(path), "There are no parameters at '" + path + "'");
+        const std::string refusal = "There are no parameters at '" + path + "'";
+        const std::string document = parameters()->GetParameters(path);
+        xml::Document doc;
+        if (!document.empty() && (!xml::loadText(doc, document) || !findElement(doc, "DtmVariable")))
+            throw Refused{refusal};
+        return print(document, refusal);
     }
 
     int set() {
@@ -559,8 +583,14 @@ class Session {
             if (!text) throw Refused{"The parameter document " + file + " cannot be read"};
             document = std::move(*text);
         }
-        if (!parameters()->SetParameters(path, document))
-            throw Refused{"The DTM refused the parameter document for '" + path + "'"};
+        const bool taken = parameters()->SetParameters(path, document);
+        // The refusal names what the DTM said about each variable it did not take. A partly
+        // taken document is not saved: the project stays as it was.
+        std::string why;
+        for (const auto& text : setErrors_->take()) why += (why.empty() ? ": " : "; ") + text;
+        if (!taken)
+            throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " +
+                          inv_.project + " is unchanged"};
         frame_->saveInstance(kProjectSystemTag);
         out_ << "Set '" << path << "'; saved " << inv_.project << '\n';
         return kExitOk;
@@ -678,6 +708,7 @@ class Session {
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PageMessageBoxes> pageBoxes_;
+    std::shared_ptr<CollectedErrors> setErrors_;
     bool opened_ = false;
 };
 

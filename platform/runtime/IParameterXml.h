@@ -13,11 +13,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/com/Object.h"
+#include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace PXKRT02 {
+
+// A variable of a document that was not taken, and why. An empty name stands for the whole
+// document: Unknown when it names no element, NotConvertible when it cannot be read.
+struct RefusedVariable {
+    std::string name;
+    VariableAnswer reason;
+    bool operator==(const RefusedVariable&) const = default;
+};
 
 struct IParameterXml : virtual com::Object {
     // One variable per element whose name starts with parameterPath ("" is all), in collection
@@ -26,11 +36,15 @@ struct IParameterXml : virtual com::Object {
                                       int32_t options) = 0;
     // Each variable is handed to the element of its name (or, failing that, the first element
     // under parameterPath whose name ends in "/" and the variable's name); every element that
-    // took a value is announced with IParameters::NotifyChanged(element, ""). True when the
-    // document parsed and every variable was taken. A document that does not parse, or whose
-    // root is not FDT, changes nothing.
+    // took a value is announced with IParameters::NotifyChanged(element, ""). Values given in a
+    // unit are offered again after all others, so they are converted into the unit the
+    // element carries once the document's own changes have run. True when the document parsed,
+    // named at least one element and every variable was taken; refused, when given, receives
+    // each variable that was not. A document that does not parse, or whose root is not FDT,
+    // changes nothing.
     virtual bool SetParameters(const std::string& document, const IDTMContextPtr& context,
-                               const std::string& parameterPath, int32_t options) = 0;
+                               const std::string& parameterPath, int32_t options,
+                               std::vector<RefusedVariable>* refused = nullptr) = 0;
 };
 
 }  // namespace PXKRT02

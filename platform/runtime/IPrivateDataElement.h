@@ -13,6 +13,18 @@
 
 namespace PXKRT02 {
 
+// How an element answered a variable of a parameter document.
+enum class VariableAnswer : uint8_t {
+    Taken,           // the value is the element's now
+    NothingToTake,   // the variable carries no value, or the one the element already has
+    Later,           // the value is given in a unit: offer it again once the document's values are in
+    NotMine,         // the variable names another element
+    Unknown,         // no element of the data set has that name
+    NotAllowed,      // the user may not change the element
+    OutOfRange,      // the value does not fit the element's kind, range or length
+    NotConvertible,  // the value, or its unit, cannot be read as one of the element's
+};
+
 struct IPrivateDataElement : virtual com::Object {
     // Path of the element, its key in the collection; a path ending in "/" is a record node.
     virtual std::string Name() const = 0;
@@ -42,6 +54,13 @@ struct IPrivateDataElement : virtual com::Object {
     // Parameter documents: node is the DtmVariable element the runtime hands over.
     // ReadFromDtmVariable is False when the node is not this element's or held no usable value.
     virtual bool ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
+    // The checked form the runtime uses for a frame's document: the element also answers why it
+    // took nothing. unitsSettled is set on the second offer of a variable that answered Later.
+    // Without a checked form, a variable with a value ReadFromDtmVariable did not take is refused.
+    virtual VariableAnswer TakeDtmVariable(xml::Node node, const IDTMContextPtr& context, bool unitsSettled) {
+        if (unitsSettled) return VariableAnswer::NothingToTake;
+        return ReadFromDtmVariable(node, context) ? VariableAnswer::Taken : VariableAnswer::NotConvertible;
+    }
     virtual bool WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
     // Documentation: node is the element's documentation variable.
     virtual bool WriteToDocVariable(xml::Node node, const IDTMContextPtr& context) = 0;

@@ -1,5 +1,8 @@
 #include "platform/runtime/ParameterXml.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
@@ -37,12 +40,21 @@ bool carriesValue(const xml::Node& variable) {
 }  // namespace
 
 bool ParameterXml::SetParameters(const std::string& document, const IDTMContextPtr& context,
-                                 const std::string& parameterPath, int32_t) {
+                                 const std::string& parameterPath, int32_t, std::vector<RefusedVariable>* refused) {
+    std::vector<RefusedVariable> refusals;
+    auto refuse = [&](std::string name, VariableAnswer reason) {
+        refusals.push_back({std::move(name), reason});
+        return false;
+    };
+    auto answer = [&](bool result) {
+        if (refused) *refused = std::move(refusals);
+        return result;
+    };
     xml::Document doc;
-    if (!xml::loadText(doc, document)) return false;
+    if (!xml::loadText(doc, document)) return answer(refuse("", VariableAnswer::NotConvertible));
     xml::Node root = rtxml::fdtRoot(doc);
     auto parameters = context ? context->Parameters() : nullptr;
-    if (!root || !parameters) return false;
+    if (!root || !parameters) return answer(refuse("", VariableAnswer::NotConvertible));
 
     std::vector<xml::Node> nodes;
     auto collect = [&](auto&& self, const xml::Node& from) -> void {
@@ -56,40 +68,65 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
     };
     collect(collect, root);
 
-    bool all = true;
     std::vector<IPrivateDataElementPtr> inPath;
     bool inPathListed = false;
+    auto elementOf = [&](const std::string& name) -> IPrivateDataElementPtr {
+        if (name.empty()) return nullptr;
+        IPrivateDataElementPtr element = parameters->Find(name);
+        if (element && element->Name().starts_with(parameterPath)) return element;
+        // A short name stands for the element whose path ends in it.
+        if (!inPathListed) {
+            for (auto& e : parameters->Elements())
+                if (e->Name().starts_with(parameterPath)) inPath.push_back(e);
+            inPathListed = true;
+        }
+        const std::string tail = "/" + name;
+        for (auto& e : inPath)
+            if (e->Name().ends_with(tail)) return e;
+        return nullptr;
+    };
+
+    bool all = true;
+    bool anyKnown = false;
+    std::vector<std::pair<xml::Node, IPrivateDataElementPtr>> later;
+    auto offer = [&](const xml::Node& node, const IPrivateDataElementPtr& element, const std::string& name,
+                     bool unitsSettled) {
+        VariableAnswer a = element->TakeDtmVariable(node, context, unitsSettled);
+        // A variable written without a value (a secret's, in the set's own document) refuses nothing.
+        if (a == VariableAnswer::NotConvertible && !carriesValue(node)) a = VariableAnswer::NothingToTake;
+        switch (a) {
+            case VariableAnswer::Taken:
+                parameters->NotifyChanged(element, "");
+                break;
+            case VariableAnswer::Later:
+                if (!unitsSettled) {
+                    later.emplace_back(node, element);
+                    break;
+                }
+                all = refuse(name, VariableAnswer::NotConvertible);
+                break;
+            case VariableAnswer::NothingToTake:
+                break;
+            default:
+                all = refuse(name, a == VariableAnswer::NotMine ? VariableAnswer::Unknown : a);
+                break;
+        }
+    };
     for (const xml::Node& node : nodes) {
         const std::string name = node.attribute("name").value();
-        IPrivateDataElementPtr element;
-        if (!name.empty()) {
-            element = parameters->Find(name);
-            if (element && !element->Name().starts_with(parameterPath)) element = nullptr;
-            if (!element) {
-                // A short name stands for the element whose path ends in it.
-                if (!inPathListed) {
-                    for (auto& e : parameters->Elements())
-                        if (e->Name().starts_with(parameterPath)) inPath.push_back(e);
-                    inPathListed = true;
-                }
-                const std::string tail = "/" + name;
-                for (auto& e : inPath)
-                    if (e->Name().ends_with(tail)) {
-                        element = e;
-                        break;
-                    }
-            }
-        }
+        IPrivateDataElementPtr element = elementOf(name);
         if (!element) {
-            all = false;
+            all = refuse(name, VariableAnswer::Unknown);
             continue;
         }
-        if (element->ReadFromDtmVariable(node, context))
-            parameters->NotifyChanged(element, "");
-        else if (carriesValue(node))
-            all = false;  // a variable without a value (one the set had none for) refuses nothing
+        anyKnown = true;
+        offer(node, element, name, false);
     }
-    return all;
+    // Values in a unit go in once every other value (a block's unit among them) has had its effect.
+    const auto inUnits = std::move(later);
+    for (const auto& [node, element] : inUnits) offer(node, element, node.attribute("name").value(), true);
+    if (!anyKnown) all = refuse("", VariableAnswer::Unknown);
+    return answer(all);
 }
 
 }  // namespace PXKRT02

@@ -10,7 +10,8 @@ class ParameterXml : public IParameterXml {
     std::string GetParameters(const IDTMContextPtr& context, const std::string& parameterPath,
                               int32_t options) override;
     bool SetParameters(const std::string& document, const IDTMContextPtr& context,
-                       const std::string& parameterPath, int32_t options) override;
+                       const std::string& parameterPath, int32_t options,
+                       std::vector<RefusedVariable>* refused = nullptr) override;
     std::string typeName() const override { return "ParameterXml"; }
 };
 

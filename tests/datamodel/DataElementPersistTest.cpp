@@ -327,3 +327,105 @@ TEST_F(ElementDocuments, DocumentationDisplayText) {
     e.WriteToDocVariable(v, ctx);
     EXPECT_EQ("12,5", attr(v, "fdt:display"));
 }
+
+// --- a frame's document, checked ----------------------------------------------------------------
+
+TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
+    using PXKRT02::VariableAnswer;
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t length;
+        int32_t level;
+        bool writeProtected;
+        bool secret;
+        Variant value;
+        const char* text;
+        VariableAnswer answer;
+    };
+    const Case cases[] = {
+        {"plain text", vt::VisibleString, 8, 1, false, false, T("old"), "new", VariableAnswer::Taken},
+        {"text longer than the element", vt::VisibleString, 8, 1, false, false, T("old"), "123456789",
+         VariableAnswer::OutOfRange},
+        {"invalid UTF-8", vt::VisibleString, 8, 1, false, false, T("old"), "a\xff", VariableAnswer::NotConvertible},
+        {"no code in the device's code page", vt::VisibleString, 8, 1, false, false, T("old"), "\xe6\xbc\xa2",
+         VariableAnswer::NotConvertible},
+        {"number beyond the kind", vt::Unsigned8, -1, 1, false, false, L(4), "300", VariableAnswer::OutOfRange},
+        {"negative for an unsigned kind", vt::Unsigned16, -1, 1, false, false, L(4), "-1", VariableAnswer::OutOfRange},
+        {"fraction for a whole kind", vt::Unsigned8, -1, 1, false, false, L(4), "1.5",
+         VariableAnswer::NotConvertible},
+        {"no number", vt::Float, -1, 1, false, false, S(1.0f), "abc", VariableAnswer::NotConvertible},
+        {"above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "5", VariableAnswer::NotAllowed},
+        {"the value it has, above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "4",
+         VariableAnswer::NothingToTake},
+        {"write protected", vt::Unsigned8, -1, 1, true, false, L(4), "5", VariableAnswer::NotAllowed},
+        {"secret", vt::VisibleString, 9, 0, false, true, T("old"), "123456", VariableAnswer::NotAllowed},
+    };
+    for (const auto& c : cases) {
+        clsDataElement e;
+        e.Name("PHYS/X");
+        e.ValueType(c.type);
+        e.ValueTypeLength(c.length);
+        e.RequiredUserLevel(c.level);
+        e.Secret(c.secret);
+        if (c.writeProtected) e.SetStatusFlag(sf::WriteProtected);
+        e.TransientValue(c.value);
+        // A variable that would change nothing is no edit.
+        if (c.answer == VariableAnswer::NothingToTake) e.Description("from outside");
+        doc.reset();
+        xml::Node v = variable("X");
+        v.append_attribute("descriptor") = "from outside";
+        v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
+        EXPECT_EQ(c.answer, e.TakeDtmVariable(v, ctx, false)) << c.what;
+        if (c.answer != VariableAnswer::Taken) {
+            EXPECT_TRUE(e.TransientValue().same(c.value)) << c.what;
+        }
+        if (c.answer != VariableAnswer::Taken && c.answer != VariableAnswer::NothingToTake) {
+            EXPECT_NE("from outside", e.Description()) << c.what;
+        }
+    }
+    // A user at the element's level may change it.
+    ctx->user->level = PXKRT02::userlevel::PlanningEngineer;
+    clsDataElement e;
+    e.Name("X");
+    e.ValueType(vt::Unsigned8);
+    e.RequiredUserLevel(3);
+    e.TransientValue(L(4));
+    xml::Node v = variable("X");
+    v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = "5";
+    EXPECT_EQ(VariableAnswer::Taken, e.TakeDtmVariable(v, ctx, false));
+    EXPECT_EQ(5, e.TransientValue().toLong());
+}
+
+TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
+    using PXKRT02::VariableAnswer;
+    const struct {
+        const char* text;
+        VariableAnswer answer;
+        float value;
+    } cases[] = {
+        {"12.5[kg/h]", VariableAnswer::Taken, 12.5f / 3600},
+        {"12.5[kg/s]", VariableAnswer::Taken, 12.5f},
+        {"12.5[]", VariableAnswer::Taken, 12.5f},
+        {"12.5[m³/h]", VariableAnswer::NotConvertible, 1.0f},  // another quantity
+        {"12.5[furlongs]", VariableAnswer::NotConvertible, 1.0f},
+    };
+    for (const auto& c : cases) {
+        clsDataElement e;
+        e.Name("TB/LIMIT");
+        e.ValueType(vt::Float);
+        e.nInitUnit(1322);
+        e.nTransientUnit(1322);
+        e.TransientValue(S(1.0f));
+        doc.reset();
+        xml::Node v = variable("TB/LIMIT");
+        v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
+        const bool inUnit = std::string(c.text).find("[]") == std::string::npos;
+        if (inUnit) {
+            EXPECT_EQ(VariableAnswer::Later, e.TakeDtmVariable(v, ctx, false)) << c.text;
+        }
+        EXPECT_EQ(c.answer, e.TakeDtmVariable(v, ctx, inUnit)) << c.text;
+        EXPECT_FLOAT_EQ(c.value, e.TransientValue().toSingle()) << c.text;
+        EXPECT_EQ(1322, e.nTransientUnit()) << c.text;
+    }
+}

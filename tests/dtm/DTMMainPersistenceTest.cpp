@@ -14,6 +14,16 @@ std::string tagDocument(const std::string& value) {
            value + R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
 }
 
+std::string variable(const std::string& name, const std::string& value) {
+    return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
+           R"("/></fdt:Value></fdt:DtmVariable>)";
+}
+
+std::string document(const std::string& variables) {
+    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" + variables +
+           "</fdt:DtmVariables></DtmParameter></FDT>";
+}
+
 TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
     newInstance();
     auto page = openPage("1");
@@ -78,6 +88,7 @@ TEST_F(DTMMainTest, PersistenceStepsRefuseAMissingBag) {
 TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulkChange) {
     writeIni("[ChannelAssignment]\nTrace=ExternalFile\n");
     newInstance();
+    dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)");
     auto page = openPage("1");
     page->pendingElement = item("PHYS/TAG_DESC");
     page->pendingValue = com::Variant("EDITED");
@@ -103,14 +114,6 @@ TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulk
 TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
     writeIni("[ChannelAssignment]\nTrace=ExternalFile\n[TimeCritical]\nTrace=ExternalFile\n");
     newInstance();
-    auto variable = [](const std::string& name, const std::string& value) {
-        return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
-               R"("/></fdt:Value></fdt:DtmVariable>)";
-    };
-    auto document = [](const std::string& variables) {
-        return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" +
-               variables + "</fdt:DtmVariables></DtmParameter></FDT>";
-    };
     dtm->SetParameters(
         "", document(variable("PHYS/TAG_DESC", "SHOWN") + variable("PHYS/MANU/SERVICE_PASSWORD", "731904")));
     dtm->SetParameters("PHYS/", document(variable("MANU/_supervisor_password", "552861")));
@@ -137,6 +140,36 @@ TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
     for (const auto& [name, value] : spelled) EXPECT_EQ(trace.find(value), std::string::npos) << name << "\n" << trace;
     const std::string diagnostic = read("TraceInfoFile.txt");
     for (const auto& [name, value] : spelled) EXPECT_EQ(diagnostic.find(value), std::string::npos) << name;
+}
+
+TEST_F(DTMMainTest, ASecretInAnySpellingIsRefusedAndReportedWithoutItsValue) {
+    writeIni("[TimeCritical]\nTrace=ExternalFile\n[ChannelAssignment]\nTrace=ExternalFile\n");
+    newInstance();
+    // Even the highest level takes no secret from a document: its page sends it.
+    dtm->Config(R"(<FDT><UserInformation userLevel="OEMService"/></FDT>)");
+    const std::string before = item("PHYS/MANU/SERVICE_PASSWORD")->TransientValue().toString();
+    const struct {
+        const char* name;
+        const char* value;
+    } secrets[] = {
+        {"PHYS/MANU/SERVICE_PASSWORD", "731904"},
+        {"phys/manu/service_password", "552861"},
+        {" PHYS/MANU/Service_Password ", "918273"},
+        {"SERVICE_PASSWORD", "640715"},
+        {"MANU/_Supervisor_Password", "385920"},
+    };
+    for (const auto& s : secrets) {
+        frame->errors.clear();
+        EXPECT_FALSE(dtm->SetParameters("", document(variable(s.name, s.value)))) << s.name;
+        ASSERT_FALSE(frame->errors.empty()) << s.name;
+        EXPECT_NE(frame->errors[0].find("not taken"), std::string::npos) << frame->errors[0];
+        for (const auto& e : frame->errors) EXPECT_EQ(e.find(s.value), std::string::npos) << e;
+    }
+    EXPECT_EQ(item("PHYS/MANU/SERVICE_PASSWORD")->TransientValue().toString(), before);
+
+    const std::string traces = read("TraceInfoFile.txt") + read("ChannelTraceFile.txt");
+    EXPECT_NE(traces.find("not taken"), std::string::npos) << traces;
+    for (const auto& s : secrets) EXPECT_EQ(traces.find(s.value), std::string::npos) << s.value << "\n" << traces;
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ TEST_F(LangTexts, PlaceholdersAndReferences) {
         {"refs", {}, {}, {}, "[kg/h] [$(missing)] [kg/h]"},
         {"outer", {}, {}, {}, "<see $(unit)>"},
         {"unclosed", {}, {}, {}, "a kg/h b $(unit"},
+        // A text from outside (a device's answer, a document) is inserted as it stands.
+        {"greeting", Variant("$(unit)"), Variant("$(nested)"), {}, "Hello $(unit), you have $(nested) of %3"},
     };
     const auto ctx = makeContext();
     for (const auto& c : cases) EXPECT_EQ(GetLangText(ctx, c.key, c.p1, c.p2, c.p3), c.expected) << c.key;

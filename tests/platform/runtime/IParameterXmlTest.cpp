@@ -131,3 +131,29 @@ TEST(IParameterXml, MalformedDocumentsChangeNothing) {
     }
     EXPECT_TRUE(f.changed().empty());
 }
+
+TEST(IParameterXml, EveryVariableNotTakenIsNamedWithItsReason) {
+    Document f;
+    std::vector<RefusedVariable> refused;
+    EXPECT_FALSE(f.px->SetParameters(document(variable("PHYS/NO_SUCH", "1") + variable("PHYS/TAG_DESC", "new") +
+                                              variable("FUNC/1/AI/OUT/Value", "bad")),
+                                     f.ctx, "", 64, &refused));
+    EXPECT_EQ(refused, (std::vector<RefusedVariable>{{"PHYS/NO_SUCH", VariableAnswer::Unknown},
+                                                     {"FUNC/1/AI/OUT/Value", VariableAnswer::NotConvertible}}));
+
+    // A document that names no element of the data set changes nothing and says so.
+    const std::string nothing[] = {
+        document(""),
+        "<FDT xmlns:x='urn:other'><x:DtmVariable name='PHYS/TAG_DESC'><x:Value><x:Display string='x'/>"
+        "</x:Value></x:DtmVariable></FDT>",
+        document(variable("PHYS/TAG_DESC", "x")),  // under a misspelt path
+    };
+    for (const auto& doc : nothing) {
+        refused.clear();
+        EXPECT_FALSE(f.px->SetParameters(doc, f.ctx, &doc == &nothing[2] ? "PHYS/TAG_DSC" : "", 64, &refused))
+            << doc;
+        ASSERT_FALSE(refused.empty()) << doc;
+        EXPECT_EQ(refused.back(), (RefusedVariable{"", VariableAnswer::Unknown})) << doc;
+    }
+    EXPECT_EQ(f.tag->TransientValue().asString(), "new");
+}

@@ -1,0 +1,140 @@
+// Parameter documents through the command-line frame: what a user may set, what a document
+// means, and what the frame says when the DTM does not take it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "host/CommandLineFrame.h"
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+std::string variable(const std::string& name, const std::string& value) {
+    return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
+           R"("/></fdt:Value></fdt:DtmVariable>)";
+}
+
+std::string document(const std::string& variables) {
+    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" + variables +
+           "</fdt:DtmVariables></DtmParameter></FDT>";
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The upper scale of the analog input that reads the mass flow, and the unit of that flow.
+constexpr const char* kLimit = "FUNC/1/AI/PV_SCALE/Up_Val";
+constexpr const char* kLimitUnit = "TRANS/1/FlowCori/MASS_FLOW_UNITS";
+
+class ParameterDocumentCommandTest : public testsupport::CommandLineFixture {
+  protected:
+    void SetUp() override {
+        CommandLineFixture::SetUp();
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    }
+    Result set(const std::string& doc, const std::string& path = "", const std::string& user = "") {
+        if (user.empty()) return run({"set", path, "-"}, doc);
+        return run({"--user", user, "set", path, "-"}, doc);
+    }
+    std::string display(const std::string& path) {
+        const Result r = run({"get", path});
+        const std::string key = R"(<fdt:Display string=")";
+        const size_t at = r.out.find(key);
+        if (at == std::string::npos) return "<none>";
+        return r.out.substr(at + key.size(), r.out.find('"', at + key.size()) - at - key.size());
+    }
+    void expectRefused(const Result& r, const std::vector<std::string>& parts) {
+        EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        for (const auto& part : parts) EXPECT_TRUE(has(r.err, part)) << part << "\n" << r.err;
+    }
+};
+
+TEST_F(ParameterDocumentCommandTest, ADocumentThatNamesNoParameterIsRefused) {
+    const std::string saved = read("project.qdv");
+    const struct {
+        std::string doc;
+        std::string path;
+    } cases[] = {
+        {"<FDT><Something/></FDT>", ""},
+        {R"(<FDT xmlns:x="urn:other"><x:DtmVariable name="PHYS/TAG_DESC"><x:Value><x:Display string="A"/>)"
+         "</x:Value></x:DtmVariable></FDT>",
+         ""},
+        {document(variable("PHYS/TAG_DESC", "A")), "PHYS/TAG_DSC"},
+        {document(variable("PHYS/TAG_DSC", "A")), ""},
+    };
+    for (const auto& c : cases) {
+        const Result r = set(c.doc, c.path);
+        expectRefused(r, {"names no parameter of the device"});
+        EXPECT_FALSE(has(r.out, "saved")) << r.out;
+    }
+    expectRefused(set(document(variable("PHYS/TAG_DSC", "A") + variable("PHYS/TAG_DESC", "A"))),
+                  {"'PHYS/TAG_DSC' not taken: unknown", "is unchanged"});
+    EXPECT_EQ(read("project.qdv"), saved);
+
+    const Result r = run({"get", "PHYS/NO_SUCH/"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "qdv730-frame: There are no parameters at 'PHYS/NO_SUCH/'\n");
+}
+
+TEST_F(ParameterDocumentCommandTest, ValuesThatDoNotFitAreRefusedWithTheirReason) {
+    const struct {
+        std::string name;
+        std::string value;
+        std::string why;
+    } cases[] = {
+        {"PHYS/TAG_DESC", std::string(33, 'A'), "out of range"},
+        {"PHYS/TAG_DESC", "caf\xc3", "not convertible"},
+        {"PHYS/TAG_DESC", "\xe6\xbc\xa2\xe5\xad\x97", "not convertible"},
+        {"PHYS/WRITE_LOCKING", "70000", "out of range"},
+        {"PHYS/WRITE_LOCKING", "many", "not convertible"},
+        {kLimit, "1e39[kg/s]", "out of range"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = display(c.name);
+        expectRefused(set(document(variable(c.name, c.value))), {"'" + c.name + "' not taken: " + c.why});
+        EXPECT_EQ(display(c.name), before) << c.name;
+    }
+}
+
+TEST_F(ParameterDocumentCommandTest, OnlyAUserAtTheParametersLevelChangesIt) {
+    const std::string doc = document(variable("PHYS/WRITE_LOCKING", "0"));
+    const std::string before = display("PHYS/WRITE_LOCKING");
+    ASSERT_NE(before, "0");
+    expectRefused(set(doc, "", "operator"), {"'PHYS/WRITE_LOCKING' not taken: not allowed"});
+    EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
+    // Sending back the value it has is no change.
+    EXPECT_EQ(set(document(variable("PHYS/WRITE_LOCKING", before)), "", "operator").status, host::kExitOk);
+
+    const Result r = set(doc, "", "maintenance");
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_EQ(display("PHYS/WRITE_LOCKING"), "0");
+}
+
+TEST_F(ParameterDocumentCommandTest, AValueInAnotherUnitIsConvertedNotRelabelled) {
+    // kg/h into the limit's kg/s.
+    ASSERT_EQ(display(kLimit).substr(display(kLimit).find('[')), "[kg/s]");
+    EXPECT_EQ(set(document(variable(kLimit, "36[kg/h]"))).status, host::kExitOk);
+    EXPECT_EQ(display(kLimit), "0.01[kg/s]");
+
+    // The block's unit in the same document, before or after the limit: the limit ends in it.
+    for (const bool unitFirst : {true, false}) {
+        ASSERT_EQ(set(document(variable(kLimitUnit, "1322"))).status, host::kExitOk);  // kg/s again
+        const std::string unit = variable(kLimitUnit, "1324");                         // kg/h
+        const std::string limit = variable(kLimit, "0.5[kg/s]");
+        const Result r = set(document(unitFirst ? unit + limit : limit + unit));
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        EXPECT_EQ(display(kLimit), "1800[kg/h]") << (unitFirst ? "unit first" : "unit last");
+    }
+
+    // A unit of another quantity refuses the variable.
+    const std::string before = display(kLimit);
+    expectRefused(set(document(variable(kLimit, "5[m³/h]"))), {"not taken: not convertible"});
+    EXPECT_EQ(display(kLimit), before);
+}
+
+}  // namespace

@@ -163,7 +163,8 @@ TEST_F(RobustnessDocumentTest, HostileParameterDocumentsAreRefusedAndChangeNothi
         EXPECT_FALSE(dtm->Context()->Parameters()->IsUpdating());
         EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
     }
-    // A sound document is still taken afterwards.
+    // A sound document is still taken afterwards, from a user allowed to set the tag.
+    dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)");
     EXPECT_TRUE(dtm->SetParameters("", fdt(variable("PHYS/TAG_DESC", "FT-101 AGAIN"))));
     EXPECT_EQ(item("PHYS/TAG_DESC")->TransientValue().toString(), "FT-101 AGAIN");
 }

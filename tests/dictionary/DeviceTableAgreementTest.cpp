@@ -68,7 +68,8 @@ TEST_F(DeviceTableAgreement, EveryAddressOfTheDeviceIsReachedByTheModel) {
 // The directory's entries: the model's slot and first index of each block, the device's
 // parameter count, which must span the block's addresses in the device exactly.
 TEST_F(DeviceTableAgreement, TheDirectoryNamesEveryBlockWithItsParameterCount) {
-    const auto* record = host::qdv730::defaultImage().find(1, 1);
+    const auto image = host::qdv730::defaultImage();  // the record points into it
+    const auto* record = image.find(1, 1);
     ASSERT_NE(record, nullptr);
     const int functionBlocks = modelValue("DEVICE_DIR/Comp_List_Dir_Entries/Number_FB");
     ASSERT_EQ(record->size(), 12u + 4u * (2 + functionBlocks));

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         return 0;
     }
-    // A document that parsed is written back to one that parses to the same.
-    if (FDT::parseCommunicationDocument(FDT::toXml(doc)) != doc) __builtin_trap();
+    // A document that parsed is written back to one that parses; characters XML cannot carry are
+    // written as U+FFFD, so from the written form on, writing and reading change nothing.
+    const FDT::CommunicationDocument written = FDT::parseCommunicationDocument(FDT::toXml(doc));
+    if (FDT::parseCommunicationDocument(FDT::toXml(written)) != written) __builtin_trap();
     return 0;
 }

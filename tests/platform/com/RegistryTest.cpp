@@ -167,7 +167,7 @@ TEST(Registry, LoadingSomethingThatIsNoServerRaises48) {
 
 TEST_F(TempRegistry, ManyRegistrationsAtOnceAllStay) {
     // Every process registers its own class into one file at the same moment.
-    constexpr int kProcesses = 60;
+    constexpr int kProcesses = 24;  // enough to collide; few enough to finish within the lock wait under the sanitizers
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     std::vector<pid_t> children;

@@ -10,7 +10,7 @@
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModel_DevDir.h"
-#include "dictionary/DataModel_ManuSpec.h"
+#include "dictionary/DataModel_Manufacturer.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "dictionary/DataModel_P3_PB.h"

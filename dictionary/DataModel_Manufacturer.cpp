@@ -1,4 +1,4 @@
-#include "dictionary/DataModel_ManuSpec.h"
+#include "dictionary/DataModel_Manufacturer.h"
 
 #include <optional>
 #include <string>

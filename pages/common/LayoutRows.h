@@ -44,6 +44,16 @@ inline ui::LayoutRow paramSite(Box b) {
     return row("PXKCTL01.ctlParamSite", "ctlParamSite1", -1, "", b, "", false);
 }
 
+// The frame of every top page: title bar on top, tab strip below it, the pages of the tabs on
+// one rectangle inside the strip, help button at the lower right, status bar at the bottom.
+inline constexpr Box kHeadline{0, 0, 9225, 975};
+inline constexpr Box kTabStrip{0, 1020, 9225, 5400};
+inline constexpr Box kTabPage{120, 1440, 8985, 4890};
+inline constexpr Box kTopHelpPane{120, 6480, 855, 375};
+inline constexpr Box kTopParamSite{1080, 6480, 480, 375};
+inline constexpr Box kHelpButton{7890, 6480, 1215, 375};
+inline constexpr Box kStatusBar{0, 6960, 9225, 510};
+
 // System colour of window text.
 inline constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
 

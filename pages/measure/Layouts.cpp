@@ -8,16 +8,6 @@ using namespace layout;
 
 namespace {
 
-// The frame of every top page: title bar on top, tab strip below it, the pages of the tabs on
-// one rectangle inside the strip, help button at the lower right, status bar at the bottom.
-constexpr Box kHeadline{0, 0, 9225, 975};
-constexpr Box kTabStrip{0, 1020, 9225, 5400};
-constexpr Box kTabPage{120, 1440, 8985, 4890};
-constexpr Box kTopHelpPane{120, 6480, 855, 375};
-constexpr Box kTopParamSite{1080, 6480, 480, 375};
-constexpr Box kHelpButton{7890, 6480, 1215, 375};
-constexpr Box kStatusBar{0, 6960, 9225, 510};
-
 constexpr Box kPageHelpPane{8040, 60, 855, 405};
 constexpr Box kPageParamSite{8040, 540, 480, 375};
 

@@ -52,3 +52,18 @@ grep ' write slot=0 index=18 ' bus.log | sed 's/^/  /'
 
 step "the saved project, opened again"
 show PHYS/TAG_DESC
+
+# The pages print themselves as text; these show the lines that matter.
+step "the offline page: the tag typed into the identification page"
+"$frame" page 10 tab TabStrip ctlIdent type 'ctlIdent.ctlParameter(0)' FT-203 |
+  grep -E '^  ctlIdent:|tag=PHYS/(TAG_DESC|DESCRIPTOR) ' | sed 's/^/  /'
+
+step "the edit downloaded to the simulated device (kept in device.img)"
+: >bus.log
+"$frame" --device device.img --bus-log bus.log download
+grep ' write slot=0 index=18 ' bus.log | sed 's/^/  /'
+
+step "the online page: zero-point adjustment started on the device"
+"$frame" --device device.img page 20 answer yes click ctlCalib.cmdZeroAdjust wait 2500 |
+  grep -E '^Message:|pnlOnOffline|tag=~/ZERO_POINT_ADJUST ' | sed 's/^/  /'
+echo "  the device's ZERO_POINT_ADJUST (slot 9, index 29) in device.img: $(sed -n 's/^9 29 //p' device.img)"

@@ -1,6 +1,6 @@
 """Parameter entries shared by the blocks: block object, block head, alarm records, views."""
 
-from lists import MODES, MODE_BITS, ALARM_BITS_WORD, ALARM_BITS_BYTES, ALARM_STATE, ALARM_UNACK, QUALITY
+from lists import MODES, MODE_BITS, ALARM_BITS_WORD, ALARM_BITS_BYTES, ALARM_STATE, ALARM_UNACK, QUALITY_BITS
 
 
 def block_object(P, prefix, kind):
@@ -139,6 +139,6 @@ VIEW_HEAD = [("ST_REV", "ST_REV"), ("MODE_BLK_Actual", "MODE_BLK/Actual"),
 def status_members(P, prefix, value_en, value_de, kind="m"):
     from lists import LIMITS
     P(prefix + "StatusQuality", kind, ("Status quality", "Quality of %s: good, uncertain or bad, with its cause." % value_en),
-      ("Statusqualität", "Qualität von %s: gut, unsicher oder schlecht, mit Ursache." % value_de), vl=QUALITY)
+      ("Statusqualität", "Qualität von %s: gut, unsicher oder schlecht, mit Ursache." % value_de), vl=QUALITY_BITS)
     P(prefix + "StatusLimit", kind, ("Status limit", "Whether %s is limited low, high or constant." % value_en),
       ("Statusgrenze", "Ob %s unten, oben begrenzt oder konstant ist." % value_de), vl=LIMITS)

@@ -70,6 +70,9 @@ QUALITY = [(0x00, "Bad: non-specific", "Schlecht: unspezifisch"),
            (0xD8, "Good (cascade): do not select", "Gut (Kaskade): nicht auswählen"),
            (0xE0, "Good (cascade): local override", "Gut (Kaskade): lokaler Eingriff"),
            (0xE4, "Good (cascade): initiate fail-safe", "Gut (Kaskade): Fail-Safe auslösen")]
+# The quality member of a status byte holds bits 2 to 7 alone, shifted down: the same list by
+# quality number (0x80 "Good: ok" is 32).
+QUALITY_BITS = [(v >> 2, en, de) for v, en, de in QUALITY]
 LIMITS = [(0, "Not limited", "Nicht begrenzt"),
           (1, "Low limited", "Unten begrenzt"),
           (2, "High limited", "Oben begrenzt"),

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 
+#include "dtm/GuiFunctions.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace tooltest {
@@ -55,6 +57,37 @@ TEST_F(ToolFrameCommand, TheMonitorOpensOnlyWhereTheSettingsOfferIt) {
     EXPECT_TRUE(r.out.starts_with("ctl_TR_Monitor\n")) << r.out;
     EXPECT_TRUE(has(r.out, R"(chkDisplayReadResponse: CheckBox "Read responses" value=1)")) << r.out;
     EXPECT_TRUE(has(r.out, R"(txt_TransResps: TextBox text="")")) << r.out;
+}
+
+// Every function the DTM offers opens its page, the online ones on the simulated device.
+TEST_F(ToolFrameCommand, EveryGuiFunctionOpensItsPage) {
+    offerMonitor();
+    for (const auto& f : QDV730DTM::kGuiFunctions) {
+        const Result r = run({"--device", path("device.img"), "page", std::to_string(f.id)});
+        EXPECT_EQ(r.status, host::kExitOk) << f.id << ": " << r.err;
+        EXPECT_TRUE(r.out.starts_with(std::string(f.pageClass) + "\n")) << f.id << ": " << r.out.substr(0, 200);
+        EXPECT_FALSE(has(r.out, "failed")) << f.id;
+    }
+}
+
+// The whole device's documentation holds every field that a documented page documents.
+TEST_F(ToolFrameCommand, TheDeviceDocumentationListsTheFieldsOfEveryDocumentedPage) {
+    const auto names = [](const std::string& doc) {
+        std::set<std::string> out;
+        static const std::regex name("DocumentVariable name=\"([^\"]+)\"");
+        for (auto it = std::sregex_iterator(doc.begin(), doc.end(), name); it != std::sregex_iterator(); ++it)
+            out.insert((*it)[1]);
+        return out;
+    };
+    const Result whole = run({"doc"});
+    ASSERT_EQ(whole.status, host::kExitOk) << whole.err;
+    const auto all = names(whole.out);
+    for (const auto& f : QDV730DTM::kGuiFunctions) {
+        if (f.documentationFlag == 0) continue;
+        const Result page = run({"doc", std::to_string(f.id)});
+        ASSERT_EQ(page.status, host::kExitOk) << f.id << ": " << page.err;
+        for (const auto& n : names(page.out)) EXPECT_TRUE(all.count(n)) << f.id << " documents " << n;
+    }
 }
 
 TEST_F(ToolFrameCommand, TheMethodAnalysisRunsToItsResult) {

@@ -52,6 +52,14 @@ std::string writableOnly(const std::string& document, const PXKRT02::IDTMContext
     return xml::toString(doc);
 }
 
+size_t variableCount(const std::string& document) {
+    size_t n = 0;
+    for (size_t at = document.find("DtmVariable name="); at != std::string::npos;
+         at = document.find("DtmVariable name=", at + 1))
+        ++n;
+    return n;
+}
+
 void GetParameters(benchmark::State& state) {
     BenchFrame b;
     auto parameters = com::query<FDT::IDtmParameter>(b.newInstance("D"));
@@ -90,7 +98,10 @@ void SetParameters(benchmark::State& state) {
     }
     state.counters["doc_bytes"] = static_cast<double>(uploaded.size());
     state.counters["whole_bytes"] = static_cast<double>(uploadedWhole.size());
+    state.counters["vars"] = static_cast<double>(variableCount(uploaded));
+    state.counters["whole_vars"] = static_cast<double>(variableCount(uploadedWhole));
     state.counters["all_taken"] = allTaken;
+    state.SetLabel("writable variables of the whole set");
 }
 BENCHMARK(SetParameters)->Unit(benchmark::kMillisecond);
 

@@ -62,17 +62,30 @@ rows = [
     ("project load", ms("ProjectLoad"), "ms", None),
     ("project save + load", sum_of(ms("ProjectSave"), ms("ProjectLoad")), "ms", 5),
     ("GetParameters, whole set", ms("GetParameters"), "ms", 10),
-    ("SetParameters, whole set", ms("SetParameters"), "ms", 10),
-    ("GetDocumentation, whole device", ms("GetDocumentation"), "ms", None),
+    ("SetParameters, writable variables", ms("SetParameters"), "ms", 10),
+    ("GetDocumentation, whole device (pages' parameters)", ms("GetDocumentation"), "ms", None),
 ]
+page_functions = [10, 20, 31, 32, 33, 34, 40, 50, 60, 65, 70, 80, 90, 110]
+for f in page_functions:
+    rows.append((f"page {f}: open + release", ms(f"PageOpen/function:{f}"), "ms", 5))
+rows.append(("page 70 with the transducer tab", ms("PageOpenProfileTransducer"), "ms", 5))
+for f in (31, 50):
+    rows.append((f"page {f}: one cyclic tick", cpu_us(f"PageTick/function:{f}"), "us", 500))
+rows.append(("page 10: language switch (en <-> de)", ms("PageLanguage"), "ms", 2))
+for f in page_functions:
+    rows.append((f"page {f}: memory while open",
+                 counter(f"PageMemory/function:{f}/iterations:1", "KB_open"), "KB", 300))
+skipped = {b["name"]: b["error_message"] for b in json.load(open(sys.argv[1]))["benchmarks"] if "error_message" in b}
 elements = counter("NewInstance", "elements")
 print()
-print(f"{'figure (CPU)':40} {'measured':>12} {'target':>10}  verdict")
+print(f"{'figure (CPU)':52} {'measured':>12} {'target':>10}  verdict")
 for what, value, unit, target in rows:
     shown = "n/a" if value is None else f"{value:.3g} {unit}"
     goal = "" if target is None else f"< {target} {unit}"
     verdict = "" if target is None or value is None else ("ok" if value < target else "MISSED")
-    print(f"{what:40} {shown:>12} {goal:>10}  {verdict}")
+    print(f"{what:52} {shown:>12} {goal:>10}  {verdict}")
 if elements is not None:
     print(f"\nelements per instance: {elements:.0f}")
+for name, why in skipped.items():
+    print(f"skipped {name}: {why}")
 EOF

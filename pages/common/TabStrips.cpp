@@ -321,7 +321,9 @@ void BlockTabStrip::ParameterChanged(const std::shared_ptr<clsDataElement>& elem
         updateFromSelector(element->TransientValue());
         return;
     }
-    if (!variant_.channel) return;
+    // Every lookup gives a block's CHANNEL element: any other element re-captions no tab, and
+    // asking each tab's lookup for every value a cycle reads costs more than the refresh itself.
+    if (!variant_.channel || !element->Name().ends_with("/CHANNEL")) return;
     // Re-captioned by key: the tab whose block's CHANNEL this is, wherever it stands.
     std::shared_ptr<PXKRT02::IDictionarySection> section;
     for (const auto& tab : strip().tabs()) {

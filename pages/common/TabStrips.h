@@ -61,7 +61,7 @@ struct AllowedTabControl {
 
 class BlockTabStrip;
 
-// The CHANNEL element of a tab's block; nullptr when there is none.
+// The CHANNEL element of a tab's block (a name ending in "/CHANNEL"); nullptr when there is none.
 using ChannelLookup =
     std::function<std::shared_ptr<clsDataElement>(const BlockTabStrip&, const std::string& name, int16_t block)>;
 

@@ -92,7 +92,6 @@ void ctlBar::RangeMax(const V& v) {
 void ctlBar::setRange(const V& v, bool min) {
     const int32_t requested = min ? Scale::kDispRangeMin : Scale::kDispRangeMax;
     const int32_t actual = min ? Scale::kDispActualRangeMin : Scale::kDispActualRangeMax;
-    if (com::equals(v, V(com::getProperty(scale_, actual).toDouble()))) return;
     double d = 0;
     try {
         // Through its text in the user's locale, as the user would have typed it.
@@ -101,6 +100,9 @@ void ctlBar::setRange(const V& v, bool min) {
         WriteTrace(min ? "ctlBar-Let RangeMin" : "ctlBar-Let RangeMax", "not a number, range kept", nullptr);
         return;
     }
+    // Compared after the same conversion: a single-precision limit never equals its double
+    // text, and a cyclic page hands the same limits in again at every tick.
+    if (d == com::getProperty(scale_, actual).toDouble()) return;
     com::putProperty(scale_, requested, V(d));
     com::putProperty(scale_, actual, V(com::getProperty(scale_, requested).toDouble()));
     repaint();

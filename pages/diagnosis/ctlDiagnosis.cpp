@@ -171,6 +171,7 @@ void ctlDiagnosis::ParameterChangedCtl(const std::shared_ptr<clsDataElement>& el
         return;
     }
     // The selected block tab was re-captioned with its channel: the view's frame follows.
+    if (!element->Name().ends_with("/CHANNEL")) return;
     const ui::TabPtr selected = tabs().strip().selectedItem();
     const ProfibusBlockFlags c = selected ? classOf(tabs(), selected->key()) : pbfNoneBlock;
     if (c != pbfFunctionAIBlock && c != pbfFunctionTOTBlock) return;

@@ -92,6 +92,12 @@ TEST(ctlBar, UnchangedValuesDoNotRepaint) {
     EXPECT_EQ(bar->repaints(), before);
     bar->Value(V(11.0));
     EXPECT_GT(bar->repaints(), before);
+
+    // A limit of single precision (as the device gives it) handed in again, as at every tick.
+    bar->RangeMax(V(100.1f));
+    const int afterSingle = bar->repaints();
+    bar->RangeMax(V(100.1f));
+    EXPECT_EQ(bar->repaints(), afterSingle);
 }
 
 TEST(ctlBar, RangeIsReadInTheUsersLocaleAndKeptWhenNotANumber) {

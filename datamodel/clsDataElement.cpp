@@ -718,6 +718,14 @@ VariableText variableText(const NodeOps& ops, const xml::Node& node, int32_t val
     return t;
 }
 
+// The display text exactly as the document gives it, unit included.
+std::optional<std::string> rawDisplayText(const NodeOps& ops, const xml::Node& node) {
+    xml::Node display = node.child("fdt:Value").child("fdt:Display");
+    const Variant str = display ? ops.attribute(display, "string") : Variant();
+    if (!str.isString()) return std::nullopt;
+    return str.asString();
+}
+
 void takeStatus(clsDataElement& e, const NodeOps& ops, const xml::Node& node) {
     const Variant status = ops.attribute(node, "statusFlag");
     if (status.isString()) {
@@ -847,9 +855,12 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
     const bool allowed =
         !secret_ && userLevel(context) >= requiredUserLevel_ && !(status_ & sf::WriteProtected);
     if (!allowed) {
+        // Unchanged also where the text is the one this element writes itself: a value that
+        // does not read back (none yet, a unit of its own) is still no edit.
         const bool unchanged = !secret_ && !newDescriptor &&
                                (checked == VariableAnswer::NothingToTake ||
-                                (checked == VariableAnswer::Taken && IsVariantEqual(value, transient_)));
+                                (checked == VariableAnswer::Taken && IsVariantEqual(value, transient_)) ||
+                                (text.present && ownDisplayText(context) == rawDisplayText(ops, node)));
         return (!text.present && !newDescriptor) || unchanged ? VariableAnswer::NothingToTake
                                                               : VariableAnswer::NotAllowed;
     }
@@ -863,6 +874,19 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
     return VariableAnswer::Taken;
 }
 
+Variant clsDataElement::displayValue(const IDTMContextPtr& context) const {
+    const bool isFloat = valueType_ == vt::Float || valueType_ == vt::Double;
+    return isFloat ? Variant(dtmDisplayText(context)) : transient_;
+}
+
+std::optional<std::string> clsDataElement::ownDisplayText(const IDTMContextPtr& context) const {
+    try {
+        return displayValue(context).toString();
+    } catch (const com::Error&) {
+        return std::nullopt;  // a value with no text (an array, Null)
+    }
+}
+
 bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {
     const NodeOps ops(context);
     ops.setAttribute("descriptor", Variant(description_), node);
@@ -872,8 +896,7 @@ bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& co
         ops.setAttribute("readAccess", Variant(relIndex_ >= 0), value);
         ops.setAttribute("writeAccess", Variant(relIndex_ >= 0), value);
         xml::Node display = ops.addElement("fdt:Display", value);
-        const bool isFloat = valueType_ == vt::Float || valueType_ == vt::Double;
-        ops.setAttribute("string", isFloat ? Variant(dtmDisplayText(context)) : transient_, display);
+        ops.setAttribute("string", displayValue(context), display);
     }
     ops.setAttribute("statusFlag", Variant(Validity() ? "ok" : "invalid"), node);
     return true;

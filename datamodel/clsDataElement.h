@@ -384,6 +384,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool inRanges(double value, bool singlePrecision) const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
     std::string dtmDisplayText(const PXKRT02::IDTMContextPtr& context) const;
+    // What a parameter document shows as this element's value, and that as text where it has one.
+    com::Variant displayValue(const PXKRT02::IDTMContextPtr& context) const;
+    std::optional<std::string> ownDisplayText(const PXKRT02::IDTMContextPtr& context) const;
     bool namedBy(const std::string& variableName) const;
     // The value of a variable's text for a frame's document, or why there is none.
     PXKRT02::VariableAnswer documentValue(const std::string& text, const std::optional<std::string>& unit,

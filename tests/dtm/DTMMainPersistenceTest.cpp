@@ -1,5 +1,7 @@
 // Project load and save, parameter documents.
 
+#include <regex>
+
 #include "platform/archive/IArchive.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IDeviceIdentity.h"
@@ -109,6 +111,23 @@ TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulk
     EXPECT_NE(trace.find("ParameterPath= "), std::string::npos);
     EXPECT_NE(trace.find("XML Begin"), std::string::npos);
     EXPECT_NE(trace.find("Parameter settings at functions end: "), std::string::npos);
+}
+
+// A frame may hand the DTM's own document back: write-protected values it holds unchanged
+// (an empty channel, a value in a unit of its own) are no edit, so nothing is refused.
+TEST_F(DTMMainTest, TheWholeDocumentOfTheInstanceIsTakenBackUnchanged) {
+    newInstance();
+    // The data set's own status says that a frame's document was applied; every value stays.
+    const auto values = [this] {
+        static const std::regex status(R"(<fdt:DtmVariable name="~/DataStatus"[^]*?</fdt:DtmVariable>)");
+        return std::regex_replace(dtm->GetParameters(""), status, "");
+    };
+    for (const char* user : {"operator", "planningEngineer"}) {
+        dtm->Config(std::string(R"(<FDT><UserInformation userLevel=")") + user + R"("/></FDT>)");
+        const std::string before = values();
+        EXPECT_TRUE(dtm->SetParameters("", dtm->GetParameters(""))) << user;
+        EXPECT_EQ(values(), before) << user;
+    }
 }
 
 TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {

@@ -32,11 +32,14 @@ std::vector<std::shared_ptr<ctlParameter>> ctlParamSite::hostFields() const {
     return out;
 }
 
-template <class F>
-void ctlParamSite::forEachLink(F f) {
+template <class F, class Keep>
+void ctlParamSite::forEachLink(F f, Keep keep) {
     std::exception_ptr first;
-    auto copy = links_;  // a link's work may reach back into the site
-    for (auto& link : copy) {
+    // A copy: a link's work may reach back into the site.
+    std::vector<IPrivateParamLinkPtr> chosen;
+    for (const auto& link : links_)
+        if (keep(*link)) chosen.push_back(link);
+    for (auto& link : chosen) {
         try {
             f(*link);
         } catch (...) {
@@ -94,9 +97,8 @@ void ctlParamSite::Exit() {
 
 void ctlParamSite::ParameterChanged(const PXKRT02::IPrivateDataElementPtr& element) {
     if (!element) return;
-    forEachLink([&](IPrivateParamLink& l) {
-        if (l.DataElement() == element) l.UpdateParameter();
-    });
+    forEachLink([](IPrivateParamLink& l) { l.UpdateParameter(); },
+                [&](IPrivateParamLink& l) { return l.DataElement() == element; });
 }
 
 void ctlParamSite::ParameterSetChanged() {

@@ -64,7 +64,13 @@ class ctlParamSite : public ui::UserControl {
 
   private:
     template <class F>
-    void forEachLink(F f);
+    void forEachLink(F f) {
+        forEachLink(f, [](IPrivateParamLink&) { return true; });
+    }
+    // Only the links keep() chooses; the others are not even copied (a cycle announces many
+    // values to a site of many links).
+    template <class F, class Keep>
+    void forEachLink(F f, Keep keep);
 
     PXKRT02::IDTMContextPtr context_;
     std::vector<IPrivateParamLinkPtr> links_;

@@ -19,16 +19,31 @@ int hexValue(char c) {
     return -1;
 }
 
-void fillRandom(std::array<uint8_t, 16>& b) {
+void fillFromSystem(uint8_t* out, size_t size) {
     size_t got = 0;
-    while (got < b.size()) {
-        ssize_t n = ::getrandom(b.data() + got, b.size() - got, 0);
+    while (got < size) {
+        ssize_t n = ::getrandom(out + got, size - got, 0);
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    if (got == b.size()) return;
+    if (got == size) return;
     std::random_device rd;
-    for (auto& byte : b) byte = static_cast<uint8_t>(rd());
+    for (size_t i = got; i < size; ++i) out[i] = static_cast<uint8_t>(rd());
+}
+
+// Ids only need to be unique, not secret: the system's randomness seeds a generator once per
+// thread, so the many ids of a busy bus (one per transaction) cost no system call each.
+void fillRandom(std::array<uint8_t, 16>& b) {
+    thread_local std::mt19937_64 generator = [] {
+        std::array<uint32_t, 8> seed{};
+        fillFromSystem(reinterpret_cast<uint8_t*>(seed.data()), sizeof seed);
+        std::seed_seq sequence(seed.begin(), seed.end());
+        return std::mt19937_64(sequence);
+    }();
+    for (size_t i = 0; i < b.size(); i += 8) {
+        const uint64_t word = generator();
+        for (size_t k = 0; k < 8; ++k) b[i + k] = static_cast<uint8_t>(word >> (8 * k));
+    }
 }
 
 }  // namespace

@@ -418,8 +418,9 @@ void RefreshDependentValues(const std::shared_ptr<clsDataElement>& element,
     }
 }
 
-void ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
+bool ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
                         const clsDataElement& unitElement) {
+    bool changed = false;
     const auto validation = com::query<IModelValidationState>(dataModel);
     const bool completeValidation = validation && validation->ProcessingCompleteValidation();
     for (const auto& layer : kLayers) {
@@ -439,7 +440,9 @@ void ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataM
             (element.*layer.setValue)(com::Variant(com::Variant(converted).toSingle()));
         }
         (element.*layer.setUnit)(newUnit.toInteger());
+        changed = true;
     }
+    return changed;
 }
 
 bool IsInvalidFloat(const com::Variant& value) {

@@ -199,8 +199,9 @@ void SetSlotAndIndex(clsDataElement& element);
 std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameters, const std::string& path);
 
 // Converts the device, transient and persistent value of element into the unit codes that
-// unitElement holds in the same layers, and records the new codes. Announces nothing.
-void ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
+// unitElement holds in the same layers, and records the new codes. Announces nothing; says
+// whether any layer had another unit.
+bool ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
                         const clsDataElement& unitElement);
 
 // True for a number that the display formats of the block rules show with an exponent.

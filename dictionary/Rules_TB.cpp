@@ -47,8 +47,8 @@ constexpr const char* kZeroPointDisplay = "~/ZERO_POINT_ADJUST";
 void convertAndAnnounce(PXKRT02::IParameters& parameters, const std::string& path,
                         const clsDataElement& unitElement) {
     const auto e = GetElement(parameters, path);
-    ConvertElementUnit(parameters.DataModel(), *e, unitElement);
-    parameters.NotifyChanged(e, "");
+    // A unit read again unchanged (every cycle reads the units) converts and shows nothing new.
+    if (ConvertElementUnit(parameters.DataModel(), *e, unitElement)) parameters.NotifyChanged(e, "");
 }
 
 void applyUnitRules(std::span<const UnitRule> rules, int16_t blockNumber,

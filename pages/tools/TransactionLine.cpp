@@ -21,8 +21,13 @@ xml::Node child(const xml::Node& node, const char* localName) {
     return {};
 }
 
+// A value of the document becomes part of one log line: a control character (also one written
+// as "&#10;") would break or forge lines, so it shows as a blank.
 std::string attr(const xml::Node& node, const char* name) {
-    return node ? node.attribute(name).value() : "";
+    std::string value = node ? node.attribute(name).value() : "";
+    for (char& c : value)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return value;
 }
 
 // An attribute of the response, else of its part that carries it in this frame's documents.

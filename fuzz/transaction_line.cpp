@@ -8,10 +8,34 @@
 #include <string_view>
 
 #include "pages/tools/TransactionLine.h"
+#include "platform/xml/Document.h"
 
 namespace {
 
 constexpr const char* kPrefixes[] = {"ConnResp  ", "DiscResp  ", "ReadResp  ", "WritResp  ", "--Abort--", "CommErr   "};
+
+bool localNamed(const xml::Node& node, std::string_view name) {
+    std::string_view n = node.name();
+    if (const size_t colon = n.find(':'); colon != std::string_view::npos) n.remove_prefix(colon + 1);
+    return n == name;
+}
+
+xml::Node childNamed(const xml::Node& node, std::string_view name) {
+    for (xml::Node c : node.children())
+        if (c.type() == pugi::node_element && localNamed(c, name)) return c;
+    return {};
+}
+
+// Whether the data part of the document's read response, where the bytes come from, has the
+// secret address.
+bool dataPartIsSecret(std::string_view response) {
+    xml::Document doc;
+    if (!xml::loadText(doc, response)) return false;
+    const xml::Node data = childNamed(childNamed(doc, "FDT"), "ReadResponse");
+    const xml::Node part = data ? childNamed(data, "CommunicationData") : xml::Node();
+    return part && std::string_view(part.attribute("slot").value()) == "0" &&
+           std::string_view(part.attribute("index").value()) == "72";
+}
 
 bool startsWithKnownPrefix(const std::string& line) {
     for (const char* p : kPrefixes)
@@ -47,5 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string hidden = QDV730DTM::TransactionResponseLine(response, kinds, [](auto&, auto&) { return true; });
     if (line.starts_with("ReadResp") && !hidden.ends_with("  Bytes=<hidden>")) __builtin_trap();
     if (line != withoutSecret && line != hidden) __builtin_trap();
+    if (line.starts_with("ReadResp") && dataPartIsSecret(response) && line != hidden) __builtin_trap();
     return 0;
 }

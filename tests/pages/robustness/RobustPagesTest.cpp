@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/tools/TransactionLine.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace robusttest {
@@ -83,6 +84,14 @@ const PageRun kRuns[] = {
     {"WriteLock", {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click",
                    "ctlProtect.cmdWriteLockActivate", "wait", "20000"}},
 };
+
+// Test names say the case; the values need not be printed.
+void PrintTo(const PageRun& r, std::ostream* os) {
+    *os << r.name;
+}
+void PrintTo(const DeviceFault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class DeviceFaults : public RobustPages,
                      public ::testing::WithParamInterface<std::tuple<PageRun, DeviceFault>> {};
@@ -156,6 +165,10 @@ const Typed kTyped[] = {
     {"AddressFraction", kAddress, "ctlParameter2", kNewAddress, "12.5", "12"},
     {"CurrentAddressHigh", kAddress, "ctlParameter1", "~/Address", "300", std::nullopt},
 };
+
+void PrintTo(const Typed& t, std::ostream* os) {
+    *os << t.name;
+}
 
 class HostileInput : public RobustPages, public ::testing::WithParamInterface<Typed> {};
 
@@ -297,6 +310,29 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
         EXPECT_FALSE(has(image, "\n0 34 0000")) << c.name;
         EXPECT_TRUE(has(r.out, "ctlCycle: ctlCycle cycling")) << c.name << "\n" << r.out;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hostile responses on the transaction monitor: one line each, and the bytes of a secret address
+// never show, whichever address the document writes where.
+
+TEST(MonitorLine, HostileResponsesGiveOneLineAndHideSecretBytes) {
+    const QDV730DTM::MonitorKinds all{true, true, true, true, true, true};
+    const auto secret = [](const std::string& slot, const std::string& index) { return slot == "0" && index == "72"; };
+    const std::string fdt = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)";
+    const struct {
+        std::string doc;
+        std::string line;
+    } cases[] = {
+        {fdt + R"(<ReadResponse slot="1" index="8"><fdt:CommunicationData slot="0" index="72" data="313233"/></ReadResponse></FDT>)",
+         "ReadResp  slot=1  index=8  errcode=  Bytes=<hidden>"},
+        {fdt + R"(<ReadResponse slot="0" index="72"><fdt:CommunicationData slot="1" index="8" data="313233"/></ReadResponse></FDT>)",
+         "ReadResp  slot=0  index=72  errcode=  Bytes=<hidden>"},
+        {fdt + R"(<fdt:CommunicationError tag="T" errorCode="5" descriptor="a&#13;&#10;ReadResp  forged&#9;x"/></FDT>)",
+         "CommErr   commError=  tag=T  errcode=5  descriptor=a  ReadResp  forged x"},
+        {fdt + R"(<WriteResponse slot="1&#10;" index="&#0;"/></FDT>)", "WritResp  slot=1   index=  errcode="},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QDV730DTM::TransactionResponseLine(c.doc, all, secret), c.line) << c.doc;
 }
 
 }  // namespace

@@ -94,6 +94,7 @@ void ctlCalib::cmdZeroAdjust_Click() {
     const DeviceWrite::Request start[] = {{path.c_str(), true}};
     write_.Run(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
                "ExecuteDataExchangeRequests failed", [&] {
+                   valueBeforeStart_ = GetDTMContext()->Parameters()->Item(path)->TransientValue();
                    write_.SetCommand(path.c_str(), com::Variant(devcmd::kStartZeroPointAdjust));
                    Trace("cmdZeroAdjust_Click", "AddDataExchangeRequest executed");
                });
@@ -163,7 +164,13 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
             Trace("IPrivateProcess_OnProcessFinished", "UpdateZeroPointAdjust was called");
             if (request->IsWriteRequest()) {
                 write_.group()->CloseConnection();
-                if (!request->HasFailed()) chkCycle_->setValue(1);
+                if (!request->HasFailed()) {
+                    chkCycle_->setValue(1);
+                } else if (element->Name() == adjustPath()) {
+                    // The device did not take the start: the value it had, not the command, is
+                    // what the display follows, or a refused start would read as started.
+                    element->TransientValue(valueBeforeStart_);
+                }
             }
         }
     } else if (IsSameText(processId, m_ReadProcessId)) {

@@ -93,7 +93,9 @@ void ctlProtect::cmdServiceCode_Click() {
     auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kServiceCode));
     const com::Variant code = element->TransientValue();
     const std::string label = element->Label();
-    if (com::len(code.isString() ? code.asString() : std::string()) != kCodeLength) {
+    // A typed text the field refused leaves the old value behind: that is no code to send either.
+    const bool refused = (element->StatusFlags() & sf::InputErrorMask) != 0;
+    if (refused || com::len(code.isString() ? code.asString() : std::string()) != kCodeLength) {
         Trace("cmdServiceCode_Click", "Invalde Code");
         GetDTMContext()->MsgBox(write_.Question("invalde_code", label), PXKRT02::msgbox::Exclamation);
         if (!codeInTransfer_) ForgetServiceCode();

@@ -21,8 +21,13 @@ xml::Node child(const xml::Node& node, const char* localName) {
     return {};
 }
 
+// A value of the document becomes part of one log line: a control character (also one written
+// as "&#10;") would break or forge lines, so it shows as a blank.
 std::string attr(const xml::Node& node, const char* name) {
-    return node ? node.attribute(name).value() : "";
+    std::string value = node ? node.attribute(name).value() : "";
+    for (char& c : value)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return value;
 }
 
 // An attribute of the response, else of its part that carries it in this frame's documents.
@@ -61,9 +66,11 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
         if (xml::Node n = child(root, "ReadResponse"); n && kinds.read) {
             const xml::Node data = child(n, "CommunicationData");
             std::string line = "ReadResp" + addressFields(n, data) + "  errcode=" + errorCode(n) + "  Bytes=";
-            const std::string slot = attrOr(n, "slot", data, "slot");
-            const std::string index = attrOr(n, "index", data, "index");
-            if (secret && secret(slot, index))
+            // The bytes belong to the data part's address, which the line may not show: either
+            // address being secret hides them.
+            const bool hidden = secret && (secret(attrOr(n, "slot", data, "slot"), attrOr(n, "index", data, "index")) ||
+                                           secret(attr(data, "slot"), attr(data, "index")));
+            if (hidden)
                 line += "<hidden>";
             else
                 line += data && data.attribute("byteArray") ? attr(data, "byteArray") : attr(data, "data");

@@ -17,6 +17,7 @@
 #include "platform/os/Settings.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDeviceIdentity.h"
+#include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StandardControls.h"
@@ -118,12 +119,28 @@ bool ctlMethodAnalysis::SetRunningFlag() {
     } catch (const com::Error&) {
         // a value that is no Boolean holds nothing
     }
+    if (held && !AnotherMethodRuns()) {
+        // Left by a page that went without ending its method, or restored with a saved project:
+        // no open page holds it.
+        Trace("SetRunningFlag", "Lock held by no open page, taken over");
+        held = false;
+    }
     if (held) {
         Message("unable_to_start_method", 48);
         return false;
     }
     setLock(true);
     return true;
+}
+
+bool ctlMethodAnalysis::AnotherMethodRuns() const {
+    auto guis = GetDTMContext()->GUIs();
+    if (!guis) return false;
+    for (const auto& id : guis->OpenGUIs()) {
+        auto page = std::dynamic_pointer_cast<ctlMethodAnalysis>(guis->GetGUI(id));
+        if (page && page.get() != this && page->IsMethodRunning()) return true;
+    }
+    return false;
 }
 
 void ctlMethodAnalysis::ResetRunningFlag() {

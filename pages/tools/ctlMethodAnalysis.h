@@ -19,6 +19,8 @@ class ctlMethodAnalysis : public PageBase {
     bool IsMethodRunning() const { return methodState_ >= 1; }
     void ChangeState(int16_t newState);
     bool SetRunningFlag();
+    // Whether another open page of this DTM is in the middle of its method.
+    bool AnotherMethodRuns() const;
     void ResetRunningFlag();
 
     // Where the file is written: the library folder, or the configured output folder when that

@@ -389,8 +389,10 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         // Invalid UTF-8 and characters the device's code page lacks do not come back unchanged.
         if (PXKRT02::windows1252ToUtf8(codes) != text) return ie::NotValid;
         if (valueTypeLength_ > 0 && codes.size() > static_cast<size_t>(valueTypeLength_)) return ie::TooLong;
+        // A visible string holds printable characters only: a control character (NUL among them)
+        // would be cut or replaced in every document and on the terminal.
         for (unsigned char c : codes)
-            if (!inRanges(c, false)) return ie::CharNotAllowed;
+            if (c < 0x20 || c == 0x7F || !inRanges(c, false)) return ie::CharNotAllowed;
         return 0;
     }
 

@@ -44,6 +44,24 @@ ControlPtr child(const UserControl& uc, const std::string& ref) {
     return c ? c : uc.item(ref);
 }
 
+// Control characters a user typed (escape sequences among them) are shown as \xNN, never sent
+// to the terminal; line breaks and tabs of multi-line texts stay.
+std::string printable(const std::string& s) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char ch : s) {
+        if ((ch < 0x20 && ch != '\n' && ch != '\r' && ch != '\t') || ch == 0x7F) {
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 0xF];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
+
 std::string quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -159,7 +177,7 @@ std::string describeControl(const Control& c) {
     if (!st.empty()) line += " " + st;
     if (!c.visible()) line += " hidden";
     if (!c.enabled() && c.kind() != ControlKind::Timer) line += " disabled";
-    return line;
+    return printable(line);
 }
 
 std::string dumpPage(const UserControl& page) {

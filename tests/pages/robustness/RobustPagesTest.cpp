@@ -140,13 +140,13 @@ const std::string kThreshold = "TRANS/1/FlowCori/MANU/_low_flow_threshold";
 const std::string kNewAddress = "~/NewAddress";
 const std::string kIdentField = "ctlIdent.ctlParameter(0)";
 const std::string kThresholdField = "ctlInput.ctlInpCtrlParam.ctlParameter(2)";
-const std::string kReplacement = "\xef\xbf\xbd";
 
 const Typed kTyped[] = {
     // The field takes as many characters as the element holds.
     {"TagLong", kOffline, kIdentField, kTag, kLong, std::string(32, 'A')},
-    // Control characters are kept; the parameter document shows them replaced.
-    {"TagControl", kOffline, kIdentField, kTag, "ab\x01\x07\x1b[2Jcd", "ab" + kReplacement + kReplacement + kReplacement + "[2Jcd"},
+    // A tag holds printable characters only: control characters and NUL are refused.
+    {"TagControl", kOffline, kIdentField, kTag, "ab\x01\x07\x1b[2Jcd", std::nullopt},
+    {"TagNul", kOffline, kIdentField, kTag, std::string("ab\0cd", 5), std::nullopt},
     {"TagInvalidUtf8", kOffline, kIdentField, kTag, "ab\xff\xfe\xc3", std::nullopt},
     {"TagOutsideCodePage", kOffline, kIdentField, kTag, "\xe2\x84\xa6\xf0\x9f\x98\x80", std::nullopt},
     {"ThresholdLong", kOffline, kThresholdField, kThreshold, kLong, std::nullopt},
@@ -215,7 +215,7 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
         {"short", "1234", false},
         {"invalid UTF-8", "\xff\xfe\xfd", false},
         {"long, cut to nine", kLong, true},
-        {"control characters and NUL", std::string("12\0" "4567\x01" "9", 9), true},
+        {"control characters and NUL", std::string("12\0" "4567\x01" "9", 9), false},
     };
     for (const auto& c : cases) {
         const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)", c.text,

@@ -227,4 +227,12 @@ TEST(Dump, ShowsEveryControlUnderItsContainerAndNestedPage) {
               "      fld: Field tag=INNER/A\n");
 }
 
+TEST(Dump, ShowsControlCharactersOfTextsEscaped) {
+    auto page = std::dynamic_pointer_cast<ui::UserControl>(ui::ControlFactory::create("test.Outer"));
+    page->find("frmA")->setCaption("red \x1B[31m\x07 bell\x7F, two\nlines\ttab");
+    EXPECT_NE(ui::dumpPage(*page).find("  frmA: Frame \"red \\x1B[31m\\x07 bell\\x7F, two\nlines\ttab\"\n"),
+              std::string::npos)
+        << ui::dumpPage(*page);
+}
+
 }  // namespace

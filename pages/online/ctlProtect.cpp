@@ -26,9 +26,9 @@ constexpr int32_t kMinLevel = 2;
 
 // The service code is never read from the device.
 constexpr const char* kReadPaths[] = {kAccessRights, kWriteLocking, kDiagnosis};
-constexpr DeviceWrite::Request kWriteLockRequests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
-constexpr DeviceWrite::Request kServiceCodeRequests[] = {{kServiceCode, true}, {kAccessRights, false}};
-constexpr DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessRights, false}};
+const DeviceWrite::Request kWriteLockRequests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
+const DeviceWrite::Request kServiceCodeRequests[] = {{kServiceCode, true}, {kAccessRights, false}};
+const DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessRights, false}};
 
 }  // namespace
 

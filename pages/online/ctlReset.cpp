@@ -33,7 +33,7 @@ constexpr int32_t kTransferErrors = 0xFF0000;
 
 constexpr const char* kReadCM[] = {kDiagnosis, kDiagnosisExtension, kFactoryReset};
 constexpr const char* kReadQDV[] = {kConverterStatus, kResets};
-constexpr DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus, false}};
+const DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus, false}};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "pages/common/Navigation.h"
+#include "pages/common/StatusRequests.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
@@ -18,9 +19,9 @@ BlockStripPage::BlockStripPage(std::string className, std::span<const ui::Layout
     tabs_->strip().Click.connect([this] { tabs_->TabStrip_Click(); });
     auto status = std::dynamic_pointer_cast<ctlStatus>(find("ctlStatus", std::nullopt));
     if (!status) return;
-    status->OnAddDiagnoseRequests.connect([this](const ctlStatus::GroupPtr& g) { AddDiagnoseRequests(g); });
-    status->OnAddCycleRequests.connect([this](const ctlStatus::GroupPtr& g) { AddCycleRequests(g); });
-    status->OnRemoveRequests.connect([this](const ctlStatus::GroupPtr& g) { RemoveRequests(g); });
+    WireStatusRequests(*status, {[this](const ctlStatus::GroupPtr& g) { AddDiagnoseRequests(g); },
+                                 [this](const ctlStatus::GroupPtr& g) { AddCycleRequests(g); },
+                                 [this](const ctlStatus::GroupPtr& g) { RemoveRequests(g); }});
 }
 
 BlockStripPage::~BlockStripPage() = default;

@@ -3,9 +3,9 @@
 #include <charconv>
 
 #include "pages/common/Navigation.h"
+#include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
 #include "pages/measure/Layouts.h"
-#include "pages/measure/StatusRequests.h"
 #include "platform/ui/TabStrip.h"
 
 namespace QDV730DTM {
@@ -20,7 +20,10 @@ constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 ctlMeasure::ctlMeasure() : NavigationPage(kPageName, ctlMeasureLayout(), kTraits, NavForm::TopLevel) {
     move(0, 0, kCtlMeasureDesignSize.width, kCtlMeasureDesignSize.height);
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
-    WireStatusRequests(*this, *get<ctlStatus>("ctlStatus"), CycleList);
+    WireStatusRequests(*get<ctlStatus>("ctlStatus"),
+                       {[this](const ctlStatus::GroupPtr& g) { AddStatusReads(*this, g, {"PHYS/DIAGNOSIS"}); },
+                        [this](const ctlStatus::GroupPtr& g) { AddStatusReads(*this, g, CycleList()); },
+                        [this](const ctlStatus::GroupPtr&) { Trace("ctlStatus_OnRemoveRequests", ""); }});
 }
 
 std::vector<std::string> ctlMeasure::CycleList() {

@@ -3,6 +3,7 @@
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
 #include "pages/common/Navigation.h"
+#include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
 #include "pages/common/ctlStatus.h"
 #include "pages/online/Layouts.h"
@@ -41,9 +42,9 @@ constexpr const char* kDerived[] = {
 
 ctlOnline::ctlOnline() : NavigationPage("ctlOnline", ctlOnlineLayout(), kTraits, NavForm::TopLevel) {
     move(0, 0, kCtlOnlineDesignSize.width, kCtlOnlineDesignSize.height);
-    auto status = get<ctlStatus>("ctlStatus");
-    status->OnAddCycleRequests.connect([this](const auto& group) { ctlStatus_OnAddCycleRequests(group); });
-    status->OnRemoveRequests.connect([this](const auto& group) { ctlStatus_OnRemoveRequests(group); });
+    WireStatusRequests(*get<ctlStatus>("ctlStatus"),
+                       {.cycle = [this](const auto& group) { ctlStatus_OnAddCycleRequests(group); },
+                        .remove = [this](const auto& group) { ctlStatus_OnRemoveRequests(group); }});
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
 }
 

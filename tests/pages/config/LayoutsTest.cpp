@@ -8,11 +8,17 @@
 
 #include "pages/config/Layouts.h"
 #include "tests/dictionary/DictionaryFixture.h"
-#include "tests/pages/common/LayoutChecks.h"
+#include "tests/support/LayoutTableChecks.h"
 
 namespace {
 
-using layoutcheck::NamedLayout;
+using namespace testsupport;
+
+// A page's stored layout under its name.
+struct NamedLayout {
+    const char* page;
+    const std::vector<ui::LayoutRow>* rows;
+};
 
 struct PageCase {
     NamedLayout layout;
@@ -34,15 +40,12 @@ const std::vector<PageCase>& pages() {
     return cases;
 }
 
-bool isField(const ui::LayoutRow& row) { return std::string_view(row.progId) == "PXKCTL01.ctlParameter"; }
-
 TEST(ConfigLayouts, AreWellFormedAndNumberTheirNestedPagesInStoredOrder) {
     for (const auto& page : pages()) {
-        layoutcheck::expectWellFormed(page.layout);
-        EXPECT_EQ(layoutcheck::nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
-        size_t fields = 0;
-        for (const auto& row : *page.layout.rows) fields += isField(row);
-        EXPECT_EQ(fields, page.fields) << page.layout.page;
+        // These pages store labels of their own for some fields.
+        expectWellFormed(*page.layout.rows, page.layout.page, {.labelIsTag = false});
+        EXPECT_EQ(nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
+        EXPECT_EQ(countParameterFields(*page.layout.rows), page.fields) << page.layout.page;
     }
 }
 
@@ -50,17 +53,13 @@ class ConfigLayoutTags : public dicttest::DictionaryFixture {};
 
 TEST_F(ConfigLayoutTags, EveryFieldNamesAnElementForEachBlockItServes) {
     build();
-    std::set<std::string> missing;
-    for (const auto& page : pages()) {
-        auto m = layoutcheck::tagsWithoutElement(page.layout, page.blocks, *parameters);
-        missing.insert(m.begin(), m.end());
-    }
-    EXPECT_EQ(missing, std::set<std::string>{});
+    for (const auto& page : pages())
+        EXPECT_EQ(unboundTags(*page.layout.rows, page.blocks, *parameters), std::set<std::string>{}) << page.layout.page;
 }
 
 const ui::LayoutRow* field(const std::vector<ui::LayoutRow>& rows, int16_t index) {
     for (const auto& row : rows)
-        if (isField(row) && std::string_view(row.name) == "ctlParameter" && row.index == index) return &row;
+        if (isParameterField(row) && std::string_view(row.name) == "ctlParameter" && row.index == index) return &row;
     return nullptr;
 }
 
@@ -117,10 +116,10 @@ TEST(ProfileBlockLayouts, ColumnIsOneRowBelowTheOtherWithinTheDesignHeight) {
         int32_t bottom = 0;
         for (const auto& row : *c.rows) {
             const bool label = std::string_view(row.progId) == "ui.Label";
-            if (!isField(row) && !label) continue;
-            EXPECT_GE(row.top, bottom) << layoutcheck::refOf(row);
-            EXPECT_EQ(row.height, label ? row.height : (layoutcheck::prop(row, "controltype")->l == 4 ? 495 : 315))
-                << layoutcheck::refOf(row);
+            if (!isParameterField(row) && !label) continue;
+            EXPECT_GE(row.top, bottom) << rowRef(row);
+            EXPECT_EQ(row.height, label ? row.height : (findProp(row, "controltype")->value.l == 4 ? 495 : 315))
+                << rowRef(row);
             if (!label) bottom = row.top + row.height;
         }
         EXPECT_LE(bottom, c.height);

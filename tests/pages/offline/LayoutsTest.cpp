@@ -7,11 +7,17 @@
 
 #include "pages/offline/Layouts.h"
 #include "tests/dictionary/DictionaryFixture.h"
-#include "tests/pages/common/LayoutChecks.h"
+#include "tests/support/LayoutTableChecks.h"
 
 namespace {
 
-using layoutcheck::NamedLayout;
+using namespace testsupport;
+
+// A page's stored layout under its name.
+struct NamedLayout {
+    const char* page;
+    const std::vector<ui::LayoutRow>* rows;
+};
 
 struct PageCase {
     NamedLayout layout;
@@ -38,17 +44,12 @@ const std::vector<PageCase>& pages() {
     return cases;
 }
 
-size_t countFields(const std::vector<ui::LayoutRow>& rows) {
-    size_t n = 0;
-    for (const auto& row : rows) n += std::string_view(row.progId) == "PXKCTL01.ctlParameter";
-    return n;
-}
-
 TEST(OfflineLayouts, AreWellFormedAndNumberTheirNestedPagesInStoredOrder) {
     for (const auto& page : pages()) {
-        layoutcheck::expectWellFormed(page.layout);
-        EXPECT_EQ(layoutcheck::nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
-        EXPECT_EQ(countFields(*page.layout.rows), page.fields) << page.layout.page;
+        // These pages store labels of their own for some fields.
+        expectWellFormed(*page.layout.rows, page.layout.page, {.labelIsTag = false});
+        EXPECT_EQ(nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
+        EXPECT_EQ(countParameterFields(*page.layout.rows), page.fields) << page.layout.page;
     }
 }
 
@@ -56,12 +57,8 @@ class OfflineLayoutTags : public dicttest::DictionaryFixture {};
 
 TEST_F(OfflineLayoutTags, EveryFieldNamesAnElementForEachBlockItServes) {
     build();
-    std::set<std::string> missing;
-    for (const auto& page : pages()) {
-        auto m = layoutcheck::tagsWithoutElement(page.layout, page.blocks, *parameters);
-        missing.insert(m.begin(), m.end());
-    }
-    EXPECT_EQ(missing, std::set<std::string>{});
+    for (const auto& page : pages())
+        EXPECT_EQ(unboundTags(*page.layout.rows, page.blocks, *parameters), std::set<std::string>{}) << page.layout.page;
 }
 
 // The panels of a block page are not switched at start: the first one has to be the one seen.

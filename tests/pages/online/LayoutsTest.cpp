@@ -105,7 +105,7 @@ TEST(OnlineLayouts, ChecksReportEveryKindOfFault) {
         {"PXKCTL01.ctlParameter", "ctlParameter", -1, "", 0, 0, 10, 10, 0, "", true, {{"parametertag", ""}}},
         {"ui.TabStrip", "TabStrip", -1, "", 0, 0, 10, 10, 0, "", true, {{"tabs", "frm|cmdX|frm3"}}},
     };
-    const auto faults = testsupport::structuralFaults(broken, {3000, 3000});
+    const auto faults = testsupport::structuralFaults(broken, QDV730DTM::PageDesign{3000, 3000});
     const char* expected[] = {
         "cmd does not lie inside its container",
         "cmd stored twice",

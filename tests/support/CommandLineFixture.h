@@ -71,6 +71,7 @@ class CommandLineFixture : public ::testing::Test {
         };
         options.progressInPlace = inPlace;
         options.prepareDevice = prepareDevice;
+        if (!deviceImage.empty()) args.insert(args.begin(), {"--device", path(deviceImage)});
         args.insert(args.begin(), {"--project", path("project.qdv")});
         host::CommandLineFrame frame(in, out, err, options);
         const int status = frame.run(args);
@@ -81,6 +82,8 @@ class CommandLineFixture : public ::testing::Test {
     ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
     std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
     std::map<std::string, std::string> environment;
+    // When set, every run works on this one device image in the test's folder.
+    std::string deviceImage;
     // Faults for the simulated device of the next runs.
     std::function<void(host::SimulatedDevice&)> prepareDevice;
 };

@@ -10,6 +10,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "host/FrameCommunication.h"
+#include "pages/common/PageBase.h"
 #include "pages/common/ctlStatus.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
@@ -72,6 +73,16 @@ class DevicePageFixture : public FrameFixture {
         loop.runUntilIdle();
         return page;
     }
+    // A page as a frame creates it, started under invoke id (for block, when it is not 0).
+    template <class T = QDV730DTM::PageBase>
+    std::shared_ptr<T> open(const std::string& progId, const std::string& invokeId, int16_t block = 0) {
+        auto page = std::dynamic_pointer_cast<T>(ui::ControlFactory::create(progId));
+        EXPECT_NE(page, nullptr) << progId;
+        if (!page) return page;
+        if (block) page->BlockIndex(block);
+        EXPECT_TRUE(page->Init(invokeId, "", dtm)) << progId;
+        return page;
+    }
     // The user selects the tab of key.
     static void selectTab(ui::TabStrip& strip, const std::string& key) {
         ASSERT_NE(strip.find(key), nullptr) << key;
@@ -88,6 +99,12 @@ class DevicePageFixture : public FrameFixture {
     std::shared_ptr<QDV730DTM::clsDataElement> element(const std::string& path) const {
         return std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(ctx->Parameters()->Item(path));
     }
+    // Sets the element's value as a read would and tells the open pages.
+    void change(const std::string& path, const com::Variant& value) {
+        auto e = element(path);
+        e->TransientValue(value);
+        ctx->Parameters()->NotifyChanged(e, "");
+    }
     // The reads a host gives its status bar's cycle, diagnosis first, as the bar asks for them.
     static std::vector<std::string> cycleReads(const QDV730DTM::ctlStatus& status) {
         auto recording = std::make_shared<RecordingGroup>();
@@ -95,6 +112,9 @@ class DevicePageFixture : public FrameFixture {
         status.OnAddDiagnoseRequests.raise(group);
         status.OnAddCycleRequests.raise(group);
         return recording->reads;
+    }
+    static std::vector<std::string> cycleReads(const QDV730DTM::PageBase& host) {
+        return cycleReads(*host.get<QDV730DTM::ctlStatus>("ctlStatus"));
     }
     bool registered(const std::string& id) const { return ctx->GUIs()->GetGUI(id) != nullptr; }
 

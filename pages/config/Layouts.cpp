@@ -1,5 +1,7 @@
 #include "pages/config/Layouts.h"
 
+#include "pages/common/LayoutRows.h"
+
 #include <algorithm>
 #include <deque>
 #include <initializer_list>
@@ -11,43 +13,12 @@ namespace QDV730DTM {
 
 namespace {
 
+using namespace layout;
 using ui::DesignProp;
 using ui::LayoutRow;
 
-constexpr const char* kFont = "MS Sans Serif,8.25";
 constexpr int16_t kSingle = -1;
 
-// Tags made from a rule live as long as the tables that point at them.
-const char* keep(std::string text) {
-    static std::deque<std::string> pool;
-    return pool.emplace_back(std::move(text)).c_str();
-}
-
-// A parameter field; unless told otherwise its label is stored as its tag.
-LayoutRow param(const char* name, int16_t index, const char* container, const char* tag, int32_t left,
-                int32_t top, int32_t width, int32_t height, int16_t tab, int16_t controlType,
-                std::initializer_list<DesignProp> more = {}) {
-    LayoutRow row{"PXKCTL01.ctlParameter", name, index, container, left, top, width, height, tab};
-    row.props = {{"parametertag", tag}, {"labeltext", tag}, {"controltype", controlType}, {"font", kFont}};
-    for (const DesignProp& p : more) {
-        auto same = std::find_if(row.props.begin(), row.props.end(),
-                                 [&](const DesignProp& q) { return std::string_view(q.key) == p.key; });
-        if (same != row.props.end())
-            same->value = p.value;
-        else
-            row.props.push_back(p);
-    }
-    return row;
-}
-
-LayoutRow helpPane(int32_t left, int32_t top, int32_t width, int32_t height) {
-    return {"PXKCTL01.ctlParamHelp", "ctlParamHelp1", kSingle, "", left, top, width, height, 0, "", true,
-            {{"autoposition", 15}}};
-}
-
-LayoutRow paramSite() {
-    return {"PXKCTL01.ctlParamSite", "ctlParamSite1", kSingle, "", 0, 0, 0, 0, 0, "", false};
-}
 
 // --- Profile block pages: one column of rows under a few headings ---------------------------
 
@@ -101,9 +72,9 @@ std::vector<LayoutRow> blockPage(const std::string& prefix, std::initializer_lis
                     const int32_t height = e.controlType == 4 ? kTallRowHeight : kRowHeight;
                     LayoutRow row =
                         std::string_view(e.text) == "BlockIndex"
-                            ? param("ctlParameter", e.index, "", tag, kRowLeft, next, 2295, height, tab, 1,
+                            ? param("ctlParameter", e.index, "", tag, {kRowLeft, next, 2295, height}, tab, 1,
                                     {{"labelwidth", -70}, {"unitwidth", 0}, {"labeltext", "Block Index"}})
-                            : param("ctlParameter", e.index, "", tag, kRowLeft, next, kRowWidth, height, tab,
+                            : param("ctlParameter", e.index, "", tag, {kRowLeft, next, kRowWidth, height}, tab,
                                     e.controlType, {{"labelwidth", -40}, {"unitwidth", -15}});
                     if (std::find(unitRows.begin(), unitRows.end(), e.index) != unitRows.end())
                         row.props.push_back({"unittext", "Unit"});
@@ -240,9 +211,9 @@ const std::vector<LayoutRow>& ctlAddressLayout() {
          {{"CyclicRefresh", false}, {"align", 2}}},
         {"QDV730DTM.ctlHeadline", "ctlHeadline1", kSingle, "", 0, 0, 8295, 975, 10, "", true, {{"Title", ""}}},
         {"ui.Frame", "frmAddress", kSingle, "", 120, 1080, 8055, 1335, 0, "frmAddress"},
-        param("ctlParameter1", kSingle, "frmAddress", "~/Address", 240, 360, 3375, 315, 8, 1,
+        param("ctlParameter1", kSingle, "frmAddress", "~/Address", {240, 360, 3375, 315}, 8, 1,
               {{"labelwidth", -80}, {"unitwidth", 0}}),
-        param("ctlParameter2", kSingle, "frmAddress", "~/NewAddress", 240, 720, 3375, 315, 9, 1,
+        param("ctlParameter2", kSingle, "frmAddress", "~/NewAddress", {240, 720, 3375, 315}, 9, 1,
               {{"labelwidth", -80}, {"unitwidth", 0}}),
         {"ui.OptionButton", "optAddrChange", 0, "frmAddress", 5280, 360, 2415, 375, 0, "optAddrChange"},
         {"ui.OptionButton", "optAddrChange", 1, "frmAddress", 5280, 720, 2415, 375, 0, "optAddrChange"},
@@ -250,7 +221,7 @@ const std::vector<LayoutRow>& ctlAddressLayout() {
         {"ui.CommandButton", "cmdAddrReset", kSingle, "", 3960, 2520, 2055, 330, 0, "Rücksetzen auf 126"},
         {"ui.CommandButton", "cmdCancel", kSingle, "", 6120, 2520, 2055, 330, 0, "cmdCancel"},
         {"ui.CommandButton", "HelpButton", kSingle, "", 6120, 3000, 2055, 375, 0, "HelpButton"},
-        helpPane(240, 2520, 615, 735),
+        helpPane({240, 2520, 615, 735}),
         paramSite(),
     };
     return rows;
@@ -262,7 +233,7 @@ const std::vector<LayoutRow>& ctlChannelAssignLayout() {
     static const std::vector<LayoutRow> rows = [] {
         auto selector = [](int16_t index, const char* tag, int32_t left, int32_t top, int32_t height,
                            int16_t tab) {
-            LayoutRow row = param("ctlParameter", index, "frmCfgData", tag, left, top, 3375, height, tab, 3,
+            LayoutRow row = param("ctlParameter", index, "frmCfgData", tag, {left, top, 3375, height}, tab, 3,
                                   {{"labeltext", "Label"}, {"unitwidth", 0}});
             if (height > 315) row.props.push_back({"labelstyle", 2});
             return row;
@@ -280,8 +251,8 @@ const std::vector<LayoutRow>& ctlChannelAssignLayout() {
             selector(8, "SlaveBusParamSet_FB6", 4080, 600, 315, 8),
             selector(9, "SlaveBusParamSet_FB7", 4080, 960, 315, 9),
             selector(10, "SlaveBusParamSet_FB8", 4080, 1440, 555, 10),
-            param("ctlParameter3", kSingle, "frmBusMasterConfig", "SlaveBusParamSet_WholeString", 360, 2640, 7455,
-                  540, 11, 1, {{"labeltext", "Label"}, {"labelstyle", 2}, {"unitwidth", 0}}),
+            param("ctlParameter3", kSingle, "frmBusMasterConfig", "SlaveBusParamSet_WholeString", {360, 2640, 7455,
+                  540}, 11, 1, {{"labeltext", "Label"}, {"labelstyle", 2}, {"unitwidth", 0}}),
             {"ui.CommandButton", "StoreNewConfig", kSingle, "", 6120, 4560, 2055, 375, 0, "StoreNewConfig"},
             paramSite(),
         };
@@ -298,7 +269,7 @@ const std::vector<LayoutRow>& ctlProfilViewDynLayout() {
          {{"CyclicRefresh", false}, {"align", 2}}},
         {"QDV730DTM.ctlHeadline", "ctlHeadline", kSingle, "", 0, 0, 8535, 975, 3},
         {"ui.CommandButton", "HelpButton", kSingle, "", 6600, 7680, 1815, 375, 2, "HelpButton"},
-        helpPane(720, 7080, 855, 1095),
+        helpPane({720, 7080, 855, 1095}),
         {"ui.TabStrip", "TabStrip", kSingle, "", 120, 1080, 8295, 6495, 1},
         paramSite(),
     };
@@ -307,7 +278,7 @@ const std::vector<LayoutRow>& ctlProfilViewDynLayout() {
 
 const std::vector<LayoutRow>& ctlProfilPhysicalBlockLayout() {
     static const std::vector<LayoutRow> rows =
-        blockPage("PHYS/", {kPhysicalBlock}, {18, 42, 43, 44, 46}, helpPane(6600, 120, 375, 735));
+        blockPage("PHYS/", {kPhysicalBlock}, {18, 42, 43, 44, 46}, helpPane({6600, 120, 375, 735}));
     return rows;
 }
 
@@ -317,14 +288,14 @@ const std::vector<LayoutRow>& ctlProfilTBFlowCoriolisLayout() {
         blockPage("TRANS/%d/FlowCori/", {kTransducerBlock},
                   {24, 25, 26, 27, 28, 29, 31, 33, 36, 43, 47, 51, 55, 60, 61, 62, 63, 72, 73, 74, 75, 76, 77, 78,
                    80, 81, 82},
-                  helpPane(6960, 480, 615, 495));
+                  helpPane({6960, 480, 615, 495}));
     return rows;
 }
 
 const std::vector<LayoutRow>& ctlProfilFunctionBlockAILayout() {
     static const std::vector<LayoutRow> rows =
         blockPage("FUNC/%d/AI/", {kFunctionBlockHead, kAnalogInputOut, kFunctionBlockAlarms, kAnalogInputSimulation},
-                  {28, 31, 32, 33, 34, 39, 42, 43, 44, 45, 46, 51, 56, 61, 66, 68}, helpPane(6960, 240, 735, 735));
+                  {28, 31, 32, 33, 34, 39, 42, 43, 44, 45, 46, 51, 56, 61, 66, 68}, helpPane({6960, 240, 735, 735}));
     return rows;
 }
 
@@ -332,7 +303,7 @@ const std::vector<LayoutRow>& ctlProfilFunctionBlockTOTLayout() {
     // The headings keep the names and stored captions of the analog input page.
     static const std::vector<LayoutRow> rows =
         blockPage("FUNC/%d/TOT/", {kFunctionBlockHead, kTotalizerOut, kFunctionBlockAlarms},
-                  {28, 31, 32, 33, 34, 42, 43, 44, 45, 46, 51, 56, 61, 66}, helpPane(7320, 240, 375, 735));
+                  {28, 31, 32, 33, 34, 42, 43, 44, 45, 46, 51, 56, 61, 66}, helpPane({7320, 240, 375, 735}));
     return rows;
 }
 

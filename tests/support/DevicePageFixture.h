@@ -18,29 +18,10 @@
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/TabStrip.h"
+#include "tests/support/FakeTransferGroup.h"
 #include "tests/support/FrameFixture.h"
 
 namespace testsupport {
-
-// A transfer group that only notes what is asked of it.
-class RecordingGroup : public PXKRT02::ITransferGroup {
-  public:
-    void Init(const PXKRT02::IDTMContextPtr&) override {}
-    int32_t IsBusy() const override { return 0; }
-    int32_t OpenConnection() override { return 0; }
-    int32_t AddDataExchangeRequest(const PXKRT02::IPrivateDataElementPtr& element, bool isWrite) override {
-        reads.push_back((isWrite ? "write " : "") + element->Name());
-        return 0;
-    }
-    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>&, int32_t, int32_t) override {
-        return 0;
-    }
-    int32_t CloseConnection() override { return 0; }
-    void Exit() override {}
-    bool IsOwnProcess(const std::string&) const override { return false; }
-    std::string ProcessId() const override { return "recording"; }
-    std::vector<std::string> reads;
-};
 
 class DevicePageFixture : public FrameFixture {
   protected:
@@ -107,11 +88,14 @@ class DevicePageFixture : public FrameFixture {
     }
     // The reads a host gives its status bar's cycle, diagnosis first, as the bar asks for them.
     static std::vector<std::string> cycleReads(const QDV730DTM::ctlStatus& status) {
-        auto recording = std::make_shared<RecordingGroup>();
+        auto recording = std::make_shared<FakeTransferGroup>();
         const QDV730DTM::ctlStatus::GroupPtr group = recording;
         status.OnAddDiagnoseRequests.raise(group);
         status.OnAddCycleRequests.raise(group);
-        return recording->reads;
+        std::vector<std::string> reads;  // a read by its name, a write as "write NAME"
+        for (const auto& line : recording->log())
+            reads.push_back(line.starts_with("read ") ? line.substr(5) : line);
+        return reads;
     }
     static std::vector<std::string> cycleReads(const QDV730DTM::PageBase& host) {
         return cycleReads(*host.get<QDV730DTM::ctlStatus>("ctlStatus"));

@@ -114,9 +114,9 @@ constexpr Entry kPhysicalBlock[] = {
     R(44, "MANU/OPERATION_HOUR/milliseconds"), R(18, "MANU/VELMAR_IDENTNUMBER"), R(46, "MANU/EEPROM_WRITE_CYCLES"),
 };
 
-constexpr Entry kTransducerBlock[] = {
-    H("lblBlockStd", 240, "Block Standard Parameter:", 720, 255),
-    R(0, "BlockIndex"),
+// The block standard rows 1 to 23 after the block index, alike on the transducer and function
+// block pages.
+constexpr Entry kBlockStandard[] = {
     G(), R(1, "BLK_OBJ/Block_Object", 3), R(2, "BLK_OBJ/Parent_Class", 3), R(3, "BLK_OBJ/Class", 3),
     R(4, "BLK_OBJ/DD_Reference"), R(5, "BLK_OBJ/DD_Revision"), R(6, "BLK_OBJ/Profile", 3),
     R(7, "BLK_OBJ/Profile_Revision", 3), R(8, "BLK_OBJ/Execution_Time"), R(9, "BLK_OBJ/Number_of_Parameters"),
@@ -126,6 +126,14 @@ constexpr Entry kTransducerBlock[] = {
     R(19, "MODE_BLK/Normal", 3),
     G(), R(20, "ALARM_SUM/Current", 4), R(21, "ALARM_SUM/Unacknowledged", 4), R(22, "ALARM_SUM/Unreported", 4),
     R(23, "ALARM_SUM/Disabled", 4),
+};
+
+constexpr Entry kTransducerHead[] = {
+    H("lblBlockStd", 240, "Block Standard Parameter:", 720, 255),
+    R(0, "BlockIndex"),
+};
+
+constexpr Entry kTransducerBlock[] = {
     H("lblTransPressBlockStd", 11160, "Pressure Transducer Block Standard Parameter:", 11520),
     R(24, "CALIBR_FACTOR"), R(25, "LOW_FLOW_CUTOFF"), R(26, "MEASUREMENT_MODE"), R(27, "FLOW_DIRECTION"),
     R(30, "ZERO_POINT", 3), R(31, "ZERO_POINT_ADJUST"), R(28, "ZERO_POINT_UNIT"), R(29, "NOMINAL_SIZE"),
@@ -154,19 +162,13 @@ constexpr Entry kTransducerBlock[] = {
     G(360), R(80, "MANU/_conc_function"), R(81, "MANU/_transducer_type"), R(82, "MANU/_resets"),
 };
 
-// The first part of both function block pages, rows 0 to 27.
-constexpr Entry kFunctionBlockHead[] = {
+// The first part of both function block pages after the standard rows, rows 24 to 27.
+constexpr Entry kFunctionBlockIndex[] = {
     H("lblBlockStd", 240, "Block Standard Parameter:", 720),
     R(0, "BlockIndex"),
-    G(), R(1, "BLK_OBJ/Block_Object", 3), R(2, "BLK_OBJ/Parent_Class", 3), R(3, "BLK_OBJ/Class", 3),
-    R(4, "BLK_OBJ/DD_Reference"), R(5, "BLK_OBJ/DD_Revision"), R(6, "BLK_OBJ/Profile", 3),
-    R(7, "BLK_OBJ/Profile_Revision", 3), R(8, "BLK_OBJ/Execution_Time"), R(9, "BLK_OBJ/Number_of_Parameters"),
-    R(10, "BLK_OBJ/Address_of_View_1"), R(11, "BLK_OBJ/Number_of_Views"),
-    G(), R(12, "ST_REV"), R(13, "TAG_DESC"), R(14, "STRATEGY"), R(15, "ALERT_KEY"),
-    G(), R(16, "TARGET_MODE", 3), R(17, "MODE_BLK/Actual", 3), R(18, "MODE_BLK/Permitted", 4),
-    R(19, "MODE_BLK/Normal", 3),
-    G(), R(20, "ALARM_SUM/Current", 4), R(21, "ALARM_SUM/Unacknowledged", 4), R(22, "ALARM_SUM/Unreported", 4),
-    R(23, "ALARM_SUM/Disabled", 4),
+};
+
+constexpr Entry kFunctionBlockHead[] = {
     G(), R(24, "BATCH/BATCH_ID"), R(25, "BATCH/RUP"), R(26, "BATCH/OPERATION"), R(27, "BATCH/PHASE"),
     H("lblFuncAIBlockStd", 12720, "Function Block Analog Input Standard Parameter:", 13200),
 };
@@ -285,7 +287,7 @@ const std::vector<LayoutRow>& ctlProfilPhysicalBlockLayout() {
 const std::vector<LayoutRow>& ctlProfilTBFlowCoriolisLayout() {
     // The last rows stand below 32767 twips, beyond what a 16-bit scroll value reaches.
     static const std::vector<LayoutRow> rows =
-        blockPage("TRANS/%d/FlowCori/", {kTransducerBlock},
+        blockPage("TRANS/%d/FlowCori/", {kTransducerHead, kBlockStandard, kTransducerBlock},
                   {24, 25, 26, 27, 28, 29, 31, 33, 36, 43, 47, 51, 55, 60, 61, 62, 63, 72, 73, 74, 75, 76, 77, 78,
                    80, 81, 82},
                   helpPane({6960, 480, 615, 495}));
@@ -294,7 +296,9 @@ const std::vector<LayoutRow>& ctlProfilTBFlowCoriolisLayout() {
 
 const std::vector<LayoutRow>& ctlProfilFunctionBlockAILayout() {
     static const std::vector<LayoutRow> rows =
-        blockPage("FUNC/%d/AI/", {kFunctionBlockHead, kAnalogInputOut, kFunctionBlockAlarms, kAnalogInputSimulation},
+        blockPage("FUNC/%d/AI/",
+                  {kFunctionBlockIndex, kBlockStandard, kFunctionBlockHead, kAnalogInputOut, kFunctionBlockAlarms,
+                   kAnalogInputSimulation},
                   {28, 31, 32, 33, 34, 39, 42, 43, 44, 45, 46, 51, 56, 61, 66, 68}, helpPane({6960, 240, 735, 735}));
     return rows;
 }
@@ -302,7 +306,8 @@ const std::vector<LayoutRow>& ctlProfilFunctionBlockAILayout() {
 const std::vector<LayoutRow>& ctlProfilFunctionBlockTOTLayout() {
     // The headings keep the names and stored captions of the analog input page.
     static const std::vector<LayoutRow> rows =
-        blockPage("FUNC/%d/TOT/", {kFunctionBlockHead, kTotalizerOut, kFunctionBlockAlarms},
+        blockPage("FUNC/%d/TOT/",
+                  {kFunctionBlockIndex, kBlockStandard, kFunctionBlockHead, kTotalizerOut, kFunctionBlockAlarms},
                   {28, 31, 32, 33, 34, 42, 43, 44, 45, 46, 51, 56, 61, 66}, helpPane({7320, 240, 375, 735}));
     return rows;
 }

@@ -202,6 +202,22 @@ inline void expectWellFormed(const std::vector<ui::LayoutRow>& rows, const std::
     EXPECT_EQ(structuralFaults(rows, rules), std::vector<std::string>{}) << page;
 }
 
+// One page of a folder's table of layouts: the blocks its fields are bound for, its nested pages
+// in the order of their invoke ids and its number of parameter fields.
+struct PageLayoutCase {
+    const char* page;
+    const std::vector<ui::LayoutRow>* rows;
+    std::vector<int> blocks;
+    std::vector<std::string> nestedPages;
+    size_t fields;
+};
+
+inline void expectLayoutCase(const PageLayoutCase& c, const LayoutRules& rules = {}) {
+    expectWellFormed(*c.rows, c.page, rules);
+    EXPECT_EQ(nestedPages(*c.rows), c.nestedPages) << c.page;
+    EXPECT_EQ(countParameterFields(*c.rows), c.fields) << c.page;
+}
+
 inline void replaceAll(std::string& s, std::string_view what, std::string_view with) {
     for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + with.size()))
         s.replace(p, what.size(), with);

@@ -14,28 +14,15 @@ namespace {
 
 using namespace testsupport;
 
-// A page's stored layout under its name.
-struct NamedLayout {
-    const char* page;
-    const std::vector<ui::LayoutRow>* rows;
-};
-
-struct PageCase {
-    NamedLayout layout;
-    std::vector<int> blocks;  // the block numbers the page's fields are bound for
-    std::vector<std::string> nestedPages;
-    size_t fields;
-};
-
-const std::vector<PageCase>& pages() {
-    static const std::vector<PageCase> cases = {
-        {{"ctlAddress", &QDV730DTM::ctlAddressLayout()}, {1}, {"ctlStatus"}, 2},
-        {{"ctlChannelAssign", &QDV730DTM::ctlChannelAssignLayout()}, {1}, {}, 9},
-        {{"ctlProfilViewDyn", &QDV730DTM::ctlProfilViewDynLayout()}, {1}, {"ctlStatus1"}, 0},
-        {{"ctlProfilPhysicalBlock", &QDV730DTM::ctlProfilPhysicalBlockLayout()}, {1}, {}, 47},
-        {{"ctlProfilTBFlowCoriolis", &QDV730DTM::ctlProfilTBFlowCoriolisLayout()}, {1}, {}, 81},
-        {{"ctlProfilFunctionBlockAI", &QDV730DTM::ctlProfilFunctionBlockAILayout()}, {1, 2, 3, 5, 6, 7}, {}, 70},
-        {{"ctlProfilFunctionBlockTOT", &QDV730DTM::ctlProfilFunctionBlockTOTLayout()}, {4, 8}, {}, 62},
+const std::vector<PageLayoutCase>& pages() {
+    static const std::vector<PageLayoutCase> cases = {
+        {"ctlAddress", &QDV730DTM::ctlAddressLayout(), {1}, {"ctlStatus"}, 2},
+        {"ctlChannelAssign", &QDV730DTM::ctlChannelAssignLayout(), {1}, {}, 9},
+        {"ctlProfilViewDyn", &QDV730DTM::ctlProfilViewDynLayout(), {1}, {"ctlStatus1"}, 0},
+        {"ctlProfilPhysicalBlock", &QDV730DTM::ctlProfilPhysicalBlockLayout(), {1}, {}, 47},
+        {"ctlProfilTBFlowCoriolis", &QDV730DTM::ctlProfilTBFlowCoriolisLayout(), {1}, {}, 81},
+        {"ctlProfilFunctionBlockAI", &QDV730DTM::ctlProfilFunctionBlockAILayout(), {1, 2, 3, 5, 6, 7}, {}, 70},
+        {"ctlProfilFunctionBlockTOT", &QDV730DTM::ctlProfilFunctionBlockTOTLayout(), {4, 8}, {}, 62},
     };
     return cases;
 }
@@ -43,9 +30,7 @@ const std::vector<PageCase>& pages() {
 TEST(ConfigLayouts, AreWellFormedAndNumberTheirNestedPagesInStoredOrder) {
     for (const auto& page : pages()) {
         // These pages store labels of their own for some fields.
-        expectWellFormed(*page.layout.rows, page.layout.page, {.labelIsTag = false});
-        EXPECT_EQ(nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
-        EXPECT_EQ(countParameterFields(*page.layout.rows), page.fields) << page.layout.page;
+        expectLayoutCase(page, {.labelIsTag = false});
     }
 }
 
@@ -54,7 +39,7 @@ class ConfigLayoutTags : public dicttest::DictionaryFixture {};
 TEST_F(ConfigLayoutTags, EveryFieldNamesAnElementForEachBlockItServes) {
     build();
     for (const auto& page : pages())
-        EXPECT_EQ(unboundTags(*page.layout.rows, page.blocks, *parameters), std::set<std::string>{}) << page.layout.page;
+        EXPECT_EQ(unboundTags(*page.rows, page.blocks, *parameters), std::set<std::string>{}) << page.page;
 }
 
 const ui::LayoutRow* field(const std::vector<ui::LayoutRow>& rows, int16_t index) {

@@ -13,33 +13,20 @@ namespace {
 
 using namespace testsupport;
 
-// A page's stored layout under its name.
-struct NamedLayout {
-    const char* page;
-    const std::vector<ui::LayoutRow>* rows;
-};
-
-struct PageCase {
-    NamedLayout layout;
-    std::vector<int> blocks;  // the block numbers the page's fields are bound for
-    std::vector<std::string> nestedPages;
-    size_t fields;
-};
-
-const std::vector<PageCase>& pages() {
-    static const std::vector<PageCase> cases = {
-        {{"ctlOffline", &QDV730DTM::ctlOfflineLayout()}, {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
-        {{"ctlIdent", &QDV730DTM::ctlIdentLayout()}, {0}, {}, 21},
-        {{"ctlInput", &QDV730DTM::ctlInputLayout()},
+const std::vector<PageLayoutCase>& pages() {
+    static const std::vector<PageLayoutCase> cases = {
+        {"ctlOffline", &QDV730DTM::ctlOfflineLayout(), {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
+        {"ctlIdent", &QDV730DTM::ctlIdentLayout(), {0}, {}, 21},
+        {"ctlInput", &QDV730DTM::ctlInputLayout(),
          {0},
          {"ctlInpCtrlParam", "ctlInpMeasConLimits", "ctlInpMeasLimits"},
          2},
-        {{"ctlInpCtrlParam", &QDV730DTM::ctlInpCtrlParamLayout()}, {0}, {}, 7},
-        {{"ctlInpMeasLimits", &QDV730DTM::ctlInpMeasLimitsLayout()}, {0}, {}, 12},
-        {{"ctlInpMeasConLimits", &QDV730DTM::ctlInpMeasConLimitsLayout()}, {0}, {}, 12},
-        {{"ctlIOp", &QDV730DTM::ctlIOpLayout()}, {0}, {"ctlIOpFuncAI", "ctlIOpFuncTOT"}, 0},
-        {{"ctlIOpFuncAI", &QDV730DTM::ctlIOpFuncAILayout()}, {1, 2, 3, 5, 6, 7}, {}, 23},
-        {{"ctlIOpFuncTOT", &QDV730DTM::ctlIOpFuncTOTLayout()}, {4, 8}, {}, 17},
+        {"ctlInpCtrlParam", &QDV730DTM::ctlInpCtrlParamLayout(), {0}, {}, 7},
+        {"ctlInpMeasLimits", &QDV730DTM::ctlInpMeasLimitsLayout(), {0}, {}, 12},
+        {"ctlInpMeasConLimits", &QDV730DTM::ctlInpMeasConLimitsLayout(), {0}, {}, 12},
+        {"ctlIOp", &QDV730DTM::ctlIOpLayout(), {0}, {"ctlIOpFuncAI", "ctlIOpFuncTOT"}, 0},
+        {"ctlIOpFuncAI", &QDV730DTM::ctlIOpFuncAILayout(), {1, 2, 3, 5, 6, 7}, {}, 23},
+        {"ctlIOpFuncTOT", &QDV730DTM::ctlIOpFuncTOTLayout(), {4, 8}, {}, 17},
     };
     return cases;
 }
@@ -47,9 +34,7 @@ const std::vector<PageCase>& pages() {
 TEST(OfflineLayouts, AreWellFormedAndNumberTheirNestedPagesInStoredOrder) {
     for (const auto& page : pages()) {
         // These pages store labels of their own for some fields.
-        expectWellFormed(*page.layout.rows, page.layout.page, {.labelIsTag = false});
-        EXPECT_EQ(nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
-        EXPECT_EQ(countParameterFields(*page.layout.rows), page.fields) << page.layout.page;
+        expectLayoutCase(page, {.labelIsTag = false});
     }
 }
 
@@ -58,7 +43,7 @@ class OfflineLayoutTags : public dicttest::DictionaryFixture {};
 TEST_F(OfflineLayoutTags, EveryFieldNamesAnElementForEachBlockItServes) {
     build();
     for (const auto& page : pages())
-        EXPECT_EQ(unboundTags(*page.layout.rows, page.blocks, *parameters), std::set<std::string>{}) << page.layout.page;
+        EXPECT_EQ(unboundTags(*page.rows, page.blocks, *parameters), std::set<std::string>{}) << page.page;
 }
 
 // The panels of a block page are not switched at start: the first one has to be the one seen.

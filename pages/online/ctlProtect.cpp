@@ -32,7 +32,7 @@ const DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessR
 
 }  // namespace
 
-ctlProtect::ctlProtect() : NavigationPage("ctlProtect", ctlProtectLayout(), PageTraits{}, NavForm::Nested) {
+ctlProtect::ctlProtect() : DeviceWritePage("ctlProtect", ctlProtectLayout()) {
     get<ui::CommandButton>("cmdRead")->Click.connect([this] { cmdRead_Click(); });
     get<ui::CommandButton>("cmdWriteLockActivate")->Click.connect([this] { cmdWriteLockActivate_Click(); });
     get<ui::CommandButton>("cmdWriteLockDeactivate")->Click.connect([this] { cmdWriteLockDeactivate_Click(); });
@@ -41,14 +41,12 @@ ctlProtect::ctlProtect() : NavigationPage("ctlProtect", ctlProtectLayout(), Page
 }
 
 void ctlProtect::InitControls() {
-    NavigationPage::InitControls();
-    write_.Init();
+    DeviceWritePage::InitControls();
     GateButtons();
 }
 
 bool ctlProtect::ExitControls() {
-    NavigationPage::ExitControls();
-    write_.Exit();
+    DeviceWritePage::ExitControls();
     if (codeInTransfer_) ForgetServiceCode();
     return true;
 }

@@ -37,7 +37,7 @@ const DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus,
 
 }  // namespace
 
-ctlReset::ctlReset() : NavigationPage("ctlReset", ctlResetLayout(), PageTraits{}, NavForm::Nested) {
+ctlReset::ctlReset() : DeviceWritePage("ctlReset", ctlResetLayout()) {
     auto on = [this](const char* name, std::function<void()> handler) {
         get<ui::CommandButton>(name)->Click.connect(std::move(handler));
     };
@@ -53,16 +53,9 @@ ctlReset::ctlReset() : NavigationPage("ctlReset", ctlResetLayout(), PageTraits{}
 }
 
 void ctlReset::InitControls() {
-    NavigationPage::InitControls();
-    write_.Init();
+    DeviceWritePage::InitControls();
     GateButtons();
     DesignTabStrip_Click(*this);
-}
-
-bool ctlReset::ExitControls() {
-    NavigationPage::ExitControls();
-    write_.Exit();
-    return true;
 }
 
 void ctlReset::LockStateChangedCtl(bool enabled) {

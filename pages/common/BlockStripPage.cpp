@@ -1,6 +1,5 @@
 #include "pages/common/BlockStripPage.h"
 
-#include <charconv>
 #include <map>
 
 #include "pages/common/Navigation.h"
@@ -63,15 +62,7 @@ bool BlockStripPage::ShowControl(const std::string& controlPfad, const std::stri
     if (form() != NavForm::TopLevel) return NavigationPage::ShowControl(controlPfad, ctlName);
     std::string rest = controlPfad;
     if (!NavIsOwnPfad(GetDTMContext(), className(), rest)) return false;
-    if (NavPfadHead(rest) == "TabStrip") {
-        const std::string number = NavPfadSecond(rest);
-        int16_t n = 0;
-        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
-        ui::TabStrip& strip = tabs_->strip();
-        // A tab number the strip does not have leaves the selection as it is.
-        if (ec == std::errc() && end == number.data() + number.size() && n >= 1 && n <= strip.count())
-            strip.setSelectedItem(strip.item(n));
-    }
+    NavSelectTab(tabs_->strip(), rest);
     return NavigationPage::ShowControl(rest.empty() ? className() : className() + "." + rest, ctlName);
 }
 

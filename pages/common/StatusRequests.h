@@ -4,6 +4,7 @@
 // the requests are taken away.
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct StatusRequestHandlers {
 
 // Connects the status bar's request events to the page's handlers; an empty one is left out.
 void WireStatusRequests(ctlStatus& status, StatusRequestHandlers handlers);
+
+// Marks the elements of paths as dynamic (values derived from what the cycle reads) or not, and
+// tells the open pages.
+void MarkDerivedDynamic(const PageBase& page, std::span<const char* const> paths, bool dynamic);
 
 // Queues a read of each path; paths the data set does not hold are passed over.
 void AddStatusReads(const PageBase& page, const ctlStatus::GroupPtr& group, const std::vector<std::string>& paths);

@@ -6,6 +6,7 @@
 #include "datamodel/ConversionsElement.h"
 #include "dtm/LangTexts.h"
 #include "pages/common/DeviceWrite.h"
+#include "pages/common/StatusRequests.h"
 #include "pages/diagnosis/Layouts.h"
 #include "pages/diagnosis/ctlDiagBlock.h"
 #include "platform/com/Error.h"
@@ -214,21 +215,11 @@ void ctlDiagnosis::AddCycleRequests(const ctlStatus::GroupPtr& group) {
         }
     }
     for (const auto& path : paths) AddRead(group, path);
-    markDerivedDynamic(true);
+    MarkDerivedDynamic(*this, kDerived, true);
 }
 
 void ctlDiagnosis::RemoveRequests(const ctlStatus::GroupPtr&) {
-    markDerivedDynamic(false);
-}
-
-void ctlDiagnosis::markDerivedDynamic(bool dynamic) {
-    auto parameters = GetDTMContext()->Parameters();
-    for (const char* path : kDerived) {
-        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(path));
-        if (!element) continue;
-        element->ParamDynamic(dynamic);
-        parameters->NotifyChanged(element, "");
-    }
+    MarkDerivedDynamic(*this, kDerived, false);
 }
 
 void ctlDiagnosis::cmdQuitErr_Click() {

@@ -1,6 +1,5 @@
 #include "pages/measure/ctlMeasure.h"
 
-#include <charconv>
 
 #include "pages/common/Navigation.h"
 #include "pages/common/StatusRequests.h"
@@ -52,15 +51,7 @@ void ctlMeasure::InitControls() {
 bool ctlMeasure::ShowControl(const std::string& controlPfad, const std::string& ctlName) {
     std::string rest = controlPfad;
     if (!NavIsOwnPfad(GetDTMContext(), kPageName, rest)) return false;
-    if (NavPfadHead(rest) == "TabStrip") {
-        const std::string number = NavPfadSecond(rest);
-        int16_t n = 0;
-        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
-        auto strip = get<ui::TabStrip>("TabStrip");
-        // A tab number the strip does not have leaves the selection as it is.
-        if (ec == std::errc() && end == number.data() + number.size() && n >= 1 && n <= strip->count())
-            strip->setSelectedItem(strip->item(n));
-    }
+    NavSelectTab(*get<ui::TabStrip>("TabStrip"), rest);
     return NavigationPage::ShowControl(rest.empty() ? kPageName : std::string(kPageName) + "." + rest, ctlName);
 }
 

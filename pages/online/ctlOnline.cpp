@@ -59,24 +59,12 @@ void ctlOnline::ctlStatus_OnAddCycleRequests(const std::shared_ptr<PXKRT02::ITra
     if (!context || !group) return;
     auto parameters = context->Parameters();
     for (const char* path : kCyclicReads) group->AddDataExchangeRequest(parameters->Item(path), false);
-    MarkDerived(true);
+    MarkDerivedDynamic(*this, kDerived, true);
 }
 
 void ctlOnline::ctlStatus_OnRemoveRequests(const std::shared_ptr<PXKRT02::ITransferGroup>&) {
     Trace("ctlStatus_OnRemoveRequests", "");
-    MarkDerived(false);
-}
-
-void ctlOnline::MarkDerived(bool dynamic) {
-    auto context = GetDTMContext();
-    if (!context) return;
-    auto parameters = context->Parameters();
-    for (const char* path : kDerived) {
-        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(path));
-        if (!element) continue;
-        element->ParamDynamic(dynamic);
-        parameters->NotifyChanged(element, "");
-    }
+    MarkDerivedDynamic(*this, kDerived, false);
 }
 
 bool ctlOnline::ShowControl(const std::string& controlPfad, const std::string&) {

@@ -37,7 +37,8 @@ void trace(const PageBase& page, const std::string& procedure, const std::string
 
 }  // namespace
 
-TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
+                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
                             const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
                             std::span<const TransferRequest> requests, const TransferSteps& steps) {
     if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
@@ -67,7 +68,8 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
     if (!context) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
     auto parameters = context->Parameters();
     for (const auto& name : elements)
-        if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(name))) e->SetStatusFlag(kMarkedForUpload);
+        if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(name)))
+            e->SetStatusFlag(kMarkedForUpload);
     std::string processId = NewGuidString(false);
     auto online = context->OnlineProcess();
     if (online && online->StartUpload(processId, "", 0, kMarkedForUpload, 0, 0, callback)) return processId;
@@ -75,10 +77,12 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
     return "";
 }
 
-std::string StartReadUpload(PageBase& page, std::span<const char* const> paths, const std::string& procedure) {
+std::string StartReadUpload(PageBase& page, std::span<const char* const> paths,
+                            const std::string& procedure) {
     auto context = page.GetDTMContext();
     if (!context) return "";
-    std::string processId = StartReadUpload(context, std::vector<std::string>(paths.begin(), paths.end()), callbackOf(page));
+    std::string processId =
+        StartReadUpload(context, std::vector<std::string>(paths.begin(), paths.end()), callbackOf(page));
     if (processId.empty()) trace(page, procedure, "Cannot start param upload");
     return processId;
 }
@@ -107,14 +111,16 @@ std::string DeviceWrite::Question(const std::string& key, const std::string& p1)
     const com::Variant text = dictionary->GetValue(com::Variant("keys"), key, "text");
     if (!text.isString()) return "";
     std::string question = text.asString();
-    for (size_t pos = question.find("%1"); pos != std::string::npos; pos = question.find("%1", pos + p1.size()))
+    for (size_t pos = question.find("%1"); pos != std::string::npos;
+         pos = question.find("%1", pos + p1.size()))
         question.replace(pos, 2, p1);
     return question;
 }
 
 void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value) {
     auto context = page_.GetDTMContext();
-    command_ = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
+    command_ =
+        context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
     if (!command_) return;
     before_ = command_->TransientValue();
     command_->TransientValue(value);
@@ -162,7 +168,8 @@ void DeviceWrite::ReleaseMarks(const std::string& processId) {
     // A write that got no answer keeps no mark that would hide the device's value from reads.
     for (const auto& request : context->Communication()->GetProcessRequests(processId))
         if (request->IsWriteRequest())
-            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) e->ClearStatusFlag(kEditedOnline);
+            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element()))
+                e->ClearStatusFlag(kEditedOnline);
 }
 
 bool DeviceWrite::Finished(const std::string& processId) {

@@ -39,12 +39,13 @@ enum class TransferResult { NotConfirmed, Busy, Failed, Started };
 // What differs between the pages that write.
 struct TransferSteps {
     std::optional<std::string> question = {};  // asked before anything is sent; none: no question
-    std::function<void()> onOpen = {};    // once the connection is open, before the requests are queued
-    std::function<void()> onFailure = {}; // after a failed run was closed and shown
+    std::function<void()> onOpen = {};         // once the connection is open, before the requests are queued
+    std::function<void()> onFailure = {};      // after a failed run was closed and shown
 };
 
 // The one-shot transfer on a page's own group. Throws when context or group is missing.
-TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
+                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
                             const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
                             std::span<const TransferRequest> requests, const TransferSteps& steps = {});
 

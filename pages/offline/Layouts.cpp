@@ -36,6 +36,11 @@ LayoutRow panelField(int16_t index, const char* container, const char* tag, int3
     return param("ctlParameter", index, container, tag, {left, top, width, 315}, 0, 1, more);
 }
 
+// The strip over the panels of a block page, one tab a panel.
+LayoutRow panelTabs(const char* tabs) {
+    return row("ui.TabStrip", "TabStrip", kSingle, "", {0, 960, 9015, 4095}, "", true, {{"tabs", tabs}});
+}
+
 // One quantity of a measuring limit page: a frame with the unit, the low and the high limit.
 struct LimitFrame {
     const char* name;
@@ -252,18 +257,7 @@ const std::vector<LayoutRow>& ctlIOpFuncAILayout() {
             panelField(1, "frmBatchInfo", "FUNC/%d/AI/BATCH/RUP", 120, 600, 4815, {labelWidth(-40)}),
             panelField(2, "frmBatchInfo", "FUNC/%d/AI/BATCH/OPERATION", 120, 960, 4815, {labelWidth(-40)}),
             panelField(20, "frmBatchInfo", "FUNC/%d/AI/BATCH/PHASE", 120, 1320, 4815, {labelWidth(-40)}),
-            {"ui.TabStrip",
-             "TabStrip",
-             kSingle,
-             "",
-             0,
-             960,
-             9015,
-             4095,
-             0,
-             "",
-             true,
-             {{"tabs", "pictMeas|picOutputLimits|picBatch"}}},
+            panelTabs("pictMeas|picOutputLimits|picBatch"),
             panelField(12, "", "FUNC/%d/AI/BlockIndex", 6120, 1200, 1815,
                        {labelWidth(-55), unitWidth(0), {"labeltext", "Block Index"}, {"font", kFontBold}}),
             panelField(13, "", "FUNC/%d/AI/ST_REV", 5280, 120, 3615, {labelWidth(-55), unitWidth(0)}),
@@ -310,18 +304,7 @@ const std::vector<LayoutRow>& ctlIOpFuncTOTLayout() {
             panelField(4, "frmBatchInfo", "FUNC/%d/TOT/BATCH/RUP", 120, 600, w, {labelWidth(-40)}),
             panelField(5, "frmBatchInfo", "FUNC/%d/TOT/BATCH/OPERATION", 120, 960, w, {labelWidth(-40)}),
             panelField(20, "frmBatchInfo", "FUNC/%d/TOT/BATCH/PHASE", 120, 1320, w, {labelWidth(-40)}),
-            {"ui.TabStrip",
-             "TabStrip",
-             kSingle,
-             "",
-             0,
-             960,
-             9015,
-             4095,
-             0,
-             "",
-             true,
-             {{"tabs", "picMeas|picOutputLimits|picBatch"}}},
+            panelTabs("picMeas|picOutputLimits|picBatch"),
             panelField(13, "", "FUNC/%d/TOT/ST_REV", 5280, 120, 3615, {labelWidth(-55), unitWidth(0)}),
             panelField(14, "", "FUNC/%d/TOT/TAG_DESC", 240, 120, 4695, {labelWidth(-20), unitWidth(0)}),
             panelField(15, "", "FUNC/%d/TOT/CHANNEL", 240, 480, 4695, {labelWidth(-20), unitWidth(0)}),

@@ -235,7 +235,8 @@ inline std::string expandTag(std::string tag, int index, std::string_view channe
 inline std::string expandTag(const std::string& tag, int block, const PXKRT02::IParameters& parameters) {
     std::string channel = "?";
     if (tag.find("%ch") != std::string::npos)
-        if (auto item = parameters.Find("~/BLOCK/" + std::to_string(block))) channel = item->TransientValue().toString();
+        if (auto item = parameters.Find("~/BLOCK/" + std::to_string(block)))
+            channel = item->TransientValue().toString();
     return expandTag(tag, block, channel);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/CommandLineFrame.h"
+#include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/LinkedServer.h"
 #include "host/PromptScript.h"
 #include "host/SimulatedDevice.h"
@@ -31,10 +32,7 @@ class CommandLineFixture : public ::testing::Test {
         std::string err;
     };
 
-    static std::string libraryDir() {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        return dir ? dir : ".";
-    }
+    static std::string libraryDir() { return builtLibraryDir(); }
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

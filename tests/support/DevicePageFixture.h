@@ -27,10 +27,7 @@ class DevicePageFixture : public FrameFixture {
   protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        std::filesystem::copy_file(std::string(dir ? dir : ".") + "/XMLData/DTMDictionary.xml",
-                                   folder.path("XMLData/DTMDictionary.xml"),
-                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(folder.copyFromBuild("XMLData/DTMDictionary.xml"));
         dtm = frame->newInstance("FT-101", kDeviceType);
         ASSERT_NE(dtm, nullptr);
         ASSERT_TRUE(dtm->Config(kWritingUser));

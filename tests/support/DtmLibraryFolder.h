@@ -61,6 +61,12 @@ inline constexpr const char* kDocTemplate = R"xml(<FDT xmlns:fdt="x-schema:FDTDa
   <DtmDocumentation title="$(doc_title)"><fdt:DocumentVariables/></DtmDocumentation>
 </FDT>)xml";
 
+// The library folder the build installs (QDV_LIBRARY_DIR, else the working folder).
+inline std::string builtLibraryDir() {
+    const char* dir = std::getenv("QDV_LIBRARY_DIR");
+    return dir ? dir : ".";
+}
+
 class TestLibraryFolder {
   public:
     // The folder is named after prefix and the running test, so that parallel tests never meet.
@@ -90,6 +96,12 @@ class TestLibraryFolder {
         return os::writeFile(path(rel), text);
     }
     std::string read(const std::string& rel) const { return os::readFile(path(rel)).value_or(""); }
+    // Puts the file the build installs at rel in place of this folder's; False when the build
+    // has none.
+    bool copyFromBuild(const std::string& rel) const {
+        const auto shipped = os::readFile(builtLibraryDir() + "/" + rel);
+        return shipped && write(rel, *shipped);
+    }
 
   private:
     std::filesystem::path folder_;

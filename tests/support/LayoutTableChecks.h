@@ -218,6 +218,18 @@ inline void expectLayoutCase(const PageLayoutCase& c, const LayoutRules& rules =
     EXPECT_EQ(countParameterFields(*c.rows), c.fields) << c.page;
 }
 
+// One page of a folder's table of layouts drawn to its design size: the blocks its fields are
+// bound for, its nested pages in the order of their invoke ids, and the bound paths the model
+// does not hold (yet).
+struct DesignedPageCase {
+    const char* name;
+    const std::vector<ui::LayoutRow>& (*rows)();
+    QDV730DTM::PageDesign size;
+    std::vector<int> blocks;
+    std::vector<std::string> nested;
+    std::set<std::string> unbound = {};
+};
+
 inline void replaceAll(std::string& s, std::string_view what, std::string_view with) {
     for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + with.size()))
         s.replace(p, what.size(), with);

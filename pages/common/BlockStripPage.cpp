@@ -1,9 +1,9 @@
 #include "pages/common/BlockStripPage.h"
 
-#include <charconv>
 #include <map>
 
 #include "pages/common/Navigation.h"
+#include "pages/common/StatusRequests.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
@@ -18,9 +18,9 @@ BlockStripPage::BlockStripPage(std::string className, std::span<const ui::Layout
     tabs_->strip().Click.connect([this] { tabs_->TabStrip_Click(); });
     auto status = std::dynamic_pointer_cast<ctlStatus>(find("ctlStatus", std::nullopt));
     if (!status) return;
-    status->OnAddDiagnoseRequests.connect([this](const ctlStatus::GroupPtr& g) { AddDiagnoseRequests(g); });
-    status->OnAddCycleRequests.connect([this](const ctlStatus::GroupPtr& g) { AddCycleRequests(g); });
-    status->OnRemoveRequests.connect([this](const ctlStatus::GroupPtr& g) { RemoveRequests(g); });
+    WireStatusRequests(*status, {[this](const ctlStatus::GroupPtr& g) { AddDiagnoseRequests(g); },
+                                 [this](const ctlStatus::GroupPtr& g) { AddCycleRequests(g); },
+                                 [this](const ctlStatus::GroupPtr& g) { RemoveRequests(g); }});
 }
 
 BlockStripPage::~BlockStripPage() = default;
@@ -62,15 +62,7 @@ bool BlockStripPage::ShowControl(const std::string& controlPfad, const std::stri
     if (form() != NavForm::TopLevel) return NavigationPage::ShowControl(controlPfad, ctlName);
     std::string rest = controlPfad;
     if (!NavIsOwnPfad(GetDTMContext(), className(), rest)) return false;
-    if (NavPfadHead(rest) == "TabStrip") {
-        const std::string number = NavPfadSecond(rest);
-        int16_t n = 0;
-        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
-        ui::TabStrip& strip = tabs_->strip();
-        // A tab number the strip does not have leaves the selection as it is.
-        if (ec == std::errc() && end == number.data() + number.size() && n >= 1 && n <= strip.count())
-            strip.setSelectedItem(strip.item(n));
-    }
+    NavSelectTab(tabs_->strip(), rest);
     return NavigationPage::ShowControl(rest.empty() ? className() : className() + "." + rest, ctlName);
 }
 

@@ -1,9 +1,11 @@
 #include "pages/common/DeviceWrite.h"
 
 #include "datamodel/clsDataElement.h"
+#include "dtm/LangTexts.h"
 #include "dtm/PlatformHelpers.h"
 #include "dtm/Trace.h"
 #include "pages/common/PageBase.h"
+#include "platform/com/Error.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
@@ -19,6 +21,7 @@ namespace QDV730DTM {
 
 namespace {
 
+constexpr int32_t kOneShot = -1;
 constexpr int32_t kMarkedForUpload = 0x10;
 constexpr int32_t kEditedOnline = 0x20;
 constexpr int32_t kYesNoQuestionNoDefault =
@@ -34,10 +37,66 @@ void trace(const PageBase& page, const std::string& procedure, const std::string
 
 }  // namespace
 
-void DeviceWrite::Init() {
+TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
+                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                            std::span<const TransferRequest> requests, const TransferSteps& steps) {
+    if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
+    if (steps.question && context->MsgBox(*steps.question, kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes)
+        return TransferResult::NotConfirmed;
+    if (group->IsBusy() != 0) return TransferResult::Busy;
+
+    if (group->OpenConnection() == 0) {
+        if (steps.onOpen) steps.onOpen();
+        auto parameters = context->Parameters();
+        for (const auto& r : requests) group->AddDataExchangeRequest(parameters->Item(r.element), r.write);
+    }
+    // Run in any case: a group whose connection did not open reports the failure here.
+    if (group->ExecuteDataExchangeRequests(callback, kOneShot, kOneShot) == 0) return TransferResult::Started;
+    group->CloseConnection();
+    context->MsgBox(GetLangText(context, "error_at_write_status"), PXKRT02::msgbox::OKOnly);
+    if (steps.onFailure) steps.onFailure();
+    return TransferResult::Failed;
+}
+
+void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId) {
+    if (group && group->IsOwnProcess(processId)) group->CloseConnection();
+}
+
+std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
+                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback) {
+    if (!context) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
+    auto parameters = context->Parameters();
+    for (const auto& name : elements)
+        if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(name)))
+            e->SetStatusFlag(kMarkedForUpload);
+    std::string processId = NewGuidString(false);
+    auto online = context->OnlineProcess();
+    if (online && online->StartUpload(processId, "", 0, kMarkedForUpload, 0, 0, callback)) return processId;
+    context->MsgBox(GetLangText(context, "cannot_start_param_upload"), PXKRT02::msgbox::OKOnly);
+    return "";
+}
+
+std::string StartReadUpload(PageBase& page, std::span<const char* const> paths,
+                            const std::string& procedure) {
+    auto context = page.GetDTMContext();
+    if (!context) return "";
+    std::string processId =
+        StartReadUpload(context, std::vector<std::string>(paths.begin(), paths.end()), callbackOf(page));
+    if (processId.empty()) trace(page, procedure, "Cannot start param upload");
+    return processId;
+}
+
+std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMContextPtr& context) {
     auto& make = PXKRT02::RuntimeFactory::instance().transferGroup;
-    group_ = make ? make() : nullptr;
-    if (group_) group_->Init(page_.GetDTMContext());
+    auto group = make ? make() : nullptr;
+    if (!group) throw com::Error(com::err::ClassNotRegistered, "DeviceWrite", "No transfer group");
+    group->Init(context);
+    return group;
+}
+
+void DeviceWrite::Init() {
+    group_ = NewTransferGroup(page_.GetDTMContext());
 }
 
 void DeviceWrite::Exit() {
@@ -52,14 +111,16 @@ std::string DeviceWrite::Question(const std::string& key, const std::string& p1)
     const com::Variant text = dictionary->GetValue(com::Variant("keys"), key, "text");
     if (!text.isString()) return "";
     std::string question = text.asString();
-    for (size_t pos = question.find("%1"); pos != std::string::npos; pos = question.find("%1", pos + p1.size()))
+    for (size_t pos = question.find("%1"); pos != std::string::npos;
+         pos = question.find("%1", pos + p1.size()))
         question.replace(pos, 2, p1);
     return question;
 }
 
-void DeviceWrite::SetCommand(const char* path, const com::Variant& value) {
+void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value) {
     auto context = page_.GetDTMContext();
-    command_ = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
+    command_ =
+        context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
     if (!command_) return;
     before_ = command_->TransientValue();
     command_->TransientValue(value);
@@ -81,31 +142,20 @@ void DeviceWrite::EndCommand(bool started) {
 DeviceWrite::Result DeviceWrite::Run(const std::string& question, std::span<const Request> requests,
                                      const std::string& procedure, const std::string& failureTrace,
                                      const std::function<void()>& onOpen) {
-    const Result result = Send(question, requests, procedure, failureTrace, onOpen);
+    auto context = page_.GetDTMContext();
+    Result result = Result::NotConfirmed;
+    if (context && group_)
+        result = TransferOnce(context, group_, callbackOf(page_), requests,
+                              {question,
+                               [&] {
+                                   trace(page_, procedure, "OpenConnection succeeded");
+                                   if (onOpen) onOpen();
+                               },
+                               [&] {
+                                   if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
+                               }});
     EndCommand(result == Result::Started);
     return result;
-}
-
-DeviceWrite::Result DeviceWrite::Send(const std::string& question, std::span<const Request> requests,
-                                      const std::string& procedure, const std::string& failureTrace,
-                                      const std::function<void()>& onOpen) {
-    auto context = page_.GetDTMContext();
-    if (!context || !group_) return Result::NotConfirmed;
-    if (context->MsgBox(question, kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes) return Result::NotConfirmed;
-    if (group_->IsBusy() != 0) return Result::Busy;
-
-    if (group_->OpenConnection() == 0) {
-        trace(page_, procedure, "OpenConnection succeeded");
-        if (onOpen) onOpen();
-        auto parameters = context->Parameters();
-        for (const Request& r : requests) group_->AddDataExchangeRequest(parameters->Item(r.path), r.write);
-    }
-    // Run in any case: a group whose connection did not open reports the failure here.
-    if (group_->ExecuteDataExchangeRequests(callbackOf(page_), -1, -1) == 0) return Result::Started;
-    group_->CloseConnection();
-    context->MsgBox(page_.LangText("error_at_write_status"), PXKRT02::msgbox::OKOnly);
-    if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
-    return Result::Failed;
 }
 
 bool DeviceWrite::IsOwnProcess(const std::string& processId) const {
@@ -118,7 +168,8 @@ void DeviceWrite::ReleaseMarks(const std::string& processId) {
     // A write that got no answer keeps no mark that would hide the device's value from reads.
     for (const auto& request : context->Communication()->GetProcessRequests(processId))
         if (request->IsWriteRequest())
-            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) e->ClearStatusFlag(kEditedOnline);
+            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element()))
+                e->ClearStatusFlag(kEditedOnline);
 }
 
 bool DeviceWrite::Finished(const std::string& processId) {
@@ -126,20 +177,6 @@ bool DeviceWrite::Finished(const std::string& processId) {
     ReleaseMarks(processId);
     group_->CloseConnection();
     return true;
-}
-
-std::string StartReadUpload(PageBase& page, std::span<const char* const> paths, const std::string& procedure) {
-    auto context = page.GetDTMContext();
-    if (!context) return "";
-    auto parameters = context->Parameters();
-    for (const char* path : paths)
-        if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(path))) e->SetStatusFlag(kMarkedForUpload);
-    std::string processId = NewGuidString(false);
-    auto online = context->OnlineProcess();
-    if (online && online->StartUpload(processId, "", 0, kMarkedForUpload, 0, 0, callbackOf(page))) return processId;
-    context->MsgBox(context->GetText("cannot_start_param_upload"), PXKRT02::msgbox::OKOnly);
-    trace(page, procedure, "Cannot start param upload");
-    return "";
 }
 
 }  // namespace QDV730DTM

@@ -1,20 +1,24 @@
 #pragma once
-// The device write of a service page and its read button.
+// The device write of a page and its read button, written once for every page.
 //
-// A write runs on the page's own transfer group as one confirmed, one-shot transfer: the page
-// has set the command value into the element, the user confirms (Yes/No, No the default), a
-// busy group ends the action silently, the connection is opened, the write and its read-back
-// are queued only when it opened, the group runs once in any case, and a run that fails closes
-// the connection and tells the user. The page closes the connection again when its run ends.
+// A write runs on the page's own transfer group as one one-shot transfer: the page has put the
+// command value into the element, the user confirms where the page asks (Yes/No, No the
+// default, only Yes goes on), a busy group ends the action silently, the connection is opened,
+// the write and its read-backs are queued only when it opened, the group runs once in any case,
+// and a run that fails closes the connection and shows "error_at_write_status". The page
+// closes the connection again when its run ends (CloseOwnConnection, DeviceWrite::Finished).
 //
-// A read button marks its elements for the next upload and starts one upload under a new
-// process id; when none starts the user is told and the marks stay.
+// A read button marks its elements for the next upload (status flag &H10) and starts one upload
+// under a new process id; when none starts "cannot_start_param_upload" is shown and the marks
+// stay.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -24,13 +28,45 @@ namespace QDV730DTM {
 class PageBase;
 class clsDataElement;
 
+// One element of a one-shot transfer: written (True) or read.
+struct TransferRequest {
+    std::string element;
+    bool write = false;
+};
+
+enum class TransferResult { NotConfirmed, Busy, Failed, Started };
+
+// What differs between the pages that write.
+struct TransferSteps {
+    std::optional<std::string> question = {};  // asked before anything is sent; none: no question
+    std::function<void()> onOpen = {};         // once the connection is open, before the requests are queued
+    std::function<void()> onFailure = {};      // after a failed run was closed and shown
+};
+
+// The one-shot transfer on a page's own group. Throws when context or group is missing.
+TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
+                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                            std::span<const TransferRequest> requests, const TransferSteps& steps = {});
+
+// The end of a one-shot run: the group's own process closes the connection it opened, so a
+// later run never finds an earlier run's requests. Other processes are passed over.
+void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId);
+
+// The read button: the process id of the upload, "" when none started. Throws without context.
+std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
+                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback);
+// The same for a page that reports to itself; a failed start is traced under procedure.
+std::string StartReadUpload(PageBase& page, std::span<const char* const> paths, const std::string& procedure);
+
+// A transfer group initialised with the context; throws when the runtime makes none.
+std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMContextPtr& context);
+
+// A page's group for its command writes, with the command value held back while it waits.
 class DeviceWrite {
   public:
-    enum class Result { NotConfirmed, Busy, Failed, Started };
-    struct Request {
-        const char* path;
-        bool write;
-    };
+    using Result = TransferResult;
+    using Request = TransferRequest;
 
     // page must implement IPrivateProcess: the runs report to it.
     explicit DeviceWrite(PageBase& page) : page_(page) {}
@@ -46,7 +82,7 @@ class DeviceWrite {
     // Puts a command value into the element before the question. While an earlier run of the
     // group has not sent its write yet, a command that does not start puts the element's value
     // back, so the earlier run still sends what the user confirmed for it.
-    void SetCommand(const char* path, const com::Variant& value);
+    void SetCommand(const std::string& path, const com::Variant& value);
     // Ends a command set with SetCommand (Run does this itself).
     void EndCommand(bool started);
 
@@ -63,16 +99,10 @@ class DeviceWrite {
     bool Finished(const std::string& processId);
 
   private:
-    Result Send(const std::string& question, std::span<const Request> requests, const std::string& procedure,
-                const std::string& failureTrace, const std::function<void()>& onOpen);
-
     PageBase& page_;
     std::shared_ptr<PXKRT02::ITransferGroup> group_;
     std::shared_ptr<clsDataElement> command_;
     com::Variant before_;
 };
-
-// The read button: returns the process id of the upload, "" when none started.
-std::string StartReadUpload(PageBase& page, std::span<const char* const> paths, const std::string& procedure);
 
 }  // namespace QDV730DTM

@@ -150,6 +150,15 @@ std::string NavPfadSecond(const std::string& path) {
     return path.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
 }
 
+void NavSelectTab(ui::TabStrip& strip, const std::string& path) {
+    if (NavPfadHead(path) != "TabStrip") return;
+    const std::string number = NavPfadSecond(path);
+    int16_t n = 0;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+    if (ec == std::errc() && end == number.data() + number.size() && n >= 1 && n <= strip.count())
+        strip.setSelectedItem(strip.item(n));
+}
+
 bool NavShowControl(const std::string& path, const ControlList& controls, ui::ControlPtr& found) {
     auto items = Split(path, '.');
     if (items.empty()) items.emplace_back();  // an empty path names no control here

@@ -11,6 +11,10 @@
 #include "platform/runtime/RuntimeFwd.h"
 #include "platform/ui/Control.h"
 
+namespace ui {
+class TabStrip;
+}  // namespace ui
+
 namespace QDV730DTM {
 
 using ControlList = std::vector<ui::ControlPtr>;
@@ -29,6 +33,9 @@ std::shared_ptr<com::Collection> NavGetParameters(const ControlList& controls);
 bool NavIsOwnPfad(const PXKRT02::IDTMContextPtr& context, const std::string& pageName, std::string& path);
 std::string NavPfadHead(const std::string& path);
 std::string NavPfadSecond(const std::string& path);
+// A top page's path "TabStrip.<n>..." selects the n-th tab of strip before the control is shown;
+// a tab number the strip does not have leaves the selection as it is.
+void NavSelectTab(ui::TabStrip& strip, const std::string& path);
 // Focuses the control that path names here, or passes the path to the nested page it names.
 bool NavShowControl(const std::string& path, const ControlList& controls, ui::ControlPtr& found);
 

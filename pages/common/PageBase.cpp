@@ -4,7 +4,7 @@
 #include "dtm/DTMMain.h"
 #include "dtm/PlatformHelpers.h"
 #include "dtm/Trace.h"
-#include "pages/common/PageActions.h"
+#include "pages/common/DeviceWrite.h"
 #include "pages/common/clsParamLink.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"

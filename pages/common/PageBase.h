@@ -28,7 +28,7 @@
 // hiding on release, the template link's settings, the help pane, the lock check at start).
 // Helpers for every page: GetDTMContext, LangText, Message (GetLangText + MsgBox), UserLevel,
 // the user-level gate of command buttons (GateButtons / Allowed, applied by the page in
-// InitControls and LockStateChangedCtl), and in PageActions.h the confirmed device write and
+// InitControls and LockStateChangedCtl), and in DeviceWrite.h the confirmed device write and
 // the read button on the page's own transfer group.
 
 #include <cstdint>

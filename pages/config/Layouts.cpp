@@ -1,5 +1,7 @@
 #include "pages/config/Layouts.h"
 
+#include "pages/common/LayoutRows.h"
+
 #include <algorithm>
 #include <deque>
 #include <initializer_list>
@@ -11,43 +13,12 @@ namespace QDV730DTM {
 
 namespace {
 
+using namespace layout;
 using ui::DesignProp;
 using ui::LayoutRow;
 
-constexpr const char* kFont = "MS Sans Serif,8.25";
 constexpr int16_t kSingle = -1;
 
-// Tags made from a rule live as long as the tables that point at them.
-const char* keep(std::string text) {
-    static std::deque<std::string> pool;
-    return pool.emplace_back(std::move(text)).c_str();
-}
-
-// A parameter field; unless told otherwise its label is stored as its tag.
-LayoutRow param(const char* name, int16_t index, const char* container, const char* tag, int32_t left,
-                int32_t top, int32_t width, int32_t height, int16_t tab, int16_t controlType,
-                std::initializer_list<DesignProp> more = {}) {
-    LayoutRow row{"PXKCTL01.ctlParameter", name, index, container, left, top, width, height, tab};
-    row.props = {{"parametertag", tag}, {"labeltext", tag}, {"controltype", controlType}, {"font", kFont}};
-    for (const DesignProp& p : more) {
-        auto same = std::find_if(row.props.begin(), row.props.end(),
-                                 [&](const DesignProp& q) { return std::string_view(q.key) == p.key; });
-        if (same != row.props.end())
-            same->value = p.value;
-        else
-            row.props.push_back(p);
-    }
-    return row;
-}
-
-LayoutRow helpPane(int32_t left, int32_t top, int32_t width, int32_t height) {
-    return {"PXKCTL01.ctlParamHelp", "ctlParamHelp1", kSingle, "", left, top, width, height, 0, "", true,
-            {{"autoposition", 15}}};
-}
-
-LayoutRow paramSite() {
-    return {"PXKCTL01.ctlParamSite", "ctlParamSite1", kSingle, "", 0, 0, 0, 0, 0, "", false};
-}
 
 // --- Profile block pages: one column of rows under a few headings ---------------------------
 
@@ -101,9 +72,9 @@ std::vector<LayoutRow> blockPage(const std::string& prefix, std::initializer_lis
                     const int32_t height = e.controlType == 4 ? kTallRowHeight : kRowHeight;
                     LayoutRow row =
                         std::string_view(e.text) == "BlockIndex"
-                            ? param("ctlParameter", e.index, "", tag, kRowLeft, next, 2295, height, tab, 1,
+                            ? param("ctlParameter", e.index, "", tag, {kRowLeft, next, 2295, height}, tab, 1,
                                     {{"labelwidth", -70}, {"unitwidth", 0}, {"labeltext", "Block Index"}})
-                            : param("ctlParameter", e.index, "", tag, kRowLeft, next, kRowWidth, height, tab,
+                            : param("ctlParameter", e.index, "", tag, {kRowLeft, next, kRowWidth, height}, tab,
                                     e.controlType, {{"labelwidth", -40}, {"unitwidth", -15}});
                     if (std::find(unitRows.begin(), unitRows.end(), e.index) != unitRows.end())
                         row.props.push_back({"unittext", "Unit"});
@@ -143,9 +114,9 @@ constexpr Entry kPhysicalBlock[] = {
     R(44, "MANU/OPERATION_HOUR/milliseconds"), R(18, "MANU/VELMAR_IDENTNUMBER"), R(46, "MANU/EEPROM_WRITE_CYCLES"),
 };
 
-constexpr Entry kTransducerBlock[] = {
-    H("lblBlockStd", 240, "Block Standard Parameter:", 720, 255),
-    R(0, "BlockIndex"),
+// The block standard rows 1 to 23 after the block index, alike on the transducer and function
+// block pages.
+constexpr Entry kBlockStandard[] = {
     G(), R(1, "BLK_OBJ/Block_Object", 3), R(2, "BLK_OBJ/Parent_Class", 3), R(3, "BLK_OBJ/Class", 3),
     R(4, "BLK_OBJ/DD_Reference"), R(5, "BLK_OBJ/DD_Revision"), R(6, "BLK_OBJ/Profile", 3),
     R(7, "BLK_OBJ/Profile_Revision", 3), R(8, "BLK_OBJ/Execution_Time"), R(9, "BLK_OBJ/Number_of_Parameters"),
@@ -155,6 +126,14 @@ constexpr Entry kTransducerBlock[] = {
     R(19, "MODE_BLK/Normal", 3),
     G(), R(20, "ALARM_SUM/Current", 4), R(21, "ALARM_SUM/Unacknowledged", 4), R(22, "ALARM_SUM/Unreported", 4),
     R(23, "ALARM_SUM/Disabled", 4),
+};
+
+constexpr Entry kTransducerHead[] = {
+    H("lblBlockStd", 240, "Block Standard Parameter:", 720, 255),
+    R(0, "BlockIndex"),
+};
+
+constexpr Entry kTransducerBlock[] = {
     H("lblTransPressBlockStd", 11160, "Pressure Transducer Block Standard Parameter:", 11520),
     R(24, "CALIBR_FACTOR"), R(25, "LOW_FLOW_CUTOFF"), R(26, "MEASUREMENT_MODE"), R(27, "FLOW_DIRECTION"),
     R(30, "ZERO_POINT", 3), R(31, "ZERO_POINT_ADJUST"), R(28, "ZERO_POINT_UNIT"), R(29, "NOMINAL_SIZE"),
@@ -183,19 +162,13 @@ constexpr Entry kTransducerBlock[] = {
     G(360), R(80, "MANU/_conc_function"), R(81, "MANU/_transducer_type"), R(82, "MANU/_resets"),
 };
 
-// The first part of both function block pages, rows 0 to 27.
-constexpr Entry kFunctionBlockHead[] = {
+// The first part of both function block pages after the standard rows, rows 24 to 27.
+constexpr Entry kFunctionBlockIndex[] = {
     H("lblBlockStd", 240, "Block Standard Parameter:", 720),
     R(0, "BlockIndex"),
-    G(), R(1, "BLK_OBJ/Block_Object", 3), R(2, "BLK_OBJ/Parent_Class", 3), R(3, "BLK_OBJ/Class", 3),
-    R(4, "BLK_OBJ/DD_Reference"), R(5, "BLK_OBJ/DD_Revision"), R(6, "BLK_OBJ/Profile", 3),
-    R(7, "BLK_OBJ/Profile_Revision", 3), R(8, "BLK_OBJ/Execution_Time"), R(9, "BLK_OBJ/Number_of_Parameters"),
-    R(10, "BLK_OBJ/Address_of_View_1"), R(11, "BLK_OBJ/Number_of_Views"),
-    G(), R(12, "ST_REV"), R(13, "TAG_DESC"), R(14, "STRATEGY"), R(15, "ALERT_KEY"),
-    G(), R(16, "TARGET_MODE", 3), R(17, "MODE_BLK/Actual", 3), R(18, "MODE_BLK/Permitted", 4),
-    R(19, "MODE_BLK/Normal", 3),
-    G(), R(20, "ALARM_SUM/Current", 4), R(21, "ALARM_SUM/Unacknowledged", 4), R(22, "ALARM_SUM/Unreported", 4),
-    R(23, "ALARM_SUM/Disabled", 4),
+};
+
+constexpr Entry kFunctionBlockHead[] = {
     G(), R(24, "BATCH/BATCH_ID"), R(25, "BATCH/RUP"), R(26, "BATCH/OPERATION"), R(27, "BATCH/PHASE"),
     H("lblFuncAIBlockStd", 12720, "Function Block Analog Input Standard Parameter:", 13200),
 };
@@ -240,9 +213,9 @@ const std::vector<LayoutRow>& ctlAddressLayout() {
          {{"CyclicRefresh", false}, {"align", 2}}},
         {"QDV730DTM.ctlHeadline", "ctlHeadline1", kSingle, "", 0, 0, 8295, 975, 10, "", true, {{"Title", ""}}},
         {"ui.Frame", "frmAddress", kSingle, "", 120, 1080, 8055, 1335, 0, "frmAddress"},
-        param("ctlParameter1", kSingle, "frmAddress", "~/Address", 240, 360, 3375, 315, 8, 1,
+        param("ctlParameter1", kSingle, "frmAddress", "~/Address", {240, 360, 3375, 315}, 8, 1,
               {{"labelwidth", -80}, {"unitwidth", 0}}),
-        param("ctlParameter2", kSingle, "frmAddress", "~/NewAddress", 240, 720, 3375, 315, 9, 1,
+        param("ctlParameter2", kSingle, "frmAddress", "~/NewAddress", {240, 720, 3375, 315}, 9, 1,
               {{"labelwidth", -80}, {"unitwidth", 0}}),
         {"ui.OptionButton", "optAddrChange", 0, "frmAddress", 5280, 360, 2415, 375, 0, "optAddrChange"},
         {"ui.OptionButton", "optAddrChange", 1, "frmAddress", 5280, 720, 2415, 375, 0, "optAddrChange"},
@@ -250,7 +223,7 @@ const std::vector<LayoutRow>& ctlAddressLayout() {
         {"ui.CommandButton", "cmdAddrReset", kSingle, "", 3960, 2520, 2055, 330, 0, "Rücksetzen auf 126"},
         {"ui.CommandButton", "cmdCancel", kSingle, "", 6120, 2520, 2055, 330, 0, "cmdCancel"},
         {"ui.CommandButton", "HelpButton", kSingle, "", 6120, 3000, 2055, 375, 0, "HelpButton"},
-        helpPane(240, 2520, 615, 735),
+        helpPane({240, 2520, 615, 735}),
         paramSite(),
     };
     return rows;
@@ -262,7 +235,7 @@ const std::vector<LayoutRow>& ctlChannelAssignLayout() {
     static const std::vector<LayoutRow> rows = [] {
         auto selector = [](int16_t index, const char* tag, int32_t left, int32_t top, int32_t height,
                            int16_t tab) {
-            LayoutRow row = param("ctlParameter", index, "frmCfgData", tag, left, top, 3375, height, tab, 3,
+            LayoutRow row = param("ctlParameter", index, "frmCfgData", tag, {left, top, 3375, height}, tab, 3,
                                   {{"labeltext", "Label"}, {"unitwidth", 0}});
             if (height > 315) row.props.push_back({"labelstyle", 2});
             return row;
@@ -280,8 +253,8 @@ const std::vector<LayoutRow>& ctlChannelAssignLayout() {
             selector(8, "SlaveBusParamSet_FB6", 4080, 600, 315, 8),
             selector(9, "SlaveBusParamSet_FB7", 4080, 960, 315, 9),
             selector(10, "SlaveBusParamSet_FB8", 4080, 1440, 555, 10),
-            param("ctlParameter3", kSingle, "frmBusMasterConfig", "SlaveBusParamSet_WholeString", 360, 2640, 7455,
-                  540, 11, 1, {{"labeltext", "Label"}, {"labelstyle", 2}, {"unitwidth", 0}}),
+            param("ctlParameter3", kSingle, "frmBusMasterConfig", "SlaveBusParamSet_WholeString", {360, 2640, 7455,
+                  540}, 11, 1, {{"labeltext", "Label"}, {"labelstyle", 2}, {"unitwidth", 0}}),
             {"ui.CommandButton", "StoreNewConfig", kSingle, "", 6120, 4560, 2055, 375, 0, "StoreNewConfig"},
             paramSite(),
         };
@@ -298,7 +271,7 @@ const std::vector<LayoutRow>& ctlProfilViewDynLayout() {
          {{"CyclicRefresh", false}, {"align", 2}}},
         {"QDV730DTM.ctlHeadline", "ctlHeadline", kSingle, "", 0, 0, 8535, 975, 3},
         {"ui.CommandButton", "HelpButton", kSingle, "", 6600, 7680, 1815, 375, 2, "HelpButton"},
-        helpPane(720, 7080, 855, 1095),
+        helpPane({720, 7080, 855, 1095}),
         {"ui.TabStrip", "TabStrip", kSingle, "", 120, 1080, 8295, 6495, 1},
         paramSite(),
     };
@@ -307,32 +280,35 @@ const std::vector<LayoutRow>& ctlProfilViewDynLayout() {
 
 const std::vector<LayoutRow>& ctlProfilPhysicalBlockLayout() {
     static const std::vector<LayoutRow> rows =
-        blockPage("PHYS/", {kPhysicalBlock}, {18, 42, 43, 44, 46}, helpPane(6600, 120, 375, 735));
+        blockPage("PHYS/", {kPhysicalBlock}, {18, 42, 43, 44, 46}, helpPane({6600, 120, 375, 735}));
     return rows;
 }
 
 const std::vector<LayoutRow>& ctlProfilTBFlowCoriolisLayout() {
     // The last rows stand below 32767 twips, beyond what a 16-bit scroll value reaches.
     static const std::vector<LayoutRow> rows =
-        blockPage("TRANS/%d/FlowCori/", {kTransducerBlock},
+        blockPage("TRANS/%d/FlowCori/", {kTransducerHead, kBlockStandard, kTransducerBlock},
                   {24, 25, 26, 27, 28, 29, 31, 33, 36, 43, 47, 51, 55, 60, 61, 62, 63, 72, 73, 74, 75, 76, 77, 78,
                    80, 81, 82},
-                  helpPane(6960, 480, 615, 495));
+                  helpPane({6960, 480, 615, 495}));
     return rows;
 }
 
 const std::vector<LayoutRow>& ctlProfilFunctionBlockAILayout() {
     static const std::vector<LayoutRow> rows =
-        blockPage("FUNC/%d/AI/", {kFunctionBlockHead, kAnalogInputOut, kFunctionBlockAlarms, kAnalogInputSimulation},
-                  {28, 31, 32, 33, 34, 39, 42, 43, 44, 45, 46, 51, 56, 61, 66, 68}, helpPane(6960, 240, 735, 735));
+        blockPage("FUNC/%d/AI/",
+                  {kFunctionBlockIndex, kBlockStandard, kFunctionBlockHead, kAnalogInputOut, kFunctionBlockAlarms,
+                   kAnalogInputSimulation},
+                  {28, 31, 32, 33, 34, 39, 42, 43, 44, 45, 46, 51, 56, 61, 66, 68}, helpPane({6960, 240, 735, 735}));
     return rows;
 }
 
 const std::vector<LayoutRow>& ctlProfilFunctionBlockTOTLayout() {
     // The headings keep the names and stored captions of the analog input page.
     static const std::vector<LayoutRow> rows =
-        blockPage("FUNC/%d/TOT/", {kFunctionBlockHead, kTotalizerOut, kFunctionBlockAlarms},
-                  {28, 31, 32, 33, 34, 42, 43, 44, 45, 46, 51, 56, 61, 66}, helpPane(7320, 240, 375, 735));
+        blockPage("FUNC/%d/TOT/",
+                  {kFunctionBlockIndex, kBlockStandard, kFunctionBlockHead, kTotalizerOut, kFunctionBlockAlarms},
+                  {28, 31, 32, 33, 34, 42, 43, 44, 45, 46, 51, 56, 61, 66}, helpPane({7320, 240, 375, 735}));
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "pages/diagnosis/Layouts.h"
 
+#include "pages/common/LayoutRows.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -9,26 +11,9 @@ namespace QDV730DTM {
 
 namespace {
 
+using namespace layout;
 using ui::DesignProp;
 using ui::LayoutRow;
-
-// A parameter field; its stored label is its tag.
-LayoutRow field(const char* name, int16_t index, const char* container, int32_t left, int32_t top,
-                int32_t width, int32_t height, const char* tag, std::vector<DesignProp> props = {}) {
-    props.insert(props.begin(), {DesignProp{"parametertag", tag}, DesignProp{"labeltext", tag}});
-    return {"PXKCTL01.ctlParameter", name, index, container, left, top, width, height, 0, "", true,
-            std::move(props)};
-}
-
-LayoutRow paramHelp(int32_t left, int32_t top, int32_t width, int32_t height) {
-    return {"PXKCTL01.ctlParamHelp", "ctlParamHelp1", -1, "", left, top, width, height, 0, "", true,
-            {{"autoposition", 15}}};
-}
-
-// The parameter site is never shown.
-LayoutRow paramSite() {
-    return {"PXKCTL01.ctlParamSite", "ctlParamSite1", -1, "", 0, 0, 0, 0, 0, "", false};
-}
 
 // Bit lists get the height of several lines, value fields one line.
 constexpr int32_t kLine = 315;
@@ -50,7 +35,7 @@ void stack(std::vector<LayoutRow>& rows, const char* frame, int32_t top,
         if (f.labelStyle2) props.push_back({"labelstyle", 2});
         if (f.locked) props.push_back({"locked", true});
         const int32_t height = f.controlType == 4 ? kBits : kLine;
-        rows.push_back(field("ctlParameter", f.index, frame, 120, top, 8655, height, f.tag, std::move(props)));
+        rows.push_back(field(f.index, frame, {120, top, 8655, height}, f.tag, std::move(props)));
         top += height + 45;
     }
 }
@@ -152,14 +137,14 @@ std::vector<LayoutRow> buildDiagnosis() {
     for (const BlockCell& c : kBlockTable) {
         std::vector<DesignProp> props{{"controltype", 1}, {"labelwidth", 0}};
         if (c.column == 0 || c.column == 3) props.push_back({"locked", true});
-        rows.push_back(field("ctlParameter", c.index, "frmDiagBlockInfo", kColumnLeft[c.column],
-                             kRowTop + c.row * kRowStep, kColumnWidth[c.column], kLine, c.tag, std::move(props)));
+        rows.push_back(field(c.index, "frmDiagBlockInfo", {kColumnLeft[c.column],
+                             kRowTop + c.row * kRowStep, kColumnWidth[c.column], kLine}, c.tag, std::move(props)));
     }
 
     // Nothing stored: the view starts on the physical block.
     rows.push_back({"QDV730DTM.ctlDiagBlock", "ctlDiagBlock", -1, "", kL, kT, kW, kH});
     rows.push_back({"ui.CommandButton", "HelpButton", -1, "", 7440, 7890, 1815, 375, 0, "HelpButton"});
-    rows.push_back(paramHelp(120, 7890, 375, 375));
+    rows.push_back(helpPane({120, 7890, 375, 375}));
     rows.push_back({"QDV730DTM.ctlStatus", "ctlStatus", -1, "", 0, 8325, 9360, 375, 0, "", true,
                     {{"cyclicrefresh", true}}});
     rows.push_back({"QDV730DTM.ctlHeadline", "ctlHeadline", -1, "", 0, 0, 9360, 975, 0, "", true, {{"title", ""}}});
@@ -195,10 +180,10 @@ std::vector<LayoutRow> buildDiagBlock() {
     for (const Row& r : kFields) {
         std::vector<DesignProp> props{{"controltype", 1}, {"labelwidth", -40}};
         if (r.locked) props.push_back({"locked", true});
-        rows.push_back(field(r.name, r.index, "frmDiagBlock", 120, top, 8415, kLine, r.tag, std::move(props)));
+        rows.push_back(namedField(r.name, r.index, "frmDiagBlock", {120, top, 8415, kLine}, r.tag, std::move(props)));
         top += 390;
     }
-    rows.push_back(paramHelp(120, 4680, 375, 375));
+    rows.push_back(helpPane({120, 4680, 375, 375}));
     rows.push_back(paramSite());
     return rows;
 }
@@ -207,7 +192,7 @@ std::vector<LayoutRow> buildAlarm() {
     return {
         {"ui.CommandButton", "HelpButton", -1, "", 7440, 7890, 1815, 375, 0, "HelpButton"},
         {"QDV730DTM.ctlStatus", "ctlStatus", -1, "", 0, 8325, 9360, 375, 0, "", true, {{"cyclicrefresh", true}}},
-        paramHelp(120, 7890, 375, 375),
+        helpPane({120, 7890, 375, 375}),
         // No block index stored: the block page starts on block 1.
         {"QDV730DTM.ctlAlarmAI", "ctlAlarmAI", -1, "", 240, 1440, 8895, 6240},
         {"QDV730DTM.ctlHeadline", "ctlHeadline1", -1, "", 0, 0, 9360, 975, 0, "", true, {{"title", ""}}},
@@ -266,7 +251,7 @@ std::vector<LayoutRow> buildAlarmAI() {
         "FUNC/%d/%ch/ALARM_SUM/Unreported", "FUNC/%d/%ch/ALARM_SUM/Disabled"};
 
     std::vector<LayoutRow> rows;
-    rows.push_back(paramHelp(8400, 0, 375, 375));
+    rows.push_back(helpPane({8400, 0, 375, 375}));
     rows.push_back({"ui.Frame", "frmAlarmSummary", -1, "", 120, 480, 8655, 5640, 0, "frmAlarmSummary"});
     rows.push_back({"ui.Frame", "frmAlarmLimits", -1, "", 120, 480, 8655, 5640, 0, "frmAlarmLimits"});
     for (const Group& g : kGroups)
@@ -274,8 +259,8 @@ std::vector<LayoutRow> buildAlarmAI() {
 
     // The whole control array after the frames, the summary first.
     for (int16_t i = 0; i < 4; ++i)
-        rows.push_back(field("ctlParameter", static_cast<int16_t>(20 + i), "frmAlarmSummary", 120, 240 + i * 1335,
-                             8415, kBits, kSummary[i], {{"controltype", 4}, {"labelstyle", 2}, {"unitwidth", 0}}));
+        rows.push_back(field(static_cast<int16_t>(20 + i), "frmAlarmSummary", {120, 240 + i * 1335,
+                             8415, kBits}, kSummary[i], {{"controltype", 4}, {"labelstyle", 2}, {"unitwidth", 0}}));
     int32_t top = 300;
     const char* frame = "";
     for (const Row& r : kLimitFields) {
@@ -286,7 +271,7 @@ std::vector<LayoutRow> buildAlarmAI() {
         std::vector<DesignProp> props{{"controltype", 1}, {"labelwidth", r.labelWidth}, {"unitwidth", r.unitWidth}};
         if (r.unitText) props.push_back({"unittext", "Unit"});
         if (r.locked) props.push_back({"locked", true});
-        rows.push_back(field("ctlParameter", r.index, r.frame, 120, top, 3915, kLine, r.tag, std::move(props)));
+        rows.push_back(field(r.index, r.frame, {120, top, 3915, kLine}, r.tag, std::move(props)));
         top += 450;
     }
     rows.push_back({"ui.TabStrip", "TabStrip", -1, "", 0, 0, 8895, 6240, 0, "", true,

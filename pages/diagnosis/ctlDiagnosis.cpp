@@ -5,7 +5,8 @@
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "datamodel/ConversionsElement.h"
 #include "dtm/LangTexts.h"
-#include "pages/common/PageActions.h"
+#include "pages/common/DeviceWrite.h"
+#include "pages/common/StatusRequests.h"
 #include "pages/diagnosis/Layouts.h"
 #include "pages/diagnosis/ctlDiagBlock.h"
 #include "platform/com/Error.h"
@@ -215,21 +216,11 @@ void ctlDiagnosis::AddCycleRequests(const ctlStatus::GroupPtr& group) {
         }
     }
     for (const auto& path : paths) AddRead(group, path);
-    markDerivedDynamic(true);
+    MarkDerivedDynamic(*this, kDerived, true);
 }
 
 void ctlDiagnosis::RemoveRequests(const ctlStatus::GroupPtr&) {
-    markDerivedDynamic(false);
-}
-
-void ctlDiagnosis::markDerivedDynamic(bool dynamic) {
-    auto parameters = GetDTMContext()->Parameters();
-    for (const char* path : kDerived) {
-        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(path));
-        if (!element) continue;
-        element->ParamDynamic(dynamic);
-        parameters->NotifyChanged(element, "");
-    }
+    MarkDerivedDynamic(*this, kDerived, false);
 }
 
 void ctlDiagnosis::cmdQuitErr_Click() {
@@ -239,8 +230,9 @@ void ctlDiagnosis::cmdQuitErr_Click() {
     auto resets = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kResets));
     if (!resets) return;
     resets->TransientValue(com::Variant(kErrorAcknowledge));
-    DeviceWrite(context, TransferGroup(), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
-                {kResets, com::Variant(kErrorAcknowledge), {kConverterStatus}, "acknowledge_reset", GetValueText(*resets)});
+    const TransferRequest requests[] = {{kResets, true}, {kConverterStatus, false}};
+    TransferOnce(context, TransferGroup(), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
+                 requests, {.question = LangText("acknowledge_reset", GetValueText(*resets))});
 }
 
 void ctlDiagnosis::OnProcessFinished(const std::string& processId, int32_t) {

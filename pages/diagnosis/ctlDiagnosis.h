@@ -30,7 +30,6 @@ class ctlDiagnosis : public BlockStripPage, public PXKRT02::IPrivateProcess {
     void cmdQuitErr_Click();
     void BlockInfo_SetLanguage();
     void SetFrameParamControlsMode(const std::string& frame);
-    void markDerivedDynamic(bool dynamic);
 };
 
 }  // namespace QDV730DTM

@@ -3,6 +3,7 @@
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
+#include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
 #include "pages/measure/Layouts.h"
 #include "pages/measure/MarkerText.h"
@@ -53,10 +54,7 @@ ctlMeasOutputs::ctlMeasOutputs()
 }
 
 void ctlMeasOutputs::AddCycleRequests(const ctlStatus::GroupPtr& group) {
-    auto context = GetDTMContext();
-    if (!context || !group) return;
-    for (const auto& path : CycleList(SelectedKey()))
-        if (auto element = context->Parameters()->Find(path)) group->AddDataExchangeRequest(element, false);
+    AddStatusReads(*this, group, CycleList(SelectedKey()));
 }
 
 void ctlMeasOutputs::RemoveRequests(const ctlStatus::GroupPtr&) {

@@ -1,11 +1,10 @@
 #include "pages/measure/ctlMeasure.h"
 
-#include <charconv>
 
 #include "pages/common/Navigation.h"
+#include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
 #include "pages/measure/Layouts.h"
-#include "pages/measure/StatusRequests.h"
 #include "platform/ui/TabStrip.h"
 
 namespace QDV730DTM {
@@ -20,7 +19,10 @@ constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 ctlMeasure::ctlMeasure() : NavigationPage(kPageName, ctlMeasureLayout(), kTraits, NavForm::TopLevel) {
     move(0, 0, kCtlMeasureDesignSize.width, kCtlMeasureDesignSize.height);
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
-    WireStatusRequests(*this, *get<ctlStatus>("ctlStatus"), CycleList);
+    WireStatusRequests(*get<ctlStatus>("ctlStatus"),
+                       {[this](const ctlStatus::GroupPtr& g) { AddStatusReads(*this, g, {"PHYS/DIAGNOSIS"}); },
+                        [this](const ctlStatus::GroupPtr& g) { AddStatusReads(*this, g, CycleList()); },
+                        [this](const ctlStatus::GroupPtr&) { Trace("ctlStatus_OnRemoveRequests", ""); }});
 }
 
 std::vector<std::string> ctlMeasure::CycleList() {
@@ -49,15 +51,7 @@ void ctlMeasure::InitControls() {
 bool ctlMeasure::ShowControl(const std::string& controlPfad, const std::string& ctlName) {
     std::string rest = controlPfad;
     if (!NavIsOwnPfad(GetDTMContext(), kPageName, rest)) return false;
-    if (NavPfadHead(rest) == "TabStrip") {
-        const std::string number = NavPfadSecond(rest);
-        int16_t n = 0;
-        auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
-        auto strip = get<ui::TabStrip>("TabStrip");
-        // A tab number the strip does not have leaves the selection as it is.
-        if (ec == std::errc() && end == number.data() + number.size() && n >= 1 && n <= strip->count())
-            strip->setSelectedItem(strip->item(n));
-    }
+    NavSelectTab(*get<ui::TabStrip>("TabStrip"), rest);
     return NavigationPage::ShowControl(rest.empty() ? kPageName : std::string(kPageName) + "." + rest, ctlName);
 }
 

@@ -11,6 +11,10 @@ namespace {
 constexpr Box kPageHelpPane{120, 4440, 855, 405};
 constexpr Box kPageParamSite{1080, 4440, 480, 375};
 
+// A field that lists the bits of a diagnosis value, its label above it.
+const Props kBitList{
+    {"controltype", 4}, {"labelstyle", 2}, {"labelwidth", -38}, {"unitwidth", 0}, {"unittext", "Unit"}};
+
 }  // namespace
 
 const std::vector<ui::LayoutRow>& ctlOnlineLayout() {
@@ -66,12 +70,7 @@ const std::vector<ui::LayoutRow>& ctlCalibLayout() {
         named("ui.Frame", frame, "", {120, 120, 8745, 4200}),
         named("ui.CommandButton", "cmdRead", frame, {5280, 1680, 3225, 495}),
         named("ui.CommandButton", "cmdZeroAdjust", frame, {5280, 1080, 3225, 495}),
-        field(2, frame, {240, 360, 4800, 3600}, "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv",
-              {{"controltype", 4},
-               {"labelstyle", 2},
-               {"labelwidth", -38},
-               {"unitwidth", 0},
-               {"unittext", "Unit"}}),
+        field(2, frame, {240, 360, 4800, 3600}, "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv", kBitList),
         field(0, frame, {5280, 360, 3225, 495}, "~/ZERO_POINT_ADJUST",
               {{"controltype", 4},
                {"locked", true},
@@ -93,8 +92,6 @@ const std::vector<ui::LayoutRow>& ctlResetLayout() {
     constexpr const char* qdv = "frmQDVReset";
     constexpr const char* cm = "frmCMReset";
     constexpr Box kFrame{120, 420, 8745, 3840};
-    const Props diagnosis{
-        {"controltype", 4}, {"labelstyle", 2}, {"labelwidth", -38}, {"unitwidth", 0}, {"unittext", "Unit"}};
     static const std::vector<ui::LayoutRow> rows = {
         named("ui.Frame", qdv, "", kFrame),
         row("ui.CommandButton", "cmdRead", 2, qdv, {6000, 2160, 2535, 495}, "cmdRead"),
@@ -114,9 +111,9 @@ const std::vector<ui::LayoutRow>& ctlResetLayout() {
         named("ui.CommandButton", "cmdWarmStart", cm, {6000, 960, 2535, 495}),
         named("ui.CommandButton", "cmdFactoryReset", cm, {6000, 360, 2535, 495}),
         named("ui.CommandButton", "cmdAddrReset", cm, {6000, 1560, 2535, 495}),
-        field(0, cm, {240, 360, 5520, 2055}, "PHYS/DIAGNOSIS", diagnosis),
+        field(0, cm, {240, 360, 5520, 2055}, "PHYS/DIAGNOSIS", kBitList),
         field(3, cm, {240, 2520, 5520, 1095}, "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus",
-              diagnosis),
+              kBitList),
         helpPane(kPageHelpPane),
         named("ui.TabStrip", "TabStrip", "", {0, 0, 8985, 4380}, {{"tabs", "frmCMReset|frmQDVReset"}}),
         paramSite(kPageParamSite),

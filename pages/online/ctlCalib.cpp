@@ -49,7 +49,7 @@ double reported(const com::Variant& v) {
 
 }  // namespace
 
-ctlCalib::ctlCalib() : NavigationPage("ctlCalib", ctlCalibLayout(), PageTraits{}, NavForm::Nested) {
+ctlCalib::ctlCalib() : DeviceWritePage("ctlCalib", ctlCalibLayout()) {
     chkCycle_ = get<ui::CheckBox>("chkCycle");
     tmrCycle_ = get<ui::Timer>("tmrCycle");
     get<ui::CommandButton>("cmdRead")->Click.connect([this] { cmdRead_Click(); });
@@ -60,8 +60,7 @@ ctlCalib::ctlCalib() : NavigationPage("ctlCalib", ctlCalibLayout(), PageTraits{}
 }
 
 void ctlCalib::InitControls() {
-    NavigationPage::InitControls();
-    write_.Init();
+    DeviceWritePage::InitControls();
     item("cmdZeroAdjust")->setEnabled(Allowed(kMinLevel));
 }
 
@@ -69,9 +68,7 @@ bool ctlCalib::ExitControls() {
     // No poll may run once the group is gone.
     chkCycle_->setValue(0);
     tmrCycle_->setEnabled(false);
-    NavigationPage::ExitControls();
-    write_.Exit();
-    return true;
+    return DeviceWritePage::ExitControls();
 }
 
 void ctlCalib::LockStateChangedCtl(bool enabled) {

@@ -7,9 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pages/common/DeviceWrite.h"
-#include "pages/common/NavigationPage.h"
-#include "platform/runtime/IPrivateProcess.h"
+#include "pages/common/DeviceWritePage.h"
 
 namespace ui {
 class CheckBox;
@@ -18,11 +16,10 @@ class Timer;
 
 namespace QDV730DTM {
 
-class ctlCalib : public NavigationPage, public PXKRT02::IPrivateProcess {
+class ctlCalib : public DeviceWritePage {
   public:
     ctlCalib();
 
-    void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 
     int32_t AdjustState() const { return m_AdjustState; }
@@ -42,7 +39,6 @@ class ctlCalib : public NavigationPage, public PXKRT02::IPrivateProcess {
     void ExecuteCycle();
     void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed);
 
-    DeviceWrite write_{*this};
     std::shared_ptr<ui::CheckBox> chkCycle_;
     std::shared_ptr<ui::Timer> tmrCycle_;
     std::string m_ReadProcessId;

@@ -3,6 +3,7 @@
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
 #include "pages/common/Navigation.h"
+#include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
 #include "pages/common/ctlStatus.h"
 #include "pages/online/Layouts.h"
@@ -41,9 +42,9 @@ constexpr const char* kDerived[] = {
 
 ctlOnline::ctlOnline() : NavigationPage("ctlOnline", ctlOnlineLayout(), kTraits, NavForm::TopLevel) {
     move(0, 0, kCtlOnlineDesignSize.width, kCtlOnlineDesignSize.height);
-    auto status = get<ctlStatus>("ctlStatus");
-    status->OnAddCycleRequests.connect([this](const auto& group) { ctlStatus_OnAddCycleRequests(group); });
-    status->OnRemoveRequests.connect([this](const auto& group) { ctlStatus_OnRemoveRequests(group); });
+    WireStatusRequests(*get<ctlStatus>("ctlStatus"),
+                       {.cycle = [this](const auto& group) { ctlStatus_OnAddCycleRequests(group); },
+                        .remove = [this](const auto& group) { ctlStatus_OnRemoveRequests(group); }});
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
 }
 
@@ -58,24 +59,12 @@ void ctlOnline::ctlStatus_OnAddCycleRequests(const std::shared_ptr<PXKRT02::ITra
     if (!context || !group) return;
     auto parameters = context->Parameters();
     for (const char* path : kCyclicReads) group->AddDataExchangeRequest(parameters->Item(path), false);
-    MarkDerived(true);
+    MarkDerivedDynamic(*this, kDerived, true);
 }
 
 void ctlOnline::ctlStatus_OnRemoveRequests(const std::shared_ptr<PXKRT02::ITransferGroup>&) {
     Trace("ctlStatus_OnRemoveRequests", "");
-    MarkDerived(false);
-}
-
-void ctlOnline::MarkDerived(bool dynamic) {
-    auto context = GetDTMContext();
-    if (!context) return;
-    auto parameters = context->Parameters();
-    for (const char* path : kDerived) {
-        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(path));
-        if (!element) continue;
-        element->ParamDynamic(dynamic);
-        parameters->NotifyChanged(element, "");
-    }
+    MarkDerivedDynamic(*this, kDerived, false);
 }
 
 bool ctlOnline::ShowControl(const std::string& controlPfad, const std::string&) {

@@ -23,7 +23,6 @@ class ctlOnline : public NavigationPage {
   private:
     void ctlStatus_OnAddCycleRequests(const std::shared_ptr<PXKRT02::ITransferGroup>& group);
     void ctlStatus_OnRemoveRequests(const std::shared_ptr<PXKRT02::ITransferGroup>& group);
-    void MarkDerived(bool dynamic);
 };
 
 }  // namespace QDV730DTM

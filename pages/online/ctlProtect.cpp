@@ -26,13 +26,13 @@ constexpr int32_t kMinLevel = 2;
 
 // The service code is never read from the device.
 constexpr const char* kReadPaths[] = {kAccessRights, kWriteLocking, kDiagnosis};
-constexpr DeviceWrite::Request kWriteLockRequests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
-constexpr DeviceWrite::Request kServiceCodeRequests[] = {{kServiceCode, true}, {kAccessRights, false}};
-constexpr DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessRights, false}};
+const DeviceWrite::Request kWriteLockRequests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
+const DeviceWrite::Request kServiceCodeRequests[] = {{kServiceCode, true}, {kAccessRights, false}};
+const DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessRights, false}};
 
 }  // namespace
 
-ctlProtect::ctlProtect() : NavigationPage("ctlProtect", ctlProtectLayout(), PageTraits{}, NavForm::Nested) {
+ctlProtect::ctlProtect() : DeviceWritePage("ctlProtect", ctlProtectLayout()) {
     get<ui::CommandButton>("cmdRead")->Click.connect([this] { cmdRead_Click(); });
     get<ui::CommandButton>("cmdWriteLockActivate")->Click.connect([this] { cmdWriteLockActivate_Click(); });
     get<ui::CommandButton>("cmdWriteLockDeactivate")->Click.connect([this] { cmdWriteLockDeactivate_Click(); });
@@ -41,14 +41,12 @@ ctlProtect::ctlProtect() : NavigationPage("ctlProtect", ctlProtectLayout(), Page
 }
 
 void ctlProtect::InitControls() {
-    NavigationPage::InitControls();
-    write_.Init();
+    DeviceWritePage::InitControls();
     GateButtons();
 }
 
 bool ctlProtect::ExitControls() {
-    NavigationPage::ExitControls();
-    write_.Exit();
+    DeviceWritePage::ExitControls();
     if (codeInTransfer_) ForgetServiceCode();
     return true;
 }

@@ -4,17 +4,14 @@
 
 #include <string>
 
-#include "pages/common/DeviceWrite.h"
-#include "pages/common/NavigationPage.h"
-#include "platform/runtime/IPrivateProcess.h"
+#include "pages/common/DeviceWritePage.h"
 
 namespace QDV730DTM {
 
-class ctlProtect : public NavigationPage, public PXKRT02::IPrivateProcess {
+class ctlProtect : public DeviceWritePage {
   public:
     ctlProtect();
 
-    void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 
   protected:
@@ -33,7 +30,6 @@ class ctlProtect : public NavigationPage, public PXKRT02::IPrivateProcess {
     // Puts the typed code out of memory: the element holds blanks again.
     void ForgetServiceCode();
 
-    DeviceWrite write_{*this};
     bool codeInTransfer_ = false;
 };
 

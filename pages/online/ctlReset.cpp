@@ -33,11 +33,11 @@ constexpr int32_t kTransferErrors = 0xFF0000;
 
 constexpr const char* kReadCM[] = {kDiagnosis, kDiagnosisExtension, kFactoryReset};
 constexpr const char* kReadQDV[] = {kConverterStatus, kResets};
-constexpr DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus, false}};
+const DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus, false}};
 
 }  // namespace
 
-ctlReset::ctlReset() : NavigationPage("ctlReset", ctlResetLayout(), PageTraits{}, NavForm::Nested) {
+ctlReset::ctlReset() : DeviceWritePage("ctlReset", ctlResetLayout()) {
     auto on = [this](const char* name, std::function<void()> handler) {
         get<ui::CommandButton>(name)->Click.connect(std::move(handler));
     };
@@ -53,16 +53,9 @@ ctlReset::ctlReset() : NavigationPage("ctlReset", ctlResetLayout(), PageTraits{}
 }
 
 void ctlReset::InitControls() {
-    NavigationPage::InitControls();
-    write_.Init();
+    DeviceWritePage::InitControls();
     GateButtons();
     DesignTabStrip_Click(*this);
-}
-
-bool ctlReset::ExitControls() {
-    NavigationPage::ExitControls();
-    write_.Exit();
-    return true;
 }
 
 void ctlReset::LockStateChangedCtl(bool enabled) {

@@ -7,22 +7,18 @@
 #include <cstdint>
 #include <string>
 
-#include "pages/common/DeviceWrite.h"
-#include "pages/common/NavigationPage.h"
-#include "platform/runtime/IPrivateProcess.h"
+#include "pages/common/DeviceWritePage.h"
 
 namespace QDV730DTM {
 
-class ctlReset : public NavigationPage, public PXKRT02::IPrivateProcess {
+class ctlReset : public DeviceWritePage {
   public:
     ctlReset();
 
-    void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 
   protected:
     void InitControls() override;
-    bool ExitControls() override;
     void LockStateChangedCtl(bool enabled) override;
 
   private:
@@ -35,7 +31,6 @@ class ctlReset : public NavigationPage, public PXKRT02::IPrivateProcess {
     void ReadQDV();
     void GateButtons();
 
-    DeviceWrite write_{*this};
     bool m_AddressResetPending = false;
 };
 

@@ -1,7 +1,7 @@
 #include "pages/online/ctlSimuCh.h"
 
 #include "dictionary/DataModel_P3_FB_AI.h"
-#include "pages/common/PageActions.h"
+#include "pages/common/DeviceWrite.h"
 #include "pages/online/Layouts.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
@@ -61,7 +61,8 @@ void ctlSimuCh::cmdRead_Click() {
     auto context = GetDTMContext();
     if (!context || IsLocked()) return;
     if (auto online = context->OnlineProcess(); online && online->IsBusy() == kProcessRunning) return;
-    ReadButton(context, SimulationElements(BlockIndex()), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()));
+    StartReadUpload(context, SimulationElements(BlockIndex()),
+                    std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()));
 }
 
 void ctlSimuCh::cmdTransfer_Click() {
@@ -79,10 +80,8 @@ void ctlSimuCh::cmdTransfer_Click() {
     }
     if (manual) requests.push_back({path + "OUT/", true});
     requests.push_back({path + "MODE_BLK/", false});
-    if (!TransferOnce(context, TransferGroup(), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
-                      requests) &&
-        TransferGroup() && TransferGroup()->IsBusy() == 0)
-        Trace("cmdTransfer_Click", "Error at write status");
+    TransferOnce(context, TransferGroup(), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
+                 requests, {.onFailure = [this] { Trace("cmdTransfer_Click", "Error at write status"); }});
 }
 
 void ctlSimuCh::OnProcessFinished(const std::string& processId, int32_t) {

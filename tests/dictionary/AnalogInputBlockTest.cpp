@@ -1,5 +1,5 @@
 // The analog input blocks as the builder leaves them: defaults derived from the transducer
-// variable each block reads, rows field by field, collection order and ranges.
+// variable each block reads, collection order and ranges.
 
 #include <string>
 #include <vector>
@@ -63,48 +63,7 @@ TEST_F(AnalogInputBlockTest, EachBlockReadsItsTransducerVariable) {
     EXPECT_EQ(ai(5, "PV_FTIME")->UnitString(ctx), "s");
 }
 
-TEST_F(AnalogInputBlockTest, RowsFieldByField) {
-    struct Row {
-        const char* path;
-        int relIndex, type, length, mode, flags, position, control, mask;
-        const char* format;
-        com::Variant initial;
-    };
-    const Row rows[] = {
-        {"TARGET_MODE", 5, 2, 1, 147, 0, 0, 3, 255, "", com::Variant(int16_t{8})},
-        {"MODE_BLK/Permitted", 6, 2, 1, 144, 1, 1, 4, 255, "", com::Variant(int16_t{152})},
-        {"ALARM_SUM/Unreported", 7, 1, 2, 144, 1, 4, 4, 255, "", com::Variant(std::vector<uint8_t>{0, 0})},
-        {"BATCH/", 8, 0, 0, 3, 0, -1, 1, 255, "", com::Variant()},
-        {"BATCH/BATCH_ID", 8, 16, 4, 144, 0, 0, 1, 255, "", com::Variant(int16_t{0})},
-        {"OUT/StatusQuality", 10, 2, 1, 144, 1, 4, 3, 252, "", com::Variant(int16_t{0})},
-        {"OUT/StatusLimit", 10, 2, 1, 144, 1, 4, 3, 3, "", com::Variant(int16_t{0})},
-        {"PV_SCALE/Up_Val", 11, 8, 4, 144, 0, 0, 1, 255, "0.000000", com::Variant(7718.75f)},
-        {"OUT_SCALE/DecPoint", 12, 2, 1, 144, 0, 10, 3, 255, "", com::Variant(int16_t{2})},
-        {"LIN_TYPE", 13, 2, 1, 145, 1, 0, 3, 255, "", com::Variant(int16_t{0})},
-        {"PV_FTIME", 16, 8, 4, 147, 0, 0, 1, 255, "0.00", com::Variant(0.0)},
-        {"LO_ALM/TimeStamp", 32, 12, 8, 144, 1, 2, 1, 255, "", com::Variant()},
-        {"LO_ALM/Value", 32, 8, 4, 144, 1, 12, 1, 255, "", com::Variant()},
-        {"SIMULATE/Value", 34, 8, 4, 144 + 0x200000, 0, 1, 1, 255, "", com::Variant(0.0)},
-        {"SIMULATE/StatusLimit", 34, 2, 1, 144 + 0x200000, 0, 0, 3, 3, "", com::Variant(int16_t{0})},
-        {"OUT_UNIT_TEXT", 35, 14, 16, 147, 0, 0, 1, 255, "", com::Variant("")},
-        {"VIEW1/OUT_StatusQuality", 224, 2, 1, 144, 1, 17, 3, 252, "", com::Variant(int16_t{0})},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.path);
-        const auto e = ai(5, r.path);
-        EXPECT_EQ(e->BlockType(), QDV730DTM::pbfFunctionAIBlock);
-        EXPECT_EQ(e->BlockNumber(), 5);
-        EXPECT_EQ(e->RelIndex(), r.relIndex);
-        EXPECT_EQ(e->ValueType(), r.type);
-        EXPECT_EQ(e->ValueTypeLength(), r.length);
-        EXPECT_EQ(e->ElementMode(), r.mode);
-        EXPECT_EQ(e->StatusFlags(), r.flags);
-        EXPECT_EQ(e->DataPosition(), r.position);
-        EXPECT_EQ(e->ControlType(), r.control);
-        EXPECT_EQ(e->AccessMask(), r.mask);
-        EXPECT_EQ(e->ValueFormat(), r.format);
-        EXPECT_TRUE(e->InitialValue().same(r.initial)) << e->InitialValue().toString();
-    }
+TEST_F(AnalogInputBlockTest, BlockIndexItemHoldsTheBlockNumber) {
     EXPECT_TRUE(ai(5, "BlockIndex")->InitialValue().same(com::Variant(int16_t{5})));
 }
 

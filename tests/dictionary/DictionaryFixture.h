@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/LanguageDictionary.h"
+#include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/QuietDataModel.h"
 
 namespace dicttest {
@@ -86,15 +88,7 @@ class TestModel : public testsupport::QuietDataModel,
 class DictionaryFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "qdv-dict-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                           std::to_string(::getpid());
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Resources");
-        os::setLibraryFolder(folder_.string());
+        library_.emplace("qdv-dict");
         QDV730DTM::ResetTraceSwitches();
         writeIni(kIni);
 
@@ -108,15 +102,11 @@ class DictionaryFixture : public ::testing::Test {
     }
     void TearDown() override {
         QDV730DTM::ResetTraceSwitches();
-        os::setLibraryFolder("");
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        library_.reset();
     }
 
-    void writeIni(const std::string& text) {
-        ASSERT_TRUE(os::writeFile((folder_ / "Resources" / "DTM.ini").string(), text));
-    }
-    std::filesystem::path path(const std::string& rel) const { return folder_ / rel; }
+    void writeIni(const std::string& text) { ASSERT_TRUE(library_->write("Resources/DTM.ini", text)); }
+    std::filesystem::path path(const std::string& rel) const { return library_->root() / rel; }
 
     // A new instance: the model, then every element starts from its initial value.
     void build() {
@@ -140,7 +130,7 @@ class DictionaryFixture : public ::testing::Test {
         return false;
     }
 
-    std::filesystem::path folder_;
+    std::optional<testsupport::TestLibraryFolder> library_;
     std::shared_ptr<TestModel> model = std::make_shared<TestModel>();
     std::shared_ptr<PXKRT02::DTMContext> ctx;
     std::shared_ptr<PXKRT02::IParameters> parameters;

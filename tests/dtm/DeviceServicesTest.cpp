@@ -3,43 +3,19 @@
 #include "dtm/DeviceServices.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
+#include "tests/support/FakeTransferGroup.h"
 
 using com::Variant;
 using namespace QDV730DTM;
 
 namespace {
 
-// A page's transfer group as far as the reset needs it: scripted results, every action logged.
-class ScriptedGroup : public PXKRT02::ITransferGroup {
-  public:
-    void Init(const PXKRT02::IDTMContextPtr&) override {}
-    int32_t IsBusy() const override { return busy; }
-    int32_t OpenConnection() override {
-        log.push_back("open");
-        return openResult;
+// A page's transfer group as far as the reset needs it.
+struct ScriptedGroup : testsupport::FakeTransferGroup {
+    ScriptedGroup() {
+        processId = "P";
+        ownsProcess = false;
     }
-    int32_t AddDataExchangeRequest(const PXKRT02::IPrivateDataElementPtr& element, bool isWrite) override {
-        log.push_back((isWrite ? "write " : "read ") + element->Name());
-        return 0;
-    }
-    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                                        int32_t repeat, int32_t keep) override {
-        log.push_back("execute " + std::to_string(repeat) + " " + std::to_string(keep) +
-                      (callback ? " cb" : ""));
-        return executeResult;
-    }
-    int32_t CloseConnection() override {
-        log.push_back("close");
-        return 0;
-    }
-    void Exit() override {}
-    bool IsOwnProcess(const std::string&) const override { return false; }
-    std::string ProcessId() const override { return "P"; }
-
-    int32_t busy = 0;
-    int32_t openResult = 0;
-    int32_t executeResult = 0;
-    std::vector<std::string> log;
 };
 
 class Page : public PXKRT02::IPrivateProcess {
@@ -86,13 +62,13 @@ TEST_F(DeviceServices, FactoryResetFlows) {
         auto group = std::make_shared<ScriptedGroup>();
         group->busy = c.busy;
         group->openResult = c.openResult;
-        group->executeResult = c.executeResult;
+        group->results = {c.executeResult};
         prompt->boxes.clear();
         prompt->answers = {c.answer};
 
         AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group);
 
-        EXPECT_EQ(group->log, c.actions) << c.what;
+        EXPECT_EQ(group->log(), c.actions) << c.what;
         ASSERT_FALSE(prompt->boxes.empty()) << c.what;
         EXPECT_EQ(prompt->boxes[0].text, "Execute Factory reset now?") << c.what;
         EXPECT_EQ(prompt->boxes[0].style, 292) << c.what;
@@ -117,7 +93,7 @@ TEST_F(DeviceServices, FactoryResetQuestionWithoutDictionaryTextIsEmpty) {
     AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group);
     ASSERT_EQ(prompt->boxes.size(), 1u);
     EXPECT_EQ(prompt->boxes[0].text, "");
-    EXPECT_TRUE(group->log.empty());
+    EXPECT_TRUE(group->log().empty());
 }
 
 TEST_F(DeviceServices, SupportedDeviceTypes) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/LanguageDictionary.h"
+#include "tests/support/DtmLibraryFolder.h"
 
 namespace dtmtest {
 
@@ -71,13 +73,7 @@ inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
 class DtmFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qdv-dtm-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "Resources");
-        os::setLibraryFolder(folder_.string());
+        library_.emplace("qdv-dtm");
         clock = os::installVirtualClock({2024, 5, 6, 7, 8, 9, 0});
         QDV730DTM::ResetTraceSwitches();
         QDV730DTM::SetDtmDeviceName("QDV730");
@@ -86,12 +82,10 @@ class DtmFixture : public ::testing::Test {
         QDV730DTM::ResetTraceSwitches();
         os::setClock(nullptr);
         os::setSleeper(nullptr);
-        os::setLibraryFolder("");
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        library_.reset();
     }
 
-    std::string path(const std::string& rel) const { return (folder_ / rel).string(); }
+    std::string path(const std::string& rel) const { return library_->path(rel); }
     void writeIni(const std::string& text) { ASSERT_TRUE(os::writeFile(path("Resources/DTM.ini"), text)); }
     std::string readFile(const std::string& rel) const { return os::readFile(path(rel)).value_or(""); }
 
@@ -118,7 +112,7 @@ class DtmFixture : public ::testing::Test {
         return e;
     }
 
-    std::filesystem::path folder_;
+    std::optional<testsupport::TestLibraryFolder> library_;
     std::shared_ptr<os::VirtualClock> clock;
     std::shared_ptr<ScriptedPrompt> prompt = std::make_shared<ScriptedPrompt>();
 };

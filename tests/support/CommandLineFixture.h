@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/CommandLineFrame.h"
+#include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/LinkedServer.h"
 #include "host/PromptScript.h"
 #include "host/SimulatedDevice.h"
@@ -31,10 +32,7 @@ class CommandLineFixture : public ::testing::Test {
         std::string err;
     };
 
-    static std::string libraryDir() {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        return dir ? dir : ".";
-    }
+    static std::string libraryDir() { return builtLibraryDir(); }
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -71,6 +69,7 @@ class CommandLineFixture : public ::testing::Test {
         };
         options.progressInPlace = inPlace;
         options.prepareDevice = prepareDevice;
+        if (!deviceImage.empty()) args.insert(args.begin(), {"--device", path(deviceImage)});
         args.insert(args.begin(), {"--project", path("project.qdv")});
         host::CommandLineFrame frame(in, out, err, options);
         const int status = frame.run(args);
@@ -81,6 +80,8 @@ class CommandLineFixture : public ::testing::Test {
     ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
     std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
     std::map<std::string, std::string> environment;
+    // When set, every run works on this one device image in the test's folder.
+    std::string deviceImage;
     // Faults for the simulated device of the next runs.
     std::function<void(host::SimulatedDevice&)> prepareDevice;
 };

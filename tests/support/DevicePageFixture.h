@@ -10,6 +10,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "host/FrameCommunication.h"
+#include "pages/common/PageBase.h"
 #include "pages/common/ctlStatus.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
@@ -17,38 +18,16 @@
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/TabStrip.h"
+#include "tests/support/FakeTransferGroup.h"
 #include "tests/support/FrameFixture.h"
 
 namespace testsupport {
-
-// A transfer group that only notes what is asked of it.
-class RecordingGroup : public PXKRT02::ITransferGroup {
-  public:
-    void Init(const PXKRT02::IDTMContextPtr&) override {}
-    int32_t IsBusy() const override { return 0; }
-    int32_t OpenConnection() override { return 0; }
-    int32_t AddDataExchangeRequest(const PXKRT02::IPrivateDataElementPtr& element, bool isWrite) override {
-        reads.push_back((isWrite ? "write " : "") + element->Name());
-        return 0;
-    }
-    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>&, int32_t, int32_t) override {
-        return 0;
-    }
-    int32_t CloseConnection() override { return 0; }
-    void Exit() override {}
-    bool IsOwnProcess(const std::string&) const override { return false; }
-    std::string ProcessId() const override { return "recording"; }
-    std::vector<std::string> reads;
-};
 
 class DevicePageFixture : public FrameFixture {
   protected:
     void SetUp() override {
         FrameFixture::SetUp();
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        std::filesystem::copy_file(std::string(dir ? dir : ".") + "/XMLData/DTMDictionary.xml",
-                                   folder.path("XMLData/DTMDictionary.xml"),
-                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(folder.copyFromBuild("XMLData/DTMDictionary.xml"));
         dtm = frame->newInstance("FT-101", kDeviceType);
         ASSERT_NE(dtm, nullptr);
         ASSERT_TRUE(dtm->Config(kWritingUser));
@@ -72,6 +51,16 @@ class DevicePageFixture : public FrameFixture {
         loop.runUntilIdle();
         return page;
     }
+    // A page as a frame creates it, started under invoke id (for block, when it is not 0).
+    template <class T = QDV730DTM::PageBase>
+    std::shared_ptr<T> open(const std::string& progId, const std::string& invokeId, int16_t block = 0) {
+        auto page = std::dynamic_pointer_cast<T>(ui::ControlFactory::create(progId));
+        EXPECT_NE(page, nullptr) << progId;
+        if (!page) return page;
+        if (block) page->BlockIndex(block);
+        EXPECT_TRUE(page->Init(invokeId, "", dtm)) << progId;
+        return page;
+    }
     // The user selects the tab of key.
     static void selectTab(ui::TabStrip& strip, const std::string& key) {
         ASSERT_NE(strip.find(key), nullptr) << key;
@@ -88,13 +77,25 @@ class DevicePageFixture : public FrameFixture {
     std::shared_ptr<QDV730DTM::clsDataElement> element(const std::string& path) const {
         return std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(ctx->Parameters()->Item(path));
     }
+    // Sets the element's value as a read would and tells the open pages.
+    void change(const std::string& path, const com::Variant& value) {
+        auto e = element(path);
+        e->TransientValue(value);
+        ctx->Parameters()->NotifyChanged(e, "");
+    }
     // The reads a host gives its status bar's cycle, diagnosis first, as the bar asks for them.
     static std::vector<std::string> cycleReads(const QDV730DTM::ctlStatus& status) {
-        auto recording = std::make_shared<RecordingGroup>();
+        auto recording = std::make_shared<FakeTransferGroup>();
         const QDV730DTM::ctlStatus::GroupPtr group = recording;
         status.OnAddDiagnoseRequests.raise(group);
         status.OnAddCycleRequests.raise(group);
-        return recording->reads;
+        std::vector<std::string> reads;  // a read by its name, a write as "write NAME"
+        for (const auto& line : recording->log())
+            reads.push_back(line.starts_with("read ") ? line.substr(5) : line);
+        return reads;
+    }
+    static std::vector<std::string> cycleReads(const QDV730DTM::PageBase& host) {
+        return cycleReads(*host.get<QDV730DTM::ctlStatus>("ctlStatus"));
     }
     bool registered(const std::string& id) const { return ctx->GUIs()->GetGUI(id) != nullptr; }
 

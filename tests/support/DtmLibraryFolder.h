@@ -1,7 +1,8 @@
 #pragma once
-// A library folder of its own for a DTM under test: the settings file, the device information,
-// a two-language dictionary, the function list and the documentation template beside it, and
-// a registry file. The folder and the registry are set up on construction and dropped after.
+// Library folders of their own for a test. TestLibraryFolder: an empty folder with Resources and
+// XMLData, set as the library folder on construction and dropped after. DtmLibraryFolder: the
+// same for a DTM under test, with the settings file, the device information, a two-language
+// dictionary, the function list and the documentation template, and a registry file.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -60,17 +61,55 @@ inline constexpr const char* kDocTemplate = R"xml(<FDT xmlns:fdt="x-schema:FDTDa
   <DtmDocumentation title="$(doc_title)"><fdt:DocumentVariables/></DtmDocumentation>
 </FDT>)xml";
 
-class DtmLibraryFolder {
+// The library folder the build installs (QDV_LIBRARY_DIR, else the working folder).
+inline std::string builtLibraryDir() {
+    const char* dir = std::getenv("QDV_LIBRARY_DIR");
+    return dir ? dir : ".";
+}
+
+class TestLibraryFolder {
   public:
-    DtmLibraryFolder() {
+    // The folder is named after prefix and the running test, so that parallel tests never meet.
+    explicit TestLibraryFolder(const std::string& prefix = "qdv-lib") {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qdv-dtm-folder-" + std::string(info ? info->test_suite_name() : "x") + "-" +
-                   (info ? info->name() : "y") + "-" + std::to_string(::getpid()));
+        std::string name = prefix + "-" + std::string(info ? info->test_suite_name() : "x") + "-" +
+                           (info ? info->name() : "y") + "-" + std::to_string(::getpid());
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "Resources");
         std::filesystem::create_directories(folder_ / "XMLData");
         os::setLibraryFolder(folder_.string());
+    }
+    ~TestLibraryFolder() {
+        os::setLibraryFolder("");
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    TestLibraryFolder(const TestLibraryFolder&) = delete;
+    TestLibraryFolder& operator=(const TestLibraryFolder&) = delete;
+
+    const std::filesystem::path& root() const { return folder_; }
+    std::string path(const std::string& rel) const { return (folder_ / rel).string(); }
+    bool write(const std::string& rel, const std::string& text) const {
+        return os::writeFile(path(rel), text);
+    }
+    std::string read(const std::string& rel) const { return os::readFile(path(rel)).value_or(""); }
+    // Puts the file the build installs at rel in place of this folder's; False when the build
+    // has none.
+    bool copyFromBuild(const std::string& rel) const {
+        const auto shipped = os::readFile(builtLibraryDir() + "/" + rel);
+        return shipped && write(rel, *shipped);
+    }
+
+  private:
+    std::filesystem::path folder_;
+};
+
+class DtmLibraryFolder : public TestLibraryFolder {
+  public:
+    DtmLibraryFolder() : TestLibraryFolder("qdv-dtm-folder") {
         setenv("QDV_REGISTRY", path("registry.txt").c_str(), 1);
         write("Resources/DTM.ini", "");
         write("XMLData/DTMInformation.xml", kInformation);
@@ -78,23 +117,7 @@ class DtmLibraryFolder {
         write("XMLData/DTMFunctions.xml", kFunctions);
         write("XMLData/DTMDocQDV730.xml", kDocTemplate);
     }
-    ~DtmLibraryFolder() {
-        os::setLibraryFolder("");
-        unsetenv("QDV_REGISTRY");
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
-    }
-    DtmLibraryFolder(const DtmLibraryFolder&) = delete;
-    DtmLibraryFolder& operator=(const DtmLibraryFolder&) = delete;
-
-    std::string path(const std::string& rel) const { return (folder_ / rel).string(); }
-    bool write(const std::string& rel, const std::string& text) const {
-        return os::writeFile(path(rel), text);
-    }
-    std::string read(const std::string& rel) const { return os::readFile(path(rel)).value_or(""); }
-
-  private:
-    std::filesystem::path folder_;
+    ~DtmLibraryFolder() { unsetenv("QDV_REGISTRY"); }
 };
 
 }  // namespace testsupport

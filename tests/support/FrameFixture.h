@@ -29,9 +29,8 @@ inline constexpr const char* kWritingUser = R"(<FDT><UserInformation userLevel="
 class FrameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
         host::FrameApplication::Options options;
-        options.libraryPath = std::string(dir ? dir : ".") + "/libQDV730DTM.so";
+        options.libraryPath = builtLibraryDir() + "/libQDV730DTM.so";
         options.linkedServer = &LinkedServer();
         options.registryFile = folder.path("registry.txt");
         options.projectFile = folder.path("project.qdv");

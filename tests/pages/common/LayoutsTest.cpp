@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "pages/common/Layouts.h"
-#include "tests/pages/common/LayoutChecks.h"
+#include "tests/support/LayoutTableChecks.h"
 
 namespace {
 
 TEST(StatusBarLayout, IsWellFormedAndHoldsNoPage) {
-    layoutcheck::expectWellFormed({"ctlStatus", &QDV730DTM::ctlStatusLayout()});
-    EXPECT_TRUE(layoutcheck::nestedPages(QDV730DTM::ctlStatusLayout()).empty());
+    testsupport::expectWellFormed(QDV730DTM::ctlStatusLayout(), "ctlStatus");
+    EXPECT_TRUE(testsupport::nestedPages(QDV730DTM::ctlStatusLayout()).empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "tests/pages/common/PageFixture.h"
+#include "tests/support/FakeTransferGroup.h"
 #include "tests/support/FrameFixture.h"
 
 namespace {
@@ -27,44 +28,9 @@ namespace {
 using QDV730DTM::ctlCycle;
 using Log = std::vector<std::string>;
 
-// A transfer group that logs what the control asks of it and answers from a script.
-class ScriptedGroup : public PXKRT02::ITransferGroup {
-  public:
-    explicit ScriptedGroup(Log& log) : log_(log) {}
-    std::string typeName() const override { return "ScriptedGroup"; }
-
-    void Init(const PXKRT02::IDTMContextPtr&) override { log_.push_back("Init"); }
-    int32_t IsBusy() const override { return busy; }
-    int32_t OpenConnection() override {
-        log_.push_back("Open");
-        return openResult;
-    }
-    int32_t AddDataExchangeRequest(const PXKRT02::IPrivateDataElementPtr& e, bool isWrite) override {
-        log_.push_back(std::string(isWrite ? "Write " : "Read ") + e->Name());
-        return 0;
-    }
-    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>&, int32_t repeat,
-                                        int32_t keep) override {
-        log_.push_back("Execute " + std::to_string(repeat) + "," + std::to_string(keep));
-        if (results.empty()) return 0;
-        const int32_t r = results.front();
-        results.pop_front();
-        return r;
-    }
-    int32_t CloseConnection() override {
-        log_.push_back("Close");
-        return 0;
-    }
-    void Exit() override { log_.push_back("Exit"); }
-    bool IsOwnProcess(const std::string& id) const override { return id == "scripted"; }
-    std::string ProcessId() const override { return "scripted"; }
-
-    int32_t busy = 0;
-    int32_t openResult = 0;
-    std::deque<int32_t> results;
-
-  private:
-    Log& log_;
+// The control's transfer group: its requests and the control's events in one log.
+struct ScriptedGroup : testsupport::FakeTransferGroup {
+    explicit ScriptedGroup(Log& log) : FakeTransferGroup(log) { processId = "scripted"; }
 };
 
 class CycleTest : public testsupport::FrameFixture {
@@ -138,30 +104,30 @@ TEST_F(CycleTest, StateTable) {
     auto untick = [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.get<ui::CheckBox>("chkCycle")->userClick(); };
     const std::vector<Row> rows = {
         {"start if connected, no frame communication", false, QDV730DTM::scmStartIfConnected, nothing, noAct,
-         {"Init"}, {}, {}, 0, false},
+         {"init"}, {}, {}, 0, false},
         {"start if connected", true, QDV730DTM::scmStartIfConnected, nothing, noAct,
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"}, {}, {}, 1, true},
-        {"do not start", true, QDV730DTM::scmDoNotStart, nothing, noAct, {"Init"}, {}, {}, 0, false},
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"}, {}, {}, 1, true},
+        {"do not start", true, QDV730DTM::scmDoNotStart, nothing, noAct, {"init"}, {}, {}, 0, false},
         {"open fails", false, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.openResult = 2; }, noAct,
-         {"Init", "Click", "Open", "Click", "OnRemoveRequests", "Close"}, {}, {"error_at_connect"}, 0, false},
+         {"init", "Click", "open", "Click", "OnRemoveRequests", "close"}, {}, {"error_at_connect"}, 0, false},
         {"busy at start, then unticked", true, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.busy = 1; }, untick,
-         {"Init", "Click"}, {"Click", "OnRemoveRequests", "Close"}, {}, 0, false},
+         {"init", "Click"}, {"Click", "OnRemoveRequests", "close"}, {}, 0, false},
         {"ticks returning 0 and 6 keep cycling", true, QDV730DTM::scmStart,
          [](ScriptedGroup& g) { g.results = {0, 6, 0}; },
          [](ctlCycle&, ScriptedGroup& g, ui::Scheduler& clock) { clock.advance(2 * ctlCycle::kDefaultInterval); },
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
-         {"Execute 0,0", "Execute 0,0"}, {}, 1, true},
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"execute 0 0 cb", "execute 0 0 cb"}, {}, 1, true},
         {"a tick returning 1 stops", true, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.results = {0, 1}; },
          [](ctlCycle&, ScriptedGroup& g, ui::Scheduler& clock) { clock.advance(ctlCycle::kDefaultInterval); },
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
-         {"Execute 0,0", "Click", "OnRemoveRequests", "Close"}, {"error_at_read_status"}, 0, false},
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"execute 0 0 cb", "Click", "OnRemoveRequests", "close"}, {"error_at_read_status"}, 0, false},
         {"a first execution returning 2 stops inside the start", true, QDV730DTM::scmStart,
          [](ScriptedGroup& g) { g.results = {2}; }, noAct,
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0", "Click",
-          "OnRemoveRequests", "Close"},
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb", "Click",
+          "OnRemoveRequests", "close"},
          {}, {"error_at_read_status"}, 0, false},
-        {"user stops", true, QDV730DTM::scmStart, nothing, untick, {"Init", "Click", "Open", "OnAddRequests",
-         "Read PHYS/DIAGNOSIS", "Execute 0,0"}, {"Click", "OnRemoveRequests", "Close"}, {}, 0, false},
+        {"user stops", true, QDV730DTM::scmStart, nothing, untick, {"init", "Click", "open", "OnAddRequests",
+         "read PHYS/DIAGNOSIS", "execute 0 0 cb"}, {"Click", "OnRemoveRequests", "close"}, {}, 0, false},
         {"remove twice, then add: held, then cycling", true, QDV730DTM::scmStart, nothing,
          [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
              c.RemoveRequests();
@@ -169,9 +135,9 @@ TEST_F(CycleTest, StateTable) {
              clock.advance(ctlCycle::kDefaultInterval);  // held: no tick
              c.AddRequests();
          },
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
-         {"OnRemoveRequests", "Close", "OnRemoveRequests", "Close", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS",
-          "Execute 0,0"},
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"OnRemoveRequests", "close", "OnRemoveRequests", "close", "open", "OnAddRequests", "read PHYS/DIAGNOSIS",
+          "execute 0 0 cb"},
          {}, 1, true},
         {"add while busy stays held", true, QDV730DTM::scmStart, nothing,
          [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
@@ -179,28 +145,28 @@ TEST_F(CycleTest, StateTable) {
              g.busy = 1;
              c.AddRequests();
          },
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
-         {"OnRemoveRequests", "Close"}, {}, 1, false},
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"OnRemoveRequests", "close"}, {}, 1, false},
         {"add failing to open", true, QDV730DTM::scmStart, nothing,
          [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
              c.RemoveRequests();
              g.openResult = 2;
              c.AddRequests();
          },
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
-         {"OnRemoveRequests", "Close", "Open", "Click", "OnRemoveRequests", "Close"}, {"error_at_connect"}, 0,
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"OnRemoveRequests", "close", "open", "Click", "OnRemoveRequests", "close"}, {"error_at_connect"}, 0,
          false},
         {"remove and add while unticked do nothing", true, QDV730DTM::scmDoNotStart, nothing,
          [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) {
              c.RemoveRequests();
              c.AddRequests();
          },
-         {"Init"}, {}, {}, 0, false},
+         {"init"}, {}, {}, 0, false},
         {"clear while cycling", true, QDV730DTM::scmStart, nothing, [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
-         {"Init", "Click", "Open", "OnAddRequests", "Read PHYS/DIAGNOSIS", "Execute 0,0"},
-         {"Click", "OnRemoveRequests", "Close", "Exit"}, {}, 0, false},
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"Click", "OnRemoveRequests", "close", "exit"}, {}, 0, false},
         {"clear while idle", true, QDV730DTM::scmDoNotStart, nothing, [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
-         {"Init"}, {"Exit"}, {}, 0, false},
+         {"init"}, {"exit"}, {}, 0, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.situation);
@@ -238,7 +204,7 @@ TEST_F(CycleTest, LateBoundMembersAndStoredProperties) {
                                       com::Variant(int16_t(QDV730DTM::scmDoNotStart))};
     com::invoke(cycle, ctlCycle::kDispInit, args);
     EXPECT_EQ(cycle->GetDTMContext(), ctx);
-    EXPECT_EQ(log, Log{"Init"});
+    EXPECT_EQ(log, Log{"init"});
 
     ui::PropertyBag bag;
     bag.WriteProperty("Interval", com::Variant(int32_t(1000)));

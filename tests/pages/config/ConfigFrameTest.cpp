@@ -2,70 +2,15 @@
 // 65 and 70 opened and acted on over the simulated device, and their documentation.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-
-#include "host/CommandLineFrame.h"
-#include "host/PromptScript.h"
-#include "platform/os/LibraryFolder.h"
-#include "platform/ui/Scheduler.h"
+#include "tests/support/CommandLineFixture.h"
 
 namespace {
 
-std::string libraryDir() {
-    const char* dir = std::getenv("QDV_LIBRARY_DIR");
-    return dir ? dir : ".";
-}
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-class ConfigFrame : public ::testing::Test {
+// Every command on one device image.
+class ConfigFrame : public testsupport::PageCommandFixture {
   protected:
-    struct Result {
-        int status;
-        std::string out;
-        std::string err;
-    };
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qdv-config-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        os::setLibraryFolder(libraryDir());
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    }
-    void TearDown() override {
-        os::setLibraryFolder("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    Result run(std::vector<std::string> args) {
-        std::istringstream in;
-        std::ostringstream out, err;
-        host::CommandLineFrame::Options options;
-        options.libraryPath = libraryDir() + "/libQDV730DTM.so";
-        options.registryFile = path("registry.txt");
-        options.prompt = prompt;
-        options.loop = &loop;
-        args.insert(args.begin(), {"--project", path("project.qdv"), "--device", path("device.txt")});
-        host::CommandLineFrame frame(in, out, err, options);
-        const int status = frame.run(args);
-        return {status, out.str(), err.str()};
-    }
-
-    std::filesystem::path dir_;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
-    std::shared_ptr<host::PromptScript> prompt = std::make_shared<host::PromptScript>();
+    ConfigFrame() { deviceImage = "device.txt"; }
 };
 
 TEST_F(ConfigFrame, BusAddressPageChangesResetsAndRefusesWithoutRights) {

@@ -21,10 +21,7 @@ class ConfigPageFixture : public PageFixture {
   protected:
     // The shipped dictionary: value lists, labels and the page texts as a user sees them.
     void SetUp() override {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        const auto shipped = os::readFile(std::string(dir ? dir : ".") + "/XMLData/DTMDictionary.xml");
-        ASSERT_TRUE(shipped.has_value());
-        folder.write("XMLData/DTMDictionary.xml", *shipped);
+        ASSERT_TRUE(folder.copyFromBuild("XMLData/DTMDictionary.xml"));
         PageFixture::SetUp();
         ASSERT_TRUE(dtm->SetLanguage(1033));
     }

@@ -8,41 +8,29 @@
 
 #include "pages/config/Layouts.h"
 #include "tests/dictionary/DictionaryFixture.h"
-#include "tests/pages/common/LayoutChecks.h"
+#include "tests/support/LayoutTableChecks.h"
 
 namespace {
 
-using layoutcheck::NamedLayout;
+using namespace testsupport;
 
-struct PageCase {
-    NamedLayout layout;
-    std::vector<int> blocks;  // the block numbers the page's fields are bound for
-    std::vector<std::string> nestedPages;
-    size_t fields;
-};
-
-const std::vector<PageCase>& pages() {
-    static const std::vector<PageCase> cases = {
-        {{"ctlAddress", &QDV730DTM::ctlAddressLayout()}, {1}, {"ctlStatus"}, 2},
-        {{"ctlChannelAssign", &QDV730DTM::ctlChannelAssignLayout()}, {1}, {}, 9},
-        {{"ctlProfilViewDyn", &QDV730DTM::ctlProfilViewDynLayout()}, {1}, {"ctlStatus1"}, 0},
-        {{"ctlProfilPhysicalBlock", &QDV730DTM::ctlProfilPhysicalBlockLayout()}, {1}, {}, 47},
-        {{"ctlProfilTBFlowCoriolis", &QDV730DTM::ctlProfilTBFlowCoriolisLayout()}, {1}, {}, 81},
-        {{"ctlProfilFunctionBlockAI", &QDV730DTM::ctlProfilFunctionBlockAILayout()}, {1, 2, 3, 5, 6, 7}, {}, 70},
-        {{"ctlProfilFunctionBlockTOT", &QDV730DTM::ctlProfilFunctionBlockTOTLayout()}, {4, 8}, {}, 62},
+const std::vector<PageLayoutCase>& pages() {
+    static const std::vector<PageLayoutCase> cases = {
+        {"ctlAddress", &QDV730DTM::ctlAddressLayout(), {1}, {"ctlStatus"}, 2},
+        {"ctlChannelAssign", &QDV730DTM::ctlChannelAssignLayout(), {1}, {}, 9},
+        {"ctlProfilViewDyn", &QDV730DTM::ctlProfilViewDynLayout(), {1}, {"ctlStatus1"}, 0},
+        {"ctlProfilPhysicalBlock", &QDV730DTM::ctlProfilPhysicalBlockLayout(), {1}, {}, 47},
+        {"ctlProfilTBFlowCoriolis", &QDV730DTM::ctlProfilTBFlowCoriolisLayout(), {1}, {}, 81},
+        {"ctlProfilFunctionBlockAI", &QDV730DTM::ctlProfilFunctionBlockAILayout(), {1, 2, 3, 5, 6, 7}, {}, 70},
+        {"ctlProfilFunctionBlockTOT", &QDV730DTM::ctlProfilFunctionBlockTOTLayout(), {4, 8}, {}, 62},
     };
     return cases;
 }
 
-bool isField(const ui::LayoutRow& row) { return std::string_view(row.progId) == "PXKCTL01.ctlParameter"; }
-
 TEST(ConfigLayouts, AreWellFormedAndNumberTheirNestedPagesInStoredOrder) {
     for (const auto& page : pages()) {
-        layoutcheck::expectWellFormed(page.layout);
-        EXPECT_EQ(layoutcheck::nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
-        size_t fields = 0;
-        for (const auto& row : *page.layout.rows) fields += isField(row);
-        EXPECT_EQ(fields, page.fields) << page.layout.page;
+        // These pages store labels of their own for some fields.
+        expectLayoutCase(page, {.labelIsTag = false});
     }
 }
 
@@ -50,17 +38,13 @@ class ConfigLayoutTags : public dicttest::DictionaryFixture {};
 
 TEST_F(ConfigLayoutTags, EveryFieldNamesAnElementForEachBlockItServes) {
     build();
-    std::set<std::string> missing;
-    for (const auto& page : pages()) {
-        auto m = layoutcheck::tagsWithoutElement(page.layout, page.blocks, *parameters);
-        missing.insert(m.begin(), m.end());
-    }
-    EXPECT_EQ(missing, std::set<std::string>{});
+    for (const auto& page : pages())
+        EXPECT_EQ(unboundTags(*page.rows, page.blocks, *parameters), std::set<std::string>{}) << page.page;
 }
 
 const ui::LayoutRow* field(const std::vector<ui::LayoutRow>& rows, int16_t index) {
     for (const auto& row : rows)
-        if (isField(row) && std::string_view(row.name) == "ctlParameter" && row.index == index) return &row;
+        if (isParameterField(row) && std::string_view(row.name) == "ctlParameter" && row.index == index) return &row;
     return nullptr;
 }
 
@@ -117,10 +101,10 @@ TEST(ProfileBlockLayouts, ColumnIsOneRowBelowTheOtherWithinTheDesignHeight) {
         int32_t bottom = 0;
         for (const auto& row : *c.rows) {
             const bool label = std::string_view(row.progId) == "ui.Label";
-            if (!isField(row) && !label) continue;
-            EXPECT_GE(row.top, bottom) << layoutcheck::refOf(row);
-            EXPECT_EQ(row.height, label ? row.height : (layoutcheck::prop(row, "controltype")->l == 4 ? 495 : 315))
-                << layoutcheck::refOf(row);
+            if (!isParameterField(row) && !label) continue;
+            EXPECT_GE(row.top, bottom) << rowRef(row);
+            EXPECT_EQ(row.height, label ? row.height : (findProp(row, "controltype")->value.l == 4 ? 495 : 315))
+                << rowRef(row);
             if (!label) bottom = row.top + row.height;
         }
         EXPECT_LE(bottom, c.height);

@@ -7,7 +7,7 @@
 
 #include "pages/diagnosis/Layouts.h"
 #include "tests/dictionary/DictionaryFixture.h"
-#include "tests/support/LayoutTableChecksB.h"
+#include "tests/support/LayoutTableChecks.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ TEST_F(DiagnosisLayoutsTest, BlockViewBindsEveryBlockPrefix) {
 }
 
 TEST(DiagnosisLayouts, TablesHoldTogether) {
-    expectWellFormed(QDV730DTM::ctlDiagnosisLayout(), "ctlDiagnosis");
+    // The last tab shows the frame of the nested block view.
+    expectWellFormed(QDV730DTM::ctlDiagnosisLayout(), "ctlDiagnosis", {.nestedControls = {"frmDiagBlock"}});
     expectWellFormed(QDV730DTM::ctlDiagBlockLayout(), "ctlDiagBlock");
     expectWellFormed(QDV730DTM::ctlAlarmLayout(), "ctlAlarm");
     expectWellFormed(QDV730DTM::ctlAlarmAILayout(), "ctlAlarmAI");

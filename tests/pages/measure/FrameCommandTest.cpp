@@ -10,10 +10,6 @@
 namespace measuretest {
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // The value a field of the dump shows for tag ("" when the tag is not shown).
 std::string fieldValue(const std::string& dump, const std::string& tag) {
     std::smatch m;
@@ -21,13 +17,7 @@ std::string fieldValue(const std::string& dump, const std::string& tag) {
     return std::regex_search(dump, m, field) ? m[1].str() : std::string();
 }
 
-class MeasureFrameCommand : public testsupport::CommandLineFixture {
-  protected:
-    void SetUp() override {
-        CommandLineFixture::SetUp();
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    }
-};
+using MeasureFrameCommand = testsupport::PageCommandFixture;
 
 TEST_F(MeasureFrameCommand, TheMeasuredValuePageShowsLiveValuesAfterAWait) {
     EXPECT_EQ(run({"progid", "31"}).out, "QDV730DTM.ctlMeasure\n");

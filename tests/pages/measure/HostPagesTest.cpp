@@ -14,10 +14,12 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/TabStrip.h"
-#include "tests/pages/measure/MeasureFixture.h"
+#include "tests/support/DevicePageFixture.h"
 
 namespace measuretest {
 namespace {
+
+using Texts = std::vector<std::string>;
 
 using PXKCTL01::ctlParameter;
 using QDV730DTM::ctlBar;
@@ -37,7 +39,7 @@ Texts keys(const ui::TabStrip& strip) {
     return k;
 }
 
-class MeasurePage : public MeasureFixture {
+class MeasurePage : public testsupport::DevicePageFixture {
   protected:
     void openPage(const std::string& progId = "QDV730DTM.ctlMeasure", const std::string& id = "M") {
         page = open(progId, id);
@@ -64,7 +66,7 @@ TEST_F(MeasurePage, StartsItsPagesInStoredOrderAndReadsOneFixedListWhateverTabSh
     EXPECT_EQ(page->item("HelpButton")->caption(), "Help");
     EXPECT_EQ(page->get<ui::TabStrip>("TabStrip")->item(3)->caption(), "Concentration");
 
-    const Texts list = cycleList(*page);
+    const Texts list = cycleReads(*page);
     ASSERT_EQ(list.size(), 33u);
     EXPECT_EQ(list[0], "PHYS/DIAGNOSIS");
     EXPECT_EQ(list[1], "TRANS/1/FlowCori/MASS_FLOW_UNITS");
@@ -80,7 +82,7 @@ TEST_F(MeasurePage, StartsItsPagesInStoredOrderAndReadsOneFixedListWhateverTabSh
     for (const Step s : {Step{2, "ctlMeasFlow"}, Step{3, "ctlMeasConc"}, Step{1, "ctlMeasOView"}}) {
         ASSERT_TRUE(driver.selectTab("TabStrip", s.tab));
         EXPECT_EQ(shown(), Texts{s.shown});
-        EXPECT_EQ(cycleList(*page), list);
+        EXPECT_EQ(cycleReads(*page), list);
     }
     EXPECT_EQ(std::count(events.begin(), events.end(), "remove"), 0);  // a tab click takes no request away
 
@@ -180,7 +182,7 @@ TEST_F(OutputPage, StartsWithTheOverviewRetargetedAndTabsFromTheSelector) {
               "Totalizer 4: " + channel->GetStrValueFromIdxList(channel->TransientValue().toLong()));
 
     // The overview reads all eight blocks, also while the selector shows four.
-    const Texts list = cycleList(*page);
+    const Texts list = cycleReads(*page);
     ASSERT_EQ(list.size(), 15u);
     EXPECT_EQ(list[0], "PHYS/DIAGNOSIS");
     EXPECT_EQ(list[1], "FUNC/1/AI/OUT/");
@@ -237,7 +239,7 @@ TEST_F(OutputPage, ATabClickRetargetsItsPageBetweenTheStatusBarsRequests) {
         EXPECT_EQ(shownPages(), Texts{s.shown});
         Texts expected{"PHYS/DIAGNOSIS"};
         expected.insert(expected.end(), s.reads.begin(), s.reads.end());
-        EXPECT_EQ(cycleList(*page), expected);
+        EXPECT_EQ(cycleReads(*page), expected);
     }
     // The overview tab starts its page again under the block index 0.
     ASSERT_TRUE(click("ctlMeasOutOView"));

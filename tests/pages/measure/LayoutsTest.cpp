@@ -21,14 +21,7 @@ using namespace QDV730DTM;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-struct Page {
-    const char* name;
-    const std::vector<ui::LayoutRow>& (*rows)();
-    PageDesign size;
-    std::vector<int> blocks;             // the blocks whose tags the page binds
-    std::vector<std::string> nested;     // nested pages, in the order of their invoke ids
-    std::set<std::string> unbound = {};  // bound paths the model does not hold (yet)
-};
+using Page = testsupport::DesignedPageCase;
 
 const Page kPages[] = {
     {"ctlMeasure",

@@ -8,10 +8,12 @@
 #include "platform/com/Dispatch.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/controls/ctlParamSite.h"
-#include "tests/pages/measure/MeasureFixture.h"
+#include "tests/support/DevicePageFixture.h"
 
 namespace measuretest {
 namespace {
+
+using Texts = std::vector<std::string>;
 
 using PXKCTL01::ctlParameter;
 using QDV730DTM::ctlBar;
@@ -24,7 +26,7 @@ std::vector<int16_t> kinds(const PageBase& page) {
     return k;
 }
 
-using LeafPages = MeasureFixture;
+using LeafPages = testsupport::DevicePageFixture;
 
 TEST_F(LeafPages, OverviewFieldsArePlainAfterEveryWholeRefreshOnly) {
     auto page = open("QDV730DTM.ctlMeasOView", "M.1$");

@@ -7,48 +7,34 @@
 
 #include "pages/offline/Layouts.h"
 #include "tests/dictionary/DictionaryFixture.h"
-#include "tests/pages/common/LayoutChecks.h"
+#include "tests/support/LayoutTableChecks.h"
 
 namespace {
 
-using layoutcheck::NamedLayout;
+using namespace testsupport;
 
-struct PageCase {
-    NamedLayout layout;
-    std::vector<int> blocks;  // the block numbers the page's fields are bound for
-    std::vector<std::string> nestedPages;
-    size_t fields;
-};
-
-const std::vector<PageCase>& pages() {
-    static const std::vector<PageCase> cases = {
-        {{"ctlOffline", &QDV730DTM::ctlOfflineLayout()}, {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
-        {{"ctlIdent", &QDV730DTM::ctlIdentLayout()}, {0}, {}, 21},
-        {{"ctlInput", &QDV730DTM::ctlInputLayout()},
+const std::vector<PageLayoutCase>& pages() {
+    static const std::vector<PageLayoutCase> cases = {
+        {"ctlOffline", &QDV730DTM::ctlOfflineLayout(), {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
+        {"ctlIdent", &QDV730DTM::ctlIdentLayout(), {0}, {}, 21},
+        {"ctlInput", &QDV730DTM::ctlInputLayout(),
          {0},
          {"ctlInpCtrlParam", "ctlInpMeasConLimits", "ctlInpMeasLimits"},
          2},
-        {{"ctlInpCtrlParam", &QDV730DTM::ctlInpCtrlParamLayout()}, {0}, {}, 7},
-        {{"ctlInpMeasLimits", &QDV730DTM::ctlInpMeasLimitsLayout()}, {0}, {}, 12},
-        {{"ctlInpMeasConLimits", &QDV730DTM::ctlInpMeasConLimitsLayout()}, {0}, {}, 12},
-        {{"ctlIOp", &QDV730DTM::ctlIOpLayout()}, {0}, {"ctlIOpFuncAI", "ctlIOpFuncTOT"}, 0},
-        {{"ctlIOpFuncAI", &QDV730DTM::ctlIOpFuncAILayout()}, {1, 2, 3, 5, 6, 7}, {}, 23},
-        {{"ctlIOpFuncTOT", &QDV730DTM::ctlIOpFuncTOTLayout()}, {4, 8}, {}, 17},
+        {"ctlInpCtrlParam", &QDV730DTM::ctlInpCtrlParamLayout(), {0}, {}, 7},
+        {"ctlInpMeasLimits", &QDV730DTM::ctlInpMeasLimitsLayout(), {0}, {}, 12},
+        {"ctlInpMeasConLimits", &QDV730DTM::ctlInpMeasConLimitsLayout(), {0}, {}, 12},
+        {"ctlIOp", &QDV730DTM::ctlIOpLayout(), {0}, {"ctlIOpFuncAI", "ctlIOpFuncTOT"}, 0},
+        {"ctlIOpFuncAI", &QDV730DTM::ctlIOpFuncAILayout(), {1, 2, 3, 5, 6, 7}, {}, 23},
+        {"ctlIOpFuncTOT", &QDV730DTM::ctlIOpFuncTOTLayout(), {4, 8}, {}, 17},
     };
     return cases;
 }
 
-size_t countFields(const std::vector<ui::LayoutRow>& rows) {
-    size_t n = 0;
-    for (const auto& row : rows) n += std::string_view(row.progId) == "PXKCTL01.ctlParameter";
-    return n;
-}
-
 TEST(OfflineLayouts, AreWellFormedAndNumberTheirNestedPagesInStoredOrder) {
     for (const auto& page : pages()) {
-        layoutcheck::expectWellFormed(page.layout);
-        EXPECT_EQ(layoutcheck::nestedPages(*page.layout.rows), page.nestedPages) << page.layout.page;
-        EXPECT_EQ(countFields(*page.layout.rows), page.fields) << page.layout.page;
+        // These pages store labels of their own for some fields.
+        expectLayoutCase(page, {.labelIsTag = false});
     }
 }
 
@@ -56,12 +42,8 @@ class OfflineLayoutTags : public dicttest::DictionaryFixture {};
 
 TEST_F(OfflineLayoutTags, EveryFieldNamesAnElementForEachBlockItServes) {
     build();
-    std::set<std::string> missing;
-    for (const auto& page : pages()) {
-        auto m = layoutcheck::tagsWithoutElement(page.layout, page.blocks, *parameters);
-        missing.insert(m.begin(), m.end());
-    }
-    EXPECT_EQ(missing, std::set<std::string>{});
+    for (const auto& page : pages())
+        EXPECT_EQ(unboundTags(*page.rows, page.blocks, *parameters), std::set<std::string>{}) << page.page;
 }
 
 // The panels of a block page are not switched at start: the first one has to be the one seen.

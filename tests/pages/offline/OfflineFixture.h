@@ -20,17 +20,6 @@ namespace offlinetest {
 
 class OfflineFixture : public testsupport::DevicePageFixture {
   protected:
-    // A page as a frame creates it, started under invoke id (for block, when it is not 0).
-    template <class T = QDV730DTM::PageBase>
-    std::shared_ptr<T> open(const std::string& progId, const std::string& invokeId, int16_t block = 0) {
-        auto page = std::dynamic_pointer_cast<T>(ui::ControlFactory::create(progId));
-        EXPECT_NE(page, nullptr) << progId;
-        if (!page) return page;
-        if (block) page->BlockIndex(block);
-        EXPECT_TRUE(page->Init(invokeId, "", dtm)) << progId;
-        return page;
-    }
-
     PXKRT02::IPrivateDataElementPtr element(const std::string& path) const { return ctx->Parameters()->Item(path); }
 
     // The parameter sites of the dump that left fields unbound ("" when none did).

@@ -22,14 +22,7 @@ using namespace QDV730DTM;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-struct Page {
-    const char* name;
-    const std::vector<ui::LayoutRow>& (*rows)();
-    PageDesign size;
-    std::vector<int> blocks;             // the blocks whose tags the page binds
-    std::vector<std::string> nested;     // nested pages, in the order of their invoke ids
-    std::set<std::string> unbound = {};  // bound paths the model does not hold (yet)
-};
+using Page = testsupport::DesignedPageCase;
 
 const std::vector<int> kAIBlocks{1, 2, 3, 5, 6, 7};
 
@@ -105,7 +98,7 @@ TEST(OnlineLayouts, ChecksReportEveryKindOfFault) {
         {"PXKCTL01.ctlParameter", "ctlParameter", -1, "", 0, 0, 10, 10, 0, "", true, {{"parametertag", ""}}},
         {"ui.TabStrip", "TabStrip", -1, "", 0, 0, 10, 10, 0, "", true, {{"tabs", "frm|cmdX|frm3"}}},
     };
-    const auto faults = testsupport::structuralFaults(broken, {3000, 3000});
+    const auto faults = testsupport::structuralFaults(broken, QDV730DTM::PageDesign{3000, 3000});
     const char* expected[] = {
         "cmd does not lie inside its container",
         "cmd stored twice",

@@ -30,9 +30,7 @@ class OnlineFixture : public pagetest::PageFixture {
   protected:
     void SetUp() override {
         // The shipped texts, so that questions and value texts read as the user sees them.
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        folder.write("XMLData/DTMDictionary.xml",
-                     os::readFile(std::string(dir ? dir : ".") + "/XMLData/DTMDictionary.xml").value_or(""));
+        ASSERT_TRUE(folder.copyFromBuild("XMLData/DTMDictionary.xml"));
         device->setClock([this] { return loop.now(); });
         PageFixture::SetUp();
         ASSERT_TRUE(dtm->SetLanguage(1033));  // labels and value lists in English

@@ -4,66 +4,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-
-#include "host/CommandLineFrame.h"
-#include "host/PromptScript.h"
-#include "platform/os/Files.h"
-#include "platform/os/LibraryFolder.h"
-#include "platform/ui/Scheduler.h"
+#include "tests/support/CommandLineFixture.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class OnlineFrameTest : public ::testing::Test {
+// Every command on one device image.
+class OnlineFrameTest : public testsupport::CommandLineFixture {
   protected:
-    struct Result {
-        int status;
-        std::string out;
-        std::string err;
-    };
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / ("qdv-online-" + std::string(info->name()) + "-" +
-                                                         std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        os::setLibraryFolder(library());
-    }
-    void TearDown() override {
-        os::setLibraryFolder("");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    static std::string library() {
-        const char* dir = std::getenv("QDV_LIBRARY_DIR");
-        return dir ? dir : ".";
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    Result run(std::vector<std::string> args) {
-        std::istringstream in;
-        std::ostringstream out, err;
-        host::CommandLineFrame::Options options;
-        options.libraryPath = library() + "/libQDV730DTM.so";
-        options.registryFile = path("registry.txt");
-        options.prompt = std::make_shared<host::PromptScript>();
-        options.loop = &loop;
-        options.environment = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-        args.insert(args.begin(), {"--project", path("project.qdv"), "--device", path("dev.img")});
-        host::CommandLineFrame frame(in, out, err, options);
-        const int status = frame.run(args);
-        return {status, out.str(), err.str()};
-    }
-
-    std::filesystem::path dir_;
-    ui::Scheduler loop{ui::Scheduler::ClockKind::Virtual};
+    OnlineFrameTest() { deviceImage = "dev.img"; }
 };
 
 TEST_F(OnlineFrameTest, WriteLockAndZeroPointAdjustmentFromTheCommandLine) {

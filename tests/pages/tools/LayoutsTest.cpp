@@ -6,7 +6,7 @@
 
 #include "pages/tools/Layouts.h"
 #include "tests/dictionary/DictionaryFixture.h"
-#include "tests/support/LayoutTableChecksB.h"
+#include "tests/support/LayoutTableChecks.h"
 
 namespace {
 

@@ -211,10 +211,8 @@ class MethodAnalysis : public ToolPages {
 
 TEST_F(MethodAnalysis, RunsThroughItsStatesAndWritesTheFile) {
     element("PHYS/MANU/SERVICE_PASSWORD")->TransientValue(com::Variant("123456789"));
-    const char* dir = std::getenv("QDV_LIBRARY_DIR");
     for (const char* icon : {"Comm0.ico", "Comm1.ico", "Comm4.ico"})
-        std::filesystem::copy_file(std::string(dir ? dir : ".") + "/Resources/" + icon,
-                                   folder.path(std::string("Resources/") + icon));
+        ASSERT_TRUE(folder.copyFromBuild(std::string("Resources/") + icon));
     auto page = openMethod("ma");
     EXPECT_EQ(page->MethodState(), 0);
     EXPECT_FALSE(page->item("cmdCancel")->enabled());
@@ -451,8 +449,7 @@ TEST_F(ArchivePage, AStoredMaskStaysAndTheCurveCountBoundsTheCurves) {
 // --- About page -------------------------------------------------------------------------------
 
 TEST_F(ToolPages, AboutShowsVendorDescriptorVersionAndThePicture) {
-    const char* dir = std::getenv("QDV_LIBRARY_DIR");
-    std::filesystem::copy_file(std::string(dir ? dir : ".") + "/Resources/Device.bmp", folder.path("Resources/Device.bmp"));
+    ASSERT_TRUE(folder.copyFromBuild("Resources/Device.bmp"));
     auto identity = ctx->DeviceIdentity();
     identity->Vendor(com::Variant("Vendor Ltd"));
     identity->Descriptor(com::Variant("QDV730 converter"));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/common/PageActions.h"
+#include "pages/common/DeviceWrite.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/IPrivateProcess.h"
@@ -20,44 +20,46 @@ class Finished : public PXKRT02::IPrivateProcess {
     std::vector<int32_t> results;
 };
 
-class PageActionsTest : public PageFixture {
+class DeviceWriteTest : public PageFixture {
   protected:
-    QDV730DTM::DeviceWriteRequest warmStart() const {
-        return {"PHYS/FACTORY_RESET", com::Variant(int32_t(7097)), {"PHYS/DIAGNOSIS"}, "acknowledge_reset", {}};
+    using Result = QDV730DTM::TransferResult;
+    Result warmStart(const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
+        ctx->Parameters()->Item("PHYS/FACTORY_RESET")->TransientValue(com::Variant(int32_t(7097)));
+        const QDV730DTM::TransferRequest requests[] = {{"PHYS/FACTORY_RESET", true},
+                                                       {"PHYS/DIAGNOSIS", false}};
+        return QDV730DTM::TransferOnce(ctx, group, callback, requests, {.question = "acknowledge_reset"});
     }
     std::shared_ptr<Finished> callback = std::make_shared<Finished>();
 };
 
-TEST_F(PageActionsTest, ConfirmedWriteRunsOnceAndNoStopsBeforeTheDevice) {
+TEST_F(DeviceWriteTest, ConfirmedWriteRunsOnceAndNoStopsBeforeTheDevice) {
     connect();
     auto group = QDV730DTM::NewTransferGroup(ctx);
     prompt->answer(PXKRT02::msgbox::No);
-    EXPECT_FALSE(QDV730DTM::DeviceWrite(ctx, group, callback, warmStart()));
-    // The value is in the element even after No.
-    EXPECT_EQ(ctx->Parameters()->Item("PHYS/FACTORY_RESET")->TransientValue().toLong(), 7097);
+    EXPECT_EQ(warmStart(group), Result::NotConfirmed);
     ASSERT_EQ(prompt->boxes.size(), 1u);
     EXPECT_EQ(prompt->boxes[0].style, 292);
     prompt->answer(PXKRT02::msgbox::Yes);
-    EXPECT_TRUE(QDV730DTM::DeviceWrite(ctx, group, callback, warmStart()));
+    EXPECT_EQ(warmStart(group), Result::Started);
     loop.runUntilIdle();
     ASSERT_EQ(callback->results.size(), 1u);
     EXPECT_EQ(ctx->Parameters()->Item("PHYS/FACTORY_RESET")->StatusFlags() & 0xFF0000, 0);
     group->Exit();
 }
 
-TEST_F(PageActionsTest, WriteWithoutConnectionShowsTheWriteError) {
+TEST_F(DeviceWriteTest, WriteWithoutConnectionShowsTheWriteError) {
     auto group = QDV730DTM::NewTransferGroup(ctx);
     prompt->answer(PXKRT02::msgbox::Yes);
-    EXPECT_FALSE(QDV730DTM::DeviceWrite(ctx, group, callback, warmStart()));
+    EXPECT_EQ(warmStart(group), Result::Failed);
     EXPECT_EQ(prompt->boxes.back().style, 0);
     group->Exit();
 }
 
-TEST_F(PageActionsTest, ReadButtonUploadsTheMarkedElementsOrTellsWhyNot) {
-    EXPECT_FALSE(QDV730DTM::ReadButton(ctx, {"PHYS/TAG_DESC"}, callback));
+TEST_F(DeviceWriteTest, ReadButtonUploadsTheMarkedElementsOrTellsWhyNot) {
+    EXPECT_EQ(QDV730DTM::StartReadUpload(ctx, {"PHYS/TAG_DESC"}, callback), "");
     EXPECT_EQ(prompt->boxes.back().text, "cannot_start_param_upload");
     connect();
-    EXPECT_TRUE(QDV730DTM::ReadButton(ctx, {"PHYS/TAG_DESC"}, callback));
+    EXPECT_NE(QDV730DTM::StartReadUpload(ctx, {"PHYS/TAG_DESC"}, callback), "");
     loop.runUntilIdle();
     EXPECT_EQ(callback->results.size(), 1u);
 }

@@ -1,0 +1,36 @@
+#pragma once
+// A nested service page that sends commands to the device: its own transfer group (DeviceWrite)
+// lives from InitControls to ExitControls, and the runs report to the page.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "pages/common/DeviceWrite.h"
+#include "pages/common/NavigationPage.h"
+#include "platform/runtime/IPrivateProcess.h"
+
+namespace QDV730DTM {
+
+class DeviceWritePage : public NavigationPage, public PXKRT02::IPrivateProcess {
+  public:
+    void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
+
+  protected:
+    DeviceWritePage(std::string className, std::span<const ui::LayoutRow> layout)
+        : NavigationPage(std::move(className), layout, PageTraits{}, NavForm::Nested) {}
+
+    void InitControls() override {
+        NavigationPage::InitControls();
+        write_.Init();
+    }
+    bool ExitControls() override {
+        NavigationPage::ExitControls();
+        write_.Exit();
+        return true;
+    }
+
+    DeviceWrite write_{*this};
+};
+
+}  // namespace QDV730DTM

@@ -1,6 +1,7 @@
 #include "pages/common/DeviceWrite.h"
 
 #include "datamodel/clsDataElement.h"
+#include "dtm/Conversions.h"
 #include "dtm/LangTexts.h"
 #include "dtm/PlatformHelpers.h"
 #include "dtm/Trace.h"
@@ -100,6 +101,16 @@ void DeviceWrite::Init() {
 }
 
 void DeviceWrite::Exit() {
+    if (group_ && group_->IsBusy() != 0 && sent_) {
+        // The page closes before its run ended: a command the device has not confirmed is not
+        // kept, so the data set shows what it held before and not a value that never went out.
+        sent_->ClearStatusFlag(kEditedOnline);
+        if (!IsVariantEqual(sent_->TransientValue(), sentBefore_)) {
+            sent_->TransientValue(sentBefore_);
+            if (auto context = page_.GetDTMContext()) context->Parameters()->NotifyChanged(sent_, "");
+        }
+    }
+    sent_.reset();
     if (group_) group_->Exit();
     group_.reset();
 }
@@ -130,6 +141,10 @@ void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value)
 }
 
 void DeviceWrite::EndCommand(bool started) {
+    if (command_ && started) {
+        sent_ = command_;
+        sentBefore_ = before_;
+    }
     if (command_ && !started) {
         // Not sent: the next read shows the device's value again.
         command_->ClearStatusFlag(kEditedOnline);
@@ -174,6 +189,7 @@ void DeviceWrite::ReleaseMarks(const std::string& processId) {
 
 bool DeviceWrite::Finished(const std::string& processId) {
     if (!IsOwnProcess(processId)) return false;
+    sent_.reset();
     ReleaseMarks(processId);
     group_->CloseConnection();
     return true;

@@ -103,6 +103,9 @@ class DeviceWrite {
     std::shared_ptr<PXKRT02::ITransferGroup> group_;
     std::shared_ptr<clsDataElement> command_;
     com::Variant before_;
+    // The command of the run in flight and the value it replaced, until the run finishes.
+    std::shared_ptr<clsDataElement> sent_;
+    com::Variant sentBefore_;
 };
 
 }  // namespace QDV730DTM

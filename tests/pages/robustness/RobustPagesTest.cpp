@@ -310,6 +310,17 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
         EXPECT_FALSE(has(image, "\n0 34 0000")) << c.name;
         EXPECT_TRUE(has(r.out, "ctlCycle: ctlCycle cycling")) << c.name << "\n" << r.out;
     }
+
+    // Nor is a command the closed page had not sent kept in the data set.
+    prepareDevice = {};
+    ASSERT_EQ(run({"--device", device, "page", "20", "wait", "5000"}).status, host::kExitOk);
+    const std::string unlocked = run({"get", "PHYS/WRITE_LOCKING"}).out;
+    prepareDevice = [](host::SimulatedDevice& d) { d.setAnswerDelay(3000); };
+    ASSERT_EQ(run({"--device", device, "page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click",
+                   "ctlProtect.cmdWriteLockActivate"})
+                  .status,
+              host::kExitOk);
+    EXPECT_EQ(run({"get", "PHYS/WRITE_LOCKING"}).out, unlocked);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchFrame.h"
+#include "host/CommandLineFrame.h"
 #include "platform/fdt/IDtmDocumentation.h"
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/runtime/IDTMContext.h"
@@ -18,8 +19,6 @@
 namespace bench {
 namespace {
 
-// The GUI functions whose pages make up the whole device's documentation.
-constexpr int32_t kDocumentedFunctions[] = {10, 20, 31, 32, 33, 34, 40, 50};
 // Status bit of an element the user may not change (device-given values, revisions, states).
 constexpr int32_t kWriteProtected = 0x1;
 
@@ -112,11 +111,11 @@ void GetDocumentation(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (int32_t id : kDocumentedFunctions)
+        for (int32_t id : host::kDocumentedFunctions)
             bytes += documentation->GetDocumentation(functionCall(id)).size();
     }
     state.counters["doc_bytes"] = static_cast<double>(bytes);
-    state.SetLabel("8 page functions, every documented page's parameters included");
+    state.SetLabel("every documented page function, as the frame's doc command merges them");
 }
 BENCHMARK(GetDocumentation)->Unit(benchmark::kMillisecond);
 

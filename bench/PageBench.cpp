@@ -54,6 +54,12 @@ struct PageBench {
     std::optional<PageHost> host;
 };
 
+// One case per GUI function of the DTM.
+void EveryFunction(benchmark::internal::Benchmark* b) {
+    b->ArgName("function");
+    for (int64_t id : {10, 20, 31, 32, 33, 34, 40, 50, 60, 65, 70, 80, 90, 110}) b->Arg(id);
+}
+
 // Open (with every nested page and binding, and the reads the page starts with) and release.
 // open_ms is the opening alone, tx the device transactions of one open.
 void PageOpen(benchmark::State& state) {
@@ -84,21 +90,7 @@ void PageOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(PageOpen)
-    ->ArgName("function")
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(31)
-    ->Arg(32)
-    ->Arg(33)
-    ->Arg(34)
-    ->Arg(40)
-    ->Arg(50)
-    ->Arg(60)
-    ->Arg(65)
-    ->Arg(70)
-    ->Arg(80)
-    ->Arg(90)
-    ->Arg(110)
+    ->Apply(EveryFunction)
     ->Unit(benchmark::kMillisecond);
 
 // The profile view opened with the transducer block's tab shown (its page of 81 rows in place of
@@ -200,21 +192,7 @@ void PageMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(PageMemory)
-    ->ArgName("function")
-    ->Arg(10)
-    ->Arg(20)
-    ->Arg(31)
-    ->Arg(32)
-    ->Arg(33)
-    ->Arg(34)
-    ->Arg(40)
-    ->Arg(50)
-    ->Arg(60)
-    ->Arg(65)
-    ->Arg(70)
-    ->Arg(80)
-    ->Arg(90)
-    ->Arg(110)
+    ->Apply(EveryFunction)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -54,8 +54,6 @@ constexpr const char* kEngineering =
     R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><OperationPhase phase="engineering"/></FDT>)";
 // Without --user the frame works as the engineer who sets the device up.
 constexpr const char* kDefaultUserLevel = "planningEngineer";
-// The functions whose pages make up the device's documentation, in the order they are merged.
-constexpr int32_t kDocumentedFunctions[] = {10, 20, 31, 32, 33, 34, 40, 50, 60, 65, 70};
 
 // The request cannot be served: exit status 1 with this message.
 struct Refused {

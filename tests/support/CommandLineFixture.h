@@ -96,4 +96,28 @@ class PageCommandFixture : public CommandLineFixture {
     static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
+// The same on a library folder of its own (a copy of the built one beside a link to the built
+// library), so that a test may change the settings or the dictionary under lib/.
+class OwnLibraryPageCommandFixture : public PageCommandFixture {
+  protected:
+    void SetUp() override {
+        const std::filesystem::path built = libraryDir();
+        CommandLineFixture::SetUp();
+        const auto lib = dir_ / "lib";
+        std::filesystem::create_directories(lib);
+        std::filesystem::copy(built / "Resources", lib / "Resources", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(built / "XMLData", lib / "XMLData", std::filesystem::copy_options::recursive);
+        std::filesystem::create_symlink(built / "libQDV730DTM.so", lib / "libQDV730DTM.so");
+        builtDir_ = built.string();
+        setenv("QDV_LIBRARY_DIR", lib.c_str(), 1);
+        os::setLibraryFolder(lib.string());
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    }
+    void TearDown() override {
+        setenv("QDV_LIBRARY_DIR", builtDir_.c_str(), 1);
+        CommandLineFixture::TearDown();
+    }
+    std::string builtDir_;
+};
+
 }  // namespace testsupport

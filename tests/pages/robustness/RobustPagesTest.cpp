@@ -18,30 +18,9 @@
 namespace robusttest {
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // The frame on a library folder of its own, so that a test may change its dictionary.
-class RobustPages : public testsupport::CommandLineFixture {
+class RobustPages : public testsupport::OwnLibraryPageCommandFixture {
   protected:
-    void SetUp() override {
-        const std::filesystem::path built = libraryDir();
-        CommandLineFixture::SetUp();
-        const auto lib = dir_ / "lib";
-        std::filesystem::create_directories(lib);
-        std::filesystem::copy(built / "Resources", lib / "Resources", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(built / "XMLData", lib / "XMLData", std::filesystem::copy_options::recursive);
-        std::filesystem::create_symlink(built / "libQDV730DTM.so", lib / "libQDV730DTM.so");
-        builtDir_ = built.string();
-        setenv("QDV_LIBRARY_DIR", lib.c_str(), 1);
-        os::setLibraryFolder(lib.string());
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    }
-    void TearDown() override {
-        setenv("QDV_LIBRARY_DIR", builtDir_.c_str(), 1);
-        CommandLineFixture::TearDown();
-    }
     // The value the project holds for path, as the parameter document displays it.
     std::string stored(const std::string& path) {
         const Result r = run({"get", path});
@@ -49,7 +28,6 @@ class RobustPages : public testsupport::CommandLineFixture {
         static const std::regex display(R"re(<fdt:Display string="([^"]*)")re");
         return std::regex_search(r.out, m, display) ? m[1].str() : "<" + r.err + ">";
     }
-    std::string builtDir_;
 };
 
 // ---------------------------------------------------------------------------------------------

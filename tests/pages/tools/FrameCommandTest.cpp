@@ -13,37 +13,15 @@
 namespace tooltest {
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // The frame on a library folder of its own, so that its settings can differ.
-class ToolFrameCommand : public testsupport::CommandLineFixture {
+class ToolFrameCommand : public testsupport::OwnLibraryPageCommandFixture {
   protected:
-    void SetUp() override {
-        const std::filesystem::path built = libraryDir();
-        CommandLineFixture::SetUp();
-        const auto lib = dir_ / "lib";
-        std::filesystem::create_directories(lib);
-        std::filesystem::copy(built / "Resources", lib / "Resources", std::filesystem::copy_options::recursive);
-        std::filesystem::copy(built / "XMLData", lib / "XMLData", std::filesystem::copy_options::recursive);
-        std::filesystem::create_symlink(built / "libQDV730DTM.so", lib / "libQDV730DTM.so");
-        builtDir_ = built.string();
-        setenv("QDV_LIBRARY_DIR", lib.c_str(), 1);
-        os::setLibraryFolder(lib.string());
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    }
-    void TearDown() override {
-        setenv("QDV_LIBRARY_DIR", builtDir_.c_str(), 1);
-        CommandLineFixture::TearDown();
-    }
     void offerMonitor() {
         const std::string ini = path("lib/Resources/DTM.ini");
         std::string text = read("lib/Resources/DTM.ini");
         text = std::regex_replace(text, std::regex("DTMFeatures=[^\r\n]*"), "DTMFeatures=DTMDeveloper");
         ASSERT_TRUE(os::writeFile(ini, text));
     }
-    std::string builtDir_;
 };
 
 TEST_F(ToolFrameCommand, TheMonitorOpensOnlyWhereTheSettingsOfferIt) {

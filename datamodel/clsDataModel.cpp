@@ -175,6 +175,7 @@ void clsDataModel::CreateModel(const PXKRT02::IDTMContextPtr& context) {
     units_ = std::make_shared<clsPROFIBUSProfil3Units>();
     stateCache_->reset();
     assembly_.createDataModel(context);
+    shareDescriptions(*context->Parameters());
     context->Parameters()->DataSetState(0);
     if (auto communication = context->Communication()) {
         communication->FirstOption(1);
@@ -208,13 +209,23 @@ void clsDataModel::SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t l
         if (auto e = std::dynamic_pointer_cast<clsDataElement>(p))
             assembly_.refreshDependentValues(e, parameters, true);
     }
+    shareDescriptions(*parameters);
+}
+
+void clsDataModel::shareDescriptions(const PXKRT02::IParameters& parameters) {
+    size_t place = 0;
+    for (const auto& p : parameters.Elements())
+        if (auto* e = dynamic_cast<clsDataElement*>(p.get())) e->ShareDescription(place++);
 }
 
 void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
                                const PXKRT02::IDTMContextPtr& context) {
     ++nestLevel_;
     try {
-        if (auto e = std::dynamic_pointer_cast<clsDataElement>(element))
+        // While the whole set is validated, an element the walk has still to reach gets its rules
+        // run there, after this change: running them now as well would only do that twice.
+        const bool walkRunsIt = processingCompleteValidation_ && notYetValidated_.contains(element.get());
+        if (auto e = walkRunsIt ? nullptr : std::dynamic_pointer_cast<clsDataElement>(element))
             assembly_.onDataChanged(e, context, nestLevel_);
     } catch (...) {
         --nestLevel_;
@@ -239,15 +250,23 @@ bool clsDataModel::mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const 
 
 void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
     processingCompleteValidation_ = true;
+    const auto elements = context->Parameters()->Elements();
+    notYetValidated_.clear();
+    notYetValidated_.reserve(elements.size());
+    for (const auto& p : elements)
+        if (!(p->ElementMode() & em::DeviceCommand) && dynamic_cast<const clsDataElement*>(p.get()))
+            notYetValidated_.insert(p.get());
     try {
-        for (const auto& p : context->Parameters()->Elements()) {
-            if (p->ElementMode() & em::DeviceCommand) continue;
-            if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) assembly_.onDataChanged(e, context, 1);
+        for (const auto& p : elements) {
+            if (!notYetValidated_.erase(p.get())) continue;
+            assembly_.onDataChanged(std::static_pointer_cast<clsDataElement>(p), context, 1);
         }
     } catch (...) {
+        notYetValidated_.clear();
         processingCompleteValidation_ = false;
         throw;
     }
+    notYetValidated_.clear();
     processingCompleteValidation_ = false;
     EvaluateDataSetState(context);
 }

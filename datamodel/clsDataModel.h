@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "datamodel/SlaveBusParamSet.h"
@@ -83,6 +84,8 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     // True when a change now may evaluate the state; otherwise the evaluation is left to the end
     // of the bulk change, validation or response that is under way.
     bool mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const;
+    // Lets equal elements of all instances hold one description.
+    static void shareDescriptions(const PXKRT02::IParameters& parameters);
 
     ModelAssembly assembly_;
     std::unique_ptr<StateCache> stateCache_;
@@ -92,6 +95,8 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     int32_t busyRetryCount_ = 0;
     int32_t responsesInProgress_ = 0;
     bool processingCompleteValidation_ = false;
+    // Elements the complete validation under way has still to run the rules of.
+    std::unordered_set<const PXKRT02::IPrivateDataElement*> notYetValidated_;
     bool evaluationPending_ = false;
 };
 

@@ -350,7 +350,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // (nullptr: to nobody). A copy of the element is watched by nobody.
     void WatchChanges(ElementChangeLog* log, uint32_t slot) {
         watch_.log = log;
-        watch_.slot = slot;
+        watch_.slot = slot & 0x7FFFFFFFu;
         watch_.marked = false;
     }
     void UnmarkChanged() { watch_.marked = false; }
@@ -378,8 +378,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
             log->changed.push_back(slot);
         }
         ElementChangeLog* log = nullptr;
-        uint32_t slot = 0;
-        bool marked = false;
+        uint32_t slot : 31 = 0;
+        uint32_t marked : 1 = 0;
     };
     void markChanged() { watch_.mark(); }
     // The status bits the data-set state reads.
@@ -445,11 +445,12 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
                                           const PXKRT02::IDTMContextPtr& context, com::Variant& value) const;
     com::Variant docDisplayValue(const PXKRT02::IDTMContextPtr& context) const;
 
+    // In this order: the pointers fill the room before the values' alignment.
     std::shared_ptr<const ElementDescription> d_ = defaultDescription();
+    RarePtr rare_;
     com::Variant transient_;
     com::Variant persistent_;
     com::Variant device_;
-    RarePtr rare_;
 
     int32_t nestProcessLevel_ = 0;
     int32_t status_ = sf::Valid;

@@ -294,7 +294,11 @@ DataSetStateResult clsDataModel::ComputeDataSetState(const PXKRT02::IDTMContextP
     if (!sameSet) {
         cache.reset();
         cache.dataStatus = dataStatus;
-        for (const auto& p : parameters->Elements()) {
+        const auto elements = parameters->Elements();
+        // Exactly as many entries as elements: the cache lives as long as the instance.
+        cache.entries = {};
+        cache.entries.reserve(elements.size());
+        for (const auto& p : elements) {
             if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) {
                 cache.entries.push_back({e, 0});
                 e->WatchChanges(&cache.log, static_cast<uint32_t>(cache.entries.size() - 1));

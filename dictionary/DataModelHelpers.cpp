@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "datamodel/ChannelList.h"
@@ -196,7 +197,9 @@ bool slotAndIndexOf(ProfibusBlockFlags blockType, int16_t blockNumber, int16_t r
 // The user level the finished model gives an element of a function block.
 bool takesServiceLevel(ProfibusBlockFlags blockType, int16_t blockNumber, const std::string& name) {
     // Compared with the AI prefix only: a totalizer's ST_REV gets the service level too.
-    return isFunctionBlock(blockType) && name != GetPathFunctionBlockAI(blockNumber) + "ST_REV";
+    if (!isFunctionBlock(blockType)) return false;
+    constexpr std::string_view kKept = "ST_REV";
+    return !name.ends_with(kKept) || name != GetPathFunctionBlockAI(blockNumber) + std::string(kKept);
 }
 
 // The element of description d, added to the collection; its description is the one other

@@ -26,7 +26,10 @@ std::string_view sharedName(const std::string& name) {
 }
 }  // namespace
 
-Parameters::Parameters(std::weak_ptr<IDTMContext> context) : context_(std::move(context)) {}
+Parameters::Parameters(std::weak_ptr<IDTMContext> context) : context_(std::move(context)) {
+    // Two names to a bucket: half the buckets, and a lookup still compares the cached hash first.
+    index_.max_load_factor(2.0f);
+}
 
 void Parameters::Clear() {
     order_.clear();

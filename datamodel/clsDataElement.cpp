@@ -235,6 +235,13 @@ class DescriptionPool {
     std::shared_ptr<const ElementDescription> share(const std::shared_ptr<const ElementDescription>& d,
                                                     size_t place) {
         const std::lock_guard lock(mutex_);
+        return shareLocked(d, place);
+    }
+
+    std::mutex& mutex() { return mutex_; }
+
+    std::shared_ptr<const ElementDescription> shareLocked(const std::shared_ptr<const ElementDescription>& d,
+                                                          size_t place) {
         if (place >= byPlace_.size()) {
             if (place >= kMaxPlaces) return d;
             byPlace_.resize(place + 1);
@@ -295,6 +302,14 @@ clsDataElement::clsDataElement(ElementDescription description, size_t place)
 
 void clsDataElement::ShareDescription(size_t place) {
     d_ = DescriptionPool::instance().share(d_, place);
+}
+
+void clsDataElement::ShareDescriptions(const std::vector<PXKRT02::IPrivateDataElementPtr>& elements) {
+    DescriptionPool& pool = DescriptionPool::instance();
+    const std::lock_guard lock(pool.mutex());
+    size_t place = 0;
+    for (const auto& p : elements)
+        if (auto* e = dynamic_cast<clsDataElement*>(p.get())) e->d_ = pool.shareLocked(e->d_, place++);
 }
 
 int32_t DefaultValueTypeLength(int32_t valueType) {

@@ -360,6 +360,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // elements: equal elements of all instances then hold one description. place is the element's
     // position in its model, where equal elements of other instances are found. Changes nothing seen.
     void ShareDescription(size_t place);
+    // The same for every element of a model, each at its position among the elements of this class.
+    static void ShareDescriptions(const std::vector<PXKRT02::IPrivateDataElementPtr>& elements);
     // True when both elements hold the very same description.
     bool SharesDescriptionWith(const clsDataElement& other) const { return d_ == other.d_; }
 

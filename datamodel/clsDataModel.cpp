@@ -213,9 +213,7 @@ void clsDataModel::SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t l
 }
 
 void clsDataModel::shareDescriptions(const PXKRT02::IParameters& parameters) {
-    size_t place = 0;
-    for (const auto& p : parameters.Elements())
-        if (auto* e = dynamic_cast<clsDataElement*>(p.get())) e->ShareDescription(place++);
+    clsDataElement::ShareDescriptions(parameters.Elements());
 }
 
 void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element,

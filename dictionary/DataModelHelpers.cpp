@@ -145,18 +145,18 @@ int32_t FactoryValueTypeLength(int32_t valueType) {
 namespace {
 
 // What the factory gives an element before its builder sets anything.
-ElementDescription factoryDescription(const std::string& path, const com::Variant& initialValue, int32_t valueType,
+ElementDescription factoryDescription(std::string path, com::Variant initialValue, int32_t valueType,
                                       int32_t length) {
     ElementDescription d;
-    d.name = path;
-    d.initial = initialValue;
+    d.name = std::move(path);
+    d.initial = std::move(initialValue);
     d.valueType = valueType;
     const int32_t n = length < 0 ? FactoryValueTypeLength(valueType) : length;
     d.valueTypeLength = n;
     if (valueType == vt::OctetString) {
         // A single byte value stands for an array of that byte.
-        if (!initialValue.isEmpty() && !initialValue.isArray() && n >= 1)
-            d.initial = com::Variant(std::vector<uint8_t>(static_cast<size_t>(n), initialValue.toByte()));
+        if (!d.initial.isEmpty() && !d.initial.isArray() && n >= 1)
+            d.initial = com::Variant(std::vector<uint8_t>(static_cast<size_t>(n), d.initial.toByte()));
         d.rawByteOrder = true;
     } else {
         d.rawByteOrder = false;

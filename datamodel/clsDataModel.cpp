@@ -2,6 +2,7 @@
 
 #include <BuildInfo.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -222,7 +223,7 @@ void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
     try {
         // While the whole set is validated, an element the walk has still to reach gets its rules
         // run there, after this change: running them now as well would only do that twice.
-        const bool walkRunsIt = processingCompleteValidation_ && notYetValidated_.contains(element.get());
+        const bool walkRunsIt = processingCompleteValidation_ && walkReaches(element.get());
         if (auto e = walkRunsIt ? nullptr : std::dynamic_pointer_cast<clsDataElement>(element))
             assembly_.onDataChanged(e, context, nestLevel_);
     } catch (...) {
@@ -249,24 +250,36 @@ bool clsDataModel::mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const 
 void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
     processingCompleteValidation_ = true;
     const auto elements = context->Parameters()->Elements();
-    notYetValidated_.clear();
-    notYetValidated_.reserve(elements.size());
-    for (const auto& p : elements)
+    walk_.clear();
+    walk_.reserve(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const auto& p = elements[i];
         if (!(p->ElementMode() & em::DeviceCommand) && dynamic_cast<const clsDataElement*>(p.get()))
-            notYetValidated_.insert(p.get());
+            walk_.push_back({p.get(), i});
+    }
+    std::sort(walk_.begin(), walk_.end());
+    walkAt_ = 0;
     try {
-        for (const auto& p : elements) {
-            if (!notYetValidated_.erase(p.get())) continue;
+        for (size_t i = 0; i < elements.size(); ++i) {
+            walkAt_ = i;
+            const auto& p = elements[i];
+            if (!walkReaches(p.get(), true)) continue;
             assembly_.onDataChanged(std::static_pointer_cast<clsDataElement>(p), context, 1);
         }
     } catch (...) {
-        notYetValidated_.clear();
+        walk_.clear();
         processingCompleteValidation_ = false;
         throw;
     }
-    notYetValidated_.clear();
+    walk_.clear();
     processingCompleteValidation_ = false;
     EvaluateDataSetState(context);
+}
+
+bool clsDataModel::walkReaches(const PXKRT02::IPrivateDataElement* element, bool orNow) const {
+    const auto it = std::lower_bound(walk_.begin(), walk_.end(), std::pair{element, size_t{0}});
+    if (it == walk_.end() || it->first != element) return false;
+    return orNow ? it->second >= walkAt_ : it->second > walkAt_;
 }
 
 void clsDataModel::EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context) {

@@ -37,6 +37,27 @@ void NewInstance(benchmark::State& state) {
 }
 BENCHMARK(NewInstance)->Unit(benchmark::kMillisecond);
 
+// A new instance while many others stay alive, as in a large project: nothing an instance does
+// may grow with the number of instances beside it.
+void NewInstanceAmongOthers(benchmark::State& state) {
+    const int others = static_cast<int>(state.range(0));
+    BenchFrame b;
+    std::vector<std::shared_ptr<FDT::IDtm>> alive;
+    for (int i = 0; i < others; ++i) alive.push_back(b.newInstance(std::string("A").append(std::to_string(i))));
+    int64_t n = 0;
+    for (auto _ : state) {
+        std::string tag = "I";
+        tag += std::to_string(n++);
+        auto dtm = b.newInstance(tag);
+        state.PauseTiming();
+        dtm.reset();
+        b.frame().release(tag);
+        state.ResumeTiming();
+    }
+    state.counters["others"] = static_cast<double>(others);
+}
+BENCHMARK(NewInstanceAmongOthers)->Arg(200)->Unit(benchmark::kMillisecond);
+
 // Growth of the process's memory while N instances live side by side, and what stays after
 // they are released (a leak shows there).
 void InstanceMemory(benchmark::State& state) {

@@ -104,5 +104,30 @@ void Transfer(benchmark::State& state, bool upload) {
 BENCHMARK_CAPTURE(Transfer, Upload, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Transfer, Download, false)->Unit(benchmark::kMillisecond);
 
+// What a connected instance keeps of the transfers it ran: the memory that stays after many
+// uploads beyond what it held after the first.
+void TransferHistory(benchmark::State& state) {
+    constexpr int kUploads = 40;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchFrame b;
+        b.connectedInstance("H");
+        b.frame().upload("H");
+        const ProcessMemory before = ProcessMemory::now();
+        state.ResumeTiming();
+        for (int i = 0; i < kUploads; ++i)
+            if (!b.frame().upload("H")) {
+                state.SkipWithError("an upload failed");
+                break;
+            }
+        state.PauseTiming();
+        const ProcessMemory after = ProcessMemory::now();
+        state.counters["kept_MB"] =
+            (static_cast<double>(after.allocated) - static_cast<double>(before.allocated)) / (1024.0 * 1024.0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TransferHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace bench

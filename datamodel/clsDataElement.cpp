@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -210,6 +211,107 @@ bool profileIdentNumberSelected(const IDTMContextPtr& context) {
 
 }  // namespace
 
+// --- shared descriptions ---------------------------------------------------------------------------
+
+namespace {
+
+bool sameRanges(const std::vector<std::pair<Variant, Variant>>& a, const std::vector<std::pair<Variant, Variant>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!a[i].first.same(b[i].first) || !a[i].second.same(b[i].second)) return false;
+    return true;
+}
+
+// The descriptions offered for sharing, by the place of their element in its model: the model is
+// built the same way in every instance, so equal elements sit at the same place. A few variants
+// of a place are kept (one per language, say); an instance's own edits stay its own.
+class DescriptionPool {
+  public:
+    static DescriptionPool& instance() {
+        static DescriptionPool* pool = new DescriptionPool;  // lives as long as the process
+        return *pool;
+    }
+
+    std::shared_ptr<const ElementDescription> share(const std::shared_ptr<const ElementDescription>& d,
+                                                    size_t place) {
+        const std::lock_guard lock(mutex_);
+        return shareLocked(d, place);
+    }
+
+    std::mutex& mutex() { return mutex_; }
+
+    std::shared_ptr<const ElementDescription> shareLocked(const std::shared_ptr<const ElementDescription>& d,
+                                                          size_t place) {
+        if (place >= byPlace_.size()) {
+            if (place >= kMaxPlaces) return d;
+            byPlace_.resize(place + 1);
+        }
+        auto& variants = byPlace_[place];
+        for (const auto& v : variants)
+            if (v == d || v->sameAs(*d)) return v;
+        if (variants.size() < kVariantsPerPlace) variants.push_back(d);
+        return d;
+    }
+
+    // The shared description equal to d at place; nullptr when there is none.
+    std::shared_ptr<const ElementDescription> find(const ElementDescription& d, size_t place) {
+        const std::lock_guard lock(mutex_);
+        if (place >= byPlace_.size()) return nullptr;
+        for (const auto& v : byPlace_[place])
+            if (v->sameAs(d)) return v;
+        return nullptr;
+    }
+
+  private:
+    static constexpr size_t kVariantsPerPlace = 4;
+    static constexpr size_t kMaxPlaces = 1 << 16;
+    std::mutex mutex_;
+    std::vector<std::vector<std::shared_ptr<const ElementDescription>>> byPlace_;
+};
+
+}  // namespace
+
+bool ElementDescription::sameAs(const ElementDescription& o) const {
+    return valueType == o.valueType && valueTypeLength == o.valueTypeLength && elementMode == o.elementMode &&
+           requiredUserLevel == o.requiredUserLevel && controlType == o.controlType && nInitUnit == o.nInitUnit &&
+           nConstantUnit == o.nConstantUnit && slot == o.slot && index == o.index &&
+           blockNumber == o.blockNumber && relIndex == o.relIndex && dataPosition == o.dataPosition &&
+           blockType == o.blockType && accessMask == o.accessMask && nParamIndex == o.nParamIndex &&
+           packedCoding == o.packedCoding && bitEncoding == o.bitEncoding && rawByteOrder == o.rawByteOrder &&
+           secret == o.secret && name == o.name && valueFormat == o.valueFormat && valueList == o.valueList &&
+           label == o.label && description == o.description && help == o.help && iconList == o.iconList &&
+           cmdErrList == o.cmdErrList && valueLists.same(o.valueLists) && initial.same(o.initial) &&
+           sameRanges(ranges, o.ranges);
+}
+
+const std::shared_ptr<const ElementDescription>& clsDataElement::defaultDescription() {
+    static const auto* none = new std::shared_ptr<const ElementDescription>(std::make_shared<ElementDescription>());
+    return *none;
+}
+
+ElementDescription& clsDataElement::mutableDescription() {
+    // Held by this element alone: no other element sees the change.
+    if (d_.use_count() > 1) d_ = std::make_shared<ElementDescription>(*d_);
+    return const_cast<ElementDescription&>(*d_);
+}
+
+clsDataElement::clsDataElement(ElementDescription description, size_t place)
+    : d_(DescriptionPool::instance().find(description, place)) {
+    if (!d_) d_ = std::make_shared<const ElementDescription>(std::move(description));
+}
+
+void clsDataElement::ShareDescription(size_t place) {
+    d_ = DescriptionPool::instance().share(d_, place);
+}
+
+void clsDataElement::ShareDescriptions(const std::vector<PXKRT02::IPrivateDataElementPtr>& elements) {
+    DescriptionPool& pool = DescriptionPool::instance();
+    const std::lock_guard lock(pool.mutex());
+    size_t place = 0;
+    for (const auto& p : elements)
+        if (auto* e = dynamic_cast<clsDataElement*>(p.get())) e->d_ = pool.shareLocked(e->d_, place++);
+}
+
 int32_t DefaultValueTypeLength(int32_t valueType) {
     switch (valueType) {
         case vt::Unsigned8:
@@ -277,13 +379,13 @@ void clsDataElement::UnitString(const IDTMContextPtr& DTMContext, const std::str
 // --- ranges -------------------------------------------------------------------------------------------
 
 bool clsDataElement::GetRange(int32_t index, Variant& minValue, Variant& maxValue) const {
-    if (index < 0 || static_cast<size_t>(index) >= ranges_.size()) {
+    if (index < 0 || static_cast<size_t>(index) >= d_->ranges.size()) {
         minValue = Variant();
         maxValue = Variant();
         return false;
     }
-    minValue = ranges_[index].first;
-    maxValue = ranges_[index].second;
+    minValue = d_->ranges[index].first;
+    maxValue = d_->ranges[index].second;
     return !minValue.isEmpty() || !maxValue.isEmpty();
 }
 
@@ -291,12 +393,16 @@ void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Vari
     if (index < 0) return;
     const size_t i = static_cast<size_t>(index);
     if (!minValue.isEmpty() || !maxValue.isEmpty()) {
-        if (ranges_.size() <= i) ranges_.resize(i + 1);
-        ranges_[i] = {minValue, maxValue};
-    } else if (i < ranges_.size()) {
+        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) && d_->ranges[i].second.same(maxValue))
+            return;
+        auto& ranges = mutableDescription().ranges;
+        if (ranges.size() <= i) ranges.resize(i + 1);
+        ranges[i] = {minValue, maxValue};
+    } else if (i < d_->ranges.size()) {
         // The ranges after it move down; the length stays.
-        ranges_.erase(ranges_.begin() + index);
-        ranges_.emplace_back();
+        auto& ranges = mutableDescription().ranges;
+        ranges.erase(ranges.begin() + index);
+        ranges.emplace_back();
     }
 }
 
@@ -306,7 +412,7 @@ bool clsDataElement::inRanges(double value, bool singlePrecision) const {
         return singlePrecision ? static_cast<float>(a) <= static_cast<float>(b) : a <= b;
     };
     bool any = false;
-    for (const auto& [lo, hi] : ranges_) {
+    for (const auto& [lo, hi] : d_->ranges) {
         if (lo.isEmpty() && hi.isEmpty()) break;
         any = true;
         try {
@@ -324,7 +430,7 @@ bool clsDataElement::inRanges(double value, bool singlePrecision) const {
 Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
     if (aValue.isEmpty()) return {};
     try {
-        switch (valueType_) {
+        switch (d_->valueType) {
             case vt::Node:
                 return {};
             case vt::OctetString:
@@ -350,7 +456,7 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
                 // A point is a decimal point in every locale (documents, dictionaries).
                 if (v.isString() && v.asString().find('.') != std::string::npos)
                     v = Variant(com::val(v.asString()));
-                if (valueType_ == vt::Float) return Variant(v.toSingle());
+                if (d_->valueType == vt::Float) return Variant(v.toSingle());
                 return Variant(v.toDouble());
             }
             case vt::Boolean:
@@ -374,11 +480,11 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
 }
 
 int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, const Variant& aValue) const {
-    if (valueType_ == vt::Node) return 0;
+    if (d_->valueType == vt::Node) return 0;
     if (aValue.isNull()) return ie::NotValid;
-    if (valueType_ == vt::OctetString) return 0;
+    if (d_->valueType == vt::OctetString) return 0;
 
-    if (valueType_ == vt::VisibleString) {
+    if (d_->valueType == vt::VisibleString) {
         std::string text, codes;
         try {
             text = aValue.toString();
@@ -388,7 +494,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         }
         // Invalid UTF-8 and characters the device's code page lacks do not come back unchanged.
         if (PXKRT02::windows1252ToUtf8(codes) != text) return ie::NotValid;
-        if (valueTypeLength_ > 0 && codes.size() > static_cast<size_t>(valueTypeLength_)) return ie::TooLong;
+        if (d_->valueTypeLength > 0 && codes.size() > static_cast<size_t>(d_->valueTypeLength)) return ie::TooLong;
         // A visible string holds printable characters only: a control character (NUL among them)
         // would be cut or replaced in every document and on the terminal.
         for (unsigned char c : codes)
@@ -396,7 +502,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         return 0;
     }
 
-    if (isNumericType(valueType_) && !com::isNumeric(aValue)) return ie::NotValid;
+    if (isNumericType(d_->valueType) && !com::isNumeric(aValue)) return ie::NotValid;
     if (isInvalidFloat(aValue)) return 0;
 
     double entered;
@@ -406,18 +512,18 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         return ie::NotValid;
     }
 
-    const bool single = valueType_ == vt::Float;
+    const bool single = d_->valueType == vt::Float;
     double inInitUnit = entered;
-    if (nTransientUnit_ != kUnknownUnit && nInitUnit_ != kUnknownUnit && nTransientUnit_ != nInitUnit_) {
+    if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit && nTransientUnit_ != d_->nInitUnit) {
         try {
-            inInitUnit = UnitTableOf(DTMContext)->CalculateUnitValue(entered, nTransientUnit_, nInitUnit_);
+            inInitUnit = UnitTableOf(DTMContext)->CalculateUnitValue(entered, nTransientUnit_, d_->nInitUnit);
         } catch (const com::Error&) {
             return ie::OutOfRange;  // too large to be expressed in the unit of the ranges
         }
     }
     if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
 
-    if (auto lim = typeLimits(valueType_)) {
+    if (auto lim = typeLimits(d_->valueType)) {
         const bool below =
             single ? static_cast<float>(entered) < static_cast<float>(lim->min) : entered < lim->min;
         const bool above =
@@ -428,7 +534,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
 }
 
 int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Variant& newValue) const {
-    if (valueType_ == vt::Node) return 0;
+    if (d_->valueType == vt::Node) return 0;
     auto profileUnit = [](int32_t u) { return u >= 1000 && u <= 2000; };
     bool same;
     if (!persistent_.isEmpty()) {
@@ -438,7 +544,7 @@ int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Varian
         same = IsVariantEqual(newValue, device_) &&
                (!profileUnit(nDeviceUnit_) || nDeviceUnit_ == nTransientUnit_);
     } else {
-        same = IsVariantEqual(newValue, initial_) && nTransientUnit_ == nInitUnit_;
+        same = IsVariantEqual(newValue, d_->initial) && nTransientUnit_ == d_->nInitUnit;
     }
     return same ? 0 : sf::Changed;
 }
@@ -446,17 +552,20 @@ int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Varian
 // --- value lists ----------------------------------------------------------------------------------
 
 std::string clsDataElement::GetStrValueFromIdxList(int32_t aIndex) const {
-    return bitEncoding_ ? checkList(valueList_, aIndex) : entryText(valueList_, aIndex);
+    return d_->bitEncoding ? checkList(d_->valueList, aIndex) : entryText(d_->valueList, aIndex);
 }
 
 void clsDataElement::SetStrValueFromIdxList(int32_t aIndex, const std::string& replaceString) {
     std::optional<ListEntry> found;
-    forEachEntry(valueList_, [&](const ListEntry& e) {
+    forEachEntry(d_->valueList, [&](const ListEntry& e) {
         if (e.number != aIndex) return true;
         found = e;
         return false;
     });
-    if (found) valueList_.replace(found->textPos, found->text.size(), replaceString);
+    if (!found || found->text == replaceString) return;
+    std::string list = d_->valueList;
+    list.replace(found->textPos, found->text.size(), replaceString);
+    ValueList(std::move(list));
 }
 
 std::string clsDataElement::GetStrCommandErrorFromIndex(int32_t aIndex) const {
@@ -464,11 +573,11 @@ std::string clsDataElement::GetStrCommandErrorFromIndex(int32_t aIndex) const {
 }
 
 void clsDataElement::ReplaceValueListEntries() {
-    if (valueList_.empty()) return;
+    if (d_->valueList.empty()) return;
     int32_t width;
-    switch (valueType_) {
+    switch (d_->valueType) {
         case vt::OctetString:
-            width = valueTypeLength_ * 8;
+            width = d_->valueTypeLength * 8;
             break;
         case vt::Unsigned8:
             width = 8;
@@ -487,11 +596,14 @@ void clsDataElement::ReplaceValueListEntries() {
     }
     // Rebuild from the back so earlier offsets stay valid.
     std::vector<size_t> keys;
-    forEachEntry(valueList_, [&](const ListEntry& e) {
+    forEachEntry(d_->valueList, [&](const ListEntry& e) {
         if (e.key == "none") keys.push_back(e.textPos - 5);
         return true;
     });
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) valueList_.replace(*it, 4, std::to_string(width));
+    if (keys.empty()) return;
+    std::string list = d_->valueList;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) list.replace(*it, 4, std::to_string(width));
+    ValueList(std::move(list));
 }
 
 std::string clsDataElement::GetValueLists(int32_t index) const {
@@ -517,10 +629,10 @@ std::string clsDataElement::GetValueLists(int32_t index) const {
 
 std::shared_ptr<clsDataElement> clsDataElement::GetParentParameter(
     const std::shared_ptr<PXKRT02::IParameters>& Parameters) const {
-    if (!Parameters || name_.size() < 2) return nullptr;
-    size_t slash = name_.rfind('/', name_.size() - 2);
+    if (!Parameters || d_->name.size() < 2) return nullptr;
+    size_t slash = d_->name.rfind('/', d_->name.size() - 2);
     if (slash == std::string::npos || slash == 0) return nullptr;
-    return std::dynamic_pointer_cast<clsDataElement>(Parameters->Find(name_.substr(0, slash + 1)));
+    return std::dynamic_pointer_cast<clsDataElement>(Parameters->Find(d_->name.substr(0, slash + 1)));
 }
 
 // --- selection for transfers ------------------------------------------------------------------
@@ -531,34 +643,34 @@ TransferSelection CurrentTransferSelection(const IDTMContextPtr& context) {
 
 bool clsDataElement::excludedByIdentNumber(const IDTMContextPtr& context) const {
     // With the profile ident number the device has function blocks 1 to 4 only.
-    if (slot_ <= 4 || (blockType_ != pbfFunctionAIBlock && blockType_ != pbfFunctionTOTBlock)) return false;
+    if (d_->slot <= 4 || (d_->blockType != pbfFunctionAIBlock && d_->blockType != pbfFunctionTOTBlock)) return false;
     return profileIdentNumberSelected(context);
 }
 
 bool clsDataElement::IsUploadParam(const IDTMContextPtr& context) {
-    if (!(elementMode_ & em::Upload)) return false;
+    if (!(d_->elementMode & em::Upload)) return false;
     // A secret is read from the device only for a user allowed to change it.
-    if (secret_ && userLevel(context) < requiredUserLevel_) return false;
+    if (d_->secret && userLevel(context) < d_->requiredUserLevel) return false;
     return !excludedByIdentNumber(context);
 }
 
 bool clsDataElement::IsDownloadParam(const IDTMContextPtr& context) {
-    if (!(elementMode_ & em::Download) || (elementMode_ & em::DeviceCommand)) return false;
-    return userLevel(context) >= requiredUserLevel_ && !excludedByIdentNumber(context);
+    if (!(d_->elementMode & em::Download) || (d_->elementMode & em::DeviceCommand)) return false;
+    return userLevel(context) >= d_->requiredUserLevel && !excludedByIdentNumber(context);
 }
 
 bool clsDataElement::IsDeviceCommand(const IDTMContextPtr& context) {
-    return (elementMode_ & em::DeviceCommand) && userLevel(context) >= requiredUserLevel_;
+    return (d_->elementMode & em::DeviceCommand) && userLevel(context) >= d_->requiredUserLevel;
 }
 
 // --- life cycle and persistence ---------------------------------------------------------------
 
 bool clsDataElement::InitNew(const IDTMContextPtr&) {
     markChanged();
-    transient_ = initial_;
+    transient_ = d_->initial;
     device_ = Variant();
     persistent_ = Variant();
-    nTransientUnit_ = nInitUnit_;
+    nTransientUnit_ = d_->nInitUnit;
     return true;
 }
 
@@ -566,19 +678,19 @@ bool clsDataElement::WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&
     markChanged();
     try {
         // A secret never goes into the project; loading gives it its initial value.
-        if (!secret_) {
+        if (!d_->secret) {
             const Variant value =
-                valueType_ == vt::OctetString ? Variant(ByteArrayToHexStr(transient_)) : transient_;
+                d_->valueType == vt::OctetString ? Variant(ByteArrayToHexStr(transient_)) : transient_;
             // A default that differs from the value, so that the key is stored even for Empty.
-            bag.WriteProperty(name_, value, value.isNull() ? Variant() : Variant::null());
+            bag.WriteProperty(d_->name, value, value.isNull() ? Variant() : Variant::null());
         }
         const Variant unit = (nTransientUnit_ >= INT16_MIN && nTransientUnit_ <= INT16_MAX)
                                  ? Variant(static_cast<int16_t>(nTransientUnit_))
                                  : Variant(nTransientUnit_);
         std::string key;
-        key.reserve(name_.size() + 6);
-        bag.WriteProperty(key.assign(name_).append(".Unit"), unit);
-        bag.WriteProperty(key.assign(name_).append(".Flags"), Variant(status_ & sf::SavedMask));
+        key.reserve(d_->name.size() + 6);
+        bag.WriteProperty(key.assign(d_->name).append(".Unit"), unit);
+        bag.WriteProperty(key.assign(d_->name).append(".Flags"), Variant(status_ & sf::SavedMask));
     } catch (const com::Error&) {
         // Persistence never fails the runtime's save.
     }
@@ -590,13 +702,13 @@ bool clsDataElement::WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&
 bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr& context) {
     markChanged();
     std::string key;
-    key.reserve(name_.size() + 6);
+    key.reserve(d_->name.size() + 6);
     const auto keyOf = [&](const char* suffix) -> const std::string& {
-        return key.assign(name_).append(suffix);
+        return key.assign(d_->name).append(suffix);
     };
     // Unit: a code, or a unit text of older projects.
     try {
-        const Variant unit = bag.ReadProperty(keyOf(".Unit"), Variant(static_cast<int16_t>(nInitUnit_)));
+        const Variant unit = bag.ReadProperty(keyOf(".Unit"), Variant(static_cast<int16_t>(d_->nInitUnit)));
         switch (unit.type()) {
             case VarType::Byte:
             case VarType::Integer:
@@ -605,35 +717,35 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
                 break;
             case VarType::String:
                 nTransientUnit_ = unit.asString().empty()
-                                      ? nInitUnit_
+                                      ? d_->nInitUnit
                                       : UnitTableOf(context)->PROFIBUSProfil3UnitIndex(unit.asString());
                 break;
             default:
-                nTransientUnit_ = nInitUnit_;
+                nTransientUnit_ = d_->nInitUnit;
                 break;
         }
     } catch (const com::Error&) {
-        nTransientUnit_ = nInitUnit_;
+        nTransientUnit_ = d_->nInitUnit;
     }
 
-    if (secret_) {
-        transient_ = initial_;
+    if (d_->secret) {
+        transient_ = d_->initial;
         persistent_ = transient_;
         nPersistentUnit_ = nTransientUnit_;
     } else {
         try {
-            const Variant* stored = bag.find(name_);
+            const Variant* stored = bag.find(d_->name);
             if (!stored) {
                 // A project from before this element existed: start from the initial value.
-                transient_ = initial_;
+                transient_ = d_->initial;
                 persistent_ = Variant();
             } else {
                 Variant value = *stored;
-                if (valueType_ == vt::OctetString) {
+                if (d_->valueType == vt::OctetString) {
                     Variant bytes;
                     HexStrToByteArray(bytes, value.toString());
                     value = bytes;
-                } else if (value.isString() && value.asString().empty() && valueType_ != vt::VisibleString) {
+                } else if (value.isString() && value.asString().empty() && d_->valueType != vt::VisibleString) {
                     value = Variant();
                 }
                 transient_ = value;
@@ -641,7 +753,7 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
                 nPersistentUnit_ = nTransientUnit_;
             }
         } catch (const com::Error&) {
-            transient_ = initial_;
+            transient_ = d_->initial;
         }
     }
 
@@ -649,18 +761,18 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
         const int32_t flags = bag.ReadProperty(keyOf(".Flags"), Variant(sf::Valid)).toLong();
         setStatus((status_ & ~sf::SavedMask) | (flags & sf::SavedMask));
     } catch (const com::Error&) {
-        transient_ = initial_;
-        nTransientUnit_ = nInitUnit_;
+        transient_ = d_->initial;
+        nTransientUnit_ = d_->nInitUnit;
     }
     setStatus(status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask));
     // A project file is outside input: a value that does not fit the element still loads, but
     // carries its error and never reads as valid.
-    if (!secret_ && !transient_.isEmpty() && bag.find(name_)) {
+    if (!d_->secret && !transient_.isEmpty() && bag.find(d_->name)) {
         int32_t error = ie::NotValid;
         try {
             error = CalcParamErrorFlags(context, transient_);
             // A text the device cannot take as it stands (no UTF-8, or characters without a code).
-            if (error == 0 && valueType_ == vt::VisibleString) {
+            if (error == 0 && d_->valueType == vt::VisibleString) {
                 const std::string text = transient_.toString();
                 if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text) error = ie::NotValid;
             }
@@ -680,7 +792,7 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
     std::string number;
     if (!transient_.isEmpty() && !transient_.isNull()) {
         try {
-            number = valueType_ == vt::Float ? invariantNumber(transient_.toSingle(), 7)
+            number = d_->valueType == vt::Float ? invariantNumber(transient_.toSingle(), 7)
                                              : invariantNumber(transient_.toDouble(), 15);
         } catch (const com::Error&) {
             number = transient_.toString();
@@ -690,8 +802,8 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
 }
 
 bool clsDataElement::namedBy(const std::string& n) const {
-    return name_ == n || (!n.empty() && name_.size() > n.size() &&
-                          name_.compare(name_.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
+    return d_->name == n || (!n.empty() && d_->name.size() > n.size() &&
+                          d_->name.compare(d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
 }
 
 namespace {
@@ -758,10 +870,10 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
     if (nameAttr.isEmpty() || !namedBy(nameAttr.toString())) return false;
 
     const Variant descriptor = ops.attribute(node, "descriptor");
-    if (!descriptor.isEmpty()) description_ = descriptor.toString();
+    if (!descriptor.isEmpty()) Description(descriptor.toString());
 
     bool taken = false;
-    const VariableText text = variableText(ops, node, valueType_);
+    const VariableText text = variableText(ops, node, d_->valueType);
     if (text.present) {
         // Value and unit are taken together or not at all: a number kept in a unit other than
         // the one it was given in would be another quantity.
@@ -789,12 +901,12 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
 PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text, const std::optional<std::string>& unit,
                                                       const IDTMContextPtr& context, Variant& value) const {
     using PXKRT02::VariableAnswer;
-    if (valueType_ == vt::Node) return VariableAnswer::NothingToTake;
-    if (isNumericType(valueType_)) {
+    if (d_->valueType == vt::Node) return VariableAnswer::NothingToTake;
+    if (isNumericType(d_->valueType)) {
         // Documents write numbers with a point whatever the locale.
         double d = 0;
         if (!documentNumber(text, d)) return VariableAnswer::NotConvertible;
-        if (isIntegerType(valueType_) && d != std::floor(d)) return VariableAnswer::NotConvertible;
+        if (isIntegerType(d_->valueType) && d != std::floor(d)) return VariableAnswer::NotConvertible;
         if (unit && !unit->empty()) {
             int32_t code = 0;
             if (unit->front() == '#') {
@@ -821,9 +933,9 @@ PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text, c
     } else {
         value = GetTypedValue(Variant(text));
     }
-    if (value.isNull()) return isNumericType(valueType_) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
-    if (valueType_ == vt::OctetString && valueTypeLength_ > 0 && value.isByteArray() &&
-        value.asBytes().size() > static_cast<size_t>(valueTypeLength_))
+    if (value.isNull()) return isNumericType(d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
+    if (d_->valueType == vt::OctetString && d_->valueTypeLength > 0 && value.isByteArray() &&
+        value.asBytes().size() > static_cast<size_t>(d_->valueTypeLength))
         return VariableAnswer::OutOfRange;
     switch (CalcParamErrorFlags(context, value)) {
         case 0:
@@ -842,7 +954,7 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
     const Variant nameAttr = ops.attribute(node, "name");
     if (nameAttr.isEmpty() || !namedBy(nameAttr.toString())) return VariableAnswer::NotMine;
 
-    const VariableText text = variableText(ops, node, valueType_);
+    const VariableText text = variableText(ops, node, d_->valueType);
     // The element's unit may still change with the document's other values.
     if (text.unit && !text.unit->empty() && !unitsSettled) return VariableAnswer::Later;
 
@@ -850,16 +962,16 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
     const VariableAnswer checked =
         text.present ? documentValue(text.value, text.unit, context, value) : VariableAnswer::NothingToTake;
     const Variant descriptor = ops.attribute(node, "descriptor");
-    const bool newDescriptor = !descriptor.isEmpty() && descriptor.toString() != description_;
+    const bool newDescriptor = !descriptor.isEmpty() && descriptor.toString() != d_->description;
 
     // A secret goes to the device only from its page; other elements need the user's level and
     // no write protection. A variable that would change nothing is no edit.
     const bool allowed =
-        !secret_ && userLevel(context) >= requiredUserLevel_ && !(status_ & sf::WriteProtected);
+        !d_->secret && userLevel(context) >= d_->requiredUserLevel && !(status_ & sf::WriteProtected);
     if (!allowed) {
         // Unchanged also where the text is the one this element writes itself: a value that
         // does not read back (none yet, a unit of its own) is still no edit.
-        const bool unchanged = !secret_ && !newDescriptor &&
+        const bool unchanged = !d_->secret && !newDescriptor &&
                                (checked == VariableAnswer::NothingToTake ||
                                 (checked == VariableAnswer::Taken && IsVariantEqual(value, transient_)) ||
                                 (text.present && ownDisplayText(context) == rawDisplayText(ops, node)));
@@ -868,7 +980,7 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
     }
     if (checked != VariableAnswer::Taken && checked != VariableAnswer::NothingToTake) return checked;
 
-    if (newDescriptor) description_ = descriptor.toString();
+    if (newDescriptor) Description(descriptor.toString());
     takeStatus(*this, ops, node);
     if (checked == VariableAnswer::NothingToTake) return checked;
     transient_ = value;
@@ -877,7 +989,7 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
 }
 
 Variant clsDataElement::displayValue(const IDTMContextPtr& context) const {
-    const bool isFloat = valueType_ == vt::Float || valueType_ == vt::Double;
+    const bool isFloat = d_->valueType == vt::Float || d_->valueType == vt::Double;
     return isFloat ? Variant(dtmDisplayText(context)) : transient_;
 }
 
@@ -891,12 +1003,12 @@ std::optional<std::string> clsDataElement::ownDisplayText(const IDTMContextPtr& 
 
 bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {
     const NodeOps ops(context);
-    ops.setAttribute("descriptor", Variant(description_), node);
+    ops.setAttribute("descriptor", Variant(d_->description), node);
     // A secret is written without its value.
-    if (!secret_) {
+    if (!d_->secret) {
         xml::Node value = ops.addElement("fdt:Value", node);
-        ops.setAttribute("readAccess", Variant(relIndex_ >= 0), value);
-        ops.setAttribute("writeAccess", Variant(relIndex_ >= 0), value);
+        ops.setAttribute("readAccess", Variant(d_->relIndex >= 0), value);
+        ops.setAttribute("writeAccess", Variant(d_->relIndex >= 0), value);
         xml::Node display = ops.addElement("fdt:Display", value);
         ops.setAttribute("string", displayValue(context), display);
     }
@@ -906,14 +1018,14 @@ bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& co
 
 Variant clsDataElement::docDisplayValue(const IDTMContextPtr& context) const {
     try {
-        if (valueType_ == vt::Float || valueType_ == vt::Double) {
+        if (d_->valueType == vt::Float || d_->valueType == vt::Double) {
             std::string text = com::format(transient_, "0.0##");
             if (nTransientUnit_ != 0) text += " [" + UnitString(context) + "]";
             return Variant(text);
         }
-        if (!valueList_.empty() && valueType_ >= vt::Unsigned8 && valueType_ <= vt::Integer32)
+        if (!d_->valueList.empty() && d_->valueType >= vt::Unsigned8 && d_->valueType <= vt::Integer32)
             return Variant(GetStrValueFromIdxList(transient_.toLong()));
-        if (!valueList_.empty() && valueType_ == vt::Unsigned32) {
+        if (!d_->valueList.empty() && d_->valueType == vt::Unsigned32) {
             double v = transient_.toDouble();
             if (v > 2147483647.0) v -= 4294967296.0;
             return Variant(GetStrValueFromIdxList(Variant(v).toLong()));
@@ -926,9 +1038,9 @@ Variant clsDataElement::docDisplayValue(const IDTMContextPtr& context) const {
 
 bool clsDataElement::WriteToDocVariable(xml::Node node, const IDTMContextPtr& context) {
     const NodeOps ops(context);
-    ops.addTextElement("fdt:name", label_, node);
-    ops.setAttribute("fdt:descriptor", Variant(description_), node);
-    ops.setAttribute("fdt:display", secret_ ? Variant("") : docDisplayValue(context), node);
+    ops.addTextElement("fdt:name", d_->label, node);
+    ops.setAttribute("fdt:descriptor", Variant(d_->description), node);
+    ops.setAttribute("fdt:display", d_->secret ? Variant("") : docDisplayValue(context), node);
     ops.setAttribute("fdt:statusFlag", Variant(Validity() ? "ok" : "invalid"), node);
     return true;
 }

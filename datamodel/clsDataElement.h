@@ -4,8 +4,12 @@
 // IPrivateDataElement; the DTM's own code uses the class directly. Properties follow the
 // runtime's convention: X() reads, X(value) writes.
 //
-// Some 1200 elements live in every instance and many instances share a process, so an element
-// keeps nothing on the heap but its texts, values and ranges.
+// Some 1200 elements live in every instance and many instances share a process. What describes
+// an element (name, address, type, mode, texts, value lists, ranges, flags) is the same in every
+// instance of one language: it lives in an immutable ElementDescription that equal elements of
+// the process share (ShareDescription). A write to a shared description copies it first, so an
+// instance never changes another's element. The element itself keeps only its values, units and
+// status.
 
 #include <cstdint>
 #include <memory>
@@ -106,79 +110,114 @@ struct ElementChangeLog {
     std::vector<uint32_t> changed;
 };
 
+// What describes an element. Immutable once shared: elements copy it before they change it.
+struct ElementDescription {
+    std::string name;
+    std::string valueFormat;
+    std::string valueList;
+    std::string label;
+    std::string description;
+    std::string help;
+    std::string iconList;
+    std::string cmdErrList;
+    com::Variant valueLists;
+    com::Variant initial;
+    std::vector<std::pair<com::Variant, com::Variant>> ranges;  // (minimum, maximum)
+
+    int32_t valueType = 0;
+    int32_t valueTypeLength = -1;
+    int32_t elementMode = 0;
+    int32_t requiredUserLevel = 1;
+    int32_t controlType = 0;
+    int32_t nInitUnit = 0;
+    int32_t nConstantUnit = 0;
+    int16_t slot = -1;
+    int16_t index = -1;
+    int16_t blockNumber = -1;
+    int16_t relIndex = -1;
+    int16_t dataPosition = -1;
+    int8_t blockType = -1;  // ProfibusBlockFlags
+    uint8_t accessMask = 255;
+    uint8_t nParamIndex = 0;
+    bool packedCoding = false;
+    bool bitEncoding = false;
+    bool rawByteOrder = false;
+    bool secret = false;
+
+    // Same kind and value of every field.
+    bool sameAs(const ElementDescription& o) const;
+};
+
 class clsDataElement : public PXKRT02::IPrivateDataElement {
   public:
     clsDataElement() = default;
+    // An element of that description, shared with the equal one of other instances at place (the
+    // element's position in its model) when there is one.
+    clsDataElement(ElementDescription description, size_t place);
 
     std::string typeName() const override { return "clsDataElement"; }
 
     // --- identity -------------------------------------------------------------------------
-    std::string Name() const override { return name_; }
+    std::string Name() const override { return d_->name; }
     void Name(const std::string& value) override {
-        name_ = value;
-        markChanged();
+        if (set(&ElementDescription::name, value)) markChanged();
     }
-    int32_t ValueType() const override { return valueType_; }
+    int32_t ValueType() const override { return d_->valueType; }
     void ValueType(int32_t value) override {
-        valueType_ = value;
-        markChanged();
+        if (set(&ElementDescription::valueType, value)) markChanged();
     }
-    int32_t ValueTypeLength() const override { return valueTypeLength_; }
-    void ValueTypeLength(int32_t value) override { valueTypeLength_ = value; }
-    const std::string& ValueFormat() const { return valueFormat_; }
-    void ValueFormat(std::string value) { valueFormat_ = std::move(value); }
-    int32_t ElementMode() const override { return elementMode_; }
+    int32_t ValueTypeLength() const override { return d_->valueTypeLength; }
+    void ValueTypeLength(int32_t value) override { set(&ElementDescription::valueTypeLength, value); }
+    const std::string& ValueFormat() const { return d_->valueFormat; }
+    void ValueFormat(std::string value) { set(&ElementDescription::valueFormat, std::move(value)); }
+    int32_t ElementMode() const override { return d_->elementMode; }
     void ElementMode(int32_t value) override {
-        elementMode_ = value;
-        markChanged();
+        if (set(&ElementDescription::elementMode, value)) markChanged();
     }
 
     // --- value lists and texts ----------------------------------------------------------------
-    const std::string& ValueList() const { return valueList_; }
-    void ValueList(std::string value) { valueList_ = std::move(value); }
-    const com::Variant& ValueLists() const { return rare().valueLists; }
-    void ValueLists(com::Variant value) { rare_.get().valueLists = std::move(value); }
-    const std::string& IconList() const { return rare().iconList; }
-    void IconList(std::string value) { rare_.get().iconList = std::move(value); }
-    const std::string& Label() const { return label_; }
-    void Label(std::string value) { label_ = std::move(value); }
-    const std::string& Description() const { return description_; }
-    void Description(std::string value) { description_ = std::move(value); }
-    const std::string& Help() const { return help_; }
-    void Help(std::string value) { help_ = std::move(value); }
-    int32_t RequiredUserLevel() const { return requiredUserLevel_; }
+    const std::string& ValueList() const { return d_->valueList; }
+    void ValueList(std::string value) { set(&ElementDescription::valueList, std::move(value)); }
+    const com::Variant& ValueLists() const { return d_->valueLists; }
+    void ValueLists(com::Variant value) { set(&ElementDescription::valueLists, std::move(value)); }
+    const std::string& IconList() const { return d_->iconList; }
+    void IconList(std::string value) { set(&ElementDescription::iconList, std::move(value)); }
+    const std::string& Label() const { return d_->label; }
+    void Label(std::string value) { set(&ElementDescription::label, std::move(value)); }
+    const std::string& Description() const { return d_->description; }
+    void Description(std::string value) { set(&ElementDescription::description, std::move(value)); }
+    const std::string& Help() const { return d_->help; }
+    void Help(std::string value) { set(&ElementDescription::help, std::move(value)); }
+    int32_t RequiredUserLevel() const { return d_->requiredUserLevel; }
     void RequiredUserLevel(int32_t value) {
-        requiredUserLevel_ = value;
-        markChanged();
+        if (set(&ElementDescription::requiredUserLevel, value)) markChanged();
     }
 
     // --- device address ---------------------------------------------------------------------
-    int16_t Slot() const { return slot_; }
+    int16_t Slot() const { return d_->slot; }
     void Slot(int16_t value) {
-        slot_ = value;
-        markChanged();
+        if (set(&ElementDescription::slot, value)) markChanged();
     }
-    int16_t index() const { return index_; }
-    void index(int16_t value) { index_ = value; }
-    ProfibusBlockFlags BlockType() const { return static_cast<ProfibusBlockFlags>(blockType_); }
+    int16_t index() const { return d_->index; }
+    void index(int16_t value) { set(&ElementDescription::index, value); }
+    ProfibusBlockFlags BlockType() const { return static_cast<ProfibusBlockFlags>(d_->blockType); }
     void BlockType(ProfibusBlockFlags value) {
-        blockType_ = static_cast<int8_t>(value);
-        markChanged();
+        if (set(&ElementDescription::blockType, static_cast<int8_t>(value))) markChanged();
     }
-    int16_t BlockNumber() const { return blockNumber_; }
-    void BlockNumber(int16_t value) { blockNumber_ = value; }
-    int16_t RelIndex() const { return relIndex_; }
-    void RelIndex(int16_t value) { relIndex_ = value; }
-    int16_t DataPosition() const { return dataPosition_; }
-    void DataPosition(int16_t value) { dataPosition_ = value; }
-    bool bPackedCoding() const { return packedCoding_; }
-    void bPackedCoding(bool value) { packedCoding_ = value; }
-    bool bBitEncoding() const { return bitEncoding_; }
-    void bBitEncoding(bool value) { bitEncoding_ = value; }
-    uint8_t AccessMask() const { return accessMask_; }
-    void AccessMask(uint8_t value) { accessMask_ = value; }
-    bool RawByteOrder() const { return rawByteOrder_; }
-    void RawByteOrder(bool value) { rawByteOrder_ = value; }
+    int16_t BlockNumber() const { return d_->blockNumber; }
+    void BlockNumber(int16_t value) { set(&ElementDescription::blockNumber, value); }
+    int16_t RelIndex() const { return d_->relIndex; }
+    void RelIndex(int16_t value) { set(&ElementDescription::relIndex, value); }
+    int16_t DataPosition() const { return d_->dataPosition; }
+    void DataPosition(int16_t value) { set(&ElementDescription::dataPosition, value); }
+    bool bPackedCoding() const { return d_->packedCoding; }
+    void bPackedCoding(bool value) { set(&ElementDescription::packedCoding, value); }
+    bool bBitEncoding() const { return d_->bitEncoding; }
+    void bBitEncoding(bool value) { set(&ElementDescription::bitEncoding, value); }
+    uint8_t AccessMask() const { return d_->accessMask; }
+    void AccessMask(uint8_t value) { set(&ElementDescription::accessMask, value); }
+    bool RawByteOrder() const { return d_->rawByteOrder; }
+    void RawByteOrder(bool value) { set(&ElementDescription::rawByteOrder, value); }
 
     // --- values and their units -----------------------------------------------------------------
     com::Variant TransientValue() const override { return transient_; }
@@ -196,10 +235,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
         device_ = value;
         markChanged();
     }
-    const com::Variant& InitialValue() const { return initial_; }
+    const com::Variant& InitialValue() const { return d_->initial; }
     void InitialValue(com::Variant value) {
-        initial_ = std::move(value);
-        markChanged();
+        if (set(&ElementDescription::initial, std::move(value))) markChanged();
     }
     const com::Variant& TransientValues() const { return rare().transientValues; }
     void TransientValues(com::Variant value) { rare_.get().transientValues = std::move(value); }
@@ -209,10 +247,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
         nTransientUnit_ = value;
         markChanged();
     }
-    int32_t nInitUnit() const { return nInitUnit_; }
+    int32_t nInitUnit() const { return d_->nInitUnit; }
     void nInitUnit(int32_t value) {
-        nInitUnit_ = value;
-        markChanged();
+        if (set(&ElementDescription::nInitUnit, value)) markChanged();
     }
     int32_t nDeviceUnit() const { return nDeviceUnit_; }
     void nDeviceUnit(int32_t value) {
@@ -224,14 +261,14 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
         nPersistentUnit_ = value;
         markChanged();
     }
-    int32_t nConstantUnit() const { return nConstantUnit_; }
-    void nConstantUnit(int32_t value) { nConstantUnit_ = value; }
-    uint8_t nParamIndex() const { return nParamIndex_; }
-    void nParamIndex(uint8_t value) { nParamIndex_ = value; }
+    int32_t nConstantUnit() const { return d_->nConstantUnit; }
+    void nConstantUnit(int32_t value) { set(&ElementDescription::nConstantUnit, value); }
+    uint8_t nParamIndex() const { return d_->nParamIndex; }
+    void nParamIndex(uint8_t value) { set(&ElementDescription::nParamIndex, value); }
     int16_t DeviceStatus() const { return deviceStatus_; }
     void DeviceStatus(int16_t value) { deviceStatus_ = value; }
-    const std::string& CmdErrList() const { return rare().cmdErrList; }
-    void CmdErrList(std::string value) { rare_.get().cmdErrList = std::move(value); }
+    const std::string& CmdErrList() const { return d_->cmdErrList; }
+    void CmdErrList(std::string value) { set(&ElementDescription::cmdErrList, std::move(value)); }
     const std::string& CmdErr() const { return rare().cmdErr; }
     void CmdErr(std::string value) { rare_.get().cmdErr = std::move(value); }
     int32_t NestProcessLevel() const override { return nestProcessLevel_; }
@@ -241,10 +278,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     // A secret (a password): its value never leaves the element in clear, neither into the
     // project nor into parameter or documentation documents.
-    bool Secret() const { return secret_; }
+    bool Secret() const { return d_->secret; }
     void Secret(bool value) {
-        secret_ = value;
-        markChanged();
+        if (set(&ElementDescription::secret, value)) markChanged();
     }
 
     // --- status-flag word -------------------------------------------------------------------------
@@ -259,10 +295,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void ParamOptional(bool value) { setBit(sf::Optional, value); }
     bool ParamDynamic() const { return (status_ & sf::Dynamic) != 0; }
     void ParamDynamic(bool value) { setBit(sf::Dynamic, value); }
-    int32_t ControlType() const { return controlType_; }
-    void ControlType(int32_t value) {
-        if (value != controlType_) controlType_ = value;
-    }
+    int32_t ControlType() const { return d_->controlType; }
+    void ControlType(int32_t value) { set(&ElementDescription::controlType, value); }
 
     // The unit of TransientValue as text: "" for code 0, "#" and the code for a code without text.
     std::string UnitString(const PXKRT02::IDTMContextPtr& DTMContext) const;
@@ -316,10 +350,20 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // (nullptr: to nobody). A copy of the element is watched by nobody.
     void WatchChanges(ElementChangeLog* log, uint32_t slot) {
         watch_.log = log;
-        watch_.slot = slot;
+        watch_.slot = slot & 0x7FFFFFFFu;
         watch_.marked = false;
     }
     void UnmarkChanged() { watch_.marked = false; }
+
+    // --- shared description ----------------------------------------------------------------------
+    // Takes the process's description equal to this element's, or offers this one to later
+    // elements: equal elements of all instances then hold one description. place is the element's
+    // position in its model, where equal elements of other instances are found. Changes nothing seen.
+    void ShareDescription(size_t place);
+    // The same for every element of a model, each at its position among the elements of this class.
+    static void ShareDescriptions(const std::vector<PXKRT02::IPrivateDataElementPtr>& elements);
+    // True when both elements hold the very same description.
+    bool SharesDescriptionWith(const clsDataElement& other) const { return d_ == other.d_; }
 
   private:
     struct Watch {
@@ -336,8 +380,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
             log->changed.push_back(slot);
         }
         ElementChangeLog* log = nullptr;
-        uint32_t slot = 0;
-        bool marked = false;
+        uint32_t slot : 31 = 0;
+        uint32_t marked : 1 = 0;
     };
     void markChanged() { watch_.mark(); }
     // The status bits the data-set state reads.
@@ -349,10 +393,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     // Fields that few elements use live in a block of their own, made on the first write.
     struct Rare {
-        std::string iconList;
-        std::string cmdErrList;
         std::string cmdErr;
-        com::Variant valueLists;
         com::Variant transientValues;
     };
     class RarePtr {
@@ -380,6 +421,22 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
         return r ? *r : none;
     }
 
+    // The description to change: this element's own, copied first when others hold it too.
+    ElementDescription& mutableDescription();
+    // Sets one field of the description; false (and nothing copied) when it holds value already.
+    template <class T, class V>
+    bool set(T ElementDescription::*field, V&& value) {
+        if (d_.get()->*field == value) return false;
+        mutableDescription().*field = std::forward<V>(value);
+        return true;
+    }
+    bool set(com::Variant ElementDescription::*field, com::Variant value) {
+        if ((d_.get()->*field).same(value)) return false;
+        mutableDescription().*field = std::move(value);
+        return true;
+    }
+    static const std::shared_ptr<const ElementDescription>& defaultDescription();
+
     void setBit(int32_t bit, bool on) { setStatus(on ? (status_ | bit) : (status_ & ~bit)); }
     bool inRanges(double value, bool singlePrecision) const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
@@ -393,45 +450,20 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
                                           const PXKRT02::IDTMContextPtr& context, com::Variant& value) const;
     com::Variant docDisplayValue(const PXKRT02::IDTMContextPtr& context) const;
 
-    std::string name_;
-    std::string valueFormat_;
-    std::string valueList_;
-    std::string label_;
-    std::string description_;
-    std::string help_;
+    // In this order: the pointers fill the room before the values' alignment.
+    std::shared_ptr<const ElementDescription> d_ = defaultDescription();
+    RarePtr rare_;
     com::Variant transient_;
     com::Variant persistent_;
     com::Variant device_;
-    com::Variant initial_;
-    std::vector<std::pair<com::Variant, com::Variant>> ranges_;  // (minimum, maximum)
-    RarePtr rare_;
 
-    int32_t valueType_ = 0;
-    int32_t valueTypeLength_ = -1;
-    int32_t elementMode_ = 0;
-    int32_t requiredUserLevel_ = 1;
     int32_t nestProcessLevel_ = 0;
     int32_t status_ = sf::Valid;
-    int32_t controlType_ = 0;
     int32_t nTransientUnit_ = 0;
-    int32_t nInitUnit_ = 0;
     int32_t nDeviceUnit_ = 0;
     int32_t nPersistentUnit_ = 0;
-    int32_t nConstantUnit_ = 0;
-    int16_t slot_ = -1;
-    int16_t index_ = -1;
-    int16_t blockNumber_ = -1;
-    int16_t relIndex_ = -1;
-    int16_t dataPosition_ = -1;
     int16_t deviceStatus_ = 0;
     int16_t dynamicCounter_ = 0;
-    int8_t blockType_ = pbfNoneBlock;
-    uint8_t accessMask_ = 255;
-    uint8_t nParamIndex_ = 0;
-    bool packedCoding_ = false;
-    bool bitEncoding_ = false;
-    bool rawByteOrder_ = false;
-    bool secret_ = false;
     Watch watch_;
 };
 

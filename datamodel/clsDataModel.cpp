@@ -2,6 +2,7 @@
 
 #include <BuildInfo.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -175,6 +176,7 @@ void clsDataModel::CreateModel(const PXKRT02::IDTMContextPtr& context) {
     units_ = std::make_shared<clsPROFIBUSProfil3Units>();
     stateCache_->reset();
     assembly_.createDataModel(context);
+    shareDescriptions(*context->Parameters());
     context->Parameters()->DataSetState(0);
     if (auto communication = context->Communication()) {
         communication->FirstOption(1);
@@ -208,13 +210,21 @@ void clsDataModel::SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t l
         if (auto e = std::dynamic_pointer_cast<clsDataElement>(p))
             assembly_.refreshDependentValues(e, parameters, true);
     }
+    shareDescriptions(*parameters);
+}
+
+void clsDataModel::shareDescriptions(const PXKRT02::IParameters& parameters) {
+    clsDataElement::ShareDescriptions(parameters.Elements());
 }
 
 void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
                                const PXKRT02::IDTMContextPtr& context) {
     ++nestLevel_;
     try {
-        if (auto e = std::dynamic_pointer_cast<clsDataElement>(element))
+        // While the whole set is validated, an element the walk has still to reach gets its rules
+        // run there, after this change: running them now as well would only do that twice.
+        const bool walkRunsIt = processingCompleteValidation_ && walkReaches(element.get());
+        if (auto e = walkRunsIt ? nullptr : std::dynamic_pointer_cast<clsDataElement>(element))
             assembly_.onDataChanged(e, context, nestLevel_);
     } catch (...) {
         --nestLevel_;
@@ -239,17 +249,37 @@ bool clsDataModel::mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const 
 
 void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
     processingCompleteValidation_ = true;
+    const auto elements = context->Parameters()->Elements();
+    walk_.clear();
+    walk_.reserve(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const auto& p = elements[i];
+        if (!(p->ElementMode() & em::DeviceCommand) && dynamic_cast<const clsDataElement*>(p.get()))
+            walk_.push_back({p.get(), i});
+    }
+    std::sort(walk_.begin(), walk_.end());
+    walkAt_ = 0;
     try {
-        for (const auto& p : context->Parameters()->Elements()) {
-            if (p->ElementMode() & em::DeviceCommand) continue;
-            if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) assembly_.onDataChanged(e, context, 1);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            walkAt_ = i;
+            const auto& p = elements[i];
+            if (!walkReaches(p.get(), true)) continue;
+            assembly_.onDataChanged(std::static_pointer_cast<clsDataElement>(p), context, 1);
         }
     } catch (...) {
+        walk_.clear();
         processingCompleteValidation_ = false;
         throw;
     }
+    walk_.clear();
     processingCompleteValidation_ = false;
     EvaluateDataSetState(context);
+}
+
+bool clsDataModel::walkReaches(const PXKRT02::IPrivateDataElement* element, bool orNow) const {
+    const auto it = std::lower_bound(walk_.begin(), walk_.end(), std::pair{element, size_t{0}});
+    if (it == walk_.end() || it->first != element) return false;
+    return orNow ? it->second >= walkAt_ : it->second > walkAt_;
 }
 
 void clsDataModel::EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context) {
@@ -275,7 +305,11 @@ DataSetStateResult clsDataModel::ComputeDataSetState(const PXKRT02::IDTMContextP
     if (!sameSet) {
         cache.reset();
         cache.dataStatus = dataStatus;
-        for (const auto& p : parameters->Elements()) {
+        const auto elements = parameters->Elements();
+        // Exactly as many entries as elements: the cache lives as long as the instance.
+        cache.entries = {};
+        cache.entries.reserve(elements.size());
+        for (const auto& p : elements) {
             if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) {
                 cache.entries.push_back({e, 0});
                 e->WatchChanges(&cache.log, static_cast<uint32_t>(cache.entries.size() - 1));

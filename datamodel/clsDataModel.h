@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamodel/SlaveBusParamSet.h"
@@ -83,6 +84,11 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     // True when a change now may evaluate the state; otherwise the evaluation is left to the end
     // of the bulk change, validation or response that is under way.
     bool mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const;
+    // True when the complete validation under way runs the element's rules later (orNow: or
+    // is running them now).
+    bool walkReaches(const PXKRT02::IPrivateDataElement* element, bool orNow = false) const;
+    // Lets equal elements of all instances hold one description.
+    static void shareDescriptions(const PXKRT02::IParameters& parameters);
 
     ModelAssembly assembly_;
     std::unique_ptr<StateCache> stateCache_;
@@ -92,6 +98,10 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     int32_t busyRetryCount_ = 0;
     int32_t responsesInProgress_ = 0;
     bool processingCompleteValidation_ = false;
+    // The elements whose rules the complete validation under way runs, by address, with their
+    // place in its walk; walkAt_ is the place it has reached.
+    std::vector<std::pair<const PXKRT02::IPrivateDataElement*, size_t>> walk_;
+    size_t walkAt_ = 0;
     bool evaluationPending_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "datamodel/ChannelList.h"
@@ -141,31 +142,82 @@ int32_t FactoryValueTypeLength(int32_t valueType) {
     return valueType >= 1 && valueType <= 16 ? kLengths[valueType] : 0;
 }
 
+namespace {
+
+// What the factory gives an element before its builder sets anything.
+ElementDescription factoryDescription(std::string path, com::Variant initialValue, int32_t valueType,
+                                      int32_t length) {
+    ElementDescription d;
+    d.name = std::move(path);
+    d.initial = std::move(initialValue);
+    d.valueType = valueType;
+    const int32_t n = length < 0 ? FactoryValueTypeLength(valueType) : length;
+    d.valueTypeLength = n;
+    if (valueType == vt::OctetString) {
+        // A single byte value stands for an array of that byte.
+        if (!d.initial.isEmpty() && !d.initial.isArray() && n >= 1)
+            d.initial = com::Variant(std::vector<uint8_t>(static_cast<size_t>(n), d.initial.toByte()));
+        d.rawByteOrder = true;
+    } else {
+        d.rawByteOrder = false;
+    }
+    d.elementMode = em::FactoryDefault;
+    d.requiredUserLevel = access::Anyone;
+    d.controlType = ctl::Plain;
+    return d;
+}
+
+// Slot and index from block type, block number and relative index; false for an element
+// outside the blocks, which keeps its own.
+bool slotAndIndexOf(ProfibusBlockFlags blockType, int16_t blockNumber, int16_t relIndex, int16_t& slot,
+                    int16_t& index) {
+    int32_t offset = 16;
+    switch (blockType) {
+        case pbfDeviceDirectory:
+            slot = 1;
+            offset = 0;
+            break;
+        case pbfPhysicalBlock:
+            slot = 0;
+            break;
+        case pbfTransducerBlock:
+            slot = 9;
+            break;
+        case pbfFunctionAIBlock:
+        case pbfFunctionTOTBlock:
+            slot = blockNumber;
+            break;
+        default:
+            return false;
+    }
+    index = static_cast<int16_t>(relIndex + offset);
+    return true;
+}
+
+// The user level the finished model gives an element of a function block.
+bool takesServiceLevel(ProfibusBlockFlags blockType, int16_t blockNumber, const std::string& name) {
+    // Compared with the AI prefix only: a totalizer's ST_REV gets the service level too.
+    if (!isFunctionBlock(blockType)) return false;
+    constexpr std::string_view kKept = "ST_REV";
+    return !name.ends_with(kKept) || name != GetPathFunctionBlockAI(blockNumber) + std::string(kKept);
+}
+
+// The element of description d, added to the collection; its description is the one other
+// instances hold when it is equal.
+std::shared_ptr<clsDataElement> addElement(PXKRT02::IParameters& parameters, ElementDescription d,
+                                           const com::Variant& before, const com::Variant& after) {
+    auto e = std::make_shared<clsDataElement>(std::move(d), static_cast<size_t>(parameters.Count()));
+    parameters.Add(e, before, after);
+    return e;
+}
+
+}  // namespace
+
 std::shared_ptr<clsDataElement> AddDataElement(PXKRT02::IParameters& parameters, const std::string& path,
                                                const com::Variant& initialValue, int32_t valueType,
                                                int32_t length, const com::Variant& before,
                                                const com::Variant& after) {
-    auto e = std::make_shared<clsDataElement>();
-    e->Name(path);
-    e->InitialValue(initialValue);
-    e->ValueType(valueType);
-    const int32_t n = length < 0 ? FactoryValueTypeLength(valueType) : length;
-    e->ValueTypeLength(n);
-    if (valueType == vt::OctetString) {
-        // A single byte value stands for an array of that byte.
-        if (!initialValue.isEmpty() && !initialValue.isArray() && n >= 1)
-            e->InitialValue(
-                com::Variant(std::vector<uint8_t>(static_cast<size_t>(n), initialValue.toByte())));
-        e->RawByteOrder(true);
-    } else {
-        e->RawByteOrder(false);
-    }
-    e->ElementMode(em::FactoryDefault);
-    e->RequiredUserLevel(access::Anyone);
-    e->ControlType(ctl::Plain);
-    e->ValueFormat("");
-    parameters.Add(e, before, after);
-    return e;
+    return addElement(parameters, factoryDescription(path, initialValue, valueType, length), before, after);
 }
 
 std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx,
@@ -175,25 +227,35 @@ std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx
     const auto placement = [&prefix](const char* path) {
         return path ? com::Variant(prefix + path) : com::Variant();
     };
-    auto e = AddDataElement(parameters, prefix + row.path, row.initial.make(ctx), row.valueType, row.length,
-                            placement(row.before), placement(row.after));
+    // The whole description first, with what the finished model gives it (slot, index, user
+    // level), so that it is the one other instances share and nothing is copied later.
+    ElementDescription d = factoryDescription(prefix + row.path, row.initial.make(ctx), row.valueType, row.length);
     const ElementProps& p = row.props;
-    e->ElementMode(row.mode);
+    d.elementMode = row.mode;
     if (row.relIndex != kUnset) {
-        e->BlockType(blockType);
-        e->BlockNumber(blockNumber);
-        e->RelIndex(static_cast<int16_t>(row.relIndex));
+        d.blockType = static_cast<int8_t>(blockType);
+        d.blockNumber = blockNumber;
+        d.relIndex = static_cast<int16_t>(row.relIndex);
     }
-    if (p.dataPosition != kUnset) e->DataPosition(static_cast<int16_t>(p.dataPosition));
+    if (p.dataPosition != kUnset) d.dataPosition = static_cast<int16_t>(p.dataPosition);
+    if (p.controlType != kUnset) d.controlType = p.controlType;
+    if (p.requiredUserLevel != kUnset) d.requiredUserLevel = p.requiredUserLevel;
+    if (p.nInitUnit != kUnset) d.nInitUnit = p.nInitUnit;
+    if (p.rawByteOrder >= 0) d.rawByteOrder = p.rawByteOrder != 0;
+    if (p.rangeMin.kind != InitValue::Kind::Empty) {
+        com::Variant minimum = p.rangeMin.make(ctx);
+        com::Variant maximum = p.rangeMax.make(ctx);
+        if (!minimum.isEmpty() || !maximum.isEmpty()) d.ranges.emplace_back(std::move(minimum), std::move(maximum));
+    }
+    if (p.secret) d.secret = true;
+    const auto type = static_cast<ProfibusBlockFlags>(d.blockType);
+    slotAndIndexOf(type, d.blockNumber, d.relIndex, d.slot, d.index);
+    if (takesServiceLevel(type, d.blockNumber, d.name)) d.requiredUserLevel = access::Service;
+
+    auto e = addElement(parameters, std::move(d), placement(row.before), placement(row.after));
     if (row.flags != kUnset) e->StatusFlags(row.flags);
-    if (p.controlType != kUnset) e->ControlType(p.controlType);
-    if (p.requiredUserLevel != kUnset) e->RequiredUserLevel(p.requiredUserLevel);
-    if (p.nInitUnit != kUnset) e->nInitUnit(p.nInitUnit);
     if (p.paramOptional) e->ParamOptional(true);
-    if (p.rawByteOrder >= 0) e->RawByteOrder(p.rawByteOrder != 0);
     if (p.validity >= 0) e->Validity(p.validity != 0);
-    if (p.rangeMin.kind != InitValue::Kind::Empty) e->SetRange(0, p.rangeMin.make(ctx), p.rangeMax.make(ctx));
-    if (p.secret) e->Secret(true);
     if (p.unitText) {
         const auto units = ModelUnitTable(parameters);
         if (!units)
@@ -286,10 +348,7 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
         if (!e) continue;
         SetSlotAndIndex(*e);
         e->StatusFlags(e->StatusFlags() & ~sf::Dynamic);
-        // Compared with the AI prefix only: a totalizer's ST_REV gets the service level too.
-        if (isFunctionBlock(e->BlockType()) &&
-            e->Name() != GetPathFunctionBlockAI(e->BlockNumber()) + "ST_REV")
-            e->RequiredUserLevel(access::Service);
+        if (takesServiceLevel(e->BlockType(), e->BlockNumber(), e->Name())) e->RequiredUserLevel(access::Service);
     }
 
     CreateCyclicChannels(ctx);
@@ -297,27 +356,10 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
 
 void SetSlotAndIndex(clsDataElement& element) {
     int16_t slot = 0;
-    int32_t offset = 16;
-    switch (element.BlockType()) {
-        case pbfDeviceDirectory:
-            slot = 1;
-            offset = 0;
-            break;
-        case pbfPhysicalBlock:
-            slot = 0;
-            break;
-        case pbfTransducerBlock:
-            slot = 9;
-            break;
-        case pbfFunctionAIBlock:
-        case pbfFunctionTOTBlock:
-            slot = element.BlockNumber();
-            break;
-        default:
-            return;
-    }
+    int16_t index = 0;
+    if (!slotAndIndexOf(element.BlockType(), element.BlockNumber(), element.RelIndex(), slot, index)) return;
     element.Slot(slot);
-    element.index(static_cast<int16_t>(element.RelIndex() + offset));
+    element.index(index);
 }
 
 // --- change dispatch -------------------------------------------------------------------------------

@@ -63,8 +63,10 @@ void GetXmlAttribute(const std::string& name, const xml::Node& node, com::Varian
 }
 
 void ReadDtmInformationXml() {
-    xml::Document doc;
-    if (!xml::loadFile(doc, os::libraryPath("\\XMLData\\DTMInformation.xml"))) return;
+    // Parsed once per process while the file stays as it is.
+    const auto parsed = PXKRT02::rtxml::cachedDocument(os::libraryPath("\\XMLData\\DTMInformation.xml"));
+    if (!parsed) return;
+    const xml::Document& doc = *parsed;
     com::Variant value;
     if (xml::Node type = xml::selectFirst(doc, "FDT/DtmInfo/DtmDeviceTypes/fdt:DtmDeviceType")) {
         // An id that is no whole number 0 to 255 fails the creation, as the conversion does.

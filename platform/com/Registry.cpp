@@ -1,9 +1,14 @@
 #include "platform/com/Registry.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/com/Error.h"
@@ -191,11 +196,47 @@ std::string defaultRegistryFile() {
 }
 
 std::vector<RegistryEntry> readRegistry(const std::string& registryFile) {
+    // Every creation by name looks here: a file still as it was last read (same size and time of
+    // the last write) is not read again.
+    struct Stamp {
+        uint64_t device = 0, inode = 0;
+        int64_t size = 0, written = 0, changed = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Read {
+        Stamp stamp;
+        std::vector<RegistryEntry> entries;
+    };
+    static std::mutex guard;
+    static auto* cache = new std::map<std::string, Read>;  // lives as long as the process
+    const std::string file = registryPath(registryFile);
+    Stamp stamp;
+    bool stamped = false;
+    if (struct stat st {}; ::stat(file.c_str(), &st) == 0) {
+        const auto nanos = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+        stamp = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+                 nanos(st.st_mtim), nanos(st.st_ctim)};
+        // File times move in coarse steps: a file written just now is read again, as a rewrite
+        // within the same step would look unchanged.
+        timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        stamped = nanos(now) - std::max(stamp.written, stamp.changed) > 2'000'000'000;
+    }
+    {
+        const std::lock_guard lock(guard);
+        if (auto it = cache->find(file); stamped && it != cache->end() && it->second.stamp == stamp)
+            return it->second.entries;
+    }
     std::vector<RegistryEntry> out;
-    for (const auto& line : readLines(registryPath(registryFile))) {
+    for (const auto& line : readLines(file)) {
         RegistryEntry e;
         if (parseLine(line, e)) out.push_back(std::move(e));
     }
+    const std::lock_guard lock(guard);
+    if (stamped)
+        (*cache)[file] = {stamp, out};
+    else
+        cache->erase(file);
     return out;
 }
 

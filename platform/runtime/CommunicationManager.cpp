@@ -21,8 +21,10 @@ namespace {
 
 // Busy answers are the data model's to count; this only stops a model that never gives up.
 constexpr int kMaxRetries = 16;
-// Request lists of finished processes kept for GetProcessRequests.
-constexpr size_t kHistory = 32;
+// Request lists of finished processes kept for GetProcessRequests. Callers read them in the
+// process's end or right after it; each list holds every element of a transfer, so only the
+// last few stay.
+constexpr size_t kHistory = 4;
 
 bool isRecord(const IPrivateDataElementPtr& e) {
     const std::string name = e->Name();

@@ -75,9 +75,9 @@ bool DeviceIdentity::SetDeviceType(const std::string& deviceType, const IDTMCont
 }
 
 std::shared_ptr<IDeviceIdentity> DeviceIdentity::FindSupportedType(const IDTMContextPtr& context) const {
-    xml::Document doc;
-    if (!xml::loadFile(doc, rtxml::dataFile(context, "DTMInformation"))) return nullptr;
-    xml::Node root = rtxml::fdtRoot(doc);
+    const auto doc = rtxml::cachedDocument(rtxml::dataFile(context, "DTMInformation"));
+    if (!doc) return nullptr;
+    xml::Node root = rtxml::fdtRoot(*doc);
     if (!root) return nullptr;
     for (xml::Node type : xml::selectAll(root, "DtmInfo/DtmDeviceTypes/fdt:DtmDeviceType")) {
         auto candidate = std::make_shared<DeviceIdentity>();

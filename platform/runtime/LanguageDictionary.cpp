@@ -42,12 +42,13 @@ bool LanguageDictionary::Load(const IDTMContextPtr& context, const std::string& 
 }
 
 // Every instance loads the same dictionary of some hundred kilobytes: the last text parsed is
-// kept with its result, and a load of the very same bytes shares that result.
+// kept with its result, and a load of the very same bytes shares that result. A file that is
+// still as it was when it was read (same stamp) is not read again.
 struct LanguageDictionary::Cache {
     std::mutex guard;
     std::string text;
     std::shared_ptr<const Loaded> loaded;
-    std::string reading;  // LoadFile's buffer, kept so the file is read without fresh pages
+    rtxml::FileStamp stamp;  // of the file text came from
 };
 
 LanguageDictionary::Cache& LanguageDictionary::cache() {
@@ -58,13 +59,17 @@ LanguageDictionary::Cache& LanguageDictionary::cache() {
 bool LanguageDictionary::LoadFile(const std::string& path) {
     Cache& c = cache();
     std::lock_guard lock(c.guard);
-    if (!os::readFileInto(path, c.reading)) return false;
-    if (!c.loaded || c.reading != c.text) {
-        auto loaded = parse(c.reading);
+    const rtxml::FileStamp stamp = rtxml::FileStamp::of(path);
+    if (c.loaded && stamp.valid && stamp == c.stamp) return take(c.loaded);
+    std::string reading;
+    if (!os::readFileInto(path, reading)) return false;
+    if (!c.loaded || reading != c.text) {
+        auto loaded = parse(reading);
         if (!loaded) return false;
-        std::swap(c.text, c.reading);
+        c.text = std::move(reading);
         c.loaded = std::move(loaded);
     }
+    c.stamp = stamp;
     return take(c.loaded);
 }
 
@@ -76,6 +81,7 @@ bool LanguageDictionary::LoadText(std::string_view text) {
         if (!loaded) return false;
         c.text.assign(text);
         c.loaded = std::move(loaded);
+        c.stamp = {};
     }
     return take(c.loaded);
 }

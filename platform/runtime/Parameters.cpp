@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <unordered_set>
 
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"
@@ -14,9 +16,20 @@ namespace PXKRT02 {
 
 namespace {
 const char* const kSource = "Parameters";
-}
 
-Parameters::Parameters(std::weak_ptr<IDTMContext> context) : context_(std::move(context)) {}
+// Every instance holds the same element names: one copy of each name serves the whole process.
+std::string_view sharedName(const std::string& name) {
+    static std::mutex guard;
+    static auto* names = new std::unordered_set<std::string>;  // lives as long as the process
+    const std::lock_guard lock(guard);
+    return *names->insert(name).first;
+}
+}  // namespace
+
+Parameters::Parameters(std::weak_ptr<IDTMContext> context) : context_(std::move(context)) {
+    // Two names to a bucket: half the buckets, and a lookup still compares the cached hash first.
+    index_.max_load_factor(2.0f);
+}
 
 void Parameters::Clear() {
     order_.clear();
@@ -29,7 +42,8 @@ void Parameters::Clear() {
 
 Parameters::Order::iterator Parameters::placement(const com::Variant& name, const char* which) {
     if (name.isEmpty() || name.isError()) return order_.end();
-    auto it = index_.find(name.toString());
+    const std::string key = name.toString();
+    auto it = index_.find(key);
     // The element being added is keyed already but not yet placed: it is no place for itself.
     if (it == index_.end() || it->second == order_.end())
         throw com::Error(com::err::InvalidProcedureCall, kSource,
@@ -40,18 +54,17 @@ Parameters::Order::iterator Parameters::placement(const com::Variant& name, cons
 void Parameters::Add(const IPrivateDataElementPtr& element, const com::Variant& before,
                      const com::Variant& after) {
     if (!element) throw com::Error(com::err::ObjectVariableNotSet, kSource);
-    const std::string name = element->Name();
+    const std::string_view name = sharedName(element->Name());
     // The key goes in first (one hash for the test and the insertion) and out again on a refusal.
     const auto [slot, added] = index_.try_emplace(name, order_.end());
     if (!added)
         throw com::Error(com::err::KeyAlreadyAssociated, kSource,
-                         "Element \"" + name + "\" is already in the collection");
+                         "Element \"" + std::string(name) + "\" is already in the collection");
     try {
         const auto beforeIt = placement(before, "before");
         const auto afterIt = placement(after, "after");
         if (beforeIt != order_.end() && afterIt != order_.end())
-            throw com::Error(com::err::InvalidProcedureCall, kSource,
-                             "Give either before or after, not both");
+            throw com::Error(com::err::InvalidProcedureCall, kSource, "Give either before or after, not both");
         Order::iterator pos = order_.end();
         if (beforeIt != order_.end()) pos = beforeIt;
         if (afterIt != order_.end()) pos = std::next(afterIt);

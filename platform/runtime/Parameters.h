@@ -61,7 +61,7 @@ class Parameters : public IParameters {
   private:
     // The name is kept beside the element: lookups and GetChildren then never ask the element.
     struct Entry {
-        std::string name;
+        std::string_view name;  // a process-wide copy of the name, never freed
         IPrivateDataElementPtr element;
         mutable size_t position = 0;  // rank in the collection order, valid while the sorted index is
     };
@@ -78,7 +78,7 @@ class Parameters : public IParameters {
     std::shared_ptr<IPrivateDataModel> dataModel_;
     std::shared_ptr<IChannels> channels_;
     Order order_;
-    std::unordered_map<std::string, Order::iterator> index_;
+    std::unordered_map<std::string_view, Order::iterator> index_;
     // Entries by name, so the children of a path are one contiguous range. Built on demand:
     // the model adds all its elements before the rules first ask for children.
     mutable std::vector<std::pair<std::string_view, const Entry*>> sorted_;  // views of Entry::name

@@ -3,7 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
+#include <sys/stat.h>
+#include <time.h>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "platform/com/Calendar.h"
 #include "platform/com/Error.h"
@@ -251,6 +256,46 @@ std::string dataFile(const IDTMContextPtr& context, const std::string& name) {
         if (auto helper = context->XmlHelper()) path = helper->DataPath();
     if (!path.empty() && path.back() != '/') path += '/';
     return path + name + ".xml";
+}
+
+FileStamp FileStamp::of(const std::string& path) {
+    FileStamp stamp;
+    stamp.path = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return stamp;
+    const auto nanos = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.size = static_cast<uintmax_t>(st.st_size);
+    stamp.written = nanos(st.st_mtim);
+    stamp.changed = nanos(st.st_ctim);
+    // File times move in coarse steps: a file written just now may be written again within the
+    // same step with the same size. Only a file that has been left alone a while is trusted.
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr int64_t kSettled = 2'000'000'000;
+    stamp.valid = nanos(now) - std::max(stamp.written, stamp.changed) > kSettled;
+    return stamp;
+}
+
+std::shared_ptr<const xml::Document> cachedDocument(const std::string& path) {
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const xml::Document> doc;
+    };
+    static std::mutex guard;
+    static auto* cache = new std::map<std::string, Entry>;  // lives as long as the process
+    const FileStamp stamp = FileStamp::of(path);
+    const std::lock_guard lock(guard);
+    Entry& entry = (*cache)[path];
+    if (stamp.valid && entry.doc && entry.stamp == stamp) return entry.doc;
+    auto doc = std::make_shared<xml::Document>();
+    if (!xml::loadFile(*doc, path)) {
+        cache->erase(path);
+        return nullptr;
+    }
+    entry = {stamp, std::move(doc)};
+    return entry.doc;
 }
 
 std::string toText(const xml::Document& doc) {

@@ -2,7 +2,9 @@
 // Shared helpers of the runtime's document services: the fixed text form of values, typed
 // reading of that form, "$(key)" references, and lookups in FDT documents.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,25 @@ xml::Node newFdtDocument(xml::Document& doc);
 // DataPath of the context's XML helper joined with file name & ".xml". Raises com::Error 5 for
 // a name that is not a plain file name (a fixed name of ours is expected).
 std::string dataFile(const IDTMContextPtr& context, const std::string& name);
+
+// What tells one version of a file from another without reading it: the file, its size and the
+// times of its last write and change. Not valid for a file that cannot be looked at or was
+// written too recently to tell a rewrite from none.
+struct FileStamp {
+    std::string path;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uintmax_t size = 0;
+    int64_t written = 0;
+    int64_t changed = 0;
+    bool valid = false;
+    static FileStamp of(const std::string& path);
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The file parsed as XML, parsed once per process while the file stays as it was (its stamp);
+// nullptr when it cannot be read or parsed.
+std::shared_ptr<const xml::Document> cachedDocument(const std::string& path);
 
 // A document as text, one element a line.
 std::string toText(const xml::Document& doc);

@@ -40,6 +40,9 @@ class DocumentationTest : public DTMMainTest {
         DTMMainTest::TearDown();
     }
     // Adds the element unless the model has it already.
+    // GCC 12 reports a false out-of-bounds access in the inlined enable_shared_from_this hookup.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
     void add(const std::string& name, int32_t mode = 0) {
         if (auto e = dtm->Context()->Parameters()->Find(name)) {
             e->ElementMode(e->ElementMode() | mode);
@@ -50,6 +53,7 @@ class DocumentationTest : public DTMMainTest {
         e->ElementMode(mode);
         dtm->Context()->Parameters()->Add(e);
     }
+#pragma GCC diagnostic pop
     void offlinePageShows(std::vector<std::string> tags) {
         useOfflinePage([tags] { return std::make_shared<NavigationPage>(tags); });
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,30 @@ TEST_F(TempRegistry, FileRoundTripSurvivesGarbageLines) {
               }),
               err::InvalidProcedureCall);
     EXPECT_FALSE(isProgIdRegistered("Test.Gauge", (dir_ / "missing.txt").string()));
+}
+
+// Every start registers again: an unchanged registry is not written, and a registry another
+// process rewrote is read anew, even right after it was last read.
+TEST_F(TempRegistry, UnchangedFileIsNotRewrittenAndRewritesAreSeen) {
+    registerServer("/opt/lib/libgauge.so", classes(), file_);
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(file_.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto first = inode();
+    registerServer("/opt/lib/libgauge.so", classes(), file_);
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(libraryFromClassId(kGaugeId, file_), "/opt/lib/libgauge.so");
+
+    // Same size, other library path: only the text tells.
+    std::string text;
+    {
+        std::ifstream in(file_, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    for (size_t at = text.find("/opt/"); at != std::string::npos; at = text.find("/opt/", at)) text.replace(at, 5, "/usr/");
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+    EXPECT_EQ(libraryFromClassId(kGaugeId, file_), "/usr/lib/libgauge.so");
 }
 
 TEST_F(TempRegistry, DefaultFileFollowsTheEnvironment) {

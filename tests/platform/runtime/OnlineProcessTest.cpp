@@ -172,3 +172,27 @@ TEST(OnlineProcess, ParameterWriteSendsTheElementsValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A finished process's requests stay readable for a while, but a connected instance that runs
+// transfer after transfer keeps only the last few lists, not every element of every transfer.
+TEST(OnlineProcess, OnlyTheLastFewFinishedProcessesKeepTheirRequests) {
+    DataSet f;
+    constexpr int kRuns = 12;
+    auto callback = std::make_shared<Callback>();
+    for (int i = 0; i < kRuns; ++i) {
+        f.a->StatusFlags(0x10);
+        ASSERT_TRUE(f.online().StartUpload("U" + std::to_string(i), "", 0, 0x10, 0, 0, callback));
+        f.run();
+    }
+    EXPECT_FALSE(f.comm().GetProcessRequests("U" + std::to_string(kRuns - 1)).empty());
+    EXPECT_FALSE(f.comm().GetProcessRequests("U" + std::to_string(kRuns - 2)).empty());
+    int kept = 0;
+    for (int i = 0; i < kRuns; ++i) kept += f.comm().GetProcessRequests("U" + std::to_string(i)).empty() ? 0 : 1;
+    EXPECT_GE(kept, 2);
+    EXPECT_LE(kept, 8);
+    EXPECT_TRUE(f.comm().GetProcessRequests("U0").empty());
+}
+
+}  // namespace

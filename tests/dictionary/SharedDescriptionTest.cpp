@@ -1,0 +1,91 @@
+// Instances of one process hold one copy of what describes their elements, and nothing else in
+// common: what one instance changes, texts or values, the other never sees.
+
+#include "datamodel/clsDataModel.h"
+#include "tests/dictionary/DictionaryFixture.h"
+
+namespace {
+
+using namespace dicttest;
+
+// Two instances of the DTM's own data model on one dictionary.
+class SharedDescriptionTest : public DictionaryFixture {
+  protected:
+    void SetUp() override {
+        DictionaryFixture::SetUp();
+        mineCtx = instance();
+        otherCtx = instance();
+    }
+    std::shared_ptr<PXKRT02::DTMContext> instance() {
+        auto c = std::make_shared<PXKRT02::DTMContext>();
+        c->Init(nullptr, std::make_shared<QDV730DTM::clsDataModel>(QDV730DTM::DictionaryAssembly()), nullptr,
+                nullptr);
+        c->SetDictionary(ctx->Dictionary());
+        c->SetChannels(std::make_shared<PXKRT02::Channels>());
+        c->Parameters()->DataModel()->CreateModel(c);
+        for (const auto& e : c->Parameters()->Elements()) e->InitNew(c);
+        return c;
+    }
+    std::shared_ptr<QDV730DTM::clsDataElement> mine(const std::string& name) const {
+        return QDV730DTM::GetElement(*mineCtx->Parameters(), name);
+    }
+    std::shared_ptr<QDV730DTM::clsDataElement> other(const std::string& name) const {
+        return QDV730DTM::GetElement(*otherCtx->Parameters(), name);
+    }
+
+    std::shared_ptr<PXKRT02::DTMContext> mineCtx;
+    std::shared_ptr<PXKRT02::DTMContext> otherCtx;
+};
+
+TEST_F(SharedDescriptionTest, EqualElementsOfTwoInstancesHoldOneDescription) {
+    const auto mineAll = mineCtx->Parameters()->Elements();
+    const auto theirs = otherCtx->Parameters()->Elements();
+    ASSERT_EQ(mineAll.size(), theirs.size());
+    size_t shared = 0;
+    for (size_t i = 0; i < mineAll.size(); ++i) {
+        auto a = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(mineAll[i]);
+        auto b = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(theirs[i]);
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, b);
+        if (a->SharesDescriptionWith(*b)) ++shared;
+    }
+    EXPECT_EQ(shared, mineAll.size());
+}
+
+TEST_F(SharedDescriptionTest, AnEditStaysWithItsInstance) {
+    const std::string path = "FUNC/1/AI/OUT_SCALE/Up_Val";
+    const auto a = mine(path);
+    const auto b = other(path);
+    const com::Variant before = b->TransientValue();
+    const std::string label = b->Label();
+    const std::string format = b->ValueFormat();
+    const int32_t level = b->RequiredUserLevel();
+
+    a->TransientValue(com::Variant(1234.5f));
+    a->Label("mine only");
+    a->ValueFormat("0.000");
+    a->RequiredUserLevel(3);
+    a->SetRange(0, com::Variant(1.0f), com::Variant(2.0f));
+
+    EXPECT_TRUE(com::equals(a->TransientValue(), com::Variant(1234.5f)));
+    EXPECT_EQ(a->Label(), "mine only");
+    EXPECT_FALSE(a->SharesDescriptionWith(*b));
+    EXPECT_TRUE(b->TransientValue().same(before));
+    EXPECT_EQ(b->Label(), label);
+    EXPECT_EQ(b->ValueFormat(), format);
+    EXPECT_EQ(b->RequiredUserLevel(), level);
+    com::Variant low, high;
+    b->GetRange(0, low, high);
+    EXPECT_FALSE(com::equals(low, com::Variant(1.0f)) && com::equals(high, com::Variant(2.0f)));
+}
+
+TEST_F(SharedDescriptionTest, SettingWhatAnElementHoldsAlreadyKeepsItShared) {
+    const auto a = mine("PHYS/TAG_DESC");
+    const auto b = other("PHYS/TAG_DESC");
+    a->Label(std::string(b->Label()));
+    a->ValueFormat(std::string(b->ValueFormat()));
+    a->Slot(b->Slot());
+    EXPECT_TRUE(a->SharesDescriptionWith(*b));
+}
+
+}  // namespace

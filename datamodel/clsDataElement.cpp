@@ -278,8 +278,10 @@ bool ElementDescription::sameAs(const ElementDescription& o) const {
            blockNumber == o.blockNumber && relIndex == o.relIndex && dataPosition == o.dataPosition &&
            blockType == o.blockType && accessMask == o.accessMask && nParamIndex == o.nParamIndex &&
            packedCoding == o.packedCoding && bitEncoding == o.bitEncoding && rawByteOrder == o.rawByteOrder &&
-           secret == o.secret && name == o.name && valueFormat == o.valueFormat && valueList == o.valueList &&
-           label == o.label && description == o.description && help == o.help && iconList == o.iconList &&
+           secret == o.secret &&
+           // The texts of one language first: variants of one place mostly differ there.
+           label == o.label && valueList == o.valueList && description == o.description && help == o.help &&
+           name == o.name && valueFormat == o.valueFormat && iconList == o.iconList &&
            cmdErrList == o.cmdErrList && valueLists.same(o.valueLists) && initial.same(o.initial) &&
            sameRanges(ranges, o.ranges);
 }

@@ -51,18 +51,20 @@ def cpu_us(name):
 rows = [
     # what, figure, unit, target (None: no target)
     ("new instance + InitNew", ms("NewInstance"), "ms", 5),
-    ("memory per instance (200 live)", counter("InstanceMemory/200/iterations:1", "MB_per_inst"), "MB", 4),
+    ("new instance while 200 others stay alive", ms("NewInstanceAmongOthers/200"), "ms", 1),
+    ("memory per instance (200 live)", counter("InstanceMemory/200/iterations:1", "MB_per_inst"), "MB", 0.5),
     ("memory of 200 instances", counter("InstanceMemory/200/iterations:1", "MB_total"), "MB", None),
     ("one upload transaction (data model)", cpu_us("UploadTransaction"), "us", 20),
     ("upload, per transaction (whole road)", us(counter("Transfer/Upload", "per_tx")), "us", 20),
     ("download, per transaction (whole road)", us(counter("Transfer/Download", "per_tx")), "us", 20),
     ("whole upload", ms("Transfer/Upload"), "ms", None),
     ("whole download", ms("Transfer/Download"), "ms", None),
+    ("transfer history a connected instance keeps", counter("TransferHistory/iterations:1", "kept_MB"), "MB", None),
     ("project save", ms("ProjectSave"), "ms", None),
     ("project load", ms("ProjectLoad"), "ms", None),
-    ("project save + load", sum_of(ms("ProjectSave"), ms("ProjectLoad")), "ms", 5),
+    ("project save + load", sum_of(ms("ProjectSave"), ms("ProjectLoad")), "ms", 3),
     ("GetParameters, whole set", ms("GetParameters"), "ms", 10),
-    ("SetParameters, writable variables", ms("SetParameters"), "ms", 10),
+    ("SetParameters, writable variables", ms("SetParameters"), "ms", 3),
     ("GetDocumentation, whole device (pages' parameters)", ms("GetDocumentation"), "ms", None),
 ]
 page_functions = [10, 20, 31, 32, 33, 34, 40, 50, 60, 65, 70, 80, 90, 110]

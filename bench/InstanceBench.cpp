@@ -15,12 +15,8 @@ namespace {
 
 constexpr double kMB = 1024.0 * 1024.0;
 
-void NewInstance(benchmark::State& state) {
-    BenchFrame b;
-    // The first instance of the process also reads the settings, information and dictionary.
-    const auto start = std::chrono::steady_clock::now();
-    int64_t elements = elementCount(b.newInstance("first"));
-    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
+// Each iteration one new instance, timed; released again outside the time.
+void timeNewInstances(benchmark::State& state, BenchFrame& b) {
     int64_t n = 0;
     for (auto _ : state) {
         // Appended, not "I" + ...: GCC 12 warns falsely (-Wrestrict) on that form at -O3.
@@ -32,6 +28,15 @@ void NewInstance(benchmark::State& state) {
         b.frame().release(tag);
         state.ResumeTiming();
     }
+}
+
+void NewInstance(benchmark::State& state) {
+    BenchFrame b;
+    // The first instance of the process also reads the settings, information and dictionary.
+    const auto start = std::chrono::steady_clock::now();
+    int64_t elements = elementCount(b.newInstance("first"));
+    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
+    timeNewInstances(state, b);
     state.counters["elements"] = static_cast<double>(elements);
     state.counters["first_ms"] = first.count();
 }
@@ -44,16 +49,7 @@ void NewInstanceAmongOthers(benchmark::State& state) {
     BenchFrame b;
     std::vector<std::shared_ptr<FDT::IDtm>> alive;
     for (int i = 0; i < others; ++i) alive.push_back(b.newInstance(std::string("A").append(std::to_string(i))));
-    int64_t n = 0;
-    for (auto _ : state) {
-        std::string tag = "I";
-        tag += std::to_string(n++);
-        auto dtm = b.newInstance(tag);
-        state.PauseTiming();
-        dtm.reset();
-        b.frame().release(tag);
-        state.ResumeTiming();
-    }
+    timeNewInstances(state, b);
     state.counters["others"] = static_cast<double>(others);
 }
 BENCHMARK(NewInstanceAmongOthers)->Arg(200)->Unit(benchmark::kMillisecond);

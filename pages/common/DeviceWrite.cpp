@@ -105,10 +105,7 @@ void DeviceWrite::Exit() {
         // The page closes before its run ended: a command the device has not confirmed is not
         // kept, so the data set shows what it held before and not a value that never went out.
         sent_->ClearStatusFlag(kEditedOnline);
-        if (!IsVariantEqual(sent_->TransientValue(), sentBefore_)) {
-            sent_->TransientValue(sentBefore_);
-            if (auto context = page_.GetDTMContext()) context->Parameters()->NotifyChanged(sent_, "");
-        }
+        if (auto context = page_.GetDTMContext()) putBack(*context);
     }
     sent_.reset();
     if (group_) group_->Exit();
@@ -180,16 +177,27 @@ bool DeviceWrite::IsOwnProcess(const std::string& processId) const {
 void DeviceWrite::ReleaseMarks(const std::string& processId) {
     auto context = page_.GetDTMContext();
     if (!context || !IsOwnProcess(processId)) return;
-    // A write that got no answer keeps no mark that would hide the device's value from reads.
+    // A write that got no answer keeps no mark that would hide the device's value from reads, and
+    // a command the device did not take gives way to the value it replaced, or a refused command
+    // would read as done.
     for (const auto& request : context->Communication()->GetProcessRequests(processId))
         if (request->IsWriteRequest())
-            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element()))
+            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) {
                 e->ClearStatusFlag(kEditedOnline);
+                if (e == sent_ && request->HasFailed()) putBack(*context);
+            }
+    sent_.reset();
+}
+
+void DeviceWrite::putBack(PXKRT02::IDTMContext& context) {
+    if (!IsVariantEqual(sent_->TransientValue(), sentBefore_)) {
+        sent_->TransientValue(sentBefore_);
+        context.Parameters()->NotifyChanged(sent_, "");
+    }
 }
 
 bool DeviceWrite::Finished(const std::string& processId) {
     if (!IsOwnProcess(processId)) return false;
-    sent_.reset();
     ReleaseMarks(processId);
     group_->CloseConnection();
     return true;

@@ -92,7 +92,8 @@ class DeviceWrite {
                const std::string& failureTrace, const std::function<void()>& onOpen = {});
 
     bool IsOwnProcess(const std::string& processId) const;
-    // Takes the marks of SetCommand off the elements the finished run wrote.
+    // Takes the marks of SetCommand off the elements the finished run wrote; a command whose
+    // write failed gets back the value it replaced.
     void ReleaseMarks(const std::string& processId);
     // Closes the connection after a finished run of the group (marks released); False for any
     // other process.
@@ -106,6 +107,7 @@ class DeviceWrite {
     // The command of the run in flight and the value it replaced, until the run finishes.
     std::shared_ptr<clsDataElement> sent_;
     com::Variant sentBefore_;
+    void putBack(PXKRT02::IDTMContext& context);
 };
 
 }  // namespace QDV730DTM

@@ -21,7 +21,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
 constexpr const char* kStateItem = "~/ZERO_POINT_ADJUST";
 constexpr int32_t kMinLevel = 1;
 // Polls in state 1 without the device reporting the adjustment, after which it counts as failed.
@@ -91,7 +90,6 @@ void ctlCalib::cmdZeroAdjust_Click() {
     const DeviceWrite::Request start[] = {{path.c_str(), true}};
     write_.Run(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
                "ExecuteDataExchangeRequests failed", [&] {
-                   valueBeforeStart_ = GetDTMContext()->Parameters()->Item(path)->TransientValue();
                    write_.SetCommand(path.c_str(), com::Variant(devcmd::kStartZeroPointAdjust));
                    Trace("cmdZeroAdjust_Click", "AddDataExchangeRequest executed");
                });
@@ -161,13 +159,8 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
             Trace("IPrivateProcess_OnProcessFinished", "UpdateZeroPointAdjust was called");
             if (request->IsWriteRequest()) {
                 write_.group()->CloseConnection();
-                if (!request->HasFailed()) {
-                    chkCycle_->setValue(1);
-                } else if (element->Name() == adjustPath()) {
-                    // The device did not take the start: the value it had, not the command, is
-                    // what the display follows, or a refused start would read as started.
-                    element->TransientValue(valueBeforeStart_);
-                }
+                // A refused start has its value put back by the write's end.
+                if (!request->HasFailed()) chkCycle_->setValue(1);
             }
         }
     } else if (IsSameText(processId, m_ReadProcessId)) {

@@ -44,8 +44,6 @@ class ctlCalib : public DeviceWritePage {
     std::string m_ReadProcessId;
     int32_t m_AdjustState = 0;
     uint8_t m_PollCount = 0;
-    // The adjustment element's value before the start command went into it.
-    com::Variant valueBeforeStart_;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
 };
 

@@ -15,7 +15,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
 constexpr const char* kWriteLocking = "PHYS/WRITE_LOCKING";
 constexpr const char* kServiceCode = "PHYS/MANU/SERVICE_PASSWORD";
 constexpr const char* kAccessRights = "PHYS/MANU/ACCESS_RIGHTS";

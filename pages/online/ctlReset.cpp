@@ -20,7 +20,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
 constexpr const char* kFactoryReset = "PHYS/FACTORY_RESET";
 constexpr const char* kDiagnosis = "PHYS/DIAGNOSIS";
 constexpr const char* kDiagnosisExtension = "PHYS/DIAGNOSIS_EXTENSION";

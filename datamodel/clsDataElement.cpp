@@ -813,6 +813,7 @@ namespace {
 // The parts of a variable: its value text, and for float kinds the unit in a trailing "[...]".
 struct VariableText {
     bool present = false;
+    std::string raw;  // as the document gives it, unit included
     std::string value;
     std::optional<std::string> unit;
 };
@@ -823,7 +824,8 @@ VariableText variableText(const NodeOps& ops, const xml::Node& node, int32_t val
     const Variant str = display ? ops.attribute(display, "string") : Variant();
     if (str.isEmpty()) return t;
     t.present = true;
-    t.value = str.toString();
+    t.raw = str.toString();
+    t.value = t.raw;
     if ((valueType == vt::Float || valueType == vt::Double) && !t.value.empty() && t.value.back() == ']') {
         size_t open = t.value.rfind('[');
         if (open != std::string::npos) {
@@ -832,14 +834,6 @@ VariableText variableText(const NodeOps& ops, const xml::Node& node, int32_t val
         }
     }
     return t;
-}
-
-// The display text exactly as the document gives it, unit included.
-std::optional<std::string> rawDisplayText(const NodeOps& ops, const xml::Node& node) {
-    xml::Node display = node.child("fdt:Value").child("fdt:Display");
-    const Variant str = display ? ops.attribute(display, "string") : Variant();
-    if (!str.isString()) return std::nullopt;
-    return str.asString();
 }
 
 void takeStatus(clsDataElement& e, const NodeOps& ops, const xml::Node& node) {
@@ -976,7 +970,7 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
         const bool unchanged = !d_->secret && !newDescriptor &&
                                (checked == VariableAnswer::NothingToTake ||
                                 (checked == VariableAnswer::Taken && IsVariantEqual(value, transient_)) ||
-                                (text.present && ownDisplayText(context) == rawDisplayText(ops, node)));
+                                (text.present && ownDisplayText(context) == text.raw));
         return (!text.present && !newDescriptor) || unchanged ? VariableAnswer::NothingToTake
                                                               : VariableAnswer::NotAllowed;
     }

@@ -77,6 +77,7 @@ inline constexpr int32_t CommandInProgress = 0x20;
 inline constexpr int32_t InputErrorMask = 0xF000;
 inline constexpr int32_t CommErrorMask = 0xF0000;
 inline constexpr int32_t DeviceErrorMask = 0xF00000;
+inline constexpr int32_t TransferErrorMask = CommErrorMask | DeviceErrorMask;
 inline constexpr int32_t Valid = 0x1000000;
 inline constexpr int32_t Optional = 0x2000000;
 inline constexpr int32_t PrivateMask = 0x0F000000;

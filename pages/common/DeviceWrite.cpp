@@ -23,8 +23,6 @@ namespace QDV730DTM {
 namespace {
 
 constexpr int32_t kOneShot = -1;
-constexpr int32_t kMarkedForUpload = 0x10;
-constexpr int32_t kEditedOnline = 0x20;
 constexpr int32_t kYesNoQuestionNoDefault =
     PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Question | PXKRT02::msgbox::DefaultButton2;
 
@@ -70,10 +68,10 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
     auto parameters = context->Parameters();
     for (const auto& name : elements)
         if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(name)))
-            e->SetStatusFlag(kMarkedForUpload);
+            e->SetStatusFlag(sf::MarkedForUpload);
     std::string processId = NewGuidString(false);
     auto online = context->OnlineProcess();
-    if (online && online->StartUpload(processId, "", 0, kMarkedForUpload, 0, 0, callback)) return processId;
+    if (online && online->StartUpload(processId, "", 0, sf::MarkedForUpload, 0, 0, callback)) return processId;
     context->MsgBox(GetLangText(context, "cannot_start_param_upload"), PXKRT02::msgbox::OKOnly);
     return "";
 }
@@ -104,7 +102,7 @@ void DeviceWrite::Exit() {
     if (group_ && group_->IsBusy() != 0 && sent_) {
         // The page closes before its run ended: a command the device has not confirmed is not
         // kept, so the data set shows what it held before and not a value that never went out.
-        sent_->ClearStatusFlag(kEditedOnline);
+        sent_->ClearStatusFlag(sf::CommandInProgress);
         if (auto context = page_.GetDTMContext()) putBack(*context);
     }
     sent_.reset();
@@ -134,7 +132,7 @@ void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value)
     command_->TransientValue(value);
     // Like a value the user typed: a cyclic read of the element must not replace it before the
     // write has gone out (the write's answer clears the mark).
-    command_->SetStatusFlag(kEditedOnline);
+    command_->SetStatusFlag(sf::CommandInProgress);
 }
 
 void DeviceWrite::EndCommand(bool started) {
@@ -144,7 +142,7 @@ void DeviceWrite::EndCommand(bool started) {
     }
     if (command_ && !started) {
         // Not sent: the next read shows the device's value again.
-        command_->ClearStatusFlag(kEditedOnline);
+        command_->ClearStatusFlag(sf::CommandInProgress);
         if (group_ && group_->IsBusy() != 0) command_->TransientValue(before_);
     }
     command_.reset();
@@ -183,7 +181,7 @@ void DeviceWrite::ReleaseMarks(const std::string& processId) {
     for (const auto& request : context->Communication()->GetProcessRequests(processId))
         if (request->IsWriteRequest())
             if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) {
-                e->ClearStatusFlag(kEditedOnline);
+                e->ClearStatusFlag(sf::CommandInProgress);
                 if (e == sent_ && request->HasFailed()) putBack(*context);
             }
     sent_.reset();

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t kGrayText = static_cast<int32_t>(0x80000011);
 constexpr int32_t kCommandMode = 4;  // element mode bit of a device command
-constexpr int32_t kInputErrors = 0xF000;
 constexpr int32_t kVisibleString = 14;
 constexpr int32_t kNoUnitConversion = 1998;
 
@@ -316,7 +315,7 @@ void clsParamLink::HandleParameterChange() {
         return;
     }
     const com::Variant value = typedFieldValue();
-    if (value.isNull() || (element_->StatusFlags() & kInputErrors)) return;
+    if (value.isNull() || (element_->StatusFlags() & sf::InputErrorMask)) return;
     if (IsVariantEqual(value, element_->TransientValue())) return;
     if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);
     element_->TransientValue(value);

@@ -19,10 +19,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
-// Set on a value committed in online mode; the cycle clears it on what it polls.
-constexpr int32_t kCommittedOnline = 0x20;
-
 const std::vector<ui::LayoutRow>& layout() {
     static const std::vector<ui::LayoutRow> rows = {
         {"ui.CheckBox", "chkCycle", -1, "", 0, 0, 4000, 255, 0, "Cyclic"},
@@ -189,7 +185,7 @@ void ctlCycle::UpdateDynamicMarks(bool add) {
 void ctlCycle::ClearRequestStatusFlags() {
     if (!group_ || !context_ || !context_->Communication()) return;
     for (auto& e : requestedElements(context_->Communication()->GetProcessRequests(group_->ProcessId())))
-        if (auto de = std::dynamic_pointer_cast<clsDataElement>(e)) de->ClearStatusFlag(kCommittedOnline);
+        if (auto de = std::dynamic_pointer_cast<clsDataElement>(e)) de->ClearStatusFlag(sf::CommandInProgress);
 }
 
 void ctlCycle::onInitProperties() {

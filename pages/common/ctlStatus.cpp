@@ -19,9 +19,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
-constexpr int32_t kCommunicationError = 0xF0000;
-
 // A bar always registers as nested, never hides its window and has no help pane; it only
 // shows values, so its fields do not edit in online mode.
 constexpr PageTraits kTraits{.hideOnRelease = false, .onlineLink = false, .helpPane = false, .alwaysNested = true};
@@ -184,7 +181,7 @@ void ctlStatus::UpdateStatusPanels() {
 void ctlStatus::UpdateDiagnosisPanel(const clsDataElement& diagnosis) {
     const com::Variant value = diagnosis.DeviceValue();
     const char* image = "k_diagErr";
-    if (diagnosis.StatusFlags() & kCommunicationError)
+    if (diagnosis.StatusFlags() & sf::CommErrorMask)
         image = "k_commErr";
     else if (value.isEmpty())
         image = "k_empty";

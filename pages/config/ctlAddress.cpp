@@ -20,7 +20,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
 constexpr const char* kAddress = "~/Address";
 constexpr const char* kNewAddress = "~/NewAddress";
 constexpr const char* kFactoryReset = "PHYS/FACTORY_RESET";
@@ -30,7 +29,6 @@ constexpr int16_t kDefaultAddress = 126;
 // The buttons that change the address need the level the address elements require.
 constexpr int32_t kCommandUserLevel = 2;
 constexpr int kInputChannels = 16;
-constexpr int32_t kWriteFailed = 0xFF0000;
 
 constexpr PageTraits kTraits{.host = true};
 
@@ -143,7 +141,7 @@ void ctlAddress::OnProcessFinished(const std::string& processId, int32_t) {
             auto element = request->Element();
             if (!element || !request->IsWriteRequest()) continue;
             auto data = std::dynamic_pointer_cast<clsDataElement>(element);
-            if (!data || data->Name() != kFactoryReset || (data->StatusFlags() & kWriteFailed) != 0) continue;
+            if (!data || data->Name() != kFactoryReset || (data->StatusFlags() & sf::TransferErrorMask) != 0) continue;
             auto address = context->Parameters()->Item(kAddress);
             address->TransientValue(com::Variant(kDefaultAddress));
             address->DeviceValue(com::Variant(kDefaultAddress));

@@ -27,8 +27,6 @@ constexpr const char* kResets = "TRANS/1/FlowCori/MANU/_resets";
 constexpr const char* kConverterStatus = "TRANS/1/FlowCori/MANU/_converter_status";
 constexpr const char* kAddress = "~/Address";
 constexpr int32_t kMinLevel = 2;
-// Communication and device error fields of the status flags.
-constexpr int32_t kTransferErrors = 0xFF0000;
 
 constexpr const char* kReadCM[] = {kDiagnosis, kDiagnosisExtension, kFactoryReset};
 constexpr const char* kReadQDV[] = {kConverterStatus, kResets};
@@ -111,7 +109,7 @@ void ctlReset::OnProcessFinished(const std::string& processId, int32_t) {
         if (!element || !request->IsWriteRequest() || element->Name() != kFactoryReset || !m_AddressResetPending)
             continue;
         m_AddressResetPending = false;
-        if ((element->StatusFlags() & kTransferErrors) != 0) continue;
+        if ((element->StatusFlags() & sf::TransferErrorMask) != 0) continue;
         auto address = parameters->Item(kAddress);
         const com::Variant resetAddress(devcmd::kResetBusAddress);
         address->TransientValue(resetAddress);

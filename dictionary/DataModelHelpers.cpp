@@ -10,6 +10,7 @@
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
+#include "dictionary/BuiltModel.h"
 #include "dictionary/DataModel_DevDir.h"
 #include "dictionary/DataModel_Manufacturer.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
@@ -253,6 +254,8 @@ std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx
     if (takesServiceLevel(type, d.blockNumber, d.name)) d.requiredUserLevel = access::Service;
 
     auto e = addElement(parameters, std::move(d), placement(row.before), placement(row.after));
+    if (row.initial.kind == InitValue::Kind::LangText || row.initial.kind == InitValue::Kind::Computed)
+        NoteContextDependentRow(*e, row.initial);
     if (row.flags != kUnset) e->StatusFlags(row.flags);
     if (p.paramOptional) e->ParamOptional(true);
     if (p.validity >= 0) e->Validity(p.validity != 0);
@@ -284,41 +287,55 @@ const ModelAssembly& DictionaryAssembly() {
     return assembly;
 }
 
+namespace {
+void buildDataModel(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters);
+}  // namespace
+
 void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
     const auto parameters = ctx->Parameters();
     parameters->Clear();
-
-    AddElementRows(ctx, *parameters, "", pbfNoneBlock, -1, kFirstLocalItems);
     ApplyTraceFileSizeLimit();
+    if (!CopyBuiltModel(ctx)) {
+        BuiltModelRecording recording;
+        buildDataModel(ctx, *parameters);
+        recording.Keep(ctx);
+    }
+    CreateCyclicChannels(ctx);
+}
+
+namespace {
+
+void buildDataModel(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters) {
+    AddElementRows(ctx, parameters, "", pbfNoneBlock, -1, kFirstLocalItems);
 
     com::Variant configuration;
     HexStrToByteArray(configuration, kDefaultSlaveBusParamSet);
     const int32_t configurationLength = configuration.isByteArray() ? configuration.asArray().count() : 0;
-    auto bus = AddDataElement(*parameters, kBusMasterConfigurationPart, configuration, vt::OctetString,
+    auto bus = AddDataElement(parameters, kBusMasterConfigurationPart, configuration, vt::OctetString,
                               configurationLength);
     bus->RequiredUserLevel(access::Service);
     bus->ElementMode(em::CountsForSaved);
-    AddElementRow(ctx, *parameters, "", pbfNoneBlock, -1, kDataStatus);
+    AddElementRow(ctx, parameters, "", pbfNoneBlock, -1, kDataStatus);
 
-    CreateModel_DeviceDirectory(*parameters);
+    CreateModel_DeviceDirectory(parameters);
 
     // The counts are the directory's own, not what a device or a project may later hold.
     const int16_t functionBlocks =
-        GetElement(*parameters, "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB")->InitialValue().toInteger();
+        GetElement(parameters, "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB")->InitialValue().toInteger();
     const int16_t transducerBlocks =
-        GetElement(*parameters, "DEVICE_DIR/Comp_List_Dir_Entries/Number_TB")->InitialValue().toInteger();
+        GetElement(parameters, "DEVICE_DIR/Comp_List_Dir_Entries/Number_TB")->InitialValue().toInteger();
 
     // Always eight positions: a position beyond the directory's blocks is there but invalid.
     for (int16_t n = 1; n <= 8; ++n) {
         const bool totalizer = n == 4 || n == 8;
-        auto e = AddDataElement(*parameters, kSlaveBusParamSetFB + std::to_string(n),
+        auto e = AddDataElement(parameters, kSlaveBusParamSetFB + std::to_string(n),
                                 com::Variant(int16_t{totalizer ? int16_t{5} : int16_t{4}}), vt::Unsigned8, 1);
         if (n > functionBlocks) e->Validity(false);
         e->RequiredUserLevel(access::Specialist);
         e->ElementMode(em::CountsForSaved);
         e->ControlType(ctl::Enumerated);
     }
-    auto whole = AddDataElement(*parameters, kSlaveBusParamSetWholeString,
+    auto whole = AddDataElement(parameters, kSlaveBusParamSetWholeString,
                                 com::Variant(ByteArrayToHexStr(configuration)), vt::VisibleString, -1);
     whole->RequiredUserLevel(access::Specialist);
     whole->ElementMode(em::CountsForSaved);
@@ -334,7 +351,7 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
 
     for (int16_t n = 1; n <= functionBlocks; ++n) {
         const bool totalizer = n == 4 || n == 8;
-        auto kind = AddDataElement(*parameters, "~/BLOCK/" + std::to_string(n),
+        auto kind = AddDataElement(parameters, "~/BLOCK/" + std::to_string(n),
                                    com::Variant(totalizer ? "TOT" : "AI"), vt::VisibleString, -1);
         kind->ElementMode(mode::Never);
         if (totalizer)
@@ -343,16 +360,16 @@ void CreateDataModel(const PXKRT02::IDTMContextPtr& ctx) {
             CreateModel_FunctionBlockAI(n, ctx);
     }
 
-    for (const auto& item : parameters->Elements()) {
+    for (const auto& item : parameters.Elements()) {
         const auto e = asElement(item);
         if (!e) continue;
         SetSlotAndIndex(*e);
         e->StatusFlags(e->StatusFlags() & ~sf::Dynamic);
         if (takesServiceLevel(e->BlockType(), e->BlockNumber(), e->Name())) e->RequiredUserLevel(access::Service);
     }
-
-    CreateCyclicChannels(ctx);
 }
+
+}  // namespace
 
 void SetSlotAndIndex(clsDataElement& element) {
     int16_t slot = 0;

@@ -2,6 +2,7 @@
 // common: what one instance changes, texts or values, the other never sees.
 
 #include "datamodel/clsDataModel.h"
+#include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "tests/dictionary/DictionaryFixture.h"
 
 namespace {
@@ -86,6 +87,41 @@ TEST_F(SharedDescriptionTest, SettingWhatAnElementHoldsAlreadyKeepsItShared) {
     a->ValueFormat(std::string(b->ValueFormat()));
     a->Slot(b->Slot());
     EXPECT_TRUE(a->SharesDescriptionWith(*b));
+}
+
+TEST_F(SharedDescriptionTest, ANewInstanceStartsAsTheOthersDidWhateverTheyChangedSince) {
+    const std::string path = "FUNC/1/AI/OUT_SCALE/Up_Val";
+    mine(path)->TransientValue(com::Variant(1234.5f));
+    mine(path)->Validity(false);
+    mine("PHYS/TAG_DESC")->InitNew(mineCtx);
+    QDV730DTM::ModelUnitTable(*mineCtx->Parameters())->SetUnitInformation(2001, 0, 0, "mine", "help");
+
+    const auto freshCtx = instance();
+    const auto before = otherCtx->Parameters()->Elements();
+    const auto after = freshCtx->Parameters()->Elements();
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        auto a = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(before[i]);
+        auto b = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(after[i]);
+        ASSERT_TRUE(a && b);
+        SCOPED_TRACE(a->Name());
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(a->SharesDescriptionWith(*b));
+        EXPECT_TRUE(a->TransientValue().same(b->TransientValue()));
+        EXPECT_TRUE(a->PersistentValue().same(b->PersistentValue()));
+        EXPECT_TRUE(a->DeviceValue().same(b->DeviceValue()));
+        EXPECT_EQ(a->StatusFlags(), b->StatusFlags());
+        EXPECT_EQ(a->nTransientUnit(), b->nTransientUnit());
+    }
+    const auto units = QDV730DTM::ModelUnitTable(*freshCtx->Parameters());
+    ASSERT_TRUE(units);
+    EXPECT_EQ(units->PROFIBUSProfil3UnitString(902), "days");
+    EXPECT_NE(units->PROFIBUSProfil3UnitString(2001), "mine");
+    EXPECT_EQ(freshCtx->Parameters()->Channels()->Count(), otherCtx->Parameters()->Channels()->Count());
+
+    // The new one's edits stay its own as well.
+    QDV730DTM::GetElement(*freshCtx->Parameters(), path)->TransientValue(com::Variant(7.0f));
+    EXPECT_FALSE(com::equals(other(path)->TransientValue(), com::Variant(7.0f)));
 }
 
 }  // namespace

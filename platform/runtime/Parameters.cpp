@@ -96,14 +96,38 @@ std::vector<IPrivateDataElementPtr> Parameters::Elements() const {
 }
 
 void Parameters::refreshSorted() const {
-    sorted_.clear();
-    sorted_.reserve(order_.size());
+    // Instances of one model hold the same names in the same order, and names are kept once per
+    // process: the order sorted last is taken again when the collection holds those very names.
+    struct LastSorted {
+        std::mutex guard;
+        std::vector<const char*> names;  // in collection order
+        std::vector<uint32_t> byName;    // positions, in name order
+    };
+    static auto* last = new LastSorted;  // lives as long as the process
+
+    std::vector<const Entry*> entries;
+    std::vector<const char*> names;
+    entries.reserve(order_.size());
+    names.reserve(order_.size());
     size_t position = 0;
     for (const auto& e : order_) {
         e.position = position++;
-        sorted_.emplace_back(e.name, &e);
+        entries.push_back(&e);
+        names.push_back(e.name.data());
     }
-    std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sorted_.clear();
+    sorted_.reserve(entries.size());
+    const std::lock_guard lock(last->guard);
+    if (names == last->names) {
+        for (uint32_t i : last->byName) sorted_.emplace_back(entries[i]->name, entries[i]);
+    } else {
+        for (const Entry* e : entries) sorted_.emplace_back(e->name, e);
+        std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        last->names = std::move(names);
+        last->byName.clear();
+        last->byName.reserve(sorted_.size());
+        for (const auto& [name, e] : sorted_) last->byName.push_back(static_cast<uint32_t>(e->position));
+    }
     sortedStale_ = false;
 }
 

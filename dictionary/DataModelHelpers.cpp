@@ -200,7 +200,7 @@ bool takesServiceLevel(ProfibusBlockFlags blockType, int16_t blockNumber, const 
     // Compared with the AI prefix only: a totalizer's ST_REV gets the service level too.
     if (!isFunctionBlock(blockType)) return false;
     constexpr std::string_view kKept = "ST_REV";
-    return !name.ends_with(kKept) || name != GetPathFunctionBlockAI(blockNumber) + std::string(kKept);
+    return !name.ends_with(kKept) || !IsPathOf(name, GetPathFunctionBlockAI(blockNumber), kKept);
 }
 
 // The element of description d, added to the collection; its description is the one other
@@ -392,9 +392,8 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
     if (!element) return;
     const auto parameters = ctx->Parameters();
     // Function blocks 5 to 8 do not exist while the device runs the profile ident number.
-    const com::Variant selector = parameters->Item("PHYS/IDENT_NUMBER_SELECTOR")->TransientValue();
-    if (com::equals(selector, com::Variant(int16_t{0})) && element->Slot() > 4 &&
-        isFunctionBlock(element->BlockType()))
+    if (element->Slot() > 4 && isFunctionBlock(element->BlockType()) &&
+        com::equals(parameters->Item("PHYS/IDENT_NUMBER_SELECTOR")->TransientValue(), com::Variant(int16_t{0})))
         return;
 
     int16_t blockNumber = element->BlockNumber();

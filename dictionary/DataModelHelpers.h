@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "datamodel/ModelAssembly.h"
 #include "datamodel/clsDataElement.h"
@@ -53,6 +54,12 @@ inline constexpr int32_t Anyone = 1;
 inline constexpr int32_t Service = 2;
 inline constexpr int32_t Specialist = 3;
 }  // namespace access
+
+// True when name is prefix followed by rest; the rules ask this of every element they see, so
+// the path is never built for it.
+inline bool IsPathOf(std::string_view name, std::string_view prefix, std::string_view rest) {
+    return name.size() == prefix.size() + rest.size() && name.starts_with(prefix) && name.ends_with(rest);
+}
 
 // The initial value of a table row, in the Variant kind the element must hold.
 struct InitValue {

@@ -99,7 +99,7 @@ void OnChange_FunctionBlockAI(int16_t& blockNumber, const std::shared_ptr<clsDat
     const auto parameters = ctx->Parameters();
     const std::string& name = element->Name();
 
-    if (name == prefix + "MODE_BLK/Actual") {
+    if (IsPathOf(name, prefix, "MODE_BLK/Actual")) {
         // Manual mode opens OUT for writing; any other mode protects it.
         const bool manual = com::equals(element->TransientValue(), com::Variant(kManualMode));
         // The record node keeps its error fields; only its dynamic bit follows the mode.
@@ -114,7 +114,7 @@ void OnChange_FunctionBlockAI(int16_t& blockNumber, const std::shared_ptr<clsDat
         }
         return;
     }
-    if (name == prefix + "OUT_SCALE/DecPoint") {
+    if (IsPathOf(name, prefix, "OUT_SCALE/DecPoint")) {
         // Their formats are recomputed when they are refreshed.
         for (const char* v : kShownWithDecPoint) announce(*parameters, GetElement(*parameters, prefix + v));
     }
@@ -125,13 +125,13 @@ void OnRead_FunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
     const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
     const std::string& name = element->Name();
 
-    if (name == prefix + "OUT_SCALE/Unit") {
+    if (IsPathOf(name, prefix, "OUT_SCALE/Unit")) {
         for (const char* v : kInOutputUnit)
             UpdateUnit_FunctionBlockAI(*parameters, *element, GetElement(*parameters, prefix + v),
                                        bLanguageChanged);
         return;
     }
-    if (name == prefix + "OUT_UNIT_TEXT") {
+    if (IsPathOf(name, prefix, "OUT_UNIT_TEXT")) {
         const auto unit = GetElement(*parameters, prefix + "OUT_SCALE/Unit");
         const auto units = unitTable(*parameters);
         // 1995 shows the label of the text element; the block's own text gets a code of its own.
@@ -160,7 +160,7 @@ void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& eleme
     const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
     const std::string& name = element->Name();
 
-    if (name == prefix + "CHANNEL") {
+    if (IsPathOf(name, prefix, "CHANNEL")) {
         // While a whole data set is applied, its own units stand.
         if (parameters->IsUpdating()) return;
         const com::Variant channel = element->TransientValue();

@@ -56,7 +56,7 @@ void applyUnitRules(std::span<const UnitRule> rules, int16_t blockNumber,
     const std::string prefix = GetPathTransducerBlock(blockNumber);
     const std::string& name = element->Name();
     for (const auto& rule : rules) {
-        if (name != prefix + rule.unitElement) continue;
+        if (!IsPathOf(name, prefix, rule.unitElement)) continue;
         const auto parameters = ctx->Parameters();
         for (const char* path : rule.converted) convertAndAnnounce(*parameters, prefix + path, *element);
         UpdateChannelScaling_TransducerBlock(*element, com::Variant(rule.channel), ctx);
@@ -75,7 +75,7 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
                                   const PXKRT02::IDTMContextPtr& ctx) {
     applyUnitRules(kManufacturerUnits, blockNumber, element, ctx);
 
-    if (element->Name() == GetPathTransducerBlock(blockNumber) + "ZERO_POINT_ADJUST") {
+    if (IsPathOf(element->Name(), GetPathTransducerBlock(blockNumber), "ZERO_POINT_ADJUST")) {
         // The display item follows the device unless a page is following an adjustment it
         // started (the page then owns the item); an item left at a device value by an upload
         // must not stay there once the device reports something else.

@@ -31,7 +31,7 @@ int32_t entryFor(const com::Variant& channel) {
 
 bool isLimit(const std::string& name, const std::string& prefix) {
     for (const char* l : kFormattedLimits)
-        if (name == prefix + l) return true;
+        if (IsPathOf(name, prefix, l)) return true;
     return false;
 }
 
@@ -40,7 +40,7 @@ bool isLimit(const std::string& name, const std::string& prefix) {
 void OnChange_FunctionBlockTOT(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                                const PXKRT02::IDTMContextPtr& ctx) {
     const std::string prefix = GetPathFunctionBlockTOT(blockNumber);
-    if (element->Name() != prefix + "UNIT_TOT") return;
+    if (!IsPathOf(element->Name(), prefix, "UNIT_TOT")) return;
     const auto parameters = ctx->Parameters();
     const auto model = parameters->DataModel();
     for (const char* path : kInTotalUnit) {
@@ -53,7 +53,7 @@ void OnChange_FunctionBlockTOT(int16_t& blockNumber, const std::shared_ptr<clsDa
 void OnChange_ManuSpecFunctionBlockTOT(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                                        const PXKRT02::IDTMContextPtr& ctx) {
     const std::string prefix = GetPathFunctionBlockTOT(blockNumber);
-    if (element->Name() != prefix + "UNIT_TOT") return;
+    if (!IsPathOf(element->Name(), prefix, "UNIT_TOT")) return;
     const auto parameters = ctx->Parameters();
     const auto channel = GetElement(*parameters, prefix + "CHANNEL");
     const auto unit = GetElement(*parameters, prefix + "UNIT_TOT");
@@ -72,7 +72,7 @@ void OnRead_ManuSpecFunctionBlockTOT(const std::shared_ptr<clsDataElement>& elem
     const std::string prefix = GetPathFunctionBlockTOT(element->BlockNumber());
     const std::string& name = element->Name();
 
-    if (name == prefix + "CHANNEL") {
+    if (IsPathOf(name, prefix, "CHANNEL")) {
         const auto unit = GetElement(*parameters, prefix + "UNIT_TOT");
         const int32_t entry = entryFor(element->TransientValue());
         unit->ValueList(unit->GetValueLists(entry));

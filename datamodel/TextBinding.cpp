@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "datamodel/clsDataElement.h"
 #include "datamodel/ConversionsElement.h"
+#include "datamodel/clsDataElement.h"
 #include "dtm/Conversions.h"
 #include "dtm/LangTexts.h"
 #include "platform/com/Error.h"
@@ -60,13 +60,14 @@ void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context) {
     const com::Variant errorCodes = dictionary->GetValue(com::Variant("keys"), "errorCodes", "text");
     const std::string errCodes = errorCodes.isEmpty() ? std::string() : errorCodes.toString();
 
-    for (const auto& p : parameters->Elements()) {
-        auto e = std::dynamic_pointer_cast<clsDataElement>(p);
-        if (!e) continue;
+    const TextSource texts{{profile, manufacturer, keys}};
+
+    // The texts of one element from its entry; the diagnosis list also follows its mask's value.
+    auto translate = [&](const std::shared_ptr<clsDataElement>& e) {
         const std::string key = LookupKey(*e);
         xml::Node entry = manufacturer ? manufacturer->Entry(key) : xml::Node();
         if (!entry && profile) entry = profile->Entry(key);
-        if (!entry) continue;
+        if (!entry) return;
 
         auto expanded = [&](const char* name) -> std::optional<std::string> {
             auto text = xml::attribute(entry, name);
@@ -102,6 +103,21 @@ void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context) {
             if (auto v = expanded("cmdErrList")) e->CmdErrList(*v);
             if (e->CmdErrList().empty()) e->CmdErrList(errCodes);
         });
+    };
+
+    size_t place = 0;  // among the model's elements, as the shared descriptions count them
+    for (const auto& p : parameters->Elements()) {
+        auto e = std::dynamic_pointer_cast<clsDataElement>(p);
+        if (!e) continue;
+        const size_t at = place++;
+        if (e->Name() == kDiagnosis || e->Name() == kDiagnosisMask) {
+            translate(e);
+            continue;
+        }
+        if (e->TakeTranslation(texts, at)) continue;
+        auto before = e->SharedDescription();
+        translate(e);
+        e->RememberTranslation(std::move(before), texts, at);
     }
 }
 

@@ -242,14 +242,11 @@ class DescriptionPool {
 
     std::shared_ptr<const ElementDescription> shareLocked(const std::shared_ptr<const ElementDescription>& d,
                                                           size_t place) {
-        if (place >= byPlace_.size()) {
-            if (place >= kMaxPlaces) return d;
-            byPlace_.resize(place + 1);
-        }
-        auto& variants = byPlace_[place];
-        for (const auto& v : variants)
+        Place* at = placeAt(place);
+        if (!at) return d;
+        for (const auto& v : at->variants)
             if (v == d || v->sameAs(*d)) return v;
-        if (variants.size() < kVariantsPerPlace) variants.push_back(d);
+        if (at->variants.size() < kVariantsPerPlace) at->variants.push_back(d);
         return d;
     }
 
@@ -257,16 +254,58 @@ class DescriptionPool {
     std::shared_ptr<const ElementDescription> find(const ElementDescription& d, size_t place) {
         const std::lock_guard lock(mutex_);
         if (place >= byPlace_.size()) return nullptr;
-        for (const auto& v : byPlace_[place])
+        for (const auto& v : byPlace_[place].variants)
             if (v->sameAs(d)) return v;
         return nullptr;
     }
 
+    // What from became with texts at place; nullptr when no switch made it yet.
+    std::shared_ptr<const ElementDescription> translated(const ElementDescription* from,
+                                                         const TextSource& texts, size_t place) {
+        const std::lock_guard lock(mutex_);
+        if (place >= byPlace_.size()) return nullptr;
+        for (const auto& t : byPlace_[place].translations)
+            if (t.from.get() == from && t.texts == texts) return t.to;
+        return nullptr;
+    }
+
+    // Shares to and keeps it as what from becomes with texts at place; the shared one back.
+    std::shared_ptr<const ElementDescription> rememberTranslation(
+        std::shared_ptr<const ElementDescription> from, const TextSource& texts, size_t place,
+        const std::shared_ptr<const ElementDescription>& to) {
+        const std::lock_guard lock(mutex_);
+        auto shared = shareLocked(to, place);
+        Place* at = placeAt(place);
+        if (!at) return shared;
+        auto& list = at->translations;
+        // The oldest goes first: a process switches among a few languages.
+        if (list.size() >= kTranslationsPerPlace) list.erase(list.begin());
+        list.push_back({std::move(from), texts, shared});
+        return shared;
+    }
+
   private:
     static constexpr size_t kVariantsPerPlace = 4;
+    static constexpr size_t kTranslationsPerPlace = 8;
     static constexpr size_t kMaxPlaces = 1 << 16;
+    struct Translation {
+        std::shared_ptr<const ElementDescription> from;  // held, so no later description has its address
+        TextSource texts;
+        std::shared_ptr<const ElementDescription> to;
+    };
+    struct Place {
+        std::vector<std::shared_ptr<const ElementDescription>> variants;
+        std::vector<Translation> translations;
+    };
+    Place* placeAt(size_t place) {
+        if (place >= byPlace_.size()) {
+            if (place >= kMaxPlaces) return nullptr;
+            byPlace_.resize(place + 1);
+        }
+        return &byPlace_[place];
+    }
     std::mutex mutex_;
-    std::vector<std::vector<std::shared_ptr<const ElementDescription>>> byPlace_;
+    std::vector<Place> byPlace_;
 };
 
 }  // namespace
@@ -304,6 +343,19 @@ clsDataElement::clsDataElement(ElementDescription description, size_t place)
 
 void clsDataElement::ShareDescription(size_t place) {
     d_ = DescriptionPool::instance().share(d_, place);
+}
+
+bool clsDataElement::TakeTranslation(const TextSource& texts, size_t place) {
+    auto to = DescriptionPool::instance().translated(d_.get(), texts, place);
+    if (!to) return false;
+    // Only texts differ, and no state depends on them.
+    d_ = std::move(to);
+    return true;
+}
+
+void clsDataElement::RememberTranslation(std::shared_ptr<const ElementDescription> from,
+                                         const TextSource& texts, size_t place) {
+    d_ = DescriptionPool::instance().rememberTranslation(std::move(from), texts, place, d_);
 }
 
 void clsDataElement::ShareDescriptions(const std::vector<PXKRT02::IPrivateDataElementPtr>& elements) {
@@ -395,7 +447,8 @@ void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Vari
     if (index < 0) return;
     const size_t i = static_cast<size_t>(index);
     if (!minValue.isEmpty() || !maxValue.isEmpty()) {
-        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) && d_->ranges[i].second.same(maxValue))
+        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) &&
+            d_->ranges[i].second.same(maxValue))
             return;
         auto& ranges = mutableDescription().ranges;
         if (ranges.size() <= i) ranges.resize(i + 1);
@@ -496,7 +549,8 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         }
         // Invalid UTF-8 and characters the device's code page lacks do not come back unchanged.
         if (PXKRT02::windows1252ToUtf8(codes) != text) return ie::NotValid;
-        if (d_->valueTypeLength > 0 && codes.size() > static_cast<size_t>(d_->valueTypeLength)) return ie::TooLong;
+        if (d_->valueTypeLength > 0 && codes.size() > static_cast<size_t>(d_->valueTypeLength))
+            return ie::TooLong;
         // A visible string holds printable characters only: a control character (NUL among them)
         // would be cut or replaced in every document and on the terminal.
         for (unsigned char c : codes)
@@ -516,7 +570,8 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
 
     const bool single = d_->valueType == vt::Float;
     double inInitUnit = entered;
-    if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit && nTransientUnit_ != d_->nInitUnit) {
+    if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit &&
+        nTransientUnit_ != d_->nInitUnit) {
         try {
             inInitUnit = UnitTableOf(DTMContext)->CalculateUnitValue(entered, nTransientUnit_, d_->nInitUnit);
         } catch (const com::Error&) {
@@ -645,7 +700,8 @@ TransferSelection CurrentTransferSelection(const IDTMContextPtr& context) {
 
 bool clsDataElement::excludedByIdentNumber(const IDTMContextPtr& context) const {
     // With the profile ident number the device has function blocks 1 to 4 only.
-    if (d_->slot <= 4 || (d_->blockType != pbfFunctionAIBlock && d_->blockType != pbfFunctionTOTBlock)) return false;
+    if (d_->slot <= 4 || (d_->blockType != pbfFunctionAIBlock && d_->blockType != pbfFunctionTOTBlock))
+        return false;
     return profileIdentNumberSelected(context);
 }
 
@@ -747,7 +803,8 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
                     Variant bytes;
                     HexStrToByteArray(bytes, value.toString());
                     value = bytes;
-                } else if (value.isString() && value.asString().empty() && d_->valueType != vt::VisibleString) {
+                } else if (value.isString() && value.asString().empty() &&
+                           d_->valueType != vt::VisibleString) {
                     value = Variant();
                 }
                 transient_ = value;
@@ -776,7 +833,8 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
             // A text the device cannot take as it stands (no UTF-8, or characters without a code).
             if (error == 0 && d_->valueType == vt::VisibleString) {
                 const std::string text = transient_.toString();
-                if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text) error = ie::NotValid;
+                if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text)
+                    error = ie::NotValid;
             }
         } catch (const com::Error&) {
         }
@@ -795,7 +853,7 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
     if (!transient_.isEmpty() && !transient_.isNull()) {
         try {
             number = d_->valueType == vt::Float ? invariantNumber(transient_.toSingle(), 7)
-                                             : invariantNumber(transient_.toDouble(), 15);
+                                                : invariantNumber(transient_.toDouble(), 15);
         } catch (const com::Error&) {
             number = transient_.toString();
         }
@@ -804,8 +862,9 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
 }
 
 bool clsDataElement::namedBy(const std::string& n) const {
-    return d_->name == n || (!n.empty() && d_->name.size() > n.size() &&
-                          d_->name.compare(d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
+    return d_->name == n ||
+           (!n.empty() && d_->name.size() > n.size() &&
+            d_->name.compare(d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
 }
 
 namespace {
@@ -894,7 +953,8 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
     return taken;
 }
 
-PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text, const std::optional<std::string>& unit,
+PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text,
+                                                      const std::optional<std::string>& unit,
                                                       const IDTMContextPtr& context, Variant& value) const {
     using PXKRT02::VariableAnswer;
     if (d_->valueType == vt::Node) return VariableAnswer::NothingToTake;
@@ -929,7 +989,8 @@ PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text, c
     } else {
         value = GetTypedValue(Variant(text));
     }
-    if (value.isNull()) return isNumericType(d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
+    if (value.isNull())
+        return isNumericType(d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
     if (d_->valueType == vt::OctetString && d_->valueTypeLength > 0 && value.isByteArray() &&
         value.asBytes().size() > static_cast<size_t>(d_->valueTypeLength))
         return VariableAnswer::OutOfRange;

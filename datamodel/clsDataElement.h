@@ -111,6 +111,18 @@ struct ElementChangeLog {
     std::vector<uint32_t> changed;
 };
 
+// Where a language switch takes its texts from: the dictionary's sections, held so that a
+// dictionary read again never looks like the one before. Equal when the same sections.
+struct TextSource {
+    std::vector<std::shared_ptr<const void>> sections;
+    bool operator==(const TextSource& o) const {
+        if (sections.size() != o.sections.size()) return false;
+        for (size_t i = 0; i < sections.size(); ++i)
+            if (sections[i].get() != o.sections[i].get()) return false;
+        return true;
+    }
+};
+
 // What describes an element. Immutable once shared: elements copy it before they change it.
 struct ElementDescription {
     std::string name;
@@ -365,6 +377,17 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     static void ShareDescriptions(const std::vector<PXKRT02::IPrivateDataElementPtr>& elements);
     // True when both elements hold the very same description.
     bool SharesDescriptionWith(const clsDataElement& other) const { return d_ == other.d_; }
+    const std::shared_ptr<const ElementDescription>& SharedDescription() const { return d_; }
+
+    // --- texts of a language ------------------------------------------------------------------
+    // A language switch gives an element's description its texts from the dictionary alone, so
+    // what one switch made of a description, every later one with the same texts makes too.
+    // Takes the description a switch made of this element's one with texts at place; false when
+    // none did yet.
+    bool TakeTranslation(const TextSource& texts, size_t place);
+    // Offers what this element holds now as what from became with texts, and takes it shared.
+    void RememberTranslation(std::shared_ptr<const ElementDescription> from, const TextSource& texts,
+                             size_t place);
 
   private:
     struct Watch {

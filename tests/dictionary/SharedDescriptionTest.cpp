@@ -9,6 +9,25 @@ namespace {
 
 using namespace dicttest;
 
+constexpr const char* kTwoLanguages = R"xml(<DTMDictionary>
+  <language id="1033" name="English">
+    <section name="keys"><entry key="key_QDV730" text="QDV730 Coriolis"/></section>
+    <section name="parameters">
+      <entry key="PHYS/TAG_DESC" label="Tag" description="d" help="h"/>
+      <entry key="PHYS/DIAGNOSIS" label="Diagnosis" description="d" help="h" valueList="0:a|1:b|2:c|3:d"/>
+      <entry key="PHYS/DIAGNOSIS_MASK" label="Mask" description="d" help="h" valueList="0:a|1:b|2:c|3:d"/>
+    </section>
+  </language>
+  <language id="1031" name="Deutsch">
+    <section name="keys"><entry key="key_QDV730" text="QDV730 Coriolis"/></section>
+    <section name="parameters">
+      <entry key="PHYS/TAG_DESC" label="Messstelle" description="d" help="h"/>
+      <entry key="PHYS/DIAGNOSIS" label="Diagnose" description="d" help="h" valueList="0:w|1:x|2:y|3:z"/>
+      <entry key="PHYS/DIAGNOSIS_MASK" label="Maske" description="d" help="h" valueList="0:w|1:x|2:y|3:z"/>
+    </section>
+  </language>
+</DTMDictionary>)xml";
+
 // Two instances of the DTM's own data model on one dictionary.
 class SharedDescriptionTest : public DictionaryFixture {
   protected:
@@ -122,6 +141,37 @@ TEST_F(SharedDescriptionTest, ANewInstanceStartsAsTheOthersDidWhateverTheyChange
     // The new one's edits stay its own as well.
     QDV730DTM::GetElement(*freshCtx->Parameters(), path)->TransientValue(com::Variant(7.0f));
     EXPECT_FALSE(com::equals(other(path)->TransientValue(), com::Variant(7.0f)));
+}
+
+TEST_F(SharedDescriptionTest, ALanguageSwitchGivesEachInstanceTheTextsOfThatLanguageAndItsOwnDiagnosisList) {
+    const auto withTexts = [this] {
+        auto c = instance();
+        auto dictionary = std::make_shared<PXKRT02::LanguageDictionary>();
+        EXPECT_TRUE(dictionary->LoadText(kTwoLanguages));
+        c->SetDictionary(dictionary);
+        return c;
+    };
+    const auto a = withTexts();
+    const auto b = withTexts();
+    const auto in = [](const std::shared_ptr<PXKRT02::DTMContext>& c, const char* name) {
+        return QDV730DTM::GetElement(*c->Parameters(), name);
+    };
+    in(a, "PHYS/DIAGNOSIS_MASK")->TransientValue(com::Variant(5));  // bits 0 and 2
+    in(b, "PHYS/DIAGNOSIS_MASK")->TransientValue(com::Variant(1));
+    in(b, "PHYS/TAG_DESC")->Label("b's own");
+
+    // The second instance and every later switch take what the first switch made.
+    for (int32_t language : {1031, 1033, 1031}) {
+        SCOPED_TRACE(language);
+        const bool german = language == 1031;
+        for (const auto& c : {a, b}) {
+            c->Parameters()->DataModel()->SetLanguage(c, language);
+            EXPECT_EQ(in(c, "PHYS/TAG_DESC")->Label(), german ? "Messstelle" : "Tag");
+        }
+        EXPECT_TRUE(in(a, "PHYS/TAG_DESC")->SharesDescriptionWith(*in(b, "PHYS/TAG_DESC")));
+        EXPECT_EQ(in(a, "PHYS/DIAGNOSIS")->ValueList(), german ? "0:w|2:y" : "0:a|2:c");
+        EXPECT_EQ(in(b, "PHYS/DIAGNOSIS")->ValueList(), german ? "0:w" : "0:a");
+    }
 }
 
 }  // namespace

@@ -244,8 +244,11 @@ class DescriptionPool {
                                                           size_t place) {
         Place* at = placeAt(place);
         if (!at) return d;
+        // Mostly d is one of them already: the pointers first, before any field is compared.
         for (const auto& v : at->variants)
-            if (v == d || v->sameAs(*d)) return v;
+            if (v == d) return v;
+        for (const auto& v : at->variants)
+            if (v->sameAs(*d)) return v;
         if (at->variants.size() < kVariantsPerPlace) at->variants.push_back(d);
         return d;
     }
@@ -786,13 +789,15 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
         nTransientUnit_ = d_->nInitUnit;
     }
 
+    // The element's value in the bag; nullptr for a secret, which the bag never holds.
+    const Variant* stored = nullptr;
     if (d_->secret) {
         transient_ = d_->initial;
         persistent_ = transient_;
         nPersistentUnit_ = nTransientUnit_;
     } else {
         try {
-            const Variant* stored = bag.find(d_->name);
+            stored = bag.find(d_->name);
             if (!stored) {
                 // A project from before this element existed: start from the initial value.
                 transient_ = d_->initial;
@@ -826,7 +831,7 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
     setStatus(status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask));
     // A project file is outside input: a value that does not fit the element still loads, but
     // carries its error and never reads as valid.
-    if (!d_->secret && !transient_.isEmpty() && bag.find(d_->name)) {
+    if (stored && !transient_.isEmpty()) {
         int32_t error = ie::NotValid;
         try {
             error = CalcParamErrorFlags(context, transient_);

@@ -402,15 +402,8 @@ std::vector<std::string> PropertyBag::names() const {
     return out;
 }
 
-void PropertyBag::reserve(size_t n) {
-    if (n <= entries_.capacity()) return;
-    entries_.reserve(n);
-    // indexLast grows the index once the entries fill half of it.
-    if (n * 2 > slots_.size()) reindex(n);
-}
-
-void PropertyBag::reindex(size_t room) {
-    slots_.assign(std::bit_ceil(std::max<size_t>(16, std::max(entries_.size(), room) * 2)), Slot{});
+void PropertyBag::reindex() {
+    slots_.assign(std::bit_ceil(std::max<size_t>(16, entries_.size() * 2)), Slot{});
     for (size_t i = 0; i < entries_.size(); ++i)
         place({static_cast<uint32_t>(i + 1), hashOf(entries_[i].first)});
 }

@@ -35,8 +35,6 @@ class PropertyBag : public Object {
     void remove(std::string_view name);
     void clear();
     size_t size() const { return entries_.size(); }
-    // Room for n properties in all, so that writing that many grows nothing on the way.
-    void reserve(size_t n);
     // Stored names in write order, spelled as first written.
     std::vector<std::string> names() const;
 
@@ -71,8 +69,7 @@ class PropertyBag : public Object {
     void place(Slot slot);
     // Adds an index slot for the last entry, whose name is known to be new.
     void indexLast(uint32_t hash);
-    // The index rebuilt for the entries, with room for that many in all.
-    void reindex(size_t room = 0);
+    void reindex();
 };
 
 }  // namespace com

@@ -1,7 +1,6 @@
 #include "platform/runtime/DTMContext.h"
 
 #include "platform/com/Error.h"
-#include "platform/com/PropertyBag.h"
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/fdt/IFrameContainer.h"
 #include "platform/runtime/GUIManager.h"
@@ -100,9 +99,7 @@ void DTMContext::ReadFromPropBag(com::PropertyBag& bag) {
 void DTMContext::WriteToPropBag(com::PropertyBag& bag) {
     auto self = com::self<IDTMContext>(this);
     if (parameters_) {
-        const auto elements = parameters_->Elements();
-        bag.reserve(bag.size() + elements.size() * 3);  // an element writes its value, unit and flags
-        for (const auto& e : elements) e->WriteToPropBag(bag, self);
+        for (const auto& e : parameters_->Elements()) e->WriteToPropBag(bag, self);
         if (auto channels = parameters_->Channels()) {
             channels->WriteToPropBag(bag);
             for (int32_t i = 1; i <= channels->Count(); ++i)

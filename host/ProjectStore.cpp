@@ -67,6 +67,12 @@ void ProjectStore::put(const std::string& progId, const std::string& systemTag, 
 
 std::string ProjectStore::serialize(const std::map<std::string, Instance>& instances) {
     std::string text = std::string(kHeader) + "\n";
+    // Sized once: the bags are most of the text, and copying them again as it grows costs more
+    // than the rest of the save.
+    size_t size = text.size() + 4;
+    for (const auto& [tag, instance] : instances)
+        size += instance.progId.size() + tag.size() + instance.saved.size() + 40;
+    text.reserve(size);
     for (const auto& [tag, instance] : instances) {
         text +=
             "instance\t" + instance.progId + "\t" + tag + "\t" + std::to_string(instance.saved.size()) + "\n";

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "datamodel/ConversionsElement.h"
 #include "datamodel/clsDataElement.h"
+#include "datamodel/ConversionsElement.h"
 #include "dtm/Conversions.h"
 #include "dtm/LangTexts.h"
 #include "platform/com/Error.h"

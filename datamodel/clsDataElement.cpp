@@ -450,8 +450,7 @@ void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Vari
     if (index < 0) return;
     const size_t i = static_cast<size_t>(index);
     if (!minValue.isEmpty() || !maxValue.isEmpty()) {
-        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) &&
-            d_->ranges[i].second.same(maxValue))
+        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) && d_->ranges[i].second.same(maxValue))
             return;
         auto& ranges = mutableDescription().ranges;
         if (ranges.size() <= i) ranges.resize(i + 1);
@@ -552,8 +551,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         }
         // Invalid UTF-8 and characters the device's code page lacks do not come back unchanged.
         if (PXKRT02::windows1252ToUtf8(codes) != text) return ie::NotValid;
-        if (d_->valueTypeLength > 0 && codes.size() > static_cast<size_t>(d_->valueTypeLength))
-            return ie::TooLong;
+        if (d_->valueTypeLength > 0 && codes.size() > static_cast<size_t>(d_->valueTypeLength)) return ie::TooLong;
         // A visible string holds printable characters only: a control character (NUL among them)
         // would be cut or replaced in every document and on the terminal.
         for (unsigned char c : codes)
@@ -573,8 +571,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
 
     const bool single = d_->valueType == vt::Float;
     double inInitUnit = entered;
-    if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit &&
-        nTransientUnit_ != d_->nInitUnit) {
+    if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit && nTransientUnit_ != d_->nInitUnit) {
         try {
             inInitUnit = UnitTableOf(DTMContext)->CalculateUnitValue(entered, nTransientUnit_, d_->nInitUnit);
         } catch (const com::Error&) {
@@ -703,8 +700,7 @@ TransferSelection CurrentTransferSelection(const IDTMContextPtr& context) {
 
 bool clsDataElement::excludedByIdentNumber(const IDTMContextPtr& context) const {
     // With the profile ident number the device has function blocks 1 to 4 only.
-    if (d_->slot <= 4 || (d_->blockType != pbfFunctionAIBlock && d_->blockType != pbfFunctionTOTBlock))
-        return false;
+    if (d_->slot <= 4 || (d_->blockType != pbfFunctionAIBlock && d_->blockType != pbfFunctionTOTBlock)) return false;
     return profileIdentNumberSelected(context);
 }
 
@@ -808,8 +804,7 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
                     Variant bytes;
                     HexStrToByteArray(bytes, value.toString());
                     value = bytes;
-                } else if (value.isString() && value.asString().empty() &&
-                           d_->valueType != vt::VisibleString) {
+                } else if (value.isString() && value.asString().empty() && d_->valueType != vt::VisibleString) {
                     value = Variant();
                 }
                 transient_ = value;
@@ -838,8 +833,7 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
             // A text the device cannot take as it stands (no UTF-8, or characters without a code).
             if (error == 0 && d_->valueType == vt::VisibleString) {
                 const std::string text = transient_.toString();
-                if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text)
-                    error = ie::NotValid;
+                if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text) error = ie::NotValid;
             }
         } catch (const com::Error&) {
         }
@@ -858,7 +852,7 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
     if (!transient_.isEmpty() && !transient_.isNull()) {
         try {
             number = d_->valueType == vt::Float ? invariantNumber(transient_.toSingle(), 7)
-                                                : invariantNumber(transient_.toDouble(), 15);
+                                             : invariantNumber(transient_.toDouble(), 15);
         } catch (const com::Error&) {
             number = transient_.toString();
         }
@@ -867,9 +861,8 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
 }
 
 bool clsDataElement::namedBy(const std::string& n) const {
-    return d_->name == n ||
-           (!n.empty() && d_->name.size() > n.size() &&
-            d_->name.compare(d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
+    return d_->name == n || (!n.empty() && d_->name.size() > n.size() &&
+                          d_->name.compare(d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
 }
 
 namespace {
@@ -958,8 +951,7 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
     return taken;
 }
 
-PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text,
-                                                      const std::optional<std::string>& unit,
+PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text, const std::optional<std::string>& unit,
                                                       const IDTMContextPtr& context, Variant& value) const {
     using PXKRT02::VariableAnswer;
     if (d_->valueType == vt::Node) return VariableAnswer::NothingToTake;
@@ -994,8 +986,7 @@ PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text,
     } else {
         value = GetTypedValue(Variant(text));
     }
-    if (value.isNull())
-        return isNumericType(d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
+    if (value.isNull()) return isNumericType(d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
     if (d_->valueType == vt::OctetString && d_->valueTypeLength > 0 && value.isByteArray() &&
         value.asBytes().size() > static_cast<size_t>(d_->valueTypeLength))
         return VariableAnswer::OutOfRange;

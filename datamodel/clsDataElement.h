@@ -112,15 +112,10 @@ struct ElementChangeLog {
 };
 
 // Where a language switch takes its texts from: the dictionary's sections, held so that a
-// dictionary read again never looks like the one before. Equal when the same sections.
+// dictionary read again never looks like the one before. Equal when the very same sections.
 struct TextSource {
     std::vector<std::shared_ptr<const void>> sections;
-    bool operator==(const TextSource& o) const {
-        if (sections.size() != o.sections.size()) return false;
-        for (size_t i = 0; i < sections.size(); ++i)
-            if (sections[i].get() != o.sections[i].get()) return false;
-        return true;
-    }
+    bool operator==(const TextSource&) const = default;
 };
 
 // What describes an element. Immutable once shared: elements copy it before they change it.

@@ -1,52 +1,107 @@
-# Fails when an include of the DTM's own code points up a layer, or when files include each
-# other in a circle. Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
+# Fails when an include points against the layer order of the folders, or when files include
+# each other in a circle. Run as: cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
+#
+# Each folder is one layer. A file includes files of its own folder and of lower layers only;
+# folders of one rank stand side by side and include nothing of each other. The host stands
+# beside the DTM on the platform alone, and nothing but the tests, the benches and the fuzz
+# targets includes the host. A source folder that is in no layer fails too: every file has a room.
 cmake_minimum_required(VERSION 3.25)
-set(CMAKE_SOURCE_DIR ${SOURCE_DIR})
-include(${SOURCE_DIR}/cmake/Layers.cmake)
 
-# Rank of a file (path relative to the tree) in the layer order; 0 for files outside it.
-function(layer_of path out)
-  get_filename_component(dir ${path} DIRECTORY)
-  get_filename_component(name ${path} NAME_WE)
-  set(rank 0)
-  if(dir STREQUAL "dtm")
-    if(name IN_LIST QDV_CORE_NAMES)
-      set(rank 1)
-    elseif(name IN_LIST QDV_SERVER_NAMES)
-      set(rank 6)
-    else()
-      set(rank 4)
-    endif()
-  elseif(dir STREQUAL "datamodel")
-    set(rank 2)
-  elseif(dir STREQUAL "dictionary")
-    set(rank 3)
-  elseif(dir MATCHES "^pages(/|$)")
-    set(rank 5)
+set(QDV_LAYERS
+  "platform/com"
+  "platform/os|platform/xml"
+  "platform/fdt|platform/ui"
+  "platform/runtime"
+  "platform/controls|platform/archive|platform/scale"
+  "core"
+  "datamodel"
+  "dictionary"
+  "dtm"
+  "pages/common"
+  "pages/offline|pages/config|pages/online|pages/measure|pages/diagnosis|pages/tools"
+  "server")
+# The rank of the highest platform layer: the host may use what lies at or below it.
+set(QDV_PLATFORM_TOP 4)
+# Folders whose files are checked as includers only (they may use every layer; cmake/ holds the
+# empty source of a library without sources).
+set(QDV_FREE_ROOTS tests bench fuzz cmake)
+
+# Layer of a folder: its rank, "host", or "" when it is in no layer.
+function(layer_of dir out)
+  if(dir MATCHES "^host(/|$)")
+    set(${out} host PARENT_SCOPE)
+    return()
   endif()
-  set(${out} ${rank} PARENT_SCOPE)
+  set(rank 0)
+  foreach(layer ${QDV_LAYERS})
+    string(REPLACE "|" ";" members "${layer}")
+    if(dir IN_LIST members)
+      set(${out} ${rank} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR rank "${rank} + 1")
+  endforeach()
+  set(${out} "" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
-     ${SOURCE_DIR}/dtm/*.h ${SOURCE_DIR}/dtm/*.cpp
-     ${SOURCE_DIR}/datamodel/*.h ${SOURCE_DIR}/datamodel/*.cpp
-     ${SOURCE_DIR}/dictionary/*.h ${SOURCE_DIR}/dictionary/*.cpp
-     ${SOURCE_DIR}/pages/*.h ${SOURCE_DIR}/pages/*.cpp)
+# Whether a file of folder `from` (layer lf) may include a file of folder `to` (layer lt).
+function(allowed from lf to lt out)
+  set(ok FALSE)
+  if(from STREQUAL to)
+    set(ok TRUE)
+  elseif(lf STREQUAL "free")
+    set(ok TRUE)
+  elseif(lt STREQUAL "host")
+    if(lf STREQUAL "host")
+      set(ok TRUE)
+    endif()
+  elseif(lf STREQUAL "host")
+    if(lt LESS_EQUAL QDV_PLATFORM_TOP)
+      set(ok TRUE)
+    endif()
+  elseif(lt LESS lf)
+    set(ok TRUE)
+  endif()
+  set(${out} ${ok} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+list(FILTER files EXCLUDE REGEX "^(build|\\.git)/")
 
 set(failures "")
 set(nodes "")
 foreach(f ${files})
-  layer_of(${f} from)
+  get_filename_component(fdir ${f} DIRECTORY)
+  string(REGEX MATCH "^[^/]*" root "${f}")
+  if(root IN_LIST QDV_FREE_ROOTS)
+    set(lf free)
+  else()
+    layer_of("${fdir}" lf)
+    if(lf STREQUAL "")
+      string(APPEND failures "  ${f} lies in no layer\n")
+      continue()
+    endif()
+  endif()
   file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   set(deps "")
   foreach(line ${lines})
     string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" inc "${line}")
-    if(NOT inc IN_LIST files)
+    if(NOT EXISTS ${SOURCE_DIR}/${inc})
       continue()
     endif()
-    layer_of(${inc} to)
-    if(to GREATER from)
-      string(APPEND failures "  ${f} (layer ${from}) includes ${inc} (layer ${to})\n")
+    get_filename_component(idir ${inc} DIRECTORY)
+    string(REGEX MATCH "^[^/]*" iroot "${inc}")
+    if(iroot IN_LIST QDV_FREE_ROOTS)
+      # Test support, bench and fuzz helpers serve only their own kind.
+      if(NOT lf STREQUAL "free")
+        string(APPEND failures "  ${f} includes ${inc}, which only tests, benches and fuzz targets may use\n")
+      endif()
+    else()
+      layer_of("${idir}" lt)
+      allowed("${fdir}" "${lf}" "${idir}" "${lt}" ok)
+      if(NOT ok)
+        string(APPEND failures "  ${f} (${fdir}) includes ${inc} (${idir})\n")
+      endif()
     endif()
     if(NOT inc STREQUAL f)
       list(APPEND deps ${inc})
@@ -85,7 +140,7 @@ if(nodes)
 endif()
 
 if(failures)
-  message(FATAL_ERROR "Layer order (core, data model, dictionary, DTM object, pages, server) broken:\n${failures}")
+  message(FATAL_ERROR "Layer order broken (each folder includes only lower layers):\n${failures}")
 endif()
 list(LENGTH files count)
 message(STATUS "${count} files keep the layer order")

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/Conversions.h"
-#include "dtm/DeviceServices.h"
-#include "dtm/Trace.h"
+#include "core/Conversions.h"
+#include "core/DeviceServices.h"
+#include "core/Trace.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/ICommunicationManager.h"

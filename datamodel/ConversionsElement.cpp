@@ -1,8 +1,8 @@
 #include "datamodel/ConversionsElement.h"
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/Conversions.h"
-#include "dtm/LangTexts.h"
+#include "core/Conversions.h"
+#include "core/LangTexts.h"
 
 namespace QDV730DTM {
 

@@ -3,7 +3,7 @@
 #include "datamodel/DeviceServicesReset.h"
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/IDTMContext.h"

@@ -6,8 +6,8 @@
 
 #include "datamodel/ChannelList.h"
 #include "datamodel/clsDataElement.h"
-#include "dtm/Conversions.h"
-#include "dtm/Trace.h"
+#include "core/Conversions.h"
+#include "core/Trace.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IDTMContext.h"

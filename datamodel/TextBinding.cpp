@@ -4,8 +4,8 @@
 
 #include "datamodel/clsDataElement.h"
 #include "datamodel/ConversionsElement.h"
-#include "dtm/Conversions.h"
-#include "dtm/LangTexts.h"
+#include "core/Conversions.h"
+#include "core/LangTexts.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/ByteBuffer.h"

@@ -8,7 +8,7 @@
 #include "dictionary/DataModelHelpers.h"
 #include "dictionary/DataModel_P3_General.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
-#include "dtm/DtmSettings.h"
+#include "core/DtmSettings.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"

@@ -5,7 +5,7 @@
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModelHelpers.h"
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 #include "platform/runtime/IParameters.h"
 
 namespace QDV730DTM {

@@ -1,7 +1,7 @@
 #pragma once
 // The classes this library serves, by fixed ProgID and class id. Objects of the library are
 // made only from this table: never from a ProgID or a file name that comes from outside. The
-// table itself, with each class's factory, is the server's (dtm/Server.h): it sits above every
+// table itself, with each class's factory, is the server's (server/Server.h): it sits above every
 // class it names, and installs the table before it serves.
 
 #include <memory>

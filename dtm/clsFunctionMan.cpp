@@ -2,8 +2,8 @@
 
 #include "dtm/ClassTable.h"
 #include "dtm/GuiFunctions.h"
-#include "dtm/IPrivateNavigation.h"
-#include "dtm/Trace.h"
+#include "core/IPrivateNavigation.h"
+#include "core/Trace.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/controls/ctlParameter.h"

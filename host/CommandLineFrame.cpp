@@ -34,7 +34,7 @@
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/os/Files.h"
-#include "platform/os/SafeFile.h"
+#include "platform/com/SafeFile.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/UserControl.h"
@@ -492,7 +492,7 @@ class Session {
         if (inv_.busLog) {
             // A pipe would hold the command until someone reads it; a device is no log.
             try {
-                os::requireRegularOrMissing(*inv_.busLog);
+                com::requireRegularOrMissing(*inv_.busLog);
             } catch (const com::Error& e) {
                 throw Refused{"The bus log " + *inv_.busLog + " cannot be written: " + describe(e)};
             }
@@ -692,8 +692,8 @@ class Session {
 
   private:
     // Released last, after the instance has let go of the project.
-    std::optional<os::FileLock> projectLock_;
-    std::optional<os::FileLock> deviceLock_;
+    std::optional<com::FileLock> projectLock_;
+    std::optional<com::FileLock> deviceLock_;
     const Invocation& inv_;
     const CommandLineFrame::Options& options_;
     std::istream& in_;

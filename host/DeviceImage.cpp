@@ -7,7 +7,7 @@
 #include "platform/com/Error.h"
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/os/Files.h"
-#include "platform/os/SafeFile.h"
+#include "platform/com/SafeFile.h"
 
 namespace host {
 
@@ -146,7 +146,7 @@ DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
 
 DeviceImage DeviceImage::load(const std::string& path, LoadReport* report) {
     // A device or pipe would be read without end.
-    os::requireRegularOrMissing(path);
+    com::requireRegularOrMissing(path);
     const auto text = os::readFile(path);
     if (!text)
         throw com::Error(com::err::FileNotFound, kSource, "Cannot read the device image \"" + path + "\"");
@@ -179,7 +179,7 @@ std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t
 void DeviceImage::save(const std::string& path,
                        const std::function<std::string(uint8_t, uint8_t)>& name) const {
     try {
-        os::replaceFileAtomically(path, toText(name));
+        com::replaceFileAtomically(path, toText(name));
     } catch (const com::Error& e) {
         throw com::Error(com::err::PathFileAccess, kSource,
                          "Cannot write the device image: " + e.description());

@@ -76,7 +76,7 @@ class DeviceImage {
 
     // The text form; name, when given, supplies a comment for each entry ("" for none).
     std::string toText(const std::function<std::string(uint8_t, uint8_t)>& name = {}) const;
-    // Replaces the file whole with the text form (os::replaceFileAtomically); raises com::Error 75
+    // Replaces the file whole with the text form (com::replaceFileAtomically); raises com::Error 75
     // when it cannot be written.
     void save(const std::string& path, const std::function<std::string(uint8_t, uint8_t)>& name = {}) const;
 

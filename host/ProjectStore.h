@@ -36,9 +36,9 @@ class ProjectStore {
 
     // A missing file is an empty project; a path that is no regular file raises com::Error 75.
     void load();
-    // Replaces the file whole (see os::replaceFileAtomically), so a save that fails keeps the
+    // Replaces the file whole (see com::replaceFileAtomically), so a save that fails keeps the
     // project as it was. Raises com::Error 75 when it cannot be written. Commands that may run
-    // at once hold the file's os::FileLock from load to save.
+    // at once hold the file's com::FileLock from load to save.
     void save() const;
 
     bool contains(const std::string& systemTag) const { return instances_.count(systemTag) != 0; }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/Conversions.h"
-#include "dtm/Trace.h"
+#include "core/Conversions.h"
+#include "core/Trace.h"
 
 namespace QDV730DTM {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dtm/Conversions.h"  // ValueToBitString
+#include "core/Conversions.h"  // ValueToBitString
 #include "platform/com/Variant.h"
 
 namespace QDV730DTM {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "pages/common/PageDesign.h"
+#include "pages/common/PageLayout.h"
 #include "platform/ui/Layout.h"
 
 namespace QDV730DTM {

@@ -1,10 +1,10 @@
 #include "pages/common/Navigation.h"
 
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 
 #include <charconv>
 
-#include "dtm/IPrivateNavigation.h"
+#include "core/IPrivateNavigation.h"
 #include "dtm/clsFunctionMan.h"
 #include "pages/common/clsSearchItem.h"
 #include "platform/com/Error.h"

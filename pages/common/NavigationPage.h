@@ -3,7 +3,7 @@
 // class name); the nested form under the control name its host passes. A page that selects a
 // tab for a path overrides ShowControl and calls the base after selecting it.
 
-#include "dtm/IPrivateNavigation.h"
+#include "core/IPrivateNavigation.h"
 #include "pages/common/PageBase.h"
 
 namespace QDV730DTM {
@@ -24,6 +24,8 @@ class NavigationPage : public PageBase, public IPrivateNavigation {
 
   protected:
     NavigationPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits, NavForm form)
+        : PageBase(std::move(className), layout, traits), form_(form) {}
+    NavigationPage(std::string className, const PageLayout& layout, PageTraits traits, NavForm form)
         : PageBase(std::move(className), layout, traits), form_(form) {}
 
     // The name under which the page answers: its page name, or the name its host knows it by.

@@ -2,8 +2,8 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/DTMMain.h"
-#include "dtm/PlatformHelpers.h"
-#include "dtm/Trace.h"
+#include "core/PlatformHelpers.h"
+#include "core/Trace.h"
 #include "pages/common/DeviceWrite.h"
 #include "pages/common/clsParamLink.h"
 #include "platform/com/Dispatch.h"
@@ -34,6 +34,11 @@ PageBase::PageBase(std::string className, std::span<const ui::LayoutRow> layout,
     buildLayout(layout);
     if (auto help = std::dynamic_pointer_cast<ui::CommandButton>(find("HelpButton", std::nullopt)))
         help->Click.connect([this] { HelpButton_Click(); });
+}
+
+PageBase::PageBase(std::string className, const PageLayout& layout, PageTraits traits)
+    : PageBase(std::move(className), std::span<const ui::LayoutRow>(layout.rows), traits) {
+    move(0, 0, layout.size.width, layout.size.height);
 }
 
 void PageBase::Trace(const std::string& procedure, const std::string& message) const {

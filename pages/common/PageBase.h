@@ -37,10 +37,11 @@
 #include <string>
 #include <vector>
 
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "platform/fdt/IDtmActiveXControl.h"
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/RuntimeFwd.h"
+#include "pages/common/PageLayout.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/UserControl.h"
 
@@ -114,6 +115,8 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
 
   protected:
     PageBase(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits);
+    // Built from the page's layout and sized to its design size.
+    PageBase(std::string className, const PageLayout& layout, PageTraits traits);
 
     // The steps of the life cycle; a page overrides what differs and calls the base form.
     virtual void InitControls();

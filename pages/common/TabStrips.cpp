@@ -5,10 +5,10 @@
 #include <set>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 #include "dtm/DTMMain.h"
-#include "dtm/LangTexts.h"
-#include "dtm/Trace.h"
+#include "core/LangTexts.h"
+#include "core/Trace.h"
 #include "pages/common/PageBase.h"
 #include "pages/common/ctlStatus.h"
 #include "platform/com/Dispatch.h"

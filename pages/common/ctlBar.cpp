@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/scale/Scale.h"

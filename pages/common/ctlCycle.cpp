@@ -1,10 +1,10 @@
 #include "pages/common/ctlCycle.h"
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
-#include "platform/runtime/CommunicationManager.h"
+#include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"

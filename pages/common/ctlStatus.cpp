@@ -2,9 +2,9 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
-#include "dtm/Conversions.h"
-#include "dtm/LangTexts.h"
-#include "dtm/Trace.h"
+#include "core/Conversions.h"
+#include "core/LangTexts.h"
+#include "core/Trace.h"
 #include "pages/common/Layouts.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/ICommunicationManager.h"

@@ -1,6 +1,6 @@
 #include "pages/config/ChannelProtection.h"
 
-#include "dtm/clsChannel.h"
+#include "core/clsChannel.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IDTMContext.h"

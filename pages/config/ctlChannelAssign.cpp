@@ -3,7 +3,7 @@
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "pages/config/ChannelProtection.h"
 #include "pages/config/Layouts.h"
 #include "platform/fdt/IFrameContainer.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dtm/clsCtlResize.h"
+#include "core/clsCtlResize.h"
 #include "pages/common/NavigationPage.h"
 #include "pages/common/TabStrips.h"
 

@@ -2,7 +2,7 @@
 
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "pages/diagnosis/Layouts.h"
 
 namespace QDV730DTM {

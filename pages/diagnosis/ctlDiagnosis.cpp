@@ -4,7 +4,7 @@
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "datamodel/ConversionsElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "pages/common/DeviceWrite.h"
 #include "pages/common/StatusRequests.h"
 #include "pages/diagnosis/Layouts.h"

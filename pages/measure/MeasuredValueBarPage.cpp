@@ -1,7 +1,7 @@
 #include "pages/measure/MeasuredValueBarPage.h"
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "pages/common/ctlBar.h"
 #include "pages/measure/Layouts.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pages/common/NavigationPage.h"
-#include "pages/common/PageDesign.h"
+#include "pages/common/PageLayout.h"
 
 namespace QDV730DTM {
 

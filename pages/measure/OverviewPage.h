@@ -4,7 +4,7 @@
 // kind its element asks for; a single change keeps the kind the field has.
 
 #include "pages/common/NavigationPage.h"
-#include "pages/common/PageDesign.h"
+#include "pages/common/PageLayout.h"
 
 namespace QDV730DTM {
 

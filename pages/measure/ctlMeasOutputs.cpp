@@ -7,7 +7,7 @@
 #include "pages/common/TabStrips.h"
 #include "pages/measure/Layouts.h"
 #include "pages/measure/MarkerText.h"
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/ITransferGroup.h"

@@ -1,6 +1,6 @@
 #include "pages/offline/FunctionBlockPage.h"
 
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "pages/common/TabStrips.h"
 #include "platform/com/Dispatch.h"
 

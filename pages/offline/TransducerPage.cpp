@@ -1,6 +1,6 @@
 #include "pages/offline/TransducerPage.h"
 
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 
 namespace QDV730DTM {
 

@@ -4,7 +4,7 @@
 // these tags. The limit pages cut their field labels before the first "(".
 
 #include "pages/common/NavigationPage.h"
-#include "pages/common/PageDesign.h"
+#include "pages/common/PageLayout.h"
 
 namespace QDV730DTM {
 

@@ -1,8 +1,8 @@
 #include "pages/online/ctlCalib.h"
 
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
-#include "dtm/LangTexts.h"
-#include "dtm/PlatformHelpers.h"
+#include "core/LangTexts.h"
+#include "core/PlatformHelpers.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/online/Layouts.h"
 #include "platform/runtime/ICommunicationManager.h"

@@ -2,7 +2,7 @@
 
 #include "datamodel/ConversionsElement.h"
 #include "datamodel/clsDataElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/online/Layouts.h"
 #include "platform/runtime/IDTMContext.h"

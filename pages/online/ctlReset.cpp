@@ -3,7 +3,7 @@
 #include "datamodel/ConversionsElement.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/DeviceServicesReset.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/TabStrips.h"
 #include "pages/online/Layouts.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "dtm/clsCtlResize.h"
+#include "core/clsCtlResize.h"
 
 #include "pages/common/PageBase.h"
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/DtmSettings.h"
+#include "core/DtmSettings.h"
 #include "pages/tools/Layouts.h"
 #include "pages/tools/ToolTexts.h"
 #include "platform/com/Error.h"
 #include "platform/os/LibraryFolder.h"
-#include "platform/os/SafeFile.h"
+#include "platform/com/SafeFile.h"
 #include "platform/os/Settings.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDeviceIdentity.h"
@@ -300,8 +300,8 @@ std::string ctlMethodAnalysis::WriteAnalysisFile() {
 
     const std::string path = AnalysisFilePath();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    os::FileLock lock(path);
-    os::replaceFileAtomically(path, out, 0600);
+    com::FileLock lock(path);
+    com::replaceFileAtomically(path, out, 0600);
     return header;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/com/InProcServer.h"
-#include "platform/os/SafeFile.h"
+#include "platform/com/SafeFile.h"
 
 namespace com {
 
@@ -94,18 +94,18 @@ void writeRegistry(const std::string& file, const std::vector<std::string>& line
     std::string text;
     for (const auto& l : lines) text += l + '\n';
     try {
-        os::replaceFileAtomically(file, text);
+        com::replaceFileAtomically(file, text);
     } catch (const Error& e) {
         throw Error(err::PathFileAccess, "Registry", "Cannot write the registry file " + e.description());
     }
 }
 
 // Held from reading the file to writing it, so registrations running at once all stay.
-os::FileLock lockRegistry(const std::string& file) {
+com::FileLock lockRegistry(const std::string& file) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::path(file).has_parent_path()) fs::create_directories(fs::path(file).parent_path(), ec);
-    return os::FileLock(file);
+    return com::FileLock(file);
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ void registerServer(const std::string& libraryPath, const std::vector<ClassInfo>
         if (!cleanField(c.progId) || !isClassId(c.classId))
             throw Error(err::InvalidProcedureCall, "Registry", "Invalid class registration " + c.progId);
     std::string file = registryPath(registryFile);
-    const os::FileLock lock = lockRegistry(file);
+    const com::FileLock lock = lockRegistry(file);
     auto lines = linesWithout(file, classes);
     if (lines.empty()) lines.push_back("# class registry: ProgID, class id, library");
     for (const auto& c : classes)
@@ -259,7 +259,7 @@ void registerServer(const std::string& libraryPath, const std::vector<ClassInfo>
 void unregisterServer(const std::string& libraryPath, const std::vector<ClassInfo>& classes,
                       const std::string& registryFile) {
     std::string file = registryPath(registryFile);
-    const os::FileLock lock = lockRegistry(file);
+    const com::FileLock lock = lockRegistry(file);
     auto before = readLines(file).size();
     auto lines = linesWithout(file, classes, libraryPath);
     if (lines.size() != before) writeRegistry(file, lines);

@@ -33,30 +33,6 @@ namespace PXKRT02 {
 class CommObject;
 class DataExchangeRequest;
 
-// The result a process reports through OnProcessFinished.
-namespace processresult {
-inline constexpr int32_t Success = 0;
-inline constexpr int32_t RequestFailed = 1;   // a request got an error answer or no usable answer
-inline constexpr int32_t NotConnected = 2;    // no frame communication, or no connection was made
-inline constexpr int32_t Cancelled = 3;       // cancelled, or ended by a disconnect or Terminate
-inline constexpr int32_t ConnectionLost = 4;  // the frame aborted the connection meanwhile
-inline constexpr int32_t DeviceRejected = 5;  // the device check ended the connection
-}  // namespace processresult
-
-// The communication-error field of an element's status flags, set by the runtime when the
-// element's request got no usable answer and cleared by the next answer it gets.
-namespace commerror {
-inline constexpr int32_t Mask = 0xF0000;
-inline constexpr int32_t NoResponse = 0x10000;   // connection lost, or the frame refused the request
-inline constexpr int32_t BadResponse = 0x20000;  // malformed answer, or one the data model refused
-}  // namespace commerror
-
-// The device-error field of an element's status flags: the data model's verdict on the last
-// answer, an error the device reported or data that did not decode.
-namespace deviceerror {
-inline constexpr int32_t Mask = 0xF00000;
-}  // namespace deviceerror
-
 class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommunicationEvents {
   public:
     CommunicationManager(const IDTMContextPtr& context, std::shared_ptr<ICommObject> commObject);

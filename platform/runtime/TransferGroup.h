@@ -23,13 +23,6 @@ namespace PXKRT02 {
 class CommunicationManager;
 class DataExchangeRequest;
 
-// Results of the group's calls besides 0 (success).
-namespace groupresult {
-inline constexpr int32_t Failed = 1;        // no context, no element, or the group is not open
-inline constexpr int32_t NotConnected = 2;  // no frame communication, or the frame refused to connect
-inline constexpr int32_t Busy = 6;          // a run of the group is still in progress
-}  // namespace groupresult
-
 class TransferGroup : public ITransferGroup {
   public:
     TransferGroup();

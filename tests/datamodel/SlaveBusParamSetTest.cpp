@@ -5,7 +5,7 @@
 
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/IProfibusChannelParameter.h"

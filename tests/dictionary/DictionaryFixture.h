@@ -17,7 +17,7 @@
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/runtime/Channels.h"

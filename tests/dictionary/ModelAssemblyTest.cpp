@@ -6,7 +6,7 @@
 
 #include "datamodel/SlaveBusParamSet.h"
 #include "dictionary/DataModelHelpers.h"
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 #include "platform/runtime/IChannels.h"
 #include "tests/dictionary/DictionaryFixture.h"
 

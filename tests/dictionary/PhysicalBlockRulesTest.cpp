@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dictionary/Rules_PB.h"
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 #include "platform/com/Error.h"
 #include "tests/dictionary/DictionaryFixture.h"
 

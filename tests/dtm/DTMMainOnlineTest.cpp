@@ -4,7 +4,7 @@
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IOnlineProcess.h"
 #include "platform/runtime/IPrompt.h"
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/archive/IArchive.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IDeviceIdentity.h"
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

@@ -1,6 +1,6 @@
 // The release sequence, with and without active communication.
 
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IUserInformation.h"
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

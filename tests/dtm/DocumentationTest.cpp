@@ -7,7 +7,7 @@
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
 #include "platform/ui/ControlFactory.h"
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

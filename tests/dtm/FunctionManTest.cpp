@@ -6,7 +6,7 @@
 #include "platform/com/InProcServer.h"
 #include "platform/com/Registry.h"
 #include "platform/runtime/FunctionList.h"
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

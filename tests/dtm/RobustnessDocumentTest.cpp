@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/clsChannel.h"
+#include "core/clsChannel.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/runtime/IChannelList.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IUserInformation.h"
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "datamodel/TextBinding.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "platform/xml/Node.h"
 #include "tests/resources/ResourcesFixture.h"
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "dtm/DtmSettings.h"
+#include "core/DtmSettings.h"
 #include "tests/resources/ResourcesFixture.h"
 
 namespace resourcestest {

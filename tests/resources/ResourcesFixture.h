@@ -13,7 +13,7 @@
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
 #include "dtm/DTMMain.h"
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"

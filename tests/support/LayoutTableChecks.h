@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "pages/common/PageDesign.h"
+#include "pages/common/PageLayout.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/ui/ControlFactory.h"

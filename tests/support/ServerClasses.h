@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dtm/Server.h"
+#include "server/Server.h"
 
 namespace testsupport {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "host/FrameCommunication.h"
 #include "host/Qdv730Parameters.h"
 #include "pages/common/ctlCycle.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "dtm/clsChannel.h"
+#include "core/clsChannel.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IParameters.h"

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "pages/config/ctlChannelAssign.h"
 #include "platform/controls/ctlParameter.h"
 #include "tests/pages/config/ConfigPageFixture.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/ConversionsElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "pages/diagnosis/ctlAlarm.h"
 #include "pages/diagnosis/ctlAlarmAI.h"
 #include "platform/com/PropertyBag.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "datamodel/ConversionsElement.h"
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 #include "host/DeviceImage.h"
 #include "pages/diagnosis/ctlDiagBlock.h"
 #include "pages/diagnosis/ctlDiagnosis.h"

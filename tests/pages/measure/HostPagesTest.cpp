@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "dtm/IPrivateNavigation.h"
+#include "core/IPrivateNavigation.h"
 #include "pages/common/ctlBar.h"
 #include "pages/common/ctlCycle.h"
 #include "platform/com/Dispatch.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/IPrivateNavigation.h"
+#include "core/IPrivateNavigation.h"
 #include "dtm/clsFunctionMan.h"
 #include "host/FrameCommunication.h"
 #include "pages/common/ctlHeadline.h"

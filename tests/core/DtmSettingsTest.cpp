@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "dtm/DtmSettings.h"
+#include "core/DtmSettings.h"
 #include "platform/os/Files.h"
 
 using namespace QDV730DTM;

@@ -1,6 +1,6 @@
-#include "dtm/DtmSettings.h"
+#include "core/DtmSettings.h"
 
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "platform/os/LibraryFolder.h"
 
 namespace QDV730DTM {

@@ -9,14 +9,14 @@
 //
 // Errors are com::Error 75 (Path/File access error) with a one-line description.
 //
-// This layer sits below the class registry's file, so it builds into the com library (the os
-// library links that); it needs nothing but the C library.
+// It lives in the com library because the class registry's file is one of them; it needs
+// nothing but the C library.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace os {
+namespace com {
 
 // The file a write to path lands on: path itself, or the end of its chain of symbolic links
 // (which need not exist yet). Raises when the chain does not end.
@@ -55,4 +55,4 @@ class FileLock {
 // stays as it was.
 void replaceFileAtomically(const std::string& path, std::string_view contents, unsigned newFileMode = 0666);
 
-}  // namespace os
+}  // namespace com

@@ -1,6 +1,6 @@
-#include "dtm/clsChannel.h"
+#include "core/clsChannel.h"
 
-#include "dtm/PlatformHelpers.h"
+#include "core/PlatformHelpers.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"

@@ -1,6 +1,6 @@
 // The library's in-process server: its class table and its four entry points.
 
-#include "dtm/Server.h"
+#include "server/Server.h"
 
 #include <string>
 

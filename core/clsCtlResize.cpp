@@ -1,4 +1,4 @@
-#include "dtm/clsCtlResize.h"
+#include "core/clsCtlResize.h"
 
 #include "platform/com/Error.h"
 

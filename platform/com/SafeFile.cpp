@@ -1,4 +1,4 @@
-#include "platform/os/SafeFile.h"
+#include "platform/com/SafeFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 
 #include "platform/com/Error.h"
 
-namespace os {
+namespace com {
 namespace {
 
 constexpr const char* kSource = "os";
@@ -201,4 +201,4 @@ void replaceFileAtomically(const std::string& path, std::string_view contents, u
     if (folder.fd >= 0) ::fsync(folder.fd);
 }
 
-}  // namespace os
+}  // namespace com

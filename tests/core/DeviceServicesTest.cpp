@@ -1,6 +1,6 @@
-#include "DtmFixture.h"
+#include "tests/support/DtmFixture.h"
 #include "datamodel/DeviceServicesReset.h"
-#include "dtm/DeviceServices.h"
+#include "core/DeviceServices.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "tests/support/FakeTransferGroup.h"

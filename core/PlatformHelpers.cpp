@@ -1,7 +1,7 @@
-#include "dtm/PlatformHelpers.h"
+#include "core/PlatformHelpers.h"
 
-#include "dtm/LangTexts.h"
-#include "dtm/Trace.h"
+#include "core/LangTexts.h"
+#include "core/Trace.h"
 #include "platform/com/Error.h"
 #include "platform/com/Registry.h"
 #include "platform/com/Variant.h"

@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "DtmFixture.h"
-#include "dtm/DtmSettings.h"
-#include "dtm/Trace.h"
+#include "tests/support/DtmFixture.h"
+#include "core/DtmSettings.h"
+#include "core/Trace.h"
 
 using namespace QDV730DTM;
 

@@ -1,10 +1,10 @@
 // The FDT channel object in the runtime's channel collection.
 
-#include "dtm/clsChannel.h"
+#include "core/clsChannel.h"
 #include "platform/runtime/Channels.h"
 #include "platform/runtime/IChannelList.h"
 #include "platform/runtime/IChannels.h"
-#include "tests/dtm/DTMMainFixture.h"
+#include "tests/support/DTMMainFixture.h"
 
 namespace dtmmaintest {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "datamodel/clsDataElement.h"
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"

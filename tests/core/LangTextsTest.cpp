@@ -1,5 +1,5 @@
-#include "DtmFixture.h"
-#include "dtm/LangTexts.h"
+#include "tests/support/DtmFixture.h"
+#include "core/LangTexts.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/TabStrip.h"

@@ -1,4 +1,4 @@
-#include "dtm/clsWindowsVersion.h"
+#include "core/clsWindowsVersion.h"
 
 #include "platform/os/OsVersion.h"
 

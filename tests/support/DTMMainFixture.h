@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "dtm/DTMMain.h"
-#include "dtm/IPrivateNavigation.h"
-#include "dtm/Server.h"
-#include "dtm/Trace.h"
+#include "core/IPrivateNavigation.h"
+#include "server/Server.h"
+#include "core/Trace.h"
 #include "platform/com/Dispatch.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/os/Files.h"

@@ -1,6 +1,6 @@
-#include "dtm/DeviceServices.h"
+#include "core/DeviceServices.h"
 
-#include "dtm/DtmSettings.h"
+#include "core/DtmSettings.h"
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/os/Clock.h"

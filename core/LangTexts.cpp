@@ -1,4 +1,4 @@
-#include "dtm/LangTexts.h"
+#include "core/LangTexts.h"
 
 #include <limits>
 

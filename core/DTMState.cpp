@@ -1,4 +1,4 @@
-#include "dtm/DTMState.h"
+#include "core/DTMState.h"
 
 #include "platform/archive/clsArchive.h"
 #include "platform/com/Dispatch.h"

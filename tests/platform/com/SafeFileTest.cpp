@@ -12,7 +12,7 @@
 #include "TempDir.h"
 #include "platform/com/Error.h"
 #include "platform/os/Files.h"
-#include "platform/os/SafeFile.h"
+#include "platform/com/SafeFile.h"
 
 namespace {
 
@@ -52,14 +52,14 @@ TEST(SafeFile, AReplacedFileKeepsItsPermissionsAndANewOneFollowsTheUmask) {
     for (unsigned mode : {0600u, 0640u, 0444u, 0755u}) {
         const std::string file = dir.write("kept", "old");
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-        os::replaceFileAtomically(file, "new");
+        com::replaceFileAtomically(file, "new");
         EXPECT_EQ(os::readFile(file), "new");
         EXPECT_EQ(modeOf(file), mode) << std::oct << mode;
         fs::remove(file);
     }
     const mode_t mask = ::umask(022);
-    os::replaceFileAtomically(dir.file("fresh"), "x");
-    os::replaceFileAtomically(dir.file("private"), "x", 0600);
+    com::replaceFileAtomically(dir.file("fresh"), "x");
+    com::replaceFileAtomically(dir.file("private"), "x", 0600);
     ::umask(mask);
     EXPECT_EQ(modeOf(dir.file("fresh")), 0644u);
     EXPECT_EQ(modeOf(dir.file("private")), 0600u);
@@ -76,8 +76,8 @@ TEST(SafeFile, ALinkIsFollowedAndItsTargetReplaced) {
     fs::create_symlink("first", dir.file("second"));
     fs::create_symlink("real/later", dir.file("dangling"));
 
-    os::replaceFileAtomically(dir.file("second"), "new");
-    os::replaceFileAtomically(dir.file("dangling"), "made");
+    com::replaceFileAtomically(dir.file("second"), "new");
+    com::replaceFileAtomically(dir.file("dangling"), "made");
 
     EXPECT_TRUE(fs::is_symlink(dir.file("second")));
     EXPECT_TRUE(fs::is_symlink(dir.file("first")));
@@ -85,10 +85,10 @@ TEST(SafeFile, ALinkIsFollowedAndItsTargetReplaced) {
     EXPECT_EQ(modeOf(target), 0600u);
     EXPECT_TRUE(fs::is_symlink(dir.file("dangling")));
     EXPECT_EQ(os::readFile(dir.file("real/later")), "made");
-    EXPECT_EQ(os::resolveLinks(dir.file("second")), dir.file("real/project"));
+    EXPECT_EQ(com::resolveLinks(dir.file("second")), dir.file("real/project"));
 
     fs::create_symlink("loop", dir.file("loop"));
-    EXPECT_TRUE(has(raised([&] { os::replaceFileAtomically(dir.file("loop"), "x"); }), "symbolic links"));
+    EXPECT_TRUE(has(raised([&] { com::replaceFileAtomically(dir.file("loop"), "x"); }), "symbolic links"));
 }
 
 TEST(SafeFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
@@ -98,16 +98,16 @@ TEST(SafeFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     fs::create_symlink("pipe", dir.file("link-to-pipe"));
     for (const std::string& path :
          {std::string("/dev/null"), dir.file("pipe"), dir.file("folder"), dir.file("link-to-pipe")}) {
-        EXPECT_TRUE(has(raised([&] { os::replaceFileAtomically(path, "x"); }), "is not a regular file"))
+        EXPECT_TRUE(has(raised([&] { com::replaceFileAtomically(path, "x"); }), "is not a regular file"))
             << path;
-        EXPECT_TRUE(has(raised([&] { os::FileLock lock(path, 0); }), "is not a regular file")) << path;
-        EXPECT_TRUE(has(raised([&] { os::requireRegularOrMissing(path); }), "is not a regular file")) << path;
+        EXPECT_TRUE(has(raised([&] { com::FileLock lock(path, 0); }), "is not a regular file")) << path;
+        EXPECT_TRUE(has(raised([&] { com::requireRegularOrMissing(path); }), "is not a regular file")) << path;
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
     EXPECT_TRUE(fs::is_directory(dir.file("folder")));
     EXPECT_FALSE(fs::exists("/dev/null.lock"));
-    EXPECT_EQ(raised([&] { os::requireRegularOrMissing(dir.file("missing")); }), "");
+    EXPECT_EQ(raised([&] { com::requireRegularOrMissing(dir.file("missing")); }), "");
 }
 
 TEST(SafeFile, ALockIsExclusiveUntilReleasedWhicheverLinkNamesTheFile) {
@@ -115,20 +115,20 @@ TEST(SafeFile, ALockIsExclusiveUntilReleasedWhicheverLinkNamesTheFile) {
     const std::string file = dir.write("project", "p");
     fs::create_symlink("project", dir.file("alias"));
     {
-        os::FileLock held(file);
+        com::FileLock held(file);
         // Locks of one file conflict even within one process: a second holder waits, then gives up.
-        EXPECT_TRUE(has(raised([&] { os::FileLock again(dir.file("alias"), 0); }), "is in use"));
+        EXPECT_TRUE(has(raised([&] { com::FileLock again(dir.file("alias"), 0); }), "is in use"));
         // Another file is free meanwhile, even one that does not exist yet.
-        os::FileLock other(dir.file("new-file"), 0);
+        com::FileLock other(dir.file("new-file"), 0);
     }
-    EXPECT_EQ(raised([&] { os::FileLock again(dir.file("alias"), 0); }), "");
+    EXPECT_EQ(raised([&] { com::FileLock again(dir.file("alias"), 0); }), "");
 }
 
 TEST(SafeFile, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNeverBlocksTheNext) {
     TempDir dir;
     const std::string file = dir.file("data");
     const std::string a(1 << 20, 'a'), b(1 << 20, 'b');
-    os::replaceFileAtomically(file, a);
+    com::replaceFileAtomically(file, a);
     std::mt19937 random(12345);
     for (int round = 0; round < 20; ++round) {
         int done[2];
@@ -138,7 +138,7 @@ TEST(SafeFile, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNeverBlocksTheNext) {
         if (child == 0) {
             ::close(done[0]);
             for (int i = 0;; ++i) {
-                os::replaceFileAtomically(file, i % 2 ? a : b);
+                com::replaceFileAtomically(file, i % 2 ? a : b);
                 if (::write(done[1], "s", 1) != 1) ::_exit(1);
             }
         }
@@ -154,13 +154,13 @@ TEST(SafeFile, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNeverBlocksTheNext) {
 
         const std::string now = os::readFile(file).value_or("");
         EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
-        os::replaceFileAtomically(file, "next");
+        com::replaceFileAtomically(file, "next");
         EXPECT_EQ(os::readFile(file), "next");
-        os::replaceFileAtomically(file, a);
+        com::replaceFileAtomically(file, a);
     }
     // Whoever takes the lock next clears what the killed writers left; other files stay.
     const std::string unrelated = dir.write("data.notours.tmp", "keep");
-    { os::FileLock lock(file, 0); }
+    { com::FileLock lock(file, 0); }
     EXPECT_EQ(strays(dir, {"data", "data.lock", "data.notours.tmp"}), std::vector<std::string>{});
     EXPECT_EQ(os::readFile(unrelated), "keep");
 }

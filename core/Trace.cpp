@@ -1,9 +1,9 @@
-#include "dtm/Trace.h"
+#include "core/Trace.h"
 
 #include <vector>
 
-#include "dtm/Conversions.h"
-#include "dtm/DtmSettings.h"
+#include "core/Conversions.h"
+#include "core/DtmSettings.h"
 #include "platform/com/Error.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"

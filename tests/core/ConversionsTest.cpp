@@ -8,7 +8,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "datamodel/ConversionsElement.h"
-#include "dtm/Conversions.h"
+#include "core/Conversions.h"
 #include "platform/com/Error.h"
 
 using com::Variant;

@@ -1,9 +1,9 @@
 #include <set>
 
-#include "DtmFixture.h"
-#include "dtm/PlatformHelpers.h"
-#include "dtm/clsCtlResize.h"
-#include "dtm/clsWindowsVersion.h"
+#include "tests/support/DtmFixture.h"
+#include "core/PlatformHelpers.h"
+#include "core/clsCtlResize.h"
+#include "core/clsWindowsVersion.h"
 #include "platform/com/Error.h"
 #include "platform/com/Registry.h"
 #include "platform/os/OsVersion.h"

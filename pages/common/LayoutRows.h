@@ -100,4 +100,84 @@ inline constexpr Box kStatusBar{0, 6960, 9225, 510};
 // System colour of window text.
 inline constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
 
+// --- Rows of the measured-value, diagnosis and tool pages
+
+// The kind of value part a field stores, one of PXKCTL01::ControlType (kept as a Long, as these
+// tables have always stored it).
+inline ui::DesignProp fieldKind(int kind) {
+    return {"controltype", kind};
+}
+
+// A design property known at compile time, so that tables built while statics are set up can
+// use it.
+template <class T>
+struct FixedProp {
+    const char* key;
+    T value;
+    operator ui::DesignProp() const { return {key, value}; }
+};
+
+// Label and unit of a field that recur: "labelwidth" and "unitwidth" (0 leaves the part out;
+// negative values are a share of the field that the control library works out) and
+// "labelstyle" 2, as that library defines it.
+inline constexpr FixedProp<int> kNoLabel{"labelwidth", 0};
+inline constexpr FixedProp<int> kNoUnit{"unitwidth", 0};
+inline constexpr FixedProp<int> kLabelTwoFifths{"labelwidth", -40};
+inline constexpr FixedProp<int> kUnitQuarter{"unitwidth", -25};
+inline constexpr FixedProp<int> kLabelStyle2{"labelstyle", 2};
+inline constexpr FixedProp<const char*> kUnitText{"unittext", "Unit"};
+inline constexpr FixedProp<bool> kLocked{"locked", true};
+
+// The row with the tab index it stores.
+inline ui::LayoutRow tabbed(ui::LayoutRow r, int16_t tab) {
+    r.tabIndex = tab;
+    return r;
+}
+
+// A control of this DTM's own classes ("QDV730DTM.<class>": a nested page, the title bar, the
+// status bar) on the page; it stores no caption.
+inline ui::LayoutRow ownControl(const char* cls, const char* name, Box b, Props props = {}) {
+    return row(keep(std::string("QDV730DTM.") + cls), name, -1, "", b, "", true, std::move(props));
+}
+
+// A command button; its stored caption is its name.
+inline ui::LayoutRow commandButton(const char* name, const char* container, Box b) {
+    return named("ui.CommandButton", name, container, b);
+}
+
+// A label; its stored caption is its name unless one is given.
+inline ui::LayoutRow textLabel(const char* name, const char* container, Box b, const char* caption = nullptr) {
+    return row("ui.Label", name, -1, container, b, caption ? caption : name);
+}
+
+// A line from the top left of its box across it; the stored end points repeat the box.
+inline ui::LayoutRow separator(const char* name, const char* container, Box b, const char* caption = "") {
+    return row("ui.Line", name, -1, container, b, caption, true,
+               {{"x1", b.left}, {"y1", b.top}, {"x2", b.left + b.width}, {"y2", b.top + b.height}});
+}
+
+// A picture box that stores no caption and no picture.
+inline ui::LayoutRow pictureBox(const char* name, const char* container, Box b) {
+    return row("ui.PictureBox", name, -1, container, b);
+}
+
+// A multi-line text box with a vertical scroll bar, empty at start.
+inline ui::LayoutRow logBox(const char* name, const char* container, Box b, bool locked) {
+    Props props{{"text", ""}};
+    if (locked) props.push_back(kLocked);
+    props.push_back({"multiline", true});
+    props.push_back({"scrollbars", 2});
+    return row("ui.TextBox", name, -1, container, b, "", true, std::move(props));
+}
+
+// A timer of the page; interval 0 keeps it from ticking.
+inline ui::LayoutRow pageTimer(const char* name, int interval) {
+    return row("ui.Timer", name, -1, "", {}, "", true, {{"interval", interval}});
+}
+
+// The page's tab strip with the tabs it stores; it stores no caption.
+inline ui::LayoutRow storedTabStrip(Box b, const char* tabs) {
+    return row("ui.TabStrip", "TabStrip", -1, "", b, "", true, {{"tabs", tabs}});
+}
+
 }  // namespace QDV730DTM::layout

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "datamodel/ElementChangeLog.h"
 #include "datamodel/ElementDescriptions.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/IPrivateDataElement.h"
@@ -108,12 +109,6 @@ struct TransferSelection {
 TransferSelection CurrentTransferSelection(const PXKRT02::IDTMContextPtr& context);
 // The level of the context's user; an observer's without one.
 int32_t UserLevelOf(const PXKRT02::IDTMContextPtr& context);
-
-// Where watched elements report that something the data-set state depends on changed: each adds
-// the slot it was given once, until the watcher has looked at it again (UnmarkChanged).
-struct ElementChangeLog {
-    std::vector<uint32_t> changed;
-};
 
 class clsDataElement : public PXKRT02::IPrivateDataElement {
   public:
@@ -315,12 +310,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // --- data-set state bookkeeping ---------------------------------------------------------------
     // Reports every later change of values, units, flags, mode, name or address to log under slot
     // (nullptr: to nobody). A copy of the element is watched by nobody.
-    void WatchChanges(ElementChangeLog* log, uint32_t slot) {
-        watch_.log = log;
-        watch_.slot = slot & 0x7FFFFFFFu;
-        watch_.marked = false;
-    }
-    void UnmarkChanged() { watch_.marked = false; }
+    void WatchChanges(ElementChangeLog* log, uint32_t slot) { watch_.Watch(log, slot); }
+    void UnmarkChanged() { watch_.Unmark(); }
 
     // --- shared description ----------------------------------------------------------------------
     // Takes the process's description equal to this element's, or offers this one to later
@@ -347,24 +338,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // Reads and writes the element's own fields in the documents outside it.
     friend class ElementDocuments;
 
-    struct Watch {
-        Watch() = default;
-        Watch(const Watch&) {}
-        // Taking another element's fields changes this one.
-        Watch& operator=(const Watch&) {
-            mark();
-            return *this;
-        }
-        void mark() {
-            if (!log || marked) return;
-            marked = true;
-            log->changed.push_back(slot);
-        }
-        ElementChangeLog* log = nullptr;
-        uint32_t slot : 31 = 0;
-        uint32_t marked : 1 = 0;
-    };
-    void markChanged() { watch_.mark(); }
+    void markChanged() { watch_.Mark(); }
     // The status bits the data-set state reads.
     static constexpr int32_t kStateFlags = sf::InputErrorMask | sf::Needed;
     void setStatus(int32_t value) {
@@ -436,7 +410,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     int32_t nPersistentUnit_ = 0;
     int16_t deviceStatus_ = 0;
     int16_t dynamicCounter_ = 0;
-    Watch watch_;
+    ElementChangeWatch watch_;
 };
 
 }  // namespace QDV730DTM

@@ -1,5 +1,7 @@
 #include "datamodel/ElementDescriptions.h"
 
+#include "platform/com/ProcessCaches.h"
+
 namespace QDV730DTM {
 
 namespace {
@@ -35,6 +37,15 @@ ElementDescriptions& ElementDescriptions::Process() {
     static auto* pool = new ElementDescriptions;  // lives as long as the process
     return *pool;
 }
+
+namespace {
+[[maybe_unused]] const bool variantsNamed = com::RegisterProcessCache(
+    "element descriptions", "never; a place keeps the first 4 variants",
+    [] { ElementDescriptions::Process().ClearVariants(); });
+[[maybe_unused]] const bool translationsNamed =
+    com::RegisterProcessCache("element translations", "the oldest, beyond 8 of a place",
+                              [] { ElementDescriptions::Process().ClearTranslations(); });
+}  // namespace
 
 ElementDescriptions::Place* ElementDescriptions::placeAt(size_t place) {
     if (place >= byPlace_.size()) {

@@ -122,6 +122,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     } else {
         response.error = CommunicationError{{}, FDT::kErrorConnectionRefused, answer.reason};
         record_.fault = "the device refused the connection (" + answer.reason + ")";
+        if (log_) log_->refusedConnection(answer.busAddress);
     }
     deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnConnectResponse(invokeId, xml);
@@ -166,7 +167,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     if (log_)
         log_->transaction(write, slot, index, write ? doc->data : answer.data,
                           answer.lost ? std::nullopt : std::optional<uint8_t>(answer.errorCode),
-                          device_->isSecret(slot, index));
+                          device_->isSecret(slot, index), answer.lost ? 0 : device_->answerDelay());
 
     CommunicationDocument response;
     response.kind = write ? DocumentKind::WriteResponse : DocumentKind::ReadResponse;

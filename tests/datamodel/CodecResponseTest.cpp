@@ -5,7 +5,7 @@
 
 #include "datamodel/Codec.h"
 #include "platform/runtime/Transaction.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 

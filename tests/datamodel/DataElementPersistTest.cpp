@@ -5,8 +5,8 @@
 #include "platform/com/TextLocale.h"
 #include "platform/runtime/XmlHelper.h"
 #include "platform/xml/Node.h"
-#include "tests/datamodel/FakeContext.h"
-#include "tests/datamodel/VariantKinds.h"
+#include "tests/support/FakeContext.h"
+#include "tests/support/VariantKinds.h"
 
 using namespace QDV730DTM;
 using com::Variant;

@@ -6,7 +6,7 @@
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/Transaction.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "datamodel/ModelAssembly.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "dictionary/DataModel_P3_General.h"
 #include "platform/com/Error.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "datamodel/clsDataModel.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pages/measure/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pages/tools/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "FakeDataSet.h"
+#include "tests/support/FakeDataSet.h"
 #include "platform/controls/ctlParamHelp.h"
 #include "platform/controls/ctlParamSite.h"
 #include "platform/ui/ControlFactory.h"

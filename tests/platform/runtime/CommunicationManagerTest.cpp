@@ -2,7 +2,7 @@
 
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/TransferGroup.h"
-#include "tests/platform/runtime/CommStandIns.h"
+#include "tests/support/CommStandIns.h"
 
 using namespace commstandins;
 using Strings = std::vector<std::string>;

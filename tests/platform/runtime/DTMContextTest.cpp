@@ -6,7 +6,7 @@
 #include "platform/runtime/IPersistComponent.h"
 #include "platform/runtime/DeviceIdentity.h"
 #include "platform/runtime/RuntimeFactory.h"
-#include "tests/platform/runtime/StandIns.h"
+#include "tests/support/StandIns.h"
 
 using namespace standins;
 

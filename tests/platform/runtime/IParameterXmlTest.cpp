@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IXmlHelperDataFolder.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/runtime/IParameterXml.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/xml/Node.h"

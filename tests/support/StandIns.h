@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/Error.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/runtime/DTMContext.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
@@ -47,8 +48,17 @@ class Element : public IPrivateDataElement {
         ++initNewCalls;
         return true;
     }
-    bool ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override;
-    bool WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override;
+    bool ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override {
+        if (failOnLoad) throw com::Error(com::err::TypeMismatch, "Element", "unreadable " + name_);
+        if (bag.contains(name_)) transient_ = bag.ReadProperty(name_);
+        persistent_ = transient_;
+        return true;
+    }
+    bool WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override {
+        bag.WriteProperty(name_, transient_);
+        persistent_ = transient_;
+        return true;
+    }
     bool ReadFromDtmVariable(xml::Node, const IDTMContextPtr&) override { return false; }
     bool WriteToDtmVariable(xml::Node, const IDTMContextPtr&) override { return true; }
     bool WriteToDocVariable(xml::Node, const IDTMContextPtr&) override { return true; }

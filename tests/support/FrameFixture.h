@@ -17,14 +17,9 @@
 #include "platform/ui/Scheduler.h"
 #include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/LinkedServer.h"
+#include "tests/support/Documents.h"
 
 namespace testsupport {
-
-// The device type an instance is created for.
-inline constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
-// Writes need a user above observer.
-inline constexpr const char* kWritingUser = R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)";
 
 class FrameFixture : public ::testing::Test {
   protected:

@@ -18,6 +18,7 @@
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/IPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace standins {
 
@@ -161,18 +162,7 @@ class Page : public IPrivateGUI {
     std::vector<std::string>& log_;
 };
 
-class Prompt : public IPrompt {
-  public:
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    int32_t MsgBox(const std::string& text, int32_t style, const std::string&) override {
-        boxes.push_back(text);
-        styles.push_back(style);
-        return answer;
-    }
-    std::vector<std::string> errors, boxes;
-    std::vector<int32_t> styles;
-    int32_t answer = msgbox::Yes;
-};
+using Prompt = testsupport::ScriptedPrompt;
 
 // A context wired with a stand-in model and prompt.
 struct Fixture {

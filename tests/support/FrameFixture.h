@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Trace.h"
 #include "host/FrameApplication.h"
 #include "host/PromptScript.h"
 #include "host/SimulatedDevice.h"
@@ -24,6 +25,9 @@ namespace testsupport {
 class FrameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The server stays linked in from test to test, so it keeps what a fresh load would read
+        // again: the trace switches of an earlier test's settings.
+        QDV730DTM::ResetTraceSwitches();
         host::FrameApplication::Options options;
         options.libraryPath = builtLibraryDir() + "/libQDV730DTM.so";
         options.linkedServer = &LinkedServer();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pages/config/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pages/offline/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/com/PropertyBag.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/ui/ControlFactory.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -59,7 +59,7 @@ const PageLayout& ctlMeasOutputsLayout() {
             named("QDV730DTM.ctlMeasOutAI", "ctlMeasOutAI", "", kTabPage),
             named("QDV730DTM.ctlMeasOutTOT", "ctlMeasOutTOT", "", kTabPage),
             named("QDV730DTM.ctlStatus", "ctlStatus", "", kStatusBar, {{"cyclicrefresh", true}}),
-            commandButton("HelpButton", "", kHelpButton),
+            button("HelpButton", "", kHelpButton),
             named("QDV730DTM.ctlHeadline", "ctlHeadline", "", kHeadline, {{"title", ""}}),
             helpPane(kTopHelpPane),
             named("ui.TabStrip", "TabStrip", "", kTabStrip,

@@ -17,12 +17,6 @@ BlockStripPage::BlockStripPage(std::string className, const PageLayout& layout, 
     wire(std::move(variant));
 }
 
-BlockStripPage::BlockStripPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits,
-                               BlockTabVariant variant, int32_t tabStripUpdateId, NavForm form)
-    : NavigationPage(std::move(className), layout, traits, form), tabStripUpdateId_(tabStripUpdateId) {
-    wire(std::move(variant));
-}
-
 void BlockStripPage::wire(BlockTabVariant variant) {
     tabs_ = std::make_unique<BlockTabStrip>(*this, std::move(variant));
     tabs_->strip().Click.connect([this] { tabs_->TabStrip_Click(); });

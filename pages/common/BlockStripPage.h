@@ -36,9 +36,6 @@ class BlockStripPage : public NavigationPage {
     // tabStripUpdateId: the dispatch id of the page's public TabStrip_Update.
     BlockStripPage(std::string className, const PageLayout& layout, PageTraits traits, BlockTabVariant variant,
                    int32_t tabStripUpdateId, NavForm form = NavForm::TopLevel);
-    // The form of pages whose layout is not yet a PageLayout.
-    BlockStripPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits,
-                   BlockTabVariant variant, int32_t tabStripUpdateId, NavForm form = NavForm::TopLevel);
 
     void InitControls() override;
     void InitLanguageDependedControls(int32_t languageId) override;

@@ -55,9 +55,7 @@ const PageLayout& ctlAlarmLayout() {
     return layout;
 }
 
-ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout().rows, kTraits, variant(this), kDispTabStripUpdate) {
-    // The block strip base builds the rows only.
-    move(0, 0, ctlAlarmLayout().size.width, ctlAlarmLayout().size.height);
+ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {
 }
 
 void ctlAlarm::AddCycleRequests(const ctlStatus::GroupPtr& group) {

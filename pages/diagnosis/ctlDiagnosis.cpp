@@ -212,9 +212,7 @@ const PageLayout& ctlDiagnosisLayout() {
 }
 
 ctlDiagnosis::ctlDiagnosis()
-    : BlockStripPage("ctlDiagnosis", ctlDiagnosisLayout().rows, kTraits, variant(this), kDispTabStripUpdate) {
-    // The block strip base builds the rows only.
-    move(0, 0, ctlDiagnosisLayout().size.width, ctlDiagnosisLayout().size.height);
+    : BlockStripPage("ctlDiagnosis", ctlDiagnosisLayout(), kTraits, variant(this), kDispTabStripUpdate) {
     get<ui::CommandButton>("cmdQuitErr")->Click.connect([this] { cmdQuitErr_Click(); });
 }
 

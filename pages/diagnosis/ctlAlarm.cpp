@@ -9,7 +9,6 @@ namespace QDV730DTM {
 
 namespace {
 
-constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 constexpr int32_t kDispTabStripUpdate = 0x60030017;
 
 // The alarm records and limits of a block, in the order the cycle reads them.
@@ -55,7 +54,8 @@ const PageLayout& ctlAlarmLayout() {
     return layout;
 }
 
-ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {}
+ctlAlarm::ctlAlarm()
+    : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kHostNestedFirst, variant(this), kDispTabStripUpdate) {}
 
 void ctlAlarm::AddCycleRequests(const ctlStatus::GroupPtr& group) {
     std::string name;

@@ -10,12 +10,6 @@
 
 namespace QDV730DTM {
 
-namespace {
-
-constexpr PageTraits kTraits{.hideOnRelease = false, .blockIndexLink = true};
-
-}  // namespace
-
 const PageLayout& ctlAlarmAILayout() {
     using namespace layout;
     using PXKCTL01::ctBitEnum;
@@ -70,7 +64,7 @@ const PageLayout& ctlAlarmAILayout() {
     return layout;
 }
 
-ctlAlarmAI::ctlAlarmAI() : NavigationPage("ctlAlarmAI", ctlAlarmAILayout(), kTraits, NavForm::Nested) {
+ctlAlarmAI::ctlAlarmAI() : NavigationPage("ctlAlarmAI", ctlAlarmAILayout(), kBlockPage, NavForm::Nested) {
     // Switching the inner tab only shows the other frame: the host reads all alarm records.
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
 }

@@ -12,7 +12,6 @@ namespace QDV730DTM {
 
 namespace {
 
-constexpr PageTraits kTraits{.hideOnRelease = false, .blockIndexLink = true};
 constexpr const char* kDefaultPrefix = "PHYS";
 
 }  // namespace
@@ -42,7 +41,7 @@ const PageLayout& ctlDiagBlockLayout() {
     return layout;
 }
 
-ctlDiagBlock::ctlDiagBlock() : NavigationPage("ctlDiagBlock", ctlDiagBlockLayout(), kTraits, NavForm::Nested) {}
+ctlDiagBlock::ctlDiagBlock() : NavigationPage("ctlDiagBlock", ctlDiagBlockLayout(), kBlockPage, NavForm::Nested) {}
 
 std::shared_ptr<clsParamLink> ctlDiagBlock::NewLinkTemplate() {
     auto link = NavigationPage::NewLinkTemplate();

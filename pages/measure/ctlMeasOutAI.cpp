@@ -8,10 +8,6 @@
 
 namespace QDV730DTM {
 
-namespace {
-constexpr PageTraits kTraits{.hideOnRelease = false, .blockIndexLink = true};
-}  // namespace
-
 const PageLayout& ctlMeasOutAILayout() {
     using namespace layout;
     using PXKCTL01::ctEdit;
@@ -44,7 +40,7 @@ const PageLayout& ctlMeasOutAILayout() {
     return layout;
 }
 
-ctlMeasOutAI::ctlMeasOutAI() : OutputBlockPage("ctlMeasOutAI", ctlMeasOutAILayout(), "AI", kTraits) {}
+ctlMeasOutAI::ctlMeasOutAI() : OutputBlockPage("ctlMeasOutAI", ctlMeasOutAILayout(), "AI", kBlockPage) {}
 
 MeasuredBar ctlMeasOutAI::bar() const {
     const std::string prefix = GetPathFunctionBlockAI(BlockIndex());

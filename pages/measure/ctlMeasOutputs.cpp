@@ -17,8 +17,6 @@ namespace QDV730DTM {
 namespace {
 
 // The block pages start before the page's own steps, so the first tab click can re-target one;
-// the window stays as it is on release.
-constexpr PageTraits kTraits{.host = true, .nestedFirst = true, .hideOnRelease = false};
 
 constexpr const char* kOverview = "ctlMeasOutOView";
 
@@ -69,7 +67,7 @@ const PageLayout& ctlMeasOutputsLayout() {
 }
 
 ctlMeasOutputs::ctlMeasOutputs()
-    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, variant(), 0x6003001C) {}
+    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kBlockHostPage, variant(), 0x6003001C) {}
 
 void ctlMeasOutputs::AddCycleRequests(const ctlStatus::GroupPtr& group) {
     AddStatusReads(*this, group, CycleList(SelectedKey()));

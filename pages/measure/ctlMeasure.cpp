@@ -11,7 +11,6 @@ namespace QDV730DTM {
 namespace {
 
 constexpr const char* kPageName = "ctlMeasure";
-constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 
 }  // namespace
 
@@ -35,7 +34,7 @@ const PageLayout& ctlMeasureLayout() {
     return layout;
 }
 
-ctlMeasure::ctlMeasure() : NavigationPage(kPageName, ctlMeasureLayout(), kTraits, NavForm::TopLevel) {
+ctlMeasure::ctlMeasure() : NavigationPage(kPageName, ctlMeasureLayout(), kHostNestedFirst, NavForm::TopLevel) {
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
     WireStatusRequests(*get<ctlStatus>("ctlStatus"),
                        {[this](const ctlStatus::GroupPtr& g) { AddStatusReads(*this, g, {"PHYS/DIAGNOSIS"}); },

@@ -50,7 +50,7 @@ const PageLayout& ctlArchiveLayout() {
     return layout;
 }
 
-ctlArchive::ctlArchive() : PageBase("ctlArchive", ctlArchiveLayout(), PageTraits{.host = true}) {}
+ctlArchive::ctlArchive() : PageBase("ctlArchive", ctlArchiveLayout(), kHostPage) {}
 
 std::shared_ptr<NKTDTMArchive::ctlDTMArchive> ctlArchive::archiveControl() const {
     return std::dynamic_pointer_cast<NKTDTMArchive::ctlDTMArchive>(find("ctlDTMArchive", std::nullopt));

@@ -86,8 +86,7 @@ const PageLayout& ctlMethodAnalysisLayout() {
     return layout;
 }
 
-ctlMethodAnalysis::ctlMethodAnalysis()
-    : PageBase("ctlMethodAnalysis", ctlMethodAnalysisLayout(), PageTraits{.helpPane = false}) {
+ctlMethodAnalysis::ctlMethodAnalysis() : PageBase("ctlMethodAnalysis", ctlMethodAnalysisLayout(), kNoHelpPage) {
     get<ui::CommandButton>("cmdOk")->Click.connect([this] { cmdOk_Click(); });
     get<ui::CommandButton>("cmdCancel")->Click.connect([this] { cmdCancel_Click(); });
     get<ui::Timer>("IconTimer")->Tick.connect([this] { IconTimer_Timer(); });

@@ -49,7 +49,7 @@ const PageLayout& ctl_TR_MonitorLayout() {
     return layout;
 }
 
-ctl_TR_Monitor::ctl_TR_Monitor() : PageBase("ctl_TR_Monitor", ctl_TR_MonitorLayout(), PageTraits{.helpPane = false}) {
+ctl_TR_Monitor::ctl_TR_Monitor() : PageBase("ctl_TR_Monitor", ctl_TR_MonitorLayout(), kNoHelpPage) {
     get<ui::CheckBox>("chkDisplayAll")->Click.connect([this] { chkDisplayAll_Click(); });
     get<ui::CommandButton>("cmdClearAll")->Click.connect([this] { cmdClearAll_Click(); });
 }

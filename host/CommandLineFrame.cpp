@@ -789,10 +789,9 @@ std::vector<std::string> CommandLineFrame::commandSynopses() {
 
 std::string CommandLineFrame::usage() {
     std::ostringstream text;
-    text
-        << "usage: " << kProgram
-        << " [--project FILE] [--device IMAGE] [--bus-log FILE] [--user LEVEL] [--lang LCID] COMMAND [ARGS]\n"
-        << "\ncommands:\n";
+    text << "usage: " << kProgram
+         << " [--project FILE] [--device IMAGE] [--bus-log FILE] [--user LEVEL] [--lang LCID] COMMAND [ARGS]\n"
+         << "\ncommands:\n";
     // A synopsis too long for its column stands on a line of its own; so do further lines of a
     // description.
     constexpr size_t kColumn = 22;
@@ -803,12 +802,10 @@ std::string CommandLineFrame::usage() {
         for (const char* c = spec.what; *c; ++c) text << *c << (*c == '\n' ? indent : "");
         text << '\n';
     }
-    text << "\n--project defaults to " << kDefaultProject
-         << " in the current folder, --device to the built-in\n"
-         << "image of a QDV730, --user to " << kDefaultUserLevel
-         << ". The simulated device takes its service\n"
-         << "code and supervisor password from " << kServiceCodeVariable << " and "
-         << kSupervisorPasswordVariable << ".\n"
+    text << "\n--project defaults to " << kDefaultProject << " in the current folder, --device to the built-in\n"
+         << "image of a QDV730, --user to " << kDefaultUserLevel << ". The simulated device takes its service\n"
+         << "code and supervisor password from " << kServiceCodeVariable << " and " << kSupervisorPasswordVariable
+         << ".\n"
          << "Exit status: 0 done, 1 refused, 2 bad usage.\n";
     return text.str();
 }

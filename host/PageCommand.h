@@ -41,10 +41,10 @@ inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;
 struct PageAction {
     enum class Kind { Click, Type, Tab, Wait, Answer };
     Kind kind;
-    std::string path;    // Click, Type, Tab
-    std::string text;    // Type: the text; Tab: the key
-    int64_t ms = 0;      // Wait
-    int32_t answer = 0;  // Answer
+    std::string path;             // Click, Type, Tab
+    std::string text;             // Type: the text; Tab: the key
+    int64_t ms = 0;               // Wait
+    int32_t answer = 0;           // Answer
     std::optional<int32_t> page;  // the function of the page acted on; none: the first page
 };
 

@@ -128,9 +128,7 @@ Clock& clock() {
     return c ? *c : system;
 }
 
-std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c) {
-    return std::exchange(installedClock(), std::move(c));
-}
+std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c) { return std::exchange(installedClock(), std::move(c)); }
 
 Sleeper& sleeper() {
     static SystemSleeper system;

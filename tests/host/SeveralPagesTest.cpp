@@ -35,9 +35,9 @@ class SeveralPages : public testsupport::OwnLibraryPageCommandFixture {
 TEST_F(SeveralPages, TheMonitorShowsTheTrafficOfAPageOpenedAfterItWithTheServiceCodeHidden) {
     deviceImage = "dev.img";
     environment[host::kServiceCodeVariable] = "SRV-4711X";
-    const Result r = run({"page", "80+20", "click", "chkDisplayAll", "@20", "tab", "TabStrip", "ctlProtect", "@20",
-                          "type", "ctlProtect.ctlParameter(0)", "SRV-4711X", "answer", "yes", "@20", "click",
-                          "ctlProtect.cmdServiceCode"});
+    const Result r =
+        run({"page", "80+20", "click", "chkDisplayAll", "@20", "tab", "TabStrip", "ctlProtect", "@20", "type",
+             "ctlProtect.ctlParameter(0)", "SRV-4711X", "answer", "yes", "@20", "click", "ctlProtect.cmdServiceCode"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     const std::string monitor = pageOf(r.out, 80), online = pageOf(r.out, 20);
     ASSERT_TRUE(monitor.starts_with("ctl_TR_Monitor\n")) << r.out;

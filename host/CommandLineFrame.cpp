@@ -7,10 +7,12 @@
 #include <iomanip>
 #include <istream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "host/BusLog.h"
@@ -34,6 +36,7 @@
 #include "platform/fdt/IDtmInformation.h"
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/fdt/IFdtChannel.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
@@ -107,8 +110,9 @@ constexpr CommandSpec kCommands[] = {
     {"set", 2, 2, nullptr, &runSet, "set PATH FILE", "apply a parameter document (FILE - reads stdin) and save"},
     {"doc", 0, 1, &functionIdArgument, &runDoc, "doc [ID]", "print the documentation of function ID or of the device"},
     {"channels", 0, 0, nullptr, &runChannels, "channels", "print each channel with its parameter document"},
-    {"page", 1, SIZE_MAX, &pageArguments, &runPage, "page ID [ACTION]...",
-     "open the page of function ID, run the actions, print its message boxes and its controls"},
+    {"page", 1, SIZE_MAX, &pageArguments, &runPage, "page ID[+ID]... [[@ID] ACTION]...",
+     "open the pages of the functions in turn, run the actions (on the first page,\n"
+     "or on page ID after @ID), print the message boxes, then each page"},
 };
 
 // The user levels a user document names, as the DTM reads them.
@@ -145,11 +149,10 @@ void functionIdArgument(const std::vector<std::string>& args) {
 
 void pageArguments(const std::vector<std::string>& args) {
     try {
-        parsePageActions({args.begin() + 1, args.end()});
+        parsePageCommand(args);
     } catch (const PageUsageError& e) {
         throw BadUsage{e.what()};
     }
-    functionIdArgument(args);
 }
 
 // An argument as an error line may echo it: control characters and bytes that are no UTF-8
@@ -301,6 +304,35 @@ class CollectedErrors : public PXKRT02::IPrompt {
   private:
     std::shared_ptr<PXKRT02::IPrompt> prompt_;
     std::vector<std::string> texts_;
+};
+
+// The wall clock while pages are open: the simulated device's time counted from a fixed day, so
+// what a page stamps (the archive's samples) moves with "wait" and reads the same on every run.
+// Intervals stay on the system's monotonic clock, so a wait that sleeps still ends.
+class DeviceWallClock : public os::Clock {
+  public:
+    explicit DeviceWallClock(std::shared_ptr<SimulatedDevice> device) : device_(std::move(device)) {}
+    int64_t monotonicMs() const override { return system_.monotonicMs(); }
+    os::LocalTime localNow() const override {
+        static const double day0 = os::oleDateFromLocalTime({2024, 1, 1});
+        return os::localTimeFromOleDate(day0 + static_cast<double>(device_->now()) / (24.0 * 60 * 60 * 1000));
+    }
+
+  private:
+    std::shared_ptr<SimulatedDevice> device_;
+    os::SystemClock system_;
+};
+
+// Puts the clock it replaced back.
+class ClockInstalled {
+  public:
+    explicit ClockInstalled(std::shared_ptr<os::Clock> clock) : previous_(os::setClock(std::move(clock))) {}
+    ~ClockInstalled() { os::setClock(std::move(previous_)); }
+    ClockInstalled(const ClockInstalled&) = delete;
+    ClockInstalled& operator=(const ClockInstalled&) = delete;
+
+  private:
+    std::shared_ptr<os::Clock> previous_;
 };
 
 // Runs one command against the project's instance.
@@ -647,35 +679,42 @@ class Session {
     }
 
     int page() {
-        const std::string call = functionCall(functionId());
-        const std::string progId = activeX()->GetActiveXProgId(call);
-        const std::string which = "function " + inv_.args[0];
-        if (progId.empty()) throw Refused{"The DTM has no page for " + which};
-        // The ProgID comes from the DTM's own table, never from the command line.
-        com::ObjectPtr object;
-        try {
-            if (ui::ControlFactory::isRegistered(progId))
-                object = ui::ControlFactory::create(progId);
-            else
-                object = frame_->createByProgId(progId);
-        } catch (const com::Error&) {
+        const PageCommand command = parsePageCommand(inv_.args);
+        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_};
+        std::map<int32_t, std::string> progIds;
+        for (const int32_t id : command.functions) {
+            const std::string call = functionCall(id);
+            const std::string progId = activeX()->GetActiveXProgId(call);
+            const std::string which = "function " + std::to_string(id);
+            if (progId.empty()) throw Refused{"The DTM has no page for " + which};
+            // The ProgID comes from the DTM's own table, never from the command line.
+            com::ObjectPtr object;
+            try {
+                if (ui::ControlFactory::isRegistered(progId))
+                    object = ui::ControlFactory::create(progId);
+                else
+                    object = frame_->createByProgId(progId);
+            } catch (const com::Error&) {
+            }
+            // A function the DTM leaves out of its list (switched off by its settings) opens no page.
+            if (!listed(id)) throw Refused{"The DTM does not offer " + which};
+            progIds[id] = progId;
+            run.pages.push_back({id, object, std::string(kProjectSystemTag) + "/page/" + std::to_string(id), call});
         }
-        const com::ObjectPtr dtm = open();
-        // A function the DTM leaves out of its list (switched off by its settings) opens no page.
-        if (!listed(functionId())) throw Refused{"The DTM does not offer " + which};
-        connect();  // device commands of the page reach the device
-        PageRun run{object,          dtm,       std::string(kProjectSystemTag) + "/page/" + inv_.args[0], call,
-                    &frame_->loop(), pageBoxes_};
+        run.dtm = open();
+        connect();  // device commands of the pages reach the device
+        const ClockInstalled wallClock(std::make_shared<DeviceWallClock>(device_));
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);
         try {
-            const bool changed = runPage(run, parsePageActions({inv_.args.begin() + 1, inv_.args.end()}), out_);
+            const bool changed = runPage(run, command.actions, out_);
             frame_->holdSaves(false);
             if (changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {
-            throw Refused{"The page " + progId + " of " + which + ": " + e.what()};
+            throw Refused{"The page " + progIds[e.function] + " of function " + std::to_string(e.function) + ": " +
+                          e.what()};
         }
         return kExitOk;
     }
@@ -753,7 +792,16 @@ std::string CommandLineFrame::usage() {
     text << "usage: " << kProgram
          << " [--project FILE] [--device IMAGE] [--bus-log FILE] [--user LEVEL] [--lang LCID] COMMAND [ARGS]\n"
          << "\ncommands:\n";
-    for (const auto& spec : kCommands) text << "  " << std::left << std::setw(22) << spec.synopsis << spec.what << '\n';
+    // A synopsis too long for its column stands on a line of its own; so do further lines of a
+    // description.
+    constexpr size_t kColumn = 22;
+    const std::string indent(kColumn + 2, ' ');
+    for (const auto& spec : kCommands) {
+        text << "  " << std::left << std::setw(kColumn) << spec.synopsis;
+        if (std::string_view(spec.synopsis).size() >= kColumn) text << '\n' << indent;
+        for (const char* c = spec.what; *c; ++c) text << *c << (*c == '\n' ? indent : "");
+        text << '\n';
+    }
     text << "\n--project defaults to " << kDefaultProject << " in the current folder, --device to the built-in\n"
          << "image of a QDV730, --user to " << kDefaultUserLevel << ". The simulated device takes its service\n"
          << "code and supervisor password from " << kServiceCodeVariable << " and " << kSupervisorPasswordVariable

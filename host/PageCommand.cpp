@@ -1,5 +1,6 @@
 #include "host/PageCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 
@@ -118,18 +119,53 @@ int64_t waitTime(const std::string& t) {
     return static_cast<int64_t>(ms);
 }
 
+int32_t functionId(const std::string& t) {
+    int32_t id = 0;
+    const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), id);
+    if (!digits || ec != std::errc()) throw PageUsageError("a function id is a whole number, not '" + t + "'");
+    return id;
+}
+
+std::string idList(const std::vector<int32_t>& ids) {
+    std::string out;
+    for (int32_t id : ids) out += (out.empty() ? "" : ", ") + std::to_string(id);
+    return out;
+}
+
 }  // namespace
 
-std::vector<PageAction> parsePageActions(const std::vector<std::string>& words) {
-    std::vector<PageAction> actions;
+PageCommand parsePageCommand(const std::vector<std::string>& words) {
+    PageCommand command;
+    if (words.empty()) throw PageUsageError("page needs a function id");
+    for (size_t from = 0;;) {
+        const size_t plus = words[0].find('+', from);
+        const int32_t id = functionId(words[0].substr(from, plus == std::string::npos ? plus : plus - from));
+        // An action names its page by function: two pages of one function could not be told apart.
+        if (std::find(command.functions.begin(), command.functions.end(), id) != command.functions.end())
+            throw PageUsageError("the page of function " + std::to_string(id) + " is named twice");
+        command.functions.push_back(id);
+        if (plus == std::string::npos) break;
+        from = plus + 1;
+    }
     int64_t waited = 0;
-    for (size_t i = 0; i < words.size();) {
+    for (size_t i = 1; i < words.size();) {
+        PageAction a{};
+        if (words[i].starts_with("@")) {
+            const std::string& on = words[i];
+            a.page = functionId(on.substr(1));
+            if (std::find(command.functions.begin(), command.functions.end(), *a.page) == command.functions.end())
+                throw PageUsageError("'" + on + "' names a page this command does not open (" +
+                                     idList(command.functions) + ")");
+            if (++i == words.size()) throw PageUsageError("'" + on + "' needs an action");
+            if (words[i] != "click" && words[i] != "type" && words[i] != "tab")
+                throw PageUsageError("'" + on + "' goes before click, type or tab, not '" + words[i] + "'");
+        }
         const std::string& word = words[i];
         auto need = [&](size_t n) {
             if (i + n >= words.size())
                 throw PageUsageError("'" + word + "' needs " + std::to_string(n) + " argument(s)");
         };
-        PageAction a{};
         if (word == "click") {
             need(1);
             a.kind = PageAction::Kind::Click;
@@ -161,9 +197,9 @@ std::vector<PageAction> parsePageActions(const std::vector<std::string>& words) 
         } else {
             throw PageUsageError("unknown page action '" + word + "' (click, type, tab, wait, answer)");
         }
-        actions.push_back(std::move(a));
+        command.actions.push_back(std::move(a));
     }
-    return actions;
+    return command;
 }
 
 void PageMessageBoxes::ShowError(const std::string& text) {
@@ -183,30 +219,80 @@ int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const s
     return answer;
 }
 
-bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
-    auto control = com::query<FDT::IDtmActiveXControl>(run.page);
-    auto page = std::dynamic_pointer_cast<ui::UserControl>(run.page);
-    if (!control || !page) throw PageRefused("the page cannot be created");
-    const std::string before = snapshot(run.dtm);
-    page->raiseInitialize();
-    if (!control->Init(run.invokeId, run.functionCall, run.dtm)) throw PageRefused("the page refused to open");
-    ui::Driver driver(page);
-    page->raiseShow();
-    if (run.loop) run.loop->runUntilIdle();
-    try {
-        for (const auto& a : actions) {
-            if (!perform(driver, a, *run.boxes))
-                out << "Not taken: " << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
-            if (run.loop) run.loop->runUntilIdle();
+namespace {
+
+// What controls of the page would draw beyond their dump line (the archive's curves), from the
+// "Dump" member such a control offers, each line escaped and indented below the control's name.
+void printDrawn(const ui::UserControl& page, std::ostream& out) {
+    for (const auto& c : page.controls()) {
+        if (const com::MemberTable* table = c->members(); table && table->find("Dump")) {
+            std::vector<com::Variant> none;
+            const std::string text = com::invoke(c, "Dump", none).toString();
+            out << "  " << ui::printable(c->displayName(), false) << " draws:\n";
+            for (size_t from = 0; from < text.size();) {
+                const size_t end = std::min(text.find('\n', from), text.size());
+                out << "    " << ui::printable(std::string_view(text).substr(from, end - from), false) << '\n';
+                from = end + 1;
+            }
         }
-    } catch (const PageUsageError&) {
-        control->PrepareToRelease();
+        if (auto nested = std::dynamic_pointer_cast<ui::UserControl>(c)) printDrawn(*nested, out);
+    }
+}
+
+struct OpenPage {
+    int32_t function;
+    std::shared_ptr<FDT::IDtmActiveXControl> control;
+    std::shared_ptr<ui::UserControl> page;
+    ui::Driver driver;
+};
+
+}  // namespace
+
+bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
+    const std::string before = snapshot(run.dtm);
+    auto idle = [&] {
         if (run.loop) run.loop->runUntilIdle();
+    };
+    std::vector<OpenPage> open;
+    // The last opened goes first, so the monitor still sees what the others do on their way out.
+    auto release = [&] {
+        for (; !open.empty(); open.pop_back()) {
+            open.back().control->PrepareToRelease();
+            idle();
+        }
+    };
+    try {
+        for (const PageToOpen& p : run.pages) {
+            auto control = com::query<FDT::IDtmActiveXControl>(p.page);
+            auto page = std::dynamic_pointer_cast<ui::UserControl>(p.page);
+            if (!control || !page) throw PageRefused(p.function, "the page cannot be created");
+            page->raiseInitialize();
+            if (!control->Init(p.invokeId, p.functionCall, run.dtm))
+                throw PageRefused(p.function, "the page refused to open");
+            open.push_back({p.function, control, page, ui::Driver(page)});
+            page->raiseShow();
+            idle();
+        }
+        if (open.empty()) throw PageUsageError("page needs a function id");
+        for (const auto& a : actions) {
+            OpenPage* target = &open.front();
+            for (auto& p : open)
+                if (a.page == p.function) target = &p;
+            if (!perform(target->driver, a, *run.boxes))
+                out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "")
+                    << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
+            idle();
+        }
+    } catch (...) {
+        release();
         throw;
     }
-    out << ui::dumpPage(*page);
-    control->PrepareToRelease();
-    if (run.loop) run.loop->runUntilIdle();
+    for (const auto& p : open) {
+        if (open.size() > 1) out << "== function " << p.function << " ==\n";
+        out << ui::dumpPage(*p.page);
+        printDrawn(*p.page, out);
+    }
+    release();
     return snapshot(run.dtm) != before;
 }
 

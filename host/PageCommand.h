@@ -1,11 +1,14 @@
 #pragma once
-// The frame's page command: opens the page of a GUI function headlessly, runs the user's
-// actions on it with ui::Driver, prints every message box with its answer, prints the page as
-// text and releases it.
+// The frame's page command: opens the pages of GUI functions of the one instance headlessly, runs
+// the user's actions on them with ui::Driver, prints every message box with its answer, prints
+// the pages as text and releases them.
 //
-//   page ID [ACTION]...
+//   page ID[+ID]... [[@ID] ACTION]...
 //   click PATH | type PATH TEXT | tab PATH KEY | wait MS | answer yes|no|ok|cancel
 //
+// The pages open in the order named, so a page opened after the transaction monitor shows its
+// traffic there. "@ID" names the page a click, type or tab acts on; without it the action acts
+// on the first page. With several pages each is printed under a heading naming its function.
 // PATH is the driver's path ("ctlInput.ctlInpMeasLimits.ctlParameter(3)"). "answer" queues the
 // answer of the next message box; with none queued the frame's own prompt answers. "wait" moves
 // the loop's clock, which the device shares. The words are checked before any action runs; each
@@ -18,6 +21,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,25 +41,34 @@ inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;
 struct PageAction {
     enum class Kind { Click, Type, Tab, Wait, Answer };
     Kind kind;
-    std::string path;    // Click, Type, Tab
-    std::string text;    // Type: the text; Tab: the key
-    int64_t ms = 0;      // Wait
-    int32_t answer = 0;  // Answer
+    std::string path;             // Click, Type, Tab
+    std::string text;             // Type: the text; Tab: the key
+    int64_t ms = 0;               // Wait
+    int32_t answer = 0;           // Answer
+    std::optional<int32_t> page;  // the function of the page acted on; none: the first page
+};
+
+// The command's words after "page": the functions whose pages open, and the actions.
+struct PageCommand {
+    std::vector<int32_t> functions;
+    std::vector<PageAction> actions;
 };
 
 // A bad action on the command line (exit status 2).
 struct PageUsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-// The page could not be served (exit status 1).
+// The page of a function could not be served (exit status 1).
 struct PageRefused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    PageRefused(int32_t id, const std::string& what) : std::runtime_error(what), function(id) {}
+    int32_t function;
 };
 
-// The actions after the function id; raises PageUsageError for an unknown word, a missing
-// argument, a wait that is not a whole number of milliseconds (digits only) or that takes the
-// command's waits above kMaxPageWaitMs, or an unknown answer.
-std::vector<PageAction> parsePageActions(const std::vector<std::string>& words);
+// Raises PageUsageError for a function id that is no whole number or is named twice, an unknown
+// word, a missing argument, a wait that is not a whole number of milliseconds (digits only) or
+// that takes the command's waits above kMaxPageWaitMs, an unknown answer, or "@ID" before an
+// action that acts on no page or naming a page the command does not open.
+PageCommand parsePageCommand(const std::vector<std::string>& words);
 
 // Message boxes of the page: answered from the queue, else by the frame's prompt; each one is
 // printed with its answer.
@@ -74,18 +87,23 @@ class PageMessageBoxes : public PXKRT02::IPrompt {
     std::deque<int32_t> answers_;
 };
 
-struct PageRun {
+struct PageToOpen {
+    int32_t function = 0;
     com::ObjectPtr page;  // the page object, not yet initialised
-    com::ObjectPtr dtm;   // the instance
     std::string invokeId;
     std::string functionCall;
+};
+
+struct PageRun {
+    std::vector<PageToOpen> pages;  // in the order they open
+    com::ObjectPtr dtm;             // the instance
     ui::Scheduler* loop = nullptr;
     std::shared_ptr<PageMessageBoxes> boxes;
 };
 
-// Opens the page, runs the actions, prints the page and releases it. Returns whether the data
-// set changed (the caller then saves the project). A bad action raises PageUsageError after the
-// page has been released.
+// Opens the pages, runs the actions, prints the pages and releases them, the last opened first.
+// Returns whether the data set changed (the caller then saves the project). A bad action raises
+// PageUsageError, a page that cannot open PageRefused, after the open pages have been released.
 bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out);
 
 }  // namespace host

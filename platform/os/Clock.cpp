@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "platform/com/Calendar.h"
 
@@ -127,7 +128,7 @@ Clock& clock() {
     return c ? *c : system;
 }
 
-void setClock(std::shared_ptr<Clock> c) { installedClock() = std::move(c); }
+std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c) { return std::exchange(installedClock(), std::move(c)); }
 
 Sleeper& sleeper() {
     static SystemSleeper system;

@@ -77,9 +77,10 @@ class VirtualClock : public Clock, public Sleeper {
     int64_t slept_ = 0;
 };
 
-// The clock and sleeper the program uses; nullptr restores the system ones.
+// The clock and sleeper the program uses; nullptr restores the system ones. setClock returns
+// the clock it replaces (nullptr: the system one), so a caller can put it back.
 Clock& clock();
-void setClock(std::shared_ptr<Clock> c);
+std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c);
 Sleeper& sleeper();
 void setSleeper(std::shared_ptr<Sleeper> s);
 

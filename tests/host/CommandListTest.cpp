@@ -23,8 +23,11 @@ TEST(CommandList, TheReadmeListsEveryCommandWithItsArguments) {
 
 TEST(CommandList, TheUsageTextListsEveryCommand) {
     const std::string usage = host::CommandLineFrame::usage();
+    // A long synopsis stands on a line of its own.
     for (const auto& synopsis : host::CommandLineFrame::commandSynopses())
-        EXPECT_NE(usage.find("  " + synopsis + " "), std::string::npos) << synopsis;
+        EXPECT_TRUE(usage.find("\n  " + synopsis + " ") != std::string::npos ||
+                    usage.find("\n  " + synopsis + "\n") != std::string::npos)
+            << synopsis;
 }
 
 }  // namespace

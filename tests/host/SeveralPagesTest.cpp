@@ -1,0 +1,110 @@
+// Several pages of one instance in one page command: the transaction monitor sees the traffic of
+// the page beside it, the archive records the measured values of the page beside it, actions
+// name their page, and a command of one page reads as it always did.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "host/Qdv730Parameters.h"
+#include "platform/fdt/CommunicationDocuments.h"
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+class SeveralPages : public testsupport::OwnLibraryPageCommandFixture {
+  protected:
+    void SetUp() override {
+        OwnLibraryPageCommandFixture::SetUp();
+        const std::string ini = path("lib/Resources/DTM.ini");
+        const std::string text = std::regex_replace(read("lib/Resources/DTM.ini"), std::regex("DTMFeatures=[^\r\n]*"),
+                                                    "DTMFeatures=DTMDeveloper");
+        ASSERT_TRUE(os::writeFile(ini, text));
+    }
+
+    // The printed page of a function, from its heading to the next one.
+    static std::string pageOf(const std::string& out, int function) {
+        const std::string heading = "== function " + std::to_string(function) + " ==\n";
+        const size_t from = out.find(heading);
+        if (from == std::string::npos) return "";
+        const size_t to = out.find("== function ", from + heading.size());
+        return out.substr(from + heading.size(), to == std::string::npos ? to : to - from - heading.size());
+    }
+};
+
+TEST_F(SeveralPages, TheMonitorShowsTheTrafficOfAPageOpenedAfterItWithTheServiceCodeHidden) {
+    deviceImage = "dev.img";
+    environment[host::kServiceCodeVariable] = "SRV-4711X";
+    const Result r =
+        run({"page", "80+20", "click", "chkDisplayAll", "@20", "tab", "TabStrip", "ctlProtect", "@20", "type",
+             "ctlProtect.ctlParameter(0)", "SRV-4711X", "answer", "yes", "@20", "click", "ctlProtect.cmdServiceCode"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    const std::string monitor = pageOf(r.out, 80), online = pageOf(r.out, 20);
+    ASSERT_TRUE(monitor.starts_with("ctl_TR_Monitor\n")) << r.out;
+    ASSERT_TRUE(online.starts_with("ctlOnline\n")) << r.out;
+    const auto [slot, index] = host::qdv730::kServicePassword;
+    const std::string address = "slot=" + std::to_string(slot) + "  index=" + std::to_string(index);
+    EXPECT_TRUE(has(monitor, "WritResp  " + address)) << monitor;
+    EXPECT_TRUE(has(monitor, "ReadResp  " + address + "  errcode=  Bytes=<hidden>")) << monitor;
+    // The code itself shows nowhere: neither in the monitor nor on the page.
+    for (const std::string& secret : {std::string("SRV-4711X"), FDT::toHex({'S', 'R', 'V', '-', '4', '7', '1', '1'})})
+        EXPECT_FALSE(has(r.out, secret)) << secret;
+}
+
+TEST_F(SeveralPages, TheArchiveRecordsTheMeasuredValuesOfThePageBesideItOverAWait) {
+    const Result r = run({"page", "33+31", "wait", "8000"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    const std::string archive = pageOf(r.out, 33);
+    ASSERT_TRUE(archive.starts_with("ctlArchive\n")) << r.out;
+    std::smatch curve;
+    ASSERT_TRUE(std::regex_search(archive, curve, std::regex("curve 0 \"Mass flow\" \\[kg/s\\] on:([^\n]*)\n")))
+        << archive;
+    // Samples as time (days) = value: the stamps follow the command's wait, and the flow moves.
+    std::vector<std::pair<double, double>> samples;
+    const std::string line = curve[1];
+    static const std::regex sample(" ([0-9.]+)=([-0-9.e]+)");
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), sample); it != std::sregex_iterator(); ++it)
+        samples.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+    ASSERT_GE(samples.size(), 3u) << line;
+    EXPECT_NEAR((samples.back().first - samples.front().first) * 86400.0, 8.0, 1e-3) << line;
+    EXPECT_NE(samples.back().second, samples[1].second) << line;
+}
+
+TEST_F(SeveralPages, AnActionOnAPageTheCommandDoesNotOpenIsBadUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"page", "20", "@80", "click", "chkDisplayAll"}, "'@80' names a page this command does not open (20)"},
+        {{"page", "31+33", "wait", "10", "@20", "click", "cmdRead"}, "does not open (31, 33)"},
+        {{"page", "20+20"}, "named twice"},
+        {{"page", "20+"}, "whole number"},
+        {{"page", "20", "@x", "click", "cmdRead"}, "whole number"},
+        {{"page", "20+80", "@80", "wait", "10"}, "goes before click, type or tab"},
+        {{"page", "20+80", "@80"}, "needs an action"},
+    };
+    const std::string project = read("project.qdv");
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, host::kExitUsage) << c.why;
+        EXPECT_TRUE(has(r.err, c.why)) << r.err;
+        EXPECT_EQ(r.out, "") << c.why;
+    }
+    EXPECT_EQ(read("project.qdv"), project);
+}
+
+TEST_F(SeveralPages, APageAloneReadsAsItDoesAndAsTheFirstOfSeveral) {
+    const Result alone = run({"page", "20", "tab", "TabStrip", "ctlProtect"});
+    ASSERT_EQ(alone.status, host::kExitOk) << alone.err;
+    EXPECT_TRUE(alone.out.starts_with("ctlOnline\n")) << alone.out;
+    EXPECT_FALSE(has(alone.out, "== function")) << alone.out;
+    // The same actions with the monitor opened after the page.
+    const Result both = run({"page", "20+80", "@20", "tab", "TabStrip", "ctlProtect"});
+    ASSERT_EQ(both.status, host::kExitOk) << both.err;
+    EXPECT_TRUE(both.out.starts_with("== function 20 ==\nctlOnline\n")) << both.out;
+    EXPECT_EQ(pageOf(both.out, 20), alone.out);
+    EXPECT_TRUE(pageOf(both.out, 80).starts_with("ctl_TR_Monitor\n")) << both.out;
+}
+
+}  // namespace

@@ -192,6 +192,38 @@ TEST_F(ToolPages, MonitorHidesSecretBytesKeepsItsLogOnHostileInputAndCapsIt) {
     EXPECT_FALSE(registered("mon4"));
 }
 
+// An address the monitor cannot read as plain digits might be the secret's: its bytes stay hidden.
+TEST_F(ToolPages, MonitorHidesTheBytesOfEveryOddSpellingOfAnAddress) {
+    auto monitor = open<QDV730DTM::ctl_TR_Monitor>("QDV730DTM.ctl_TR_Monitor", "mon");
+    click(monitor, "chkDisplayReadResponse");
+    auto secret = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(element("PHYS/MANU/SERVICE_PASSWORD"));
+    ASSERT_NE(secret, nullptr);
+    const std::string slot = std::to_string(secret->Slot()), index = std::to_string(secret->index());
+    char hexIndex[16];
+    std::snprintf(hexIndex, sizeof hexIndex, "0x%X", static_cast<unsigned>(secret->index()));
+    struct Case {
+        std::string slot, index;
+        bool hidden;
+    } cases[] = {
+        {slot, index, true},        {"0" + slot, "00" + index, true}, {" " + slot, index, true},
+        {"+" + slot, index, true},  {slot + " ", index, true},        {slot, " " + index, true},
+        {slot, "+" + index, true},  {slot, index + " ", true},        {slot, hexIndex, true},
+        {slot, index + ".0", true}, {slot, "&#9;" + index, true},     {"", index, true},
+        {slot, "-" + index, true},  {slot, index + "e0", true},
+        // A plain address of no secret element shows its bytes.
+        {slot, std::to_string(secret->index() + 1), false},
+    };
+    for (const auto& c : cases) {
+        click(monitor, "cmdClearAll");
+        monitor->DisplayTransactionResponse(
+            R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><ReadResponse><fdt:CommunicationData slot=")" + c.slot +
+            R"(" index=")" + c.index + R"(" data="3132333435"/></ReadResponse></FDT>)");
+        const std::string log = text(*monitor, "txt_TransResps");
+        EXPECT_EQ(has(log, "Bytes=<hidden>"), c.hidden) << "[" << c.slot << "][" << c.index << "] " << log;
+        EXPECT_EQ(has(log, "3132333435"), !c.hidden) << "[" << c.slot << "][" << c.index << "] " << log;
+    }
+}
+
 }  // namespace
 }  // namespace tooltest
 

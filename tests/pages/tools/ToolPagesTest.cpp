@@ -356,6 +356,35 @@ TEST_F(MethodAnalysis, AFileThatCannotBeWrittenEndsTheMethod) {
     EXPECT_EQ(prompt->boxes.back().style, 0);
 }
 
+// A link planted in the library folder is replaced, never written through; an older file's
+// mode does not survive.
+TEST_F(MethodAnalysis, TheFileIsNeverWrittenThroughALinkAndIsOwnerOnly) {
+    std::filesystem::create_directory(folder.path("elsewhere"));
+    ASSERT_TRUE(folder.write("elsewhere/victim", "keep"));
+    const std::string target = folder.path("elsewhere/victim");
+    ::chmod(target.c_str(), 0644);
+    std::filesystem::create_symlink(target, folder.path("Analysis.txt"));
+    auto page = openMethod("ma");
+    for (int i = 0; i < 3; ++i) click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 3);
+    EXPECT_EQ(folder.read("elsewhere/victim"), "keep");
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.path("Analysis.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(folder.read("Analysis.txt").starts_with("Device Name= "));
+    EXPECT_FALSE(std::filesystem::exists(target + ".lock"));
+    click(page, "cmdOk");
+    click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 0);
+
+    ::chmod(folder.path("Analysis.txt").c_str(), 0644);
+    for (int i = 0; i < 3; ++i) click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 3);
+    ASSERT_EQ(::stat(folder.path("Analysis.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(MethodAnalysis, WithoutAWritableLibraryFolderTheFileGoesToTheUsersDataFolder) {
     auto page = openMethod("ma");
     const std::string data = folder.path("data");

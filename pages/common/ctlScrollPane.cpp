@@ -84,9 +84,7 @@ ui::ControlPtr ctlScrollPane::AddControl(const std::string& progId, const std::s
 
 void ctlScrollPane::RemoveControl(const std::string& name) { removeControl(name); }
 
-void ctlScrollPane::InitControl(const com::Variant&) {
-    NavInitControl(controls());
-}
+void ctlScrollPane::InitControl(const com::Variant&) { NavInitControl(controls()); }
 
 std::shared_ptr<com::Collection> ctlScrollPane::FindParameters(const std::string& parTag, const std::string& ctlName) {
     return NavFindParameters(ctlName, parTag, controls());

@@ -170,8 +170,7 @@ FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-void replaceFileAtomically(const std::string& path, std::string_view contents, unsigned newFileMode,
-                           NamedBy namedBy) {
+void replaceFileAtomically(const std::string& path, std::string_view contents, unsigned newFileMode, NamedBy namedBy) {
     const std::string target = writeTarget(path, namedBy);
     struct stat old {};
     // The system's own file starts afresh: a link in its place or an older file's mode is not kept.

@@ -180,8 +180,8 @@ TEST_F(ProfileView, NavigationFindsAndShowsAFieldOfTheHostedBlockPageThroughTheP
     EXPECT_EQ(functions()->ControlPfad(), "");
 
     // A page not in the pane, or another page's name first: nothing.
-    for (const char* other : {"ctlProfilViewDyn.ctlScrollPane.PB.ctlParameter.12",
-                              "ctlOffline.ctlScrollPane.TB.ctlParameter.13"})
+    for (const char* other :
+         {"ctlProfilViewDyn.ctlScrollPane.PB.ctlParameter.12", "ctlOffline.ctlScrollPane.TB.ctlParameter.13"})
         EXPECT_FALSE(view->ShowControl(other, "")) << other;
     functions()->ControlPfad("ctlScrollPane.TB.ctlParameter.13");
     EXPECT_FALSE(pane->ShowControl("", "ctlScrollPane")) << "the pane takes up no pending path";
@@ -189,7 +189,8 @@ TEST_F(ProfileView, NavigationFindsAndShowsAFieldOfTheHostedBlockPageThroughTheP
     functions()->ControlPfad("");
 
     bool keyed = false;
-    for (const auto& p : paths(view->GetDictKeys(""))) keyed = keyed || p.starts_with("ctlProfilViewDyn.ctlScrollPane.TB.");
+    for (const auto& p : paths(view->GetDictKeys("")))
+        keyed = keyed || p.starts_with("ctlProfilViewDyn.ctlScrollPane.TB.");
     EXPECT_TRUE(keyed);
     // The documentation's list names each block kind once, whatever the pane holds.
     auto fresh = std::dynamic_pointer_cast<ctlProfilViewDyn>(ui::ControlFactory::create("QDV730DTM.ctlProfilViewDyn"));

@@ -207,11 +207,20 @@ TEST_F(ToolPages, MonitorHidesTheBytesOfEveryOddSpellingOfAnAddress) {
         std::string slot, index;
         bool hidden;
     } cases[] = {
-        {slot, index, true},        {"0" + slot, "00" + index, true}, {" " + slot, index, true},
-        {"+" + slot, index, true},  {slot + " ", index, true},        {slot, " " + index, true},
-        {slot, "+" + index, true},  {slot, index + " ", true},        {slot, hexIndex, true},
-        {slot, index + ".0", true}, {slot, "&#9;" + index, true},     {"", index, true},
-        {slot, "-" + index, true},  {slot, index + "e0", true},
+        {slot, index, true},
+        {"0" + slot, "00" + index, true},
+        {" " + slot, index, true},
+        {"+" + slot, index, true},
+        {slot + " ", index, true},
+        {slot, " " + index, true},
+        {slot, "+" + index, true},
+        {slot, index + " ", true},
+        {slot, hexIndex, true},
+        {slot, index + ".0", true},
+        {slot, "&#9;" + index, true},
+        {"", index, true},
+        {slot, "-" + index, true},
+        {slot, index + "e0", true},
         // A plain address of no secret element shows its bytes.
         {slot, std::to_string(secret->index() + 1), false},
     };

@@ -15,15 +15,14 @@ struct GuiFunction {
     int32_t documentationFlag;  // 0: the page is not documented
 };
 
-// The configuration pages document the fields they show, each under a flag of its own.
+// The parameter and measurement pages document the fields they show; the bus address, channel
+// assignment, profile view and tool pages document nothing.
 inline constexpr GuiFunction kGuiFunctions[] = {
-    {10, "ctlOffline", 0x2000000},       {20, "ctlOnline", 0x8000000},
-    {31, "ctlMeasure", 0x800000},        {32, "ctlMeasOutputs", 0x800000},
-    {33, "ctlArchive", 0x800000},        {34, "ctlAlarm", 0x800000},
-    {40, "ctlSimulation", 0x200000},     {50, "ctlDiagnosis", 0x100000},
-    {60, "ctlAddress", 0x40000},         {65, "ctlChannelAssign", 0x400000},
-    {70, "ctlProfilViewDyn", 0x1000000}, {80, "ctl_TR_Monitor", 0},
-    {90, "ctlMethodAnalysis", 0},        {110, "ctlAbout", 0},
+    {10, "ctlOffline", 0x2000000},    {20, "ctlOnline", 0x8000000},   {31, "ctlMeasure", 0x800000},
+    {32, "ctlMeasOutputs", 0x800000}, {33, "ctlArchive", 0x800000},   {34, "ctlAlarm", 0x800000},
+    {40, "ctlSimulation", 0x200000},  {50, "ctlDiagnosis", 0x100000}, {60, "ctlAddress", 0},
+    {65, "ctlChannelAssign", 0},      {70, "ctlProfilViewDyn", 0},    {80, "ctl_TR_Monitor", 0},
+    {90, "ctlMethodAnalysis", 0},     {110, "ctlAbout", 0},
 };
 
 // The one function InvokeFunctionRequest carries out.

@@ -32,7 +32,7 @@ inline constexpr int kExitUsage = 2;
 // The system tag of the one instance a project of this frame holds.
 inline constexpr const char* kProjectSystemTag = "QDV730";
 // The functions whose pages make up the device's documentation, in the order they are merged.
-inline constexpr int32_t kDocumentedFunctions[] = {10, 20, 31, 32, 33, 34, 40, 50, 60, 65, 70};
+inline constexpr int32_t kDocumentedFunctions[] = {10, 20, 31, 32, 33, 34, 40, 50};
 // Environment variables that hand the simulated device its service code and supervisor
 // password; without them the device accepts neither.
 inline constexpr const char* kServiceCodeVariable = "QDV_SIM_SERVICE_CODE";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pages/common/Navigation.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/ui/ControlFactory.h"
@@ -82,6 +83,27 @@ ui::ControlPtr ctlScrollPane::AddControl(const std::string& progId, const std::s
 }
 
 void ctlScrollPane::RemoveControl(const std::string& name) { removeControl(name); }
+
+void ctlScrollPane::InitControl(const com::Variant&) { NavInitControl(controls()); }
+
+std::shared_ptr<com::Collection> ctlScrollPane::FindParameters(const std::string& parTag, const std::string& ctlName) {
+    return NavFindParameters(ctlName, parTag, controls());
+}
+
+std::shared_ptr<com::Collection> ctlScrollPane::GetDictKeys(const std::string& ctlName) {
+    return NavGetDictKeys(ctlName, className() + "_", controls());
+}
+
+bool ctlScrollPane::ShowControl(const std::string& controlPfad, const std::string& ctlName) {
+    std::string path = controlPfad;
+    if (!NavIsOwnPfad(nullptr, ctlName, path)) return false;
+    ui::ControlPtr found;
+    return NavShowControl(path, controls(), found);
+}
+
+std::shared_ptr<com::Collection> ctlScrollPane::GetParameters(const std::string&) {
+    return NavGetParameters(controls());
+}
 
 void ctlScrollPane::onResize() {
     const int32_t dW = roundEven(width() - rememberedWidth_);

@@ -7,18 +7,21 @@
 // vertical position shown at the pane's top edge; the control is shown Top - origin below that
 // edge (screenTop). Changing the origin alone moves nothing on the screen: it re-expresses every
 // hosted control's Top.
+//
+// Navigation passes through the pane to the pages it hosts, under the name its host knows it by.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/IPrivateNavigation.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/UserControl.h"
 
 namespace QDV730DTM {
 
-class ctlScrollPane : public ui::UserControl {
+class ctlScrollPane : public ui::UserControl, public IPrivateNavigation {
   public:
     ctlScrollPane();
 
@@ -41,6 +44,13 @@ class ctlScrollPane : public ui::UserControl {
     ui::ControlPtr AddControl(const std::string& progId, const std::string& name);
     void RemoveControl(const std::string& name);
     void UpdateScrollRange();
+
+    void InitControl(const com::Variant& data) override;
+    std::shared_ptr<com::Collection> FindParameters(const std::string& parTag, const std::string& ctlName) override;
+    std::shared_ptr<com::Collection> GetDictKeys(const std::string& ctlName) override;
+    // The pane has no DTM context: an empty path never takes up a pending one.
+    bool ShowControl(const std::string& controlPfad, const std::string& ctlName) override;
+    std::shared_ptr<com::Collection> GetParameters(const std::string& ctlName) override;
 
     // The hosted controls: the pane's own controls but its scroll bar.
     std::vector<ui::ControlPtr> hostedControls() const;

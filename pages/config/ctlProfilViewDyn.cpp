@@ -87,8 +87,12 @@ void ctlProfilViewDyn::InitControl(const com::Variant& data) {
     NavigationPage::InitControl(data);
 }
 
-std::shared_ptr<com::Collection> ctlProfilViewDyn::GetParameters(const std::string& ctlName) {
-    auto result = NavigationPage::GetParameters(ctlName);
+std::shared_ptr<com::Collection> ctlProfilViewDyn::GetParameters(const std::string&) {
+    // Each block kind once, whatever the pane holds now: the pane's pages are left to the listing.
+    ControlList own;
+    for (const auto& c : controls())
+        if (c.get() != &pane()) own.push_back(c);
+    auto result = NavGetParameters(own);
     if (listedPages_.empty())
         for (const auto& kind : kBlockKinds) listedPages_.push_back(ui::ControlFactory::create(blockProgId(kind.page)));
     for (const auto& page : listedPages_)

@@ -24,7 +24,8 @@ class ctlProfilViewDyn : public NavigationPage {
 
     void InitControl(const com::Variant& data) override;
     // The view's own fields and those of every block page it can show, so that the view's
-    // documentation lists the whole profile.
+    // documentation lists the whole profile. The other navigation members reach the block page
+    // in the pane through the pane.
     std::shared_ptr<com::Collection> GetParameters(const std::string& ctlName) override;
 
     void TabStrip_Update(const std::string& strTabs) { tabs_->TabStrip_Update(strTabs); }

@@ -40,6 +40,12 @@ std::string addressFields(const xml::Node& response, const xml::Node& data) {
     return "  slot=" + attrOr(response, "slot", data, "slot") + "  index=" + attrOr(response, "index", data, "index");
 }
 
+// Only an address written as plain decimal digits can be told apart from a secret one; any
+// other spelling (" 0", "+0", "0x48", "72.0", none at all) might name one.
+bool plainDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 std::string errorCode(const xml::Node& response) {
     return attrOr(response, "errorCode", child(response, "CommunicationError"), "errorData");
 }
@@ -67,9 +73,12 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
             const xml::Node data = child(n, "CommunicationData");
             std::string line = "ReadResp" + addressFields(n, data) + "  errcode=" + errorCode(n) + "  Bytes=";
             // The bytes belong to the data part's address, which the line may not show: either
-            // address being secret hides them.
-            const bool hidden = secret && (secret(attrOr(n, "slot", data, "slot"), attrOr(n, "index", data, "index")) ||
-                                           secret(attr(data, "slot"), attr(data, "index")));
+            // address being secret, or not readable as one, hides them.
+            const auto unsafe = [&](const std::string& slot, const std::string& index) {
+                return !plainDigits(slot) || !plainDigits(index) || (secret && secret(slot, index));
+            };
+            const bool hidden = unsafe(attrOr(n, "slot", data, "slot"), attrOr(n, "index", data, "index")) ||
+                                (data && unsafe(attr(data, "slot"), attr(data, "index")));
             if (hidden)
                 line += "<hidden>";
             else

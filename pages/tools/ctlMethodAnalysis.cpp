@@ -322,8 +322,8 @@ std::string ctlMethodAnalysis::WriteAnalysisFile() {
 
     const std::string path = AnalysisFilePath();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    com::FileLock lock(path);
-    com::replaceFileAtomically(path, out, 0600);
+    com::FileLock lock(path, com::FileLock::kDefaultWaitMs, com::NamedBy::System);
+    com::replaceFileAtomically(path, out, 0600, com::NamedBy::System);
     return header;
 }
 

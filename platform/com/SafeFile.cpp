@@ -94,6 +94,20 @@ void removeLeftovers(const std::string& target) {
     }
 }
 
+// The file a write of path lands on, checked to be a regular file or none. A name the system
+// picked is taken as it stands: a link there is no file of ours and gets replaced.
+std::string writeTarget(const std::string& path, NamedBy namedBy) {
+    if (namedBy == NamedBy::User) {
+        std::string target = resolveLinks(path);
+        requireRegularOrMissing(target);
+        return target;
+    }
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
+        fail(path + " is not a regular file");
+    return path;
+}
+
 }  // namespace
 
 std::string resolveLinks(const std::string& path) {
@@ -115,9 +129,8 @@ void requireRegularOrMissing(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) fail(path + " is not a regular file");
 }
 
-FileLock::FileLock(const std::string& path, int64_t waitMs) {
-    const std::string target = resolveLinks(path);
-    requireRegularOrMissing(target);
+FileLock::FileLock(const std::string& path, int64_t waitMs, NamedBy namedBy) {
+    const std::string target = writeTarget(path, namedBy);
     const std::string lockPath = target + ".lock";
     fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     // Another user's lock file, or a folder we may only read: the lock still works read-only.
@@ -157,11 +170,13 @@ FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
-void replaceFileAtomically(const std::string& path, std::string_view contents, unsigned newFileMode) {
-    const std::string target = resolveLinks(path);
+void replaceFileAtomically(const std::string& path, std::string_view contents, unsigned newFileMode, NamedBy namedBy) {
+    const std::string target = writeTarget(path, namedBy);
     struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
+    // The system's own file starts afresh: a link in its place or an older file's mode is not kept.
+    const bool existed = namedBy == NamedBy::User && ::stat(target.c_str(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode)) fail(path + " is not a regular file");
+    if (namedBy == NamedBy::System) newFileMode &= 0700;
 
     Fd temp;
     std::string tempPath;

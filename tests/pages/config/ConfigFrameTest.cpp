@@ -50,20 +50,14 @@ TEST_F(ConfigFrame, ChannelAssignmentStoresAndProfileViewSwitchesBlocks) {
     EXPECT_TRUE(has(r.out, "tag=FUNC/%d/TOT/CHANNEL"));
 }
 
-TEST_F(ConfigFrame, DocumentationOfEachConfigurationFunctionListsItsFields) {
-    struct Case {
-        const char* id;
-        std::vector<std::string> names;
-    };
-    const Case cases[] = {
-        {"60", {"~/Address", "~/NewAddress"}},
-        {"65", {"SlaveBusParamSet_FB1", "SlaveBusParamSet_FB8", "SlaveBusParamSet_WholeString"}},
-        {"70", {"PHYS/TAG_DESC", "TRANS/1/FlowCori/MASS_FLOW_UNITS", "FUNC/3/AI/CHANNEL", "FUNC/4/TOT/TOTAL/Value"}},
-    };
-    for (const Case& c : cases) {
-        const Result r = run({"doc", c.id});
-        ASSERT_EQ(r.status, host::kExitOk) << r.err;
-        for (const auto& name : c.names) EXPECT_TRUE(has(r.out, "name=\"" + name + "\"")) << c.id << " " << name;
+// The bus address, channel assignment and profile view carry no documentation flag: their
+// documents list no field, though their pages show many.
+TEST_F(ConfigFrame, TheConfigurationFunctionsDocumentNothing) {
+    for (const char* id : {"60", "65", "70"}) {
+        const Result r = run({"doc", id});
+        ASSERT_EQ(r.status, host::kExitOk) << id << ": " << r.err;
+        EXPECT_TRUE(has(r.out, "DtmDocumentation")) << id << ": " << r.out.substr(0, 300);
+        EXPECT_FALSE(has(r.out, "DocumentVariable ")) << id << ": " << r.out.substr(0, 600);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/clsDataElement.h"
+#include "dtm/clsFunctionMan.h"
+#include "pages/common/clsSearchItem.h"
 #include "pages/common/ctlScrollPane.h"
 #include "pages/config/ProfileBlockPage.h"
 #include "pages/config/ctlProfilPhysicalBlock.h"
@@ -42,6 +44,9 @@ class ProfileView : public ConfigPageFixture {
         return e ? e->Name() : "";
     }
     ui::TabStrip& strip(const ctlProfilViewDyn& view) const { return *view.get<ui::TabStrip>("TabStrip"); }
+    std::shared_ptr<QDV730DTM::clsFunctionMan> functions() const {
+        return std::dynamic_pointer_cast<QDV730DTM::clsFunctionMan>(ctx->Functions());
+    }
     std::shared_ptr<ctlScrollPane> pane;
 };
 
@@ -140,6 +145,56 @@ TEST_F(ProfileView, ReleaseKeepsThePageInThePaneAndASecondInitShowsItLive) {
     EXPECT_TRUE(registered("G.ctlProfilFunctionBlockAI2$"));
     EXPECT_EQ(firstRowElement(*ai), "FUNC/2/AI/BlockIndex");
     EXPECT_TRUE(ai->visible());
+    ASSERT_TRUE(view->PrepareToRelease());
+}
+
+// Navigation reaches the block page in the pane through the pane, under the path a search gives.
+TEST_F(ProfileView, NavigationFindsAndShowsAFieldOfTheHostedBlockPageThroughThePane) {
+    auto view = openView();
+    ASSERT_NE(view, nullptr);
+    const auto paths = [](const std::shared_ptr<com::Collection>& items) {
+        std::vector<std::string> out;
+        for (const com::Variant& v : *items) out.push_back(v.toObject<QDV730DTM::clsSearchItem>()->Pfad);
+        return out;
+    };
+    EXPECT_EQ(paths(view->FindParameters("PHYS/TAG_DESC", "")),
+              std::vector<std::string>{"ctlProfilViewDyn.ctlScrollPane.PB.ctlParameter.12"});
+
+    ASSERT_TRUE(driver->selectTab("TabStrip", "ctlProfilTBFlowCoriolis"));
+    const std::string path = "ctlProfilViewDyn.ctlScrollPane.TB.ctlParameter.13";
+    EXPECT_EQ(paths(view->FindParameters("TRANS/%d/FlowCori/TAG_DESC", "")), std::vector<std::string>{path});
+    EXPECT_EQ(view->FindParameters("PHYS/TAG_DESC", "")->Count(), 0) << "only the hosted page answers";
+    const auto tagDesc = hosted(*view)->find("ctlParameter", int16_t(13));
+    ASSERT_NE(tagDesc, nullptr);
+
+    EXPECT_TRUE(view->ShowControl(path, ""));
+    EXPECT_EQ(ui::Control::focused(), tagDesc.get());
+    EXPECT_EQ(pane->scrollBar()->value(), 5640);
+
+    // A path the function manager holds for the page is taken up once the page shows.
+    pane->ScrollValue(0);
+    hosted(*view)->find("ctlParameter", int16_t(0))->setFocus();
+    functions()->ControlPfad(path);
+    EXPECT_TRUE(view->ShowControl("", ""));
+    EXPECT_EQ(ui::Control::focused(), tagDesc.get());
+    EXPECT_EQ(functions()->ControlPfad(), "");
+
+    // A page not in the pane, or another page's name first: nothing.
+    for (const char* other :
+         {"ctlProfilViewDyn.ctlScrollPane.PB.ctlParameter.12", "ctlOffline.ctlScrollPane.TB.ctlParameter.13"})
+        EXPECT_FALSE(view->ShowControl(other, "")) << other;
+    functions()->ControlPfad("ctlScrollPane.TB.ctlParameter.13");
+    EXPECT_FALSE(pane->ShowControl("", "ctlScrollPane")) << "the pane takes up no pending path";
+    EXPECT_EQ(functions()->ControlPfad(), "ctlScrollPane.TB.ctlParameter.13");
+    functions()->ControlPfad("");
+
+    bool keyed = false;
+    for (const auto& p : paths(view->GetDictKeys("")))
+        keyed = keyed || p.starts_with("ctlProfilViewDyn.ctlScrollPane.TB.");
+    EXPECT_TRUE(keyed);
+    // The documentation's list names each block kind once, whatever the pane holds.
+    auto fresh = std::dynamic_pointer_cast<ctlProfilViewDyn>(ui::ControlFactory::create("QDV730DTM.ctlProfilViewDyn"));
+    EXPECT_EQ(view->GetParameters("")->Count(), fresh->GetParameters("")->Count());
     ASSERT_TRUE(view->PrepareToRelease());
 }
 

@@ -60,6 +60,12 @@ TEST_F(ToolFrameCommand, TheDeviceDocumentationListsTheFieldsOfEveryDocumentedPa
     const Result whole = run({"doc"});
     ASSERT_EQ(whole.status, host::kExitOk) << whole.err;
     const auto all = names(whole.out);
+    // The frame merges exactly the functions that carry a flag.
+    std::vector<int32_t> flagged;
+    for (const auto& f : QDV730DTM::kGuiFunctions)
+        if (f.documentationFlag != 0) flagged.push_back(f.id);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(host::kDocumentedFunctions), std::end(host::kDocumentedFunctions)),
+              flagged);
     for (const auto& f : QDV730DTM::kGuiFunctions) {
         if (f.documentationFlag == 0) continue;
         const Result page = run({"doc", std::to_string(f.id)});

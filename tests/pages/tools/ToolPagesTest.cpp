@@ -194,6 +194,47 @@ TEST_F(ToolPages, MonitorHidesSecretBytesKeepsItsLogOnHostileInputAndCapsIt) {
     EXPECT_FALSE(registered("mon4"));
 }
 
+// An address the monitor cannot read as plain digits might be the secret's: its bytes stay hidden.
+TEST_F(ToolPages, MonitorHidesTheBytesOfEveryOddSpellingOfAnAddress) {
+    auto monitor = open<QDV730DTM::ctl_TR_Monitor>("QDV730DTM.ctl_TR_Monitor", "mon");
+    click(monitor, "chkDisplayReadResponse");
+    auto secret = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(element("PHYS/MANU/SERVICE_PASSWORD"));
+    ASSERT_NE(secret, nullptr);
+    const std::string slot = std::to_string(secret->Slot()), index = std::to_string(secret->index());
+    char hexIndex[16];
+    std::snprintf(hexIndex, sizeof hexIndex, "0x%X", static_cast<unsigned>(secret->index()));
+    struct Case {
+        std::string slot, index;
+        bool hidden;
+    } cases[] = {
+        {slot, index, true},
+        {"0" + slot, "00" + index, true},
+        {" " + slot, index, true},
+        {"+" + slot, index, true},
+        {slot + " ", index, true},
+        {slot, " " + index, true},
+        {slot, "+" + index, true},
+        {slot, index + " ", true},
+        {slot, hexIndex, true},
+        {slot, index + ".0", true},
+        {slot, "&#9;" + index, true},
+        {"", index, true},
+        {slot, "-" + index, true},
+        {slot, index + "e0", true},
+        // A plain address of no secret element shows its bytes.
+        {slot, std::to_string(secret->index() + 1), false},
+    };
+    for (const auto& c : cases) {
+        click(monitor, "cmdClearAll");
+        monitor->DisplayTransactionResponse(
+            R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><ReadResponse><fdt:CommunicationData slot=")" + c.slot +
+            R"(" index=")" + c.index + R"(" data="3132333435"/></ReadResponse></FDT>)");
+        const std::string log = text(*monitor, "txt_TransResps");
+        EXPECT_EQ(has(log, "Bytes=<hidden>"), c.hidden) << "[" << c.slot << "][" << c.index << "] " << log;
+        EXPECT_EQ(has(log, "3132333435"), !c.hidden) << "[" << c.slot << "][" << c.index << "] " << log;
+    }
+}
+
 }  // namespace
 }  // namespace tooltest
 
@@ -324,6 +365,35 @@ TEST_F(MethodAnalysis, AFileThatCannotBeWrittenEndsTheMethod) {
     EXPECT_FALSE(locked());
     EXPECT_TRUE(has(lastBox(), "could not be written")) << lastBox();
     EXPECT_EQ(prompt->boxes.back().style, 0);
+}
+
+// A link planted in the library folder is replaced, never written through; an older file's
+// mode does not survive.
+TEST_F(MethodAnalysis, TheFileIsNeverWrittenThroughALinkAndIsOwnerOnly) {
+    std::filesystem::create_directory(folder.path("elsewhere"));
+    ASSERT_TRUE(folder.write("elsewhere/victim", "keep"));
+    const std::string target = folder.path("elsewhere/victim");
+    ::chmod(target.c_str(), 0644);
+    std::filesystem::create_symlink(target, folder.path("Analysis.txt"));
+    auto page = openMethod("ma");
+    for (int i = 0; i < 3; ++i) click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 3);
+    EXPECT_EQ(folder.read("elsewhere/victim"), "keep");
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.path("Analysis.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(folder.read("Analysis.txt").starts_with("Device Name= "));
+    EXPECT_FALSE(std::filesystem::exists(target + ".lock"));
+    click(page, "cmdOk");
+    click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 0);
+
+    ::chmod(folder.path("Analysis.txt").c_str(), 0644);
+    for (int i = 0; i < 3; ++i) click(page, "cmdOk");
+    EXPECT_EQ(page->MethodState(), 3);
+    ASSERT_EQ(::stat(folder.path("Analysis.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(MethodAnalysis, WithoutAWritableLibraryFolderTheFileGoesToTheUsersDataFolder) {

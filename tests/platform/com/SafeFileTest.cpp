@@ -89,6 +89,37 @@ TEST(SafeFile, ALinkIsFollowedAndItsTargetReplaced) {
     EXPECT_TRUE(has(raised([&] { com::replaceFileAtomically(dir.file("loop"), "x"); }), "symbolic links"));
 }
 
+// A file the system names itself is never reached through a link and is owner-only.
+TEST(SafeFile, AFileTheSystemNamesReplacesALinkInItsPlaceAndIsOwnerOnly) {
+    TempDir dir;
+    fs::create_directory(dir.file("elsewhere"));
+    const std::string target = dir.write("elsewhere/victim", "keep");
+    ::chmod(target.c_str(), 0644);
+    fs::create_symlink("elsewhere/victim", dir.file("own"));
+    fs::create_symlink("elsewhere/later", dir.file("dangling"));
+    for (const char* name : {"own", "dangling"}) {
+        com::FileLock lock(dir.file(name), 0, com::NamedBy::System);
+        com::replaceFileAtomically(dir.file(name), "ours", 0600, com::NamedBy::System);
+        EXPECT_FALSE(fs::is_symlink(dir.file(name))) << name;
+        EXPECT_EQ(os::readFile(dir.file(name)), "ours") << name;
+        EXPECT_EQ(modeOf(dir.file(name)), 0600u) << name;
+    }
+    EXPECT_EQ(os::readFile(target), "keep");
+    EXPECT_EQ(modeOf(target), 0644u);
+    EXPECT_EQ(strays(dir, {"own", "own.lock", "dangling", "dangling.lock", "elsewhere"}), std::vector<std::string>{});
+    for (const char* left : {"elsewhere/victim.lock", "elsewhere/later", "elsewhere/later.lock"})
+        EXPECT_FALSE(fs::exists(dir.file(left))) << left;
+
+    // An older file's mode is not kept; what is not a file stays refused.
+    const std::string old = dir.write("old", "x");
+    ::chmod(old.c_str(), 0644);
+    com::replaceFileAtomically(old, "y", 0600, com::NamedBy::System);
+    EXPECT_EQ(modeOf(old), 0600u);
+    fs::create_directory(dir.file("folder"));
+    EXPECT_TRUE(has(raised([&] { com::replaceFileAtomically(dir.file("folder"), "x", 0600, com::NamedBy::System); }),
+                    "is not a regular file"));
+}
+
 TEST(SafeFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);

@@ -5,7 +5,7 @@
 
 #include "platform/com/Error.h"
 #include "platform/os/Files.h"
-#include "platform/os/SafeFile.h"
+#include "platform/com/SafeFile.h"
 
 namespace host {
 
@@ -122,7 +122,7 @@ std::map<std::string, ProjectStore::Instance> ProjectStore::parse(const std::str
 }
 
 void ProjectStore::load() {
-    os::requireRegularOrMissing(path_);
+    com::requireRegularOrMissing(path_);
     if (!os::fileExists(path_)) {
         instances_.clear();
         return;
@@ -135,7 +135,7 @@ void ProjectStore::load() {
 
 void ProjectStore::save() const {
     try {
-        os::replaceFileAtomically(path_, serialize(instances_));
+        com::replaceFileAtomically(path_, serialize(instances_));
     } catch (const com::Error& e) {
         throw com::Error(com::err::PathFileAccess, kSource,
                          "The project file cannot be written: " + e.description());

@@ -9,18 +9,20 @@
 // then the connection ends with OnAbort under the invoke id of its connect request.
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "host/BusLog.h"
 #include "host/SimulatedDevice.h"
+#include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IFdtCommunication.h"
 #include "platform/fdt/IFdtCommunicationEvents.h"
 #include "platform/ui/Scheduler.h"
 
 namespace host {
 
-class FrameCommunication : public FDT::IFdtCommunication {
+class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
   public:
     // scheduler: the loop that delivers the responses; nullptr takes the current loop.
     explicit FrameCommunication(std::shared_ptr<SimulatedDevice> device, ui::Scheduler* scheduler = nullptr);
@@ -48,6 +50,8 @@ class FrameCommunication : public FDT::IFdtCommunication {
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& invokeId) override;
     std::string GetSupportedProtocols() override;
+    std::optional<int> DeviceBusAddress() override { return device_->busAddress(); }
+    std::optional<FDT::ConnectedIdentity> ConnectedDevice(const std::string& communicationReference) override;
 
   private:
     struct Link;
@@ -61,9 +65,10 @@ class FrameCommunication : public FDT::IFdtCommunication {
     std::shared_ptr<SimulatedDevice> device_;
     ui::Scheduler* scheduler_;
     std::shared_ptr<BusLog> log_;
-    std::map<std::string, LinkPtr> links_;
-    Record record_;  // by communication reference
-    int nextReference_ = 1;
+    std::map<std::string, LinkPtr> links_;  // by communication reference
+    std::map<std::string, FDT::ConnectedIdentity> identities_;
+    Record record_;
+    uint64_t nextReference_ = 1;
 };
 
 }  // namespace host

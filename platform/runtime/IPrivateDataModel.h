@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/com/Object.h"
@@ -37,6 +38,10 @@ struct IPrivateDataModel : virtual com::Object {
     virtual bool ReadTransactionResponse(const IDTMContextPtr& context,
                                          const std::shared_ptr<ITransaction>& response, bool isWrite,
                                          const IPrivateDataElementPtr& element) = 0;
+
+    // The device's bus address as the DTM holds it, for the connect request; nullopt when it
+    // holds none (the runtime then takes the default address).
+    virtual std::optional<int> BusAddress(const IDTMContextPtr&) const { return std::nullopt; }
 };
 
 }  // namespace PXKRT02

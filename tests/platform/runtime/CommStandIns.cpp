@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/runtime/IParameters.h"
-#include "platform/xml/Node.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 namespace commstandins {
 
@@ -21,37 +21,33 @@ std::string hex(const std::vector<uint8_t>& data) {
     return s;
 }
 
-std::vector<uint8_t> unhex(const std::string& text) {
-    std::vector<uint8_t> data;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        data.push_back(uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
-    return data;
-}
+constexpr const char* kReference = "00000000-0000-4000-8000-000000000007";
 
-constexpr const char* kHead = "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
-
-// The request's element and its CommunicationData, parsed the way a frame would.
+// The request as the frame reads it.
 struct Request {
     std::string kind, reference;
     int slot = -1, index = -1;
     std::vector<uint8_t> data;
+    std::optional<int> busAddress;
 };
 
 std::optional<Request> parse(const std::string& text) {
-    xml::Document doc;
-    if (!xml::loadText(doc, text)) return std::nullopt;
-    xml::Node root = doc.document_element();
-    if (std::string(root.name()) != "FDT") return std::nullopt;
-    xml::Node node = root.first_child();
-    Request r;
-    r.kind = node.name();
-    r.reference = xml::attribute(node, "communicationReference").value_or("");
-    if (xml::Node d = xml::selectFirst(node, "fdt:CommunicationData")) {
-        r.slot = std::stoi(*xml::attribute(d, "slot"));
-        r.index = std::stoi(*xml::attribute(d, "index"));
-        r.data = unhex(xml::attribute(d, "data").value_or(""));
-    }
-    return r;
+    auto doc = FDT::tryParseCommunicationDocument(text);
+    if (!doc) return std::nullopt;
+    return Request{FDT::elementName(doc->kind), doc->communicationReference, doc->slot, doc->index, doc->data,
+                   doc->busAddress};
+}
+
+std::string document(FDT::CommunicationDocument d) {
+    if (d.kind != FDT::DocumentKind::CommunicationError) d.communicationReference = kReference;
+    return FDT::toXml(d);
+}
+
+FDT::CommunicationDocument failure(const char* what) {
+    FDT::CommunicationDocument d;
+    d.kind = FDT::DocumentKind::CommunicationError;
+    d.error = FDT::CommunicationError{what, "tag", {}, ""};
+    return d;
 }
 
 }  // namespace
@@ -117,73 +113,85 @@ void Frame::release() {
 
 bool Frame::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback, const std::string&,
                            const std::string& invokeId, const std::string& request) {
+    requests.push_back(request);
     auto r = parse(request);
     if (!callback || !r || r->kind != "ConnectRequest") return false;
     log.push_back("connect");
     ++connects;
     callback_ = callback;
     connectInvokeId_ = invokeId;
-    std::string doc = std::string(kHead);
+    std::string doc;
     if (refuseConnect) {
-        doc +=
-            "<ConnectResponse><fdt:CommunicationError reason=\"connectionRefused\"/></ConnectResponse></FDT>";
+        doc = document(failure(FDT::kErrorConnectionRefused));
     } else {
         connected_ = true;
-        doc += "<ConnectResponse communicationReference=\"7\" manufacturerId=\"" + manufacturerId +
-               "\" deviceType=\"" + deviceType + "\"/></FDT>";
+        FDT::CommunicationDocument d;
+        d.kind = FDT::DocumentKind::ConnectResponse;
+        d.busAddress = r->busAddress;
+        doc = document(d);
     }
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, doc); });
     return true;
 }
 
 bool Frame::DisconnectRequest(const std::string& invokeId, const std::string& request) {
+    requests.push_back(request);
     auto r = parse(request);
-    if (!r || r->kind != "DisconnectRequest" || !connected_ || r->reference != "7") return false;
+    if (!r || r->kind != "DisconnectRequest" || !connected_ || r->reference != kReference) return false;
     log.push_back("disconnect");
     connected_ = false;
-    std::string doc = std::string(kHead) + "<DisconnectResponse communicationReference=\"7\"/></FDT>";
+    FDT::CommunicationDocument d;
+    d.kind = FDT::DocumentKind::DisconnectResponse;
+    d.busAddress = 126;
+    std::string doc = document(d);
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnDisconnectResponse(invokeId, doc); });
     return true;
 }
 
 bool Frame::TransactionRequest(const std::string& invokeId, const std::string& request) {
+    requests.push_back(request);
     auto r = parse(request);
-    if (!r || !connected_ || r->reference != "7") return false;
+    if (!r || !connected_ || r->reference != kReference) return false;
     const bool write = r->kind == "WriteRequest";
     if (!write && r->kind != "ReadRequest") return false;
     const Address at{r->slot, r->index};
     log.push_back((write ? "write " : "read ") + std::to_string(at.first) + "/" + std::to_string(at.second) +
                   (write ? " " + hex(r->data) : ""));
 
-    const std::string element = write ? "WriteResponse" : "ReadResponse";
-    const std::string data = "<fdt:CommunicationData slot=\"" + std::to_string(at.first) + "\" index=\"" +
-                             std::to_string(at.second) + "\"";
+    FDT::CommunicationDocument response;
+    response.kind = write ? FDT::DocumentKind::WriteResponse : FDT::DocumentKind::ReadResponse;
+    response.slot = at.first;
+    response.index = at.second;
     std::string doc;
     bool lost = loseAtTransaction && ++transactions_ >= *loseAtTransaction;
     if (!loseAtTransaction) ++transactions_;
     if (lost) {
-        doc = std::string(kHead) + "<" + element + " communicationReference=\"7\">" + data +
-              "/><fdt:CommunicationError reason=\"deviceLost\"/></" + element + "></FDT>";
+        doc = document(failure(FDT::kErrorDeviceLost));
         connected_ = false;
     } else if (auto it = answers.find(at); it != answers.end()) {
         doc = it->second;
     } else if (int& n = busy[at]; n > 0) {
         --n;
-        doc = std::string(kHead) + "<" + element + ">" + data +
-              "/><fdt:CommunicationError errorData=\"80C200\" reason=\"dpv1Error\"/></" + element + "></FDT>";
+        response.errorCode = {0x80, 0xC2, 0x00};
+        doc = document(response);
     } else if (auto err = errors.find(at); err != errors.end()) {
-        doc = std::string(kHead) + "<" + element + ">" + data + "/><fdt:CommunicationError errorData=\"80" +
-              hex({err->second}) + "00\" reason=\"dpv1Error\"/></" + element + "></FDT>";
+        response.errorCode = {0x80, err->second, 0x00};
+        doc = document(response);
     } else if (write) {
         memory[at] = r->data;
-        doc = std::string(kHead) + "<" + element + ">" + data + "/></" + element + "></FDT>";
+        doc = document(response);
     } else {
-        doc = std::string(kHead) + "<" + element + ">" + data + " data=\"" + hex(memory[at]) + "\"/></" +
-              element + "></FDT>";
+        response.data = memory[at];
+        doc = document(response);
     }
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnTransactionResponse(invokeId, doc); });
     if (lost) answer([id = connectInvokeId_](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
     return true;
+}
+
+std::optional<FDT::ConnectedIdentity> Frame::ConnectedDevice(const std::string& reference) {
+    if (!connected_ || reference != kReference) return std::nullopt;
+    return FDT::ConnectedIdentity{manufacturerId, deviceType};
 }
 
 bool Frame::Abort(const std::string& invokeId) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/fdt/IFdtCommunication.h"
 #include "platform/fdt/IFdtCommunicationEvents.h"
@@ -57,7 +58,7 @@ class CodecModel : public standins::Model {
 };
 
 // The frame's communication to a scripted device. Every answer is posted to the current loop.
-class Frame : public FDT::IFdtCommunication {
+class Frame : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
   public:
     std::string typeName() const override { return "Frame"; }
     bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
@@ -67,6 +68,8 @@ class Frame : public FDT::IFdtCommunication {
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& invokeId) override;
     std::string GetSupportedProtocols() override { return ""; }
+    std::optional<int> DeviceBusAddress() override { return std::nullopt; }
+    std::optional<FDT::ConnectedIdentity> ConnectedDevice(const std::string& reference) override;
 
     // The device.
     std::map<Address, std::vector<uint8_t>> memory;
@@ -80,6 +83,7 @@ class Frame : public FDT::IFdtCommunication {
     void release();
     std::string manufacturerId = "42", deviceType = "FLOW7   ";
 
+    std::vector<std::string> requests;  // every request document as it came
     std::vector<std::string> log;  // "connect", "read 0/17", "write 0/34 0999", "disconnect", "abort"
     int connects = 0;
 

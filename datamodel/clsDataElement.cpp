@@ -182,7 +182,7 @@ class NodeOps {
         else
             xml::setAttribute(
                 node, name,
-                value.type() == VarType::Boolean ? (value.asBool() ? "true" : "false") : value.toString());
+                value.type() == VarType::Boolean ? (value.asBool() ? "1" : "0") : value.toString());
     }
     void addTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const {
         if (helper_)

@@ -5,6 +5,7 @@
 #include "core/Conversions.h"
 #include "core/DtmSettings.h"
 #include "platform/com/Error.h"
+#include "platform/com/ProcessCaches.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
@@ -109,6 +110,12 @@ void ResetTraceSwitches() {
     traceSwitch.clear();
     channelTraceSwitch.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool traceSwitchesNamed = com::RegisterProcessCache(
+    "trace switches", "never: a thread keeps the first value it read (emptied for the calling thread)",
+    ResetTraceSwitches);
+}  // namespace
 
 std::string TraceLine(std::string_view source, std::string_view message,
                       const PXKRT02::IDTMContextPtr& context) {

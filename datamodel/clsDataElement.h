@@ -4,12 +4,11 @@
 // IPrivateDataElement; the DTM's own code uses the class directly. Properties follow the
 // runtime's convention: X() reads, X(value) writes.
 //
-// Some 1200 elements live in every instance and many instances share a process. What describes
-// an element (name, address, type, mode, texts, value lists, ranges, flags) is the same in every
-// instance of one language: it lives in an immutable ElementDescription that equal elements of
-// the process share (ShareDescription). A write to a shared description copies it first, so an
-// instance never changes another's element. The element itself keeps only its values, units and
-// status.
+// What describes an element (name, address, type, mode, texts, value lists, ranges, flags) is the
+// same in every instance of one language: it lives in an immutable ElementDescription that equal
+// elements of the process share (ElementDescriptions). A write to a shared description copies it
+// first, so an instance never changes another's element. The element itself keeps only its
+// values, units and status.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "datamodel/ElementChangeLog.h"
+#include "datamodel/ElementDescriptions.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -95,6 +96,8 @@ inline constexpr int32_t CharNotAllowed = 0x6000;
 
 // The raw length a value type takes when the builder gives none (ValueTypeLength < 0).
 int32_t DefaultValueTypeLength(int32_t valueType);
+// Numbers of any kind (unsigned, integer, float, decimal).
+bool IsNumericValueType(int32_t valueType);
 
 // What IsUploadParam and IsDownloadParam read besides the element: the user's level and whether
 // the profile ident number (function blocks 1 to 4 only) is selected.
@@ -104,57 +107,8 @@ struct TransferSelection {
     bool operator==(const TransferSelection&) const = default;
 };
 TransferSelection CurrentTransferSelection(const PXKRT02::IDTMContextPtr& context);
-
-// Where watched elements report that something the data-set state depends on changed: each adds
-// the slot it was given once, until the watcher has looked at it again (UnmarkChanged).
-struct ElementChangeLog {
-    std::vector<uint32_t> changed;
-};
-
-// Where a language switch takes its texts from: the dictionary's sections, held so that a
-// dictionary read again never looks like the one before. Equal when the very same sections.
-struct TextSource {
-    std::vector<std::shared_ptr<const void>> sections;
-    bool operator==(const TextSource&) const = default;
-};
-
-// What describes an element. Immutable once shared: elements copy it before they change it.
-struct ElementDescription {
-    std::string name;
-    std::string valueFormat;
-    std::string valueList;
-    std::string label;
-    std::string description;
-    std::string help;
-    std::string iconList;
-    std::string cmdErrList;
-    com::Variant valueLists;
-    com::Variant initial;
-    std::vector<std::pair<com::Variant, com::Variant>> ranges;  // (minimum, maximum)
-
-    int32_t valueType = 0;
-    int32_t valueTypeLength = -1;
-    int32_t elementMode = 0;
-    int32_t requiredUserLevel = 1;
-    int32_t controlType = 0;
-    int32_t nInitUnit = 0;
-    int32_t nConstantUnit = 0;
-    int16_t slot = -1;
-    int16_t index = -1;
-    int16_t blockNumber = -1;
-    int16_t relIndex = -1;
-    int16_t dataPosition = -1;
-    int8_t blockType = -1;  // ProfibusBlockFlags
-    uint8_t accessMask = 255;
-    uint8_t nParamIndex = 0;
-    bool packedCoding = false;
-    bool bitEncoding = false;
-    bool rawByteOrder = false;
-    bool secret = false;
-
-    // Same kind and value of every field.
-    bool sameAs(const ElementDescription& o) const;
-};
+// The level of the context's user; an observer's without one.
+int32_t UserLevelOf(const PXKRT02::IDTMContextPtr& context);
 
 class clsDataElement : public PXKRT02::IPrivateDataElement {
   public:
@@ -356,12 +310,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // --- data-set state bookkeeping ---------------------------------------------------------------
     // Reports every later change of values, units, flags, mode, name or address to log under slot
     // (nullptr: to nobody). A copy of the element is watched by nobody.
-    void WatchChanges(ElementChangeLog* log, uint32_t slot) {
-        watch_.log = log;
-        watch_.slot = slot & 0x7FFFFFFFu;
-        watch_.marked = false;
-    }
-    void UnmarkChanged() { watch_.marked = false; }
+    void WatchChanges(ElementChangeLog* log, uint32_t slot) { watch_.Watch(log, slot); }
+    void UnmarkChanged() { watch_.Unmark(); }
 
     // --- shared description ----------------------------------------------------------------------
     // Takes the process's description equal to this element's, or offers this one to later
@@ -385,24 +335,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
                              size_t place);
 
   private:
-    struct Watch {
-        Watch() = default;
-        Watch(const Watch&) {}
-        // Taking another element's fields changes this one.
-        Watch& operator=(const Watch&) {
-            mark();
-            return *this;
-        }
-        void mark() {
-            if (!log || marked) return;
-            marked = true;
-            log->changed.push_back(slot);
-        }
-        ElementChangeLog* log = nullptr;
-        uint32_t slot : 31 = 0;
-        uint32_t marked : 1 = 0;
-    };
-    void markChanged() { watch_.mark(); }
+    // Reads and writes the element's own fields in the documents outside it.
+    friend class ElementDocuments;
+
+    void markChanged() { watch_.Mark(); }
     // The status bits the data-set state reads.
     static constexpr int32_t kStateFlags = sf::InputErrorMask | sf::Needed;
     void setStatus(int32_t value) {
@@ -459,15 +395,6 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void setBit(int32_t bit, bool on) { setStatus(on ? (status_ | bit) : (status_ & ~bit)); }
     bool inRanges(double value, bool singlePrecision) const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
-    std::string dtmDisplayText(const PXKRT02::IDTMContextPtr& context) const;
-    // What a parameter document shows as this element's value, and that as text where it has one.
-    com::Variant displayValue(const PXKRT02::IDTMContextPtr& context) const;
-    std::optional<std::string> ownDisplayText(const PXKRT02::IDTMContextPtr& context) const;
-    bool namedBy(const std::string& variableName) const;
-    // The value of a variable's text for a frame's document, or why there is none.
-    PXKRT02::VariableAnswer documentValue(const std::string& text, const std::optional<std::string>& unit,
-                                          const PXKRT02::IDTMContextPtr& context, com::Variant& value) const;
-    com::Variant docDisplayValue(const PXKRT02::IDTMContextPtr& context) const;
 
     // In this order: the pointers fill the room before the values' alignment.
     std::shared_ptr<const ElementDescription> d_ = defaultDescription();
@@ -483,7 +410,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     int32_t nPersistentUnit_ = 0;
     int16_t deviceStatus_ = 0;
     int16_t dynamicCounter_ = 0;
-    Watch watch_;
+    ElementChangeWatch watch_;
 };
 
 }  // namespace QDV730DTM

@@ -8,6 +8,7 @@
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
+#include "platform/com/ProcessCaches.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 
@@ -36,6 +37,12 @@ std::shared_ptr<const BuiltModel> latest() {
     const std::lock_guard lock(builtModelMutex());
     return latestBuiltModel();
 }
+
+[[maybe_unused]] const bool builtModelNamed =
+    com::RegisterProcessCache("built model", "when the next model is built", [] {
+        const std::lock_guard lock(builtModelMutex());
+        latestBuiltModel().reset();
+    });
 
 }  // namespace
 

@@ -35,13 +35,18 @@ std::shared_ptr<BusLog> BusLog::appendingTo(const std::string& path, Clock clock
 }
 
 void BusLog::transaction(bool write, uint8_t slot, uint8_t index, const std::vector<uint8_t>& data,
-                         std::optional<uint8_t> error, bool secret) {
+                         std::optional<uint8_t> error, bool secret, int64_t delayMs) {
     std::string line = clock_();
     line += write ? " write" : " read";
     line += " slot=" + std::to_string(slot) + " index=" + std::to_string(index);
     line += " data=" + (secret ? std::string("********") : FDT::toHex(data));
     line += " error=" + (error ? FDT::toHex({*error}) : std::string("lost"));
+    if (delayMs > 0) line += " delay=" + std::to_string(delayMs);
     if (sink_) sink_(line);
+}
+
+void BusLog::refusedConnection(int busAddress) {
+    if (sink_) sink_(clock_() + " connect address=" + std::to_string(busAddress) + " error=refused");
 }
 
 }  // namespace host

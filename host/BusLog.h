@@ -1,10 +1,13 @@
 #pragma once
 // The bus log: one line per DP-V1 transaction,
 //
-//   <time> <read|write> slot=<n> index=<n> data=<hex> error=<hex code|lost>
+//   <time> <read|write> slot=<n> index=<n> data=<hex> error=<hex code|lost> [delay=<ms>]
 //
-// e.g. "2024-05-02 09:15:03 write slot=0 index=34 data=0999 error=00". The data of a code or
-// password are never written: they show as data=********.
+// e.g. "2024-05-02 09:15:03 write slot=0 index=34 data=0999 error=00"; delay is how much later
+// the answer arrived, when it did not come at once. The data of a code or password are never
+// written: they show as data=********. A connection the device refused is a line of its own:
+//
+//   <time> connect address=<n> error=refused
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +34,8 @@ class BusLog {
 
     // error: the DP-V1 error code, nullopt when the device did not answer.
     void transaction(bool write, uint8_t slot, uint8_t index, const std::vector<uint8_t>& data,
-                     std::optional<uint8_t> error, bool secret);
+                     std::optional<uint8_t> error, bool secret, int64_t delayMs = 0);
+    void refusedConnection(int busAddress);
 
   private:
     Sink sink_;

@@ -238,12 +238,13 @@ Invocation parse(const std::vector<std::string>& args) {
     return inv;
 }
 
-// One line, whatever the message holds.
+// One line, whatever the message holds: line breaks as blanks, other control characters and
+// bytes that are no UTF-8 escaped, as the page dump shows them.
 std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return ui::printable(text, false);
 }
 
 std::string describe(const com::Error& e) {
@@ -330,7 +331,8 @@ class Session {
     }
 
     int run() {
-        ownLoop_ = options_.loop ? nullptr : std::make_unique<ui::Scheduler>(ui::Scheduler::ClockKind::Real);
+        // Time passes only where a command says so ("wait"), the same on every run.
+        ownLoop_ = options_.loop ? nullptr : std::make_unique<ui::Scheduler>(ui::Scheduler::ClockKind::Virtual);
         ui::Scheduler& loop = options_.loop ? *options_.loop : *ownLoop_;
         install_ = std::make_unique<ui::Scheduler::Install>(loop);
         auto prompt = options_.prompt;
@@ -468,6 +470,9 @@ class Session {
             if (!report.skippedLines.empty())
                 err_ << kProgram << ": warning: " << report.skippedLines.size() << " line(s) of "
                      << *inv_.device << " skipped, the first at line " << report.skippedLines.front()
+                     << std::endl;
+            for (const auto& problem : SimulatedDevice::optionProblems(image))
+                err_ << kProgram << ": warning: " << oneLine(*inv_.device + ": " + problem) << "; ignored"
                      << std::endl;
         } else {
             image = qdv730::defaultImage();
@@ -666,9 +671,12 @@ class Session {
         connect();  // device commands of the page reach the device
         PageRun run{object, dtm, std::string(kProjectSystemTag) + "/page/" + inv_.args[0], call, &frame_->loop(),
                     pageBoxes_};
+        // The project is written once the whole command has gone through.
+        frame_->holdSaves(true);
         try {
-            if (runPage(run, parsePageActions({inv_.args.begin() + 1, inv_.args.end()}), out_))
-                frame_->saveInstance(kProjectSystemTag);
+            const bool changed = runPage(run, parsePageActions({inv_.args.begin() + 1, inv_.args.end()}), out_);
+            frame_->holdSaves(false);
+            if (changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {
@@ -685,9 +693,11 @@ class Session {
                           std::to_string(busLog_->lostLines()) + " transaction(s) missing"};
     }
 
-    // The simulated device's memory back to --device, after a command that used the device.
+    // What the simulated device remembers back to --device, after a command that used the device.
     void writeBackDevice() {
-        if (inv_.device && device_) device_->image().save(*inv_.device);
+        if (!inv_.device || !device_ || writtenBack_) return;
+        writtenBack_ = true;
+        device_->remembered().save(*inv_.device);
     }
 
   private:
@@ -708,6 +718,7 @@ class Session {
     std::shared_ptr<PageMessageBoxes> pageBoxes_;
     std::shared_ptr<CollectedErrors> setErrors_;
     bool opened_ = false;
+    bool writtenBack_ = false;
 };
 
 int runNew(Session& session) {
@@ -791,12 +802,13 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         return kExitOk;
     }
     std::string failure;
+    std::optional<Session> session;
     try {
-        Session session(inv, options_, in_, out_, err_);
-        const int status = session.run();
-        session.close();
-        session.writeBackDevice();
-        session.checkBusLog();
+        session.emplace(inv, options_, in_, out_, err_);
+        const int status = session->run();
+        session->close();
+        session->writeBackDevice();
+        session->checkBusLog();
         out_.flush();
         return status;
     } catch (const BadUsage& e) {
@@ -809,6 +821,19 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         failure = describe(e);
     } catch (const std::exception& e) {
         failure = e.what();
+    }
+    // A refused request still happened on the device (a transfer that failed halfway, a device
+    // that fell silent): the device goes on from there in the next command.
+    if (session) {
+        try {
+            session->close();
+        } catch (...) {
+        }
+        try {
+            session->writeBackDevice();
+        } catch (const com::Error& e) {
+            failure += "; " + describe(e);
+        }
     }
     out_.flush();
     err_ << kProgram << ": " << oneLine(failure) << std::endl;

@@ -94,6 +94,20 @@ void DeviceImage::setOption(const std::string& name, std::string value) {
         options_[name] = std::move(value);
 }
 
+std::string DeviceImage::state(const std::string& name) const {
+    auto it = states_.find(name);
+    return it == states_.end() ? std::string() : it->second;
+}
+
+void DeviceImage::setState(const std::string& name, std::string value) {
+    if (!word(name) || (!value.empty() && !word(value)))
+        throw com::Error(com::err::InvalidProcedureCall, kSource, "A state is one word and its value another");
+    if (value.empty())
+        states_.erase(name);
+    else
+        states_[name] = std::move(value);
+}
+
 const DeviceImage::Bytes* DeviceImage::find(uint8_t slot, uint8_t index) const {
     auto it = entries_.find({slot, index});
     return it == entries_.end() ? nullptr : &it->second;
@@ -123,12 +137,26 @@ DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
             image.setRate(slot, index, rate);
             continue;
         }
-        if (f[0] == "option") {
+        if (f[0] == "option" || f[0] == "state") {
             if (f.size() != 3 || !word(f[1]) || !word(f[2])) {
                 r.skippedLines.push_back(lineNo);
                 continue;
             }
-            image.setOption(std::string(f[1]), std::string(f[2]));
+            if (f[0] == "option")
+                image.setOption(std::string(f[1]), std::string(f[2]));
+            else
+                image.setState(std::string(f[1]), std::string(f[2]));
+            continue;
+        }
+        if (f[0] == "factory") {
+            std::optional<Bytes> data = Bytes{};
+            if (f.size() < 3 || f.size() > 4 || !byteNumber(f[1], slot) || !byteNumber(f[2], index) ||
+                (f.size() == 4 && f[3] != "-" && !(data = FDT::fromHex(f[3])))) {
+                r.skippedLines.push_back(lineNo);
+                continue;
+            }
+            if (f.size() == 4 && f[3] == "-") data.reset();
+            image.factory_[{slot, index}] = std::move(data);
             continue;
         }
         std::optional<Bytes> data = Bytes{};
@@ -156,7 +184,8 @@ DeviceImage DeviceImage::load(const std::string& path, LoadReport* report) {
 std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t)>& name) const {
     std::string out =
         "# Device image: <slot> <index> <hex data>\n"
-        "# then: rate <slot> <index> <per second> [<period s>] and option <name> <value>\n";
+        "# then: rate <slot> <index> <per second> [<period s>], option <name> <value>,\n"
+        "# state <name> <value> and factory <slot> <index> [<hex data>|-]\n";
     for (const auto& [key, bytes] : entries_) {
         out += std::to_string(key.first) + ' ' + std::to_string(key.second);
         if (!bytes.empty()) out += ' ' + FDT::toHex(bytes);
@@ -173,6 +202,15 @@ std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t
         out += '\n';
     }
     for (const auto& [option, value] : options_) out += "option " + option + ' ' + value + '\n';
+    for (const auto& [state, value] : states_) out += "state " + state + ' ' + value + '\n';
+    for (const auto& [key, bytes] : factory_) {
+        out += "factory " + std::to_string(key.first) + ' ' + std::to_string(key.second);
+        if (!bytes)
+            out += " -";
+        else if (!bytes->empty())
+            out += ' ' + FDT::toHex(*bytes);
+        out += '\n';
+    }
     return out;
 }
 

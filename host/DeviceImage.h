@@ -18,6 +18,13 @@
 //   option <name> <value>                            e.g.  "option zero-point-adjust hang"
 //       a named behaviour of the device (the device lists the names it knows).
 //
+// Two more the device writes itself, so that a later device goes on from where it stopped:
+//
+//   state <name> <value>                             e.g.  "state clock 38000"
+//       something the device remembers beyond its memory (its clock, a running adjustment).
+//   factory <slot> <index> [<hex data>|-]            e.g.  "factory 0 18 4654..."
+//       what a factory reset restores where it differs from the entry above ("-": no entry).
+//
 // Numbers are decimal with a "." (per second may be negative, a period is above 0); names and
 // values are single words. A line that has none of these forms is skipped and counted; a later
 // line for the same entry, rate or option replaces the earlier one.
@@ -25,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +78,18 @@ class DeviceImage {
     void setOption(const std::string& name, std::string value);
     const std::map<std::string, std::string>& options() const { return options_; }
 
+    // "" when the device remembers nothing by that name.
+    std::string state(const std::string& name) const;
+    // An empty value removes the state.
+    void setState(const std::string& name, std::string value);
+    const std::map<std::string, std::string>& states() const { return states_; }
+    void clearStates() { states_.clear(); }
+
+    // The factory's entries where they differ from the present ones; nullopt: the factory has none.
+    using FactoryChanges = std::map<Key, std::optional<Bytes>>;
+    const FactoryChanges& factoryChanges() const { return factory_; }
+    void setFactoryChanges(FactoryChanges changes) { factory_ = std::move(changes); }
+
     static DeviceImage parse(std::string_view text, LoadReport* report = nullptr);
     // Raises com::Error 53 when the file cannot be read, 75 when it is no regular file.
     static DeviceImage load(const std::string& path, LoadReport* report = nullptr);
@@ -86,6 +106,8 @@ class DeviceImage {
     std::map<Key, Bytes> entries_;
     std::map<Key, Rate> rates_;
     std::map<std::string, std::string> options_;
+    std::map<std::string, std::string> states_;
+    FactoryChanges factory_;
 };
 
 }  // namespace host

@@ -197,6 +197,10 @@ void FrameApplication::OnErrorMessage(const std::string& systemTag, const std::s
 
 bool FrameApplication::SaveRequest(const std::string& systemTag) {
     log("SaveRequest " + systemTag);
+    if (holdSaves_) {
+        saveRequested_ = true;
+        return true;
+    }
     try {
         saveInstance(systemTag);
         return true;

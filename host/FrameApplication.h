@@ -68,6 +68,10 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     std::shared_ptr<FDT::IDtm> instance(const std::string& systemTag) const;
     // Writes the instance's bag into the project and saves the project file.
     void saveInstance(const std::string& systemTag);
+    // While held, the instance's save requests only mark the project for saving, so that a
+    // command that fails halfway writes nothing; saveRequested says whether one came.
+    void holdSaves(bool hold) { holdSaves_ = hold; }
+    bool saveRequested() const { return saveRequested_; }
 
     // Hands the instance its communication (IFdtCommunication).
     bool connect(const std::string& systemTag, const com::ObjectPtr& communication);
@@ -123,6 +127,8 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     std::vector<std::string> events_;
     Progress progress_;
     int nextInvokeId_ = 1;
+    bool holdSaves_ = false;
+    bool saveRequested_ = false;
 };
 
 }  // namespace host

@@ -132,6 +132,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
         const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
         response = failure(FDT::kErrorConnectionRefused, tag, answer.reason);
         record_.fault = "the device refused the connection (" + answer.reason + ")";
+        if (log_) log_->refusedConnection(answer.busAddress);
     }
     deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnConnectResponse(invokeId, xml);
@@ -177,7 +178,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     if (log_)
         log_->transaction(write, slot, index, write ? doc->data : answer.data,
                           answer.lost ? std::nullopt : std::optional<uint8_t>(answer.errorCode),
-                          device_->isSecret(slot, index));
+                          device_->isSecret(slot, index), answer.lost ? 0 : device_->answerDelay());
 
     CommunicationDocument response;
     response.kind = write ? DocumentKind::WriteResponse : DocumentKind::ReadResponse;

@@ -46,27 +46,75 @@ std::string snapshot(const com::ObjectPtr& dtm) {
     return bag->save();
 }
 
-void checkAction(const ui::Driver& driver, const PageAction& a) {
-    if (a.kind == PageAction::Kind::Wait || a.kind == PageAction::Kind::Answer) return;
+// Why a person could not reach the control, "" when they could: it, its containers and every
+// page it sits on within the page must be shown and enabled.
+std::string unreachable(const ui::Control& control) {
+    for (const ui::Control* c = &control; c && c->page(); c = c->page()) {
+        const std::string on = c == &control ? "" : "is on " + c->displayName() + ", which ";
+        if (!c->shown()) return on + "is not shown";
+        if (!c->reachable()) return on + "is disabled";
+    }
+    return "";
+}
+
+// The control an action names, as it stands when the action runs.
+ui::ControlPtr resolve(const ui::Driver& driver, const std::string& path) {
     ui::ControlPtr control;
     try {
-        control = driver.find(a.path);
+        control = driver.find(path);
     } catch (const com::Error&) {
     } catch (const std::exception&) {
     }
-    if (!control) throw PageUsageError("the page has no control '" + a.path + "'");
-    if (a.kind != PageAction::Kind::Tab) return;
-    auto strip = std::dynamic_pointer_cast<ui::TabStrip>(control);
-    if (!strip) throw PageUsageError("'" + a.path + "' is no tab strip");
-    for (const auto& tab : strip->tabs())
-        if (tab->key() == a.text) return;
-    throw PageUsageError("the tab strip '" + a.path + "' has no tab '" + a.text + "'");
+    if (!control) throw PageUsageError("the page has no control '" + path + "'");
+    if (const std::string why = unreachable(*control); !why.empty())
+        throw PageUsageError("'" + path + "' " + why + ": no user could act on it");
+    return control;
+}
+
+// Runs one action; false when the control did not take it.
+bool perform(ui::Driver& driver, const PageAction& a, PageMessageBoxes& boxes) {
+    switch (a.kind) {
+        case PageAction::Kind::Click:
+            resolve(driver, a.path);
+            return driver.click(a.path);
+        case PageAction::Kind::Type:
+            resolve(driver, a.path);
+            return driver.type(a.path, a.text, true);
+        case PageAction::Kind::Tab: {
+            auto strip = std::dynamic_pointer_cast<ui::TabStrip>(resolve(driver, a.path));
+            if (!strip) throw PageUsageError("'" + a.path + "' is no tab strip");
+            if (!strip->find(a.text))
+                throw PageUsageError("the tab strip '" + a.path + "' has no tab '" + a.text + "'");
+            return driver.selectTab(a.path, a.text);
+        }
+        case PageAction::Kind::Wait:
+            driver.advance(a.ms);
+            return true;
+        case PageAction::Kind::Answer:
+            boxes.queue(a.answer);
+            return true;
+    }
+    return true;
+}
+
+// Milliseconds in digits only, at most the command's allowance.
+int64_t waitTime(const std::string& t) {
+    const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    uint64_t ms = 0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), ms);
+    if (!digits || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        throw PageUsageError("wait takes a whole number of milliseconds, not '" + t + "'");
+    if (ec == std::errc::result_out_of_range || ms > static_cast<uint64_t>(kMaxPageWaitMs))
+        throw PageUsageError("wait " + t + " is longer than one command may wait (" +
+                             std::to_string(kMaxPageWaitMs) + " ms, a day of device time)");
+    return static_cast<int64_t>(ms);
 }
 
 }  // namespace
 
 std::vector<PageAction> parsePageActions(const std::vector<std::string>& words) {
     std::vector<PageAction> actions;
+    int64_t waited = 0;
     for (size_t i = 0; i < words.size();) {
         const std::string& word = words[i];
         auto need = [&](size_t n) {
@@ -87,13 +135,12 @@ std::vector<PageAction> parsePageActions(const std::vector<std::string>& words) 
             i += 3;
         } else if (word == "wait") {
             need(1);
-            const std::string& t = words[i + 1];
-            int64_t ms = 0;
-            auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), ms);
-            if (t.empty() || ec != std::errc() || ptr != t.data() + t.size() || ms < 0)
-                throw PageUsageError("wait takes a whole number of milliseconds, not '" + t + "'");
             a.kind = PageAction::Kind::Wait;
-            a.ms = ms;
+            a.ms = waitTime(words[i + 1]);
+            waited += a.ms;
+            if (waited > kMaxPageWaitMs)
+                throw PageUsageError("the waits of one command come to more than " + std::to_string(kMaxPageWaitMs) +
+                                     " ms (a day of device time)");
             i += 2;
         } else if (word == "answer") {
             need(1);
@@ -112,7 +159,7 @@ std::vector<PageAction> parsePageActions(const std::vector<std::string>& words) 
 }
 
 void PageMessageBoxes::ShowError(const std::string& text) {
-    out_ << "Error: " << text << '\n';
+    out_ << "Error: " << ui::printable(text, false) << '\n';
     if (prompt_) prompt_->ShowError(text);
 }
 
@@ -124,7 +171,7 @@ int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const s
     } else {
         answer = prompt_ ? prompt_->MsgBox(text, style, title) : PXKRT02::msgbox::defaultAnswer(style);
     }
-    out_ << "Message: " << text << " -> " << answerName(answer) << '\n';
+    out_ << "Message: " << ui::printable(text, false) << " -> " << answerName(answer) << '\n';
     return answer;
 }
 
@@ -136,35 +183,18 @@ bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::os
     page->raiseInitialize();
     if (!control->Init(run.invokeId, run.functionCall, run.dtm)) throw PageRefused("the page refused to open");
     ui::Driver driver(page);
-    try {
-        for (const auto& a : actions) checkAction(driver, a);
-    } catch (...) {
-        control->PrepareToRelease();
-        throw;
-    }
     page->raiseShow();
     if (run.loop) run.loop->runUntilIdle();
-    for (const auto& a : actions) {
-        bool taken = true;
-        switch (a.kind) {
-            case PageAction::Kind::Click:
-                taken = driver.click(a.path);
-                break;
-            case PageAction::Kind::Type:
-                taken = driver.type(a.path, a.text, true);
-                break;
-            case PageAction::Kind::Tab:
-                taken = driver.selectTab(a.path, a.text);
-                break;
-            case PageAction::Kind::Wait:
-                driver.advance(a.ms);
-                break;
-            case PageAction::Kind::Answer:
-                run.boxes->queue(a.answer);
-                break;
+    try {
+        for (const auto& a : actions) {
+            if (!perform(driver, a, *run.boxes))
+                out << "Not taken: " << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
+            if (run.loop) run.loop->runUntilIdle();
         }
-        if (!taken) out << "Not taken: " << a.path << " (disabled, locked or not for this action)\n";
+    } catch (const PageUsageError&) {
+        control->PrepareToRelease();
         if (run.loop) run.loop->runUntilIdle();
+        throw;
     }
     out << ui::dumpPage(*page);
     control->PrepareToRelease();

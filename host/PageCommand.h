@@ -7,8 +7,11 @@
 //   click PATH | type PATH TEXT | tab PATH KEY | wait MS | answer yes|no|ok|cancel
 //
 // PATH is the driver's path ("ctlInput.ctlInpMeasLimits.ctlParameter(3)"). "answer" queues the
-// answer of the next message box; with none queued the frame's own prompt answers. Actions are
-// checked before any of them runs: a bad one changes nothing.
+// answer of the next message box; with none queued the frame's own prompt answers. "wait" moves
+// the loop's clock, which the device shares. The words are checked before any action runs; each
+// PATH is resolved when its action runs, so a control an earlier action made can be named, and
+// only a control a person could reach (shown and enabled) is acted on. A bad action ends the run
+// with PageUsageError: the caller then writes nothing back.
 
 #include <cstdint>
 #include <deque>
@@ -27,6 +30,9 @@ class Scheduler;
 }
 
 namespace host {
+
+// What the waits of one command may come to: a day of the device's time.
+inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;
 
 struct PageAction {
     enum class Kind { Click, Type, Tab, Wait, Answer };
@@ -47,7 +53,8 @@ struct PageRefused : std::runtime_error {
 };
 
 // The actions after the function id; raises PageUsageError for an unknown word, a missing
-// argument, a wait that is not a whole number or an unknown answer.
+// argument, a wait that is not a whole number of milliseconds (digits only) or that takes the
+// command's waits above kMaxPageWaitMs, or an unknown answer.
 std::vector<PageAction> parsePageActions(const std::vector<std::string>& words);
 
 // Message boxes of the page: answered from the queue, else by the frame's prompt; each one is
@@ -76,8 +83,9 @@ struct PageRun {
     std::shared_ptr<PageMessageBoxes> boxes;
 };
 
-// Opens the page, checks the actions against it, runs them, prints the page and releases it.
-// Returns whether the data set changed (the caller then saves the project).
+// Opens the page, runs the actions, prints the page and releases it. Returns whether the data
+// set changed (the caller then saves the project). A bad action raises PageUsageError after the
+// page has been released.
 bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out);
 
 }  // namespace host

@@ -1,12 +1,17 @@
 #include "host/SimulatedDevice.h"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "host/Qdv730Parameters.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 namespace host {
 
@@ -19,6 +24,46 @@ constexpr uint8_t kWriteLengthError = 0xB1;
 constexpr uint8_t kStateConflict = 0xB5;
 constexpr uint8_t kAccessDenied = 0xB6;
 constexpr uint8_t kInvalidRange = 0xB7;
+constexpr uint8_t kBusy = 0xC2;
+
+// The image's options for the faults it asks for, and the states the device remembers in it.
+constexpr const char* kConnectOption = "connect";
+constexpr const char* kConnectRefuse = "refuse";
+constexpr const char* kLoseAfterOption = "lose-after";
+constexpr const char* kBusyOption = "busy";
+constexpr const char* kAnswerDelayOption = "answer-delay";
+constexpr const char* kErrorAnswerOption = "error-answer";
+constexpr const char* kClockState = "clock";
+constexpr const char* kBusAddressState = "bus-address";
+constexpr const char* kAdjustEndState = "adjust-end";
+constexpr const char* kAdjustFailsState = "adjust-fails";
+constexpr const char* kServiceCodeEnabledState = "service-code-enabled";
+constexpr const char* kServiceCodeGivenState = "service-code-given";
+constexpr const char* kSupervisorGivenState = "supervisor-given";
+constexpr const char* kLostState = "lost";
+
+int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Digits only (a clock may go below 0 when its source was set back).
+std::optional<int64_t> wholeNumber(std::string_view text, bool signedValue = false) {
+    int64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end || (!signedValue && (v < 0 || text[0] == '-')))
+        return std::nullopt;
+    return v;
+}
+
+// An error code of an answer: one byte in hex, not 0 (0 is no error).
+std::optional<uint8_t> errorCode(const std::string& text) {
+    if (text.size() != 2) return std::nullopt;
+    auto bytes = FDT::fromHex(text);
+    if (!bytes || bytes->size() != 1 || (*bytes)[0] == 0) return std::nullopt;
+    return (*bytes)[0];
+}
 
 namespace cmd = qdv730::command;
 namespace fb = qdv730::fb;
@@ -85,12 +130,148 @@ std::string padded(std::string code) {
 
 SimulatedDevice::SimulatedDevice() : SimulatedDevice(qdv730::defaultImage()) {}
 
-SimulatedDevice::SimulatedDevice(DeviceImage image) : image_(image), factory_(std::move(image)) {}
+SimulatedDevice::SimulatedDevice(DeviceImage image) : sourceAt_(steadyMs()) {
+    image_ = image;
+    image_.clearStates();
+    image_.setFactoryChanges({});
+    factory_ = image_;
+    for (const auto& [key, bytes] : image.factoryChanges()) {
+        if (bytes)
+            factory_.set(key.first, key.second, *bytes);
+        else
+            factory_.erase(key.first, key.second);
+    }
+    restore(image);
+}
 
 int64_t SimulatedDevice::now() const {
-    if (clock_) return clock_();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return clockBase_ + ((clock_ ? clock_() : steadyMs()) - sourceAt_);
+}
+
+void SimulatedDevice::setClock(std::function<int64_t()> nowMs) {
+    if (clock_) clockBase_ = now();
+    clock_ = std::move(nowMs);
+    sourceAt_ = clock_ ? clock_() : steadyMs();
+}
+
+std::optional<int64_t> SimulatedDevice::optionCount(const char* name) const {
+    return wholeNumber(image_.option(name));
+}
+
+void SimulatedDevice::setOptionCount(const char* name, int64_t value) {
+    image_.setOption(name, value > 0 ? std::to_string(value) : "");
+}
+
+void SimulatedDevice::injectBusy(int times) {
+    if (times > 0) setOptionCount(kBusyOption, optionCount(kBusyOption).value_or(0) + times);
+}
+
+void SimulatedDevice::refuseConnections(bool refuse) {
+    image_.setOption(kConnectOption, refuse ? kConnectRefuse : "");
+}
+
+void SimulatedDevice::loseAfter(int transactions) {
+    image_.setOption(kLoseAfterOption, transactions >= 0 ? std::to_string(transactions) : "");
+}
+
+void SimulatedDevice::setAnswerDelay(int64_t ms) {
+    setOptionCount(kAnswerDelayOption, ms);
+}
+
+int64_t SimulatedDevice::answerDelay() const {
+    return optionCount(kAnswerDelayOption).value_or(0);
+}
+
+void SimulatedDevice::setErrorAnswer(uint8_t code) {
+    image_.setOption(kErrorAnswerOption, code ? FDT::toHex({code}) : "");
+}
+
+std::vector<std::string> SimulatedDevice::optionProblems(const DeviceImage& image) {
+    std::vector<std::string> problems;
+    for (const auto& [name, value] : image.options()) {
+        bool known = true, understood = true;
+        if (name == kZeroPointOption)
+            understood = std::any_of(std::begin(kZeroPointNames), std::end(kZeroPointNames),
+                                     [&v = value](const ZeroPointName& z) { return v == z.name; });
+        else if (name == kConnectOption)
+            understood = value == kConnectRefuse;
+        else if (name == kLoseAfterOption || name == kBusyOption || name == kAnswerDelayOption)
+            understood = wholeNumber(value).has_value();
+        else if (name == kErrorAnswerOption)
+            understood = errorCode(value).has_value();
+        else
+            known = false;
+        if (!known)
+            problems.push_back("option " + name + " is not known to the device");
+        else if (!understood)
+            problems.push_back("option " + name + " does not take '" + value + "'");
+    }
+    return problems;
+}
+
+void SimulatedDevice::restore(const DeviceImage& saved) {
+    auto number = [&](const char* name) { return wholeNumber(saved.state(name), true); };
+    auto flag = [&](const char* name) { return saved.state(name) == "1"; };
+    clockBase_ = number(kClockState).value_or(0);
+    const auto address = wholeNumber(saved.state(kBusAddressState));
+    busAddress_ = address && *address <= kDefaultBusAddress ? static_cast<int>(*address) : kDefaultBusAddress;
+    if (auto end = number(kAdjustEndState)) adjustEnd_ = *end;
+    adjustFails_ = adjustEnd_ && flag(kAdjustFailsState);
+    serviceCodeEnabled_ = flag(kServiceCodeEnabledState);
+    serviceCodeGiven_ = flag(kServiceCodeGivenState);
+    supervisorGiven_ = flag(kSupervisorGivenState);
+    lost_ = flag(kLostState);
+    for (const auto& [name, value] : saved.states()) {
+        unsigned slot = 0, index = 0;
+        int used = 0;
+        if (std::sscanf(name.c_str(), "motion-%u-%u%n", &slot, &index, &used) != 2 ||
+            used != static_cast<int>(name.size()) || slot > 255 || index > 255)
+            continue;
+        const size_t slash = value.find('/');
+        const auto since = wholeNumber(value.substr(0, slash), true);
+        float from = 0;
+        const char* begin = value.data() + (slash == std::string::npos ? value.size() : slash + 1);
+        const auto [end, ec] = std::from_chars(begin, value.data() + value.size(), from);
+        const auto* bytes = image_.find(static_cast<uint8_t>(slot), static_cast<uint8_t>(index));
+        if (!since || slash == std::string::npos || ec != std::errc() || end != value.data() + value.size() ||
+            !bytes || bytes->size() < 4)
+            continue;
+        moving_[{static_cast<uint8_t>(slot), static_cast<uint8_t>(index)}] = {*since, from, floatAt(*bytes)};
+    }
+}
+
+DeviceImage SimulatedDevice::remembered() const {
+    DeviceImage out = image_;
+    auto put = [&](const char* name, std::optional<int64_t> value) {
+        if (value) out.setState(name, std::to_string(*value));
+    };
+    put(kClockState, now());
+    if (busAddress_ != kDefaultBusAddress) put(kBusAddressState, busAddress_);
+    if (adjustEnd_) put(kAdjustEndState, *adjustEnd_);
+    if (adjustEnd_ && adjustFails_) put(kAdjustFailsState, 1);
+    if (serviceCodeEnabled_) put(kServiceCodeEnabledState, 1);
+    if (serviceCodeGiven_) put(kServiceCodeGivenState, 1);
+    if (supervisorGiven_) put(kSupervisorGivenState, 1);
+    if (lost_) put(kLostState, 1);
+    for (const auto& [key, m] : moving_) {
+        // A value changed by other means since is taken up afresh by the next device.
+        const auto* bytes = image_.find(key.first, key.second);
+        if (!bytes || bytes->size() < 4 || std::bit_cast<uint32_t>(floatAt(*bytes)) != std::bit_cast<uint32_t>(m.last))
+            continue;
+        char from[32];
+        const auto r = std::to_chars(from, from + sizeof from, m.base);
+        out.setState("motion-" + std::to_string(key.first) + "-" + std::to_string(key.second),
+                     std::to_string(m.origin) + "/" + std::string(from, r.ptr));
+    }
+    DeviceImage::FactoryChanges changes;
+    for (const auto& [key, bytes] : factory_.entries()) {
+        const auto* present = image_.find(key.first, key.second);
+        if (!present || *present != bytes) changes[key] = bytes;
+    }
+    for (const auto& [key, bytes] : image_.entries())
+        if (!factory_.contains(key.first, key.second)) changes[key] = std::nullopt;
+    out.setFactoryChanges(std::move(changes));
+    return out;
 }
 
 void SimulatedDevice::injectError(uint8_t code, int times) {
@@ -140,7 +321,7 @@ void SimulatedDevice::applyDataFault(uint8_t slot, uint8_t index, Answer& answer
 
 void SimulatedDevice::repair() {
     lost_ = false;
-    loseAfter_ = -1;
+    loseAfter(-1);
 }
 
 bool SimulatedDevice::isSecret(uint8_t slot, uint8_t index) const {
@@ -156,7 +337,7 @@ std::string SimulatedDevice::parameterName(uint8_t slot, uint8_t index) const {
 SimulatedDevice::ConnectAnswer SimulatedDevice::connect(std::optional<int> busAddress) {
     ConnectAnswer a;
     a.busAddress = busAddress.value_or(busAddress_);
-    if (refuse_) {
+    if (image_.option(kConnectOption) == kConnectRefuse) {
         a.reason = "The device refused the connection";
     } else if (lost_) {
         a.reason = "No device answers at address " + std::to_string(a.busAddress);
@@ -174,12 +355,13 @@ SimulatedDevice::ConnectAnswer SimulatedDevice::connect(std::optional<int> busAd
 }
 
 std::optional<SimulatedDevice::Answer> SimulatedDevice::fault() {
-    if (!lost_ && loseAfter_ == 0) lost_ = true;
+    const auto loseAfter = optionCount(kLoseAfterOption);
+    if (!lost_ && loseAfter == 0) lost_ = true;
     if (lost_) return Answer{{}, 0, true};
-    if (loseAfter_ > 0) --loseAfter_;
-    if (busy_ > 0) {
-        --busy_;
-        return Answer{{}, 0xC2, false};
+    if (loseAfter > 0) image_.setOption(kLoseAfterOption, std::to_string(*loseAfter - 1));
+    if (const auto busy = optionCount(kBusyOption); busy > 0) {
+        setOptionCount(kBusyOption, *busy - 1);
+        return Answer{{}, kBusy, false};
     }
     if (!errors_.empty()) {
         uint8_t code = errors_.front().first;
@@ -376,6 +558,7 @@ SimulatedDevice::Answer SimulatedDevice::readImage(uint8_t slot, uint8_t index) 
 SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index,
                                                const std::vector<uint8_t>& data) {
     if (auto f = fault()) return *f;
+    if (auto code = errorCode(image_.option(kErrorAnswerOption))) return Answer{{}, *code, false};
     if (auto code = takeAddressError(slot, index)) return Answer{{}, *code, false};
     refresh();
     const auto* bytes = image_.find(slot, index);

@@ -94,11 +94,21 @@ class SimulatedDevice {
     void setBit(uint8_t slot, uint8_t index, int bit, bool on = true);
 
     SimulatedDevice();
-    // image is both the present memory and what a factory reset restores.
+    // image is both the present memory and what a factory reset restores; an image from
+    // remembered() also brings back the device's clock, its state and its factory memory.
     explicit SimulatedDevice(DeviceImage image);
 
-    // Milliseconds of the device's clock (default: the monotonic clock).
-    void setClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
+    // The memory with everything else the device remembers (its clock, a running adjustment,
+    // the rights granted, where its values move from, the factory's memory), for a later
+    // device to go on from. Codes and passwords are never in it.
+    DeviceImage remembered() const;
+
+    // The device's clock runs on nowMs from here on, going on from where it stands (until a
+    // clock is set it runs on the monotonic clock, and that time is not carried over).
+    void setClock(std::function<int64_t()> nowMs);
+    // Milliseconds of the device's clock: from 0 for a new device, from where it stopped for one
+    // made from a remembered image.
+    int64_t now() const;
 
     ConnectAnswer connect(std::optional<int> busAddress);
     void disconnect() { connected_ = false; }
@@ -115,12 +125,17 @@ class SimulatedDevice {
     void setServiceCode(std::string code) { serviceCode_ = std::move(code); }
     void setSupervisorPassword(std::string password) { supervisorPassword_ = std::move(password); }
 
-    // Faults, taken by the transactions in the order they come.
-    void injectBusy(int times) { busy_ += times; }
+    // Faults, taken by the transactions in the order they come. Those the image can ask for are
+    // kept among its options, so they count down across commands on one image:
+    //   option connect refuse        every connection is refused
+    //   option lose-after N          answers N more transactions, then falls silent until repaired
+    //   option busy N                the next N transactions are answered busy (0xC2)
+    //   option answer-delay MS       answers arrive that much later on the frame's clock
+    //   option error-answer HEX      every write is answered with that DP-V1 error code
+    void injectBusy(int times);
     void injectError(uint8_t code, int times = 1);
-    void refuseConnections(bool refuse) { refuse_ = refuse; }
-    // Answers that many more transactions, then falls silent until repaired.
-    void loseAfter(int transactions) { loseAfter_ = transactions; }
+    void refuseConnections(bool refuse);
+    void loseAfter(int transactions);
     bool isLost() const { return lost_; }
     void repair();
     // Faults bound to one address: only its transactions take them, once none of the faults
@@ -130,9 +145,14 @@ class SimulatedDevice {
     enum class DataFault { Short, Long, Garbage };
     void injectErrorAt(uint8_t slot, uint8_t index, uint8_t code, int times = 1);
     void injectDataFaultAt(uint8_t slot, uint8_t index, DataFault fault, int times = 1);
-    // Answers arrive this much later on the frame's clock.
-    void setAnswerDelay(int64_t ms) { delayMs_ = ms; }
-    int64_t answerDelay() const { return delayMs_; }
+    void setAnswerDelay(int64_t ms);
+    int64_t answerDelay() const;
+    // Every write answered with this error (0: none).
+    void setErrorAnswer(uint8_t code);
+
+    // The options of image this device does not understand, one line each ("option busy: 'x' ...");
+    // the device goes on as if they were not set.
+    static std::vector<std::string> optionProblems(const DeviceImage& image);
 
     int busAddress() const { return busAddress_; }
     void setBusAddress(int address) { busAddress_ = address; }
@@ -160,22 +180,22 @@ class SimulatedDevice {
     bool writeLocked() const;
     void setByte(uint8_t slot, uint8_t index, uint8_t value);
     void setFloat(uint8_t slot, uint8_t index, float value);
-    int64_t now() const;
+    std::optional<int64_t> optionCount(const char* name) const;
+    void setOptionCount(const char* name, int64_t value);
+    void restore(const DeviceImage& saved);
 
     DeviceImage image_;
     DeviceImage factory_;
     std::function<int64_t()> clock_;
+    int64_t clockBase_ = 0;  // the device's clock when the present source was set
+    int64_t sourceAt_ = 0;   // the source's reading then
     std::string serviceCode_;
     std::string supervisorPassword_;
     int busAddress_ = kDefaultBusAddress;
     bool connected_ = false;
-    bool refuse_ = false;
     bool lost_ = false;
-    int loseAfter_ = -1;
-    int busy_ = 0;
     std::vector<std::pair<uint8_t, int>> errors_;  // code, times
     std::vector<AddressFault> addressFaults_;
-    int64_t delayMs_ = 0;
     std::optional<int64_t> adjustEnd_;
     bool adjustFails_ = false;
     bool serviceCodeEnabled_ = false;

@@ -3,12 +3,11 @@
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "core/Trace.h"
-#include "pages/diagnosis/Layouts.h"
+#include "pages/common/LayoutRows.h"
 
 namespace QDV730DTM {
 
 namespace {
-
 
 constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 constexpr int32_t kDispTabStripUpdate = 0x60030017;
@@ -38,9 +37,25 @@ BlockTabVariant variant(const ctlAlarm* page) {
 
 }  // namespace
 
-ctlAlarm::ctlAlarm()
-    : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {
-    move(0, 0, kCtlAlarmDesign.width, kCtlAlarmDesign.height);
+const PageLayout& ctlAlarmLayout() {
+    using namespace layout;
+    static const PageLayout layout{
+        {9360, 8700},
+        {
+            button("HelpButton", "", {7440, 7890, 1815, 375}),
+            ownControl("ctlStatus", "ctlStatus", {0, 8325, 9360, 375}, {{"cyclicrefresh", true}}),
+            helpPane({120, 7890, 375, 375}),
+            // No block index stored: the block page starts on block 1.
+            ownControl("ctlAlarmAI", "ctlAlarmAI", {240, 1440, 8895, 6240}),
+            ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 9360, 975}, {{"title", ""}}),
+            // Replaced by the run-time tab list when the page starts.
+            tabStrip({120, 1080, 9135, 6720}, "ctlAlarmAI1"),
+            paramSite(),
+        }};
+    return layout;
+}
+
+ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {
 }
 
 void ctlAlarm::AddCycleRequests(const ctlStatus::GroupPtr& group) {

@@ -7,6 +7,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlAlarmLayout();
+
 class ctlAlarm : public BlockStripPage {
   public:
     ctlAlarm();

@@ -7,6 +7,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlAlarmAILayout();
+
 class ctlAlarmAI : public NavigationPage {
   public:
     ctlAlarmAI();

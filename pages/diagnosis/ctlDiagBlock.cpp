@@ -1,7 +1,8 @@
 #include "pages/diagnosis/ctlDiagBlock.h"
 
+#include "pages/common/LayoutRows.h"
 #include "pages/common/clsParamLink.h"
-#include "pages/diagnosis/Layouts.h"
+#include "platform/controls/ctlParameter.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IDTMContext.h"
@@ -16,9 +17,32 @@ constexpr const char* kDefaultPrefix = "PHYS";
 
 }  // namespace
 
-ctlDiagBlock::ctlDiagBlock() : NavigationPage("ctlDiagBlock", ctlDiagBlockLayout(), kTraits, NavForm::Nested) {
-    move(0, 0, kCtlDiagBlockDesign.width, kCtlDiagBlockDesign.height);
+const PageLayout& ctlDiagBlockLayout() {
+    using namespace layout;
+    const Props shown{fieldKind(PXKCTL01::ctEdit), kLabelTwoFifths};
+    const Props locked{fieldKind(PXKCTL01::ctEdit), kLabelTwoFifths, kLocked};
+    // "%blk" is the block's path, BlockPrefix.
+    static const PageLayout layout{
+        {8895, 6240},
+        {
+            frame("frmDiagBlock", "", {120, 120, 8655, 4380}),
+            field(15, "frmDiagBlock", {120, 360, 8415, 315}, "%blk/BLK_OBJ/Block_Object", shown),
+            field(0, "frmDiagBlock", {120, 750, 8415, 315}, "%blk/BLK_OBJ/Parent_Class", shown),
+            field(1, "frmDiagBlock", {120, 1140, 8415, 315}, "%blk/BLK_OBJ/Class", shown),
+            field(2, "frmDiagBlock", {120, 1530, 8415, 315}, "%blk/BLK_OBJ/DD_Reference", shown),
+            field(3, "frmDiagBlock", {120, 1920, 8415, 315}, "%blk/BLK_OBJ/DD_Revision", shown),
+            field(4, "frmDiagBlock", {120, 2310, 8415, 315}, "%blk/BLK_OBJ/Profile", shown),
+            field(5, "frmDiagBlock", {120, 2700, 8415, 315}, "%blk/BLK_OBJ/Profile_Revision", shown),
+            field(6, "frmDiagBlock", {120, 3090, 8415, 315}, "%blk/ST_REV", shown),
+            field(7, "frmDiagBlock", {120, 3480, 8415, 315}, "%blk/MODE_BLK/Actual", shown),
+            namedField("ctlChannelParameter", -1, "frmDiagBlock", {120, 3870, 8415, 315}, "%blk/CHANNEL", locked),
+            helpPane({120, 4680, 375, 375}),
+            paramSite(),
+        }};
+    return layout;
 }
+
+ctlDiagBlock::ctlDiagBlock() : NavigationPage("ctlDiagBlock", ctlDiagBlockLayout(), kTraits, NavForm::Nested) {}
 
 std::shared_ptr<clsParamLink> ctlDiagBlock::NewLinkTemplate() {
     auto link = NavigationPage::NewLinkTemplate();

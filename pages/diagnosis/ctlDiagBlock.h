@@ -11,6 +11,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlDiagBlockLayout();
+
 class ctlDiagBlock : public NavigationPage {
   public:
     ctlDiagBlock();

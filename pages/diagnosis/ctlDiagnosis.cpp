@@ -6,20 +6,20 @@
 #include "datamodel/ConversionsElement.h"
 #include "core/LangTexts.h"
 #include "pages/common/DeviceWrite.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/common/StatusRequests.h"
-#include "pages/diagnosis/Layouts.h"
 #include "pages/diagnosis/ctlDiagBlock.h"
 #include "platform/com/Error.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IUserInformation.h"
 #include "platform/ui/StandardControls.h"
 
 namespace QDV730DTM {
 
 namespace {
-
 
 // The view starts before the page's own steps, so that the first tab click re-targets it.
 constexpr PageTraits kTraits{.host = true, .nestedFirst = true, .ownTransferGroup = true};
@@ -31,7 +31,7 @@ constexpr const char* kConverterStatus = "TRANS/1/FlowCori/MANU/_converter_statu
 // The value of the reset command that acknowledges the device's errors.
 constexpr int16_t kErrorAcknowledge = 2;
 // Acknowledging writes to the device: not for observers and operators.
-constexpr int32_t kAcknowledgeLevel = 2;
+constexpr int32_t kAcknowledgeLevel = PXKRT02::userlevel::Maintenance;
 
 // Shown while the cycle runs, derived by the data model from what the cycle reads.
 constexpr const char* kDerived[] = {"PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv",
@@ -108,9 +108,111 @@ BlockTabVariant variant(ctlDiagnosis* page) {
 
 }  // namespace
 
+const PageLayout& ctlDiagnosisLayout() {
+    using namespace layout;
+    using PXKCTL01::ctBitEnum;
+    using PXKCTL01::ctEdit;
+    // The three frames and the block view share the area below the tabs.
+    constexpr Box kTabArea{240, 1440, 8895, 6240};
+    const Props edit{fieldKind(ctEdit)};
+    const Props lockedEdit{fieldKind(ctEdit), kLocked};
+    const Props bitList{fieldKind(ctBitEnum), kLabelAbove};
+    // The block table: no labels; the tag and simulation columns locked.
+    const Props cell{fieldKind(ctEdit), kNoLabel};
+    const Props lockedCell{fieldKind(ctEdit), kNoLabel, kLocked};
+    static const PageLayout layout{
+        {9360, 8700},
+        {
+            frame("frmDiagOverview", "", kTabArea),
+            field(53, "frmDiagOverview", {120, 240, 8655, 315}, "PHYS/OPERATION_TIME", edit),
+            field(52, "frmDiagOverview", {120, 600, 8655, 1275}, "PHYS/DIAGNOSIS", bitList),
+            field(3, "frmDiagOverview", {120, 1920, 8655, 315}, "PHYS/DEVICE_MAN_ID", edit),
+            field(2, "frmDiagOverview", {120, 2280, 8655, 315}, "PHYS/TAG_DESC", lockedEdit),
+            field(4, "frmDiagOverview", {120, 2640, 8655, 315}, "PHYS/DEVICE_ID", edit),
+            field(5, "frmDiagOverview", {120, 3000, 8655, 315}, "PHYS/DEVICE_SER_NUM", edit),
+            field(6, "frmDiagOverview", {120, 3360, 8655, 315}, "PHYS/SOFTWARE_REVISION", edit),
+            field(7, "frmDiagOverview", {120, 3720, 8655, 315}, "PHYS/HARDWARE_REVISION", edit),
+            field(11, "frmDiagOverview", {120, 4080, 8655, 315}, "PHYS/DEVICE_INSTAL_DATE", lockedEdit),
+            field(12, "frmDiagOverview", {120, 4440, 8655, 315}, "PHYS/MANU/ACCESS_RIGHTS",
+                  {fieldKind(ctEdit), kLabelAbove}),
+            field(14, "frmDiagOverview", {120, 4800, 8655, 315}, "TRANS/1/FlowCori/MANU/_system_state", edit),
+            field(0, "frmDiagOverview", {120, 5160, 8655, 315}, "TRANS/1/FlowCori/MANU/_transducer_type", edit),
+            frame("frmDiagDetails", "", kTabArea),
+            button("cmdQuitErr", "frmDiagDetails", {6960, 5640, 1815, 375}),
+            field(15, "frmDiagDetails", {120, 240, 8655, 1275},
+                  "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv", bitList),
+            field(16, "frmDiagDetails", {120, 1560, 8655, 1275},
+                  "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus", bitList),
+            field(13, "frmDiagDetails", {120, 2880, 8655, 1275}, "TRANS/1/FlowCori/MANU/_converter_status", bitList),
+            field(10, "frmDiagDetails", {120, 4200, 8655, 315}, "PHYS/MANU/EEPROM_WRITE_CYCLES", edit),
+            frame("frmDiagBlockInfo", "", kTabArea),
+            separator("Line1", "frmDiagBlockInfo", {120, 555, 8655, 0}),
+            textLabel("lblBlock", "frmDiagBlockInfo", {120, 240, 1695, 255}),
+            textLabel("lblTAG", "frmDiagBlockInfo", {1920, 240, 3255, 255}),
+            textLabel("lblST_REV", "frmDiagBlockInfo", {5280, 240, 1095, 255}),
+            textLabel("lblMode", "frmDiagBlockInfo", {6480, 240, 1215, 255}),
+            textLabel("lblSim", "frmDiagBlockInfo", {7800, 240, 975, 255}),
+            textLabel("lblPhys", "frmDiagBlockInfo", {120, 720, 1695, 255}),
+            textLabel("lblTrans", "frmDiagBlockInfo", {120, 1200, 1695, 255}),
+            textLabel("lblAI1", "frmDiagBlockInfo", {120, 1680, 1695, 255}),
+            textLabel("lblAI2", "frmDiagBlockInfo", {120, 2160, 1695, 255}),
+            textLabel("lblAI3", "frmDiagBlockInfo", {120, 2640, 1695, 255}),
+            textLabel("lblTOT4", "frmDiagBlockInfo", {120, 3120, 1695, 255}),
+            textLabel("lblAI5", "frmDiagBlockInfo", {120, 3600, 1695, 255}),
+            textLabel("lblAI6", "frmDiagBlockInfo", {120, 4080, 1695, 255}),
+            textLabel("lblAI7", "frmDiagBlockInfo", {120, 4560, 1695, 255}),
+            textLabel("lblTOT8", "frmDiagBlockInfo", {120, 5040, 1695, 255}),
+            field(1, "frmDiagBlockInfo", {1920, 720, 3255, 315}, "PHYS/TAG_DESC", lockedCell),
+            field(17, "frmDiagBlockInfo", {5280, 720, 1095, 315}, "PHYS/ST_REV", cell),
+            field(18, "frmDiagBlockInfo", {6480, 720, 1215, 315}, "PHYS/MODE_BLK/Actual", cell),
+            field(19, "frmDiagBlockInfo", {1920, 1200, 3255, 315}, "TRANS/1/FlowCori/TAG_DESC", lockedCell),
+            field(20, "frmDiagBlockInfo", {5280, 1200, 1095, 315}, "TRANS/1/FlowCori/ST_REV", cell),
+            field(21, "frmDiagBlockInfo", {6480, 1200, 1215, 315}, "TRANS/1/FlowCori/MODE_BLK/Actual", cell),
+            field(22, "frmDiagBlockInfo", {1920, 1680, 3255, 315}, "FUNC/1/AI/TAG_DESC", lockedCell),
+            field(23, "frmDiagBlockInfo", {5280, 1680, 1095, 315}, "FUNC/1/AI/ST_REV", cell),
+            field(24, "frmDiagBlockInfo", {6480, 1680, 1215, 315}, "FUNC/1/AI/MODE_BLK/Actual", cell),
+            field(31, "frmDiagBlockInfo", {7800, 1680, 975, 315}, "FUNC/1/AI/SIMULATE/Enabled", lockedCell),
+            field(25, "frmDiagBlockInfo", {1920, 2160, 3255, 315}, "FUNC/2/AI/TAG_DESC", lockedCell),
+            field(26, "frmDiagBlockInfo", {5280, 2160, 1095, 315}, "FUNC/2/AI/ST_REV", cell),
+            field(27, "frmDiagBlockInfo", {6480, 2160, 1215, 315}, "FUNC/2/AI/MODE_BLK/Actual", cell),
+            field(32, "frmDiagBlockInfo", {7800, 2160, 975, 315}, "FUNC/2/AI/SIMULATE/Enabled", lockedCell),
+            field(28, "frmDiagBlockInfo", {1920, 2640, 3255, 315}, "FUNC/3/AI/TAG_DESC", lockedCell),
+            field(29, "frmDiagBlockInfo", {5280, 2640, 1095, 315}, "FUNC/3/AI/ST_REV", cell),
+            field(30, "frmDiagBlockInfo", {6480, 2640, 1215, 315}, "FUNC/3/AI/MODE_BLK/Actual", cell),
+            field(33, "frmDiagBlockInfo", {7800, 2640, 975, 315}, "FUNC/3/AI/SIMULATE/Enabled", lockedCell),
+            field(46, "frmDiagBlockInfo", {1920, 3120, 3255, 315}, "FUNC/4/TOT/TAG_DESC", lockedCell),
+            field(47, "frmDiagBlockInfo", {5280, 3120, 1095, 315}, "FUNC/4/TOT/ST_REV", cell),
+            field(48, "frmDiagBlockInfo", {6480, 3120, 1215, 315}, "FUNC/4/TOT/MODE_BLK/Actual", cell),
+            field(34, "frmDiagBlockInfo", {1920, 3600, 3255, 315}, "FUNC/5/AI/TAG_DESC", lockedCell),
+            field(35, "frmDiagBlockInfo", {5280, 3600, 1095, 315}, "FUNC/5/AI/ST_REV", cell),
+            field(36, "frmDiagBlockInfo", {6480, 3600, 1215, 315}, "FUNC/5/AI/MODE_BLK/Actual", cell),
+            field(43, "frmDiagBlockInfo", {7800, 3600, 975, 315}, "FUNC/5/AI/SIMULATE/Enabled", lockedCell),
+            field(37, "frmDiagBlockInfo", {1920, 4080, 3255, 315}, "FUNC/6/AI/TAG_DESC", lockedCell),
+            field(38, "frmDiagBlockInfo", {5280, 4080, 1095, 315}, "FUNC/6/AI/ST_REV", cell),
+            field(39, "frmDiagBlockInfo", {6480, 4080, 1215, 315}, "FUNC/6/AI/MODE_BLK/Actual", cell),
+            field(44, "frmDiagBlockInfo", {7800, 4080, 975, 315}, "FUNC/6/AI/SIMULATE/Enabled", lockedCell),
+            field(40, "frmDiagBlockInfo", {1920, 4560, 3255, 315}, "FUNC/7/AI/TAG_DESC", lockedCell),
+            field(41, "frmDiagBlockInfo", {5280, 4560, 1095, 315}, "FUNC/7/AI/ST_REV", cell),
+            field(42, "frmDiagBlockInfo", {6480, 4560, 1215, 315}, "FUNC/7/AI/MODE_BLK/Actual", cell),
+            field(45, "frmDiagBlockInfo", {7800, 4560, 975, 315}, "FUNC/7/AI/SIMULATE/Enabled", lockedCell),
+            field(49, "frmDiagBlockInfo", {1920, 5040, 3255, 315}, "FUNC/8/TOT/TAG_DESC", lockedCell),
+            field(50, "frmDiagBlockInfo", {5280, 5040, 1095, 315}, "FUNC/8/TOT/ST_REV", cell),
+            field(51, "frmDiagBlockInfo", {6480, 5040, 1215, 315}, "FUNC/8/TOT/MODE_BLK/Actual", cell),
+            // Nothing stored: the view starts on the physical block.
+            ownControl("ctlDiagBlock", "ctlDiagBlock", kTabArea),
+            button("HelpButton", "", {7440, 7890, 1815, 375}),
+            helpPane({120, 7890, 375, 375}),
+            ownControl("ctlStatus", "ctlStatus", {0, 8325, 9360, 375}, {{"cyclicrefresh", true}}),
+            ownControl("ctlHeadline", "ctlHeadline", {0, 0, 9360, 975}, {{"title", ""}}),
+            // Replaced by the run-time tab list when the page starts.
+            tabStrip({120, 1080, 9135, 6720}, "frmDiagOverview|frmDiagDetails|frmDiagBlockInfo|frmDiagBlock"),
+            paramSite(),
+        }};
+    return layout;
+}
+
 ctlDiagnosis::ctlDiagnosis()
     : BlockStripPage("ctlDiagnosis", ctlDiagnosisLayout(), kTraits, variant(this), kDispTabStripUpdate) {
-    move(0, 0, kCtlDiagnosisDesign.width, kCtlDiagnosisDesign.height);
     get<ui::CommandButton>("cmdQuitErr")->Click.connect([this] { cmdQuitErr_Click(); });
 }
 

@@ -8,6 +8,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlDiagnosisLayout();
+
 class ctlDiagnosis : public BlockStripPage, public PXKRT02::IPrivateProcess {
   public:
     ctlDiagnosis();

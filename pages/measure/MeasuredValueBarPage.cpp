@@ -3,7 +3,6 @@
 #include "datamodel/clsDataElement.h"
 #include "core/LangTexts.h"
 #include "pages/common/ctlBar.h"
-#include "pages/measure/Layouts.h"
 
 namespace QDV730DTM {
 
@@ -11,10 +10,9 @@ namespace {
 constexpr PageTraits kTraits{.blockIndexLink = true};
 }  // namespace
 
-MeasuredValueBarPage::MeasuredValueBarPage(std::string className, std::span<const ui::LayoutRow> layout,
+MeasuredValueBarPage::MeasuredValueBarPage(std::string className, const PageLayout& layout,
                                            const std::array<Value, 4>& values)
     : NavigationPage(std::move(className), layout, kTraits, NavForm::Nested) {
-    move(0, 0, kCtlMeasFlowDesignSize.width, kCtlMeasFlowDesignSize.height);
     for (size_t i = 0; i < values.size(); ++i) {
         const std::string x = values[i].path;
         bars_[i] = {values[i].bar, x + "/Value", x + "_LO_LIMIT", x + "_HI_LIMIT"};

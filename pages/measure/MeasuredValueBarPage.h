@@ -10,6 +10,9 @@
 
 namespace QDV730DTM {
 
+// The colour of bar and limit marks the bars store, where they store one.
+inline constexpr int32_t kBarBlue = 0xFF0000;
+
 class MeasuredValueBarPage : public NavigationPage {
   public:
     // One value: its bar and the path of the value, e.g. "TRANS/1/FlowCori/MASS_FLOW".
@@ -19,7 +22,7 @@ class MeasuredValueBarPage : public NavigationPage {
     };
 
   protected:
-    MeasuredValueBarPage(std::string className, std::span<const ui::LayoutRow> layout, const std::array<Value, 4>& values);
+    MeasuredValueBarPage(std::string className, const PageLayout& layout, const std::array<Value, 4>& values);
 
     void InitLanguageDependedControls(int32_t languageId) override;
     void ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) override;

@@ -6,11 +6,9 @@
 
 namespace QDV730DTM {
 
-OutputBlockPage::OutputBlockPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size,
-                                 std::string kind, const PageTraits& traits)
-    : NavigationPage(std::move(className), layout, traits, NavForm::Nested), kind_(std::move(kind)) {
-    move(0, 0, size.width, size.height);
-}
+OutputBlockPage::OutputBlockPage(std::string className, const PageLayout& layout, std::string kind,
+                                 const PageTraits& traits)
+    : NavigationPage(std::move(className), layout, traits, NavForm::Nested), kind_(std::move(kind)) {}
 
 std::string OutputBlockPage::ChannelParameterName() const {
     return "FUNC/%d/" + kind_ + "/CHANNEL";

@@ -19,8 +19,7 @@ class OutputBlockPage : public NavigationPage {
 
   protected:
     // kind: "AI" or "TOT", the block kind in the paths.
-    OutputBlockPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size, std::string kind,
-                    const PageTraits& traits);
+    OutputBlockPage(std::string className, const PageLayout& layout, std::string kind, const PageTraits& traits);
     void InitLanguageDependedControls(int32_t languageId) override;
 
   private:

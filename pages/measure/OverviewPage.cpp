@@ -9,10 +9,8 @@ namespace {
 constexpr PageTraits kTraits{.hideOnRelease = false};
 }  // namespace
 
-OverviewPage::OverviewPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size)
-    : NavigationPage(std::move(className), layout, kTraits, NavForm::Nested) {
-    move(0, 0, size.width, size.height);
-}
+OverviewPage::OverviewPage(std::string className, const PageLayout& layout)
+    : NavigationPage(std::move(className), layout, kTraits, NavForm::Nested) {}
 
 void OverviewPage::ParameterSetChangedCtl() {
     NavigationPage::ParameterSetChangedCtl();

@@ -10,7 +10,7 @@ namespace QDV730DTM {
 
 class OverviewPage : public NavigationPage {
   protected:
-    OverviewPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size);
+    OverviewPage(std::string className, const PageLayout& layout);
     void ParameterSetChangedCtl() override;
     // Every parameter field of the page becomes a plain field (kind 1).
     void SetParamControlsMode();

@@ -5,6 +5,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMeasConcLayout();
+
 class ctlMeasConc : public MeasuredValueBarPage {
   public:
     ctlMeasConc();

@@ -5,6 +5,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMeasFlowLayout();
+
 class ctlMeasFlow : public MeasuredValueBarPage {
   public:
     ctlMeasFlow();

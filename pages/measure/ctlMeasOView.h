@@ -6,6 +6,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMeasOViewLayout();
+
 class ctlMeasOView : public OverviewPage {
   public:
     ctlMeasOView();

@@ -2,8 +2,9 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
-#include "pages/measure/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/measure/MeasuredBar.h"
+#include "platform/controls/ctlParameter.h"
 
 namespace QDV730DTM {
 
@@ -11,8 +12,39 @@ namespace {
 constexpr PageTraits kTraits{.hideOnRelease = false, .blockIndexLink = true};
 }  // namespace
 
-ctlMeasOutAI::ctlMeasOutAI()
-    : OutputBlockPage("ctlMeasOutAI", ctlMeasOutAILayout(), kCtlMeasOutAIDesignSize, "AI", kTraits) {}
+const PageLayout& ctlMeasOutAILayout() {
+    using namespace layout;
+    using PXKCTL01::ctEdit;
+    // The bar keeps its default colours and range.
+    static const PageLayout layout{
+        {8985, 4890},
+        {
+            frame("frmMeasOutAI", "", {120, 120, 8745, 1935}),
+            named("ui.PictureBox", "Picture2", "frmMeasOutAI", {120, 240, 8505, 615}),
+            named("QDV730DTM.ctlBar", "barAIOut", "Picture2", {0, 0, 5670, 615}),
+            field(0, "Picture2", {5760, 120, 2745, 375}, "FUNC/%d/AI/OUT/Value",
+                  {fieldKind(ctEdit), kNoLabel, {"unitwidth", -41}}),
+            field(3, "frmMeasOutAI", {4440, 1020, 4185, 375}, "FUNC/%d/AI/OUT_SCALE/Up_Val",
+                  {fieldKind(ctEdit), kLabelTwoFifths, kUnitQuarter, kLocked}),
+            field(2, "frmMeasOutAI", {120, 1020, 4200, 375}, "FUNC/%d/AI/OUT_SCALE/Lo_Val",
+                  {fieldKind(ctEdit), kLabelTwoFifths, kLocked}),
+            frame("frmMeasOutAIStatus", "", {120, 2160, 8745, 735}),
+            field(4, "frmMeasOutAIStatus", {120, 300, 4200, 375}, "FUNC/%d/AI/OUT/StatusLimit",
+                  {fieldKind(ctEdit), {"labelwidth", -22}, kNoUnit}),
+            field(5, "frmMeasOutAIStatus", {4440, 300, 4185, 375}, "FUNC/%d/AI/OUT/StatusQuality",
+                  {fieldKind(ctEdit), {"labelwidth", -15}, kNoUnit}),
+            frame("frmMeasOutAISimulate", "", {120, 3000, 8745, 735}),
+            field(6, "frmMeasOutAISimulate", {120, 300, 4200, 375}, "FUNC/%d/AI/SIMULATE/Enabled",
+                  {fieldKind(ctEdit), kLabelTwoFifths, kNoUnit, kLocked}),
+            field(7, "frmMeasOutAISimulate", {4440, 300, 4185, 375}, "FUNC/%d/AI/MODE_BLK/Actual",
+                  {fieldKind(ctEdit), kLabelTwoFifths, kNoUnit}),
+            helpPane({120, 3960, 855, 405}),
+            paramSite({1080, 3960, 480, 375}),
+        }};
+    return layout;
+}
+
+ctlMeasOutAI::ctlMeasOutAI() : OutputBlockPage("ctlMeasOutAI", ctlMeasOutAILayout(), "AI", kTraits) {}
 
 MeasuredBar ctlMeasOutAI::bar() const {
     const std::string prefix = GetPathFunctionBlockAI(BlockIndex());

@@ -8,6 +8,8 @@ namespace QDV730DTM {
 
 struct MeasuredBar;
 
+const PageLayout& ctlMeasOutAILayout();
+
 class ctlMeasOutAI : public OutputBlockPage {
   public:
     ctlMeasOutAI();

@@ -6,6 +6,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMeasOutOViewLayout();
+
 class ctlMeasOutOView : public OverviewPage {
   public:
     ctlMeasOutOView();

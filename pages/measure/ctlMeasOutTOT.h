@@ -5,6 +5,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMeasOutTOTLayout();
+
 class ctlMeasOutTOT : public OutputBlockPage {
   public:
     ctlMeasOutTOT();

@@ -3,9 +3,9 @@
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
-#include "pages/measure/Layouts.h"
 #include "pages/measure/MarkerText.h"
 #include "core/Trace.h"
 #include "platform/runtime/IDTMContext.h"
@@ -48,9 +48,29 @@ BlockTabVariant variant() {
 
 }  // namespace
 
+const PageLayout& ctlMeasOutputsLayout() {
+    using namespace layout;
+    // The nested pages are numbered in this order: ctlMeasOutOView, ctlMeasOutAI, ctlMeasOutTOT,
+    // ctlStatus. The stored tabs are replaced by the run-time tab list.
+    static const PageLayout layout{
+        {9225, 7470},
+        {
+            named("QDV730DTM.ctlMeasOutOView", "ctlMeasOutOView", "", kTabPage),
+            named("QDV730DTM.ctlMeasOutAI", "ctlMeasOutAI", "", kTabPage),
+            named("QDV730DTM.ctlMeasOutTOT", "ctlMeasOutTOT", "", kTabPage),
+            named("QDV730DTM.ctlStatus", "ctlStatus", "", kStatusBar, {{"cyclicrefresh", true}}),
+            button("HelpButton", "", kHelpButton),
+            named("QDV730DTM.ctlHeadline", "ctlHeadline", "", kHeadline, {{"title", ""}}),
+            helpPane(kTopHelpPane),
+            named("ui.TabStrip", "TabStrip", "", kTabStrip,
+                  {{"tabs", "ctlMeasOutOView|ctlMeasOutAI1|ctlMeasOutTOT1"}}),
+            paramSite(kTopParamSite),
+        }};
+    return layout;
+}
+
 ctlMeasOutputs::ctlMeasOutputs()
     : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, variant(), 0x6003001C) {
-    move(0, 0, kCtlMeasOutputsDesignSize.width, kCtlMeasOutputsDesignSize.height);
 }
 
 void ctlMeasOutputs::AddCycleRequests(const ctlStatus::GroupPtr& group) {

@@ -10,6 +10,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMeasOutputsLayout();
+
 class ctlMeasOutputs : public BlockStripPage {
   public:
     ctlMeasOutputs();

@@ -1,10 +1,9 @@
 #include "pages/measure/ctlMeasure.h"
 
-
+#include "pages/common/LayoutRows.h"
 #include "pages/common/Navigation.h"
 #include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
-#include "pages/measure/Layouts.h"
 #include "platform/ui/TabStrip.h"
 
 namespace QDV730DTM {
@@ -16,8 +15,27 @@ constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 
 }  // namespace
 
+const PageLayout& ctlMeasureLayout() {
+    using namespace layout;
+    // The nested pages are numbered in this order: ctlMeasOView, ctlMeasConc, ctlMeasFlow,
+    // ctlStatus.
+    static const PageLayout layout{
+        {9225, 7470},
+        {
+            named("QDV730DTM.ctlMeasOView", "ctlMeasOView", "", kTabPage),
+            named("QDV730DTM.ctlMeasConc", "ctlMeasConc", "", kTabPage),
+            named("QDV730DTM.ctlMeasFlow", "ctlMeasFlow", "", kTabPage),
+            button("HelpButton", "", kHelpButton),
+            named("QDV730DTM.ctlStatus", "ctlStatus", "", kStatusBar, {{"cyclicrefresh", true}}),
+            named("QDV730DTM.ctlHeadline", "ctlHeadline", "", kHeadline, {{"title", ""}}),
+            helpPane(kTopHelpPane),
+            named("ui.TabStrip", "TabStrip", "", kTabStrip, {{"tabs", "ctlMeasOView|ctlMeasFlow|ctlMeasConc"}}),
+            paramSite(kTopParamSite),
+        }};
+    return layout;
+}
+
 ctlMeasure::ctlMeasure() : NavigationPage(kPageName, ctlMeasureLayout(), kTraits, NavForm::TopLevel) {
-    move(0, 0, kCtlMeasureDesignSize.width, kCtlMeasureDesignSize.height);
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
     WireStatusRequests(*get<ctlStatus>("ctlStatus"),
                        {[this](const ctlStatus::GroupPtr& g) { AddStatusReads(*this, g, {"PHYS/DIAGNOSIS"}); },

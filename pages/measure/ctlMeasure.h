@@ -7,6 +7,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMeasureLayout();
+
 class ctlMeasure : public NavigationPage {
   public:
     ctlMeasure();

@@ -1,21 +1,36 @@
 #include "pages/tools/ctlAbout.h"
 
-#include "pages/tools/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/tools/ToolTexts.h"
 #include "platform/com/Error.h"
+#include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/ui/StandardControls.h"
 
 namespace QDV730DTM {
 
-namespace {
-}  // namespace
+const PageLayout& ctlAboutLayout() {
+    using namespace layout;
+    // The device picture comes from the resources folder when the texts are applied; nothing is
+    // stored for it here.
+    static const PageLayout layout{
+        {6870, 6660},
+        {
+            ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 6855, 975}, {{"title", ""}}),
+            namedField("ctlParameter", -1, "", {120, 1080, 2775, 555}, "PHYS/BLK_OBJ/Profile_Revision",
+                       {fieldKind(PXKCTL01::ctChoice), kLabelAbove, {"labelwidth", -70}, kNoUnit}),
+            textLabel("lbl_AboutInfo", "", {480, 1920, 2415, 735}, "About Info"),
+            helpPane({120, 2280, 1215, 615}),
+            picture("PicDevice", "", {120, 2880, 6585, 3675}),
+            paramSite(),
+        }};
+    return layout;
+}
 
 ctlAbout::ctlAbout()
-    : PageBase("ctlAbout", ctlAboutLayout(), PageTraits{.onlineLink = false, .helpPane = false, .lockCheckAtStart = true}) {
-    move(0, 0, kCtlAboutDesign.width, kCtlAboutDesign.height);
-}
+    : PageBase("ctlAbout", ctlAboutLayout(),
+               PageTraits{.onlineLink = false, .helpPane = false, .lockCheckAtStart = true}) {}
 
 std::string ctlAbout::AboutText() const {
     auto context = GetDTMContext();

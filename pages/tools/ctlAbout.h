@@ -8,6 +8,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlAboutLayout();
+
 class ctlAbout : public PageBase {
   public:
     ctlAbout();

@@ -1,7 +1,7 @@
 #include "pages/tools/ctlArchive.h"
 
 #include "datamodel/clsDataElement.h"
-#include "pages/tools/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "platform/archive/IArchive.h"
 #include "platform/archive/clsArchiveCurve.h"
 #include "platform/archive/ctlDTMArchive.h"
@@ -13,7 +13,6 @@
 namespace QDV730DTM {
 
 namespace {
-
 
 // The measured values of the transducer block, in curve order; each has "/Value", the limits
 // "_HI_LIMIT" and "_LO_LIMIT" and the record node "/".
@@ -30,9 +29,28 @@ constexpr const char* kMeasuredValues[] = {
 
 }  // namespace
 
-ctlArchive::ctlArchive() : PageBase("ctlArchive", ctlArchiveLayout(), PageTraits{.host = true}) {
-    move(0, 0, kCtlArchiveDesign.width, kCtlArchiveDesign.height);
+const PageLayout& ctlArchiveLayout() {
+    using namespace layout;
+    // The status bar is docked at the bottom and does not cycle here.
+    static const PageLayout layout{
+        {9360, 8700},
+        {
+            ownControl("ctlStatus", "ctlStatus", {0, 8325, 9360, 375}, {{"cyclicrefresh", false}, {"align", 2}}),
+            helpPane({0, 6960, 855, 1095}),
+            button("HelpButton", "", {7440, 7920, 1815, 375}),
+            ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 9375, 975}, {{"title", ""}}),
+            row("NKTDTMArchive.ctlDTMArchive", "ctlDTMArchive", -1, "", {120, 1080, 9135, 6675}, "", true,
+                {{"minheight", 6675.0f},
+                 {"minwidth", 9135.0f},
+                 {"curvecount", int16_t{8}},
+                 {"updateactranges", true},
+                 {"propcolwidth", 2300}}),
+            paramSite(),
+        }};
+    return layout;
 }
+
+ctlArchive::ctlArchive() : PageBase("ctlArchive", ctlArchiveLayout(), PageTraits{.host = true}) {}
 
 std::shared_ptr<NKTDTMArchive::ctlDTMArchive> ctlArchive::archiveControl() const {
     return std::dynamic_pointer_cast<NKTDTMArchive::ctlDTMArchive>(find("ctlDTMArchive", std::nullopt));

@@ -15,6 +15,8 @@ class ctlDTMArchive;
 
 namespace QDV730DTM {
 
+const PageLayout& ctlArchiveLayout();
+
 class ctlArchive : public PageBase {
   public:
     ctlArchive();

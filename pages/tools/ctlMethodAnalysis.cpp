@@ -9,7 +9,7 @@
 
 #include "datamodel/clsDataElement.h"
 #include "core/DtmSettings.h"
-#include "pages/tools/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/tools/ToolTexts.h"
 #include "platform/com/Error.h"
 #include "platform/os/LibraryFolder.h"
@@ -19,6 +19,8 @@
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrompt.h"
+#include "platform/runtime/IUserInformation.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
@@ -30,6 +32,8 @@ namespace {
 constexpr const char* kLockItem = "IsMethodRunning";
 constexpr const char* kFileName = "Analysis.txt";
 constexpr int32_t kIconIntervalMs = 500;
+// Status flags from the one above the element's state bits up report an error.
+constexpr int32_t kFirstErrorFlag = sf::CommandInProgress << 1;
 
 bool writableFolder(const std::string& folder) {
     return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
@@ -62,9 +66,31 @@ std::string hexUpper(int32_t value) {
 
 }  // namespace
 
+const PageLayout& ctlMethodAnalysisLayout() {
+    using namespace layout;
+    // The dialog's controls sit in the frame; the timer starts inactive.
+    static const PageLayout layout{
+        {6495, 5310},
+        {
+            tabbed(ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 6495, 1095}), 7),
+            frame("method_Analysis", "", {120, 1200, 6255, 3495}),
+            tabbed(logBox("txt_window", "method_Analysis", {240, 360, 5055, 2175}, true), 3),
+            tabbed(picture("PictureBox", "method_Analysis", {5520, 360, 615, 615}), 4),
+            tabbed(pageTimer("IconTimer", 0), 9),
+            tabbed(textLabel("lblProgBar", "method_Analysis", {240, 2640, 1215, 255}), 6),
+            tabbed(row("ui.ProgressBar", "ProgBar", -1, "method_Analysis", {1680, 2640, 3615, 255}, "", true,
+                       {{"min", 0}, {"max", 100}}),
+                   5),
+            tabbed(button("cmdOk", "method_Analysis", {2520, 3000, 1335, 375}), 2),
+            tabbed(button("cmdCancel", "method_Analysis", {3960, 3000, 1335, 375}), 1),
+            tabbed(paramSite(), 10),
+            tabbed(button("HelpButton", "", {4560, 4800, 1815, 375}), 8),
+        }};
+    return layout;
+}
+
 ctlMethodAnalysis::ctlMethodAnalysis()
     : PageBase("ctlMethodAnalysis", ctlMethodAnalysisLayout(), PageTraits{.helpPane = false}) {
-    move(0, 0, kCtlMethodAnalysisDesign.width, kCtlMethodAnalysisDesign.height);
     get<ui::CommandButton>("cmdOk")->Click.connect([this] { cmdOk_Click(); });
     get<ui::CommandButton>("cmdCancel")->Click.connect([this] { cmdCancel_Click(); });
     get<ui::Timer>("IconTimer")->Tick.connect([this] { IconTimer_Timer(); });
@@ -88,7 +114,7 @@ void ctlMethodAnalysis::InitLanguageDependedControls(int32_t languageId) {
 
 bool ctlMethodAnalysis::ExitControls() {
     if (methodState_ != 0) {
-        Message("err_cant_terminate_method_in_process", 0);
+        Message("err_cant_terminate_method_in_process", PXKRT02::msgbox::OKOnly);
         Trace("ExitControls", "MethodeState > 0, ReturnValue = FALSE, Method in process");
         return false;
     }
@@ -126,7 +152,7 @@ bool ctlMethodAnalysis::SetRunningFlag() {
         held = false;
     }
     if (held) {
-        Message("unable_to_start_method", 48);
+        Message("unable_to_start_method", PXKRT02::msgbox::Exclamation);
         return false;
     }
     setLock(true);
@@ -150,8 +176,8 @@ void ctlMethodAnalysis::ResetRunningFlag() {
 void ctlMethodAnalysis::cmdOk_Click() {
     switch (methodState_) {
         case 0:
-            if (UserLevel() < 2)
-                Message("error_user_level_too_low", 48);
+            if (UserLevel() < PXKRT02::userlevel::Maintenance)
+                Message("error_user_level_too_low", PXKRT02::msgbox::Exclamation);
             else
                 ChangeState(1);
             break;
@@ -230,7 +256,7 @@ void ctlMethodAnalysis::ChangeState(int16_t newState) {
             } catch (const std::exception& e) {
                 // A file that cannot be written ends the method; the lock goes with it.
                 Trace("WriteAnalysisFile", std::string("Analysis file not written: ") + e.what());
-                Message("error_analysis_file_not_written", 0, AnalysisFilePath());
+                Message("error_analysis_file_not_written", PXKRT02::msgbox::OKOnly, AnalysisFilePath());
                 ChangeState(0);
                 return;
             }
@@ -290,7 +316,7 @@ std::string ctlMethodAnalysis::WriteAnalysisFile() {
         out += "CmdErr = " + (element ? element->CmdErr() : std::string()) + "\r\n";
         const int32_t flags = e->StatusFlags();
         out += "StatusFlags = " + std::to_string(flags) + "\r\n\r\n\r\n";
-        if (flags >= 64) {
+        if (flags >= kFirstErrorFlag) {
             errorFlag_ = true;
             errorReport_ += "Surface Label = " + (element ? element->Label() : std::string()) +
                             "\r\nInternal Name = " + e->Name() + "\r\nError Code = " + std::to_string(flags) + ", " +

@@ -9,6 +9,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctlMethodAnalysisLayout();
+
 class ctlMethodAnalysis : public PageBase {
   public:
     // States: 0 idle, 1 started, 2 file announced, 3 file written, 4 errors listed, 5 no errors.

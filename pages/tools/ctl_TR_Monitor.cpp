@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "datamodel/clsDataElement.h"
-#include "pages/tools/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/tools/ToolTexts.h"
 #include "pages/tools/TransactionLine.h"
 #include "platform/com/Dispatch.h"
@@ -27,8 +27,28 @@ int number(const std::string& text) {
 
 }  // namespace
 
+const PageLayout& ctl_TR_MonitorLayout() {
+    using namespace layout;
+    // Every kind box starts unticked.
+    static const PageLayout layout{
+        {9135, 7470},
+        {
+            tabbed(ownControl("ctlHeadline", "ctlHeadline", {0, 0, 9135, 975}), 9),
+            tabbed(logBox("txt_TransResps", "", {120, 1080, 8895, 4455}, false), 8),
+            tabbed(named("ui.CheckBox", "chkDisplayConnectResponse", "", {240, 5640, 3375, 255}), 6),
+            tabbed(named("ui.CheckBox", "chkDisplayDisconnectResponse", "", {240, 5880, 3375, 255}), 5),
+            tabbed(named("ui.CheckBox", "chkDisplayReadResponse", "", {240, 6240, 3375, 255}), 4),
+            tabbed(named("ui.CheckBox", "chkDisplayWriteResponse", "", {240, 6480, 3375, 255}), 3),
+            tabbed(named("ui.CheckBox", "chkDisplayAbort", "", {240, 6840, 3375, 255}), 2),
+            tabbed(named("ui.CheckBox", "chkDisplayComErr", "", {240, 7080, 3375, 255}), 1),
+            named("ui.CheckBox", "chkDisplayAll", "", {3840, 5640, 2895, 255}),
+            tabbed(button("cmdClearAll", "", {7440, 5640, 1575, 375}), 7),
+            tabbed(paramSite(), 10),
+        }};
+    return layout;
+}
+
 ctl_TR_Monitor::ctl_TR_Monitor() : PageBase("ctl_TR_Monitor", ctl_TR_MonitorLayout(), PageTraits{.helpPane = false}) {
-    move(0, 0, kCtl_TR_MonitorDesign.width, kCtl_TR_MonitorDesign.height);
     get<ui::CheckBox>("chkDisplayAll")->Click.connect([this] { chkDisplayAll_Click(); });
     get<ui::CommandButton>("cmdClearAll")->Click.connect([this] { cmdClearAll_Click(); });
 }

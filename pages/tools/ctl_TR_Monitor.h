@@ -11,6 +11,8 @@
 
 namespace QDV730DTM {
 
+const PageLayout& ctl_TR_MonitorLayout();
+
 class ctl_TR_Monitor : public PageBase {
   public:
     // The log keeps the newest lines only.

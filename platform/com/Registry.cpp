@@ -14,6 +14,7 @@
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/com/InProcServer.h"
+#include "platform/com/ProcessCaches.h"
 #include "platform/com/SafeFile.h"
 
 namespace com {
@@ -195,22 +196,42 @@ std::string defaultRegistryFile() {
     return (base / registryFolderName() / "registry.txt").string();
 }
 
+namespace {
+
+// Every creation by name looks here: a file still as it was last read (same size and time of
+// the last write) is not read again.
+struct RegistryStamp {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, written = 0, changed = 0;
+    bool operator==(const RegistryStamp&) const = default;
+};
+struct RegistryRead {
+    RegistryStamp stamp;
+    std::vector<RegistryEntry> entries;
+};
+struct RegistryCache {
+    std::mutex guard;
+    std::map<std::string, RegistryRead> byFile;
+};
+
+RegistryCache& registryCache() {
+    static auto* cache = new RegistryCache;  // lives as long as the process
+    return *cache;
+}
+
+[[maybe_unused]] const bool registryCacheNamed = RegisterProcessCache(
+    "class registry", "an entry, when its file changed or was just written", [] {
+        RegistryCache& c = registryCache();
+        const std::lock_guard lock(c.guard);
+        c.byFile.clear();
+    });
+
+}  // namespace
+
 std::vector<RegistryEntry> readRegistry(const std::string& registryFile) {
-    // Every creation by name looks here: a file still as it was last read (same size and time of
-    // the last write) is not read again.
-    struct Stamp {
-        uint64_t device = 0, inode = 0;
-        int64_t size = 0, written = 0, changed = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    struct Read {
-        Stamp stamp;
-        std::vector<RegistryEntry> entries;
-    };
-    static std::mutex guard;
-    static auto* cache = new std::map<std::string, Read>;  // lives as long as the process
+    RegistryCache& c = registryCache();
     const std::string file = registryPath(registryFile);
-    Stamp stamp;
+    RegistryStamp stamp;
     bool stamped = false;
     if (struct stat st {}; ::stat(file.c_str(), &st) == 0) {
         const auto nanos = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
@@ -223,8 +244,8 @@ std::vector<RegistryEntry> readRegistry(const std::string& registryFile) {
         stamped = nanos(now) - std::max(stamp.written, stamp.changed) > 2'000'000'000;
     }
     {
-        const std::lock_guard lock(guard);
-        if (auto it = cache->find(file); stamped && it != cache->end() && it->second.stamp == stamp)
+        const std::lock_guard lock(c.guard);
+        if (auto it = c.byFile.find(file); stamped && it != c.byFile.end() && it->second.stamp == stamp)
             return it->second.entries;
     }
     std::vector<RegistryEntry> out;
@@ -232,11 +253,11 @@ std::vector<RegistryEntry> readRegistry(const std::string& registryFile) {
         RegistryEntry e;
         if (parseLine(line, e)) out.push_back(std::move(e));
     }
-    const std::lock_guard lock(guard);
+    const std::lock_guard lock(c.guard);
     if (stamped)
-        (*cache)[file] = {stamp, out};
+        c.byFile[file] = {stamp, out};
     else
-        cache->erase(file);
+        c.byFile.erase(file);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <mutex>
 
+#include "platform/com/ProcessCaches.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Node.h"
@@ -52,9 +53,18 @@ struct LanguageDictionary::Cache {
 };
 
 LanguageDictionary::Cache& LanguageDictionary::cache() {
-    static Cache c;
-    return c;
+    static auto* c = new Cache;  // lives as long as the process
+    return *c;
 }
+
+const bool LanguageDictionary::cacheNamed_ =
+    com::RegisterProcessCache("language dictionary", "when a file or text of other content is loaded", [] {
+        Cache& c = cache();
+        std::lock_guard lock(c.guard);
+        c.text.clear();
+        c.loaded.reset();
+        c.stamp = {};
+    });
 
 bool LanguageDictionary::LoadFile(const std::string& path) {
     Cache& c = cache();

@@ -69,6 +69,7 @@ class LanguageDictionary : public ILanguageDictionary {
     };
     struct Cache;
     static Cache& cache();
+    static const bool cacheNamed_;  // in the process's caches
     static std::shared_ptr<const Loaded> parse(std::string_view text);
     bool take(std::shared_ptr<const Loaded> loaded);
     const std::vector<LanguageData>& languages() const;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/com/Error.h"
+#include "platform/com/ProcessCaches.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IGUIManager.h"
@@ -18,12 +19,46 @@ namespace {
 const char* const kSource = "Parameters";
 
 // Every instance holds the same element names: one copy of each name serves the whole process.
-std::string_view sharedName(const std::string& name) {
-    static std::mutex guard;
-    static auto* names = new std::unordered_set<std::string>;  // lives as long as the process
-    const std::lock_guard lock(guard);
-    return *names->insert(name).first;
+struct SharedNames {
+    std::mutex guard;
+    std::unordered_set<std::string> names;
+};
+
+SharedNames& sharedNames() {
+    static auto* names = new SharedNames;  // lives as long as the process
+    return *names;
 }
+
+[[maybe_unused]] const bool sharedNamesNamed = com::RegisterProcessCache(
+    "element names", "never: collections alive key their elements by these very names", nullptr);
+
+std::string_view sharedName(const std::string& name) {
+    SharedNames& s = sharedNames();
+    const std::lock_guard lock(s.guard);
+    return *s.names.insert(name).first;
+}
+
+// Instances of one model hold the same names in the same order, and names are kept once per
+// process: the order sorted last is taken again when the collection holds those very names.
+struct LastSorted {
+    std::mutex guard;
+    std::vector<const char*> names;  // in collection order
+    std::vector<uint32_t> byName;    // positions, in name order
+};
+
+LastSorted& lastSorted() {
+    static auto* last = new LastSorted;  // lives as long as the process
+    return *last;
+}
+
+[[maybe_unused]] const bool lastSortedNamed =
+    com::RegisterProcessCache("collection name order", "when a collection of other names is sorted", [] {
+        LastSorted& last = lastSorted();
+        const std::lock_guard lock(last.guard);
+        last.names.clear();
+        last.byName.clear();
+    });
+
 }  // namespace
 
 Parameters::Parameters(std::weak_ptr<IDTMContext> context) : context_(std::move(context)) {
@@ -96,15 +131,7 @@ std::vector<IPrivateDataElementPtr> Parameters::Elements() const {
 }
 
 void Parameters::refreshSorted() const {
-    // Instances of one model hold the same names in the same order, and names are kept once per
-    // process: the order sorted last is taken again when the collection holds those very names.
-    struct LastSorted {
-        std::mutex guard;
-        std::vector<const char*> names;  // in collection order
-        std::vector<uint32_t> byName;    // positions, in name order
-    };
-    static auto* last = new LastSorted;  // lives as long as the process
-
+    LastSorted* last = &lastSorted();
     std::vector<const Entry*> entries;
     std::vector<const char*> names;
     entries.reserve(order_.size());

@@ -12,6 +12,7 @@
 
 #include "platform/com/Calendar.h"
 #include "platform/com/Error.h"
+#include "platform/com/ProcessCaches.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/xml/Node.h"
@@ -294,20 +295,41 @@ FileStamp FileStamp::of(const std::string& path) {
     return stamp;
 }
 
-std::shared_ptr<const xml::Document> cachedDocument(const std::string& path) {
+namespace {
+
+// The device information (and any other data file read this way), by path.
+struct DocumentCache {
     struct Entry {
         FileStamp stamp;
         std::shared_ptr<const xml::Document> doc;
     };
-    static std::mutex guard;
-    static auto* cache = new std::map<std::string, Entry>;  // lives as long as the process
+    std::mutex guard;
+    std::map<std::string, Entry> byPath;
+};
+
+DocumentCache& documentCache() {
+    static auto* cache = new DocumentCache;  // lives as long as the process
+    return *cache;
+}
+
+[[maybe_unused]] const bool documentCacheNamed = com::RegisterProcessCache(
+    "device information", "an entry, when its file changed, was just written or no longer reads", [] {
+        DocumentCache& c = documentCache();
+        const std::lock_guard lock(c.guard);
+        c.byPath.clear();
+    });
+
+}  // namespace
+
+std::shared_ptr<const xml::Document> cachedDocument(const std::string& path) {
+    DocumentCache& c = documentCache();
     const FileStamp stamp = FileStamp::of(path);
-    const std::lock_guard lock(guard);
-    Entry& entry = (*cache)[path];
+    const std::lock_guard lock(c.guard);
+    DocumentCache::Entry& entry = c.byPath[path];
     if (stamp.valid && entry.doc && entry.stamp == stamp) return entry.doc;
     auto doc = std::make_shared<xml::Document>();
     if (!xml::loadFile(*doc, path)) {
-        cache->erase(path);
+        c.byPath.erase(path);
         return nullptr;
     }
     entry = {stamp, std::move(doc)};

@@ -1,6 +1,7 @@
 #include "platform/ui/Driver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 #include "platform/com/Error.h"
@@ -34,32 +35,20 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
+// "name" or "name(index)" with the index in digits only, as a control array numbers its members;
+// anything else names no control (rather than some other member).
 ControlPtr child(const UserControl& uc, const std::string& ref) {
     auto open = ref.find('(');
-    if (open != std::string::npos && ref.back() == ')') {
-        int16_t index = static_cast<int16_t>(std::stoi(ref.substr(open + 1, ref.size() - open - 2)));
-        return uc.item(ref.substr(0, open), index);
+    if (open != std::string::npos) {
+        const std::string digits = ref.substr(open + 1, ref.size() - open - 2);
+        const bool wellFormed = ref.back() == ')' && !digits.empty() && digits.size() <= 5 &&
+                                digits.find_first_not_of("0123456789") == std::string::npos &&
+                                std::stoi(digits) <= INT16_MAX;
+        if (!wellFormed) throw com::Error(kControlNotFound, ref, "Control not found: " + ref);
+        return uc.item(ref.substr(0, open), static_cast<int16_t>(std::stoi(digits)));
     }
     ControlPtr c = uc.find(ref, std::nullopt);
     return c ? c : uc.item(ref);
-}
-
-// Control characters a user typed (escape sequences among them) are shown as \xNN, never sent
-// to the terminal; line breaks and tabs of multi-line texts stay.
-std::string printable(const std::string& s) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (unsigned char ch : s) {
-        if ((ch < 0x20 && ch != '\n' && ch != '\r' && ch != '\t') || ch == 0x7F) {
-            out += "\\x";
-            out += hex[ch >> 4];
-            out += hex[ch & 0xF];
-        } else {
-            out += static_cast<char>(ch);
-        }
-    }
-    return out;
 }
 
 std::string quoted(const std::string& s) {
@@ -170,6 +159,46 @@ std::vector<UserControl*> chainOf(const Control& c) {
 
 }  // namespace
 
+std::string printable(std::string_view s, bool keepLineBreaks) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    auto escape = [&](unsigned char ch) {
+        out += "\\x";
+        out += hex[ch >> 4];
+        out += hex[ch & 0xF];
+    };
+    for (size_t pos = 0; pos < s.size();) {
+        const auto lead = static_cast<unsigned char>(s[pos]);
+        size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        for (size_t k = 1; k < length; ++k)
+            if (pos + k >= s.size() || (static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) length = 0;
+        // Overlong forms and surrogates are no UTF-8 either.
+        if (length == 3) {
+            const auto second = static_cast<unsigned char>(s[pos + 1]);
+            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) length = 0;
+        } else if (length == 4) {
+            const auto second = static_cast<unsigned char>(s[pos + 1]);
+            if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) length = 0;
+        }
+        const bool lineBreak = lead == '\n' || lead == '\r' || lead == '\t';
+        const bool control = length == 1 ? (lead < 0x20 && !(keepLineBreaks && lineBreak)) || lead == 0x7F
+                                         : length == 2 && lead == 0xC2 && static_cast<unsigned char>(s[pos + 1]) < 0xA0;
+        if (length == 0) {
+            escape(lead);
+            ++pos;
+        } else if (control) {
+            for (size_t k = 0; k < length; ++k) escape(static_cast<unsigned char>(s[pos + k]));
+            pos += length;
+        } else {
+            out.append(s, pos, length);
+            pos += length;
+        }
+    }
+    return out;
+}
+
 std::string describeControl(const Control& c) {
     std::string line = c.displayName() + ": " + c.typeName();
     if (!c.caption().empty()) line += " " + quoted(c.caption());
@@ -177,7 +206,7 @@ std::string describeControl(const Control& c) {
     if (!st.empty()) line += " " + st;
     if (!c.visible()) line += " hidden";
     if (!c.enabled() && c.kind() != ControlKind::Timer) line += " disabled";
-    return printable(line);
+    return printable(line, true);
 }
 
 std::string dumpPage(const UserControl& page) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/UserControl.h"
@@ -50,6 +51,11 @@ class Driver {
     UserControlPtr page_;
     std::vector<UserControl*> focusChain_;  // outermost first
 };
+
+// Text as a terminal may show it: control characters (C0, DEL and C1) and bytes that are no
+// UTF-8 written as \xNN; line breaks and tabs stay when keepLineBreaks, else they are escaped too,
+// so the text stays on its line.
+std::string printable(std::string_view text, bool keepLineBreaks);
 
 // The controls of a page as plain text, one line per control, indented by container and by
 // nested user control, in the order of each collection.

@@ -21,6 +21,12 @@ std::set<const Scheduler*>& liveLoops() {
     return s;
 }
 
+// Times are clamped at the end of the clock rather than wrapped: a timer that far out never fires.
+int64_t later(int64_t t, int64_t ms) {
+    if (ms <= 0) return t;
+    return t > INT64_MAX - ms ? INT64_MAX : t + ms;
+}
+
 Scheduler& builtIn() {
     static Scheduler s(Scheduler::ClockKind::Real);
     return s;
@@ -73,7 +79,7 @@ void Scheduler::post(std::function<void()> call) {
 Scheduler::TimerId Scheduler::startTimer(int64_t intervalMs, std::function<void()> tick) {
     if (intervalMs < 1) intervalMs = 1;
     TimerId id = ++lastTimer_;
-    timers_[id] = Timer{intervalMs, now() + intervalMs, std::move(tick)};
+    timers_[id] = Timer{intervalMs, later(now(), intervalMs), std::move(tick)};
     return id;
 }
 
@@ -122,7 +128,7 @@ bool Scheduler::fireOneDue(int64_t upTo) {
     if (clock_ == ClockKind::Virtual && bestDue > virtualNow_) virtualNow_ = bestDue;
     Timer& t = timers_[best];
     // A late real-clock tick counts the next one from now, so a busy loop does not fire a burst.
-    t.due = clock_ == ClockKind::Virtual ? bestDue + t.interval : now() + t.interval;
+    t.due = later(clock_ == ClockKind::Virtual ? bestDue : now(), t.interval);
     auto tick = t.tick;  // the tick may cancel or restart its own timer
     if (tick) tick();
     return true;
@@ -151,8 +157,7 @@ void Scheduler::waitReal(int64_t untilMs) {
 }
 
 void Scheduler::advance(int64_t ms) {
-    if (ms < 0) ms = 0;
-    int64_t target = now() + ms;
+    const int64_t target = later(now(), ms);
     if (clock_ == ClockKind::Virtual) {
         for (;;) {
             while (runOneQueued()) {
@@ -171,7 +176,7 @@ void Scheduler::advance(int64_t ms) {
 }
 
 bool Scheduler::runUntil(const std::function<bool()>& pred, int64_t timeoutMs) {
-    const int64_t limit = timeoutMs < 0 ? INT64_MAX : now() + timeoutMs;
+    const int64_t limit = timeoutMs < 0 ? INT64_MAX : later(now(), timeoutMs);
     for (;;) {
         runPending();
         if (pred()) return true;

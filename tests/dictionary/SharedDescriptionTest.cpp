@@ -1,9 +1,12 @@
 // Instances of one process hold one copy of what describes their elements, and nothing else in
 // common: what one instance changes, texts or values, the other never sees.
 
+#include <algorithm>
+
 #include "datamodel/clsDataModel.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "platform/com/ProcessCaches.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 
@@ -172,6 +175,51 @@ TEST_F(SharedDescriptionTest, ALanguageSwitchGivesEachInstanceTheTextsOfThatLang
         EXPECT_EQ(in(a, "PHYS/DIAGNOSIS")->ValueList(), german ? "0:w|2:y" : "0:a|2:c");
         EXPECT_EQ(in(b, "PHYS/DIAGNOSIS")->ValueList(), german ? "0:w" : "0:a");
     }
+}
+
+// What instances share lives in the process's caches; emptied, they fill again from the next one.
+TEST_F(SharedDescriptionTest, EmptyingTheProcessCachesLeavesANewInstanceAsBeforeAndEachCacheIsListed) {
+    const auto caches = com::ProcessCaches();
+    for (const char* name : {"class registry", "element names", "collection name order", "device information",
+                             "language dictionary", "element descriptions", "element translations", "built model",
+                             "trace switches"}) {
+        const auto it = std::find_if(caches.begin(), caches.end(), [&](const auto& c) { return c.name == name; });
+        ASSERT_NE(it, caches.end()) << name;
+        EXPECT_FALSE(it->emptiesWhen.empty()) << name;
+    }
+
+    com::EmptyProcessCaches();
+    const auto freshCtx = instance();
+    const auto laterCtx = instance();
+    const auto before = otherCtx->Parameters()->Elements();
+    const auto after = freshCtx->Parameters()->Elements();
+    const auto later = laterCtx->Parameters()->Elements();
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_EQ(later.size(), after.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        auto a = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(before[i]);
+        auto b = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(after[i]);
+        auto c = std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(later[i]);
+        ASSERT_TRUE(a && b && c);
+        SCOPED_TRACE(a->Name());
+        EXPECT_TRUE(a->SharedDescription()->sameAs(*b->SharedDescription()));
+        EXPECT_TRUE(c->SharesDescriptionWith(*b));
+        EXPECT_TRUE(a->TransientValue().same(b->TransientValue()));
+        EXPECT_EQ(a->StatusFlags(), b->StatusFlags());
+        EXPECT_EQ(a->nTransientUnit(), b->nTransientUnit());
+    }
+    EXPECT_EQ(freshCtx->Parameters()->Channels()->Count(), otherCtx->Parameters()->Channels()->Count());
+
+    // A language switch after emptying gives the texts of that language, shared again.
+    auto dictionary = std::make_shared<PXKRT02::LanguageDictionary>();
+    ASSERT_TRUE(dictionary->LoadText(kTwoLanguages));
+    for (const auto& c : {freshCtx, laterCtx}) {
+        c->SetDictionary(dictionary);
+        c->Parameters()->DataModel()->SetLanguage(c, 1031);
+        EXPECT_EQ(QDV730DTM::GetElement(*c->Parameters(), "PHYS/TAG_DESC")->Label(), "Messstelle");
+    }
+    EXPECT_TRUE(QDV730DTM::GetElement(*freshCtx->Parameters(), "PHYS/TAG_DESC")
+                    ->SharesDescriptionWith(*QDV730DTM::GetElement(*laterCtx->Parameters(), "PHYS/TAG_DESC")));
 }
 
 }  // namespace

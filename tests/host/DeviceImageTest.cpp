@@ -66,6 +66,27 @@ TEST(DeviceImage, RateAndOptionLines) {
     EXPECT_THROW(image.setOption("two words", "x"), com::Error);
 }
 
+TEST(DeviceImage, StateAndFactoryLines) {
+    DeviceImage::LoadReport report;
+    DeviceImage image = DeviceImage::parse(
+        "0 18 41\n"
+        "state clock 38000\n"
+        "factory 0 18 4243\n"
+        "factory 9 28 -\n"
+        "factory 5 16\n"
+        "state lonely\n"
+        "factory 0 300 00\n"
+        "factory 0 18 0G\n",
+        &report);
+    EXPECT_EQ(report.skippedLines, (std::vector<size_t>{6, 7, 8}));
+    EXPECT_EQ(image.state("clock"), "38000");
+    EXPECT_EQ(image.factoryChanges(), (DeviceImage::FactoryChanges{{{0, 18}, std::vector<uint8_t>{0x42, 0x43}},
+                                                                   {{9, 28}, std::nullopt},
+                                                                   {{5, 16}, std::vector<uint8_t>{}}}));
+    EXPECT_EQ(DeviceImage::parse(image.toText()), image);
+    EXPECT_THROW(image.setState("a b", "1"), com::Error);
+}
+
 TEST(DeviceImage, SavedImageLoadsBackUnchanged) {
     DeviceImage image = qdv730::defaultImage();
     std::string path = ::testing::TempDir() + "h7_image.txt";

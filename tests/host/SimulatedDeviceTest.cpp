@@ -4,6 +4,7 @@
 
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 using namespace host;
 using namespace host::qdv730;
@@ -124,6 +125,41 @@ TEST_F(DeviceCommands, ZeroPointAdjustmentReportsProgressOnTheDeviceClock) {
     EXPECT_EQ(read(kZeroPointAdjust), Bytes{0});
     EXPECT_FLOAT_EQ(floatAt(read(kZeroPoint)), 0.012f);
     EXPECT_EQ(write(kZeroPointAdjust, {2}), 0xB7);
+}
+
+// One command's device hands its state to the next through the image: the next one, on a clock of
+// its own, answers as the first would have gone on answering.
+TEST_F(DeviceCommands, ADeviceMadeFromWhatItRemembersGoesOnWhereItStopped) {
+    const Bytes factoryTag = read(kTagDesc);
+    device.setServiceCode("SRV-4711X");
+    clock = 5000;
+    ASSERT_EQ(write(kTagDesc, text(std::string(32, 'B'))), 0);
+    ASSERT_EQ(write(kFactoryReset, u16(command::kEnableServiceCode)), 0);
+    ASSERT_EQ(write(kServicePassword, text("SRV-4711X")), 0);
+    ASSERT_EQ(write(kZeroPointAdjust, {1}), 0);
+    device.setBusAddress(45);
+    clock = 20000;
+    const std::string saved = device.remembered().toText();
+    EXPECT_EQ(saved.find(FDT::toHex(text("SRV-4711X"))), std::string::npos) << "no code is kept";
+
+    int64_t later = 1000000;  // the next command's clock reads whatever it reads
+    SimulatedDevice next(DeviceImage::parse(saved));
+    next.setClock([&later] { return later; });
+    auto nextRead = [&next](Address a) { return next.read(a.slot, a.index).data; };
+    EXPECT_EQ(nextRead(kAccessRights), Bytes{SimulatedDevice::kRightsService}) << "without the code set again";
+    EXPECT_EQ(next.busAddress(), 45);
+    EXPECT_EQ(nextRead(kZeroPointAdjust), Bytes{1});
+    for (int64_t step : {5000, 9999, 1, 60000}) {
+        later += step;
+        clock += step;
+        SCOPED_TRACE(clock);
+        for (Address a : {kZeroPointAdjust, kZeroPoint, kMassFlow, kTotal4}) EXPECT_EQ(nextRead(a), read(a));
+    }
+    EXPECT_FLOAT_EQ(floatAt(nextRead(kZeroPoint)), 0.012f);
+    EXPECT_EQ(next.remembered().state("clock"), "95000");
+    // The factory's memory is the first device's, not what the second started from.
+    ASSERT_EQ(next.write(kFactoryReset.slot, kFactoryReset.index, u16(command::kFactoryDefaults)).errorCode, 0);
+    EXPECT_EQ(nextRead(kTagDesc), factoryTag);
 }
 
 TEST_F(DeviceCommands, ResetsOfTheConverter) {

@@ -13,7 +13,7 @@
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "core/LangTexts.h"
 #include "platform/xml/Node.h"
-#include "tests/resources/ResourcesFixture.h"
+#include "tests/support/ResourcesFixture.h"
 
 namespace resourcestest {
 namespace {
@@ -56,7 +56,7 @@ std::set<std::string> KeysUsed() {
             for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
                 keys.insert((*it)[1]);
     };
-    for (const char* dir : {"core", "dtm", "datamodel", "dictionary", "pages"}) {
+    for (const char* dir : {"core", "dtm", "datamodel", "dictionary", "pages", "server"}) {
         const auto root = SourceFolder() / dir;
         if (!std::filesystem::exists(root)) continue;
         for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {

@@ -15,7 +15,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/xml/Node.h"
-#include "tests/resources/ResourcesFixture.h"
+#include "tests/support/ResourcesFixture.h"
 
 namespace resourcestest {
 namespace {

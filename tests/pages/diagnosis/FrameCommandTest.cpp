@@ -27,10 +27,13 @@ TEST_F(DiagnosisFrameCommand, AsksBeforeAcknowledgingAndRefusesAnOperator) {
     EXPECT_TRUE(has(r.out, R"(*[ctlDiagBlockAI2] "AI 2: )")) << r.out;
     EXPECT_TRUE(has(r.out, "tag=%blk/ST_REV")) << r.out;
 
-    // An operator may not acknowledge.
+    // An operator may not acknowledge: the button is disabled, out of reach.
     r = run({"--user", "operator", "page", "50", "tab", "TabStrip", "frmDiagDetails", "click", "cmdQuitErr"});
-    EXPECT_TRUE(has(r.out, R"(cmdQuitErr: CommandButton "Acknowledge errors" disabled)")) << r.out;
+    EXPECT_EQ(r.status, host::kExitUsage);
+    EXPECT_TRUE(has(r.err, "'cmdQuitErr' is disabled")) << r.err;
     EXPECT_FALSE(has(r.out, "Message:")) << r.out;
+    r = run({"--user", "operator", "page", "50", "tab", "TabStrip", "frmDiagDetails"});
+    EXPECT_TRUE(has(r.out, R"(cmdQuitErr: CommandButton "Acknowledge errors" disabled)")) << r.out;
 }
 
 TEST_F(DiagnosisFrameCommand, ShowsTheAlarmsOfATotalizer) {

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "pages/diagnosis/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "pages/diagnosis/ctlAlarm.h"
+#include "pages/diagnosis/ctlAlarmAI.h"
+#include "pages/diagnosis/ctlDiagBlock.h"
+#include "pages/diagnosis/ctlDiagnosis.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {
@@ -34,7 +37,7 @@ class DiagnosisLayoutsTest : public dicttest::DictionaryFixture {
 };
 
 TEST_F(DiagnosisLayoutsTest, FieldsOfFixedPagesBindElements) {
-    for (const auto* rows : {&QDV730DTM::ctlDiagnosisLayout(), &QDV730DTM::ctlAlarmLayout()}) {
+    for (const auto* rows : {&QDV730DTM::ctlDiagnosisLayout().rows, &QDV730DTM::ctlAlarmLayout().rows}) {
         for (const auto& [ref, tag] : parameterTags(*rows)) {
             EXPECT_EQ(tag.find('%'), std::string::npos) << ref << ": " << tag;
             EXPECT_NE(parameters->Find(tag), nullptr) << ref << ": " << tag;
@@ -47,33 +50,33 @@ TEST_F(DiagnosisLayoutsTest, AlarmBlockPageBindsEveryFunctionBlock) {
         SCOPED_TRACE("block " + std::to_string(n));
         const std::string kind = blockClass(n);
         ASSERT_TRUE(kind == "AI" || kind == "TOT") << kind;
-        expectBound(QDV730DTM::ctlAlarmAILayout(), n, kind, "");
+        expectBound(QDV730DTM::ctlAlarmAILayout().rows, n, kind, "");
     }
 }
 
 TEST_F(DiagnosisLayoutsTest, BlockViewBindsEveryBlockPrefix) {
-    expectBound(QDV730DTM::ctlDiagBlockLayout(), 1, "", "PHYS");
-    expectBound(QDV730DTM::ctlDiagBlockLayout(), 1, "", "TRANS/1/FlowCori");
+    expectBound(QDV730DTM::ctlDiagBlockLayout().rows, 1, "", "PHYS");
+    expectBound(QDV730DTM::ctlDiagBlockLayout().rows, 1, "", "TRANS/1/FlowCori");
     for (int n = 1; n <= 8; ++n) {
         SCOPED_TRACE("block " + std::to_string(n));
-        expectBound(QDV730DTM::ctlDiagBlockLayout(), n, "", "FUNC/" + std::to_string(n) + "/" + blockClass(n));
+        expectBound(QDV730DTM::ctlDiagBlockLayout().rows, n, "", "FUNC/" + std::to_string(n) + "/" + blockClass(n));
     }
 }
 
 TEST(DiagnosisLayouts, TablesHoldTogether) {
     // The last tab shows the frame of the nested block view.
-    expectWellFormed(QDV730DTM::ctlDiagnosisLayout(), "ctlDiagnosis", {.nestedControls = {"frmDiagBlock"}});
-    expectWellFormed(QDV730DTM::ctlDiagBlockLayout(), "ctlDiagBlock");
-    expectWellFormed(QDV730DTM::ctlAlarmLayout(), "ctlAlarm");
-    expectWellFormed(QDV730DTM::ctlAlarmAILayout(), "ctlAlarmAI");
+    expectWellFormed(QDV730DTM::ctlDiagnosisLayout().rows, "ctlDiagnosis", {.nestedControls = {"frmDiagBlock"}});
+    expectWellFormed(QDV730DTM::ctlDiagBlockLayout().rows, "ctlDiagBlock");
+    expectWellFormed(QDV730DTM::ctlAlarmLayout().rows, "ctlAlarm");
+    expectWellFormed(QDV730DTM::ctlAlarmAILayout().rows, "ctlAlarmAI");
 }
 
 TEST(DiagnosisLayouts, NestedPagesInInvokeIdOrder) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(nestedPages(QDV730DTM::ctlDiagnosisLayout()), (V{"ctlDiagBlock", "ctlStatus"}));
-    EXPECT_EQ(nestedPages(QDV730DTM::ctlAlarmLayout()), (V{"ctlStatus", "ctlAlarmAI"}));
-    EXPECT_TRUE(nestedPages(QDV730DTM::ctlDiagBlockLayout()).empty());
-    EXPECT_TRUE(nestedPages(QDV730DTM::ctlAlarmAILayout()).empty());
+    EXPECT_EQ(nestedPages(QDV730DTM::ctlDiagnosisLayout().rows), (V{"ctlDiagBlock", "ctlStatus"}));
+    EXPECT_EQ(nestedPages(QDV730DTM::ctlAlarmLayout().rows), (V{"ctlStatus", "ctlAlarmAI"}));
+    EXPECT_TRUE(nestedPages(QDV730DTM::ctlDiagBlockLayout().rows).empty());
+    EXPECT_TRUE(nestedPages(QDV730DTM::ctlAlarmAILayout().rows).empty());
 }
 
 TEST(DiagnosisLayouts, ParameterArraysHoldTheirIndexes) {
@@ -81,15 +84,15 @@ TEST(DiagnosisLayouts, ParameterArraysHoldTheirIndexes) {
     std::set<int> diagnosis;
     for (int i = 0; i <= 53; ++i)
         if (i != 8 && i != 9) diagnosis.insert(i);
-    EXPECT_EQ(sorted(arrayIndexes(QDV730DTM::ctlDiagnosisLayout(), "ctlParameter")), diagnosis);
-    EXPECT_EQ(arrayIndexes(QDV730DTM::ctlDiagnosisLayout(), "ctlParameter").size(), 52u);
+    EXPECT_EQ(sorted(arrayIndexes(QDV730DTM::ctlDiagnosisLayout().rows, "ctlParameter")), diagnosis);
+    EXPECT_EQ(arrayIndexes(QDV730DTM::ctlDiagnosisLayout().rows, "ctlParameter").size(), 52u);
 
     std::set<int> alarm;
     for (int i = 0; i <= 23; ++i) alarm.insert(i);
-    EXPECT_EQ(sorted(arrayIndexes(QDV730DTM::ctlAlarmAILayout(), "ctlParameter")), alarm);
-    EXPECT_EQ(arrayIndexes(QDV730DTM::ctlAlarmAILayout(), "ctlParameter").size(), 24u);
+    EXPECT_EQ(sorted(arrayIndexes(QDV730DTM::ctlAlarmAILayout().rows, "ctlParameter")), alarm);
+    EXPECT_EQ(arrayIndexes(QDV730DTM::ctlAlarmAILayout().rows, "ctlParameter").size(), 24u);
 
-    EXPECT_EQ(arrayIndexes(QDV730DTM::ctlDiagBlockLayout(), "ctlParameter"),
+    EXPECT_EQ(arrayIndexes(QDV730DTM::ctlDiagBlockLayout().rows, "ctlParameter"),
               (std::vector<int>{15, 0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
@@ -97,7 +100,7 @@ TEST(DiagnosisLayouts, ParameterArraysHoldTheirIndexes) {
 // no label, one value field.
 TEST(DiagnosisLayouts, BlockTableColumnsKeepTheirDesign) {
     int fields = 0;
-    for (const auto& r : QDV730DTM::ctlDiagnosisLayout()) {
+    for (const auto& r : QDV730DTM::ctlDiagnosisLayout().rows) {
         if (std::string_view(r.container) != "frmDiagBlockInfo" || r.progId != kParameterProgId) continue;
         ++fields;
         const std::string tag = designText(r, "parametertag");
@@ -112,13 +115,13 @@ TEST(DiagnosisLayouts, BlockTableColumnsKeepTheirDesign) {
 // The tabs the block page strip stores name its frames; the alarm page's stored tab names its
 // block page with a block digit.
 TEST(DiagnosisLayouts, DesignTimeTabsNameControls) {
-    const auto& ai = QDV730DTM::ctlAlarmAILayout();
+    const auto& ai = QDV730DTM::ctlAlarmAILayout().rows;
     ASSERT_NE(findRow(ai, "TabStrip"), nullptr);
     EXPECT_EQ(designText(*findRow(ai, "TabStrip"), "tabs"), "frmAlarmSummary|frmAlarmLimits");
     EXPECT_NE(findRow(ai, "frmAlarmSummary"), nullptr);
     EXPECT_NE(findRow(ai, "frmAlarmLimits"), nullptr);
 
-    const auto& alarm = QDV730DTM::ctlAlarmLayout();
+    const auto& alarm = QDV730DTM::ctlAlarmLayout().rows;
     ASSERT_NE(findRow(alarm, "TabStrip"), nullptr);
     EXPECT_EQ(designText(*findRow(alarm, "TabStrip"), "tabs"), "ctlAlarmAI1");
 }

@@ -11,8 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "pages/measure/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "pages/measure/ctlMeasConc.h"
+#include "pages/measure/ctlMeasFlow.h"
+#include "pages/measure/ctlMeasOView.h"
+#include "pages/measure/ctlMeasOutAI.h"
+#include "pages/measure/ctlMeasOutOView.h"
+#include "pages/measure/ctlMeasOutTOT.h"
+#include "pages/measure/ctlMeasOutputs.h"
+#include "pages/measure/ctlMeasure.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {
@@ -21,25 +28,26 @@ using namespace QDV730DTM;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-using Page = testsupport::DesignedPageCase;
+// One page: the blocks its fields are bound for, its nested pages in the order of their invoke
+// ids, and the bound paths the model does not hold (yet).
+struct Page {
+    const char* name;
+    const PageLayout& (*layout)();
+    std::vector<int> blocks;
+    std::vector<std::string> nested;
+    std::set<std::string> unbound = {};
+    const std::vector<ui::LayoutRow>& rows() const { return layout().rows; }
+};
 
 const Page kPages[] = {
-    {"ctlMeasure",
-     ctlMeasureLayout,
-     kCtlMeasureDesignSize,
-     {1},
-     {"ctlMeasOView", "ctlMeasConc", "ctlMeasFlow", "ctlStatus"}},
-    {"ctlMeasOView", ctlMeasOViewLayout, kCtlMeasOViewDesignSize, {1}, {}},
-    {"ctlMeasFlow", ctlMeasFlowLayout, kCtlMeasFlowDesignSize, {1}, {}},
-    {"ctlMeasConc", ctlMeasConcLayout, kCtlMeasConcDesignSize, {1}, {}},
-    {"ctlMeasOutputs",
-     ctlMeasOutputsLayout,
-     kCtlMeasOutputsDesignSize,
-     {1},
-     {"ctlMeasOutOView", "ctlMeasOutAI", "ctlMeasOutTOT", "ctlStatus"}},
-    {"ctlMeasOutOView", ctlMeasOutOViewLayout, kCtlMeasOutOViewDesignSize, {1}, {}},
-    {"ctlMeasOutAI", ctlMeasOutAILayout, kCtlMeasOutAIDesignSize, {1, 2, 3, 5, 6, 7}, {}},
-    {"ctlMeasOutTOT", ctlMeasOutTOTLayout, kCtlMeasOutTOTDesignSize, {4, 8}, {}},
+    {"ctlMeasure", ctlMeasureLayout, {1}, {"ctlMeasOView", "ctlMeasConc", "ctlMeasFlow", "ctlStatus"}},
+    {"ctlMeasOView", ctlMeasOViewLayout, {1}, {}},
+    {"ctlMeasFlow", ctlMeasFlowLayout, {1}, {}},
+    {"ctlMeasConc", ctlMeasConcLayout, {1}, {}},
+    {"ctlMeasOutputs", ctlMeasOutputsLayout, {1}, {"ctlMeasOutOView", "ctlMeasOutAI", "ctlMeasOutTOT", "ctlStatus"}},
+    {"ctlMeasOutOView", ctlMeasOutOViewLayout, {1}, {}},
+    {"ctlMeasOutAI", ctlMeasOutAILayout, {1, 2, 3, 5, 6, 7}, {}},
+    {"ctlMeasOutTOT", ctlMeasOutTOTLayout, {4, 8}, {}},
 };
 
 class MeasureLayoutsTest : public dicttest::DictionaryFixture {
@@ -57,7 +65,7 @@ TEST_F(MeasureLayoutsTest, EveryFieldBindsAnElementForEachBlockOfItsPage) {
 
 TEST(MeasureLayouts, TablesAreSound) {
     for (const Page& page : kPages)
-        EXPECT_THAT(testsupport::structuralFaults(page.rows(), page.size), IsEmpty()) << page.name;
+        EXPECT_THAT(testsupport::structuralFaults(page.rows(), page.layout().size), IsEmpty()) << page.name;
 }
 
 TEST(MeasureLayouts, NestedPagesStandInTheOrderOfTheirInvokeIds) {
@@ -71,7 +79,7 @@ TEST(MeasureLayouts, OutputOverviewKeepsEachBlockOnItsRow) {
     std::map<int, int32_t> labelTop;
     std::map<int, std::multiset<std::string>> cells;
     std::map<int, std::set<int32_t>> fieldTops;
-    for (const auto& r : ctlMeasOutOViewLayout()) {
+    for (const auto& r : ctlMeasOutOViewLayout().rows) {
         const std::string name = r.name;
         if (name.rfind("lblAI", 0) == 0 || name.rfind("lblTOT", 0) == 0) labelTop[name.back() - '0'] = r.top;
         if (!testsupport::isParameterField(r)) continue;

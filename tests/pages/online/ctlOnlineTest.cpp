@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "pages/common/ctlStatus.h"
+#include "platform/com/ProcessCaches.h"
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDataExchangeRequest.h"
@@ -15,7 +16,7 @@
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/TabStrip.h"
-#include "tests/pages/online/OnlineFixture.h"
+#include "tests/support/OnlineFixture.h"
 
 namespace onlinetest {
 namespace {
@@ -108,10 +109,12 @@ TEST_F(OnlineTest, NavigationSelectsATabOnlyThroughTheTabStrip) {
     EXPECT_TRUE(page->PrepareToRelease());
 }
 
-// With the trace file on, so that a code would show there too.
+// With the trace file on, so that a code would show there too. The trace switch an earlier test
+// read would stay: the process's caches are emptied first.
 class OnlineSecretTest : public OnlineTest {
   protected:
     void SetUp() override {
+        com::EmptyProcessCaches();
         folder.write("Resources/DTM.ini", "[TimeCritical]\nTrace=ExternalFile\n");
         OnlineTest::SetUp();
     }

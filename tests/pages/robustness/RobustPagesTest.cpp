@@ -113,6 +113,8 @@ struct Typed {
 const std::string kLong(100000, 'A');
 const std::vector<std::string> kOffline{"page", "10"};
 const std::vector<std::string> kAddress{"page", "60"};
+// The threshold sits on the Input tab, which a person opens first.
+const std::vector<std::string> kOfflineInput{"page", "10", "tab", "TabStrip", "ctlInput"};
 const std::string kTag = "PHYS/TAG_DESC";
 const std::string kThreshold = "TRANS/1/FlowCori/MANU/_low_flow_threshold";
 const std::string kNewAddress = "~/NewAddress";
@@ -127,13 +129,13 @@ const Typed kTyped[] = {
     {"TagNul", kOffline, kIdentField, kTag, std::string("ab\0cd", 5), std::nullopt},
     {"TagInvalidUtf8", kOffline, kIdentField, kTag, "ab\xff\xfe\xc3", std::nullopt},
     {"TagOutsideCodePage", kOffline, kIdentField, kTag, "\xe2\x84\xa6\xf0\x9f\x98\x80", std::nullopt},
-    {"ThresholdLong", kOffline, kThresholdField, kThreshold, kLong, std::nullopt},
-    {"ThresholdWord", kOffline, kThresholdField, kThreshold, "abc", std::nullopt},
-    {"ThresholdHuge", kOffline, kThresholdField, kThreshold, "1e400", std::nullopt},
-    {"ThresholdNan", kOffline, kThresholdField, kThreshold, "nan", std::nullopt},
-    {"ThresholdNegative", kOffline, kThresholdField, kThreshold, "-5", std::nullopt},
-    {"ThresholdNul", kOffline, kThresholdField, kThreshold, std::string("1\0002", 3), std::nullopt},
-    {"ThresholdInRange", kOffline, kThresholdField, kThreshold, "2.5", "2.5[%]"},
+    {"ThresholdLong", kOfflineInput, kThresholdField, kThreshold, kLong, std::nullopt},
+    {"ThresholdWord", kOfflineInput, kThresholdField, kThreshold, "abc", std::nullopt},
+    {"ThresholdHuge", kOfflineInput, kThresholdField, kThreshold, "1e400", std::nullopt},
+    {"ThresholdNan", kOfflineInput, kThresholdField, kThreshold, "nan", std::nullopt},
+    {"ThresholdNegative", kOfflineInput, kThresholdField, kThreshold, "-5", std::nullopt},
+    {"ThresholdNul", kOfflineInput, kThresholdField, kThreshold, std::string("1\0002", 3), std::nullopt},
+    {"ThresholdInRange", kOfflineInput, kThresholdField, kThreshold, "2.5", "2.5[%]"},
     {"AddressLong", kAddress, "ctlParameter2", kNewAddress, std::string(100000, '9'), std::nullopt},
     {"AddressHigh", kAddress, "ctlParameter2", kNewAddress, "127", std::nullopt},
     {"AddressNegative", kAddress, "ctlParameter2", kNewAddress, "-1", std::nullopt},

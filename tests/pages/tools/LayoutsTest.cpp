@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "pages/tools/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "pages/tools/ctlAbout.h"
+#include "pages/tools/ctlArchive.h"
+#include "pages/tools/ctlMethodAnalysis.h"
+#include "pages/tools/ctl_TR_Monitor.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {
@@ -13,8 +16,8 @@ namespace {
 using namespace testsupport;
 
 const std::vector<ui::LayoutRow>* const kPages[] = {
-    &QDV730DTM::ctl_TR_MonitorLayout(), &QDV730DTM::ctlMethodAnalysisLayout(), &QDV730DTM::ctlArchiveLayout(),
-    &QDV730DTM::ctlAboutLayout()};
+    &QDV730DTM::ctl_TR_MonitorLayout().rows, &QDV730DTM::ctlMethodAnalysisLayout().rows,
+    &QDV730DTM::ctlArchiveLayout().rows, &QDV730DTM::ctlAboutLayout().rows};
 
 class ToolLayoutsTest : public dicttest::DictionaryFixture {
   protected:
@@ -37,18 +40,18 @@ TEST_F(ToolLayoutsTest, FieldsBindElements) {
 }
 
 TEST(ToolLayouts, TablesHoldTogether) {
-    expectWellFormed(QDV730DTM::ctl_TR_MonitorLayout(), "ctl_TR_Monitor");
-    expectWellFormed(QDV730DTM::ctlMethodAnalysisLayout(), "ctlMethodAnalysis");
-    expectWellFormed(QDV730DTM::ctlArchiveLayout(), "ctlArchive");
-    expectWellFormed(QDV730DTM::ctlAboutLayout(), "ctlAbout");
+    expectWellFormed(QDV730DTM::ctl_TR_MonitorLayout().rows, "ctl_TR_Monitor");
+    expectWellFormed(QDV730DTM::ctlMethodAnalysisLayout().rows, "ctlMethodAnalysis");
+    expectWellFormed(QDV730DTM::ctlArchiveLayout().rows, "ctlArchive");
+    expectWellFormed(QDV730DTM::ctlAboutLayout().rows, "ctlAbout");
 }
 
 TEST(ToolLayouts, OnlyTheArchiveHostsAPage) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(nestedPages(QDV730DTM::ctlArchiveLayout()), (V{"ctlStatus"}));
-    EXPECT_TRUE(nestedPages(QDV730DTM::ctl_TR_MonitorLayout()).empty());
-    EXPECT_TRUE(nestedPages(QDV730DTM::ctlMethodAnalysisLayout()).empty());
-    EXPECT_TRUE(nestedPages(QDV730DTM::ctlAboutLayout()).empty());
+    EXPECT_EQ(nestedPages(QDV730DTM::ctlArchiveLayout().rows), (V{"ctlStatus"}));
+    EXPECT_TRUE(nestedPages(QDV730DTM::ctl_TR_MonitorLayout().rows).empty());
+    EXPECT_TRUE(nestedPages(QDV730DTM::ctlMethodAnalysisLayout().rows).empty());
+    EXPECT_TRUE(nestedPages(QDV730DTM::ctlAboutLayout().rows).empty());
 }
 
 // Each page has one hidden parameter site, the target of the page's forwarders.

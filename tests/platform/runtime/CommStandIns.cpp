@@ -1,4 +1,4 @@
-#include "tests/platform/runtime/CommStandIns.h"
+#include "tests/support/CommStandIns.h"
 
 #include <gtest/gtest.h>
 

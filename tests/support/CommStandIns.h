@@ -23,7 +23,7 @@
 #include "platform/runtime/ITransaction.h"
 #include "platform/runtime/TransferGroup.h"
 #include "platform/ui/Scheduler.h"
-#include "tests/platform/runtime/StandIns.h"
+#include "tests/support/StandIns.h"
 
 namespace commstandins {
 

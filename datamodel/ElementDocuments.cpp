@@ -1,0 +1,449 @@
+#include "datamodel/ElementDocuments.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "core/Conversions.h"
+#include "datamodel/clsDataElement.h"
+#include "datamodel/clsPROFIBUSProfil3Units.h"
+#include "platform/com/Error.h"
+#include "platform/com/PropertyBag.h"
+#include "platform/runtime/ByteBuffer.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IXmlHelper.h"
+#include "platform/xml/Node.h"
+
+namespace QDV730DTM {
+
+using com::Variant;
+using com::VarType;
+using PXKRT02::IDTMContextPtr;
+
+namespace {
+
+// Locale-independent number text: "." and up to digits significant digits, exponent form for
+// very large or very small values ("1.5E+20", "1E-05").
+std::string invariantNumber(double v, int digits) {
+    if (v == 0) return "0";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.*G", digits, v);
+    return buf;
+}
+
+// The xml helper of the context, or plain node operations when there is none.
+class NodeOps {
+  public:
+    explicit NodeOps(const IDTMContextPtr& context) : helper_(context ? context->XmlHelper() : nullptr) {}
+
+    Variant attribute(const xml::Node& node, const std::string& name) const {
+        Variant v;
+        if (helper_) {
+            helper_->GetAttribute(name, node, v);
+        } else if (auto a = xml::attribute(node, name)) {
+            v = Variant(*a);
+        }
+        return v;
+    }
+    xml::Node addElement(const std::string& name, const xml::Node& parent) const {
+        xml::Node n;
+        if (helper_)
+            helper_->AddElement(name, parent, n);
+        else
+            n = xml::addElement(parent, name);
+        return n;
+    }
+    void setAttribute(const std::string& name, const Variant& value, const xml::Node& node) const {
+        if (helper_)
+            helper_->SetAttribute(name, value, node);
+        else
+            xml::setAttribute(
+                node, name,
+                value.type() == VarType::Boolean ? (value.asBool() ? "1" : "0") : value.toString());
+    }
+    void addTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const {
+        if (helper_)
+            helper_->AddTextElement(name, text, parent);
+        else
+            xml::addTextElement(parent, name, text);
+    }
+
+  private:
+    std::shared_ptr<PXKRT02::IXmlHelper> helper_;
+};
+
+}  // namespace
+
+// --- project persistence ----------------------------------------------------------------------------
+
+bool ElementDocuments::WriteToPropBag(clsDataElement& e, com::PropertyBag& bag, const IDTMContextPtr&) {
+    e.markChanged();
+    try {
+        // A secret never goes into the project; loading gives it its initial value.
+        if (!e.d_->secret) {
+            const Variant value =
+                e.d_->valueType == vt::OctetString ? Variant(ByteArrayToHexStr(e.transient_)) : e.transient_;
+            // A default that differs from the value, so that the key is stored even for Empty.
+            bag.WriteProperty(e.d_->name, value, value.isNull() ? Variant() : Variant::null());
+        }
+        const Variant unit = (e.nTransientUnit_ >= INT16_MIN && e.nTransientUnit_ <= INT16_MAX)
+                                 ? Variant(static_cast<int16_t>(e.nTransientUnit_))
+                                 : Variant(e.nTransientUnit_);
+        std::string key;
+        key.reserve(e.d_->name.size() + 6);
+        bag.WriteProperty(key.assign(e.d_->name).append(".Unit"), unit);
+        bag.WriteProperty(key.assign(e.d_->name).append(".Flags"), Variant(e.status_ & sf::SavedMask));
+    } catch (const com::Error&) {
+        // Persistence never fails the runtime's save.
+    }
+    e.persistent_ = e.transient_;
+    e.nPersistentUnit_ = e.nTransientUnit_;
+    return true;
+}
+
+bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag, const IDTMContextPtr& context) {
+    e.markChanged();
+    std::string key;
+    key.reserve(e.d_->name.size() + 6);
+    const auto keyOf = [&](const char* suffix) -> const std::string& {
+        return key.assign(e.d_->name).append(suffix);
+    };
+    // Unit: a code, or a unit text of older projects.
+    try {
+        const Variant unit = bag.ReadProperty(keyOf(".Unit"), Variant(static_cast<int16_t>(e.d_->nInitUnit)));
+        switch (unit.type()) {
+            case VarType::Byte:
+            case VarType::Integer:
+            case VarType::Long:
+                e.nTransientUnit_ = unit.toLong();
+                break;
+            case VarType::String:
+                e.nTransientUnit_ = unit.asString().empty()
+                                        ? e.d_->nInitUnit
+                                        : UnitTableOf(context)->PROFIBUSProfil3UnitIndex(unit.asString());
+                break;
+            default:
+                e.nTransientUnit_ = e.d_->nInitUnit;
+                break;
+        }
+    } catch (const com::Error&) {
+        e.nTransientUnit_ = e.d_->nInitUnit;
+    }
+
+    // The element's value in the bag; nullptr for a secret, which the bag never holds.
+    const Variant* stored = nullptr;
+    if (e.d_->secret) {
+        e.transient_ = e.d_->initial;
+        e.persistent_ = e.transient_;
+        e.nPersistentUnit_ = e.nTransientUnit_;
+    } else {
+        try {
+            stored = bag.find(e.d_->name);
+            if (!stored) {
+                // A project from before this element existed: start from the initial value.
+                e.transient_ = e.d_->initial;
+                e.persistent_ = Variant();
+            } else {
+                Variant value = *stored;
+                if (e.d_->valueType == vt::OctetString) {
+                    Variant bytes;
+                    HexStrToByteArray(bytes, value.toString());
+                    value = bytes;
+                } else if (value.isString() && value.asString().empty() && e.d_->valueType != vt::VisibleString) {
+                    value = Variant();
+                }
+                e.transient_ = value;
+                e.persistent_ = e.transient_;
+                e.nPersistentUnit_ = e.nTransientUnit_;
+            }
+        } catch (const com::Error&) {
+            e.transient_ = e.d_->initial;
+        }
+    }
+
+    try {
+        const int32_t flags = bag.ReadProperty(keyOf(".Flags"), Variant(sf::Valid)).toLong();
+        e.setStatus((e.status_ & ~sf::SavedMask) | (flags & sf::SavedMask));
+    } catch (const com::Error&) {
+        e.transient_ = e.d_->initial;
+        e.nTransientUnit_ = e.d_->nInitUnit;
+    }
+    e.setStatus(e.status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask));
+    // A project file is outside input: a value that does not fit the element still loads, but
+    // carries its error and never reads as valid.
+    if (stored && !e.transient_.isEmpty()) {
+        int32_t error = ie::NotValid;
+        try {
+            error = e.CalcParamErrorFlags(context, e.transient_);
+            // A text the device cannot take as it stands (no UTF-8, or characters without a code).
+            if (error == 0 && e.d_->valueType == vt::VisibleString) {
+                const std::string text = e.transient_.toString();
+                if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text) error = ie::NotValid;
+            }
+        } catch (const com::Error&) {
+        }
+        if (error != 0) {
+            e.setStatus((e.status_ & ~sf::InputErrorMask) | error);
+            e.Validity(false);
+        }
+    }
+    return true;
+}
+
+// --- parameter and documentation documents ----------------------------------------------------------------------------------
+
+std::string ElementDocuments::dtmDisplayText(const clsDataElement& e, const IDTMContextPtr& context) {
+    std::string number;
+    if (!e.transient_.isEmpty() && !e.transient_.isNull()) {
+        try {
+            number = e.d_->valueType == vt::Float ? invariantNumber(e.transient_.toSingle(), 7)
+                                                  : invariantNumber(e.transient_.toDouble(), 15);
+        } catch (const com::Error&) {
+            number = e.transient_.toString();
+        }
+    }
+    return number + "[" + e.UnitString(context) + "]";
+}
+
+bool ElementDocuments::namedBy(const clsDataElement& e, const std::string& n) {
+    return e.d_->name == n || (!n.empty() && e.d_->name.size() > n.size() &&
+                               e.d_->name.compare(e.d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
+}
+
+namespace {
+
+// The parts of a variable: its value text, and for float kinds the unit in a trailing "[...]".
+struct VariableText {
+    bool present = false;
+    std::string raw;  // as the document gives it, unit included
+    std::string value;
+    std::optional<std::string> unit;
+};
+
+VariableText variableText(const NodeOps& ops, const xml::Node& node, int32_t valueType) {
+    VariableText t;
+    xml::Node display = node.child("fdt:Value").child("fdt:Display");
+    const Variant str = display ? ops.attribute(display, "string") : Variant();
+    if (str.isEmpty()) return t;
+    t.present = true;
+    t.raw = str.toString();
+    t.value = t.raw;
+    if ((valueType == vt::Float || valueType == vt::Double) && !t.value.empty() && t.value.back() == ']') {
+        size_t open = t.value.rfind('[');
+        if (open != std::string::npos) {
+            t.unit = t.value.substr(open + 1, t.value.size() - open - 2);
+            t.value.resize(open);
+        }
+    }
+    return t;
+}
+
+void takeStatus(clsDataElement& e, const NodeOps& ops, const xml::Node& node) {
+    const Variant status = ops.attribute(node, "statusFlag");
+    if (status.isString()) {
+        if (status.asString() == "ok") e.Validity(true);
+        if (status.asString() == "invalid") e.Validity(false);
+    }
+}
+
+// A finite number in a document's form: blanks around it, an optional sign, a point.
+bool documentNumber(std::string_view text, double& out) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool isIntegerType(int32_t valueType) {
+    return (valueType >= vt::Unsigned8 && valueType <= vt::Integer32) || valueType == vt::Unsigned32;
+}
+
+}  // namespace
+
+bool ElementDocuments::ReadFromDtmVariable(clsDataElement& e, xml::Node node, const IDTMContextPtr& context) {
+    const NodeOps ops(context);
+    const Variant nameAttr = ops.attribute(node, "name");
+    if (nameAttr.isEmpty() || !namedBy(e, nameAttr.toString())) return false;
+
+    const Variant descriptor = ops.attribute(node, "descriptor");
+    if (!descriptor.isEmpty()) e.Description(descriptor.toString());
+
+    bool taken = false;
+    const VariableText text = variableText(ops, node, e.d_->valueType);
+    if (text.present) {
+        // Value and unit are taken together or not at all: a number kept in a unit other than
+        // the one it was given in would be another quantity.
+        const Variant typed = e.GetTypedValue(Variant(text.value));
+        bool unitTaken = true;
+        if (!typed.isNull() && text.unit) {
+            const int32_t was = e.nTransientUnit_;
+            try {
+                e.UnitString(context, *text.unit);
+            } catch (const com::Error&) {
+                e.nTransientUnit_ = was;  // a unit code out of range
+                unitTaken = false;
+            }
+        }
+        if (!typed.isNull() && unitTaken) {
+            e.transient_ = typed;
+            e.markChanged();
+            taken = true;
+        }
+    }
+    takeStatus(e, ops, node);
+    return taken;
+}
+
+PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e, const std::string& text,
+                                                        const std::optional<std::string>& unit,
+                                                        const IDTMContextPtr& context, Variant& value) {
+    using PXKRT02::VariableAnswer;
+    if (e.d_->valueType == vt::Node) return VariableAnswer::NothingToTake;
+    if (IsNumericValueType(e.d_->valueType)) {
+        // Documents write numbers with a point whatever the locale.
+        double d = 0;
+        if (!documentNumber(text, d)) return VariableAnswer::NotConvertible;
+        if (isIntegerType(e.d_->valueType) && d != std::floor(d)) return VariableAnswer::NotConvertible;
+        if (unit && !unit->empty()) {
+            int32_t code = 0;
+            if (unit->front() == '#') {
+                try {
+                    code = Variant(unit->substr(1)).toLong();
+                } catch (const com::Error&) {
+                    return VariableAnswer::NotConvertible;
+                }
+            } else {
+                code = UnitTableOf(context)->PROFIBUSProfil3UnitIndex(*unit);
+                if (code == 0) return VariableAnswer::NotConvertible;
+            }
+            if (code != e.nTransientUnit_) {
+                const auto table = UnitTableOf(context);
+                if (!table->Convertible(code, e.nTransientUnit_)) return VariableAnswer::NotConvertible;
+                try {
+                    d = table->CalculateUnitValue(d, code, e.nTransientUnit_);
+                } catch (const com::Error&) {
+                    return VariableAnswer::OutOfRange;
+                }
+            }
+        }
+        value = e.GetTypedValue(Variant(d));
+    } else {
+        value = e.GetTypedValue(Variant(text));
+    }
+    if (value.isNull()) return IsNumericValueType(e.d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
+    if (e.d_->valueType == vt::OctetString && e.d_->valueTypeLength > 0 && value.isByteArray() &&
+        value.asBytes().size() > static_cast<size_t>(e.d_->valueTypeLength))
+        return VariableAnswer::OutOfRange;
+    switch (e.CalcParamErrorFlags(context, value)) {
+        case 0:
+            return VariableAnswer::Taken;
+        case ie::NotValid:
+            return VariableAnswer::NotConvertible;
+        default:
+            return VariableAnswer::OutOfRange;
+    }
+}
+
+PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml::Node node,
+                                                          const IDTMContextPtr& context, bool unitsSettled) {
+    using PXKRT02::VariableAnswer;
+    const NodeOps ops(context);
+    const Variant nameAttr = ops.attribute(node, "name");
+    if (nameAttr.isEmpty() || !namedBy(e, nameAttr.toString())) return VariableAnswer::NotMine;
+
+    const VariableText text = variableText(ops, node, e.d_->valueType);
+    // The element's unit may still change with the document's other values.
+    if (text.unit && !text.unit->empty() && !unitsSettled) return VariableAnswer::Later;
+
+    Variant value;
+    const VariableAnswer checked =
+        text.present ? documentValue(e, text.value, text.unit, context, value) : VariableAnswer::NothingToTake;
+    const Variant descriptor = ops.attribute(node, "descriptor");
+    const bool newDescriptor = !descriptor.isEmpty() && descriptor.toString() != e.d_->description;
+
+    // A secret goes to the device only from its page; other elements need the user's level and
+    // no write protection. A variable that would change nothing is no edit.
+    const bool allowed =
+        !e.d_->secret && UserLevelOf(context) >= e.d_->requiredUserLevel && !(e.status_ & sf::WriteProtected);
+    if (!allowed) {
+        // Unchanged also where the text is the one this element writes itself: a value that
+        // does not read back (none yet, a unit of its own) is still no edit.
+        const bool unchanged = !e.d_->secret && !newDescriptor &&
+                               (checked == VariableAnswer::NothingToTake ||
+                                (checked == VariableAnswer::Taken && IsVariantEqual(value, e.transient_)) ||
+                                (text.present && ownDisplayText(e, context) == text.raw));
+        return (!text.present && !newDescriptor) || unchanged ? VariableAnswer::NothingToTake
+                                                              : VariableAnswer::NotAllowed;
+    }
+    if (checked != VariableAnswer::Taken && checked != VariableAnswer::NothingToTake) return checked;
+
+    if (newDescriptor) e.Description(descriptor.toString());
+    takeStatus(e, ops, node);
+    if (checked == VariableAnswer::NothingToTake) return checked;
+    e.transient_ = value;
+    e.markChanged();
+    return VariableAnswer::Taken;
+}
+
+Variant ElementDocuments::displayValue(const clsDataElement& e, const IDTMContextPtr& context) {
+    const bool isFloat = e.d_->valueType == vt::Float || e.d_->valueType == vt::Double;
+    return isFloat ? Variant(dtmDisplayText(e, context)) : e.transient_;
+}
+
+std::optional<std::string> ElementDocuments::ownDisplayText(const clsDataElement& e, const IDTMContextPtr& context) {
+    try {
+        return displayValue(e, context).toString();
+    } catch (const com::Error&) {
+        return std::nullopt;  // a value with no text (an array, Null)
+    }
+}
+
+bool ElementDocuments::WriteToDtmVariable(const clsDataElement& e, xml::Node node, const IDTMContextPtr& context) {
+    const NodeOps ops(context);
+    ops.setAttribute("descriptor", Variant(e.d_->description), node);
+    // A secret is written without its value.
+    if (!e.d_->secret) {
+        xml::Node value = ops.addElement("fdt:Value", node);
+        ops.setAttribute("readAccess", Variant(e.d_->relIndex >= 0), value);
+        ops.setAttribute("writeAccess", Variant(e.d_->relIndex >= 0), value);
+        xml::Node display = ops.addElement("fdt:Display", value);
+        ops.setAttribute("string", displayValue(e, context), display);
+    }
+    ops.setAttribute("statusFlag", Variant(e.Validity() ? "ok" : "invalid"), node);
+    return true;
+}
+
+Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMContextPtr& context) {
+    try {
+        if (e.d_->valueType == vt::Float || e.d_->valueType == vt::Double) {
+            std::string text = com::format(e.transient_, "0.0##");
+            if (e.nTransientUnit_ != 0) text += " [" + e.UnitString(context) + "]";
+            return Variant(text);
+        }
+        if (!e.d_->valueList.empty() && e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32)
+            return Variant(e.GetStrValueFromIdxList(e.transient_.toLong()));
+        if (!e.d_->valueList.empty() && e.d_->valueType == vt::Unsigned32) {
+            double v = e.transient_.toDouble();
+            if (v > 2147483647.0) v -= 4294967296.0;
+            return Variant(e.GetStrValueFromIdxList(Variant(v).toLong()));
+        }
+    } catch (const com::Error&) {
+        // A value that does not fit its list or format is shown as it is.
+    }
+    return e.transient_;
+}
+
+bool ElementDocuments::WriteToDocVariable(const clsDataElement& e, xml::Node node, const IDTMContextPtr& context) {
+    const NodeOps ops(context);
+    ops.addTextElement("fdt:name", e.d_->label, node);
+    ops.setAttribute("fdt:descriptor", Variant(e.d_->description), node);
+    ops.setAttribute("fdt:display", e.d_->secret ? Variant("") : docDisplayValue(e, context), node);
+    ops.setAttribute("fdt:statusFlag", Variant(e.Validity() ? "ok" : "invalid"), node);
+    return true;
+}
+
+}  // namespace QDV730DTM

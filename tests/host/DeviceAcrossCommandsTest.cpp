@@ -1,0 +1,120 @@
+// One simulated device across separate commands of the frame, kept in its image as a user keeps
+// it with --device: what one command starts, a later one sees go on.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/DeviceImage.h"
+#include "host/Qdv730Parameters.h"
+#include "platform/os/Files.h"
+#include "platform/fdt/CommunicationDocuments.h"
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+class DeviceAcrossCommands : public testsupport::PageCommandFixture {
+  protected:
+    DeviceAcrossCommands() {
+        deviceImage = "dev.img";
+        environment[host::kServiceCodeVariable] = "SRV-4711X";
+    }
+    std::string entry(uint8_t slot, uint8_t index) const {
+        const host::DeviceImage image = host::DeviceImage::load(path(deviceImage));
+        const auto* bytes = image.find(slot, index);
+        return bytes ? FDT::toHex(*bytes) : "none";
+    }
+    Result ok(const std::vector<std::string>& args) {
+        Result r = run(args);
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        return r;
+    }
+};
+
+TEST_F(DeviceAcrossCommands, AdjustmentAndServiceRightsGoOnInTheNextCommandTheSameEveryRun) {
+    std::vector<std::string> outputs[2];
+    std::string images[2];
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        deviceImage = "dev" + std::to_string(round) + ".img";
+        auto& out = outputs[round];
+        out.push_back(ok({"upload"}).out);
+        out.push_back(ok({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}).out);
+        EXPECT_EQ(entry(9, 29), "01");
+        const std::string zeroPoint = entry(9, 28);
+        // Time passes only in commands; this one is on another page.
+        out.push_back(ok({"page", "31", "wait", "20000"}).out);
+        EXPECT_EQ(entry(9, 29), "01") << "still adjusting after 20 s";
+        out.push_back(ok({"page", "20", "wait", "12000"}).out);
+        EXPECT_EQ(entry(9, 29), "00");
+        EXPECT_NE(entry(9, 28), zeroPoint);
+        EXPECT_EQ(entry(9, 28).substr(0, 8), "3C449BA6") << "the adjusted zero point, 0.012";
+
+        out.push_back(ok({"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click",
+                          "ctlProtect.cmdEnableServiceCode"})
+                          .out);
+        EXPECT_EQ(entry(0, 75), "02");
+        out.push_back(ok({"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
+                          "SRV-4711X", "answer", "yes", "click", "ctlProtect.cmdServiceCode"})
+                          .out);
+        EXPECT_EQ(entry(0, 75), "06") << "service rights";
+        images[round] = read(deviceImage);
+        EXPECT_EQ(images[round].find(FDT::toHex({'S', 'R', 'V', '-', '4', '7', '1', '1', 'X'})), std::string::npos);
+        // The next round starts on a new project as well.
+        std::filesystem::remove(path("project.qdv"));
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(images[0], images[1]);
+}
+
+TEST_F(DeviceAcrossCommands, FaultsTheImageAsksForShowInTheBusLogAndCountDown) {
+    struct Case {
+        const char* option;
+        const char* command;
+        const char* logged;
+        const char* kept;  // what the image says afterwards
+    };
+    const Case cases[] = {
+        {"option connect refuse", "upload", " connect address=126 error=refused", "option connect refuse\n"},
+        {"option lose-after 3", "upload", " error=lost", "state lost 1\n"},
+        {"option busy 2", "upload", " error=C2", ""},
+        {"option answer-delay 300", "upload", " error=00 delay=300", "option answer-delay 300\n"},
+        {"option error-answer B6", "download", " write slot=", "option error-answer B6\n"},
+    };
+    const std::string builtIn = host::qdv730::defaultImage().toText();
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.option);
+        deviceImage = "fault" + std::to_string(k) + ".img";
+        const std::string log = path("bus" + std::to_string(k) + ".log");
+        ASSERT_TRUE(os::writeFile(path(deviceImage), builtIn + c.option + "\n"));
+        const Result r = run({"--bus-log", log, c.command});
+        EXPECT_TRUE(r.err.find("warning") == std::string::npos) << r.err;
+        const std::string lines = read("bus" + std::to_string(k) + ".log");
+        EXPECT_NE(lines.find(c.logged), std::string::npos) << lines.substr(0, 400);
+        EXPECT_NE(read(deviceImage).find(c.kept), std::string::npos);
+    }
+    // Counted down: the busy answers are used up, the lost device stays lost.
+    EXPECT_EQ(read("fault2.img").find("option busy"), std::string::npos);
+    deviceImage = "fault1.img";
+    const Result lost = run({"--bus-log", path("bus1.log"), "upload"});
+    EXPECT_EQ(lost.status, host::kExitRefused);
+    EXPECT_NE(read("bus1.log").find(" connect address=126 error=refused"), std::string::npos);
+    // Every write answered with the image's error.
+    const std::string writes = read("bus4.log");
+    EXPECT_NE(writes.find(" write "), std::string::npos);
+    for (size_t at = writes.find(" write "); at != std::string::npos; at = writes.find(" write ", at + 1))
+        EXPECT_EQ(writes.substr(writes.find(" error=", at), 10), " error=B6\n");
+}
+
+TEST_F(DeviceAcrossCommands, AnOptionTheDeviceDoesNotUnderstandIsAWarning) {
+    ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option busy soon\n"));
+    const Result r = run({"upload"});
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_NE(r.err.find("warning: " + path(deviceImage) + ": option busy does not take 'soon'; ignored"),
+              std::string::npos)
+        << r.err;
+}
+
+}  // namespace

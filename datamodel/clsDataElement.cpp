@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "core/Conversions.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/ByteBuffer.h"
@@ -399,17 +398,11 @@ int32_t DefaultValueTypeLength(int32_t valueType) {
 
 // --- status-flag word -----------------------------------------------------------------------------
 
-void clsDataElement::StatusFlags(int32_t value) {
-    setStatus((status_ & sf::PrivateMask) | (value & sf::PublicMask));
-}
+void clsDataElement::StatusFlags(int32_t value) { setStatus((status_ & sf::PrivateMask) | (value & sf::PublicMask)); }
 
-void clsDataElement::SetStatusFlag(int32_t StatusFlag) {
-    setStatus(status_ | (StatusFlag & sf::PublicMask));
-}
+void clsDataElement::SetStatusFlag(int32_t StatusFlag) { setStatus(status_ | (StatusFlag & sf::PublicMask)); }
 
-void clsDataElement::ClearStatusFlag(int32_t StatusFlag) {
-    setStatus(status_ & ~(StatusFlag & sf::PublicMask));
-}
+void clsDataElement::ClearStatusFlag(int32_t StatusFlag) { setStatus(status_ & ~(StatusFlag & sf::PublicMask)); }
 
 // --- unit text --------------------------------------------------------------------------------------
 
@@ -450,8 +443,7 @@ void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Vari
     if (index < 0) return;
     const size_t i = static_cast<size_t>(index);
     if (!minValue.isEmpty() || !maxValue.isEmpty()) {
-        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) && d_->ranges[i].second.same(maxValue))
-            return;
+        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) && d_->ranges[i].second.same(maxValue)) return;
         auto& ranges = mutableDescription().ranges;
         if (ranges.size() <= i) ranges.resize(i + 1);
         ranges[i] = {minValue, maxValue};
@@ -473,8 +465,7 @@ bool clsDataElement::inRanges(double value, bool singlePrecision) const {
         if (lo.isEmpty() && hi.isEmpty()) break;
         any = true;
         try {
-            if ((lo.isEmpty() || le(lo.toDouble(), value)) && (hi.isEmpty() || le(value, hi.toDouble())))
-                return true;
+            if ((lo.isEmpty() || le(lo.toDouble(), value)) && (hi.isEmpty() || le(value, hi.toDouble()))) return true;
         } catch (const com::Error&) {
             // A bound that is no number bounds nothing.
         }
@@ -511,8 +502,7 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
             case vt::Double: {
                 Variant v = aValue;
                 // A point is a decimal point in every locale (documents, dictionaries).
-                if (v.isString() && v.asString().find('.') != std::string::npos)
-                    v = Variant(com::val(v.asString()));
+                if (v.isString() && v.asString().find('.') != std::string::npos) v = Variant(com::val(v.asString()));
                 if (d_->valueType == vt::Float) return Variant(v.toSingle());
                 return Variant(v.toDouble());
             }
@@ -581,10 +571,8 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
     if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
 
     if (auto lim = typeLimits(d_->valueType)) {
-        const bool below =
-            single ? static_cast<float>(entered) < static_cast<float>(lim->min) : entered < lim->min;
-        const bool above =
-            single ? static_cast<float>(entered) > static_cast<float>(lim->max) : entered > lim->max;
+        const bool below = single ? static_cast<float>(entered) < static_cast<float>(lim->min) : entered < lim->min;
+        const bool above = single ? static_cast<float>(entered) > static_cast<float>(lim->max) : entered > lim->max;
         if (below || above) return ie::OutOfRange;
     }
     return 0;
@@ -598,8 +586,7 @@ int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Varian
         same = IsVariantEqual(newValue, persistent_) &&
                (!profileUnit(nPersistentUnit_) || nPersistentUnit_ == nTransientUnit_);
     } else if (!device_.isEmpty()) {
-        same = IsVariantEqual(newValue, device_) &&
-               (!profileUnit(nDeviceUnit_) || nDeviceUnit_ == nTransientUnit_);
+        same = IsVariantEqual(newValue, device_) && (!profileUnit(nDeviceUnit_) || nDeviceUnit_ == nTransientUnit_);
     } else {
         same = IsVariantEqual(newValue, d_->initial) && nTransientUnit_ == d_->nInitUnit;
     }

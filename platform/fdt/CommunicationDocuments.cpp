@@ -26,17 +26,15 @@ constexpr DocumentKind kKinds[] = {
 }
 
 bool isTransaction(DocumentKind k) {
-    return k == DocumentKind::ReadRequest || k == DocumentKind::ReadResponse ||
-           k == DocumentKind::WriteRequest || k == DocumentKind::WriteResponse;
+    return k == DocumentKind::ReadRequest || k == DocumentKind::ReadResponse || k == DocumentKind::WriteRequest ||
+           k == DocumentKind::WriteResponse;
 }
 
 bool isTransactionResponse(DocumentKind k) {
     return k == DocumentKind::ReadResponse || k == DocumentKind::WriteResponse;
 }
 
-bool carriesData(DocumentKind k) {
-    return k == DocumentKind::WriteRequest || k == DocumentKind::ReadResponse;
-}
+bool carriesData(DocumentKind k) { return k == DocumentKind::WriteRequest || k == DocumentKind::ReadResponse; }
 
 bool carriesBusAddress(DocumentKind k) {
     return k == DocumentKind::ConnectRequest || k == DocumentKind::ConnectResponse ||
@@ -62,8 +60,8 @@ std::optional<int> number(const xml::Node& node, const char* name, int lo, int h
     const char* e = b + text->size();
     auto [p, ec] = std::from_chars(b, e, v);
     if (text->empty() || (*text)[0] == '-' || ec != std::errc() || p != e || v < lo || v > hi)
-        refuse(std::string("attribute ") + name + "=\"" + *text + "\" is not a number from " +
-               std::to_string(lo) + " to " + std::to_string(hi));
+        refuse(std::string("attribute ") + name + "=\"" + *text + "\" is not a number from " + std::to_string(lo) +
+               " to " + std::to_string(hi));
     return v;
 }
 
@@ -75,9 +73,7 @@ std::vector<uint8_t> hexAttribute(const xml::Node& node, const char* name) {
     return *bytes;
 }
 
-std::string textAttribute(const xml::Node& node, const char* name) {
-    return xml::attribute(node, name).value_or("");
-}
+std::string textAttribute(const xml::Node& node, const char* name) { return xml::attribute(node, name).value_or(""); }
 
 xml::Node childNamed(const xml::Node& node, std::string_view name) {
     for (xml::Node c : node.children())

@@ -68,9 +68,8 @@ bool showsDeviceError(const IParameters* params, const IPrivateDataElementPtr& e
     if (element->StatusFlags() & deviceerror::Mask) return true;
     if (!params || !isRecord(element)) return false;
     const auto members = params->GetChildren(element->Name());
-    return std::any_of(members.begin(), members.end(), [](const IPrivateDataElementPtr& m) {
-        return (m->StatusFlags() & deviceerror::Mask) != 0;
-    });
+    return std::any_of(members.begin(), members.end(),
+                       [](const IPrivateDataElementPtr& m) { return (m->StatusFlags() & deviceerror::Mask) != 0; });
 }
 
 }  // namespace
@@ -92,8 +91,7 @@ struct CommunicationManager::InFlight {
     int retries = 0;
 };
 
-CommunicationManager::CommunicationManager(const IDTMContextPtr& context,
-                                           std::shared_ptr<ICommObject> commObject)
+CommunicationManager::CommunicationManager(const IDTMContextPtr& context, std::shared_ptr<ICommObject> commObject)
     : context_(context), commObject_(std::dynamic_pointer_cast<CommObject>(commObject)) {}
 
 CommunicationManager::~CommunicationManager() = default;
@@ -144,8 +142,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
 }
 
 bool CommunicationManager::IsProcessActive(const std::string& processId) const {
-    return std::any_of(queue_.begin(), queue_.end(),
-                       [&](const ProcessPtr& p) { return p->spec.id == processId; });
+    return std::any_of(queue_.begin(), queue_.end(), [&](const ProcessPtr& p) { return p->spec.id == processId; });
 }
 
 bool CommunicationManager::HasOnlineProcess() const {
@@ -153,8 +150,7 @@ bool CommunicationManager::HasOnlineProcess() const {
 }
 
 bool CommunicationManager::CancelProcess(const std::string& processId) {
-    auto it = std::find_if(queue_.begin(), queue_.end(),
-                           [&](const ProcessPtr& p) { return p->spec.id == processId; });
+    auto it = std::find_if(queue_.begin(), queue_.end(), [&](const ProcessPtr& p) { return p->spec.id == processId; });
     if (it == queue_.end()) return false;
     const ProcessPtr p = *it;
     // Its transaction under way is given up: a late answer finds nobody, and the processes after
@@ -358,9 +354,9 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     f.step = s;
     f.slot = *slot;
     f.index = *index;
-    f.document = s.isWrite ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index,
-                                             request->dataBytes())
-                           : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
+    f.document = s.isWrite
+                     ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index, request->dataBytes())
+                     : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
     return transmit(std::move(f));
 }
 
@@ -398,8 +394,7 @@ void CommunicationManager::announce(const IPrivateDataElementPtr& element) {
     }
 }
 
-void CommunicationManager::setCommError(const IPrivateDataElementPtr& element, int32_t field,
-                                        bool announceIt) {
+void CommunicationManager::setCommError(const IPrivateDataElementPtr& element, int32_t field, bool announceIt) {
     if (!element) return;
     const int32_t old = element->StatusFlags();
     const int32_t now = (old & ~commerror::Mask) | field;
@@ -505,14 +500,13 @@ void CommunicationManager::RetryRequest() {
     if (answering_) retry_ = true;
 }
 
-bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite,
-                                                int32_t, int32_t) {
+bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t,
+                                                int32_t) {
     if (!answering_ || !element) return false;
     const ProcessPtr& p = answering_->process;
     if (p->ended) return false;
     // After the answered transaction, in the order queued, before the rest of the process.
-    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
-                    Step{element, isWrite != 0, nullptr});
+    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_), Step{element, isWrite != 0, nullptr});
     ++followUps_;
     ++p->total;
     return true;
@@ -618,9 +612,8 @@ void CommunicationManager::sendDisconnect() {
     bool accepted = false;
     try {
         auto fdt = frameCommunication();
-        accepted =
-            fdt && fdt->DisconnectRequest(disconnectInvokeId_,
-                                          requestDocument(DocumentKind::DisconnectRequest, reference_));
+        accepted = fdt && fdt->DisconnectRequest(disconnectInvokeId_,
+                                                 requestDocument(DocumentKind::DisconnectRequest, reference_));
     } catch (...) {
         accepted = false;
     }

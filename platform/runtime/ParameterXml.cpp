@@ -12,8 +12,7 @@
 
 namespace PXKRT02 {
 
-std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath,
-                                        int32_t) {
+std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath, int32_t) {
     xml::Document doc;
     xml::Node root = rtxml::newFdtDocument(doc, rtxml::kParameterSchema);
     auto parameters = context ? context->Parameters() : nullptr;

@@ -49,10 +49,10 @@ inline std::shared_ptr<DeviceElement> deviceElement(std::string name, int slot, 
 // is read back.
 class CodecModel : public standins::Model {
   public:
-    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request,
-                                 bool isWrite, const IPrivateDataElementPtr& element) override;
-    bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
-                                 bool isWrite, const IPrivateDataElementPtr& element) override;
+    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request, bool isWrite,
+                                 const IPrivateDataElementPtr& element) override;
+    bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response, bool isWrite,
+                                 const IPrivateDataElementPtr& element) override;
     int busyRetries = 0;
     bool throwOnRead = false;
 };
@@ -61,9 +61,8 @@ class CodecModel : public standins::Model {
 class Frame : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
   public:
     std::string typeName() const override { return "Frame"; }
-    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
-                        const std::string& systemTag, const std::string& invokeId,
-                        const std::string& request) override;
+    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback, const std::string& systemTag,
+                        const std::string& invokeId, const std::string& request) override;
     bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& invokeId) override;

@@ -179,9 +179,8 @@ class NodeOps {
         if (helper_)
             helper_->SetAttribute(name, value, node);
         else
-            xml::setAttribute(
-                node, name,
-                value.type() == VarType::Boolean ? (value.asBool() ? "1" : "0") : value.toString());
+            xml::setAttribute(node, name,
+                              value.type() == VarType::Boolean ? (value.asBool() ? "1" : "0") : value.toString());
     }
     void addTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const {
         if (helper_)
@@ -231,8 +230,7 @@ class DescriptionPool {
         return *pool;
     }
 
-    std::shared_ptr<const ElementDescription> share(const std::shared_ptr<const ElementDescription>& d,
-                                                    size_t place) {
+    std::shared_ptr<const ElementDescription> share(const std::shared_ptr<const ElementDescription>& d, size_t place) {
         const std::lock_guard lock(mutex_);
         return shareLocked(d, place);
     }
@@ -262,8 +260,8 @@ class DescriptionPool {
     }
 
     // What from became with texts at place; nullptr when no switch made it yet.
-    std::shared_ptr<const ElementDescription> translated(const ElementDescription* from,
-                                                         const TextSource& texts, size_t place) {
+    std::shared_ptr<const ElementDescription> translated(const ElementDescription* from, const TextSource& texts,
+                                                         size_t place) {
         const std::lock_guard lock(mutex_);
         if (place >= byPlace_.size()) return nullptr;
         for (const auto& t : byPlace_[place].translations)
@@ -272,9 +270,9 @@ class DescriptionPool {
     }
 
     // Shares to and keeps it as what from becomes with texts at place; the shared one back.
-    std::shared_ptr<const ElementDescription> rememberTranslation(
-        std::shared_ptr<const ElementDescription> from, const TextSource& texts, size_t place,
-        const std::shared_ptr<const ElementDescription>& to) {
+    std::shared_ptr<const ElementDescription> rememberTranslation(std::shared_ptr<const ElementDescription> from,
+                                                                  const TextSource& texts, size_t place,
+                                                                  const std::shared_ptr<const ElementDescription>& to) {
         const std::lock_guard lock(mutex_);
         auto shared = shareLocked(to, place);
         Place* at = placeAt(place);
@@ -315,16 +313,14 @@ class DescriptionPool {
 bool ElementDescription::sameAs(const ElementDescription& o) const {
     return valueType == o.valueType && valueTypeLength == o.valueTypeLength && elementMode == o.elementMode &&
            requiredUserLevel == o.requiredUserLevel && controlType == o.controlType && nInitUnit == o.nInitUnit &&
-           nConstantUnit == o.nConstantUnit && slot == o.slot && index == o.index &&
-           blockNumber == o.blockNumber && relIndex == o.relIndex && dataPosition == o.dataPosition &&
-           blockType == o.blockType && accessMask == o.accessMask && nParamIndex == o.nParamIndex &&
-           packedCoding == o.packedCoding && bitEncoding == o.bitEncoding && rawByteOrder == o.rawByteOrder &&
-           secret == o.secret &&
+           nConstantUnit == o.nConstantUnit && slot == o.slot && index == o.index && blockNumber == o.blockNumber &&
+           relIndex == o.relIndex && dataPosition == o.dataPosition && blockType == o.blockType &&
+           accessMask == o.accessMask && nParamIndex == o.nParamIndex && packedCoding == o.packedCoding &&
+           bitEncoding == o.bitEncoding && rawByteOrder == o.rawByteOrder && secret == o.secret &&
            // The texts of one language first: variants of one place mostly differ there.
            label == o.label && valueList == o.valueList && description == o.description && help == o.help &&
-           name == o.name && valueFormat == o.valueFormat && iconList == o.iconList &&
-           cmdErrList == o.cmdErrList && valueLists.same(o.valueLists) && initial.same(o.initial) &&
-           sameRanges(ranges, o.ranges);
+           name == o.name && valueFormat == o.valueFormat && iconList == o.iconList && cmdErrList == o.cmdErrList &&
+           valueLists.same(o.valueLists) && initial.same(o.initial) && sameRanges(ranges, o.ranges);
 }
 
 const std::shared_ptr<const ElementDescription>& clsDataElement::defaultDescription() {
@@ -343,9 +339,7 @@ clsDataElement::clsDataElement(ElementDescription description, size_t place)
     if (!d_) d_ = std::make_shared<const ElementDescription>(std::move(description));
 }
 
-void clsDataElement::ShareDescription(size_t place) {
-    d_ = DescriptionPool::instance().share(d_, place);
-}
+void clsDataElement::ShareDescription(size_t place) { d_ = DescriptionPool::instance().share(d_, place); }
 
 bool clsDataElement::TakeTranslation(const TextSource& texts, size_t place) {
     auto to = DescriptionPool::instance().translated(d_.get(), texts, place);
@@ -355,8 +349,8 @@ bool clsDataElement::TakeTranslation(const TextSource& texts, size_t place) {
     return true;
 }
 
-void clsDataElement::RememberTranslation(std::shared_ptr<const ElementDescription> from,
-                                         const TextSource& texts, size_t place) {
+void clsDataElement::RememberTranslation(std::shared_ptr<const ElementDescription> from, const TextSource& texts,
+                                         size_t place) {
     d_ = DescriptionPool::instance().rememberTranslation(std::move(from), texts, place, d_);
 }
 
@@ -747,9 +741,7 @@ bool clsDataElement::ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr
     markChanged();
     std::string key;
     key.reserve(d_->name.size() + 6);
-    const auto keyOf = [&](const char* suffix) -> const std::string& {
-        return key.assign(d_->name).append(suffix);
-    };
+    const auto keyOf = [&](const char* suffix) -> const std::string& { return key.assign(d_->name).append(suffix); };
     // Unit: a code, or a unit text of older projects.
     try {
         const Variant unit = bag.ReadProperty(keyOf(".Unit"), Variant(static_cast<int16_t>(d_->nInitUnit)));
@@ -839,7 +831,7 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
     if (!transient_.isEmpty() && !transient_.isNull()) {
         try {
             number = d_->valueType == vt::Float ? invariantNumber(transient_.toSingle(), 7)
-                                             : invariantNumber(transient_.toDouble(), 15);
+                                                : invariantNumber(transient_.toDouble(), 15);
         } catch (const com::Error&) {
             number = transient_.toString();
         }
@@ -849,7 +841,7 @@ std::string clsDataElement::dtmDisplayText(const IDTMContextPtr& context) const 
 
 bool clsDataElement::namedBy(const std::string& n) const {
     return d_->name == n || (!n.empty() && d_->name.size() > n.size() &&
-                          d_->name.compare(d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
+                             d_->name.compare(d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
 }
 
 namespace {
@@ -973,7 +965,8 @@ PXKRT02::VariableAnswer clsDataElement::documentValue(const std::string& text, c
     } else {
         value = GetTypedValue(Variant(text));
     }
-    if (value.isNull()) return isNumericType(d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
+    if (value.isNull())
+        return isNumericType(d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
     if (d_->valueType == vt::OctetString && d_->valueTypeLength > 0 && value.isByteArray() &&
         value.asBytes().size() > static_cast<size_t>(d_->valueTypeLength))
         return VariableAnswer::OutOfRange;
@@ -1006,8 +999,7 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const ID
 
     // A secret goes to the device only from its page; other elements need the user's level and
     // no write protection. A variable that would change nothing is no edit.
-    const bool allowed =
-        !d_->secret && userLevel(context) >= d_->requiredUserLevel && !(status_ & sf::WriteProtected);
+    const bool allowed = !d_->secret && userLevel(context) >= d_->requiredUserLevel && !(status_ & sf::WriteProtected);
     if (!allowed) {
         // Unchanged also where the text is the one this element writes itself: a value that
         // does not read back (none yet, a unit of its own) is still no edit.

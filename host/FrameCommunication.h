@@ -9,8 +9,8 @@
 // then the connection ends with OnAbort under the invoke id of its connect request.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/BusLog.h"

@@ -15,10 +15,11 @@ constexpr const char* kData = "fdt:CommunicationData";
 constexpr const char* kError = "fdt:CommunicationError";
 
 constexpr DocumentKind kKinds[] = {
-    DocumentKind::ConnectRequest,     DocumentKind::ConnectResponse, DocumentKind::DisconnectRequest,
-    DocumentKind::DisconnectResponse, DocumentKind::ReadRequest,     DocumentKind::ReadResponse,
-    DocumentKind::WriteRequest,       DocumentKind::WriteResponse,   DocumentKind::CommunicationError,
-    DocumentKind::Abort,
+    DocumentKind::ConnectRequest,     DocumentKind::ConnectResponse,
+    DocumentKind::DisconnectRequest,  DocumentKind::DisconnectResponse,
+    DocumentKind::ReadRequest,        DocumentKind::ReadResponse,
+    DocumentKind::WriteRequest,       DocumentKind::WriteResponse,
+    DocumentKind::CommunicationError, DocumentKind::Abort,
 };
 
 [[noreturn]] void refuse(const std::string& why) {
@@ -158,8 +159,7 @@ std::string toXml(const CommunicationDocument& doc) {
         return xml::toString(d);
     }
     if (doc.kind == DocumentKind::ConnectRequest) xml::setAttribute(e, "api", std::to_string(doc.api));
-    if (!doc.communicationReference.empty())
-        xml::setAttribute(e, "communicationReference", doc.communicationReference);
+    if (!doc.communicationReference.empty()) xml::setAttribute(e, "communicationReference", doc.communicationReference);
     if (carriesBusAddress(doc.kind) && doc.busAddress)
         xml::setAttribute(e, "busAddress", std::to_string(*doc.busAddress));
     if (doc.kind == DocumentKind::ConnectRequest && !doc.systemTag.empty())

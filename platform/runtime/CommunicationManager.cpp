@@ -443,8 +443,7 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         pump();
         return;
     }
-    const bool shaped =
-        r && r->kind == (s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse);
+    const bool shaped = r && r->kind == (s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse);
     if (!shaped) {
         complete(p, s, true, commerror::BadResponse);
         pump();

@@ -34,9 +34,8 @@ struct IPrivateDataModel : virtual com::Object {
     virtual bool BuildTransactionRequest(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& request,
                                          bool isWrite, const IPrivateDataElementPtr& element) = 0;
     // Takes a response into the element; False when it is not the element's.
-    virtual bool ReadTransactionResponse(const IDTMContextPtr& context,
-                                         const std::shared_ptr<ITransaction>& response, bool isWrite,
-                                         const IPrivateDataElementPtr& element) = 0;
+    virtual bool ReadTransactionResponse(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& response,
+                                         bool isWrite, const IPrivateDataElementPtr& element) = 0;
 
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).

@@ -239,9 +239,7 @@ xml::Node fdtRoot(const xml::Document& doc) {
     return std::string_view(root.name()) == "FDT" ? root : xml::Node();
 }
 
-std::string schemaNamespace(std::string_view schema) {
-    return "x-schema:" + std::string(schema) + ".xml";
-}
+std::string schemaNamespace(std::string_view schema) { return "x-schema:" + std::string(schema) + ".xml"; }
 
 xml::Node newFdtDocument(xml::Document& doc, std::string_view schema) {
     doc.reset();

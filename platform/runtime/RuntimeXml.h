@@ -42,9 +42,7 @@ std::string expandReferences(std::string_view text,
 std::optional<std::string> fdtAttribute(const xml::Node& node, std::string_view name);
 // An XDR boolean ("1"/"0"); "true" and "false" are read as well. nullopt for anything else.
 std::optional<bool> booleanText(std::string_view text);
-inline const char* booleanText(bool value) {
-    return value ? "1" : "0";
-}
+inline const char* booleanText(bool value) { return value ? "1" : "0"; }
 
 // True when the element is named name, with or without the "fdt:" prefix.
 bool isNamed(const xml::Node& node, std::string_view name);

@@ -27,13 +27,12 @@ TEST_F(DTMMainTest, FunctionListFollowsTheSettingsAndTheConnection) {
         bool connected;
         std::vector<std::string> expected;
     };
-    const std::vector<std::string> offline = {
-        "OfflineParam:1",         "OnlineParam:0", "Measure:0",
-        "FunctionBlockOutput:0", "Trend:0",       "Alarm:0",
-        "Simulation:0",          "Diagnosis:0",   "ChannelAssignment:1"};
-    const std::vector<std::string> online = {
-        "OfflineParam:1", "OnlineParam:1", "Measure:1",   "FunctionBlockOutput:1", "Trend:1",
-        "Alarm:1",        "Simulation:1",  "Diagnosis:1", "ChannelAssignment:0"};
+    const std::vector<std::string> offline = {"OfflineParam:1",        "OnlineParam:0", "Measure:0",
+                                              "FunctionBlockOutput:0", "Trend:0",       "Alarm:0",
+                                              "Simulation:0",          "Diagnosis:0",   "ChannelAssignment:1"};
+    const std::vector<std::string> online = {"OfflineParam:1",        "OnlineParam:1", "Measure:1",
+                                             "FunctionBlockOutput:1", "Trend:1",       "Alarm:1",
+                                             "Simulation:1",          "Diagnosis:1",   "ChannelAssignment:0"};
     std::vector<std::string> withMonitor = online;
     withMonitor.push_back("DTM_TR_Monitor:1");
     const Case cases[] = {

@@ -113,7 +113,8 @@ TEST_F(CommandLineFrameTest, AProjectIsCreatedAndServedOffline) {
     EXPECT_EQ(r.status, host::kExitOk);
     EXPECT_TRUE(has(r.out, R"(name="OfflineParam")")) << r.out;
     EXPECT_TRUE(has(r.out, R"(label="Online parameterization" fdt:name="OnlineParam">)") &&
-                    has(r.out, R"(<Status enabled="0" hidden="0")")) << r.out;
+                has(r.out, R"(<Status enabled="0" hidden="0")"))
+        << r.out;
     // The language reaches the instance: the function texts follow it.
     const Result german = run({"--lang", "1031", "functions"});
     EXPECT_EQ(german.status, host::kExitOk);
@@ -176,7 +177,8 @@ TEST_F(CommandLineFrameTest, UploadAndDownloadGoThroughTheSimulatedDevice) {
     r = run({"functions", "--online"});
     EXPECT_EQ(r.status, host::kExitOk);
     EXPECT_TRUE(has(r.out, R"(label="Online parameterization" fdt:name="OnlineParam">)") &&
-                    has(r.out, R"(<Status enabled="1" hidden="0")")) << r.out;
+                has(r.out, R"(<Status enabled="1" hidden="0")"))
+        << r.out;
 }
 
 TEST_F(CommandLineFrameTest, ARefusedRequestGivesStatusOneAndKeepsTheProject) {

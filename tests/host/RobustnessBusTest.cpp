@@ -358,8 +358,8 @@ TEST_F(RobustnessBusTest, MalformedAnswersOfTheFrameMarkTheirElementsAsBadlyAnsw
     };
     const Case cases[] = {
         {"FUNC/1/AI/HI_LIM", [](const std::string&) { return std::string("<FDT"); }, kBadResponse, 0},
-        {"FUNC/1/AI/LO_LIM",
-         [](const std::string& r) { return replaced(r, "ReadResponse", "WriteResponse"); }, kBadResponse, 0},
+        {"FUNC/1/AI/LO_LIM", [](const std::string& r) { return replaced(r, "ReadResponse", "WriteResponse"); },
+         kBadResponse, 0},
         {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "byteArray=\"", "byteArray=\"Z"); },
          kBadResponse, 0},
         {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "data=\"", "data=\"Z"); }, kBadResponse,

@@ -49,7 +49,8 @@ TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     EXPECT_TRUE(xml::selectFirst(category, "fdt:CommunicationTypeEntry"));
     EXPECT_EQ(xml::selectAll(type, "fdt:SupportedLanguages/fdt:LanguageId").size(), 2u);
 
-    const std::string version = xml::attribute(xml::selectFirst(info, "fdt:VersionInformation"), "version").value_or("");
+    const std::string version =
+        xml::attribute(xml::selectFirst(info, "fdt:VersionInformation"), "version").value_or("");
     EXPECT_EQ(version, "1.0.10");
     auto context = dtm->DTMContext().toObject<PXKRT02::IDTMContext>();
     ASSERT_TRUE(context);

@@ -83,7 +83,7 @@ class Frame : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
     std::string manufacturerId = "42", deviceType = "FLOW7   ";
 
     std::vector<std::string> requests;  // every request document as it came
-    std::vector<std::string> log;  // "connect", "read 0/17", "write 0/34 0999", "disconnect", "abort"
+    std::vector<std::string> log;       // "connect", "read 0/17", "write 0/34 0999", "disconnect", "abort"
     int connects = 0;
 
   private:

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "platform/runtime/IParameters.h"
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/runtime/IParameters.h"
 
 namespace commstandins {
 
@@ -34,8 +34,8 @@ struct Request {
 std::optional<Request> parse(const std::string& text) {
     auto doc = FDT::tryParseCommunicationDocument(text);
     if (!doc) return std::nullopt;
-    return Request{FDT::elementName(doc->kind), doc->communicationReference, doc->slot, doc->index, doc->data,
-                   doc->busAddress};
+    return Request{
+        FDT::elementName(doc->kind), doc->communicationReference, doc->slot, doc->index, doc->data, doc->busAddress};
 }
 
 std::string document(FDT::CommunicationDocument d) {
@@ -70,9 +70,8 @@ bool CodecModel::BuildTransactionRequest(const IDTMContextPtr&, const std::share
     return true;
 }
 
-bool CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx,
-                                         const std::shared_ptr<ITransaction>& response, bool isWrite,
-                                         const IPrivateDataElementPtr& element) {
+bool CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
+                                         bool isWrite, const IPrivateDataElementPtr& element) {
     if (throwOnRead) throw com::Error(com::err::TypeMismatch, "CodecModel", "cannot decode");
     auto e = std::dynamic_pointer_cast<DeviceElement>(element);
     if (!e || response->Slot().toLong() != e->slot || response->Index().toLong() != e->index) return false;
@@ -210,8 +209,7 @@ Fixture::Fixture() {
     ctx->Communication()->FrameCommunication(frame);
 }
 
-std::shared_ptr<DeviceElement> Fixture::add(std::string name, int slot, int index, int32_t mode,
-                                            com::Variant value) {
+std::shared_ptr<DeviceElement> Fixture::add(std::string name, int slot, int index, int32_t mode, com::Variant value) {
     auto e = deviceElement(std::move(name), slot, index, mode);
     e->TransientValue(value);
     ctx->Parameters()->Add(e);

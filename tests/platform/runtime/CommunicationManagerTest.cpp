@@ -61,8 +61,10 @@ TEST(Communication, RequestsHaveTheFdtShape) {
     ASSERT_EQ(f.frame->requests.size(), 4u);
     const char* expected[][2] = {
         {"ConnectRequest", R"(<ConnectRequest api="0" busAddress="126" fdt:systemTag="tag"/>)"},
-        {"ReadRequest", R"(<ReadRequest communicationReference="00000000-0000-4000-8000-000000000007" slot="0" index="17"/>)"},
-        {"WriteRequest", R"(<WriteRequest communicationReference="00000000-0000-4000-8000-000000000007" slot="1" index="34"><fdt:CommunicationData byteArray="0999"/></WriteRequest>)"},
+        {"ReadRequest",
+         R"(<ReadRequest communicationReference="00000000-0000-4000-8000-000000000007" slot="0" index="17"/>)"},
+        {"WriteRequest",
+         R"(<WriteRequest communicationReference="00000000-0000-4000-8000-000000000007" slot="1" index="34"><fdt:CommunicationData byteArray="0999"/></WriteRequest>)"},
         {"DisconnectRequest", R"(<DisconnectRequest communicationReference="00000000-0000-4000-8000-000000000007"/>)"},
     };
     for (size_t k = 0; k < 4; ++k) {
@@ -139,8 +141,9 @@ TEST(Communication, ADpV1ErrorFailsTheRequestAndTheRunGoesOn) {
 }
 
 TEST(Communication, UnusableAnswersFailTheirRequestOnly) {
-    const std::string head = "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
-                             "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+    const std::string head =
+        "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+        "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
     const std::string read = "<ReadResponse communicationReference=\"00000000-0000-4000-8000-000000000007\" ";
     const struct {
         const char* name;

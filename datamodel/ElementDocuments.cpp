@@ -59,8 +59,8 @@ class NodeOps {
         if (helper_)
             helper_->SetAttribute(name, value, node);
         else
-            xml::setAttribute(
-                node, name, value.type() == VarType::Boolean ? (value.asBool() ? "true" : "false") : value.toString());
+            xml::setAttribute(node, name,
+                              value.type() == VarType::Boolean ? (value.asBool() ? "1" : "0") : value.toString());
     }
     void addTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const {
         if (helper_)

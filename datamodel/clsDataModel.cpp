@@ -160,6 +160,19 @@ com::Date clsDataModel::DTMDate() const {
 
 std::string clsDataModel::DTMDescriptor() const { return "DTM for the QDV730 on PROFIBUS PA"; }
 
+std::optional<int> clsDataModel::BusAddress(const PXKRT02::IDTMContextPtr& context) const {
+    auto parameters = context ? context->Parameters() : nullptr;
+    auto address = parameters ? parameters->Find("~/Address") : nullptr;
+    if (!address) return std::nullopt;
+    try {
+        const com::Variant value = address->TransientValue();
+        if (value.isEmpty() || value.isNull()) return std::nullopt;
+        return value.toLong();
+    } catch (const com::Error&) {
+        return std::nullopt;
+    }
+}
+
 void clsDataModel::CreateModel(const PXKRT02::IDTMContextPtr& context) {
     if (auto dictionary = context->Dictionary(); dictionary && !dictionary->LoadedRoot())
         dictionary->Load(context, kDictionary);

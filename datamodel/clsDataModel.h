@@ -47,6 +47,7 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     std::string DTMVersion() const override;
     com::Date DTMDate() const override;
     std::string DTMDescriptor() const override;
+    std::optional<int> BusAddress(const PXKRT02::IDTMContextPtr& context) const override;
 
     void CreateModel(const PXKRT02::IDTMContextPtr& context) override;
     // Never fails towards the caller: a failure is shown and the language stays as it was.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/xml/Node.h"
 
 namespace host {
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr uint8_t kErrorDecodeDpv1 = 0x80;
 constexpr uint8_t kBusy = 0xC2;
+constexpr const char* kProfibusDpv1BusCategory = "036D1497-387B-11D4-86E1-00E0987270B9";
 
 struct ErrorText {
     uint8_t code;
@@ -42,6 +44,13 @@ constexpr ErrorText kErrorTexts[] = {
     {0xC2, "resource busy"},
     {0xC3, "resource unavailable"},
 };
+
+CommunicationDocument failure(const char* what, const std::string& tag, const std::string& descriptor) {
+    CommunicationDocument d;
+    d.kind = DocumentKind::CommunicationError;
+    d.error = CommunicationError{what, tag, {}, descriptor};
+    return d;
+}
 
 std::string describe(uint8_t code) {
     for (const auto& e : kErrorTexts)
@@ -75,6 +84,7 @@ FrameCommunication::LinkPtr FrameCommunication::find(const std::string& referenc
 
 void FrameCommunication::close(const std::string& reference) {
     links_.erase(reference);
+    identities_.erase(reference);
     if (links_.empty()) device_->disconnect();
 }
 
@@ -109,15 +119,15 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
 
     SimulatedDevice::ConnectAnswer answer = device_->connect(doc->busAddress);
     CommunicationDocument response;
-    response.kind = DocumentKind::ConnectResponse;
-    response.busAddress = answer.busAddress;
     if (answer.accepted) {
-        response.communicationReference = std::to_string(nextReference_++);
-        response.manufacturerId = answer.manufacturerId;
-        response.deviceType = answer.deviceType;
+        response.kind = DocumentKind::ConnectResponse;
+        response.busAddress = answer.busAddress;
+        response.communicationReference = FDT::communicationReference(nextReference_++);
         links_[response.communicationReference] = link;
+        identities_[response.communicationReference] = {answer.manufacturerId, answer.deviceType};
     } else {
-        response.error = CommunicationError{{}, FDT::kErrorConnectionRefused, answer.reason};
+        const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
+        response = failure(FDT::kErrorConnectionRefused, tag, answer.reason);
         record_.fault = "the device refused the connection (" + answer.reason + ")";
         if (log_) log_->refusedConnection(answer.busAddress);
     }
@@ -139,6 +149,7 @@ bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const st
     CommunicationDocument response;
     response.kind = DocumentKind::DisconnectResponse;
     response.communicationReference = reference;
+    response.busAddress = device_->busAddress();
     deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnDisconnectResponse(invokeId, xml);
     });
@@ -180,10 +191,9 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
         record_.fault += " at slot " + std::to_string(slot) + " index " + std::to_string(index);
     }
     if (answer.lost) {
-        response.error = CommunicationError{{}, FDT::kErrorDeviceLost, "The device does not answer"};
+        response = failure(FDT::kErrorDeviceLost, "", "The device does not answer");
     } else if (answer.errorCode != 0) {
-        response.error =
-            CommunicationError{{kErrorDecodeDpv1, answer.errorCode, 0}, FDT::kErrorDpv1, describe(answer.errorCode)};
+        response.errorCode = {kErrorDecodeDpv1, answer.errorCode, 0};
     } else if (!write) {
         response.data = std::move(answer.data);
     }
@@ -213,9 +223,22 @@ bool FrameCommunication::Abort(const std::string& invokeId) {
     return true;
 }
 
+std::optional<FDT::ConnectedIdentity> FrameCommunication::ConnectedDevice(const std::string& communicationReference) {
+    auto it = identities_.find(communicationReference);
+    if (it == identities_.end()) return std::nullopt;
+    return it->second;
+}
+
 std::string FrameCommunication::GetSupportedProtocols() {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">"
-           "<fdt:SupportedProtocols><fdt:Protocol name=\"PROFIBUS DP/V1\"/></fdt:SupportedProtocols></FDT>";
+    xml::Document doc;
+    xml::Node root = xml::addElement(doc, "FDT");
+    xml::setAttribute(root, "xmlns", "x-schema:DTMProtocolsSchema.xml");
+    xml::setAttribute(root, "xmlns:fdt", FDT::kDataTypesNamespace);
+    xml::Node category = xml::addElement(xml::addElement(root, "fdt:BusCategories"), "fdt:BusCategory");
+    xml::setAttribute(category, "busCategory", kProfibusDpv1BusCategory);
+    xml::setAttribute(category, "busCategoryName", "PROFIBUS DP/V1");
+    xml::setAttribute(xml::addElement(category, "fdt:CommunicationTypeEntry"), "communicationType", "acyclic");
+    return xml::toString(doc);
 }
 
 }  // namespace host

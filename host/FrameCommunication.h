@@ -10,17 +10,19 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/BusLog.h"
 #include "host/SimulatedDevice.h"
+#include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IFdtCommunication.h"
 #include "platform/fdt/IFdtCommunicationEvents.h"
 #include "platform/ui/Scheduler.h"
 
 namespace host {
 
-class FrameCommunication : public FDT::IFdtCommunication {
+class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
   public:
     // scheduler: the loop that delivers the responses; nullptr takes the current loop.
     explicit FrameCommunication(std::shared_ptr<SimulatedDevice> device, ui::Scheduler* scheduler = nullptr);
@@ -47,6 +49,8 @@ class FrameCommunication : public FDT::IFdtCommunication {
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& invokeId) override;
     std::string GetSupportedProtocols() override;
+    std::optional<int> DeviceBusAddress() override { return device_->busAddress(); }
+    std::optional<FDT::ConnectedIdentity> ConnectedDevice(const std::string& communicationReference) override;
 
   private:
     struct Link;
@@ -60,9 +64,10 @@ class FrameCommunication : public FDT::IFdtCommunication {
     std::shared_ptr<SimulatedDevice> device_;
     ui::Scheduler* scheduler_;
     std::shared_ptr<BusLog> log_;
-    std::map<std::string, LinkPtr> links_;
-    Record record_;  // by communication reference
-    int nextReference_ = 1;
+    std::map<std::string, LinkPtr> links_;  // by communication reference
+    std::map<std::string, FDT::ConnectedIdentity> identities_;
+    Record record_;
+    uint64_t nextReference_ = 1;
 };
 
 }  // namespace host

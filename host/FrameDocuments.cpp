@@ -11,7 +11,8 @@ constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
 }  // namespace
 
 std::string functionCall(int32_t functionId) {
-    return std::string("<FDT xmlns:fdt=\"") + kFdtNamespace + "\"><FunctionCall functionId=\"" +
+    return std::string("<FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" xmlns:fdt=\"") + kFdtNamespace +
+           "\" xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall func:functionId=\"" +
            std::to_string(functionId) + "\"/></FDT>";
 }
 

@@ -1,6 +1,7 @@
 #include "platform/fdt/CommunicationDocuments.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
@@ -10,14 +11,15 @@ namespace FDT {
 namespace {
 
 constexpr const char* kSource = "FDT.CommunicationDocuments";
-constexpr const char* kDataTypesNamespace = "x-schema:FDTDataTypesSchema.xml";
 constexpr const char* kData = "fdt:CommunicationData";
 constexpr const char* kError = "fdt:CommunicationError";
 
 constexpr DocumentKind kKinds[] = {
-    DocumentKind::ConnectRequest,     DocumentKind::ConnectResponse, DocumentKind::DisconnectRequest,
-    DocumentKind::DisconnectResponse, DocumentKind::ReadRequest,     DocumentKind::ReadResponse,
-    DocumentKind::WriteRequest,       DocumentKind::WriteResponse,   DocumentKind::Abort,
+    DocumentKind::ConnectRequest,     DocumentKind::ConnectResponse,
+    DocumentKind::DisconnectRequest,  DocumentKind::DisconnectResponse,
+    DocumentKind::ReadRequest,        DocumentKind::ReadResponse,
+    DocumentKind::WriteRequest,       DocumentKind::WriteResponse,
+    DocumentKind::CommunicationError, DocumentKind::Abort,
 };
 
 [[noreturn]] void refuse(const std::string& why) {
@@ -29,12 +31,23 @@ bool isTransaction(DocumentKind k) {
            k == DocumentKind::WriteResponse;
 }
 
-bool isResponse(DocumentKind k) {
-    return k == DocumentKind::ConnectResponse || k == DocumentKind::DisconnectResponse ||
-           k == DocumentKind::ReadResponse || k == DocumentKind::WriteResponse;
+bool isTransactionResponse(DocumentKind k) {
+    return k == DocumentKind::ReadResponse || k == DocumentKind::WriteResponse;
 }
 
 bool carriesData(DocumentKind k) { return k == DocumentKind::WriteRequest || k == DocumentKind::ReadResponse; }
+
+bool carriesBusAddress(DocumentKind k) {
+    return k == DocumentKind::ConnectRequest || k == DocumentKind::ConnectResponse ||
+           k == DocumentKind::DisconnectResponse;
+}
+
+// The name without its prefix: a reader takes whatever prefix the writer bound.
+std::string_view localName(const xml::Node& node) {
+    std::string_view name = node.name();
+    if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    return name;
+}
 
 // A decimal number in [lo, hi]; no sign, no blanks, nothing after it.
 std::optional<int> number(const xml::Node& node, const char* name, int lo, int hi, bool required) {
@@ -63,6 +76,12 @@ std::vector<uint8_t> hexAttribute(const xml::Node& node, const char* name) {
 
 std::string textAttribute(const xml::Node& node, const char* name) { return xml::attribute(node, name).value_or(""); }
 
+xml::Node childNamed(const xml::Node& node, std::string_view name) {
+    for (xml::Node c : node.children())
+        if (c.type() == pugi::node_element && localName(c) == name) return c;
+    return {};
+}
+
 }  // namespace
 
 const char* elementName(DocumentKind kind) {
@@ -83,10 +102,19 @@ const char* elementName(DocumentKind kind) {
             return "WriteRequest";
         case DocumentKind::WriteResponse:
             return "WriteResponse";
+        case DocumentKind::CommunicationError:
+            return kError;
         case DocumentKind::Abort:
             return "Abort";
     }
     return "";
+}
+
+std::string communicationReference(uint64_t number) {
+    char text[40];
+    std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012llx",
+                  static_cast<unsigned long long>(number & 0xFFFFFFFFFFFFull));
+    return text;
 }
 
 std::string toHex(const std::vector<uint8_t>& bytes) {
@@ -119,39 +147,32 @@ std::optional<std::vector<uint8_t>> fromHex(std::string_view text) {
 std::string toXml(const CommunicationDocument& doc) {
     xml::Document d;
     xml::Node root = xml::addElement(d, "FDT");
+    xml::setAttribute(root, "xmlns", kDpv1CommunicationNamespace);
     xml::setAttribute(root, "xmlns:fdt", kDataTypesNamespace);
     xml::Node e = xml::addElement(root, elementName(doc.kind));
+    if (doc.kind == DocumentKind::CommunicationError) {
+        const CommunicationError error = doc.error.value_or(CommunicationError{});
+        xml::setAttribute(e, "communicationError", error.communicationError);
+        if (!error.tag.empty()) xml::setAttribute(e, "tag", error.tag);
+        if (!error.errorCode.empty()) xml::setAttribute(e, "errorCode", toHex(error.errorCode));
+        if (!error.descriptor.empty()) xml::setAttribute(e, "descriptor", error.descriptor);
+        return xml::toString(d);
+    }
+    if (doc.kind == DocumentKind::ConnectRequest) xml::setAttribute(e, "api", std::to_string(doc.api));
     if (!doc.communicationReference.empty()) xml::setAttribute(e, "communicationReference", doc.communicationReference);
-    switch (doc.kind) {
-        case DocumentKind::ConnectRequest:
-            if (doc.busAddress) xml::setAttribute(e, "busAddress", std::to_string(*doc.busAddress));
-            if (!doc.systemTag.empty()) xml::setAttribute(e, "systemTag", doc.systemTag);
-            break;
-        case DocumentKind::ConnectResponse:
-            if (doc.busAddress) xml::setAttribute(e, "busAddress", std::to_string(*doc.busAddress));
-            if (doc.manufacturerId) xml::setAttribute(e, "manufacturerId", *doc.manufacturerId);
-            if (!doc.deviceType.empty()) xml::setAttribute(e, "deviceType", doc.deviceType);
-            break;
-        case DocumentKind::Abort:
-            if (!doc.reason.empty()) xml::setAttribute(e, "reason", doc.reason);
-            break;
-        default:
-            break;
-    }
+    if (carriesBusAddress(doc.kind) && doc.busAddress)
+        xml::setAttribute(e, "busAddress", std::to_string(*doc.busAddress));
+    if (doc.kind == DocumentKind::ConnectRequest && !doc.systemTag.empty())
+        xml::setAttribute(e, "fdt:systemTag", doc.systemTag);
+    if (doc.kind == DocumentKind::Abort && !doc.reason.empty()) xml::setAttribute(e, "reason", doc.reason);
     if (isTransaction(doc.kind)) {
-        xml::Node data = xml::addElement(e, kData);
-        xml::setAttribute(data, "slot", std::to_string(doc.slot));
-        xml::setAttribute(data, "index", std::to_string(doc.index));
-        if (doc.kind == DocumentKind::ReadRequest && doc.length)
-            xml::setAttribute(data, "length", std::to_string(*doc.length));
-        if (carriesData(doc.kind)) xml::setAttribute(data, "data", toHex(doc.data));
+        xml::setAttribute(e, "slot", std::to_string(doc.slot));
+        xml::setAttribute(e, "index", std::to_string(doc.index));
     }
-    if (doc.error && isResponse(doc.kind)) {
-        xml::Node err = xml::addElement(e, kError);
-        if (!doc.error->errorData.empty()) xml::setAttribute(err, "errorData", toHex(doc.error->errorData));
-        if (!doc.error->reason.empty()) xml::setAttribute(err, "reason", doc.error->reason);
-        if (!doc.error->description.empty()) xml::setAttribute(err, "description", doc.error->description);
-    }
+    if (isTransactionResponse(doc.kind) && !doc.errorCode.empty())
+        xml::setAttribute(e, "errorCode", toHex(doc.errorCode));
+    else if (carriesData(doc.kind))
+        xml::setAttribute(xml::addElement(e, kData), "byteArray", toHex(doc.data));
     return xml::toString(d);
 }
 
@@ -160,7 +181,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     xml::LoadResult loaded = xml::loadText(d, text);
     if (!loaded) refuse(loaded.message);
     xml::Node root = d.document_element();
-    if (std::string_view(root.name()) != "FDT") refuse(std::string("root element <") + root.name() + "> is not <FDT>");
+    if (localName(root) != "FDT") refuse(std::string("root element <") + root.name() + "> is not <FDT>");
 
     xml::Node e;
     for (xml::Node n = root.first_child(); n; n = n.next_sibling()) {
@@ -172,48 +193,43 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
 
     CommunicationDocument doc;
     bool known = false;
-    for (DocumentKind k : kKinds)
-        if (std::string_view(e.name()) == elementName(k)) {
+    for (DocumentKind k : kKinds) {
+        std::string_view name = elementName(k);
+        if (name.starts_with("fdt:")) name.remove_prefix(4);
+        if (localName(e) == name) {
             doc.kind = k;
             known = true;
         }
+    }
     if (!known) refuse(std::string("unknown element <") + e.name() + ">");
 
+    if (doc.kind == DocumentKind::CommunicationError) {
+        CommunicationError error;
+        error.communicationError = textAttribute(e, "communicationError");
+        error.tag = textAttribute(e, "tag");
+        error.errorCode = hexAttribute(e, "errorCode");
+        error.descriptor = textAttribute(e, "descriptor");
+        doc.error = std::move(error);
+        return doc;
+    }
     doc.communicationReference = textAttribute(e, "communicationReference");
-    switch (doc.kind) {
-        case DocumentKind::ConnectRequest:
-            doc.busAddress = number(e, "busAddress", 0, 126, false);
-            doc.systemTag = textAttribute(e, "systemTag");
-            break;
-        case DocumentKind::ConnectResponse:
-            doc.busAddress = number(e, "busAddress", 0, 126, false);
-            doc.manufacturerId = xml::attribute(e, "manufacturerId");
-            doc.deviceType = textAttribute(e, "deviceType");
-            break;
-        case DocumentKind::Abort:
-            doc.reason = textAttribute(e, "reason");
-            break;
-        default:
-            break;
+    if (carriesBusAddress(doc.kind))
+        doc.busAddress = number(e, "busAddress", 0, 126, doc.kind == DocumentKind::ConnectRequest);
+    if (doc.kind == DocumentKind::ConnectRequest) {
+        doc.api = number(e, "api", 0, 255, false).value_or(0);
+        doc.systemTag = xml::attribute(e, "fdt:systemTag").value_or(textAttribute(e, "systemTag"));
     }
+    if (doc.kind == DocumentKind::Abort) doc.reason = textAttribute(e, "reason");
     if (isTransaction(doc.kind)) {
-        xml::Node data = e.child(kData);
-        if (!data) refuse(std::string("<") + e.name() + "> lacks <" + kData + ">");
-        doc.slot = *number(data, "slot", 0, 255, true);
-        doc.index = *number(data, "index", 0, 255, true);
-        if (doc.kind == DocumentKind::ReadRequest) doc.length = number(data, "length", 1, 240, false);
-        if (doc.kind == DocumentKind::WriteRequest && !xml::attribute(data, "data"))
-            refuse("<WriteRequest> carries no data");
-        if (carriesData(doc.kind)) doc.data = hexAttribute(data, "data");
+        doc.slot = *number(e, "slot", 0, 255, true);
+        doc.index = *number(e, "index", 0, 255, true);
     }
-    if (xml::Node err = e.child(kError)) {
-        if (!isResponse(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry an error");
-        CommunicationError ce;
-        ce.errorData = hexAttribute(err, "errorData");
-        ce.reason = textAttribute(err, "reason");
-        ce.description = textAttribute(err, "description");
-        doc.error = std::move(ce);
-    }
+    if (isTransactionResponse(doc.kind)) doc.errorCode = hexAttribute(e, "errorCode");
+    xml::Node data = childNamed(e, "CommunicationData");
+    if (data && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
+    if (doc.kind == DocumentKind::WriteRequest && !xml::attribute(data, "byteArray"))
+        refuse("<WriteRequest> carries no data");
+    if (carriesData(doc.kind)) doc.data = hexAttribute(data, "byteArray");
     return doc;
 }
 

@@ -1,37 +1,38 @@
 #pragma once
 // The communication documents for PROFIBUS DP-V1 that both sides of the FDT interface speak:
-// requests travel from the DTM to the frame and responses back. The shape is fixed; every
-// document has the root element FDT with the "fdt" prefix bound to the FDT data types:
+// requests travel from the DTM to the frame and responses back. Every document has the root FDT
+// in the DP-V1 communication schema's namespace, with "fdt" bound to the FDT data types:
 //
-//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"> ... one of the elements below ... </FDT>
+//   <FDT xmlns="x-schema:FDTProfibusDPV1CommunicationSchema.xml"
+//        xmlns:fdt="x-schema:FDTDataTypesSchema.xml"> ... one of the elements below ... </FDT>
 //
-//   <ConnectRequest busAddress="126" systemTag="..."/>               both attributes optional
-//   <ConnectResponse communicationReference="1" busAddress="126" manufacturerId="69"
-//                    deviceType="QDV730          "/>                  deviceType as the device holds it
-//   <DisconnectRequest communicationReference="1"/>
-//   <DisconnectResponse communicationReference="1"/>
-//   <ReadRequest communicationReference="1">
-//     <fdt:CommunicationData slot="0" index="17" length="240"/>        length optional (1..240)
-//   </ReadRequest>
-//   <ReadResponse communicationReference="1">
-//     <fdt:CommunicationData slot="0" index="17" data="000C"/>
+//   <ConnectRequest api="0" busAddress="126" fdt:systemTag="..."/>     systemTag optional
+//   <ConnectResponse communicationReference="uuid" busAddress="126"/>
+//   <DisconnectRequest communicationReference="uuid"/>
+//   <DisconnectResponse communicationReference="uuid" busAddress="126"/>
+//   <ReadRequest communicationReference="uuid" slot="0" index="17"/>
+//   <ReadResponse communicationReference="uuid" slot="0" index="17">
+//     <fdt:CommunicationData byteArray="000C"/>
 //   </ReadResponse>
-//   <WriteRequest communicationReference="1">
-//     <fdt:CommunicationData slot="0" index="34" data="0999"/>
+//   <WriteRequest communicationReference="uuid" slot="0" index="34">
+//     <fdt:CommunicationData byteArray="0999"/>
 //   </WriteRequest>
-//   <WriteResponse communicationReference="1">
-//     <fdt:CommunicationData slot="0" index="34"/>
-//   </WriteResponse>
-//   <Abort communicationReference="1" reason="deviceLost"/>
+//   <WriteResponse communicationReference="uuid" slot="0" index="34"/>
+//   <fdt:CommunicationError communicationError="deviceLost" tag="..." errorCode="" descriptor="..."/>
+//   <Abort communicationReference="uuid" reason="deviceLost"/>                the frame stand-in's own
 //
-// slot and index are decimal 0..255, busAddress decimal 0..126, data upper-case hexadecimal,
-// two digits a byte, first byte first. communicationReference is optional in requests (the
-// frame then takes its only connection).
+// slot, index and api are decimal 0..255, busAddress decimal 0..126, byte arrays upper-case
+// hexadecimal, two digits a byte, first byte first. communicationReference is a uuid the frame
+// gives each connection; a request without one means the frame's only connection.
 //
-// A failed response carries, after its CommunicationData, one
-//   <fdt:CommunicationError errorData="80B000" reason="dpv1Error" description="..."/>
-// errorData holds the DP-V1 error response bytes (Error_Decode, Error_Code_1, Error_Code_2) and
-// is left out when the bus itself failed; reason is one of the kError* names below.
+// A device that answers a read or write with a DP-V1 error gives a ReadResponse or WriteResponse
+// with errorCode: the error response bytes (Error_Decode, Error_Code_1, Error_Code_2), and no
+// data. A request the bus could not carry out (no connection, refused, device lost) is answered
+// by fdt:CommunicationError in place of the response; communicationError is one of the kError*
+// names below.
+//
+// Reading is lenient where that costs nothing: the element names may carry any prefix, booleans
+// and the systemTag prefix are not checked. Writing always gives the shape above.
 
 #include <cstdint>
 #include <optional>
@@ -46,7 +47,9 @@ namespace FDT {
 // Error number of a document that is not one of the shapes above.
 inline constexpr int32_t kMalformedDocument = com::err::ObjectError + 0x1100;
 
-inline constexpr const char* kErrorDpv1 = "dpv1Error";
+inline constexpr const char* kDataTypesNamespace = "x-schema:FDTDataTypesSchema.xml";
+inline constexpr const char* kDpv1CommunicationNamespace = "x-schema:FDTProfibusDPV1CommunicationSchema.xml";
+
 inline constexpr const char* kErrorConnectionRefused = "connectionRefused";
 inline constexpr const char* kErrorDeviceLost = "deviceLost";
 inline constexpr const char* kErrorNotConnected = "notConnected";
@@ -61,36 +64,38 @@ enum class DocumentKind {
     ReadResponse,
     WriteRequest,
     WriteResponse,
+    CommunicationError,
     Abort,
 };
 
 struct CommunicationError {
-    std::vector<uint8_t> errorData;  // empty when the bus failed
-    std::string reason;
-    std::string description;
+    std::string communicationError;  // one of the kError* names
+    std::string tag;                 // the system tag of the DTM, when known
+    std::vector<uint8_t> errorCode;  // empty when the bus failed before the device answered
+    std::string descriptor;
 
-    // Error_Code_1, 0 when errorData does not hold it.
-    uint8_t code() const { return errorData.size() > 1 ? errorData[1] : 0; }
     friend bool operator==(const CommunicationError&, const CommunicationError&) = default;
 };
 
 struct CommunicationDocument {
     DocumentKind kind = DocumentKind::ConnectRequest;
     std::string communicationReference;
-    // Connect
-    std::optional<int> busAddress;
-    std::string systemTag;                      // ConnectRequest
-    std::optional<std::string> manufacturerId;  // ConnectResponse; a missing id is not an empty one
-    std::string deviceType;                     // ConnectResponse
+    // Connect and disconnect
+    std::optional<int> busAddress;  // required in ConnectRequest
+    int api = 0;                    // ConnectRequest
+    std::string systemTag;          // ConnectRequest
     // Read and write
     int slot = 0;
     int index = 0;
-    std::vector<uint8_t> data;
-    std::optional<int> length;  // ReadRequest
+    std::vector<uint8_t> data;       // WriteRequest, ReadResponse
+    std::vector<uint8_t> errorCode;  // ReadResponse, WriteResponse: the DP-V1 error bytes, empty when done
     // Abort
     std::string reason;
+    // CommunicationError
     std::optional<CommunicationError> error;
 
+    // Error_Code_1 of a DP-V1 error answer, 0 when errorCode does not hold it.
+    uint8_t errorCode1() const { return errorCode.size() > 1 ? errorCode[1] : 0; }
     friend bool operator==(const CommunicationDocument&, const CommunicationDocument&) = default;
 };
 
@@ -107,5 +112,9 @@ std::optional<CommunicationDocument> tryParseCommunicationDocument(std::string_v
 std::string toHex(const std::vector<uint8_t>& bytes);
 // nullopt for an odd length or a character that is no hexadecimal digit.
 std::optional<std::vector<uint8_t>> fromHex(std::string_view text);
+
+// A communication reference in the uuid form "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx", made from a
+// number so that a frame's references are the same in every run.
+std::string communicationReference(uint64_t number);
 
 }  // namespace FDT

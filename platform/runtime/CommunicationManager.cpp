@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IFdtCommunication.h"
 #include "platform/os/Guid.h"
 #include "platform/runtime/CommObject.h"
@@ -45,9 +46,13 @@ std::string requestDocument(DocumentKind kind, const std::string& reference, int
     return FDT::toXml(d);
 }
 
-std::string connectRequest(const std::string& systemTag) {
+// A device that was never given an address answers at the last one of the bus.
+constexpr int kDefaultBusAddress = 126;
+
+std::string connectRequest(const std::string& systemTag, int busAddress) {
     CommunicationDocument d;
     d.kind = DocumentKind::ConnectRequest;
+    d.busAddress = busAddress;
     d.systemTag = systemTag;
     return FDT::toXml(d);
 }
@@ -297,8 +302,14 @@ bool CommunicationManager::connect() {
     connectInvokeId_ = newInvokeId();
     bool accepted = false;
     try {
+        // The frame's topology knows where the device is; else the DTM's own data say it.
+        std::optional<int> held;
+        if (auto channel = com::query<FDT::IConnectedDevice>(fdt)) held = channel->DeviceBusAddress();
+        auto model = ctx && ctx->Parameters() ? ctx->Parameters()->DataModel() : nullptr;
+        if (!held && model) held = model->BusAddress(ctx);
+        const int busAddress = held && *held >= 0 && *held <= kDefaultBusAddress ? *held : kDefaultBusAddress;
         accepted = fdt->ConnectRequest(eventsObject(), ctx ? ctx->SystemTag() : std::string(), connectInvokeId_,
-                                       connectRequest(ctx ? ctx->SystemTag() : std::string()));
+                                       connectRequest(ctx ? ctx->SystemTag() : std::string(), busAddress));
     } catch (...) {
         accepted = false;
     }
@@ -427,18 +438,18 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     const Step s = f.step;
 
     auto r = FDT::tryParseCommunicationDocument(response);
+    if (r && r->kind == DocumentKind::CommunicationError) {  // the bus failed: nothing for the data model
+        complete(p, s, true, commerror::NoResponse);
+        pump();
+        return;
+    }
     const bool shaped = r && r->kind == (s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse);
     if (!shaped) {
         complete(p, s, true, commerror::BadResponse);
         pump();
         return;
     }
-    const std::vector<uint8_t> errorData = r->error ? r->error->errorData : std::vector<uint8_t>();
-    if (r->error && errorData.empty()) {  // the bus failed: nothing for the data model
-        complete(p, s, true, commerror::NoResponse);
-        pump();
-        return;
-    }
+    const std::vector<uint8_t>& errorData = r->errorCode;
 
     auto ctx = context_.lock();
     auto params = ctx ? ctx->Parameters() : nullptr;
@@ -504,7 +515,7 @@ void CommunicationManager::OnConnectResponse(const std::string& invokeId, const 
     if (state_ != State::Connecting || invokeId != connectInvokeId_) return;
     auto keep = weak_from_this().lock();
     auto r = FDT::tryParseCommunicationDocument(response);
-    if (!r || r->kind != DocumentKind::ConnectResponse || r->error) {
+    if (!r || r->kind != DocumentKind::ConnectResponse) {
         connectionEnded();
         endQueued(processresult::NotConnected, false);
         endDisconnect(processresult::Success, false);
@@ -513,9 +524,22 @@ void CommunicationManager::OnConnectResponse(const std::string& invokeId, const 
     }
     reference_ = r->communicationReference;
     state_ = State::Connected;
-    if (commObject_)
-        commObject_->SetConnectedDevice(r->manufacturerId ? com::Variant(*r->manufacturerId) : com::Variant(),
-                                        r->deviceType);
+    if (commObject_) {
+        // The response names no device; a channel that knows it says so, else it stays unknown.
+        std::optional<FDT::ConnectedIdentity> identity;
+        try {
+            if (auto channel = com::query<FDT::IConnectedDevice>(frameCommunication()))
+                identity = channel->ConnectedDevice(reference_);
+        } catch (...) {
+            identity.reset();
+        }
+        if (identity)
+            commObject_->SetConnectedDevice(
+                identity->manufacturerId.empty() ? com::Variant() : com::Variant(identity->manufacturerId),
+                identity->deviceType);
+        else
+            commObject_->SetConnectedDevice(com::Variant(), "");
+    }
     auto ctx = context_.lock();
     if (auto params = ctx ? ctx->Parameters() : nullptr) params->IsOnline(true);
 
@@ -546,7 +570,7 @@ void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, con
     if (state_ != State::Disconnecting || invokeId != disconnectInvokeId_) return;
     auto keep = weak_from_this().lock();
     auto r = FDT::tryParseCommunicationDocument(response);
-    const bool clean = r && r->kind == DocumentKind::DisconnectResponse && !r->error;
+    const bool clean = r && r->kind == DocumentKind::DisconnectResponse;
     connectionEnded();
     endDisconnect(clean ? processresult::Success : processresult::RequestFailed, false);
     pump();  // processes started meanwhile connect again

@@ -9,9 +9,13 @@ bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&)
     xml::Document doc;
     if (!xml::loadText(doc, functionCall)) return false;
     xml::Node root = rtxml::fdtRoot(doc);
-    xml::Node call = root ? rtxml::findElement(root, "FunctionCall") : xml::Node();
+    // Our own earlier shape, <FunctionCall functionId>, is read as well.
+    xml::Node call = root ? rtxml::findElement(root, "FDTFunctionCall") : xml::Node();
+    if (!call && root) call = rtxml::findElement(root, "FunctionCall");
     if (!call) return false;
-    auto id = rtxml::typedValue(call.attribute("functionId").value(), com::VarType::Long);
+    std::optional<std::string> text = xml::attribute(call, "func:functionId");
+    if (!text) text = xml::attribute(call, "functionId");
+    auto id = text ? rtxml::typedValue(*text, com::VarType::Long) : std::nullopt;
     if (!id) return false;
     functionId_ = id->asLong();
     auto selector = xml::attribute(call, "selector");
@@ -21,8 +25,10 @@ bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&)
 
 std::string FunctionCall::ToXml(const IDTMContextPtr&) const {
     xml::Document doc;
-    xml::Node call = xml::addElement(rtxml::newFdtDocument(doc), "FunctionCall");
-    xml::setAttribute(call, "functionId", std::to_string(functionId_));
+    xml::Node root = rtxml::newFdtDocument(doc, rtxml::kFunctionCallSchema);
+    xml::setAttribute(root, "xmlns:func", rtxml::schemaNamespace(rtxml::kFunctionsSchema));
+    xml::Node call = xml::addElement(root, "FDTFunctionCall");
+    xml::setAttribute(call, "func:functionId", std::to_string(functionId_));
     if (!selector_.isEmpty()) xml::setAttribute(call, "selector", rtxml::valueText(selector_));
     return rtxml::toText(doc);
 }

@@ -27,7 +27,7 @@ std::string FunctionList::Build(const IDTMContextPtr& context, const std::string
 
     std::shared_ptr<ILanguageDictionary> dictionary = context ? context->Dictionary() : nullptr;
     xml::Document doc;
-    xml::Node functions = xml::addElement(rtxml::newFdtDocument(doc), "Functions");
+    xml::Node functions = xml::addElement(rtxml::newFdtDocument(doc, rtxml::kFunctionsSchema), "Functions");
     std::set<std::string> seen;
     for (xml::Node entry : root.children("function")) {
         const std::string name = entry.attribute("name").value();
@@ -43,11 +43,13 @@ std::string FunctionList::Build(const IDTMContextPtr& context, const std::string
             com::Variant t = dictionary->GetValue("keys", entry.attribute("textKey").value(), "text");
             if (t.isString()) text = t.asString();
         }
-        xml::Node f = xml::addElement(functions, "fdt:Function");
+        xml::Node f = xml::addElement(functions, "Function");
         xml::setAttribute(f, "functionId", std::to_string(id->asLong()));
-        xml::setAttribute(f, "name", name);
-        xml::setAttribute(f, "text", text);
-        xml::setAttribute(f, "enabled", s == State::Enabled ? "true" : "false");
+        xml::setAttribute(f, "label", text);
+        xml::setAttribute(f, "fdt:name", name);
+        xml::Node status = xml::addElement(f, "Status");
+        xml::setAttribute(status, "enabled", rtxml::booleanText(s == State::Enabled));
+        xml::setAttribute(status, "hidden", rtxml::booleanText(false));
     }
     return rtxml::toText(doc);
 }

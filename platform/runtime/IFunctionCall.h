@@ -1,10 +1,11 @@
 #pragma once
 // A function call of the frame.
 //
-//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
-//     <FunctionCall functionId="10" selector="3"/>
+//   <FDT xmlns="x-schema:DTMFunctionCallSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
+//        xmlns:func="x-schema:DTMFunctionsSchema.xml">
+//     <FDTFunctionCall func:functionId="10" selector="3"/>
 //   </FDT>
-// The element may carry the "fdt:" prefix; "selector" is optional.
+// "selector" is optional. Read as well: <FunctionCall functionId="10"/>, also with "fdt:".
 // Properties follow the get/let pattern: X() reads, X(value) writes.
 
 #include <cstdint>

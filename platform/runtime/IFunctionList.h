@@ -9,12 +9,12 @@
 // text is used when the dictionary holds no "text" for textKey in section "keys".
 //
 // Built document (FDT function list):
-//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+//   <FDT xmlns="x-schema:DTMFunctionsSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
 //     <Functions>
-//       <fdt:Function functionId="10" name="OfflineParam" text="..." enabled="true"/>
+//       <Function functionId="10" label="..." fdt:name="OfflineParam"><Status enabled="1" hidden="0"/></Function>
 //     </Functions>
 //   </FDT>
-// A hidden entry is left out; a disabled one has enabled="false".
+// A hidden entry is left out; a disabled one has enabled="0".
 
 #include <cstdint>
 #include <string>

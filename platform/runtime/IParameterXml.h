@@ -1,15 +1,19 @@
 #pragma once
 // FDT parameter documents of the instance's data set.
 //
-//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
-//     <DtmParameter parameterPath="...">
-//       <fdt:DtmVariables>
-//         <fdt:DtmVariable name="PHYS/TAG_DESC" ...written by the element.../>
-//       </fdt:DtmVariables>
-//     </DtmParameter>
+//   <FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
+//        fdt:dataSetState="allDataLoaded">
+//     <DtmDevice fdt:tag="system tag">
+//       <ExportedVariables>
+//         <fdt:DtmVariables>
+//           <fdt:DtmVariable name="PHYS/TAG_DESC" ...written by the element.../>
+//         </fdt:DtmVariables>
+//       </ExportedVariables>
+//       <BusInformation><SlaveAddress slaveAddress="126"/></BusInformation>   when the model holds one
+//     </DtmDevice>
 //   </FDT>
 // A variable's name is the element's full path. Reading takes every fdt:DtmVariable below the
-// root.
+// root, so another tool's export and our earlier shape are read alike.
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/com/Object.h"
@@ -35,6 +36,10 @@ struct IPrivateDataModel : virtual com::Object {
     // Takes a response into the element; False when it is not the element's.
     virtual bool ReadTransactionResponse(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& response,
                                          bool isWrite, const IPrivateDataElementPtr& element) = 0;
+
+    // The device's bus address as the DTM holds it, for the connect request; nullopt when it
+    // holds none (the runtime then takes the default address).
+    virtual std::optional<int> BusAddress(const IDTMContextPtr&) const { return std::nullopt; }
 };
 
 }  // namespace PXKRT02

@@ -1,9 +1,9 @@
 #pragma once
 // Node operations on FDT documents, and the folder of the runtime's XML data.
 //
-// Values are written in one fixed text form, whatever the user's locale: Booleans "true" and
-// "false", numbers with "." (Single up to 7, Double up to 15 significant digits), dates as
-// "yyyy-mm-ddThh:nn:ss", byte arrays as hexadecimal text, Empty and Null as "".
+// Values are written in one fixed text form, whatever the user's locale: Booleans "1" and "0"
+// (as FDT documents type them; "true" and "false" are still read), numbers with "." (Single up to 7, Double up to 15
+// significant digits), dates as "yyyy-mm-ddThh:nn:ss", byte arrays as hexadecimal text, Empty and Null as "".
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Node.h"
 
@@ -13,10 +14,18 @@ namespace PXKRT02 {
 
 std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath, int32_t) {
     xml::Document doc;
-    xml::Node parameter = xml::addElement(rtxml::newFdtDocument(doc), "DtmParameter");
-    xml::setAttribute(parameter, "parameterPath", parameterPath);
-    xml::Node variables = xml::addElement(parameter, "fdt:DtmVariables");
-    if (auto parameters = context ? context->Parameters() : nullptr) {
+    xml::Node root = rtxml::newFdtDocument(doc, rtxml::kParameterSchema);
+    auto parameters = context ? context->Parameters() : nullptr;
+    xml::setAttribute(root, "fdt:dataSetState", "allDataLoaded");
+    xml::Node device = xml::addElement(root, "DtmDevice");
+    xml::setAttribute(device, "fdt:tag", context ? context->SystemTag() : std::string());
+    xml::Node variables = xml::addElement(xml::addElement(device, "ExportedVariables"), "fdt:DtmVariables");
+    if (auto model = parameters ? parameters->DataModel() : nullptr)
+        if (auto address = model->BusAddress(context)) {
+            xml::Node slave = xml::addElement(xml::addElement(device, "BusInformation"), "SlaveAddress");
+            xml::setAttribute(slave, "slaveAddress", std::to_string(*address));
+        }
+    if (parameters) {
         for (const auto& element : parameters->Elements()) {
             const std::string name = element->Name();
             if (!name.starts_with(parameterPath)) continue;

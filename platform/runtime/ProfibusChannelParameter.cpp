@@ -72,7 +72,7 @@ void ProfibusChannelParameter::ReadXml(const std::string& text, const IDTMContex
 
 void ProfibusChannelParameter::ToXml(const IDTMContextPtr&, std::string& text) const {
     xml::Document doc;
-    xml::Node channel = xml::addElement(rtxml::newFdtDocument(doc), kElement);
+    xml::Node channel = xml::addElement(rtxml::newFdtDocument(doc, rtxml::kProfibusChannelSchema), kElement);
     for (size_t i = 0; i < items_.size(); ++i) {
         const auto& item = items_[i];
         if (item.isEmpty()) continue;

@@ -111,7 +111,7 @@ std::string valueText(const com::Variant& value) {
         case com::VarType::Null:
             return "";
         case com::VarType::Boolean:
-            return value.asBool() ? "true" : "false";
+            return booleanText(value.asBool());
         case com::VarType::Byte:
             return std::to_string(value.asByte());
         case com::VarType::Integer:
@@ -239,11 +239,25 @@ xml::Node fdtRoot(const xml::Document& doc) {
     return std::string_view(root.name()) == "FDT" ? root : xml::Node();
 }
 
-xml::Node newFdtDocument(xml::Document& doc) {
+std::string schemaNamespace(std::string_view schema) { return "x-schema:" + std::string(schema) + ".xml"; }
+
+xml::Node newFdtDocument(xml::Document& doc, std::string_view schema) {
     doc.reset();
     xml::Node root = doc.append_child("FDT");
+    root.append_attribute("xmlns").set_value(schemaNamespace(schema).c_str());
     root.append_attribute("xmlns:fdt").set_value(std::string(kFdtNamespace).c_str());
     return root;
+}
+
+std::optional<std::string> fdtAttribute(const xml::Node& node, std::string_view name) {
+    if (auto a = xml::attribute(node, "fdt:" + std::string(name))) return a;
+    return xml::attribute(node, name);
+}
+
+std::optional<bool> booleanText(std::string_view text) {
+    if (text == "1" || text == "true") return true;
+    if (text == "0" || text == "false") return false;
+    return std::nullopt;
 }
 
 std::string dataFile(const IDTMContextPtr& context, const std::string& name) {

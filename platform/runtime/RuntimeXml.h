@@ -17,6 +17,14 @@ namespace PXKRT02::rtxml {
 
 // The namespace the documents bind "fdt" to.
 inline constexpr std::string_view kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
+// The schemas whose namespace a document's root and its unprefixed elements are in.
+inline constexpr std::string_view kFunctionsSchema = "DTMFunctionsSchema";
+inline constexpr std::string_view kFunctionCallSchema = "DTMFunctionCallSchema";
+inline constexpr std::string_view kParameterSchema = "DTMParameterSchema";
+inline constexpr std::string_view kProfibusChannelSchema = "FDTProfibusChannelParameterSchema";
+
+// "x-schema:<schema>.xml"
+std::string schemaNamespace(std::string_view schema);
 
 // The fixed, locale-independent text form of a value (see IXmlHelper). Objects and arrays other
 // than byte arrays raise com::Error 13.
@@ -30,6 +38,12 @@ std::optional<com::Variant> typedValue(std::string_view text, com::VarType type)
 std::string expandReferences(std::string_view text,
                              const std::function<std::optional<std::string>(const std::string&)>& lookup);
 
+// The attribute's text under its name with or without the "fdt:" prefix.
+std::optional<std::string> fdtAttribute(const xml::Node& node, std::string_view name);
+// An XDR boolean ("1"/"0"); "true" and "false" are read as well. nullopt for anything else.
+std::optional<bool> booleanText(std::string_view text);
+inline const char* booleanText(bool value) { return value ? "1" : "0"; }
+
 // True when the element is named name, with or without the "fdt:" prefix.
 bool isNamed(const xml::Node& node, std::string_view name);
 // The first element below from (depth first, document order) named name with or without "fdt:".
@@ -38,8 +52,8 @@ xml::Node findElement(const xml::Node& from, std::string_view name);
 xml::Node findExact(const xml::Node& from, std::string_view name);
 // The root element when the document's root is <FDT>, else an empty node.
 xml::Node fdtRoot(const xml::Document& doc);
-// A new document with the root <FDT xmlns:fdt=...>.
-xml::Node newFdtDocument(xml::Document& doc);
+// A new document with the root <FDT xmlns="x-schema:<schema>.xml" xmlns:fdt=...>.
+xml::Node newFdtDocument(xml::Document& doc, std::string_view schema);
 
 // DataPath of the context's XML helper joined with file name & ".xml". Raises com::Error 5 for
 // a name that is not a plain file name (a fixed name of ours is expected).

@@ -166,8 +166,8 @@ TEST_F(ElementDocuments, FloatDisplayTextRoundTripsValueAndUnit) {
     EXPECT_TRUE(e->WriteToDtmVariable(v, ctx));
     xml::Node value = v.child("fdt:Value");
     EXPECT_EQ("12.5[kg/h]", attr(value.child("fdt:Display"), "string"));
-    EXPECT_EQ("true", attr(value, "readAccess"));
-    EXPECT_EQ("true", attr(value, "writeAccess"));
+    EXPECT_EQ("1", attr(value, "readAccess"));
+    EXPECT_EQ("1", attr(value, "writeAccess"));
     EXPECT_EQ("Mass flow", attr(v, "descriptor"));
     EXPECT_EQ("ok", attr(v, "statusFlag"));
 
@@ -195,7 +195,7 @@ TEST_F(ElementDocuments, DisplayTextIsTheSameInEveryLocale) {
         {vt::Float, S(1e-5f), 1380, "1E-05[#1380]"},
         {vt::Double, Variant(0.123456789012345), 0, "0.123456789012345[]"},
         {vt::Unsigned8, Variant(uint8_t{7}), 1088, "7"},
-        {vt::Boolean, Variant(true), 0, "true"},
+        {vt::Boolean, Variant(true), 0, "1"},
     };
     for (const auto& c : cases) {
         clsDataElement e;
@@ -251,8 +251,8 @@ TEST_F(ElementDocuments, LocalItemsAreNeitherReadableNorWritable) {
     e.Validity(false);
     xml::Node v = variable("X");
     e.WriteToDtmVariable(v, ctx);
-    EXPECT_EQ("false", attr(v.child("fdt:Value"), "readAccess"));
-    EXPECT_EQ("false", attr(v.child("fdt:Value"), "writeAccess"));
+    EXPECT_EQ("0", attr(v.child("fdt:Value"), "readAccess"));
+    EXPECT_EQ("0", attr(v.child("fdt:Value"), "writeAccess"));
     EXPECT_EQ("invalid", attr(v, "statusFlag"));
 }
 

@@ -16,8 +16,8 @@ std::vector<std::string> offered(const std::string& list) {
     std::vector<std::string> out;
     xml::Document doc;
     EXPECT_TRUE(xml::loadText(doc, list));
-    for (const auto& f : xml::selectAll(doc, "FDT/Functions/fdt:Function"))
-        out.push_back(*xml::attribute(f, "name") + ":" + *xml::attribute(f, "enabled"));
+    for (const auto& f : xml::selectAll(doc, "FDT/Functions/Function"))
+        out.push_back(*xml::attribute(f, "fdt:name") + ":" + *xml::attribute(f.child("Status"), "enabled"));
     return out;
 }
 
@@ -27,14 +27,14 @@ TEST_F(DTMMainTest, FunctionListFollowsTheSettingsAndTheConnection) {
         bool connected;
         std::vector<std::string> expected;
     };
-    const std::vector<std::string> offline = {
-        "OfflineParam:true", "OnlineParam:false", "Measure:false",   "FunctionBlockOutput:false", "Trend:false",
-        "Alarm:false",       "Simulation:false",  "Diagnosis:false", "ChannelAssignment:true"};
-    const std::vector<std::string> online = {"OfflineParam:true",        "OnlineParam:true", "Measure:true",
-                                             "FunctionBlockOutput:true", "Trend:true",       "Alarm:true",
-                                             "Simulation:true",          "Diagnosis:true",   "ChannelAssignment:false"};
+    const std::vector<std::string> offline = {"OfflineParam:1",        "OnlineParam:0", "Measure:0",
+                                              "FunctionBlockOutput:0", "Trend:0",       "Alarm:0",
+                                              "Simulation:0",          "Diagnosis:0",   "ChannelAssignment:1"};
+    const std::vector<std::string> online = {"OfflineParam:1",        "OnlineParam:1", "Measure:1",
+                                             "FunctionBlockOutput:1", "Trend:1",       "Alarm:1",
+                                             "Simulation:1",          "Diagnosis:1",   "ChannelAssignment:0"};
     std::vector<std::string> withMonitor = online;
-    withMonitor.push_back("DTM_TR_Monitor:true");
+    withMonitor.push_back("DTM_TR_Monitor:1");
     const Case cases[] = {
         {"", false, offline},
         {"[Advanced]\nViewCtrlsOffline=true\nDTMFeatures=dtmdeveloper\n", false, offline},  // exact values only

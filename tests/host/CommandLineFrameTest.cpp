@@ -29,10 +29,14 @@
 
 namespace {
 
-constexpr const char* kTagDocument = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
-  <DtmParameter parameterPath="PHYS/TAG_DESC"><fdt:DtmVariables>
-    <fdt:DtmVariable name="PHYS/TAG_DESC"><fdt:Value><fdt:Display string="FT-202"/></fdt:Value></fdt:DtmVariable>
-  </fdt:DtmVariables></DtmParameter>
+// As another FDT tool exports a data set.
+constexpr const char* kTagDocument = R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"
+     xmlns:fdt="x-schema:FDTDataTypesSchema.xml" fdt:dataSetState="allDataLoaded">
+  <DtmDevice fdt:tag="FT-101"><ExportedVariables><fdt:DtmVariables>
+    <fdt:DtmVariable name="PHYS/TAG_DESC">
+      <fdt:Value readAccess="1" writeAccess="1"><fdt:Display string="FT-202"/></fdt:Value>
+    </fdt:DtmVariable>
+  </fdt:DtmVariables></ExportedVariables></DtmDevice>
 </FDT>)";
 
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -108,7 +112,9 @@ TEST_F(CommandLineFrameTest, AProjectIsCreatedAndServedOffline) {
     r = run({"functions"});
     EXPECT_EQ(r.status, host::kExitOk);
     EXPECT_TRUE(has(r.out, R"(name="OfflineParam")")) << r.out;
-    EXPECT_TRUE(has(r.out, R"(name="OnlineParam" text="Online parameterization" enabled="false")")) << r.out;
+    EXPECT_TRUE(has(r.out, R"(label="Online parameterization" fdt:name="OnlineParam">)") &&
+                has(r.out, R"(<Status enabled="0" hidden="0")"))
+        << r.out;
     // The language reaches the instance: the function texts follow it.
     const Result german = run({"--lang", "1031", "functions"});
     EXPECT_EQ(german.status, host::kExitOk);
@@ -170,7 +176,9 @@ TEST_F(CommandLineFrameTest, UploadAndDownloadGoThroughTheSimulatedDevice) {
     // Connected, the online functions are offered.
     r = run({"functions", "--online"});
     EXPECT_EQ(r.status, host::kExitOk);
-    EXPECT_TRUE(has(r.out, R"(name="OnlineParam" text="Online parameterization" enabled="true")")) << r.out;
+    EXPECT_TRUE(has(r.out, R"(label="Online parameterization" fdt:name="OnlineParam">)") &&
+                has(r.out, R"(<Status enabled="1" hidden="0")"))
+        << r.out;
 }
 
 TEST_F(CommandLineFrameTest, ARefusedRequestGivesStatusOneAndKeepsTheProject) {

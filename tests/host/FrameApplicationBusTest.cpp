@@ -78,9 +78,9 @@ TEST_F(FrameApplicationBusTest, UploadAndDownloadReachTheDeviceAndTheMonitor) {
     // While connected the online functions are offered.
     xml::Document functions;
     ASSERT_TRUE(xml::loadText(functions, dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)")));
-    for (const auto& f : xml::selectAll(functions, "FDT/Functions/fdt:Function"))
-        if (*xml::attribute(f, "name") == "OnlineParam") {
-            EXPECT_EQ(*xml::attribute(f, "enabled"), "true");
+    for (const auto& f : xml::selectAll(functions, "FDT/Functions/Function"))
+        if (*xml::attribute(f, "fdt:name") == "OnlineParam") {
+            EXPECT_EQ(*xml::attribute(f.child("Status"), "enabled"), "1");
         }
 
     monitor->shown.clear();

@@ -47,6 +47,7 @@ class FrameCommunicationTest : public ::testing::Test {
         d.slot = slot;
         d.index = index;
         d.data = std::move(data);
+        if (kind == DocumentKind::ConnectRequest) d.busAddress = SimulatedDevice::kDefaultBusAddress;
         return toXml(d);
     }
 
@@ -79,9 +80,13 @@ class FrameCommunicationTest : public ::testing::Test {
 
 TEST_F(FrameCommunicationTest, ReadAndWriteAnswerAfterTheCallHasReturned) {
     CommunicationDocument c = connect();
-    EXPECT_FALSE(c.error);
-    EXPECT_EQ(c.manufacturerId, "69");
-    EXPECT_EQ(c.deviceType, "QDV730          ");
+    EXPECT_EQ(c.kind, DocumentKind::ConnectResponse);
+    EXPECT_EQ(c.busAddress, 126);
+    // The identity is no part of the response; the channel tells it on its own.
+    auto identity = frame->ConnectedDevice(c.communicationReference);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->manufacturerId, "69");
+    EXPECT_EQ(identity->deviceType, "QDV730          ");
 
     ASSERT_TRUE(frame->TransactionRequest("r1", request(DocumentKind::ReadRequest, 0, 17)));
     EXPECT_EQ(events->events.size(), 1u) << "no answer inside the request call";
@@ -95,7 +100,7 @@ TEST_F(FrameCommunicationTest, ReadAndWriteAnswerAfterTheCallHasReturned) {
     tag[0] = 'X';
     CommunicationDocument w = write(0, 18, tag);
     EXPECT_EQ(w.kind, DocumentKind::WriteResponse);
-    EXPECT_FALSE(w.error);
+    EXPECT_TRUE(w.errorCode.empty());
     EXPECT_EQ(read(0, 18).data, tag);
 
     CommunicationDocument bye;
@@ -103,6 +108,7 @@ TEST_F(FrameCommunicationTest, ReadAndWriteAnswerAfterTheCallHasReturned) {
     bye.communicationReference = c.communicationReference;
     EXPECT_TRUE(frame->DisconnectRequest("d1", toXml(bye)));
     EXPECT_EQ(last("disconnect").communicationReference, c.communicationReference);
+    EXPECT_FALSE(frame->ConnectedDevice(c.communicationReference));
     EXPECT_FALSE(frame->TransactionRequest("r2", request(DocumentKind::ReadRequest, 0, 17)));
     std::string tagHex = "58";
     for (int k = 0; k < 31; ++k) tagHex += "20";
@@ -128,43 +134,40 @@ TEST_F(FrameCommunicationTest, FaultsReachTheResponse) {
     };
     for (const auto& c : cases) {
         CommunicationDocument r = read(c.slot, c.index);
-        if (c.errorData.empty()) {
-            EXPECT_FALSE(r.error);
-        } else {
-            ASSERT_TRUE(r.error);
-            EXPECT_EQ(r.error->errorData, c.errorData);
-            EXPECT_EQ(r.error->reason, kErrorDpv1);
-        }
+        EXPECT_EQ(r.kind, DocumentKind::ReadResponse);
+        EXPECT_EQ(r.errorCode, c.errorData);
+        EXPECT_EQ(r.data.empty(), !c.errorData.empty());
     }
-    EXPECT_EQ(write(0, 17, {0, 1}).error->code(), 0xB6) << "read-only";
-    EXPECT_EQ(write(0, 18, {'X'}).error->code(), 0xB1) << "wrong length";
+    EXPECT_EQ(write(0, 17, {0, 1}).errorCode1(), 0xB6) << "read-only";
+    EXPECT_EQ(write(0, 18, {'X'}).errorCode1(), 0xB1) << "wrong length";
 }
 
 TEST_F(FrameCommunicationTest, LostDeviceEndsTheConnectionWithAnAbort) {
     connect();
     device->loseAfter(1);
-    EXPECT_FALSE(read(0, 17).error);
+    EXPECT_EQ(read(0, 17).kind, DocumentKind::ReadResponse);
 
     ASSERT_TRUE(frame->TransactionRequest("r2", request(DocumentKind::ReadRequest, 0, 17)));
     loop.runUntilIdle();
     ASSERT_EQ(events->events.size(), 4u);
     auto lost = parseCommunicationDocument(events->events[2].response);
-    ASSERT_TRUE(lost.error);
-    EXPECT_EQ(lost.error->reason, kErrorDeviceLost);
-    EXPECT_TRUE(lost.error->errorData.empty());
+    ASSERT_EQ(lost.kind, DocumentKind::CommunicationError);
+    EXPECT_EQ(lost.error->communicationError, kErrorDeviceLost);
+    EXPECT_TRUE(lost.error->errorCode.empty());
     EXPECT_EQ(events->events[3].kind, "abort");
     EXPECT_EQ(events->events[3].invokeId, "c1");
     EXPECT_EQ(log.back(), "T read slot=0 index=17 data= error=lost");
 
     EXPECT_FALSE(frame->TransactionRequest("r3", request(DocumentKind::ReadRequest, 0, 17)));
-    EXPECT_TRUE(connect().error) << "a lost device does not connect again";
+    EXPECT_EQ(connect().kind, DocumentKind::CommunicationError) << "a lost device does not connect again";
 }
 
 TEST_F(FrameCommunicationTest, RefusedConnectionCarriesItsError) {
     device->refuseConnections(true);
     CommunicationDocument c = connect();
-    ASSERT_TRUE(c.error);
-    EXPECT_EQ(c.error->reason, kErrorConnectionRefused);
+    ASSERT_EQ(c.kind, DocumentKind::CommunicationError);
+    EXPECT_EQ(c.error->communicationError, kErrorConnectionRefused);
+    EXPECT_EQ(c.error->tag, "FT-101");
     EXPECT_EQ(frame->connectionCount(), 0u);
     EXPECT_FALSE(frame->TransactionRequest("r", request(DocumentKind::ReadRequest, 0, 17)));
 
@@ -173,7 +176,7 @@ TEST_F(FrameCommunicationTest, RefusedConnectionCarriesItsError) {
     elsewhere.kind = DocumentKind::ConnectRequest;
     elsewhere.busAddress = 12;
     EXPECT_TRUE(frame->ConnectRequest(events, "FT-101", "c2", toXml(elsewhere)));
-    EXPECT_TRUE(last("connect").error) << "nobody answers at another address";
+    EXPECT_EQ(last("connect").kind, DocumentKind::CommunicationError) << "nobody answers at another address";
 }
 
 TEST_F(FrameCommunicationTest, SlowAnswersWaitOnTheLoopsClock) {
@@ -216,6 +219,8 @@ TEST_F(FrameCommunicationTest, MalformedRequestsAreRefusedWithoutAnAnswer) {
     EXPECT_FALSE(frame->ConnectRequest(nullptr, "FT-101", "c", request(DocumentKind::ConnectRequest)));
     connect();
     EXPECT_FALSE(frame->TransactionRequest("t", "<FDT><ReadRequest/></FDT>"));
+    EXPECT_FALSE(frame->ConnectRequest(events, "FT-101", "c", "<FDT><ConnectRequest api='0'/></FDT>"))
+        << "no bus address";
     EXPECT_FALSE(frame->TransactionRequest("t", request(DocumentKind::ConnectRequest)));
     loop.runUntilIdle();
     EXPECT_EQ(events->events.size(), 1u);

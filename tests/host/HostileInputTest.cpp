@@ -44,7 +44,7 @@ class HostileInputTest : public testsupport::CommandLineFixture {
         const Result r = run({"get", element});
         xml::Document doc;
         if (!xml::loadText(doc, r.out)) return "(unreadable)";
-        for (xml::Node v : xml::selectAll(doc, "FDT/DtmParameter/fdt:DtmVariables/fdt:DtmVariable"))
+        for (xml::Node v : xml::selectAll(doc, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable"))
             if (xml::attribute(v, "name") == element) return xml::attribute(v, "statusFlag").value_or("");
         return "(missing)";
     }

@@ -21,6 +21,7 @@
 #include "host/SimulatedDevice.h"
 #include "platform/com/Dispatch.h"
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
@@ -62,7 +63,7 @@ bool concerns(const std::string& path, const std::string& name) {
 
 // The frame's channel with a hand in its answers: the next transaction answer for an address
 // with a rule is replaced by what the rule makes of it.
-class TamperingChannel : public FDT::IFdtCommunication {
+class TamperingChannel : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
   public:
     using Rule = std::function<std::string(const std::string& response)>;
 
@@ -87,6 +88,12 @@ class TamperingChannel : public FDT::IFdtCommunication {
     }
     bool Abort(const std::string& invokeId) override { return inner_->Abort(invokeId); }
     std::string GetSupportedProtocols() override { return inner_->GetSupportedProtocols(); }
+    std::optional<int> DeviceBusAddress() override {
+        return com::query<FDT::IConnectedDevice>(inner_)->DeviceBusAddress();
+    }
+    std::optional<FDT::ConnectedIdentity> ConnectedDevice(const std::string& reference) override {
+        return com::query<FDT::IConnectedDevice>(inner_)->ConnectedDevice(reference);
+    }
 
   private:
     using Rules = std::map<std::pair<int, int>, Rule>;
@@ -353,6 +360,8 @@ TEST_F(RobustnessBusTest, MalformedAnswersOfTheFrameMarkTheirElementsAsBadlyAnsw
         {"FUNC/1/AI/HI_LIM", [](const std::string&) { return std::string("<FDT"); }, kBadResponse, 0},
         {"FUNC/1/AI/LO_LIM", [](const std::string& r) { return replaced(r, "ReadResponse", "WriteResponse"); },
          kBadResponse, 0},
+        {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "byteArray=\"", "byteArray=\"Z"); },
+         kBadResponse, 0},
         {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "data=\"", "data=\"Z"); }, kBadResponse,
          0},
         {"FUNC/1/AI/LO_LO_LIM", [](const std::string& r) { return replaced(r, "slot=\"1\"", "slot=\"2\""); },
@@ -362,7 +371,7 @@ TEST_F(RobustnessBusTest, MalformedAnswersOfTheFrameMarkTheirElementsAsBadlyAnsw
          [](const std::string& r) {
              auto doc = FDT::parseCommunicationDocument(r);
              doc.data.clear();
-             doc.error = FDT::CommunicationError{{0x80}, FDT::kErrorDpv1, ""};
+             doc.errorCode = {0x80};
              return FDT::toXml(doc);
          },
          0, 0x500000},

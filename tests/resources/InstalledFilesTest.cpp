@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "core/DtmSettings.h"
+#include "platform/fdt/IFdtChannel.h"
+#include "platform/runtime/IChannelList.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataElement.h"
+#include "platform/xml/Node.h"
 #include "tests/support/ResourcesFixture.h"
 
 namespace resourcestest {
@@ -23,6 +29,36 @@ TEST_F(InstalledDtm, DeviceInformationOffersTheTypeAndComesBackWithTextsAndPaths
     EXPECT_NE(info.find("manufacturerId=\"69\""), std::string::npos);
     EXPECT_NE(info.find("QDV730 Coriolis flow converter"), std::string::npos);
     EXPECT_NE(info.find((folder / "Resources" / "device.ico").string()), std::string::npos);
+}
+
+// What a schema-aware frame reads; and the DTM's one version, in the information, the data set
+// and the channels alike.
+TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
+    auto doc = xml::parseText(dtm->GetInformation());
+    EXPECT_EQ(xml::attribute(doc->document_element(), "xmlns"), "x-schema:DTMInformationSchema.xml");
+    EXPECT_EQ(xml::attribute(doc->document_element(), "xmlns:fdt"), "x-schema:FDTDataTypesSchema.xml");
+    xml::Node info = xml::selectFirst(*doc, "FDT/DtmInfo");
+    std::vector<std::string> order;
+    for (xml::Node n : info.children())
+        if (n.type() == pugi::node_element) order.emplace_back(n.name());
+    EXPECT_EQ(order, (std::vector<std::string>{"FDTVersion", "fdt:VersionInformation", "DtmDeviceTypes"}));
+    xml::Node type = xml::selectFirst(info, "DtmDeviceTypes/fdt:DtmDeviceType");
+    EXPECT_EQ(xml::attribute(type, "classificationId"), "flow");
+    xml::Node category = xml::selectFirst(type, "fdt:BusCategories/fdt:BusCategory");
+    EXPECT_EQ(xml::attribute(category, "busCategory"), "036D1497-387B-11D4-86E1-00E0987270B9");
+    EXPECT_TRUE(xml::selectFirst(category, "fdt:CommunicationTypeEntry"));
+    EXPECT_EQ(xml::selectAll(type, "fdt:SupportedLanguages/fdt:LanguageId").size(), 2u);
+
+    const std::string version =
+        xml::attribute(xml::selectFirst(info, "fdt:VersionInformation"), "version").value_or("");
+    EXPECT_EQ(version, "1.0.10");
+    auto context = dtm->DTMContext().toObject<PXKRT02::IDTMContext>();
+    ASSERT_TRUE(context);
+    EXPECT_EQ(context->Parameters()->Item("VersionNr")->TransientValue().toString(), version);
+    auto channels = com::query<PXKRT02::IChannelList>(dtm->GetChannels());
+    ASSERT_TRUE(channels && channels->Count() > 0);
+    const std::string channel = channels->Item(1)->GetChannelParameters("", "");
+    EXPECT_NE(channel.find("\"" + version + "\""), std::string::npos) << channel;
 }
 
 // Every setting the DTM reads is in the shipped file, with every switch off.

@@ -1,94 +1,146 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/xml/Node.h"
 
 using namespace FDT;
 
+namespace {
+
+const std::string kReference = communicationReference(1);
+
+CommunicationDocument plain(DocumentKind kind) {
+    CommunicationDocument d;
+    d.kind = kind;
+    d.communicationReference = kReference;
+    return d;
+}
+
+}  // namespace
+
 TEST(CommunicationDocuments, EveryKindRoundTrips) {
-    CommunicationDocument connect;
-    connect.kind = DocumentKind::ConnectRequest;
+    CommunicationDocument connect = plain(DocumentKind::ConnectRequest);
+    connect.communicationReference.clear();
     connect.busAddress = 126;
     connect.systemTag = "FT-101 <main> & \"spare\"";
 
-    CommunicationDocument connected;
-    connected.kind = DocumentKind::ConnectResponse;
-    connected.communicationReference = "1";
+    CommunicationDocument connected = plain(DocumentKind::ConnectResponse);
     connected.busAddress = 12;
-    connected.manufacturerId = "69";
-    connected.deviceType = "QDV730          ";
 
-    CommunicationDocument refused = connected;
-    refused.communicationReference.clear();
-    refused.error = CommunicationError{{}, kErrorConnectionRefused, "no answer"};
-
-    CommunicationDocument read;
-    read.kind = DocumentKind::ReadRequest;
-    read.communicationReference = "1";
+    CommunicationDocument read = plain(DocumentKind::ReadRequest);
     read.slot = 9;
     read.index = 255;
-    read.length = 240;
 
-    CommunicationDocument answer;
-    answer.kind = DocumentKind::ReadResponse;
-    answer.communicationReference = "1";
-    answer.slot = 0;
+    CommunicationDocument answer = plain(DocumentKind::ReadResponse);
     answer.index = 17;
     answer.data = {0x00, 0x0C};
 
-    CommunicationDocument write;
-    write.kind = DocumentKind::WriteRequest;
-    write.slot = 0;
+    CommunicationDocument write = plain(DocumentKind::WriteRequest);
+    write.communicationReference.clear();
     write.index = 34;
     write.data = {0x09, 0x99};
 
-    CommunicationDocument failed;
-    failed.kind = DocumentKind::WriteResponse;
-    failed.communicationReference = "3";
-    failed.slot = 0;
-    failed.index = 34;
-    failed.error = CommunicationError{{0x80, 0xB6, 0x00}, kErrorDpv1, "access denied"};
+    CommunicationDocument denied = plain(DocumentKind::WriteResponse);
+    denied.index = 34;
+    denied.errorCode = {0x80, 0xB6, 0x00};
 
-    auto plain = [](DocumentKind kind, const char* reference) {
-        CommunicationDocument d;
-        d.kind = kind;
-        d.communicationReference = reference;
-        return d;
-    };
-    CommunicationDocument disconnect = plain(DocumentKind::DisconnectRequest, "1");
-    CommunicationDocument disconnected = plain(DocumentKind::DisconnectResponse, "1");
-    CommunicationDocument abort = plain(DocumentKind::Abort, "2");
+    CommunicationDocument refused;
+    refused.kind = DocumentKind::CommunicationError;
+    refused.error = CommunicationError{kErrorConnectionRefused, "FT-101", {}, "no answer"};
+
+    CommunicationDocument disconnect = plain(DocumentKind::DisconnectRequest);
+    CommunicationDocument disconnected = plain(DocumentKind::DisconnectResponse);
+    disconnected.busAddress = 126;
+    CommunicationDocument abort = plain(DocumentKind::Abort);
     abort.reason = kErrorDeviceLost;
 
     for (const auto& doc :
-         {connect, connected, refused, read, answer, write, failed, disconnect, disconnected, abort}) {
+         {connect, connected, read, answer, write, denied, refused, disconnect, disconnected, abort}) {
         SCOPED_TRACE(elementName(doc.kind));
         EXPECT_EQ(parseCommunicationDocument(toXml(doc)), doc) << toXml(doc);
     }
 }
 
-TEST(CommunicationDocuments, TransactionShapeIsStable) {
-    CommunicationDocument write;
-    write.kind = DocumentKind::WriteRequest;
-    write.communicationReference = "1";
-    write.slot = 0;
-    write.index = 34;
-    write.data = {0x09, 0x99};
-    EXPECT_EQ(toXml(write),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">"
-              "<WriteRequest communicationReference=\"1\">"
-              "<fdt:CommunicationData slot=\"0\" index=\"34\" data=\"0999\"/></WriteRequest></FDT>");
+// What a schema-aware frame checks: the namespaces, the required attributes in their places,
+// the data as fdt:CommunicationData@byteArray, a uuid as the reference, and no attribute of ours.
+TEST(CommunicationDocuments, WrittenDocumentsHaveTheFdtShape) {
+    CommunicationDocument connect = plain(DocumentKind::ConnectRequest);
+    connect.communicationReference.clear();
+    connect.busAddress = 126;
+    connect.systemTag = "FT-101";
+    CommunicationDocument answer = plain(DocumentKind::ReadResponse);
+    answer.index = 17;
+    answer.data = {0x00, 0x0C};
+    CommunicationDocument denied = plain(DocumentKind::WriteResponse);
+    denied.index = 34;
+    denied.errorCode = {0x80, 0xB6, 0x00};
+    CommunicationDocument lost;
+    lost.kind = DocumentKind::CommunicationError;
+    lost.error = CommunicationError{kErrorDeviceLost, "FT-101", {}, "The device does not answer"};
 
+    struct Case {
+        CommunicationDocument doc;
+        const char* element;
+        std::vector<std::pair<const char*, const char*>> attributes;  // every attribute, in order
+        const char* byteArray;                                        // nullptr: no data part
+    } cases[] = {
+        {connect, "ConnectRequest", {{"api", "0"}, {"busAddress", "126"}, {"fdt:systemTag", "FT-101"}}, nullptr},
+        {answer, "ReadResponse", {{"communicationReference", nullptr}, {"slot", "0"}, {"index", "17"}}, "000C"},
+        {denied,
+         "WriteResponse",
+         {{"communicationReference", nullptr}, {"slot", "0"}, {"index", "34"}, {"errorCode", "80B600"}},
+         nullptr},
+        {lost,
+         "fdt:CommunicationError",
+         {{"communicationError", "deviceLost"}, {"tag", "FT-101"}, {"descriptor", "The device does not answer"}},
+         nullptr},
+    };
+    const std::regex uuid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto doc = xml::parseText(toXml(c.doc));
+        xml::Node root = doc->document_element();
+        EXPECT_STREQ(root.name(), "FDT");
+        EXPECT_EQ(xml::attribute(root, "xmlns"), "x-schema:FDTProfibusDPV1CommunicationSchema.xml");
+        EXPECT_EQ(xml::attribute(root, "xmlns:fdt"), "x-schema:FDTDataTypesSchema.xml");
+        xml::Node e = root.first_child();
+        EXPECT_STREQ(e.name(), c.element);
+        std::vector<std::string> names;
+        for (auto a : e.attributes()) names.emplace_back(a.name());
+        ASSERT_EQ(names.size(), c.attributes.size());
+        for (size_t k = 0; k < names.size(); ++k) {
+            EXPECT_EQ(names[k], c.attributes[k].first);
+            if (c.attributes[k].second) {
+                EXPECT_EQ(xml::attribute(e, names[k]), c.attributes[k].second);
+            }
+        }
+        if (auto reference = xml::attribute(e, "communicationReference")) {
+            EXPECT_TRUE(std::regex_match(*reference, uuid)) << *reference;
+        }
+        xml::Node data = e.child("fdt:CommunicationData");
+        EXPECT_EQ(bool(data), c.byteArray != nullptr);
+        if (data) {
+            EXPECT_EQ(xml::attribute(data, "byteArray"), c.byteArray);
+            EXPECT_EQ(std::distance(data.attributes_begin(), data.attributes_end()), 1);
+        }
+    }
+    EXPECT_NE(communicationReference(1), communicationReference(2));
+    EXPECT_TRUE(std::regex_match(communicationReference(0xFFFFFFFFFFFFull), uuid));
+}
+
+TEST(CommunicationDocuments, ReadingTakesAnyPrefixAndAnOldSystemTag) {
     auto parsed = parseCommunicationDocument(
-        "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><ReadResponse>"
-        "<fdt:CommunicationData slot='0' index='17' data='00ff'/>"
-        "<fdt:CommunicationError errorData='80C200' reason='dpv1Error'/></ReadResponse></FDT>");
+        "<c:FDT xmlns:c='x-schema:FDTProfibusDPV1CommunicationSchema.xml' xmlns:d='x-schema:FDTDataTypesSchema.xml'>"
+        "<c:ReadResponse slot='0' index='17'><d:CommunicationData byteArray='00ff'/></c:ReadResponse></c:FDT>");
     EXPECT_EQ(parsed.data, (std::vector<uint8_t>{0x00, 0xFF}));
-    ASSERT_TRUE(parsed.error);
-    EXPECT_EQ(parsed.error->code(), 0xC2);
+    auto connect = parseCommunicationDocument("<FDT><ConnectRequest busAddress='5' systemTag='A'/></FDT>");
+    EXPECT_EQ(connect.systemTag, "A");
+    EXPECT_EQ(connect.api, 0);
 }
 
 TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
-    const std::string data = "<fdt:CommunicationData slot='0' index='17'/>";
     struct Case {
         const char* why;
         std::string xml;
@@ -100,23 +152,24 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
         {"empty", "<FDT/>", "empty"},
         {"two elements", "<FDT><Abort/><Abort/></FDT>", "more than one"},
         {"unknown element", "<FDT><Transfer/></FDT>", "unknown"},
-        {"no data element", "<FDT><ReadRequest/></FDT>", "lacks"},
-        {"no slot", "<FDT><ReadRequest><fdt:CommunicationData index='1'/></ReadRequest></FDT>", "slot"},
-        {"slot 256", "<FDT><ReadRequest><fdt:CommunicationData slot='256' index='1'/></ReadRequest></FDT>", "slot"},
-        {"negative index", "<FDT><ReadRequest><fdt:CommunicationData slot='0' index='-1'/></ReadRequest></FDT>",
-         "index"},
-        {"index with junk", "<FDT><ReadRequest><fdt:CommunicationData slot='0' index='1x'/></ReadRequest></FDT>",
-         "index"},
-        {"length 0", "<FDT><ReadRequest><fdt:CommunicationData slot='0' index='1' length='0'/></ReadRequest></FDT>",
-         "length"},
-        {"write without data", "<FDT><WriteRequest>" + data + "</WriteRequest></FDT>", "no data"},
+        {"no slot", "<FDT><ReadRequest index='1'/></FDT>", "slot"},
+        {"slot 256", "<FDT><ReadRequest slot='256' index='1'/></FDT>", "slot"},
+        {"negative index", "<FDT><ReadRequest slot='0' index='-1'/></FDT>", "index"},
+        {"index with junk", "<FDT><ReadRequest slot='0' index='1x'/></FDT>", "index"},
+        {"write without data", "<FDT><WriteRequest slot='0' index='1'/></FDT>", "no data"},
         {"data not hex",
-         "<FDT><WriteRequest><fdt:CommunicationData slot='0' index='1' data='0G'/></WriteRequest></FDT>", "data"},
-        {"data odd", "<FDT><WriteRequest><fdt:CommunicationData slot='0' index='1' data='ABC'/></WriteRequest></FDT>",
-         "data"},
-        {"error in a request", "<FDT><ReadRequest>" + data + "<fdt:CommunicationError reason='x'/></ReadRequest></FDT>",
-         "error"},
-        {"bus address 127", "<FDT><ConnectRequest busAddress='127'/></FDT>", "busAddress"},
+         "<FDT><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='0G'/></WriteRequest></FDT>",
+         "byteArray"},
+        {"data odd",
+         "<FDT><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='ABC'/></WriteRequest></FDT>",
+         "byteArray"},
+        {"data in a request without",
+         "<FDT><ReadRequest slot='0' index='1'><fdt:CommunicationData byteArray='00'/></ReadRequest></FDT>",
+         "cannot carry data"},
+        {"error code not hex", "<FDT><ReadResponse slot='0' index='1' errorCode='8'/></FDT>", "errorCode"},
+        {"connect without address", "<FDT><ConnectRequest api='0'/></FDT>", "busAddress"},
+        {"bus address 127", "<FDT><ConnectRequest api='0' busAddress='127'/></FDT>", "busAddress"},
+        {"api 256", "<FDT><ConnectRequest api='256' busAddress='1'/></FDT>", "api"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -129,14 +182,4 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
         }
         EXPECT_FALSE(tryParseCommunicationDocument(c.xml));
     }
-}
-
-TEST(CommunicationDocuments, AMissingManufacturerIdIsNotAnEmptyOne) {
-    const std::string head = "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><ConnectResponse ";
-    auto missing = tryParseCommunicationDocument(head + "deviceType='X'/></FDT>");
-    auto empty = tryParseCommunicationDocument(head + "manufacturerId='' deviceType='X'/></FDT>");
-    ASSERT_TRUE(missing && empty);
-    EXPECT_EQ(missing->manufacturerId, std::nullopt);
-    EXPECT_EQ(empty->manufacturerId, std::string());
-    EXPECT_EQ(parseCommunicationDocument(toXml(*empty)), *empty);
 }

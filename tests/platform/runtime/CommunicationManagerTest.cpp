@@ -49,6 +49,33 @@ TEST(Communication, ConnectsFirstAndValidatesTheConnectedDevice) {
     EXPECT_EQ(again.result(), processresult::Success);
 }
 
+TEST(Communication, RequestsHaveTheFdtShape) {
+    Fixture f;
+    auto a = f.add("PHYS/A", 0, 17);
+    auto b = f.add("PHYS/B", 1, 34, 2, com::Variant(std::vector<uint8_t>{0x09, 0x99}));
+    f.frame->memory[{0, 17}] = {1};
+    GroupRun run(f, {{a, false}, {b, true}});
+    f.run();
+    f.comm().StartDisconnect("end", nullptr);
+    f.run();
+    ASSERT_EQ(f.frame->requests.size(), 4u);
+    const char* expected[][2] = {
+        {"ConnectRequest", R"(<ConnectRequest api="0" busAddress="126" fdt:systemTag="tag"/>)"},
+        {"ReadRequest",
+         R"(<ReadRequest communicationReference="00000000-0000-4000-8000-000000000007" slot="0" index="17"/>)"},
+        {"WriteRequest",
+         R"(<WriteRequest communicationReference="00000000-0000-4000-8000-000000000007" slot="1" index="34"><fdt:CommunicationData byteArray="0999"/></WriteRequest>)"},
+        {"DisconnectRequest", R"(<DisconnectRequest communicationReference="00000000-0000-4000-8000-000000000007"/>)"},
+    };
+    for (size_t k = 0; k < 4; ++k) {
+        const std::string& request = f.frame->requests[k];
+        EXPECT_TRUE(request.find("<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+                                 "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">") != std::string::npos)
+            << request;
+        EXPECT_NE(request.find(expected[k][1]), std::string::npos) << expected[k][0] << ": " << request;
+    }
+}
+
 TEST(Communication, ACancelFromTheDeviceCheckEndsTheConnection) {
     const struct {
         const char* name;
@@ -114,7 +141,10 @@ TEST(Communication, ADpV1ErrorFailsTheRequestAndTheRunGoesOn) {
 }
 
 TEST(Communication, UnusableAnswersFailTheirRequestOnly) {
-    const std::string head = "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+    const std::string head =
+        "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+        "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+    const std::string read = "<ReadResponse communicationReference=\"00000000-0000-4000-8000-000000000007\" ";
     const struct {
         const char* name;
         std::string answer;
@@ -123,19 +153,17 @@ TEST(Communication, UnusableAnswersFailTheirRequestOnly) {
         {"a DTD", "<!DOCTYPE FDT [<!ENTITY x \"y\">]>" + head + "<ReadResponse/></FDT>"},
         {"another root", "<Other/>"},
         {"empty root", head + "</FDT>"},
-        {"write answer to a read",
-         head + "<WriteResponse><fdt:CommunicationData slot=\"0\" index=\"20\"/></WriteResponse></FDT>"},
-        {"no data element", head + "<ReadResponse/></FDT>"},
-        {"slot out of range", head + "<ReadResponse><fdt:CommunicationData slot=\"256\" index=\"20\" "
-                                     "data=\"00\"/></ReadResponse></FDT>"},
-        {"odd hexadecimal", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"20\" "
-                                   "data=\"ABC\"/></ReadResponse></FDT>"},
-        {"not hexadecimal", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"20\" "
-                                   "data=\"XY\"/></ReadResponse></FDT>"},
-        {"another address", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"99\" "
-                                   "data=\"01\"/></ReadResponse></FDT>"},
-        {"bad error data", head + "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"20\"/>"
-                                  "<fdt:CommunicationError errorData=\"8\"/></ReadResponse></FDT>"},
+        {"write answer to a read", head + "<WriteResponse slot=\"0\" index=\"20\"/></FDT>"},
+        {"no address", head + read + "/></FDT>"},
+        {"slot out of range",
+         head + read + "slot=\"256\" index=\"20\"><fdt:CommunicationData byteArray=\"00\"/></ReadResponse></FDT>"},
+        {"odd hexadecimal",
+         head + read + "slot=\"0\" index=\"20\"><fdt:CommunicationData byteArray=\"ABC\"/></ReadResponse></FDT>"},
+        {"not hexadecimal",
+         head + read + "slot=\"0\" index=\"20\"><fdt:CommunicationData byteArray=\"XY\"/></ReadResponse></FDT>"},
+        {"another address",
+         head + read + "slot=\"0\" index=\"99\"><fdt:CommunicationData byteArray=\"01\"/></ReadResponse></FDT>"},
+        {"bad error code", head + read + "slot=\"0\" index=\"20\" errorCode=\"8\"/></FDT>"},
     };
     for (const auto& c : cases) {
         Fixture f;

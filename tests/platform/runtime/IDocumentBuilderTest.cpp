@@ -122,7 +122,8 @@ TEST(IXmlHelper, WritesValuesInOneFixedTextForm) {
         const char* text;
     };
     const Case cases[] = {
-        {com::Variant(true), "true"},
+        {com::Variant(true), "1"},
+        {com::Variant(false), "0"},
         {com::Variant(12.5f), "12.5"},
         {com::Variant(0.1f), "0.1"},
         {com::Variant(1234567.0 * 1e20), "1.234567E+26"},

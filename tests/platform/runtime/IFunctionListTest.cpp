@@ -28,8 +28,11 @@ struct Functions : runtimetest::DataFolder {
         xml::Document doc;
         EXPECT_TRUE(xml::loadText(doc, list.Build(ctx, "DTMFunctions")));
         std::vector<std::pair<std::string, std::string>> out;
-        for (auto f : xml::selectAll(doc, "FDT/Functions/fdt:Function"))
-            out.emplace_back(*xml::attribute(f, "functionId"), *xml::attribute(f, "enabled"));
+        EXPECT_EQ(xml::attribute(doc.document_element(), "xmlns"), "x-schema:DTMFunctionsSchema.xml");
+        for (auto f : xml::selectAll(doc, "FDT/Functions/Function")) {
+            EXPECT_EQ(xml::attribute(f.child("Status"), "hidden"), "0");
+            out.emplace_back(*xml::attribute(f, "functionId"), *xml::attribute(f.child("Status"), "enabled"));
+        }
         return out;
     }
 };
@@ -40,16 +43,16 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 TEST(IFunctionList, EntriesAreEnabledDisabledOrHidden) {
     Functions f;
-    EXPECT_EQ(f.built(), (Entries{{"10", "true"}, {"20", "true"}, {"31", "true"}, {"80", "true"}}));
+    EXPECT_EQ(f.built(), (Entries{{"10", "1"}, {"20", "1"}, {"31", "1"}, {"80", "1"}}));
 
     f.list.DisableFunction("DTM_TR_Monitor", functionflag::Hidden, 0);
     f.list.DisableFunction("OnlineParam", 0, 0);
     f.list.DisableFunction("Unknown", 0, 0);  // ignored
-    EXPECT_EQ(f.built(), (Entries{{"10", "true"}, {"20", "false"}, {"31", "true"}}));
+    EXPECT_EQ(f.built(), (Entries{{"10", "1"}, {"20", "0"}, {"31", "1"}}));
 
     f.list.EnableFunction("DTM_TR_Monitor");
     f.list.EnableFunction("OnlineParam");
-    EXPECT_EQ(f.built(), (Entries{{"10", "true"}, {"20", "true"}, {"31", "true"}, {"80", "true"}}));
+    EXPECT_EQ(f.built(), (Entries{{"10", "1"}, {"20", "1"}, {"31", "1"}, {"80", "1"}}));
 }
 
 TEST(IFunctionList, TextsComeFromTheDictionaryWhenItHasThem) {
@@ -60,10 +63,11 @@ TEST(IFunctionList, TextsComeFromTheDictionaryWhenItHasThem) {
     ASSERT_TRUE(f.ctx->Dictionary()->Load(f.ctx, "DTMDictionary"));
     xml::Document doc;
     ASSERT_TRUE(xml::loadText(doc, f.list.Build(f.ctx, "DTMFunctions")));
-    auto entries = xml::selectAll(doc, "FDT/Functions/fdt:Function");
+    auto entries = xml::selectAll(doc, "FDT/Functions/Function");
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(*xml::attribute(entries[0], "text"), "Offline & more");
-    EXPECT_EQ(*xml::attribute(entries[1], "text"), "Online parameters");
+    EXPECT_EQ(*xml::attribute(entries[0], "label"), "Offline & more");
+    EXPECT_EQ(*xml::attribute(entries[0], "fdt:name"), "OfflineParam");
+    EXPECT_EQ(*xml::attribute(entries[1], "label"), "Online parameters");
 }
 
 TEST(IFunctionList, MissingOrMalformedListRaises) {
@@ -87,6 +91,12 @@ TEST(IFunctionCall, ParsesWritesAndRefuses) {
     ASSERT_TRUE(call.Parse("<FDT><FunctionCall functionId='40' selector='3'/></FDT>", f.ctx));
     EXPECT_EQ(call.FunctionId(), 40);
     EXPECT_EQ(call.Selector().asString(), "3");
+
+    xml::Document written;
+    ASSERT_TRUE(xml::loadText(written, call.ToXml(f.ctx)));
+    EXPECT_EQ(xml::attribute(written.document_element(), "xmlns"), "x-schema:DTMFunctionCallSchema.xml");
+    EXPECT_EQ(xml::attribute(written.document_element(), "xmlns:func"), "x-schema:DTMFunctionsSchema.xml");
+    EXPECT_EQ(xml::attribute(xml::selectFirst(written, "FDT/FDTFunctionCall"), "func:functionId"), "40");
 
     FunctionCall copy;
     ASSERT_TRUE(copy.Parse(call.ToXml(f.ctx), f.ctx));

@@ -64,7 +64,7 @@ TEST(IParameterXml, RoundTripCarriesEveryElementUnderItsFullPath) {
     const std::string doc = f.px->GetParameters(f.ctx, "", 64);
     xml::Document parsed;
     ASSERT_TRUE(xml::loadText(parsed, doc));
-    auto vars = xml::selectAll(parsed, "FDT/DtmParameter/fdt:DtmVariables/fdt:DtmVariable");
+    auto vars = xml::selectAll(parsed, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable");
     ASSERT_EQ(vars.size(), 3u);
     EXPECT_EQ(*xml::attribute(vars[0], "name"), "PHYS/TAG_DESC");
     EXPECT_EQ(*xml::attribute(vars[1], "descriptor"), "about FUNC/1/AI/OUT/Value");
@@ -88,7 +88,7 @@ TEST(IParameterXml, PathSelectsTheElementsOfOneBlock) {
     Document f;
     xml::Document parsed;
     ASSERT_TRUE(xml::loadText(parsed, f.px->GetParameters(f.ctx, "PHYS/", 64)));
-    auto vars = xml::selectAll(parsed, "FDT/DtmParameter/fdt:DtmVariables/fdt:DtmVariable");
+    auto vars = xml::selectAll(parsed, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable");
     ASSERT_EQ(vars.size(), 2u);
     EXPECT_EQ(*xml::attribute(vars[1], "name"), "PHYS/MANU/SERVICE_PASSWORD");
 

@@ -5,7 +5,7 @@
 namespace {
 
 const char* const kInformation = R"(<?xml version="1.0" encoding="utf-8"?>
-<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+<FDT xmlns="x-schema:DTMInformationSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
   <DtmInfo>
     <DtmDeviceTypes/>
   </DtmInfo>

@@ -674,9 +674,10 @@ class Session {
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);
         try {
-            const bool changed = runPage(run, parsePageActions({inv_.args.begin() + 1, inv_.args.end()}), out_);
+            const PageOutcome outcome = runPage(run, parsePageActions({inv_.args.begin() + 1, inv_.args.end()}), out_);
             frame_->holdSaves(false);
-            if (changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
+            if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
+            if (!outcome.notCarriedOut.empty()) throw Refused{outcome.notCarriedOut};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/UserControl.h"
 
 namespace host {
 
@@ -172,10 +173,23 @@ int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const s
         answer = prompt_ ? prompt_->MsgBox(text, style, title) : PXKRT02::msgbox::defaultAnswer(style);
     }
     out_ << "Message: " << ui::printable(text, false) << " -> " << answerName(answer) << '\n';
+    const int32_t buttons = style & 7, icon = style & 0x70;
+    if (buttons == PXKRT02::msgbox::YesNo && answer == PXKRT02::msgbox::Yes) confirmed_ = true;
+    if ((icon == PXKRT02::msgbox::Exclamation || icon == PXKRT02::msgbox::Critical) && warning_.empty())
+        warning_ = text;
     return answer;
 }
 
-bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
+// The page or a page on it shows the hourglass: a command of the user is under way.
+bool busy(const ui::Control& control) {
+    if (control.mousePointer() == ui::Control::kHourglass) return true;
+    if (auto page = dynamic_cast<const ui::UserControl*>(&control))
+        for (const auto& c : page->controls())
+            if (busy(*c)) return true;
+    return false;
+}
+
+PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
     auto control = com::query<FDT::IDtmActiveXControl>(run.page);
     auto page = std::dynamic_pointer_cast<ui::UserControl>(run.page);
     if (!control || !page) throw PageRefused("the page cannot be created");
@@ -185,12 +199,36 @@ bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::os
     ui::Driver driver(page);
     page->raiseShow();
     if (run.loop) run.loop->runUntilIdle();
+    PageOutcome outcome;
+    std::string command;  // the confirmed command the page may still be carrying out
+    auto watch = [&] {
+        const std::string warning = run.boxes->takeWarning();
+        if (!warning.empty() && !command.empty() && outcome.notCarriedOut.empty())
+            outcome.notCarriedOut = "'" + command + "' was not carried out: " + warning;
+    };
     try {
         for (const auto& a : actions) {
             if (!perform(driver, a, *run.boxes))
                 out << "Not taken: " << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
+            // A command without a question shows as work the click started (its answers come later).
+            const bool started = busy(*page);
             if (run.loop) run.loop->runUntilIdle();
+            if (a.kind == PageAction::Kind::Click && (run.boxes->takeConfirmed() || started))
+                command = a.path;
+            else if (a.kind == PageAction::Kind::Click && !busy(*page))
+                command.clear();
+            watch();
         }
+        // Only the page's clock runs here, so the wait costs nothing and ends the same every time.
+        constexpr int64_t kStepMs = 100;
+        for (int64_t waited = 0; run.loop && busy(*page) && waited < kCommandWaitMs; waited += kStepMs) {
+            driver.advance(kStepMs);
+            run.loop->runUntilIdle();
+            watch();
+        }
+        if (busy(*page) && !command.empty() && outcome.notCarriedOut.empty())
+            outcome.notCarriedOut = "'" + command + "' was not carried out: the device did not answer within " +
+                                    std::to_string(kCommandWaitMs / 1000) + " s";
     } catch (const PageUsageError&) {
         control->PrepareToRelease();
         if (run.loop) run.loop->runUntilIdle();
@@ -199,7 +237,8 @@ bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::os
     out << ui::dumpPage(*page);
     control->PrepareToRelease();
     if (run.loop) run.loop->runUntilIdle();
-    return snapshot(run.dtm) != before;
+    outcome.changed = snapshot(run.dtm) != before;
+    return outcome;
 }
 
 }  // namespace host

@@ -37,7 +37,8 @@ TEST_F(OnlineFrameTest, WriteLockAndZeroPointAdjustmentFromTheCommandLine) {
     r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "4500"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Adjustment running")"));
-    r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "40000"});
+    // The device finishes on its own; the read button shows it.
+    r = run({"page", "20", "wait", "40000", "click", "ctlCalib.cmdRead", "wait", "2000"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Idle")"));
     EXPECT_THAT(r.out, HasSubstr(R"(chkCycle: CheckBox "Follow" value=0)"));

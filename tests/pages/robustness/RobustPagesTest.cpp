@@ -131,8 +131,10 @@ const std::string kIdentField = "ctlIdent.ctlParameter(0)";
 const std::string kThresholdField = "ctlInput.ctlInpCtrlParam.ctlParameter(2)";
 
 const Typed kTyped[] = {
-    // The field takes as many characters as the element holds.
-    {"TagLong", kOffline, kIdentField, kTag, kLong, std::string(32, 'A')},
+    // Longer than the element: refused, never cut and taken.
+    {"TagLong", kOffline, kIdentField, kTag, std::string(131000, 'A'), std::nullopt},
+    {"TagOneTooLong", kOffline, kIdentField, kTag, std::string(33, 'A'), std::nullopt},
+    {"TagFull", kOffline, kIdentField, kTag, std::string(32, 'A'), std::string(32, 'A')},
     // A tag holds printable characters only: control characters and NUL are refused.
     {"TagControl", kOffline, kIdentField, kTag, "ab\x01\x07\x1b[2Jcd", std::nullopt},
     {"TagNul", kOffline, kIdentField, kTag, std::string("ab\0cd", 5), std::nullopt},
@@ -202,14 +204,20 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
     } cases[] = {
         {"empty", "", false},
         {"short", "1234", false},
+        {"one short", "12345678", false},
+        {"one too long", "1234567890", false},
         {"invalid UTF-8", "\xff\xfe\xfd", false},
-        {"long, cut to nine", kLong, true},
+        {"long", kLong, false},
         {"control characters and NUL", std::string("12\0" "4567\x01" "9", 9), false},
+        {"nine", "123456789", true},
     };
     for (const auto& c : cases) {
-        const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)", c.text,
-                              "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
+        const std::string log = path("bus.log");
+        std::filesystem::remove(log);
+        const Result r = run({"--bus-log", log, "page", "20", "tab", "TabStrip", "ctlProtect", "type",
+                              "ctlProtect.ctlParameter(0)", c.text, "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
         ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err.substr(0, 300);
+        EXPECT_EQ(has(read("bus.log"), " write "), c.sent) << c.name;
         EXPECT_EQ(has(r.out, "Message: Write \u201cService code\u201d to the device now? -> Yes"), c.sent) << c.name << r.out;
         if (!c.sent) {
             EXPECT_TRUE(has(r.out, "Message: Service code: the code must have exactly 9 characters.")) << c.name << r.out;

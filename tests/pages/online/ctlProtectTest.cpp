@@ -115,7 +115,8 @@ TEST_F(ProtectTest, ServiceCodeIsSentOnceThenLeavesMemory) {
     boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_THAT(boxes[0].text, HasSubstr(code->Label()));
-    EXPECT_THAT(ops(), ElementsAre("write 0/72", "read 0/72", "read 0/75"));
+    // The code is not read back: it goes one way.
+    EXPECT_THAT(ops(), ElementsAre("write 0/72", "read 0/75"));
     // The device granted service rights, which the page read back in the same transfer.
     EXPECT_EQ(element("PHYS/MANU/ACCESS_RIGHTS")->DeviceValue().toLong(), host::SimulatedDevice::kRightsService);
     EXPECT_EQ(code->TransientValue().toString(), std::string(9, ' '));

@@ -1,5 +1,6 @@
 #include "pages/config/ctlAddress.h"
 
+#include "datamodel/DeviceServicesReset.h"
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
 #include "datamodel/DeviceServicesReset.h"

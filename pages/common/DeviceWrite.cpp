@@ -76,9 +76,7 @@ void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, c
     if (group && group->IsOwnProcess(processId)) group->CloseConnection();
 }
 
-void CommandRunStarted(ui::Control& page) {
-    page.setMousePointer(ui::Control::kHourglass);
-}
+void CommandRunStarted(ui::Control& page) { page.setMousePointer(ui::Control::kHourglass); }
 
 bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, const std::string& processId,
                      int32_t result, const std::string& failureKey) {

@@ -3,7 +3,6 @@
 #include "datamodel/DeviceServicesReset.h"
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
-#include "datamodel/DeviceServicesReset.h"
 #include "pages/common/DeviceWrite.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/config/ChannelProtection.h"

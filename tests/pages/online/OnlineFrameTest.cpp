@@ -37,7 +37,8 @@ TEST_F(OnlineFrameTest, WriteLockAndZeroPointAdjustmentFromTheCommandLine) {
     // Started and seen adjusting, then followed to its end on the page's clock.
     r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "4500"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
-    EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Adjustment running")"));
+    EXPECT_THAT(
+        r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Adjustment running")"));
     // The device finishes on its own; the read button shows it.
     r = run({"page", "20", "wait", "40000", "click", "ctlCalib.cmdRead", "wait", "2000"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
@@ -50,8 +51,8 @@ TEST_F(OnlineFrameTest, WriteLockAndZeroPointAdjustmentFromTheCommandLine) {
 // user's next start or read moves it.
 TEST_F(OnlineFrameTest, ARefusedZeroPointStartStaysFailedThroughTheStatusBarsReads) {
     ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    ASSERT_TRUE(os::writeFile(path(deviceImage),
-                              host::qdv730::defaultImage().toText() + "option zero-point-adjust refuse\n"));
+    ASSERT_TRUE(
+        os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option zero-point-adjust refuse\n"));
     const Result r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "4500"});
     EXPECT_EQ(r.status, host::kExitRefused);
     EXPECT_THAT(r.err, HasSubstr("'ctlCalib.cmdZeroAdjust' was not carried out"));

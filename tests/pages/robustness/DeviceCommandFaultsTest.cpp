@@ -58,7 +58,8 @@ const Command kCommands[] = {
     {"SimulationTransfer",
      {"page", "40", "tab", "TabStrip", "ctlSimuChAI3", "type", "ctlSimuCh.ctlParameter(0)", "Simulation on", "click",
       "ctlSimuCh.cmdTransfer"}},
-    {"DiagnosisAcknowledge", {"page", "50", "tab", "TabStrip", "frmDiagDetails", "answer", "yes", "click", "cmdQuitErr"}},
+    {"DiagnosisAcknowledge",
+     {"page", "50", "tab", "TabStrip", "frmDiagDetails", "answer", "yes", "click", "cmdQuitErr"}},
 };
 
 class DeviceCommandFaults : public testsupport::PageCommandFixture {

@@ -203,17 +203,24 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
         {"one too long", "1234567890", false},
         {"invalid UTF-8", "\xff\xfe\xfd", false},
         {"long", kLong, false},
-        {"control characters and NUL", std::string("12\0" "4567\x01" "9", 9), false},
+        {"control characters and NUL",
+         std::string("12\0"
+                     "4567\x01"
+                     "9",
+                     9),
+         false},
         {"nine", "123456789", true},
     };
     for (const auto& c : cases) {
         const std::string log = path("bus.log");
         std::filesystem::remove(log);
-        const Result r = run({"--bus-log", log, "page", "20", "tab", "TabStrip", "ctlProtect", "type",
-                              "ctlProtect.ctlParameter(0)", c.text, "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
+        const Result r =
+            run({"--bus-log", log, "page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
+                 c.text, "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
         ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err.substr(0, 300);
         EXPECT_EQ(has(read("bus.log"), " write "), c.sent) << c.name;
-        EXPECT_EQ(has(r.out, "Message: Write \u201cService code\u201d to the device now? -> Yes"), c.sent) << c.name << r.out;
+        EXPECT_EQ(has(r.out, "Message: Write \u201cService code\u201d to the device now? -> Yes"), c.sent)
+            << c.name << r.out;
         if (!c.sent) {
             EXPECT_TRUE(has(r.out, "Message: Service code: the code must have exactly 9 characters."))
                 << c.name << r.out;
@@ -287,7 +294,8 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
         {"adjustment on a slow device", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, tooSlow},
         {"warm start", {"tab", "TabStrip", "ctlReset", "answer", "yes", "click", "ctlReset.cmdWarmStart"}, quick},
         {"write lock on a slow device",
-         {"tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"}, tooSlow},
+         {"tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"},
+         tooSlow},
     };
     for (const auto& c : cases) {
         prepareDevice = c.fault;

@@ -363,7 +363,8 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
     }
     if (writeSucceeded) {
         if (needsWriteDelay(*element)) WaitDownloadWriteDelay();
-        if (communication) communication->QueueFollowUpRequest(element, 0, -1, 0);
+        // A secret goes one way: reading it back would bring it into memory and onto the bus again.
+        if (communication && !element->Secret()) communication->QueueFollowUpRequest(element, 0, -1, 0);
     }
     return true;
 }

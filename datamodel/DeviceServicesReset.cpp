@@ -41,7 +41,7 @@ std::string questionText(const PXKRT02::IDTMContextPtr& context, const std::stri
 }
 
 void tellUser(const PXKRT02::IDTMContextPtr& context, const std::string& key) {
-    context->MsgBox(GetLangText(context, key), PXKRT02::msgbox::OKOnly);
+    context->MsgBox(GetLangText(context, key), PXKRT02::msgbox::OKOnly | PXKRT02::msgbox::Exclamation);
 }
 
 }  // namespace

@@ -75,14 +75,15 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
     applyUnitRules(kManufacturerUnits, blockNumber, element, ctx);
 
     if (IsPathOf(element->Name(), GetPathTransducerBlock(blockNumber), "ZERO_POINT_ADJUST")) {
-        // The display item follows the device unless a page is following an adjustment it
-        // started (the page then owns the item); an item left at a device value by an upload
-        // must not stay there once the device reports something else.
+        // The display item follows the device while idle, and with no page following the
+        // adjustment also while it says started or running (a stale "running" follows the
+        // device). An end the page judged (finished, failed) stays until the user starts or reads.
         const auto parameters = ctx->Parameters();
         const auto display = GetElement(*parameters, kZeroPointDisplay);
         const auto guis = ctx->GUIs();
         const bool pageFollows = guis && guis->CycleActive();
-        if (com::equals(display->TransientValue(), com::Variant(int16_t{0})) || !pageFollows) {
+        const auto holds = [&](int16_t state) { return com::equals(display->TransientValue(), com::Variant(state)); };
+        if (holds(0) || (!pageFollows && !holds(3) && !holds(4))) {
             display->TransientValue(element->TransientValue());
             display->DeviceValue(element->DeviceValue());
             parameters->NotifyChanged(display, "");

@@ -707,9 +707,10 @@ class Session {
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);
         try {
-            const bool changed = runPage(run, command.actions, out_);
+            const PageOutcome outcome = runPage(run, command.actions, out_);
             frame_->holdSaves(false);
-            if (changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
+            if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
+            if (!outcome.notCarriedOut.empty()) throw Refused{outcome.notCarriedOut};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/ui/UserControl.h"
 
 namespace host {
 
@@ -216,6 +217,10 @@ int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const s
         answer = prompt_ ? prompt_->MsgBox(text, style, title) : PXKRT02::msgbox::defaultAnswer(style);
     }
     out_ << "Message: " << ui::printable(text, false) << " -> " << answerName(answer) << '\n';
+    const int32_t buttons = style & 7, icon = style & 0x70;
+    if (buttons == PXKRT02::msgbox::YesNo && answer == PXKRT02::msgbox::Yes) confirmed_ = true;
+    if ((icon == PXKRT02::msgbox::Exclamation || icon == PXKRT02::msgbox::Critical) && warning_.empty())
+        warning_ = text;
     return answer;
 }
 
@@ -239,6 +244,15 @@ void printDrawn(const ui::UserControl& page, std::ostream& out) {
     }
 }
 
+// The page or a page on it shows the hourglass: a command of the user is under way.
+bool busy(const ui::Control& control) {
+    if (control.mousePointer() == ui::Control::kHourglass) return true;
+    if (auto page = dynamic_cast<const ui::UserControl*>(&control))
+        for (const auto& c : page->controls())
+            if (busy(*c)) return true;
+    return false;
+}
+
 struct OpenPage {
     int32_t function;
     std::shared_ptr<FDT::IDtmActiveXControl> control;
@@ -248,12 +262,13 @@ struct OpenPage {
 
 }  // namespace
 
-bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
+PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
     const std::string before = snapshot(run.dtm);
     auto idle = [&] {
         if (run.loop) run.loop->runUntilIdle();
     };
     std::vector<OpenPage> open;
+    PageOutcome outcome;
     // The last opened goes first, so the monitor still sees what the others do on their way out.
     auto release = [&] {
         for (; !open.empty(); open.pop_back()) {
@@ -274,6 +289,17 @@ bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::os
             idle();
         }
         if (open.empty()) throw PageUsageError("page needs a function id");
+        auto anyBusy = [&] {
+            for (const auto& p : open)
+                if (busy(*p.page)) return true;
+            return false;
+        };
+        std::string command;  // the confirmed command a page may still be carrying out
+        auto watch = [&] {
+            const std::string warning = run.boxes->takeWarning();
+            if (!warning.empty() && !command.empty() && outcome.notCarriedOut.empty())
+                outcome.notCarriedOut = "'" + command + "' was not carried out: " + warning;
+        };
         for (const auto& a : actions) {
             OpenPage* target = &open.front();
             for (auto& p : open)
@@ -281,8 +307,25 @@ bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::os
             if (!perform(target->driver, a, *run.boxes))
                 out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "")
                     << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
+            // A command without a question shows as work the click started (its answers come later).
+            const bool started = anyBusy();
             idle();
+            if (a.kind == PageAction::Kind::Click && (run.boxes->takeConfirmed() || started))
+                command = a.path;
+            else if (a.kind == PageAction::Kind::Click && !anyBusy())
+                command.clear();
+            watch();
         }
+        // Only the pages' clock runs here, so the wait costs nothing and ends the same every time.
+        constexpr int64_t kStepMs = 100;
+        for (int64_t waited = 0; run.loop && anyBusy() && waited < kCommandWaitMs; waited += kStepMs) {
+            open.front().driver.advance(kStepMs);
+            idle();
+            watch();
+        }
+        if (anyBusy() && !command.empty() && outcome.notCarriedOut.empty())
+            outcome.notCarriedOut = "'" + command + "' was not carried out: the device did not answer within " +
+                                    std::to_string(kCommandWaitMs / 1000) + " s";
     } catch (...) {
         release();
         throw;
@@ -293,7 +336,8 @@ bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::os
         printDrawn(*p.page, out);
     }
     release();
-    return snapshot(run.dtm) != before;
+    outcome.changed = snapshot(run.dtm) != before;
+    return outcome;
 }
 
 }  // namespace host

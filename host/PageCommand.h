@@ -14,7 +14,9 @@
 // the loop's clock, which the device shares. The words are checked before any action runs; each
 // PATH is resolved when its action runs, so a control an earlier action made can be named, and
 // only a control a person could reach (shown and enabled) is acted on. A bad action ends the run
-// with PageUsageError: the caller then writes nothing back.
+// with PageUsageError: the caller then writes nothing back. A device command the user confirmed
+// (a click whose question was answered Yes) may finish before the page closes: the frame lets
+// the page's clock run while the page shows the hourglass, up to kCommandWaitMs.
 
 #include <cstdint>
 #include <deque>
@@ -24,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/com/Object.h"
@@ -37,6 +40,8 @@ namespace host {
 
 // What the waits of one command may come to: a day of the device's time.
 inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;
+// How long a confirmed device command may still take after the last action.
+inline constexpr int64_t kCommandWaitMs = 120 * 1000;
 
 struct PageAction {
     enum class Kind { Click, Type, Tab, Wait, Answer };
@@ -80,11 +85,17 @@ class PageMessageBoxes : public PXKRT02::IPrompt {
     void ShowError(const std::string& text) override;
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override;
     void queue(int32_t answer) { answers_.push_back(answer); }
+    // Whether a question was answered Yes since the last call.
+    bool takeConfirmed() { return std::exchange(confirmed_, false); }
+    // The first warning box (exclamation or critical icon) since the last call, "" for none.
+    std::string takeWarning() { return std::exchange(warning_, std::string()); }
 
   private:
     std::shared_ptr<PXKRT02::IPrompt> prompt_;
     std::ostream& out_;
     std::deque<int32_t> answers_;
+    bool confirmed_ = false;
+    std::string warning_;
 };
 
 struct PageToOpen {
@@ -101,9 +112,14 @@ struct PageRun {
     std::shared_ptr<PageMessageBoxes> boxes;
 };
 
-// Opens the pages, runs the actions, prints the pages and releases them, the last opened first.
-// Returns whether the data set changed (the caller then saves the project). A bad action raises
-// PageUsageError, a page that cannot open PageRefused, after the open pages have been released.
-bool runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out);
+struct PageOutcome {
+    bool changed = false;       // the data set changed: the caller saves the project
+    std::string notCarriedOut;  // a confirmed command that failed or did not end, and why
+};
+
+// Opens the pages, runs the actions, lets a confirmed command finish on the pages' clock, prints
+// the pages and releases them, the last opened first. A bad action raises PageUsageError, a page
+// that cannot open PageRefused, after the open pages have been released.
+PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out);
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
+#include "platform/ui/Control.h"
 
 namespace QDV730DTM {
 
@@ -25,6 +26,12 @@ namespace {
 constexpr int32_t kOneShot = -1;
 constexpr int32_t kYesNoQuestionNoDefault =
     PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Question | PXKRT02::msgbox::DefaultButton2;
+// A command the user confirmed that was not carried out.
+constexpr int32_t kCommandFailed = PXKRT02::msgbox::OKOnly | PXKRT02::msgbox::Exclamation;
+
+void tellFailure(const PXKRT02::IDTMContextPtr& context, const std::string& key) {
+    context->MsgBox(GetLangText(context, key), kCommandFailed);
+}
 
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
     return std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(page.shared_from_this());
@@ -43,23 +50,49 @@ TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
     if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
     if (steps.question && context->MsgBox(*steps.question, kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes)
         return TransferResult::NotConfirmed;
-    if (group->IsBusy() != 0) return TransferResult::Busy;
-
-    if (group->OpenConnection() == 0) {
-        if (steps.onOpen) steps.onOpen();
-        auto parameters = context->Parameters();
-        for (const auto& r : requests) group->AddDataExchangeRequest(parameters->Item(r.element), r.write);
+    // Confirmed: from here on a command that does not go out is told, never dropped.
+    if (group->IsBusy() != 0) {
+        tellFailure(context, "error_at_write_status");
+        return TransferResult::Busy;
     }
-    // Run in any case: a group whose connection did not open reports the failure here.
-    if (group->ExecuteDataExchangeRequests(callback, kOneShot, kOneShot) == 0) return TransferResult::Started;
-    group->CloseConnection();
-    context->MsgBox(GetLangText(context, "error_at_write_status"), PXKRT02::msgbox::OKOnly);
-    if (steps.onFailure) steps.onFailure();
-    return TransferResult::Failed;
+    auto fail = [&](const char* key) {
+        group->CloseConnection();
+        tellFailure(context, key);
+        if (steps.onFailure) steps.onFailure();
+        return TransferResult::Failed;
+    };
+    if (group->OpenConnection() != 0) return fail("error_at_connect");
+    if (steps.onOpen) steps.onOpen();
+    auto parameters = context->Parameters();
+    for (const auto& r : requests)
+        if (group->AddDataExchangeRequest(parameters->Item(r.element), r.write) != 0 && r.write)
+            return fail("error_at_write_status");
+    if (group->ExecuteDataExchangeRequests(callback, kOneShot, kOneShot) != 0) return fail("error_at_write_status");
+    if (auto page = std::dynamic_pointer_cast<ui::Control>(callback)) CommandRunStarted(*page);
+    return TransferResult::Started;
 }
 
 void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId) {
     if (group && group->IsOwnProcess(processId)) group->CloseConnection();
+}
+
+void CommandRunStarted(ui::Control& page) { page.setMousePointer(ui::Control::kHourglass); }
+
+bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, const std::string& processId,
+                     int32_t result, const std::string& failureKey) {
+    page.setMousePointer(ui::Control::kDefaultPointer);
+    // A page that closed has nobody to tell; a run the connection's end cancelled is told.
+    if (!context) return false;
+    if (result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::DeviceRejected) {
+        tellFailure(context, "error_at_connect");
+        return false;
+    }
+    // A read-back that failed after the write went through does not undo the command.
+    bool carriedOut = true;
+    for (const auto& request : context->Communication()->GetProcessRequests(processId))
+        if (request->IsWriteRequest() && request->HasFailed()) carriedOut = false;
+    if (!carriedOut) tellFailure(context, failureKey);
+    return carriedOut;
 }
 
 std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
@@ -103,6 +136,8 @@ void DeviceWrite::Exit() {
         if (auto context = page_.GetDTMContext()) putBack(*context);
     }
     sent_.reset();
+    commandRunning_ = false;
+    page_.setMousePointer(ui::Control::kDefaultPointer);
     if (group_) group_->Exit();
     group_.reset();
 }
@@ -131,6 +166,10 @@ void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value)
 }
 
 void DeviceWrite::EndCommand(bool started) {
+    if (started) {
+        commandRunning_ = true;
+        CommandRunStarted(page_);
+    }
     if (command_ && started) {
         sent_ = command_;
         sentBefore_ = before_;
@@ -187,9 +226,17 @@ void DeviceWrite::putBack(PXKRT02::IDTMContext& context) {
     }
 }
 
-bool DeviceWrite::Finished(const std::string& processId) {
+bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
     if (!IsOwnProcess(processId)) return false;
     ReleaseMarks(processId);
+    if (!commandRunning_) return false;
+    commandRunning_ = false;
+    return CommandRunEnded(page_, page_.GetDTMContext(), processId, result);
+}
+
+bool DeviceWrite::Finished(const std::string& processId, int32_t result) {
+    if (!IsOwnProcess(processId)) return false;
+    Ended(processId, result);
     group_->CloseConnection();
     return true;
 }

@@ -3,10 +3,12 @@
 //
 // A write runs on the page's own transfer group as one one-shot transfer: the page has put the
 // command value into the element, the user confirms where the page asks (Yes/No, No the
-// default, only Yes goes on), a busy group ends the action silently, the connection is opened,
-// the write and its read-backs are queued only when it opened, the group runs once in any case,
-// and a run that fails closes the connection and shows "error_at_write_status". The page
-// closes the connection again when its run ends (CloseOwnConnection, DeviceWrite::Finished).
+// default, only Yes goes on), the connection is opened, the write and its read-backs are queued
+// and the group runs once. From the Yes on, a command is carried out or the user is told: a busy
+// group or a run that does not start shows "error_at_write_status", a connection that cannot be
+// opened "error_at_connect", at once or when the run ends (CommandRunEnded). While the run is
+// under way the page shows the hourglass. The page closes the connection again when its run
+// ends (CloseOwnConnection, DeviceWrite::Finished).
 //
 // A read button marks its elements for the next upload (status flag &H10) and starts one upload
 // under a new process id; when none starts "cannot_start_param_upload" is shown and the marks
@@ -22,6 +24,10 @@
 
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
+
+namespace ui {
+class Control;
+}
 
 namespace QDV730DTM {
 
@@ -52,6 +58,15 @@ TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
 // The end of a one-shot run: the group's own process closes the connection it opened, so a
 // later run never finds an earlier run's requests. Other processes are passed over.
 void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId);
+
+// A command run of the page is under way: the page shows the hourglass until CommandRunEnded.
+void CommandRunStarted(ui::Control& page);
+// The end of a page's command run (processId its own): True when its writes were carried out.
+// Otherwise the user is told: "error_at_connect" when no connection was made, failureKey when a
+// write got no answer, was refused or was cancelled before it went out (a page that closed has
+// no context and tells nothing). The hourglass goes in any case.
+bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, const std::string& processId,
+                     int32_t result, const std::string& failureKey = "error_at_write_status");
 
 // The read button: the process id of the upload, "" when none started. Throws without context.
 std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
@@ -95,9 +110,11 @@ class DeviceWrite {
     // Takes the marks of SetCommand off the elements the finished run wrote; a command whose
     // write failed gets back the value it replaced.
     void ReleaseMarks(const std::string& processId);
-    // Closes the connection after a finished run of the group (marks released); False for any
-    // other process.
-    bool Finished(const std::string& processId);
+    // The end of a run of the group: marks released and, for a command run, the user told
+    // when it was not carried out (CommandRunEnded). True when a command run was carried out.
+    bool Ended(const std::string& processId, int32_t result);
+    // Ended, then closes the connection; False for any other process.
+    bool Finished(const std::string& processId, int32_t result);
 
   private:
     PageBase& page_;
@@ -107,6 +124,7 @@ class DeviceWrite {
     // The command of the run in flight and the value it replaced, until the run finishes.
     std::shared_ptr<clsDataElement> sent_;
     com::Variant sentBefore_;
+    bool commandRunning_ = false;  // the group's run in flight is a command, not a poll
     void putBack(PXKRT02::IDTMContext& context);
 };
 

@@ -3,6 +3,7 @@
 #include "datamodel/DeviceServicesReset.h"
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
+#include "pages/common/DeviceWrite.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/config/ChannelProtection.h"
 #include "platform/fdt/IFdtActiveX.h"
@@ -150,18 +151,21 @@ void ctlAddress::cmdAddrReset_Click() {
     context->Parameters()->Item(kFactoryReset)->TransientValue(com::Variant(kAddressResetCommand));
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
     const std::string started = AcknowledgeFactoryReset(self, context, group_);
-    if (!started.empty()) resetProcess_ = started;
+    if (!started.empty()) {
+        resetProcess_ = started;
+        CommandRunStarted(*this);
+    }
     Trace("cmdAddrReset_Click", "");
 }
 
-void ctlAddress::OnProcessFinished(const std::string& processId, int32_t) {
+void ctlAddress::OnProcessFinished(const std::string& processId, int32_t result) {
     Trace("IPrivateProcess_OnProcessFinished", "Beginning");
     if (!group_ || !group_->IsOwnProcess(processId)) return;
     // Only the run that carried this page's reset write may change the address.
     const bool ours = !resetProcess_.empty() && resetProcess_ == processId;
     resetProcess_.clear();
     auto context = GetDTMContext();
-    if (ours) {
+    if (ours && CommandRunEnded(*this, context, processId, result)) {
         for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
             auto element = request->Element();
             if (!element || !request->IsWriteRequest()) continue;

@@ -14,6 +14,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/ui/StandardControls.h"
 
@@ -346,7 +347,9 @@ void ctlDiagnosis::cmdQuitErr_Click() {
                  requests, {.question = LangText("acknowledge_reset", GetValueText(*resets))});
 }
 
-void ctlDiagnosis::OnProcessFinished(const std::string& processId, int32_t) {
+void ctlDiagnosis::OnProcessFinished(const std::string& processId, int32_t result) {
+    if (!TransferGroup() || !TransferGroup()->IsOwnProcess(processId)) return;
+    CommandRunEnded(*this, GetDTMContext(), processId, result);
     CloseOwnConnection(TransferGroup(), processId);
 }
 

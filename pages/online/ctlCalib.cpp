@@ -176,7 +176,7 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
     auto context = GetDTMContext();
     if (!context) return;
     if (write_.IsOwnProcess(processId)) {
-        write_.ReleaseMarks(processId);
+        write_.Ended(processId, result);
         if (result == kRunCancelled) return;
         for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
             auto element = request->Element();

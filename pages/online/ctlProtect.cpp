@@ -142,8 +142,8 @@ void ctlProtect::cmdEnableServiceCode_Click() {
                "cmdEnableServiceCode_Click", "");
 }
 
-void ctlProtect::OnProcessFinished(const std::string& processId, int32_t) {
-    if (!write_.Finished(processId)) return;
+void ctlProtect::OnProcessFinished(const std::string& processId, int32_t result) {
+    if (!write_.Finished(processId, result)) return;
     if (codeInTransfer_) ForgetServiceCode();
 }
 

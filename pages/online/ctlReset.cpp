@@ -136,7 +136,7 @@ void ctlReset::ReadQDV() {
     StartReadUpload(*this, kReadQDV, "ReadQDV");
 }
 
-void ctlReset::OnProcessFinished(const std::string& processId, int32_t) {
+void ctlReset::OnProcessFinished(const std::string& processId, int32_t result) {
     auto context = GetDTMContext();
     if (!context || !write_.IsOwnProcess(processId)) return;
     auto parameters = context->Parameters();
@@ -153,7 +153,7 @@ void ctlReset::OnProcessFinished(const std::string& processId, int32_t) {
         address->PersistentValue(resetAddress);
         parameters->NotifyChanged(address, "");
     }
-    write_.Finished(processId);
+    write_.Finished(processId, result);
 }
 
 }  // namespace QDV730DTM

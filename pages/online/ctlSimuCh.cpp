@@ -114,7 +114,9 @@ void ctlSimuCh::cmdTransfer_Click() {
                  requests, {.onFailure = [this] { Trace("cmdTransfer_Click", "Error at write status"); }});
 }
 
-void ctlSimuCh::OnProcessFinished(const std::string& processId, int32_t) {
+void ctlSimuCh::OnProcessFinished(const std::string& processId, int32_t result) {
+    if (!TransferGroup() || !TransferGroup()->IsOwnProcess(processId)) return;
+    CommandRunEnded(*this, GetDTMContext(), processId, result);
     CloseOwnConnection(TransferGroup(), processId);
 }
 

@@ -140,8 +140,9 @@ bool ctlParameter::userType(const std::string& text, bool commit) {
     switch (controlType_) {
         case ctNotSet:
         case ctEdit: {
-            std::string t = upperCase_ ? com::ucase(text) : text;
-            if (maxLength_ > 0) t = com::left(t, maxLength_);
+            // Text longer than the element is handed on whole, so the element's check refuses it;
+            // a cut text would be taken as if the user had typed it.
+            const std::string t = upperCase_ ? com::ucase(text) : text;
             raise("StartEdit");
             if (!value_.isString() || value_.asString() != t) {
                 value_ = t;

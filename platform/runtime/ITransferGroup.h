@@ -22,7 +22,9 @@ struct ITransferGroup : virtual com::Object {
     virtual void Init(const IDTMContextPtr& context) = 0;
     // Nonzero while a run of the group is in progress.
     virtual int32_t IsBusy() const = 0;
-    // Opens the group's connection; returns 0 on success, nonzero when it failed.
+    // Opens the group's connection; returns 0 when it is up or being made, nonzero when it
+    // failed at once. A connection that fails later ends the group's next run with NotConnected
+    // (OnProcessFinished), its requests failed.
     virtual int32_t OpenConnection() = 0;
     // Queues a read (isWrite False) or write of the element; returns 0 when it was queued.
     virtual int32_t AddDataExchangeRequest(const IPrivateDataElementPtr& element, bool isWrite) = 0;

@@ -205,6 +205,7 @@ TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementQueuesItsReadBack) {
         int32_t mode;
         com::Variant errorData;
         bool followUp;
+        bool secret = false;
     };
     const Case cases[] = {
         {"no error data", kUpDown, {}, true},
@@ -212,12 +213,14 @@ TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementQueuesItsReadBack) {
         {"error reported", kUpDown, errorResponse(0xB6), false},
         {"more than three bytes", kUpDown, bytes({0, 0, 0, 0}), false},
         {"not read from the device", em::FactoryDefault | em::Download, {}, false},
+        {"a secret", kUpDown, {}, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         communication->followUps.clear();
         auto e = addDevice(c.what, vt::Unsigned8, 1, 20);
         e->ElementMode(c.mode);
+        e->Secret(c.secret);
         ASSERT_TRUE(write(e, c.errorData));
         EXPECT_EQ(communication->followUps, c.followUp ? std::vector<std::string>{c.what} : std::vector<std::string>{});
     }

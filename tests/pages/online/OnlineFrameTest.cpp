@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "host/Qdv730Parameters.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace {
@@ -38,11 +39,26 @@ TEST_F(OnlineFrameTest, WriteLockAndZeroPointAdjustmentFromTheCommandLine) {
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_THAT(
         r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Adjustment running")"));
-    r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "40000"});
+    // The device finishes on its own; the read button shows it.
+    r = run({"page", "20", "wait", "40000", "click", "ctlCalib.cmdRead", "wait", "2000"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Idle")"));
     EXPECT_THAT(r.out, HasSubstr(R"(chkCycle: CheckBox "Follow" value=0)"));
     EXPECT_THAT(r.out, Not(HasSubstr("failed")));  // no write or read error was shown
+}
+
+// A start the device refuses is told and stays "Failed" while the status bar reads on; only the
+// user's next start or read moves it.
+TEST_F(OnlineFrameTest, ARefusedZeroPointStartStaysFailedThroughTheStatusBarsReads) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    ASSERT_TRUE(
+        os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option zero-point-adjust refuse\n"));
+    const Result r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "4500"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_THAT(r.err, HasSubstr("'ctlCalib.cmdZeroAdjust' was not carried out"));
+    EXPECT_THAT(r.out, HasSubstr("Message: Writing to the device failed. -> OK"));
+    EXPECT_THAT(r.out, HasSubstr("ctlCycle: ctlCycle cycling"));
+    EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Failed")"));
 }
 
 }  // namespace

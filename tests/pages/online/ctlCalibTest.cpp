@@ -117,12 +117,14 @@ TEST_F(CalibTest, DeviceThatNeverFinishesIsFollowedUntilCancelThenRead) {
 }
 
 TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
-    // The device refuses the start: failed, no polling, no message.
+    // The device refuses the start: failed, no polling, the refused write told.
     device->injectErrorAt(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, 0xB5);
     start();
     EXPECT_EQ(shown(), 4);
     EXPECT_FALSE(ticked());
-    EXPECT_EQ(takeBoxes().size(), 1u);
+    auto refused = takeBoxes();
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[1].text, langText("error_at_write_status"));
 
     // A poll whose request fails: failed, polling stops, no message.
     adjustDuration(255);
@@ -145,12 +147,12 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     EXPECT_EQ(boxes[0].text, langText("error_at_read_status"));
     EXPECT_EQ(shown(), 4);
 
-    // Without a connection the start command is told as a failed write; the state stays.
+    // Without a connection the start command is told; the state stays.
     start();
     boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, langText("error_at_write_status"));
-    EXPECT_EQ(boxes[1].style, 0);
+    EXPECT_EQ(boxes[1].text, langText("error_at_connect"));
+    EXPECT_EQ(boxes[1].style, PXKRT02::msgbox::Exclamation);
     EXPECT_EQ(shown(), 4);
 }
 

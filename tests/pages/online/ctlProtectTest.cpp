@@ -63,8 +63,8 @@ TEST_F(ProtectTest, NoBusyAndFailedConnectionSendNothing) {
     EXPECT_EQ(element("PHYS/WRITE_LOCKING")->TransientValue().toLong(), 0);
     EXPECT_EQ(takeBoxes().size(), 1u);
 
-    // A second confirmed command while the first one is under way is dropped without a word,
-    // and the first one still sends what was confirmed for it.
+    // A second confirmed command while the first one is under way is not sent, and says so;
+    // the first one still sends what was confirmed for it.
     device->setAnswerDelay(500);
     prompt->answer(kYes);
     ASSERT_TRUE(driver->click("cmdWriteLockDeactivate"));
@@ -72,10 +72,12 @@ TEST_F(ProtectTest, NoBusyAndFailedConnectionSendNothing) {
     ASSERT_TRUE(driver->click("cmdWriteLockActivate"));
     loop.advance(3000);
     EXPECT_EQ(writes(), 1);
-    EXPECT_EQ(takeBoxes().size(), 2u);
+    auto busy = takeBoxes();
+    ASSERT_EQ(busy.size(), 3u);
+    EXPECT_EQ(busy[2].text, langText("error_at_write_status"));
     EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0, 99}));
 
-    // A group that cannot connect still runs; its failure is told and nothing is written.
+    // A group that cannot connect: told, and nothing is written.
     device->setAnswerDelay(0);
     ctx->Communication()->Terminate();
     ctx->Communication()->FrameCommunication(nullptr);
@@ -84,8 +86,8 @@ TEST_F(ProtectTest, NoBusyAndFailedConnectionSendNothing) {
     clickAnswering("cmdWriteLockActivate", kYes);
     auto boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, langText("error_at_write_status"));
-    EXPECT_EQ(boxes[1].style, 0);
+    EXPECT_EQ(boxes[1].text, langText("error_at_connect"));
+    EXPECT_EQ(boxes[1].style, PXKRT02::msgbox::Exclamation);
     EXPECT_EQ(writes(), 0);
     EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0, 99}));
 }
@@ -113,7 +115,8 @@ TEST_F(ProtectTest, ServiceCodeIsSentOnceThenLeavesMemory) {
     boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_THAT(boxes[0].text, HasSubstr(code->Label()));
-    EXPECT_THAT(ops(), ElementsAre("write 0/72", "read 0/72", "read 0/75"));
+    // The code is not read back: it goes one way.
+    EXPECT_THAT(ops(), ElementsAre("write 0/72", "read 0/75"));
     // The device granted service rights, which the page read back in the same transfer.
     EXPECT_EQ(element("PHYS/MANU/ACCESS_RIGHTS")->DeviceValue().toLong(), host::SimulatedDevice::kRightsService);
     EXPECT_EQ(code->TransientValue().toString(), std::string(9, ' '));

@@ -120,8 +120,8 @@ TEST_F(ResetTest, NoBusyAndFailedConnectionOfAConverterCommand) {
     EXPECT_EQ(element("TRANS/1/FlowCori/MANU/_resets")->TransientValue().toLong(), 1);
     takeBoxes();
 
-    // The second command while the first is under way is dropped silently; the first one still
-    // sends its own value.
+    // The second command while the first is under way is not sent, and says so; the first one
+    // still sends its own value.
     device->setAnswerDelay(500);
     prompt->answer(kYes);
     ASSERT_TRUE(driver->click("cmdQuitErr"));
@@ -130,7 +130,9 @@ TEST_F(ResetTest, NoBusyAndFailedConnectionOfAConverterCommand) {
     loop.advance(5000);
     EXPECT_EQ(writes(), 1);
     EXPECT_THAT(busLines[0], HasSubstr("data=02"));
-    EXPECT_EQ(takeBoxes().size(), 2u);
+    auto busy = takeBoxes();
+    ASSERT_EQ(busy.size(), 3u);
+    EXPECT_EQ(busy[2].text, langText("error_at_write_status"));
 
     device->setAnswerDelay(0);
     ctx->Communication()->Terminate();
@@ -139,7 +141,7 @@ TEST_F(ResetTest, NoBusyAndFailedConnectionOfAConverterCommand) {
     clickAnswering("cmdQuitErr", kYes);
     auto boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, langText("error_at_write_status"));
+    EXPECT_EQ(boxes[1].text, langText("error_at_connect"));
     EXPECT_EQ(writes(), 0);
 }
 

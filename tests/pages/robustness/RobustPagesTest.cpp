@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/PageCommand.h"
 #include "pages/tools/TransactionLine.h"
 #include "tests/support/CommandLineFixture.h"
 
@@ -74,12 +75,20 @@ TEST_P(DeviceFaults, ThePageEndsNormallyAndTellsTheUser) {
     const auto& [page, fault] = GetParam();
     prepareDevice = fault.apply;
     const Result r = run(page.args);
-    ASSERT_EQ(r.status, host::kExitOk) << r.err;
-    EXPECT_EQ(r.err, "");
+    // A command the fault kept from the device is named, with the page's message.
+    if (r.status == host::kExitRefused) {
+        EXPECT_TRUE(has(r.err, "was not carried out")) << r.err;
+    } else {
+        ASSERT_EQ(r.status, host::kExitOk) << r.err;
+        EXPECT_EQ(r.err, "");
+    }
     if (fault.told) {
         EXPECT_TRUE(has(r.out, fault.told)) << r.out;
     } else {
-        EXPECT_FALSE(has(r.out, "failed")) << r.out;
+        // A device busy for good refuses commands in the end; reads get through between.
+        if (r.status == host::kExitOk) {
+            EXPECT_FALSE(has(r.out, "failed")) << r.out;
+        }
         EXPECT_TRUE(has(r.out, "ctlCycle: ctlCycle cycling")) << r.out;
     }
     // An adjustment the device never ran does not read as started or running.
@@ -119,8 +128,10 @@ const std::string kIdentField = "ctlIdent.ctlParameter(0)";
 const std::string kThresholdField = "ctlInput.ctlInpCtrlParam.ctlParameter(2)";
 
 const Typed kTyped[] = {
-    // The field takes as many characters as the element holds.
-    {"TagLong", kOffline, kIdentField, kTag, kLong, std::string(32, 'A')},
+    // Longer than the element: refused, never cut and taken.
+    {"TagLong", kOffline, kIdentField, kTag, std::string(131000, 'A'), std::nullopt},
+    {"TagOneTooLong", kOffline, kIdentField, kTag, std::string(33, 'A'), std::nullopt},
+    {"TagFull", kOffline, kIdentField, kTag, std::string(32, 'A'), std::string(32, 'A')},
     // A tag holds printable characters only: control characters and NUL are refused.
     {"TagControl", kOffline, kIdentField, kTag, "ab\x01\x07\x1b[2Jcd", std::nullopt},
     {"TagNul", kOffline, kIdentField, kTag, std::string("ab\0cd", 5), std::nullopt},
@@ -188,19 +199,26 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
     } cases[] = {
         {"empty", "", false},
         {"short", "1234", false},
+        {"one short", "12345678", false},
+        {"one too long", "1234567890", false},
         {"invalid UTF-8", "\xff\xfe\xfd", false},
-        {"long, cut to nine", kLong, true},
+        {"long", kLong, false},
         {"control characters and NUL",
          std::string("12\0"
                      "4567\x01"
                      "9",
                      9),
          false},
+        {"nine", "123456789", true},
     };
     for (const auto& c : cases) {
-        const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
-                              c.text, "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
+        const std::string log = path("bus.log");
+        std::filesystem::remove(log);
+        const Result r =
+            run({"--bus-log", log, "page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
+                 c.text, "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
         ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err.substr(0, 300);
+        EXPECT_EQ(has(read("bus.log"), " write "), c.sent) << c.name;
         EXPECT_EQ(has(r.out, "Message: Write \u201cService code\u201d to the device now? -> Yes"), c.sent)
             << c.name << r.out;
         if (!c.sent) {
@@ -263,29 +281,37 @@ TEST_F(RobustPages, AMethodLeftRunningByAClosedPageDoesNotBlockTheNextOne) {
 
 TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
     const std::string device = path("device.img");
+    // The frame waits for a confirmed command only so long: past that it closes the page.
+    const auto tooSlow = [](host::SimulatedDevice& d) { d.setAnswerDelay(host::kCommandWaitMs + 1000); };
+    // The image keeps the delay for the next command unless it is taken off.
+    const auto quick = [](host::SimulatedDevice& d) { d.setAnswerDelay(0); };
     const struct {
         const char* name;
         std::vector<std::string> command;
         std::function<void(host::SimulatedDevice&)> fault;
     } cases[] = {
-        {"adjustment", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, {}},
-        {"adjustment on a slow device",
-         {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"},
-         [](host::SimulatedDevice& d) { d.setAnswerDelay(3000); }},
-        {"warm start", {"tab", "TabStrip", "ctlReset", "answer", "yes", "click", "ctlReset.cmdWarmStart"}, {}},
+        {"adjustment", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, quick},
+        {"adjustment on a slow device", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, tooSlow},
+        {"warm start", {"tab", "TabStrip", "ctlReset", "answer", "yes", "click", "ctlReset.cmdWarmStart"}, quick},
         {"write lock on a slow device",
          {"tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"},
-         [](host::SimulatedDevice& d) { d.setAnswerDelay(3000); }},
+         tooSlow},
     };
     for (const auto& c : cases) {
         prepareDevice = c.fault;
         std::vector<std::string> args{"--device", device, "page", "20"};
         args.insert(args.end(), c.command.begin(), c.command.end());
         Result r = run(args);
-        ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err;
-        EXPECT_EQ(r.err, "") << c.name;
+        if (has(c.name, "slow")) {
+            ASSERT_EQ(r.status, host::kExitRefused) << c.name << ": " << r.err;
+            EXPECT_TRUE(has(r.err, "'" + c.command.back() + "' was not carried out: the device did not answer"))
+                << c.name << ": " << r.err;
+        } else {
+            ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err;
+            EXPECT_EQ(r.err, "") << c.name;
+        }
 
-        prepareDevice = {};
+        prepareDevice = quick;
         r = run({"--device", device, "page", "20", "wait", "60000"});
         ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err;
         EXPECT_FALSE(has(r.out, "Message:")) << c.name << "\n" << r.out;
@@ -296,14 +322,14 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
     }
 
     // Nor is a command the closed page had not sent kept in the data set.
-    prepareDevice = {};
+    prepareDevice = quick;
     ASSERT_EQ(run({"--device", device, "page", "20", "wait", "5000"}).status, host::kExitOk);
     const std::string unlocked = run({"get", "PHYS/WRITE_LOCKING"}).out;
-    prepareDevice = [](host::SimulatedDevice& d) { d.setAnswerDelay(3000); };
+    prepareDevice = tooSlow;
     ASSERT_EQ(run({"--device", device, "page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click",
                    "ctlProtect.cmdWriteLockActivate"})
                   .status,
-              host::kExitOk);
+              host::kExitRefused);
     EXPECT_EQ(run({"get", "PHYS/WRITE_LOCKING"}).out, unlocked);
 }
 

@@ -67,14 +67,21 @@ TEST(ParameterField, EachKindRaisesItsEventsForTheUsersInput) {
 TEST(ParameterField, TypingWithoutCommitAndTypingTheSameTextRaiseNoChange) {
     auto f = newField(1);
     f->setValueUpperCase(true);
-    f->setValueMaxLength(4);
     f->setValue("ABCD");
     Recorder r;
     r.attach(*f);
-    f->userType("abcdef", false);  // upper-cased and cut: the same text as before
+    f->userType("abcd", false);  // upper-cased: the same text as before
     EXPECT_EQ(r.events, (std::vector<std::string>{"StartEdit", "EndEdit False"}));
     f->setValue("other");  // code raises nothing
     EXPECT_EQ(r.events.size(), 2u);
+}
+
+// The element judges the length: a field that cut the text would have it taken as typed.
+TEST(ParameterField, TextLongerThanTheElementIsHandedOnWhole) {
+    auto f = newField(1);
+    f->setValueMaxLength(4);
+    f->userType("abcdef", true);
+    EXPECT_EQ(f->Value().toString(), "abcdef");
 }
 
 TEST(ParameterField, ALockedFieldRaisesOnlyKeysAndMenuAndADisabledOneNothing) {

@@ -1,0 +1,100 @@
+// Every page command that writes to the device against every fault of the simulated device: the
+// command is carried out, or the page says why and the frame exits 1 naming it. A confirmed
+// command never ends with nothing sent and success reported.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+struct Fault {
+    const char* name;
+    std::function<void(host::SimulatedDevice&)> apply;
+    bool carriedOut;  // whether the command must get through
+};
+
+const Fault kFaults[] = {
+    {"None", {}, true},
+    {"Lost", [](host::SimulatedDevice& d) { d.loseAfter(0); }, false},
+    {"Refused", [](host::SimulatedDevice& d) { d.refuseConnections(true); }, false},
+    {"BusyTwice", [](host::SimulatedDevice& d) { d.injectBusy(2); }, true},
+    {"BusyForever", [](host::SimulatedDevice& d) { d.injectBusy(100000); }, false},
+    {"ErrorAnswers", [](host::SimulatedDevice& d) { d.injectError(0xB6, 100000); }, false},
+    {"Slow400", [](host::SimulatedDevice& d) { d.setAnswerDelay(400); }, true},
+    {"Slow2000", [](host::SimulatedDevice& d) { d.setAnswerDelay(2000); }, true},
+    {"Slow5000", [](host::SimulatedDevice& d) { d.setAnswerDelay(5000); }, true},
+};
+
+struct Command {
+    const char* name;
+    std::vector<std::string> page;  // the page command; its last action is the command's click
+};
+
+const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
+const std::vector<std::string> kReset{"page", "20", "tab", "TabStrip", "ctlReset", "answer", "yes"};
+
+std::vector<std::string> with(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+const Command kCommands[] = {
+    {"WriteLock", with(kProtect, {"click", "ctlProtect.cmdWriteLockActivate"})},
+    {"ServiceCode",
+     with(kProtect, {"type", "ctlProtect.ctlParameter(0)", "SRV-4711X", "click", "ctlProtect.cmdServiceCode"})},
+    {"EnableServiceCode", with(kProtect, {"click", "ctlProtect.cmdEnableServiceCode"})},
+    {"FactoryReset", with(kReset, {"click", "ctlReset.cmdFactoryReset"})},
+    {"WarmStart", with(kReset, {"click", "ctlReset.cmdWarmStart"})},
+    {"AddressReset", with(kReset, {"click", "ctlReset.cmdAddrReset"})},
+    {"ErrorAcknowledge", with(kReset, {"tab", "ctlReset.TabStrip", "frmQDVReset", "click", "ctlReset.cmdQuitErr"})},
+    {"AddressResetPage", {"page", "60", "answer", "yes", "click", "cmdAddrReset"}},
+    {"ZeroPoint", {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}},
+    {"SimulationTransfer",
+     {"page", "40", "tab", "TabStrip", "ctlSimuChAI3", "type", "ctlSimuCh.ctlParameter(0)", "Simulation on", "click",
+      "ctlSimuCh.cmdTransfer"}},
+    {"DiagnosisAcknowledge",
+     {"page", "50", "tab", "TabStrip", "frmDiagDetails", "answer", "yes", "click", "cmdQuitErr"}},
+};
+
+class DeviceCommandFaults : public testsupport::PageCommandFixture {
+  protected:
+    DeviceCommandFaults() { environment[host::kServiceCodeVariable] = "SRV-4711X"; }
+};
+
+TEST_F(DeviceCommandFaults, EveryCommandIsCarriedOutOrNamedWithThePagesMessage) {
+    const std::string told[] = {"Message: No connection to the device could be established. -> OK",
+                                "Message: Writing to the device failed. -> OK"};
+    for (const auto& fault : kFaults) {
+        for (const auto& command : kCommands) {
+            SCOPED_TRACE(std::string(command.name) + " / " + fault.name);
+            const std::string log = path(std::string("bus-") + command.name + "-" + fault.name + ".log");
+            prepareDevice = fault.apply;
+            std::vector<std::string> args{"--bus-log", log};
+            args.insert(args.end(), command.page.begin(), command.page.end());
+            const Result r = run(args);
+            // The pages write only their commands: a write the device took is the command.
+            std::istringstream bus(os::readFile(log).value_or(""));
+            bool written = false;
+            for (std::string line; std::getline(bus, line);)
+                written = written || (has(line, " write ") && has(line, " error=00"));
+            const bool toldUser = has(r.out, told[0]) || has(r.out, told[1]);
+            if (fault.carriedOut) {
+                EXPECT_EQ(r.status, host::kExitOk) << r.err << "\n" << r.out;
+                EXPECT_TRUE(written) << os::readFile(log).value_or("");
+                EXPECT_FALSE(toldUser) << r.out;
+            } else {
+                EXPECT_EQ(r.status, host::kExitRefused) << r.out;
+                EXPECT_TRUE(has(r.err, "'" + command.page.back() + "' was not carried out")) << r.err;
+                EXPECT_TRUE(toldUser) << r.out;
+            }
+        }
+    }
+}
+
+}  // namespace

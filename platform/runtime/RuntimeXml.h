@@ -30,6 +30,12 @@ std::optional<com::Variant> typedValue(std::string_view text, com::VarType type)
 std::string expandReferences(std::string_view text,
                              const std::function<std::optional<std::string>(const std::string&)>& lookup);
 
+// expandReferences over every attribute value and text below root (root's own included) with the
+// attribute of the key's entry in section of the dictionary's current language. True when a
+// text changed.
+bool translateReferences(const xml::Node& root, const ILanguageDictionary& dictionary, const std::string& section,
+                         const std::string& attribute);
+
 // True when the element is named name, with or without the "fdt:" prefix.
 bool isNamed(const xml::Node& node, std::string_view name);
 // The first element below from (depth first, document order) named name with or without "fdt:".

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+pkgs=(cmake ninja-build g++ pkg-config clang-format libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
 # libFuzzer and the sanitizer runtimes for clang are only recommended by clang, so name them.
 [ "${QDV_WITH_CLANG:-0}" = 1 ] && pkgs+=(clang libclang-rt-dev)
 missing=()

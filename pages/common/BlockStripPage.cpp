@@ -11,9 +11,13 @@
 
 namespace QDV730DTM {
 
-BlockStripPage::BlockStripPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits,
+BlockStripPage::BlockStripPage(std::string className, const PageLayout& layout, PageTraits traits,
                                BlockTabVariant variant, int32_t tabStripUpdateId, NavForm form)
     : NavigationPage(std::move(className), layout, traits, form), tabStripUpdateId_(tabStripUpdateId) {
+    wire(std::move(variant));
+}
+
+void BlockStripPage::wire(BlockTabVariant variant) {
     tabs_ = std::make_unique<BlockTabStrip>(*this, std::move(variant));
     tabs_->strip().Click.connect([this] { tabs_->TabStrip_Click(); });
     auto status = std::dynamic_pointer_cast<ctlStatus>(find("ctlStatus", std::nullopt));

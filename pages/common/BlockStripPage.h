@@ -34,8 +34,8 @@ class BlockStripPage : public NavigationPage {
 
   protected:
     // tabStripUpdateId: the dispatch id of the page's public TabStrip_Update.
-    BlockStripPage(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits,
-                   BlockTabVariant variant, int32_t tabStripUpdateId, NavForm form = NavForm::TopLevel);
+    BlockStripPage(std::string className, const PageLayout& layout, PageTraits traits, BlockTabVariant variant,
+                   int32_t tabStripUpdateId, NavForm form = NavForm::TopLevel);
 
     void InitControls() override;
     void InitLanguageDependedControls(int32_t languageId) override;
@@ -49,6 +49,8 @@ class BlockStripPage : public NavigationPage {
     void AddRead(const ctlStatus::GroupPtr& group, const std::string& path) const;
 
   private:
+    void wire(BlockTabVariant variant);
+
     std::unique_ptr<BlockTabStrip> tabs_;
     int32_t tabStripUpdateId_;
 };

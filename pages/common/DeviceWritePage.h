@@ -3,7 +3,6 @@
 // lives from InitControls to ExitControls, and the runs report to the page.
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "pages/common/DeviceWrite.h"
@@ -17,7 +16,7 @@ class DeviceWritePage : public NavigationPage, public PXKRT02::IPrivateProcess {
     void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
 
   protected:
-    DeviceWritePage(std::string className, std::span<const ui::LayoutRow> layout)
+    DeviceWritePage(std::string className, const PageLayout& layout)
         : NavigationPage(std::move(className), layout, PageTraits{}, NavForm::Nested) {}
 
     void InitControls() override {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/controls/ctlParameter.h"
 #include "platform/ui/Layout.h"
 
 namespace QDV730DTM::layout {
@@ -100,7 +101,7 @@ inline constexpr Box kStatusBar{0, 6960, 9225, 510};
 // System colour of window text.
 inline constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
 
-// --- Rows of the measured-value, diagnosis and tool pages
+// --- Rows of the kinds the pages store
 
 // The kind of value part a field stores, one of PXKCTL01::ControlType (kept as a Long, as these
 // tables have always stored it).
@@ -118,13 +119,11 @@ struct FixedProp {
 };
 
 // Label and unit of a field that recur: "labelwidth" and "unitwidth" (0 leaves the part out;
-// negative values are a share of the field that the control library works out) and
-// "labelstyle" 2, as that library defines it.
+// negative values are a share of the field that the control library works out).
 inline constexpr FixedProp<int> kNoLabel{"labelwidth", 0};
 inline constexpr FixedProp<int> kNoUnit{"unitwidth", 0};
 inline constexpr FixedProp<int> kLabelTwoFifths{"labelwidth", -40};
 inline constexpr FixedProp<int> kUnitQuarter{"unitwidth", -25};
-inline constexpr FixedProp<int> kLabelStyle2{"labelstyle", 2};
 inline constexpr FixedProp<const char*> kUnitText{"unittext", "Unit"};
 inline constexpr FixedProp<bool> kLocked{"locked", true};
 
@@ -140,10 +139,6 @@ inline ui::LayoutRow ownControl(const char* cls, const char* name, Box b, Props 
     return row(keep(std::string("QDV730DTM.") + cls), name, -1, "", b, "", true, std::move(props));
 }
 
-// A command button; its stored caption is its name.
-inline ui::LayoutRow commandButton(const char* name, const char* container, Box b) {
-    return named("ui.CommandButton", name, container, b);
-}
 
 // A label; its stored caption is its name unless one is given.
 inline ui::LayoutRow textLabel(const char* name, const char* container, Box b, const char* caption = nullptr) {
@@ -156,10 +151,6 @@ inline ui::LayoutRow separator(const char* name, const char* container, Box b, c
                {{"x1", b.left}, {"y1", b.top}, {"x2", b.left + b.width}, {"y2", b.top + b.height}});
 }
 
-// A picture box that stores no caption and no picture.
-inline ui::LayoutRow pictureBox(const char* name, const char* container, Box b) {
-    return row("ui.PictureBox", name, -1, container, b);
-}
 
 // A multi-line text box with a vertical scroll bar, empty at start.
 inline ui::LayoutRow logBox(const char* name, const char* container, Box b, bool locked) {
@@ -175,9 +166,120 @@ inline ui::LayoutRow pageTimer(const char* name, int interval) {
     return row("ui.Timer", name, -1, "", {}, "", true, {{"interval", interval}});
 }
 
-// The page's tab strip with the tabs it stores; it stores no caption.
-inline ui::LayoutRow storedTabStrip(Box b, const char* tabs) {
-    return row("ui.TabStrip", "TabStrip", -1, "", b, "", true, {{"tabs", tabs}});
+
+
+// Each helper takes the row's name, container and rectangle and stores what its kind always
+// stores; Extra gives what a row stores beyond that.
+
+using PXKCTL01::ctBitEnum;
+using PXKCTL01::ctBoolean;
+using PXKCTL01::ctChoice;
+using PXKCTL01::ctCommand;
+using PXKCTL01::ctEdit;
+
+struct Extra {
+    int16_t index = -1;             // a member of a control array
+    int16_t tab = 0;                // the tab index
+    const char* caption = nullptr;  // nullptr: the kind's own (its name, or none)
+    bool visible = true;
+    Props props = {};
+};
+
+// Any control; its stored caption is empty unless one is given.
+inline ui::LayoutRow control(const char* progId, const char* name, const char* container, Box b, Extra e = {}) {
+    ui::LayoutRow r = row(progId, name, e.index, container, b, e.caption ? e.caption : "", e.visible,
+                          std::move(e.props));
+    r.tabIndex = e.tab;
+    return r;
 }
+
+// A page or control of this library in another page, by its class name.
+inline ui::LayoutRow nestedPage(const char* className, Box b, Extra e = {}) {
+    return control(keep(std::string("QDV730DTM.") + className), className, "", b, std::move(e));
+}
+
+inline ui::LayoutRow headline(const char* name, Box b, Extra e = {}) {
+    return control("QDV730DTM.ctlHeadline", name, "", b, std::move(e));
+}
+
+// A command button; its stored caption is its name unless one is given.
+inline ui::LayoutRow button(const char* name, const char* container, Box b, Extra e = {}) {
+    if (!e.caption) e.caption = name;
+    return control("ui.CommandButton", name, container, b, std::move(e));
+}
+
+inline ui::LayoutRow picture(const char* name, const char* container, Box b, Extra e = {}) {
+    return control("ui.PictureBox", name, container, b, std::move(e));
+}
+
+// The page's strip "TabStrip" with its tab keys separated by "|" (nullptr: none stored).
+inline ui::LayoutRow tabStrip(Box b, const char* tabs, Extra e = {}) {
+    if (tabs) e.props.insert(e.props.begin(), {"tabs", tabs});
+    return control("ui.TabStrip", "TabStrip", "", b, std::move(e));
+}
+
+inline ui::LayoutRow label(const char* name, Box b, const char* caption) {
+    return control("ui.Label", name, "", b, {.caption = caption});
+}
+
+// The design properties of parameter fields. A negative width is a share of the field's width in
+// percent.
+inline ui::DesignProp controlType(PXKCTL01::ControlType kind) {
+    return {"controltype", static_cast<int16_t>(kind)};
+}
+inline ui::DesignProp labelWidth(int percent) {
+    return {"labelwidth", percent};
+}
+inline ui::DesignProp unitWidth(int percent) {
+    return {"unitwidth", percent};
+}
+inline ui::DesignProp labelText(const char* text) {
+    return {"labeltext", text};
+}
+// The label stands above the value instead of before it.
+inline constexpr FixedProp<int> kLabelAbove{"labelstyle", 2};
+
+// A field of the array "ctlParameter" with its tab index, control kind and font.
+inline ui::LayoutRow paramField(int16_t index, const char* container, const char* tag, Box b, int16_t tab,
+                                PXKCTL01::ControlType kind, std::initializer_list<ui::DesignProp> more = {}) {
+    return param("ctlParameter", index, container, tag, b, tab, kind, more);
+}
+
+// A one-line edit field of a block panel, no tab stop of its own.
+struct Line {
+    int32_t left, top, width;
+};
+inline constexpr int32_t kLineHeight = 315;
+inline ui::LayoutRow panelField(int16_t index, const char* container, const char* tag, Line at,
+                                std::initializer_list<ui::DesignProp> more) {
+    return paramField(index, container, tag, {at.left, at.top, at.width, kLineHeight}, 0, ctEdit, more);
+}
+
+// The strip over the panels of a function block page, one tab a panel.
+inline ui::LayoutRow panelTabs(const char* tabs) {
+    return tabStrip({0, 960, 9015, 4095}, tabs);
+}
+
+// One quantity of a measuring limit page: a frame with its unit (line 0), low and high limit
+// (lines 1 and 2).
+inline ui::LayoutRow limitFrame(const char* name, int32_t left, int32_t top) {
+    return frame(name, "", {left, top, 4455, 1935});
+}
+inline ui::LayoutRow limitField(int16_t index, const char* frame, const char* tag, int32_t line, int16_t tab) {
+    ui::LayoutRow r = paramField(index, frame, tag, {120, 360 + 480 * line, 4215, kLineHeight}, tab, ctEdit,
+                                 {labelWidth(-35), unitWidth(-25)});
+    if (line > 0) r.props.push_back(kUnitText);
+    return r;
+}
+
+// A field that lists the bits of a diagnosis value, its label above it.
+inline ui::LayoutRow bitListField(int16_t index, const char* container, Box b, const char* tag) {
+    return field(index, container, b, tag,
+                 {controlType(ctBitEnum), kLabelAbove, labelWidth(-38), kNoUnit, kUnitText});
+}
+
+// The help pane and the page-level site of a page on a tab of a top page.
+inline constexpr Box kTabPageHelpPane{120, 4440, 855, 405};
+inline constexpr Box kTabPageParamSite{1080, 4440, 480, 375};
 
 }  // namespace QDV730DTM::layout

@@ -317,7 +317,11 @@ bool PageBase::Allowed(int32_t minLevel) const {
 }
 
 void PageBase::GateButtons(std::initializer_list<const char*> names, int32_t minLevel) {
-    const bool allowed = Allowed(minLevel);
+    GateButtons(names, minLevel, !IsLocked());
+}
+
+void PageBase::GateButtons(std::initializer_list<const char*> names, int32_t minLevel, bool unlocked) {
+    const bool allowed = unlocked && UserLevel() >= minLevel;
     for (const char* name : names)
         if (auto c = find(name)) c->setEnabled(allowed);
 }

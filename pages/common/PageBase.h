@@ -11,15 +11,11 @@
 //
 // Writing a page:
 //
-//   const ui::LayoutRow kLayout[] = {            // the stored layout, in stored order
-//       {"PXKCTL01.ctlParamSite", "ctlParamSite1"},
-//       {"PXKCTL01.ctlParameter", "ctlParameter", 0, "", 120, 120, 4000, 300, 1, "", true,
-//        {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", 1}}},
-//       ...
-//   };
 //   class ctlIdent : public NavigationPage {     // or PageBase for a page without navigation
 //     public:
-//       ctlIdent() : NavigationPage("ctlIdent", kLayout, {.host = false}, NavForm::Nested) {}
+//       ctlIdent() : NavigationPage("ctlIdent", Layout(), PageTraits{}, NavForm::Nested) {}
+//       static const PageLayout& Layout();       // design size and stored layout (PageLayout.h),
+//                                                // in the page's own source
 //     protected:                                 // override only what differs, call the base
 //       void InitControls() override { NavigationPage::InitControls(); ...; }
 //   };
@@ -67,6 +63,19 @@ struct PageTraits {
     bool ownTransferGroup = false;  // a transfer group of its own from InitControls to ExitControls
 };
 
+// The traits many pages share.
+// A host that starts its nested pages after its own controls.
+inline constexpr PageTraits kHostPage{.host = true};
+// A host whose nested pages start first, so that its first tab click can re-target one.
+inline constexpr PageTraits kHostNestedFirst{.host = true, .nestedFirst = true};
+// The same on a nested host of block pages, whose window stays as it is on release.
+inline constexpr PageTraits kBlockHostPage{.host = true, .nestedFirst = true, .hideOnRelease = false};
+// A page of one block that its host re-targets by BlockIndex (saved, the link's index); its
+// window stays as it is on release.
+inline constexpr PageTraits kBlockPage{.hideOnRelease = false, .blockIndexLink = true};
+// A page without a help pane.
+inline constexpr PageTraits kNoHelpPage{.helpPane = false};
+
 class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public PXKRT02::IPrivateGUI {
   public:
     // IDtmActiveXControl
@@ -101,7 +110,7 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     // --- Helpers for pages ------------------------------------------------------------------
     std::string LangText(const std::string& key, const LangArg& p1 = {}, const LangArg& p2 = {},
                          const LangArg& p3 = {}) const;
-    // GetLangText of key shown with style (0 plain, 48 refused input, 292 Yes/No, No default).
+    // GetLangText of key shown with a PXKRT02::msgbox style.
     int32_t Message(const std::string& key, int32_t style, const LangArg& p1 = {}) const;
     int32_t UserLevel() const;
     bool IsLocked() const;
@@ -110,10 +119,13 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     bool Allowed(int32_t minLevel) const;
     // Enables the named buttons by Allowed(minLevel); pages call it at start and on lock change.
     void GateButtons(std::initializer_list<const char*> names, int32_t minLevel);
+    // The same by the lock state a lock change reports rather than the one the GUI manager holds.
+    void GateButtons(std::initializer_list<const char*> names, int32_t minLevel, bool unlocked);
     // The title bar of that name shows the device name and the device tag.
     void ShowTitleBar(const std::string& headlineName) const;
 
   protected:
+    // Built from bare rows (test pages, pages whose layout is not yet a PageLayout).
     PageBase(std::string className, std::span<const ui::LayoutRow> layout, PageTraits traits);
     // Built from the page's layout and sized to its design size.
     PageBase(std::string className, const PageLayout& layout, PageTraits traits);

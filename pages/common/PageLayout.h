@@ -2,11 +2,11 @@
 // What a page is built from: its design size and its stored layout (the rows in stored order).
 // A page keeps its layout beside its class, in its own source file:
 //
-//   const PageLayout& ctlIdentLayout() {
-//       static const PageLayout layout{{9390, 6180}, {frame(...), field(...), ...}};
+//   const PageLayout& ctlIdent::Layout() {
+//       static const PageLayout layout{{9390, 6180}, {frame(...), paramField(...), ...}};
 //       return layout;
 //   }
-//   ctlIdent::ctlIdent() : NavigationPage("ctlIdent", ctlIdentLayout(), PageTraits{}, NavForm::Nested) {}
+//   ctlIdent::ctlIdent() : NavigationPage("ctlIdent", Layout(), PageTraits{}, NavForm::Nested) {}
 
 #include <cstdint>
 #include <vector>

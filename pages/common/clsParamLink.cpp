@@ -191,19 +191,21 @@ void clsParamLink::UpdateStatusIcon() {
     const int32_t flags = element_->StatusFlags();
     std::string key, tip;
     bool rangeRow = false;
-    if (flags & 0xF0000) {
+    if (flags & sf::CommErrorMask) {
         key = "CommErr", tip = text("paramicon_CommErr");
-    } else if (flags & 0xF00000) {
+    } else if (flags & sf::DeviceErrorMask) {
         key = "AnyErr", tip = element_->CmdErr().empty() ? text("paramicon_AnyErr") : element_->CmdErr();
-    } else if (flags & 0x4000) {
+    } else if (flags & ie::OutOfRange) {
+        // Tested as a bit: a text too long or a refused character (whose codes hold it) shows
+        // the range icon too.
         key = "RangeErr", tip = text("paramicon_RangeErr"), rangeRow = true;
-    } else if (flags & 0xF000) {
+    } else if (flags & sf::InputErrorMask) {
         key = "InputErr", tip = text("paramicon_InputErr");
-    } else if (flags & 0x8) {
+    } else if (flags & sf::Needed) {
         key = "Needed", tip = text("paramicon_Needed");
-    } else if (flags & 0x4) {
+    } else if (flags & sf::Changed) {
         key = "Changed", tip = text("paramicon_Changed");
-    } else if (flags & 0x2) {
+    } else if (flags & sf::Dynamic) {
         auto first = images_ ? images_->find("Dynamic1") : nullptr;
         key = first && field_->StatusIcon() == first ? "Dynamic2" : "Dynamic1";
         tip = text("paramicon_Dynamic");
@@ -247,7 +249,7 @@ void clsParamLink::UpdateLockedState() {
 }
 
 int32_t clsParamLink::CheckControlValue(const com::Variant& value) const {
-    int32_t flags = element_->StatusFlags() & ~0xF004;
+    int32_t flags = element_->StatusFlags() & ~(sf::InputErrorMask | sf::Changed);
     if (element_->ValueType() != 0) {
         flags |= element_->CalcParamErrorFlags(context_, value);
         if (field_->ControlType() != PXKCTL01::ctCommand) flags |= element_->CalcParamStatusFlags(context_, value);
@@ -280,18 +282,19 @@ void clsParamLink::UpdateInputFlags(int32_t mask) {
 void clsParamLink::onEvent(const std::string& name, std::vector<com::Variant>& p) {
     if (!element_) return;
     if (name == "Change") {
-        UpdateInputFlags(0xFF0008);
+        UpdateInputFlags(sf::TransferErrorMask | sf::Needed);
     } else if (name == "Click") {
-        UpdateInputFlags(0xFF0008);
+        UpdateInputFlags(sf::TransferErrorMask | sf::Needed);
         if (field_->ControlType() == PXKCTL01::ctCommand) {
             std::string question = text("exec_this_cmd_now");
             replaceAll(question, "%1", field_->LabelText());
-            if (context_->MsgBox(question, 292) != PXKRT02::msgbox::Yes) return;
+            using namespace PXKRT02::msgbox;
+            if (context_->MsgBox(question, YesNo | Question | DefaultButton2) != Yes) return;
         }
         HandleParameterChange();
     } else if (name == "StartEdit") {
         editing_ = !field_->Locked();
-        UpdateInputFlags(8);
+        UpdateInputFlags(sf::Needed);
     } else if (name == "EndEdit") {
         editing_ = false;
         if (!p.empty() && p[0].toBool()) HandleParameterChange();
@@ -338,7 +341,7 @@ void clsParamLink::HandleParameterChange() {
 
 void clsParamLink::startCommand() {
     if (!commandId_.empty()) {
-        context_->MsgBox(text("command_already_active"), 0);
+        context_->MsgBox(text("command_already_active"), PXKRT02::msgbox::OKOnly);
         return;
     }
     commandId_ = NewGuidString(false);
@@ -349,7 +352,7 @@ void clsParamLink::startCommand() {
     if (!started) {
         commandId_.clear();
         UpdateLockedState();
-        context_->MsgBox(text("cmderr_not_connected"), 0);
+        context_->MsgBox(text("cmderr_not_connected"), PXKRT02::msgbox::OKOnly);
     }
 }
 

@@ -5,11 +5,11 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ICommunicationManager.h"
-#include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
@@ -105,7 +105,7 @@ void ctlCycle::stopRequests(bool clearFlags) {
 
 void ctlCycle::untickWithMessage(const char* key) {
     chk_->setValue(0);  // the stop branch runs before the message
-    if (context_) context_->MsgBox(GetLangText(context_, key), 0, "");
+    if (context_) context_->MsgBox(GetLangText(context_, key), PXKRT02::msgbox::OKOnly, "");
 }
 
 void ctlCycle::tmrCycle_Timer() {

@@ -1,6 +1,7 @@
 #include "pages/common/ctlNoMoreWindows.h"
 
 #include "dtm/ClassTable.h"
+#include "pages/common/LayoutRows.h"
 #include "platform/com/Error.h"
 #include "platform/controls/ctlParamSite.h"
 #include "platform/runtime/IDTMContext.h"
@@ -12,19 +13,24 @@ namespace QDV730DTM {
 
 namespace {
 
-const ui::LayoutRow kLayout[] = {
-    {"ui.PictureBox", "Picture1", -1, "", 240, 120, 855, 735},
-    {"ui.TextBox", "txtwarning", -1, "", 1200, 120, 3855, 735, 0, "", true, {{"text", "Text1"}}},
-    {"PXKCTL01.ctlParamSite", "ctlParamSite1"},
-};
-
 constexpr PageTraits kTraits{.host = true, .onlineLink = false, .helpPane = false};
 
 }  // namespace
 
-ctlNoMoreWindows::ctlNoMoreWindows() : PageBase("ctlNoMoreWindows", kLayout, kTraits) {
-    move(0, 0, 5190, 990);
+const PageLayout& ctlNoMoreWindows::Layout() {
+    using namespace layout;
+    static const PageLayout layout{{5190, 990},
+                                   {
+                                       picture("Picture1", "", {240, 120, 855, 735}),
+                                       control("ui.TextBox", "txtwarning", "", {1200, 120, 3855, 735},
+                                               {.props = {{"text", "Text1"}}}),
+                                       // Unlike the other pages' sites, this one is stored visible.
+                                       control("PXKCTL01.ctlParamSite", "ctlParamSite1", "", {}),
+                                   }};
+    return layout;
 }
+
+ctlNoMoreWindows::ctlNoMoreWindows() : PageBase("ctlNoMoreWindows", Layout(), kTraits) {}
 
 void ctlNoMoreWindows::InitLanguageDependedControls(int32_t languageId) {
     Trace("InitLanguageDependedControls", "");

@@ -9,6 +9,7 @@ namespace QDV730DTM {
 class ctlNoMoreWindows : public PageBase {
   public:
     ctlNoMoreWindows();
+    static const PageLayout& Layout();
 
   protected:
     void InitLanguageDependedControls(int32_t languageId) override;

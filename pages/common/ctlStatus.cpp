@@ -5,7 +5,7 @@
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
 #include "core/Trace.h"
-#include "pages/common/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
@@ -36,8 +36,27 @@ bool isZeroDiagnosis(const com::Variant& value) {
 
 }  // namespace
 
-ctlStatus::ctlStatus() : PageBase("ctlStatus", ctlStatusLayout(), kTraits) {
-    move(0, 0, kCtlStatusDesignSize.width, kCtlStatusDesignSize.height);
+const PageLayout& ctlStatus::Layout() {
+    using namespace layout;
+    // The image keys are how the bar finds its pictures; the pictures themselves are not stored.
+    static const PageLayout layout{
+        {9225, 510},
+        {
+            control("ui.ImageList", "imgList", "", {},
+                    {.props = {{"images", "k_saved|k_empty|k_online|k_mixed|k_ok|k_changed|k_commErr|k_diagErr"},
+                               {"imagewidth", 16},
+                               {"imageheight", 16}}}),
+            control("QDV730DTM.ctlCycle", "ctlCycle", "", {6240, 120, 2175, 240},
+                    {.tab = 1, .props = {{"Interval", 4000}}}),
+            control("ui.StatusBar", "stbar", "", {0, 180, 9225, 330},
+                    {.props = {{"panels", "pnlOnOffline=Offline|ctlCycle=|pnlDiagnosis=Diagnosis|"
+                                          "pnlParamChange=Parameter change"}}}),
+            paramSite(),
+        }};
+    return layout;
+}
+
+ctlStatus::ctlStatus() : PageBase("ctlStatus", Layout(), kTraits) {
     cycle_ = get<ctlCycle>("ctlCycle");
     bar_ = get<ui::StatusBar>("stbar");
     cycle_->OnAddRequests.connect([this](const GroupPtr& g) { ctlCycle_OnAddRequests(g); });

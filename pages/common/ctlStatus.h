@@ -25,6 +25,7 @@ namespace QDV730DTM {
 class ctlStatus : public PageBase {
   public:
     ctlStatus();
+    static const PageLayout& Layout();
 
     static constexpr int32_t kDispCyclicRefresh = 0x68030000;
     static constexpr int32_t kDispAddRequests = 0x60030020;

@@ -1,7 +1,10 @@
 #include "pages/config/ProfileBlockPage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include "pages/common/LayoutRows.h"
 #include "pages/common/Navigation.h"
 #include "pages/common/ctlScrollPane.h"
 #include "platform/com/Dispatch.h"
@@ -11,6 +14,11 @@
 namespace QDV730DTM {
 
 namespace {
+
+constexpr int32_t kRowLeft = 240;
+constexpr int32_t kRowWidth = 7335;
+constexpr int32_t kRowHeight = 315;
+constexpr int32_t kTallRowHeight = 495;  // bit lists
 
 int32_t twips(double v) {
     return static_cast<int32_t>(std::lround(v));
@@ -22,14 +30,53 @@ PageTraits blockTraits(bool hideOnRelease) {
 
 }  // namespace
 
-ProfileBlockPage::ProfileBlockPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign design,
-                                   std::string narrowTag, bool hideOnRelease)
+std::vector<ui::LayoutRow> BlockColumn(const std::string& prefix,
+                                       std::initializer_list<std::span<const ColumnLine>> parts,
+                                       std::initializer_list<int16_t> unitRows, const ui::LayoutRow& help) {
+    using namespace layout;
+    std::vector<ui::LayoutRow> rows;
+    int32_t next = 0;
+    int16_t tab = 0;
+    for (std::span<const ColumnLine> part : parts) {
+        for (const ColumnLine& e : part) {
+            switch (e.kind) {
+                case ColumnLine::Heading:
+                    rows.push_back(label(e.text, {kRowLeft, e.top, kRowWidth, e.height}, e.caption));
+                    next = e.firstRow;
+                    break;
+                case ColumnLine::Gap:
+                    next += e.gap;
+                    break;
+                case ColumnLine::Row: {
+                    const char* tag = keep(prefix + e.text);
+                    const int32_t height = e.controlType == ctBitEnum ? kTallRowHeight : kRowHeight;
+                    ui::LayoutRow row =
+                        std::string_view(e.text) == "BlockIndex"
+                            ? paramField(e.index, "", tag, {kRowLeft, next, 2295, height}, tab, ctEdit,
+                                         {labelWidth(-70), kNoUnit, labelText("Block Index")})
+                            : paramField(e.index, "", tag, {kRowLeft, next, kRowWidth, height}, tab, e.controlType,
+                                         {labelWidth(-40), unitWidth(-15)});
+                    if (std::find(unitRows.begin(), unitRows.end(), e.index) != unitRows.end())
+                        row.props.push_back(kUnitText);
+                    rows.push_back(std::move(row));
+                    next += height == kTallRowHeight ? 600 : 360;
+                    ++tab;
+                    break;
+                }
+            }
+        }
+    }
+    rows.push_back(help);
+    rows.push_back(paramSite());
+    return rows;
+}
+
+ProfileBlockPage::ProfileBlockPage(std::string className, const PageLayout& layout, std::string narrowTag,
+                                   bool hideOnRelease)
     : NavigationPage(std::move(className), layout, blockTraits(hideOnRelease), NavForm::Nested),
       narrowTag_(std::move(narrowTag)),
-      lastWidth_(design.width),
-      lastHeight_(design.height) {
-    move(0, 0, design.width, design.height);
-}
+      lastWidth_(layout.size.width),
+      lastHeight_(layout.size.height) {}
 
 void ProfileBlockPage::onResize() {
     const int32_t dW = twips(width()) - lastWidth_;

@@ -3,15 +3,17 @@
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
 #include "datamodel/DeviceServicesReset.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/config/ChannelProtection.h"
-#include "pages/config/Layouts.h"
 #include "platform/fdt/IFdtActiveX.h"
 #include "platform/fdt/IFrameContainer.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
+#include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
@@ -26,11 +28,7 @@ constexpr const char* kFactoryReset = "PHYS/FACTORY_RESET";
 // The reset command that brings the device back to the bus address below.
 constexpr int16_t kAddressResetCommand = 2712;
 constexpr int16_t kDefaultAddress = 126;
-// The buttons that change the address need the level the address elements require.
-constexpr int32_t kCommandUserLevel = 2;
 constexpr int kInputChannels = 16;
-
-constexpr PageTraits kTraits{.host = true};
 
 // The rule of a validation: the saved value when there is one, else the current one.
 com::Variant validatedValue(const PXKRT02::IPrivateDataElementPtr& element) {
@@ -40,8 +38,34 @@ com::Variant validatedValue(const PXKRT02::IPrivateDataElementPtr& element) {
 
 }  // namespace
 
-ctlAddress::ctlAddress() : NavigationPage("ctlAddress", ctlAddressLayout(), kTraits, NavForm::TopLevel) {
-    move(0, 0, kCtlAddressDesignSize.width, kCtlAddressDesignSize.height);
+const PageLayout& ctlAddress::Layout() {
+    using namespace layout;
+    static const PageLayout layout{
+        {8295, 3870},
+        {
+            nestedPage("ctlStatus", {0, 3540, 8295, 330},
+                       {.tab = 11, .props = {{"CyclicRefresh", false}, {"align", 2}}}),
+            headline("ctlHeadline1", {0, 0, 8295, 975}, {.tab = 10, .props = {{"Title", ""}}}),
+            frame("frmAddress", "", {120, 1080, 8055, 1335}),
+            param("ctlParameter1", -1, "frmAddress", "~/Address", {240, 360, 3375, 315}, 8, ctEdit,
+                  {labelWidth(-80), kNoUnit}),
+            param("ctlParameter2", -1, "frmAddress", "~/NewAddress", {240, 720, 3375, 315}, 9, ctEdit,
+                  {labelWidth(-80), kNoUnit}),
+            control("ui.OptionButton", "optAddrChange", "frmAddress", {5280, 360, 2415, 375},
+                    {.index = 0, .caption = "optAddrChange"}),
+            control("ui.OptionButton", "optAddrChange", "frmAddress", {5280, 720, 2415, 375},
+                    {.index = 1, .caption = "optAddrChange"}),
+            button("cmdChange", "", {1680, 2520, 2055, 330}),
+            button("cmdAddrReset", "", {3960, 2520, 2055, 330}, {.caption = "Rücksetzen auf 126"}),
+            button("cmdCancel", "", {6120, 2520, 2055, 330}),
+            button("HelpButton", "", {6120, 3000, 2055, 375}),
+            helpPane({240, 2520, 615, 735}),
+            paramSite(),
+        }};
+    return layout;
+}
+
+ctlAddress::ctlAddress() : NavigationPage("ctlAddress", Layout(), kHostPage, NavForm::TopLevel) {
     get<ui::CommandButton>("cmdChange")->Click.connect([this] { cmdChange_Click(); });
     get<ui::CommandButton>("cmdAddrReset")->Click.connect([this] { cmdAddrReset_Click(); });
     get<ui::CommandButton>("cmdCancel")->Click.connect([this] { cmdCancel_Click(); });
@@ -83,7 +107,8 @@ void ctlAddress::LockStateChangedCtl(bool enabled) {
 
 void ctlAddress::GateCommands() {
     // Cancel only puts back what the page kept, so it stays available.
-    GateButtons({"cmdChange", "cmdAddrReset"}, kCommandUserLevel);
+    // The buttons that change the address need the level the address elements require.
+    GateButtons({"cmdChange", "cmdAddrReset"}, PXKRT02::userlevel::Maintenance);
 }
 
 void ctlAddress::KeepAddresses() {
@@ -111,7 +136,7 @@ void ctlAddress::UpdateAddressProtection() {
 }
 
 void ctlAddress::cmdChange_Click() {
-    if (!Allowed(kCommandUserLevel)) return;
+    if (!Allowed(PXKRT02::userlevel::Maintenance)) return;
     auto parameters = GetDTMContext()->Parameters();
     auto address = parameters->Item(kAddress);
     address->TransientValue(parameters->Item(kNewAddress)->TransientValue());
@@ -120,7 +145,7 @@ void ctlAddress::cmdChange_Click() {
 }
 
 void ctlAddress::cmdAddrReset_Click() {
-    if (!Allowed(kCommandUserLevel) || !group_) return;
+    if (!Allowed(PXKRT02::userlevel::Maintenance) || !group_) return;
     auto context = GetDTMContext();
     context->Parameters()->Item(kFactoryReset)->TransientValue(com::Variant(kAddressResetCommand));
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
@@ -170,7 +195,7 @@ void ctlAddress::cmdCancel_Click() {
         frame = com::query<FDT::IFdtActiveX>(context->FrameContainer());
     } catch (const com::Error&) {
     }
-    if (frame && !frame->RequestCloseGUI(m_InvokeId)) Message("key_IFdtActiveX_not_supported", 0);
+    if (frame && !frame->RequestCloseGUI(m_InvokeId)) Message("key_IFdtActiveX_not_supported", PXKRT02::msgbox::OKOnly);
 }
 
 }  // namespace QDV730DTM

@@ -15,6 +15,7 @@ namespace QDV730DTM {
 class ctlAddress : public NavigationPage, public PXKRT02::IPrivateProcess {
   public:
     ctlAddress();
+    static const PageLayout& Layout();
 
     bool Init(const std::string& invokeId, const std::string& functionCall, const com::ObjectPtr& dtm) override;
 

@@ -13,6 +13,7 @@ namespace QDV730DTM {
 class ctlChannelAssign : public NavigationPage {
   public:
     ctlChannelAssign();
+    static const PageLayout& Layout();
 
     bool Init(const std::string& invokeId, const std::string& functionCall, const com::ObjectPtr& dtm) override;
 

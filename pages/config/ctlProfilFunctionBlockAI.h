@@ -8,6 +8,7 @@ namespace QDV730DTM {
 class ctlProfilFunctionBlockAI : public ProfileBlockPage {
   public:
     ctlProfilFunctionBlockAI();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

@@ -8,6 +8,7 @@ namespace QDV730DTM {
 class ctlProfilFunctionBlockTOT : public ProfileBlockPage {
   public:
     ctlProfilFunctionBlockTOT();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

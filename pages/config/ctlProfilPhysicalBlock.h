@@ -8,6 +8,7 @@ namespace QDV730DTM {
 class ctlProfilPhysicalBlock : public ProfileBlockPage {
   public:
     ctlProfilPhysicalBlock();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

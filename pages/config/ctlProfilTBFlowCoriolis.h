@@ -8,6 +8,7 @@ namespace QDV730DTM {
 class ctlProfilTBFlowCoriolis : public ProfileBlockPage {
   public:
     ctlProfilTBFlowCoriolis();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

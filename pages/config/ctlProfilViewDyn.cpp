@@ -4,7 +4,7 @@
 #include "dtm/DTMMain.h"
 #include "pages/common/Navigation.h"
 #include "pages/common/ctlScrollPane.h"
-#include "pages/config/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/fdt/IDtmActiveXControl.h"
@@ -55,14 +55,30 @@ BlockTabVariant tabVariant() {
     return v;
 }
 
-constexpr PageTraits kTraits{.host = true};
-
 }  // namespace
 
+const PageLayout& ctlProfilViewDyn::Layout() {
+    using namespace layout;
+    // The block pages are created in the scroll pane at run time and the tabs built from the
+    // dictionary, so neither is stored.
+    static const PageLayout layout{
+        {8535, 8445},
+        {
+            nestedPage("ctlScrollPane", {240, 1560, 8055, 5895}, {.tab = 5}),
+            control("QDV730DTM.ctlStatus", "ctlStatus1", "", {0, 8070, 8535, 375},
+                    {.tab = 4, .props = {{"CyclicRefresh", false}, {"align", 2}}}),
+            headline("ctlHeadline", {0, 0, 8535, 975}, {.tab = 3}),
+            button("HelpButton", "", {6600, 7680, 1815, 375}, {.tab = 2}),
+            helpPane({720, 7080, 855, 1095}),
+            tabStrip({120, 1080, 8295, 6495}, nullptr, {.tab = 1}),
+            paramSite(),
+        }};
+    return layout;
+}
+
 ctlProfilViewDyn::ctlProfilViewDyn()
-    : NavigationPage("ctlProfilViewDyn", ctlProfilViewDynLayout(), kTraits, NavForm::TopLevel),
+    : NavigationPage("ctlProfilViewDyn", Layout(), kHostPage, NavForm::TopLevel),
       tabs_(std::make_unique<BlockTabStrip>(*this, tabVariant())) {
-    move(0, 0, kCtlProfilViewDynDesignSize.width, kCtlProfilViewDynDesignSize.height);
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { TabStrip_Click(); });
 }
 

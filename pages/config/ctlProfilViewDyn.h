@@ -20,6 +20,7 @@ class ctlScrollPane;
 class ctlProfilViewDyn : public NavigationPage {
   public:
     ctlProfilViewDyn();
+    static const PageLayout& Layout();
 
     void InitControl(const com::Variant& data) override;
     // The view's own fields and those of every block page it can show, so that the view's

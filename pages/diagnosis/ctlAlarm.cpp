@@ -42,22 +42,20 @@ const PageLayout& ctlAlarmLayout() {
     static const PageLayout layout{
         {9360, 8700},
         {
-            commandButton("HelpButton", "", {7440, 7890, 1815, 375}),
+            button("HelpButton", "", {7440, 7890, 1815, 375}),
             ownControl("ctlStatus", "ctlStatus", {0, 8325, 9360, 375}, {{"cyclicrefresh", true}}),
             helpPane({120, 7890, 375, 375}),
             // No block index stored: the block page starts on block 1.
             ownControl("ctlAlarmAI", "ctlAlarmAI", {240, 1440, 8895, 6240}),
             ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 9360, 975}, {{"title", ""}}),
             // Replaced by the run-time tab list when the page starts.
-            storedTabStrip({120, 1080, 9135, 6720}, "ctlAlarmAI1"),
+            tabStrip({120, 1080, 9135, 6720}, "ctlAlarmAI1"),
             paramSite(),
         }};
     return layout;
 }
 
-ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout().rows, kTraits, variant(this), kDispTabStripUpdate) {
-    // The block strip base builds the rows only.
-    move(0, 0, ctlAlarmLayout().size.width, ctlAlarmLayout().size.height);
+ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {
 }
 
 void ctlAlarm::AddCycleRequests(const ctlStatus::GroupPtr& group) {

@@ -20,7 +20,7 @@ const PageLayout& ctlAlarmAILayout() {
     using namespace layout;
     using PXKCTL01::ctBitEnum;
     using PXKCTL01::ctEdit;
-    const Props summary{fieldKind(ctBitEnum), kLabelStyle2, kNoUnit};
+    const Props summary{fieldKind(ctBitEnum), kLabelAbove, kNoUnit};
     // Each limit group: unacknowledged, alarm state, subcode, the limit (shown, not edited here)
     // and the value that raised the alarm.
     const Props acknowledged{fieldKind(ctEdit), {"labelwidth", -50}, kNoUnit};
@@ -64,7 +64,7 @@ const PageLayout& ctlAlarmAILayout() {
                   {fieldKind(ctEdit), kLabelTwoFifths, kUnitQuarter, kUnitText, kLocked}),
             field(4, "frmLowerWarn", {120, 2100, 3915, 315}, "FUNC/%d/%ch/LO_ALM/Value",
                   {fieldKind(ctEdit), kLabelTwoFifths, kUnitQuarter, kUnitText}),
-            storedTabStrip({0, 0, 8895, 6240}, "frmAlarmSummary|frmAlarmLimits"),
+            tabStrip({0, 0, 8895, 6240}, "frmAlarmSummary|frmAlarmLimits"),
             paramSite(),
         }};
     return layout;

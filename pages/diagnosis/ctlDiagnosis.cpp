@@ -116,7 +116,7 @@ const PageLayout& ctlDiagnosisLayout() {
     constexpr Box kTabArea{240, 1440, 8895, 6240};
     const Props edit{fieldKind(ctEdit)};
     const Props lockedEdit{fieldKind(ctEdit), kLocked};
-    const Props bitList{fieldKind(ctBitEnum), kLabelStyle2};
+    const Props bitList{fieldKind(ctBitEnum), kLabelAbove};
     // The block table: no labels; the tag and simulation columns locked.
     const Props cell{fieldKind(ctEdit), kNoLabel};
     const Props lockedCell{fieldKind(ctEdit), kNoLabel, kLocked};
@@ -134,11 +134,11 @@ const PageLayout& ctlDiagnosisLayout() {
             field(7, "frmDiagOverview", {120, 3720, 8655, 315}, "PHYS/HARDWARE_REVISION", edit),
             field(11, "frmDiagOverview", {120, 4080, 8655, 315}, "PHYS/DEVICE_INSTAL_DATE", lockedEdit),
             field(12, "frmDiagOverview", {120, 4440, 8655, 315}, "PHYS/MANU/ACCESS_RIGHTS",
-                  {fieldKind(ctEdit), kLabelStyle2}),
+                  {fieldKind(ctEdit), kLabelAbove}),
             field(14, "frmDiagOverview", {120, 4800, 8655, 315}, "TRANS/1/FlowCori/MANU/_system_state", edit),
             field(0, "frmDiagOverview", {120, 5160, 8655, 315}, "TRANS/1/FlowCori/MANU/_transducer_type", edit),
             frame("frmDiagDetails", "", kTabArea),
-            commandButton("cmdQuitErr", "frmDiagDetails", {6960, 5640, 1815, 375}),
+            button("cmdQuitErr", "frmDiagDetails", {6960, 5640, 1815, 375}),
             field(15, "frmDiagDetails", {120, 240, 8655, 1275},
                   "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv", bitList),
             field(16, "frmDiagDetails", {120, 1560, 8655, 1275},
@@ -200,21 +200,19 @@ const PageLayout& ctlDiagnosisLayout() {
             field(51, "frmDiagBlockInfo", {6480, 5040, 1215, 315}, "FUNC/8/TOT/MODE_BLK/Actual", cell),
             // Nothing stored: the view starts on the physical block.
             ownControl("ctlDiagBlock", "ctlDiagBlock", kTabArea),
-            commandButton("HelpButton", "", {7440, 7890, 1815, 375}),
+            button("HelpButton", "", {7440, 7890, 1815, 375}),
             helpPane({120, 7890, 375, 375}),
             ownControl("ctlStatus", "ctlStatus", {0, 8325, 9360, 375}, {{"cyclicrefresh", true}}),
             ownControl("ctlHeadline", "ctlHeadline", {0, 0, 9360, 975}, {{"title", ""}}),
             // Replaced by the run-time tab list when the page starts.
-            storedTabStrip({120, 1080, 9135, 6720}, "frmDiagOverview|frmDiagDetails|frmDiagBlockInfo|frmDiagBlock"),
+            tabStrip({120, 1080, 9135, 6720}, "frmDiagOverview|frmDiagDetails|frmDiagBlockInfo|frmDiagBlock"),
             paramSite(),
         }};
     return layout;
 }
 
 ctlDiagnosis::ctlDiagnosis()
-    : BlockStripPage("ctlDiagnosis", ctlDiagnosisLayout().rows, kTraits, variant(this), kDispTabStripUpdate) {
-    // The block strip base builds the rows only.
-    move(0, 0, ctlDiagnosisLayout().size.width, ctlDiagnosisLayout().size.height);
+    : BlockStripPage("ctlDiagnosis", ctlDiagnosisLayout(), kTraits, variant(this), kDispTabStripUpdate) {
     get<ui::CommandButton>("cmdQuitErr")->Click.connect([this] { cmdQuitErr_Click(); });
 }
 

@@ -59,7 +59,7 @@ const PageLayout& ctlMeasOutputsLayout() {
             named("QDV730DTM.ctlMeasOutAI", "ctlMeasOutAI", "", kTabPage),
             named("QDV730DTM.ctlMeasOutTOT", "ctlMeasOutTOT", "", kTabPage),
             named("QDV730DTM.ctlStatus", "ctlStatus", "", kStatusBar, {{"cyclicrefresh", true}}),
-            commandButton("HelpButton", "", kHelpButton),
+            button("HelpButton", "", kHelpButton),
             named("QDV730DTM.ctlHeadline", "ctlHeadline", "", kHeadline, {{"title", ""}}),
             helpPane(kTopHelpPane),
             named("ui.TabStrip", "TabStrip", "", kTabStrip,
@@ -70,9 +70,7 @@ const PageLayout& ctlMeasOutputsLayout() {
 }
 
 ctlMeasOutputs::ctlMeasOutputs()
-    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout().rows, kTraits, variant(), 0x6003001C) {
-    // The block strip base builds the rows only.
-    move(0, 0, ctlMeasOutputsLayout().size.width, ctlMeasOutputsLayout().size.height);
+    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, variant(), 0x6003001C) {
 }
 
 void ctlMeasOutputs::AddCycleRequests(const ctlStatus::GroupPtr& group) {

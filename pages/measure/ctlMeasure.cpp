@@ -25,7 +25,7 @@ const PageLayout& ctlMeasureLayout() {
             named("QDV730DTM.ctlMeasOView", "ctlMeasOView", "", kTabPage),
             named("QDV730DTM.ctlMeasConc", "ctlMeasConc", "", kTabPage),
             named("QDV730DTM.ctlMeasFlow", "ctlMeasFlow", "", kTabPage),
-            commandButton("HelpButton", "", kHelpButton),
+            button("HelpButton", "", kHelpButton),
             named("QDV730DTM.ctlStatus", "ctlStatus", "", kStatusBar, {{"cyclicrefresh", true}}),
             named("QDV730DTM.ctlHeadline", "ctlHeadline", "", kHeadline, {{"title", ""}}),
             helpPane(kTopHelpPane),

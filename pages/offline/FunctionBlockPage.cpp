@@ -8,13 +8,10 @@ namespace QDV730DTM {
 
 namespace {
 constexpr int32_t kArgumentNotOptional = 449;
-constexpr PageTraits kTraits{.hideOnRelease = false, .blockIndexLink = true};
 }  // namespace
 
-FunctionBlockPage::FunctionBlockPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size,
-                                     std::string kind)
-    : NavigationPage(std::move(className), layout, kTraits, NavForm::Nested), kind_(std::move(kind)) {
-    move(0, 0, size.width, size.height);
+FunctionBlockPage::FunctionBlockPage(std::string className, const PageLayout& layout, std::string kind)
+    : NavigationPage(std::move(className), layout, kBlockPage, NavForm::Nested), kind_(std::move(kind)) {
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { DesignTabStrip_Click(*this); });
 }
 

@@ -20,7 +20,7 @@ class FunctionBlockPage : public NavigationPage {
 
   protected:
     // kind: "AI" or "TOT", the block kind in the paths.
-    FunctionBlockPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size, std::string kind);
+    FunctionBlockPage(std::string className, const PageLayout& layout, std::string kind);
     void InitLanguageDependedControls(int32_t languageId) override;
 
   private:

@@ -4,12 +4,9 @@
 
 namespace QDV730DTM {
 
-TransducerPage::TransducerPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size,
-                               bool cutLabels)
+TransducerPage::TransducerPage(std::string className, const PageLayout& layout, bool cutLabels)
     : NavigationPage(std::move(className), layout, PageTraits{.blockIndexField = true}, NavForm::Nested),
-      cutLabels_(cutLabels) {
-    move(0, 0, size.width, size.height);
-}
+      cutLabels_(cutLabels) {}
 
 void TransducerPage::InitLanguageDependedControls(int32_t languageId) {
     NavigationPage::InitLanguageDependedControls(languageId);

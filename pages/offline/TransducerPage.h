@@ -10,7 +10,7 @@ namespace QDV730DTM {
 
 class TransducerPage : public NavigationPage {
   protected:
-    TransducerPage(std::string className, std::span<const ui::LayoutRow> layout, PageDesign size, bool cutLabels);
+    TransducerPage(std::string className, const PageLayout& layout, bool cutLabels);
     void InitLanguageDependedControls(int32_t languageId) override;
 
   private:

@@ -10,6 +10,7 @@ namespace QDV730DTM {
 class ctlIOp : public BlockStripPage {
   public:
     ctlIOp();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

@@ -7,6 +7,7 @@ namespace QDV730DTM {
 class ctlIOpFuncAI : public FunctionBlockPage {
   public:
     ctlIOpFuncAI();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

@@ -7,6 +7,7 @@ namespace QDV730DTM {
 class ctlIOpFuncTOT : public FunctionBlockPage {
   public:
     ctlIOpFuncTOT();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

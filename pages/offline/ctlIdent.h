@@ -8,6 +8,7 @@ namespace QDV730DTM {
 class ctlIdent : public NavigationPage {
   public:
     ctlIdent();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

@@ -7,6 +7,7 @@ namespace QDV730DTM {
 class ctlInpCtrlParam : public TransducerPage {
   public:
     ctlInpCtrlParam();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

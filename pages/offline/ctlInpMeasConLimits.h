@@ -7,6 +7,7 @@ namespace QDV730DTM {
 class ctlInpMeasConLimits : public TransducerPage {
   public:
     ctlInpMeasConLimits();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

@@ -7,6 +7,7 @@ namespace QDV730DTM {
 class ctlInpMeasLimits : public TransducerPage {
   public:
     ctlInpMeasLimits();
+    static const PageLayout& Layout();
 };
 
 }  // namespace QDV730DTM

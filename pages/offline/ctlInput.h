@@ -9,6 +9,7 @@ namespace QDV730DTM {
 class ctlInput : public NavigationPage {
   public:
     ctlInput();
+    static const PageLayout& Layout();
 
   protected:
     void InitControls() override;

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "pages/common/LayoutRows.h"
 #include "pages/common/Navigation.h"
 #include "pages/common/TabStrips.h"
-#include "pages/offline/Layouts.h"
 
 namespace QDV730DTM {
 
@@ -14,9 +14,27 @@ constexpr const char* kPageName = "ctlOffline";
 
 }  // namespace
 
-ctlOffline::ctlOffline()
-    : NavigationPage(kPageName, ctlOfflineLayout(), PageTraits{.host = true}, NavForm::TopLevel) {
-    move(0, 0, kCtlOfflineDesignSize.width, kCtlOfflineDesignSize.height);
+const PageLayout& ctlOffline::Layout() {
+    using namespace layout;
+    // The three tab pages share one rectangle; the tab click decides which one shows.
+    static const PageLayout layout{
+        {9735, 8625},
+        {
+            nestedPage("ctlStatus", {0, 8295, 9735, 330},
+                       {.tab = 7, .props = {{"CyclicRefresh", false}, {"align", 2}}}),
+            nestedPage("ctlIOp", {240, 1440, 9255, 5655}, {.tab = 6}),
+            nestedPage("ctlInput", {240, 1440, 9255, 5655}, {.tab = 5}),
+            nestedPage("ctlIdent", {240, 1440, 9255, 6135}, {.tab = 4}),
+            button("HelpButton", "", {7800, 7800, 1815, 375}),
+            helpPane({8520, 720, 615, 975}),
+            headline("ctlHeadline1", {0, 0, 9735, 975}, {.props = {{"Title", ""}}}),
+            tabStrip({120, 1080, 9495, 6615}, "ctlIdent|ctlInput|ctlIOp", {.tab = 3}),
+            paramSite(),
+        }};
+    return layout;
+}
+
+ctlOffline::ctlOffline() : NavigationPage(kPageName, Layout(), kHostPage, NavForm::TopLevel) {
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { TabStrip_Click(); });
 }
 

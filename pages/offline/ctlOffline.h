@@ -10,6 +10,7 @@ namespace QDV730DTM {
 class ctlOffline : public NavigationPage {
   public:
     ctlOffline();
+    static const PageLayout& Layout();
 
     // Selects the tab that a path leads through, then shows the control it names.
     bool ShowControl(const std::string& controlPfad, const std::string& ctlName) override;

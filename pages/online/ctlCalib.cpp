@@ -4,7 +4,7 @@
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "pages/common/DeviceCommands.h"
-#include "pages/online/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
@@ -13,6 +13,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
+#include "platform/runtime/IUserInformation.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
@@ -22,7 +23,7 @@ namespace QDV730DTM {
 namespace {
 
 constexpr const char* kStateItem = "~/ZERO_POINT_ADJUST";
-constexpr int32_t kMinLevel = 1;
+constexpr int32_t kMinLevel = PXKRT02::userlevel::Operator;
 // Polls in state 1 without the device reporting the adjustment, after which it counts as failed.
 constexpr uint8_t kMaxPollsUntilRunning = 4;
 // A run that was cancelled (the page closed its connection) brought no answer to judge.
@@ -48,7 +49,36 @@ double reported(const com::Variant& v) {
 
 }  // namespace
 
-ctlCalib::ctlCalib() : DeviceWritePage("ctlCalib", ctlCalibLayout()) {
+const PageLayout& ctlCalib::Layout() {
+    using namespace layout;
+    constexpr const char* trim = "frmTrim";
+    static const PageLayout layout{
+        {8985, 4890},
+        {
+            helpPane(kTabPageHelpPane, false),
+            named("ui.Timer", "tmrCycle", "", {7920, 4440, 420, 420}, {{"enabled", false}, {"interval", 4000}}),
+            frame(trim, "", {120, 120, 8745, 4200}),
+            button("cmdRead", trim, {5280, 1680, 3225, 495}),
+            button("cmdZeroAdjust", trim, {5280, 1080, 3225, 495}),
+            bitListField(2, trim, {240, 360, 4800, 3600}, "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv"),
+            field(0, trim, {5280, 360, 3225, 495}, "~/ZERO_POINT_ADJUST",
+                  {controlType(ctBitEnum),
+                   {"locked", true},
+                   kLabelAbove,
+                   labelWidth(-40),
+                   kNoUnit,
+                   {"valueuppercase", true},
+                   {"valueformat", "0.0##"},
+                   {"valueforecolor", kWindowText}}),
+            button("cmdCancel", trim, {5280, 2280, 3225, 495}),
+            // Drawn over the left end of cmdCancel.
+            named("ui.CheckBox", "chkCycle", trim, {5340, 2400, 255, 255}),
+            paramSite(kTabPageParamSite),
+        }};
+    return layout;
+}
+
+ctlCalib::ctlCalib() : DeviceWritePage("ctlCalib", Layout()) {
     chkCycle_ = get<ui::CheckBox>("chkCycle");
     tmrCycle_ = get<ui::Timer>("tmrCycle");
     get<ui::CommandButton>("cmdRead")->Click.connect([this] { cmdRead_Click(); });
@@ -60,7 +90,7 @@ ctlCalib::ctlCalib() : DeviceWritePage("ctlCalib", ctlCalibLayout()) {
 
 void ctlCalib::InitControls() {
     DeviceWritePage::InitControls();
-    item("cmdZeroAdjust")->setEnabled(Allowed(kMinLevel));
+    GateButtons({"cmdZeroAdjust"}, kMinLevel);
 }
 
 bool ctlCalib::ExitControls() {
@@ -72,8 +102,8 @@ bool ctlCalib::ExitControls() {
 
 void ctlCalib::LockStateChangedCtl(bool enabled) {
     NavigationPage::LockStateChangedCtl(enabled);
-    item("cmdRead")->setEnabled(enabled);
-    item("cmdZeroAdjust")->setEnabled(enabled && UserLevel() >= kMinLevel);
+    GateButtons({"cmdRead"}, PXKRT02::userlevel::Observer, enabled);
+    GateButtons({"cmdZeroAdjust"}, kMinLevel, enabled);
 }
 
 void ctlCalib::cmdRead_Click() {

@@ -19,6 +19,7 @@ namespace QDV730DTM {
 class ctlCalib : public DeviceWritePage {
   public:
     ctlCalib();
+    static const PageLayout& Layout();
 
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 

@@ -2,11 +2,11 @@
 
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/common/Navigation.h"
 #include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
 #include "pages/common/ctlStatus.h"
-#include "pages/online/Layouts.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/ITransferGroup.h"
@@ -16,9 +16,6 @@
 namespace QDV730DTM {
 
 namespace {
-
-
-constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 
 // Read at every cycle, whatever tab is shown. The service code is never read from the device.
 constexpr const char* kCyclicReads[] = {
@@ -40,8 +37,26 @@ constexpr const char* kDerived[] = {
 
 }  // namespace
 
-ctlOnline::ctlOnline() : NavigationPage("ctlOnline", ctlOnlineLayout(), kTraits, NavForm::TopLevel) {
-    move(0, 0, kCtlOnlineDesignSize.width, kCtlOnlineDesignSize.height);
+const PageLayout& ctlOnline::Layout() {
+    using namespace layout;
+    // The nested pages are numbered in this order: ctlStatus, ctlProtect, ctlReset, ctlCalib.
+    static const PageLayout layout{
+        {9225, 7470},
+        {
+            nestedPage("ctlStatus", kStatusBar, {.caption = "ctlStatus", .props = {{"cyclicrefresh", true}}}),
+            helpPane(kTopHelpPane, false),
+            nestedPage("ctlProtect", kTabPage, {.caption = "ctlProtect"}),
+            nestedPage("ctlReset", kTabPage, {.caption = "ctlReset"}),
+            nestedPage("ctlCalib", kTabPage, {.caption = "ctlCalib"}),
+            button("HelpButton", "", kHelpButton),
+            headline("ctlHeadline1", kHeadline, {.caption = "ctlHeadline1", .props = {{"title", ""}}}),
+            tabStrip(kTabStrip, "ctlCalib|ctlReset|ctlProtect", {.caption = "TabStrip"}),
+            paramSite(kTopParamSite),
+        }};
+    return layout;
+}
+
+ctlOnline::ctlOnline() : NavigationPage("ctlOnline", Layout(), kHostNestedFirst, NavForm::TopLevel) {
     WireStatusRequests(*get<ctlStatus>("ctlStatus"),
                        {.cycle = [this](const auto& group) { ctlStatus_OnAddCycleRequests(group); },
                         .remove = [this](const auto& group) { ctlStatus_OnRemoveRequests(group); }});

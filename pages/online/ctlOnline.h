@@ -14,6 +14,7 @@ namespace QDV730DTM {
 class ctlOnline : public NavigationPage {
   public:
     ctlOnline();
+    static const PageLayout& Layout();
 
     bool ShowControl(const std::string& controlPfad, const std::string& ctlName) override;
 

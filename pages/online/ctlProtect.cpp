@@ -4,10 +4,11 @@
 #include "datamodel/clsDataElement.h"
 #include "core/LangTexts.h"
 #include "pages/common/DeviceCommands.h"
-#include "pages/online/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrompt.h"
+#include "platform/runtime/IUserInformation.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
 
@@ -21,7 +22,7 @@ constexpr const char* kAccessRights = "PHYS/MANU/ACCESS_RIGHTS";
 constexpr const char* kFactoryReset = "PHYS/FACTORY_RESET";
 constexpr const char* kDiagnosis = "PHYS/DIAGNOSIS";
 constexpr int32_t kCodeLength = 9;
-constexpr int32_t kMinLevel = 2;
+constexpr int32_t kMinLevel = PXKRT02::userlevel::Maintenance;
 
 // The service code is never read from the device.
 constexpr const char* kReadPaths[] = {kAccessRights, kWriteLocking, kDiagnosis};
@@ -31,7 +32,30 @@ const DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessR
 
 }  // namespace
 
-ctlProtect::ctlProtect() : DeviceWritePage("ctlProtect", ctlProtectLayout()) {
+const PageLayout& ctlProtect::Layout() {
+    using namespace layout;
+    constexpr const char* service = "frmServiceAccess";
+    static const PageLayout layout{
+        {8985, 4890},
+        {
+            helpPane(kTabPageHelpPane, false),
+            frame(service, "", {120, 120, 8745, 4200}),
+            button("cmdEnableServiceCode", service, {5970, 2040, 2535, 495}),
+            button("cmdServiceCode", service, {5970, 1440, 2535, 495}),
+            button("cmdRead", service, {3105, 3360, 2535, 495}),
+            button("cmdWriteLockDeactivate", service, {240, 2040, 2535, 495}),
+            button("cmdWriteLockActivate", service, {240, 1440, 2535, 495}),
+            // The service code is a secret: the field shows a fixed mask and never echoes it.
+            field(0, service, {5280, 360, 3225, 855}, "PHYS/MANU/SERVICE_PASSWORD",
+                  {controlType(ctEdit), kLabelAbove, labelWidth(-55), kNoUnit, kUnitText, {"masked", true}}),
+            field(1, service, {240, 360, 4800, 855}, "PHYS/MANU/ACCESS_RIGHTS",
+                  {controlType(ctEdit), kLabelAbove, labelWidth(-55), kNoUnit, kUnitText}),
+            paramSite(kTabPageParamSite),
+        }};
+    return layout;
+}
+
+ctlProtect::ctlProtect() : DeviceWritePage("ctlProtect", Layout()) {
     get<ui::CommandButton>("cmdRead")->Click.connect([this] { cmdRead_Click(); });
     get<ui::CommandButton>("cmdWriteLockActivate")->Click.connect([this] { cmdWriteLockActivate_Click(); });
     get<ui::CommandButton>("cmdWriteLockDeactivate")->Click.connect([this] { cmdWriteLockDeactivate_Click(); });

@@ -11,6 +11,7 @@ namespace QDV730DTM {
 class ctlProtect : public DeviceWritePage {
   public:
     ctlProtect();
+    static const PageLayout& Layout();
 
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 

@@ -6,12 +6,13 @@
 #include "core/LangTexts.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/TabStrips.h"
-#include "pages/online/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IUserInformation.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/TabStrip.h"
@@ -26,7 +27,7 @@ constexpr const char* kDiagnosisExtension = "PHYS/DIAGNOSIS_EXTENSION";
 constexpr const char* kResets = "TRANS/1/FlowCori/MANU/_resets";
 constexpr const char* kConverterStatus = "TRANS/1/FlowCori/MANU/_converter_status";
 constexpr const char* kAddress = "~/Address";
-constexpr int32_t kMinLevel = 2;
+constexpr int32_t kMinLevel = PXKRT02::userlevel::Maintenance;
 
 constexpr const char* kReadCM[] = {kDiagnosis, kDiagnosisExtension, kFactoryReset};
 constexpr const char* kReadQDV[] = {kConverterStatus, kResets};
@@ -34,7 +35,42 @@ const DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus,
 
 }  // namespace
 
-ctlReset::ctlReset() : DeviceWritePage("ctlReset", ctlResetLayout()) {
+const PageLayout& ctlReset::Layout() {
+    using namespace layout;
+    constexpr const char* qdv = "frmQDVReset";
+    constexpr const char* cm = "frmCMReset";
+    constexpr Box kFrame{120, 420, 8745, 3840};
+    static const PageLayout layout{
+        {8985, 4890},
+        {
+            frame(qdv, "", kFrame),
+            button("cmdRead", qdv, {6000, 2160, 2535, 495}, {.index = 2}),
+            button("cmdInstrReset", qdv, {6000, 360, 2535, 495}),
+            button("cmdTotReset", qdv, {6000, 960, 2535, 495}),
+            button("cmdQuitErr", qdv, {6000, 1560, 2535, 495}),
+            field(5, qdv, {240, 360, 5520, 3255}, "TRANS/1/FlowCori/MANU/_converter_status",
+                  {controlType(ctBitEnum),
+                   kLabelAbove,
+                   labelWidth(-40),
+                   kNoUnit,
+                   {"valueuppercase", true},
+                   {"valueformat", "0.0##"},
+                   {"valueforecolor", kWindowText}}),
+            frame(cm, "", kFrame),
+            button("cmdRead", cm, {6000, 2160, 2535, 495}, {.index = 1}),
+            button("cmdWarmStart", cm, {6000, 960, 2535, 495}),
+            button("cmdFactoryReset", cm, {6000, 360, 2535, 495}),
+            button("cmdAddrReset", cm, {6000, 1560, 2535, 495}),
+            bitListField(0, cm, {240, 360, 5520, 2055}, "PHYS/DIAGNOSIS"),
+            bitListField(3, cm, {240, 2520, 5520, 1095}, "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus"),
+            helpPane(kTabPageHelpPane),
+            tabStrip({0, 0, 8985, 4380}, "frmCMReset|frmQDVReset", {.caption = "TabStrip"}),
+            paramSite(kTabPageParamSite),
+        }};
+    return layout;
+}
+
+ctlReset::ctlReset() : DeviceWritePage("ctlReset", Layout()) {
     auto on = [this](const char* name, std::function<void()> handler) {
         get<ui::CommandButton>(name)->Click.connect(std::move(handler));
     };

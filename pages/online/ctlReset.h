@@ -14,6 +14,7 @@ namespace QDV730DTM {
 class ctlReset : public DeviceWritePage {
   public:
     ctlReset();
+    static const PageLayout& Layout();
 
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 

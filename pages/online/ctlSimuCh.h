@@ -15,6 +15,7 @@ namespace QDV730DTM {
 class ctlSimuCh : public NavigationPage, public PXKRT02::IPrivateProcess {
   public:
     ctlSimuCh();
+    static const PageLayout& Layout();
 
     // The records of an analog input block that Read uploads and the host reads, in order.
     static std::vector<std::string> SimulationElements(int16_t block);
@@ -30,7 +31,6 @@ class ctlSimuCh : public NavigationPage, public PXKRT02::IPrivateProcess {
   private:
     void cmdRead_Click();
     void cmdTransfer_Click();
-    void gateButtons(bool enabled);
     std::string blockPath() const;
 };
 

@@ -1,15 +1,12 @@
 #include "pages/online/ctlSimulation.h"
 
-#include "pages/online/Layouts.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/online/ctlSimuCh.h"
 
 namespace QDV730DTM {
 
 namespace {
 
-
-// The block page starts before the page's own steps, so that the first tab click re-targets it.
-constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 constexpr int32_t kDispTabStripUpdate = 0x6003001C;
 
 BlockTabVariant variant() {
@@ -27,10 +24,27 @@ BlockTabVariant variant() {
 
 }  // namespace
 
-ctlSimulation::ctlSimulation()
-    : BlockStripPage("ctlSimulation", ctlSimulationLayout(), kTraits, variant(), kDispTabStripUpdate) {
-    move(0, 0, kCtlSimulationDesignSize.width, kCtlSimulationDesignSize.height);
+const PageLayout& ctlSimulation::Layout() {
+    using namespace layout;
+    // The nested pages are numbered in this order: ctlSimuCh, ctlStatus. The one stored tab is
+    // replaced by the run-time tab list as soon as the page starts.
+    static const PageLayout layout{
+        {9225, 7470},
+        {
+            nestedPage("ctlSimuCh", kTabPage, {.caption = "ctlSimuCh"}),
+            button("HelpButton", "", kHelpButton),
+            nestedPage("ctlStatus", kStatusBar, {.caption = "ctlStatus", .props = {{"cyclicrefresh", true}}}),
+            headline("ctlHeadline", kHeadline, {.caption = "ctlHeadline", .props = {{"title", ""}}}),
+            helpPane(kTopHelpPane),
+            tabStrip(kTabStrip, "ctlSimuChAI", {.caption = "TabStrip"}),
+            paramSite(kTopParamSite),
+        }};
+    return layout;
 }
+
+// The block page starts before the page's own steps, so that the first tab click re-targets it.
+ctlSimulation::ctlSimulation()
+    : BlockStripPage("ctlSimulation", Layout(), kHostNestedFirst, variant(), kDispTabStripUpdate) {}
 
 void ctlSimulation::AddCycleRequests(const ctlStatus::GroupPtr& group) {
     std::string name, control;

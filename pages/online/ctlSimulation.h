@@ -10,6 +10,7 @@ namespace QDV730DTM {
 class ctlSimulation : public BlockStripPage {
   public:
     ctlSimulation();
+    static const PageLayout& Layout();
 
   protected:
     void AddCycleRequests(const ctlStatus::GroupPtr& group) override;

@@ -37,7 +37,7 @@ const PageLayout& ctlArchiveLayout() {
         {
             ownControl("ctlStatus", "ctlStatus", {0, 8325, 9360, 375}, {{"cyclicrefresh", false}, {"align", 2}}),
             helpPane({0, 6960, 855, 1095}),
-            commandButton("HelpButton", "", {7440, 7920, 1815, 375}),
+            button("HelpButton", "", {7440, 7920, 1815, 375}),
             ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 9375, 975}, {{"title", ""}}),
             row("NKTDTMArchive.ctlDTMArchive", "ctlDTMArchive", -1, "", {120, 1080, 9135, 6675}, "", true,
                 {{"minheight", 6675.0f},

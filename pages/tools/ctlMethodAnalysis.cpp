@@ -75,16 +75,16 @@ const PageLayout& ctlMethodAnalysisLayout() {
             tabbed(ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 6495, 1095}), 7),
             frame("method_Analysis", "", {120, 1200, 6255, 3495}),
             tabbed(logBox("txt_window", "method_Analysis", {240, 360, 5055, 2175}, true), 3),
-            tabbed(pictureBox("PictureBox", "method_Analysis", {5520, 360, 615, 615}), 4),
+            tabbed(picture("PictureBox", "method_Analysis", {5520, 360, 615, 615}), 4),
             tabbed(pageTimer("IconTimer", 0), 9),
             tabbed(textLabel("lblProgBar", "method_Analysis", {240, 2640, 1215, 255}), 6),
             tabbed(row("ui.ProgressBar", "ProgBar", -1, "method_Analysis", {1680, 2640, 3615, 255}, "", true,
                        {{"min", 0}, {"max", 100}}),
                    5),
-            tabbed(commandButton("cmdOk", "method_Analysis", {2520, 3000, 1335, 375}), 2),
-            tabbed(commandButton("cmdCancel", "method_Analysis", {3960, 3000, 1335, 375}), 1),
+            tabbed(button("cmdOk", "method_Analysis", {2520, 3000, 1335, 375}), 2),
+            tabbed(button("cmdCancel", "method_Analysis", {3960, 3000, 1335, 375}), 1),
             tabbed(paramSite(), 10),
-            tabbed(commandButton("HelpButton", "", {4560, 4800, 1815, 375}), 8),
+            tabbed(button("HelpButton", "", {4560, 4800, 1815, 375}), 8),
         }};
     return layout;
 }

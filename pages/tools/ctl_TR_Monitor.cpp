@@ -42,7 +42,7 @@ const PageLayout& ctl_TR_MonitorLayout() {
             tabbed(named("ui.CheckBox", "chkDisplayAbort", "", {240, 6840, 3375, 255}), 2),
             tabbed(named("ui.CheckBox", "chkDisplayComErr", "", {240, 7080, 3375, 255}), 1),
             named("ui.CheckBox", "chkDisplayAll", "", {3840, 5640, 2895, 255}),
-            tabbed(commandButton("cmdClearAll", "", {7440, 5640, 1575, 375}), 7),
+            tabbed(button("cmdClearAll", "", {7440, 5640, 1575, 375}), 7),
             tabbed(paramSite(), 10),
         }};
     return layout;

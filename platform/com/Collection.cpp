@@ -29,6 +29,7 @@ Collection::~Collection() = default;
 Collection::Place Collection::locate(int32_t index0) const {
     size_t rest = static_cast<size_t>(index0);
     for (size_t b = 0; b < blocks_.size(); ++b) {
+        ++steps_;
         if (rest < blocks_[b]->nodes.size()) return {b, rest};
         rest -= blocks_[b]->nodes.size();
     }
@@ -43,8 +44,9 @@ Collection::Node& Collection::nodeAt(int32_t index0) const {
 int32_t Collection::indexOf(const Node* node) const {
     size_t before = 0;
     for (const auto& b : blocks_) {
+        ++steps_;
         if (b.get() == node->block) {
-            for (size_t i = 0; i < b->nodes.size(); ++i)
+            for (size_t i = 0; i < b->nodes.size(); ++i, ++steps_)
                 if (b->nodes[i].get() == node) return static_cast<int32_t>(before + i);
             break;
         }
@@ -79,6 +81,7 @@ void Collection::insertAt(int32_t index0, std::unique_ptr<Node> node) {
     }
     Block& block = *blocks_[b];
     node->block = &block;
+    steps_ += block.nodes.size() - pos;
     block.nodes.insert(block.nodes.begin() + static_cast<std::ptrdiff_t>(pos), std::move(node));
     ++count_;
     if (block.nodes.size() > kBlockMax) {
@@ -89,6 +92,7 @@ void Collection::insertAt(int32_t index0, std::unique_ptr<Node> node) {
             tail->nodes.push_back(std::move(block.nodes[i]));
         }
         block.nodes.resize(half);
+        steps_ += tail->nodes.size() + blocks_.size() - b;
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(tail));
     }
 }
@@ -126,6 +130,7 @@ void Collection::Remove(const Variant& indexOrKey) {
     Block& block = *blocks_[p.block];
     Node& node = *block.nodes[p.pos];
     if (node.keyed) keys_.erase(lcase(node.key));
+    steps_ += block.nodes.size() - p.pos;
     block.nodes.erase(block.nodes.begin() + static_cast<std::ptrdiff_t>(p.pos));
     --count_;
     if (block.nodes.empty()) blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));

@@ -40,6 +40,9 @@ class Collection : public Object {
     // Not part of the script surface: a key test without raising, and the key of an item.
     bool contains(std::string_view key) const;
     std::string keyAt(int32_t index) const;  // "" when the item has no key
+    // Blocks and items walked past or moved so far: the cost of placements and lookups, counted
+    // so that tests can bound it without a clock.
+    uint64_t steps() const { return steps_; }
 
     // In-order iteration.
     class const_iterator {
@@ -78,6 +81,7 @@ class Collection : public Object {
     std::vector<std::unique_ptr<Block>> blocks_;
     std::unordered_map<std::string, Node*> keys_;  // lower-case key
     int32_t count_ = 0;
+    mutable uint64_t steps_ = 0;
 
     struct Place {
         size_t block, pos;

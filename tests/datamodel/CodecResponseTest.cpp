@@ -5,7 +5,7 @@
 
 #include "datamodel/Codec.h"
 #include "platform/runtime/Transaction.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 
@@ -14,6 +14,9 @@ using QDV730DTM::DeviceErrorField;
 namespace dpv1 = QDV730DTM::dpv1;
 namespace vt = QDV730DTM::vt;
 namespace sf = QDV730DTM::sf;
+namespace em = QDV730DTM::em;
+
+constexpr int32_t kUpDown = em::FactoryDefault | em::Upload | em::Download;
 
 // A DP-V1 error response: Error_Decode 0x80, Error_Code_1, Error_Code_2.
 com::Variant errorResponse(uint8_t code) {
@@ -139,7 +142,7 @@ TEST_F(CodecResponseTest, ACommandErrorTextComesFromTheElementOrTheCommonList) {
     auto plain = addDevice("Plain", vt::Unsigned8, 1, 21);
 
     ASSERT_TRUE(write(own, errorResponse(0xB6)));
-    EXPECT_EQ(deviceError(own), 0x300000);
+    EXPECT_EQ(deviceError(own), dpv1::kAccessDenied);
     EXPECT_EQ(own->CmdErr(), "Locked by the write protection");
     ASSERT_TRUE(write(plain, errorResponse(0xB6)));
     EXPECT_EQ(plain->CmdErr(), "Common access denied");
@@ -179,7 +182,7 @@ TEST_F(CodecResponseTest, BusyIsRetriedSixTimesInARowWithOneCounterForTheModel) 
     // The seventh in a row is not: the element shows busy.
     ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
     EXPECT_EQ(communication->retries, 6);
-    EXPECT_EQ(deviceError(a), 0x200000);
+    EXPECT_EQ(deviceError(a), dpv1::kBusy);
 
     // The counter started again; any other answer, a good one without error data too, ends the row.
     ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
@@ -192,7 +195,7 @@ TEST_F(CodecResponseTest, BusyIsRetriedSixTimesInARowWithOneCounterForTheModel) 
 
 TEST_F(CodecResponseTest, ARetriedWriteQueuesNoReadBack) {
     auto e = addDevice("X", vt::Unsigned8, 1, 20);
-    e->ElementMode(0x93);
+    e->ElementMode(kUpDown);
     ASSERT_TRUE(write(e, errorResponse(0xC2)));
     EXPECT_EQ(communication->retries, 1);
     EXPECT_TRUE(communication->followUps.empty());
@@ -206,11 +209,11 @@ TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementQueuesItsReadBack) {
         bool followUp;
     };
     const Case cases[] = {
-        {"no error data", 0x93, {}, true},
-        {"zero error bytes", 0x93, bytes({0, 0, 0}), true},
-        {"error reported", 0x93, errorResponse(0xB6), false},
-        {"more than three bytes", 0x93, bytes({0, 0, 0, 0}), false},
-        {"not read from the device", 0x92, {}, false},
+        {"no error data", kUpDown, {}, true},
+        {"zero error bytes", kUpDown, bytes({0, 0, 0}), true},
+        {"error reported", kUpDown, errorResponse(0xB6), false},
+        {"more than three bytes", kUpDown, bytes({0, 0, 0, 0}), false},
+        {"not read from the device", em::FactoryDefault | em::Download, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,7 +241,7 @@ TEST_F(CodecResponseTest, LateBlockParametersWaitTheWriteDelayBeforeTheReadBack)
         communication->followUps.clear();
         auto e =
             addDevice("W" + std::to_string(c.block) + "_" + std::to_string(c.relIndex), vt::Unsigned8, 0, 20);
-        e->ElementMode(0x93);
+        e->ElementMode(kUpDown);
         e->BlockType(c.block);
         e->RelIndex(c.relIndex);
         ASSERT_TRUE(write(e));

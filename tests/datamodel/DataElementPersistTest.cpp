@@ -5,8 +5,8 @@
 #include "platform/com/TextLocale.h"
 #include "platform/runtime/XmlHelper.h"
 #include "platform/xml/Node.h"
-#include "tests/datamodel/FakeContext.h"
-#include "tests/datamodel/VariantKinds.h"
+#include "tests/support/FakeContext.h"
+#include "tests/support/VariantKinds.h"
 
 using namespace QDV730DTM;
 using com::Variant;
@@ -51,17 +51,17 @@ TEST(ElementPersistence, KeepsTheSavedBitsAndClearsTheErrorFields) {
     saved.ValueType(vt::Float);
     saved.TransientValue(S(12.5f));
     saved.nTransientUnit(1324);
-    saved.StatusFlags(sf::Changed | sf::Needed | 0x4000);
+    saved.StatusFlags(sf::Changed | sf::Needed | ie::OutOfRange);
     com::PropertyBag bag;
     EXPECT_TRUE(saved.WriteToPropBag(bag, ctx));
     EXPECT_TRUE(saved.PersistentValue().same(S(12.5f)));
     EXPECT_EQ(1324, saved.nPersistentUnit());
-    EXPECT_TRUE(bag.ReadProperty("PHYS/TAG_DESC.Flags").same(L(0x1000008)));
+    EXPECT_TRUE(bag.ReadProperty("PHYS/TAG_DESC.Flags").same(L(sf::Valid | sf::Needed)));
 
     clsDataElement loaded;
     loaded.Name("PHYS/TAG_DESC");
     loaded.ValueType(vt::Float);
-    loaded.StatusFlags(sf::WriteProtected | sf::Changed | 0xFFF000);
+    loaded.StatusFlags(sf::WriteProtected | sf::Changed | sf::InputErrorMask | sf::TransferErrorMask);
     loaded.ParamOptional(true);
     com::PropertyBag reread = roundTrip(bag);
     EXPECT_TRUE(loaded.ReadFromPropBag(reread, ctx));

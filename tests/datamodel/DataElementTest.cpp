@@ -3,8 +3,8 @@
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/com/TextLocale.h"
-#include "tests/datamodel/FakeContext.h"
-#include "tests/datamodel/VariantKinds.h"
+#include "tests/support/FakeContext.h"
+#include "tests/support/VariantKinds.h"
 
 using namespace QDV730DTM;
 using com::Variant;
@@ -13,6 +13,11 @@ using com::VarType;
 namespace {
 
 using namespace varkind;
+
+// Modes with the factory's defaults and the transfer bits named.
+constexpr int32_t kUpDown = em::FactoryDefault | em::Upload | em::Download;
+constexpr int32_t kDownCommand = em::FactoryDefault | em::Download | em::DeviceCommand;
+constexpr int32_t kCommand = em::FactoryDefault | em::DeviceCommand;
 
 class DataElementTest : public ::testing::Test {
   protected:
@@ -40,7 +45,7 @@ TEST_F(DataElementTest, NewElementHasItsDefaults) {
 
 TEST_F(DataElementTest, PrivateStatusBitsOnlyChangeThroughTheirProperties) {
     clsDataElement e;
-    e.StatusFlags(static_cast<int32_t>(0xFFFFFFFF));
+    e.StatusFlags(~0);
     EXPECT_EQ(static_cast<int32_t>(0xF0FFFFFF), e.StatusFlags());
     EXPECT_TRUE(e.Validity());
     EXPECT_FALSE(e.ParamOptional());
@@ -88,21 +93,21 @@ TEST_F(DataElementTest, SelectsTransfersByModeUserLevelAndIdentNumber) {
         bool upload, download, command;
     };
     const Case cases[] = {
-        {147, 2, 1, 1, pbfPhysicalBlock, L(1), true, false, false},  // level too low to download
-        {147, 2, 2, 1, pbfPhysicalBlock, L(1), true, true, false},
-        {147, 2, 4, 1, pbfPhysicalBlock, L(1), true, true, false},
-        {0x96, 1, 1, 1, pbfPhysicalBlock, L(1), false, false, true},     // download and command: a command
-        {0x96, 3, 1, 1, pbfPhysicalBlock, L(1), false, false, false},    // command: level alone decides
-        {0x93, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, false},  // block 5 absent with the profile id
-        {0x93, 1, 1, 4, pbfFunctionAIBlock, L(0), true, true, false},
-        {0x93, 1, 1, 8, pbfFunctionTOTBlock, L(0), false, false, false},
-        {0x93, 1, 1, 5, pbfTransducerBlock, L(0), true, true, false},  // only function blocks vanish
-        {0x93, 1, 1, 5, pbfFunctionAIBlock, L(1), true, true, false},
-        {0x93, 1, 1, 5, pbfFunctionAIBlock, Variant(), true, true, false},  // Empty does not exclude
-        {0x93, 1, 1, 5, pbfFunctionAIBlock, Variant::null(), true, true, false},
-        {0x93, 1, 1, 5, pbfFunctionAIBlock, T("0"), false, false, false},  // a Variant comparison
-        {0x94, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, true},     // commands are never excluded
-        {0x90, 1, 5, 1, pbfPhysicalBlock, L(1), false, false, false},
+        {kUpDown, 2, 1, 1, pbfPhysicalBlock, L(1), true, false, false},  // level too low to download
+        {kUpDown, 2, 2, 1, pbfPhysicalBlock, L(1), true, true, false},
+        {kUpDown, 2, 4, 1, pbfPhysicalBlock, L(1), true, true, false},
+        {kDownCommand, 1, 1, 1, pbfPhysicalBlock, L(1), false, false, true},     // download and command: a command
+        {kDownCommand, 3, 1, 1, pbfPhysicalBlock, L(1), false, false, false},    // command: level alone decides
+        {kUpDown, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, false},  // block 5 absent with the profile id
+        {kUpDown, 1, 1, 4, pbfFunctionAIBlock, L(0), true, true, false},
+        {kUpDown, 1, 1, 8, pbfFunctionTOTBlock, L(0), false, false, false},
+        {kUpDown, 1, 1, 5, pbfTransducerBlock, L(0), true, true, false},  // only function blocks vanish
+        {kUpDown, 1, 1, 5, pbfFunctionAIBlock, L(1), true, true, false},
+        {kUpDown, 1, 1, 5, pbfFunctionAIBlock, Variant(), true, true, false},  // Empty does not exclude
+        {kUpDown, 1, 1, 5, pbfFunctionAIBlock, Variant::null(), true, true, false},
+        {kUpDown, 1, 1, 5, pbfFunctionAIBlock, T("0"), false, false, false},  // a Variant comparison
+        {kCommand, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, true},     // commands are never excluded
+        {em::FactoryDefault, 1, 5, 1, pbfPhysicalBlock, L(1), false, false, false},
     };
     auto selector = ctx->add("PHYS/IDENT_NUMBER_SELECTOR", vt::Unsigned8);
     for (const auto& c : cases) {
@@ -122,7 +127,7 @@ TEST_F(DataElementTest, SelectsTransfersByModeUserLevelAndIdentNumber) {
 
 TEST_F(DataElementTest, SecretIsUploadedOnlyForItsRequiredUserLevel) {
     clsDataElement e;
-    e.ElementMode(0x93);
+    e.ElementMode(kUpDown);
     e.RequiredUserLevel(PXKRT02::userlevel::PlanningEngineer);
     e.Slot(1);
     e.BlockType(pbfPhysicalBlock);
@@ -135,7 +140,7 @@ TEST_F(DataElementTest, SecretIsUploadedOnlyForItsRequiredUserLevel) {
 
 TEST_F(DataElementTest, SelectionWithoutSelectorElementExcludesNothing) {
     clsDataElement e;
-    e.ElementMode(0x93);
+    e.ElementMode(kUpDown);
     e.Slot(6);
     e.BlockType(pbfFunctionTOTBlock);
     EXPECT_TRUE(e.IsUploadParam(context()));

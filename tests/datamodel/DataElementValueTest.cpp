@@ -6,8 +6,8 @@
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/com/TextLocale.h"
-#include "tests/datamodel/FakeContext.h"
-#include "tests/datamodel/VariantKinds.h"
+#include "tests/support/FakeContext.h"
+#include "tests/support/VariantKinds.h"
 
 using namespace QDV730DTM;
 using com::Variant;

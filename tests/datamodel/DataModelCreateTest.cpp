@@ -10,7 +10,7 @@
 #include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/IProfibusChannelParameter.h"
 #include "platform/runtime/LanguageDictionary.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 

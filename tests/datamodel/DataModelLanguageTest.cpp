@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/LanguageDictionary.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/com/TextLocale.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/Transaction.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 

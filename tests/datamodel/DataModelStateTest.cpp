@@ -6,7 +6,7 @@
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/Transaction.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ class DataModelStateTest : public ModelFixture {
     DataModelStateTest() {
         for (auto [name, index] : {std::pair{"FLOW", 20}, std::pair{"DENSITY", 21}}) {
             auto e = addDevice(name, vt::Float, 9, static_cast<int16_t>(index));
-            e->ElementMode(0x93);  // uploaded, downloaded, counts for the saved state
+            e->ElementMode(QDV730DTM::em::FactoryDefault | QDV730DTM::em::Upload | QDV730DTM::em::Download);
             e->InitialValue(com::Variant(1.0f));
             e->InitNew(context);
         }
@@ -107,7 +107,7 @@ TEST_F(DataModelStateTest, AnAnswerAndABulkChangeAreEvaluatedOnceAtTheirEnd) {
     addDevice("REC/", vt::Node, 9, 30, -1);
     for (auto [name, position] : {std::pair{"REC/A", 0}, std::pair{"REC/B", 4}}) {
         auto e = addDevice(name, vt::Float, 9, 30, static_cast<int16_t>(position));
-        e->ElementMode(0x93);
+        e->ElementMode(QDV730DTM::em::FactoryDefault | QDV730DTM::em::Upload | QDV730DTM::em::Download);
         e->InitialValue(com::Variant(1.0f));
         e->InitNew(context);
     }

@@ -5,7 +5,7 @@
 
 #include "datamodel/TextBinding.h"
 #include "platform/runtime/LanguageDictionary.h"
-#include "tests/datamodel/ModelFixture.h"
+#include "tests/support/ModelFixture.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "datamodel/ModelAssembly.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
+#include "platform/runtime/ICommunicationManager.h"
 
 namespace {
 
@@ -129,16 +130,21 @@ TEST_F(AnalogInputRulesTest, OwnUnitTextBecomesAUnitOfTheTable) {
 TEST_F(AnalogInputRulesTest, ManualModeOpensOutForWriting) {
     const std::string out = "FUNC/1/AI/OUT/";
     // Error fields of the record and its members must survive the mode.
-    element(out)->StatusFlags(0x50000);
-    for (const char* m : {"Value", "StatusQuality", "StatusLimit"}) element(out + m)->StatusFlags(0x30001);
+    using PXKRT02::commerror::BadResponse, PXKRT02::commerror::NoResponse;
+    namespace sf = QDV730DTM::sf;
+    const int32_t memberError = NoResponse | BadResponse;
+    element(out)->StatusFlags(NoResponse);
+    for (const char* m : {"Value", "StatusQuality", "StatusLimit"})
+        element(out + m)->StatusFlags(memberError | sf::WriteProtected);
 
     struct Case {
         int16_t mode;
         int32_t memberFlags;
         int32_t nodeFlags;
     };
-    for (const Case& c : {Case{16, 0x30000, 0x50000}, Case{8, 0x30001, 0x50002}, Case{16, 0x30000, 0x50000},
-                          Case{128, 0x30001, 0x50002}}) {
+    const int32_t open = memberError, closed = memberError | sf::WriteProtected;
+    for (const Case& c : {Case{16, open, NoResponse}, Case{8, closed, NoResponse | sf::Dynamic},
+                          Case{16, open, NoResponse}, Case{128, closed, NoResponse | sf::Dynamic}}) {
         SCOPED_TRACE(c.mode);
         edit("FUNC/1/AI/MODE_BLK/Actual", com::Variant(c.mode));
         for (const char* m : {"Value", "StatusQuality", "StatusLimit"})

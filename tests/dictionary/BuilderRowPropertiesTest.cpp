@@ -7,7 +7,7 @@
 #include <utility>
 #include <string>
 
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/Qdv730Parameters.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
+#include "platform/runtime/ICommunicationManager.h"
 
 namespace {
 
@@ -57,9 +58,17 @@ TEST_F(DispatchTest, TagMirrorDirectionsAndLevels) {
 }
 
 // A record of function block n with a read-only and a writable member.
+// The record's comm-error field differs from its members', so that a copy shows.
+constexpr int32_t kRecordError = PXKRT02::commerror::BadResponse;
+constexpr int32_t kMemberFlags = PXKRT02::commerror::NoResponse | sf::WriteProtected;
+
 void addRecord(PXKRT02::IParameters& parameters, int16_t n) {
     const std::string base = "FUNC/" + std::to_string(n) + "/AI/TEST_RECORD/";
-    const std::pair<const char*, int32_t> rows[] = {{"", 1}, {"Value", 144}, {"Status", 147}};
+    const std::pair<const char*, int32_t> rows[] = {
+        {"", em::Upload},
+        {"Value", em::FactoryDefault},
+        {"Status", em::FactoryDefault | em::Upload | em::Download},
+    };
     for (const auto& [name, mode] : rows) {
         auto e = AddDataElement(parameters, base + name, {}, name[0] ? vt::Float : vt::Node, -1);
         e->ElementMode(mode);
@@ -67,7 +76,7 @@ void addRecord(PXKRT02::IParameters& parameters, int16_t n) {
         e->BlockNumber(n);
         e->RelIndex(10);
         SetSlotAndIndex(*e);
-        e->StatusFlags(name[0] ? 0x30001 : 0x50000);
+        e->StatusFlags(name[0] ? kMemberFlags : kRecordError);
     }
 }
 
@@ -91,8 +100,9 @@ TEST_F(DispatchTest, RecordErrorClassReachesReadOnlyMembersUnlessTheBlockIsAbsen
         takeChanges();
 
         OnDataChanged(element(base), ctx, 1);
-        EXPECT_EQ(element(base + "Value")->StatusFlags(), c.processed ? 0x50001 : 0x30001);
-        EXPECT_EQ(element(base + "Status")->StatusFlags(), 0x30001);  // read and written on its own
+        EXPECT_EQ(element(base + "Value")->StatusFlags(),
+                  c.processed ? kRecordError | sf::WriteProtected : kMemberFlags);
+        EXPECT_EQ(element(base + "Status")->StatusFlags(), kMemberFlags);  // read and written on its own
         EXPECT_EQ(announced(takeChanges(), base + "Value"), c.processed);
 
         // Nothing to change: nothing to announce.

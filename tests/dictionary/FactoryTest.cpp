@@ -6,7 +6,8 @@
 
 #include "dictionary/DataModel_P3_General.h"
 #include "platform/com/Error.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
+#include "platform/runtime/ICommunicationManager.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST_F(FactoryTest, CloneTakesTheTemplateButNotItsPlaceOrFlags) {
     t->BlockNumber(3);
     t->RelIndex(1);
     t->DataPosition(0);
-    t->StatusFlags(sf::Dynamic | 0x50000);
+    t->StatusFlags(sf::Dynamic | PXKRT02::commerror::NoResponse | PXKRT02::commerror::BadResponse);
     t->Validity(false);
     t->ParamOptional(true);
     t->nInitUnit(1322);

@@ -8,7 +8,7 @@
 #include "dictionary/DataModelHelpers.h"
 #include "core/Conversions.h"
 #include "platform/runtime/IChannels.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

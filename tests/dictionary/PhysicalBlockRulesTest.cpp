@@ -7,7 +7,7 @@
 #include "dictionary/Rules_PB.h"
 #include "core/Conversions.h"
 #include "platform/com/Error.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

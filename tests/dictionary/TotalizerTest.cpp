@@ -10,7 +10,7 @@
 #include "datamodel/TextBinding.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "platform/runtime/ILanguageDictionary.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/runtime/IGUIManager.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 

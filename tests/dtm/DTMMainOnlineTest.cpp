@@ -5,39 +5,12 @@
 #include "platform/runtime/IOnlineProcess.h"
 #include "platform/runtime/IPrompt.h"
 #include "tests/support/DTMMainFixture.h"
+#include "tests/support/RecordingOnlineProcess.h"
 
 namespace dtmmaintest {
 namespace {
 
-class RecordingOnlineProcess : public PXKRT02::IOnlineProcess {
-  public:
-    explicit RecordingOnlineProcess(std::vector<std::string>& log) : log_(log) {}
-    bool Upload(const std::string& id, const std::string& path) override {
-        return take("Upload " + id + " " + path);
-    }
-    bool Download(const std::string& id, const std::string& path) override {
-        return take("Download " + id + " " + path);
-    }
-    bool Cancel(const std::string& id) override { return take("Cancel " + id); }
-    int32_t IsBusy() const override { return 0; }
-    bool StartUpload(const std::string&, const std::string&, int32_t, int32_t, int32_t, int32_t,
-                     const std::shared_ptr<PXKRT02::IPrivateProcess>&) override {
-        return false;
-    }
-    bool StartParameterWrite(const std::string&, const std::string&,
-                             const std::shared_ptr<PXKRT02::IPrivateProcess>&) override {
-        return false;
-    }
-    void CancelProcess(const std::string&) override {}
-    bool answer = true;
-
-  private:
-    bool take(std::string entry) {
-        log_.push_back(std::move(entry));
-        return answer;
-    }
-    std::vector<std::string>& log_;
-};
+using testsupport::RecordingOnlineProcess;
 
 TEST_F(DTMMainTest, OnlineRequestsCommitOpenEditsThenGoToTheRuntimeUnchanged) {
     newInstance();
@@ -121,9 +94,9 @@ TEST_P(DeviceCheckTest, ForeignDevicesNeedTheUsersConsent) {
     EXPECT_EQ(page->log, std::vector<std::string>{"Changed ~/DataStatus"});
     ASSERT_EQ(frame->boxes.size(), c.asked ? 1u : 0u);
     if (c.asked) {
-        EXPECT_EQ(frame->boxes[0], std::string("Device ") + c.manufacturer + " '" + c.deviceType +
+        EXPECT_EQ(frame->boxes[0].text, std::string("Device ") + c.manufacturer + " '" + c.deviceType +
                                        "' is not supported. Expected 69 QDV730. Cancel the connection?");
-        EXPECT_EQ(frame->styles[0], 52);
+        EXPECT_EQ(frame->boxes[0].style, 52);
     }
 }
 

@@ -6,25 +6,14 @@
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IDeviceIdentity.h"
 #include "tests/support/DTMMainFixture.h"
+#include "tests/support/Documents.h"
 
 namespace dtmmaintest {
 namespace {
 
-std::string tagDocument(const std::string& value) {
-    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)"
-           R"(<fdt:DtmVariable name="PHYS/TAG_DESC"><fdt:Value><fdt:Display string=")" +
-           value + R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
-}
+using testsupport::parameterDocument;
+using testsupport::parameterVariable;
 
-std::string variable(const std::string& name, const std::string& value) {
-    return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
-           R"("/></fdt:Value></fdt:DtmVariable>)";
-}
-
-std::string document(const std::string& variables) {
-    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" + variables +
-           "</fdt:DtmVariables></DtmParameter></FDT>";
-}
 
 TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
     newInstance();
@@ -98,7 +87,7 @@ TEST_F(DTMMainTest, ParameterDocumentsRoundTripAndARejectedDocumentClosesTheBulk
     const std::string document = dtm->GetParameters("PHYS/TAG_DESC");
     EXPECT_NE(document.find("EDITED"), std::string::npos) << document;  // committed first
 
-    EXPECT_TRUE(dtm->SetParameters("", tagDocument("FROM FRAME")));
+    EXPECT_TRUE(dtm->SetParameters("", parameterDocument(parameterVariable("PHYS/TAG_DESC", "FROM FRAME"))));
     EXPECT_EQ(item("PHYS/TAG_DESC")->TransientValue().toString(), "FROM FRAME");
     EXPECT_EQ(item("~/Tag")->TransientValue().toString(), "FROM FRAME");  // the tag follows the block
 
@@ -134,12 +123,12 @@ TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
     writeIni("[ChannelAssignment]\nTrace=ExternalFile\n[TimeCritical]\nTrace=ExternalFile\n");
     newInstance();
     dtm->SetParameters(
-        "", document(variable("PHYS/TAG_DESC", "SHOWN") + variable("PHYS/MANU/SERVICE_PASSWORD", "731904")));
-    dtm->SetParameters("PHYS/", document(variable("MANU/_supervisor_password", "552861")));
-    std::string unreadable = document(variable("SERVICE_PASSWORD", "918273"));
+        "", parameterDocument(parameterVariable("PHYS/TAG_DESC", "SHOWN") + parameterVariable("PHYS/MANU/SERVICE_PASSWORD", "731904")));
+    dtm->SetParameters("PHYS/", parameterDocument(parameterVariable("MANU/_supervisor_password", "552861")));
+    std::string unreadable = parameterDocument(parameterVariable("SERVICE_PASSWORD", "918273"));
     unreadable.resize(unreadable.size() - std::string("</FDT>").size());
     EXPECT_FALSE(dtm->SetParameters("", unreadable));
-    std::string unreadableLower = document(variable("service_password", "918274"));
+    std::string unreadableLower = parameterDocument(parameterVariable("service_password", "918274"));
     unreadableLower.resize(unreadableLower.size() - 3);
     EXPECT_FALSE(dtm->SetParameters("", unreadableLower));
     // Other spellings of a secret's name, and names the DTM does not know, keep their values out.
@@ -148,7 +137,7 @@ TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
         {"Manu/Service_Password", "640003"},        {"\tphys/manu/_SUPERVISOR_PASSWORD\n", "640004"},
         {"PHYS/NO_SUCH_ELEMENT", "640005"},         {"", "640006"},
     };
-    for (const auto& [name, value] : spelled) dtm->SetParameters("", document(variable(name, value)));
+    for (const auto& [name, value] : spelled) dtm->SetParameters("", parameterDocument(parameterVariable(name, value)));
 
     const std::string trace = read("ChannelTraceFile.txt");
     EXPECT_NE(trace.find("SHOWN"), std::string::npos) << trace;
@@ -179,7 +168,7 @@ TEST_F(DTMMainTest, ASecretInAnySpellingIsRefusedAndReportedWithoutItsValue) {
     };
     for (const auto& s : secrets) {
         frame->errors.clear();
-        EXPECT_FALSE(dtm->SetParameters("", document(variable(s.name, s.value)))) << s.name;
+        EXPECT_FALSE(dtm->SetParameters("", parameterDocument(parameterVariable(s.name, s.value)))) << s.name;
         ASSERT_FALSE(frame->errors.empty()) << s.name;
         EXPECT_NE(frame->errors[0].find("not taken"), std::string::npos) << frame->errors[0];
         for (const auto& e : frame->errors) EXPECT_EQ(e.find(s.value), std::string::npos) << e;

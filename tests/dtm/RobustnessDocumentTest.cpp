@@ -17,6 +17,7 @@
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IUserInformation.h"
 #include "tests/support/DTMMainFixture.h"
+#include "tests/support/Documents.h"
 
 namespace dtmmaintest {
 namespace {
@@ -55,15 +56,9 @@ std::vector<std::pair<std::string, std::string>> malformed(const std::string& bo
     };
 }
 
-std::string fdt(const std::string& body) {
-    return "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body + "</FDT>";
-}
-
-std::string variable(const std::string& name, const std::string& display) {
-    return "<DtmParameter><fdt:DtmVariables><fdt:DtmVariable name=\"" + name +
-           "\"><fdt:Value><fdt:Display string=\"" + display +
-           "\"/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter>";
-}
+using testsupport::fdtDocument;
+using testsupport::parameterBody;
+using testsupport::parameterVariable;
 
 class RobustnessDocumentTest : public DTMMainTest {
   protected:
@@ -99,8 +94,8 @@ class RobustnessDocumentTest : public DTMMainTest {
 
 TEST_F(RobustnessDocumentTest, HostileDeviceTypesAreRefusedAndTheDataSetStays) {
     auto cases = malformed("<fdt:DtmDeviceType manufacturerId=\"69\" deviceTypeId=\"7\"/>");
-    cases.push_back({"no device type", fdt("<DtmDeviceTypes/>")});
-    cases.push_back({"blank ids", fdt("<fdt:DtmDeviceType manufacturerId=\" \" deviceTypeId=\"\"/>")});
+    cases.push_back({"no device type", fdtDocument("<DtmDeviceTypes/>")});
+    cases.push_back({"blank ids", fdtDocument("<fdt:DtmDeviceType manufacturerId=\" \" deviceTypeId=\"\"/>")});
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dtm->InitNew(document));
@@ -110,11 +105,11 @@ TEST_F(RobustnessDocumentTest, HostileDeviceTypesAreRefusedAndTheDataSetStays) {
 }
 
 TEST_F(RobustnessDocumentTest, HostileUserDocumentsAreRefusedAndTheUserStays) {
-    ASSERT_TRUE(dtm->Config(fdt("<UserInformation userLevel=\"maintenance\"/>")));
+    ASSERT_TRUE(dtm->Config(fdtDocument("<UserInformation userLevel=\"maintenance\"/>")));
     auto cases = malformed("<UserInformation userLevel=\"administrator\"/>");
     for (const char* level : {"", "god", "9", "-1", "planningEngineerX"})
         cases.push_back({std::string("level ") + level,
-                         fdt("<UserInformation userLevel=\"" + std::string(level) + "\"/>")});
+                         fdtDocument("<UserInformation userLevel=\"" + std::string(level) + "\"/>")});
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dtm->Config(document));
@@ -127,8 +122,8 @@ TEST_F(RobustnessDocumentTest, HostileFunctionCallsDoNothing) {
     auto cases = malformed("<FunctionCall functionId=\"20\"/>");
     for (const char* id : {"", "abc", "99999999999999999999", "-1", "1e3", "20 20"})
         cases.push_back(
-            {std::string("id ") + id, fdt("<FunctionCall functionId=\"" + std::string(id) + "\"/>")});
-    cases.push_back({"no call", fdt("<Nothing functionId=\"20\"/>")});
+            {std::string("id ") + id, fdtDocument("<FunctionCall functionId=\"" + std::string(id) + "\"/>")});
+    cases.push_back({"no call", fdtDocument("<Nothing functionId=\"20\"/>")});
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dtm->InvokeFunctionRequest("inv", document));
@@ -144,7 +139,7 @@ TEST_F(RobustnessDocumentTest, HostileFunctionCallsDoNothing) {
 }
 
 TEST_F(RobustnessDocumentTest, HostileParameterDocumentsAreRefusedAndChangeNothing) {
-    auto cases = malformed(variable("PHYS/TAG_DESC", "HOSTILE"));
+    auto cases = malformed(parameterBody(parameterVariable("PHYS/TAG_DESC", "HOSTILE")));
     const std::pair<const char*, const char*> values[] = {
         {"NO/SUCH/PARAMETER", "1"},               // no element of that name
         {"FUNC/1/AI/HI_LIM", "abc"},              // not a number
@@ -156,7 +151,7 @@ TEST_F(RobustnessDocumentTest, HostileParameterDocumentsAreRefusedAndChangeNothi
         {"PHYS/IDENT_NUMBER_SELECTOR", "-1"},
     };
     for (const auto& [path, display] : values)
-        cases.push_back({std::string(path) + " = " + display, fdt(variable(path, display))});
+        cases.push_back({std::string(path) + " = " + display, fdtDocument(parameterBody(parameterVariable(path, display)))});
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dtm->SetParameters("", document));
@@ -165,7 +160,7 @@ TEST_F(RobustnessDocumentTest, HostileParameterDocumentsAreRefusedAndChangeNothi
     }
     // A sound document is still taken afterwards, from a user allowed to set the tag.
     dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)");
-    EXPECT_TRUE(dtm->SetParameters("", fdt(variable("PHYS/TAG_DESC", "FT-101 AGAIN"))));
+    EXPECT_TRUE(dtm->SetParameters("", fdtDocument(parameterBody(parameterVariable("PHYS/TAG_DESC", "FT-101 AGAIN")))));
     EXPECT_EQ(item("PHYS/TAG_DESC")->TransientValue().toString(), "FT-101 AGAIN");
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/UserControl.h"
+#include "platform/controls/ctlParameter.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace {
@@ -233,9 +234,9 @@ TEST_F(CommandLineFrameTest, APageIsShownAsText) {
 // every action of the page command.
 const ui::LayoutRow kActionLayout[] = {
     {"PXKCTL01.ctlParameter", "ctlParameter", 0, "", 0, 0, 3000, 300, 1, "", true,
-     {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", 1}}},
+     {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", int32_t{PXKCTL01::ctEdit}}}},
     {"PXKCTL01.ctlParameter", "ctlParameter", 1, "", 0, 400, 3000, 300, 2, "", true,
-     {{"parametertag", "PHYS/FACTORY_RESET"}, {"controltype", 5}}},
+     {{"parametertag", "PHYS/FACTORY_RESET"}, {"controltype", int32_t{PXKCTL01::ctCommand}}}},
     {"ui.CommandButton", "cmdAsk", -1, "", 0, 800, 1000, 300},
     {"ui.Label", "lblAnswer", -1, "", 0, 1200, 1000, 300},
     {"ui.TabStrip", "TabStrip", -1, "", 0, 1600, 3000, 300, 0, "", true, {{"tabs", "frmA|frmB"}}},

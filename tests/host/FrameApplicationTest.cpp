@@ -19,15 +19,12 @@
 #include "platform/runtime/IChannelList.h"
 #include "platform/runtime/IPrompt.h"
 #include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/Documents.h"
 
 namespace {
 
-constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
-
-std::string call(int id) {
-    return "<FDT><FunctionCall functionId=\"" + std::to_string(id) + "\"/></FDT>";
-}
+using testsupport::functionCall;
+using testsupport::kDeviceType;
 
 com::PropertyBag bagWith(const std::string& name, const com::Variant& value) {
     com::PropertyBag bag;
@@ -159,16 +156,16 @@ TEST_F(FrameApplicationTest, AnInstanceLivesOfflineFromCreationToRelease) {
         dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)").find("ChannelAssignment"),
         std::string::npos);
     auto activeX = com::query<FDT::IDtmActiveXInformation>(dtm);
-    EXPECT_EQ(activeX->GetActiveXProgId(call(70)), "QDV730DTM.ctlProfilViewDyn");
-    EXPECT_EQ(activeX->GetActiveXGuid(call(70)).size(), 38u);  // registered by loading the library
-    EXPECT_TRUE(dtm->InvokeFunctionRequest("inv-501", call(501)));
+    EXPECT_EQ(activeX->GetActiveXProgId(functionCall(70)), "QDV730DTM.ctlProfilViewDyn");
+    EXPECT_EQ(activeX->GetActiveXGuid(functionCall(70)).size(), 38u);  // registered by loading the library
+    EXPECT_TRUE(dtm->InvokeFunctionRequest("inv-501", functionCall(501)));
     EXPECT_EQ(frame->count("InvokedFunctionFinished inv-501 true"), 1u);
 
     auto parameters = com::query<FDT::IDtmParameter>(dtm);
     const std::string tag = parameters->GetParameters("PHYS/TAG_DESC");
     EXPECT_NE(tag.find("name=\"PHYS/TAG_DESC\""), std::string::npos);
     EXPECT_TRUE(parameters->SetParameters("PHYS/TAG_DESC", tag));
-    EXPECT_NE(com::query<FDT::IDtmDocumentation>(dtm)->GetDocumentation(call(10)), "");
+    EXPECT_NE(com::query<FDT::IDtmDocumentation>(dtm)->GetDocumentation(functionCall(10)), "");
     auto channels = com::query<PXKRT02::IChannelList>(com::query<FDT::IDtmChannel>(dtm)->GetChannels());
     ASSERT_NE(channels, nullptr);
     ASSERT_EQ(channels->Count(), 20);

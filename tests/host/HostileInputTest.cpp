@@ -18,6 +18,7 @@
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
 #include "tests/support/CommandLineFixture.h"
+#include "tests/support/Documents.h"
 
 namespace {
 
@@ -185,10 +186,7 @@ TEST_F(HostileInputTest, ASecretInAnySpellingNeverReachesTheBusLog) {
         {"Phys/Manu/_Supervisor_Password", "640013"},
     };
     for (const auto& [name, value] : spelled) {
-        const std::string document = std::string(R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter>)") +
-                                     R"(<fdt:DtmVariables><fdt:DtmVariable name=")" + name +
-                                     R"("><fdt:Value><fdt:Display string=")" + value +
-                                     R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
+        const std::string document = testsupport::parameterDocument(testsupport::parameterVariable(name, value));
         run({"set", "", "-"}, document);
     }
     ASSERT_EQ(run({"--bus-log", path("bus.log"), "download"}).status, host::kExitOk);

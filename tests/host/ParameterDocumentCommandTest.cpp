@@ -8,18 +8,13 @@
 
 #include "host/CommandLineFrame.h"
 #include "tests/support/CommandLineFixture.h"
+#include "tests/support/Documents.h"
 
 namespace {
 
-std::string variable(const std::string& name, const std::string& value) {
-    return R"(<fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" + value +
-           R"("/></fdt:Value></fdt:DtmVariable>)";
-}
+using testsupport::parameterDocument;
+using testsupport::parameterVariable;
 
-std::string document(const std::string& variables) {
-    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter><fdt:DtmVariables>)" + variables +
-           "</fdt:DtmVariables></DtmParameter></FDT>";
-}
 
 bool has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -63,15 +58,15 @@ TEST_F(ParameterDocumentCommandTest, ADocumentThatNamesNoParameterIsRefused) {
         {R"(<FDT xmlns:x="urn:other"><x:DtmVariable name="PHYS/TAG_DESC"><x:Value><x:Display string="A"/>)"
          "</x:Value></x:DtmVariable></FDT>",
          ""},
-        {document(variable("PHYS/TAG_DESC", "A")), "PHYS/TAG_DSC"},
-        {document(variable("PHYS/TAG_DSC", "A")), ""},
+        {parameterDocument(parameterVariable("PHYS/TAG_DESC", "A")), "PHYS/TAG_DSC"},
+        {parameterDocument(parameterVariable("PHYS/TAG_DSC", "A")), ""},
     };
     for (const auto& c : cases) {
         const Result r = set(c.doc, c.path);
         expectRefused(r, {"names no parameter of the device"});
         EXPECT_FALSE(has(r.out, "saved")) << r.out;
     }
-    expectRefused(set(document(variable("PHYS/TAG_DSC", "A") + variable("PHYS/TAG_DESC", "A"))),
+    expectRefused(set(parameterDocument(parameterVariable("PHYS/TAG_DSC", "A") + parameterVariable("PHYS/TAG_DESC", "A"))),
                   {"'PHYS/TAG_DSC' not taken: unknown", "is unchanged"});
     EXPECT_EQ(read("project.qdv"), saved);
 
@@ -96,19 +91,19 @@ TEST_F(ParameterDocumentCommandTest, ValuesThatDoNotFitAreRefusedWithTheirReason
     };
     for (const auto& c : cases) {
         const std::string before = display(c.name);
-        expectRefused(set(document(variable(c.name, c.value))), {"'" + c.name + "' not taken: " + c.why});
+        expectRefused(set(parameterDocument(parameterVariable(c.name, c.value))), {"'" + c.name + "' not taken: " + c.why});
         EXPECT_EQ(display(c.name), before) << c.name;
     }
 }
 
 TEST_F(ParameterDocumentCommandTest, OnlyAUserAtTheParametersLevelChangesIt) {
-    const std::string doc = document(variable("PHYS/WRITE_LOCKING", "0"));
+    const std::string doc = parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", "0"));
     const std::string before = display("PHYS/WRITE_LOCKING");
     ASSERT_NE(before, "0");
     expectRefused(set(doc, "", "operator"), {"'PHYS/WRITE_LOCKING' not taken: not allowed"});
     EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
     // Sending back the value it has is no change.
-    EXPECT_EQ(set(document(variable("PHYS/WRITE_LOCKING", before)), "", "operator").status, host::kExitOk);
+    EXPECT_EQ(set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator").status, host::kExitOk);
 
     const Result r = set(doc, "", "maintenance");
     EXPECT_EQ(r.status, host::kExitOk) << r.err;
@@ -118,22 +113,22 @@ TEST_F(ParameterDocumentCommandTest, OnlyAUserAtTheParametersLevelChangesIt) {
 TEST_F(ParameterDocumentCommandTest, AValueInAnotherUnitIsConvertedNotRelabelled) {
     // kg/h into the limit's kg/s.
     ASSERT_EQ(display(kLimit).substr(display(kLimit).find('[')), "[kg/s]");
-    EXPECT_EQ(set(document(variable(kLimit, "36[kg/h]"))).status, host::kExitOk);
+    EXPECT_EQ(set(parameterDocument(parameterVariable(kLimit, "36[kg/h]"))).status, host::kExitOk);
     EXPECT_EQ(display(kLimit), "0.01[kg/s]");
 
     // The block's unit in the same document, before or after the limit: the limit ends in it.
     for (const bool unitFirst : {true, false}) {
-        ASSERT_EQ(set(document(variable(kLimitUnit, "1322"))).status, host::kExitOk);  // kg/s again
-        const std::string unit = variable(kLimitUnit, "1324");                         // kg/h
-        const std::string limit = variable(kLimit, "0.5[kg/s]");
-        const Result r = set(document(unitFirst ? unit + limit : limit + unit));
+        ASSERT_EQ(set(parameterDocument(parameterVariable(kLimitUnit, "1322"))).status, host::kExitOk);  // kg/s again
+        const std::string unit = parameterVariable(kLimitUnit, "1324");                         // kg/h
+        const std::string limit = parameterVariable(kLimit, "0.5[kg/s]");
+        const Result r = set(parameterDocument(unitFirst ? unit + limit : limit + unit));
         EXPECT_EQ(r.status, host::kExitOk) << r.err;
         EXPECT_EQ(display(kLimit), "1800[kg/h]") << (unitFirst ? "unit first" : "unit last");
     }
 
     // A unit of another quantity refuses the variable.
     const std::string before = display(kLimit);
-    expectRefused(set(document(variable(kLimit, "5[m³/h]"))), {"not taken: not convertible"});
+    expectRefused(set(parameterDocument(parameterVariable(kLimit, "5[m³/h]"))), {"not taken: not convertible"});
     EXPECT_EQ(display(kLimit), before);
 }
 

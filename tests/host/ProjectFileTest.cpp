@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/os/Files.h"
+#include "tests/support/Documents.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ bool has(const std::string& text, const std::string& part) {
 }
 
 std::string setDocument(const std::string& name, const std::string& value) {
-    return R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmParameter parameterPath=")" + name +
-           R"("><fdt:DtmVariables><fdt:DtmVariable name=")" + name + R"("><fdt:Value><fdt:Display string=")" +
-           value + R"("/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmParameter></FDT>)";
+    return testsupport::parameterDocument(testsupport::parameterVariable(name, value), name);
 }
 
 class ProjectFileTest : public ::testing::Test {

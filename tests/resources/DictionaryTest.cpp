@@ -13,7 +13,7 @@
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "core/LangTexts.h"
 #include "platform/xml/Node.h"
-#include "tests/resources/ResourcesFixture.h"
+#include "tests/support/ResourcesFixture.h"
 
 namespace resourcestest {
 namespace {

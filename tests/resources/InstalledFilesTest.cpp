@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/DtmSettings.h"
-#include "tests/resources/ResourcesFixture.h"
+#include "tests/support/ResourcesFixture.h"
 
 namespace resourcestest {
 namespace {

@@ -28,74 +28,16 @@
 #include "platform/xml/Node.h"
 #include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/RecordingFrame.h"
+#include "tests/support/ScriptedCommunication.h"
+#include "tests/support/Documents.h"
 
 namespace dtmmaintest {
 
-inline constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
 inline constexpr const char* kPhase = R"(<FDT><OperationPhase phase="engineering"/></FDT>)";
 
-inline std::string functionCall(int id, const std::string& selector = "") {
-    return "<FDT><FunctionCall functionId=\"" + std::to_string(id) + "\"" +
-           (selector.empty() ? "" : " selector=\"" + selector + "\"") + "/></FDT>";
-}
-
-// A communication manager whose answers the test sets.
-class ScriptedCommunication : public PXKRT02::ICommunicationManager {
-  public:
-    com::ObjectPtr FrameCommunication() const override { return frame; }
-    void FrameCommunication(const com::ObjectPtr& value) override { frame = value; }
-    bool IsActive() const override { return active; }
-    bool IsConnected() const override { return connected; }
-    bool Terminate() override {
-        note("Terminate");
-        if (terminates) active = false;
-        return terminates;
-    }
-    bool StartDisconnect(const std::string& processId,
-                         const std::shared_ptr<PXKRT02::IPrivateProcess>& cb) override {
-        note("StartDisconnect");
-        disconnectId = processId;
-        callback = cb;
-        return disconnects;
-    }
-    bool NeedsRelease() const override { return frame != nullptr; }
-    void Release() override { note("Release"); }
-    int32_t FirstOption() const override { return 0; }
-    void FirstOption(int32_t) override {}
-    int32_t SecondOption() const override { return 0; }
-    void SecondOption(int32_t) override {}
-    void OnAbort(const std::string& id) override { note("OnAbort " + id); }
-    void OnConnectResponse(const std::string& id, const std::string&) override { note("Connect " + id); }
-    void OnDisconnectResponse(const std::string& id, const std::string&) override {
-        note("Disconnect " + id);
-    }
-    void OnTransactionResponse(const std::string& id, const std::string&) override {
-        note("Transaction " + id);
-    }
-    void RetryRequest() override {}
-    bool QueueFollowUpRequest(const PXKRT02::IPrivateDataElementPtr&, int32_t, int32_t, int32_t) override {
-        return false;
-    }
-    std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> GetProcessRequests(
-        const std::string&) const override {
-        return {};
-    }
-
-    com::ObjectPtr frame;
-    bool active = false, connected = false, terminates = true, disconnects = true;
-    std::string disconnectId;
-    // Weak, as the runtime holds it only until it reports: the callback is the DTM, which owns us.
-    std::weak_ptr<PXKRT02::IPrivateProcess> callback;
-    std::vector<std::string> calls;
-    std::vector<std::string>* shared = nullptr;  // a second log that others write into too
-
-  private:
-    void note(std::string entry) {
-        if (shared) shared->push_back(entry);
-        calls.push_back(std::move(entry));
-    }
-};
+using testsupport::functionCall;
+using testsupport::kDeviceType;
+using testsupport::ScriptedCommunication;
 
 // A registered page: it logs what the runtime tells it; on commit it stores a pending edit.
 class TestPage : public PXKRT02::IPrivateGUI {

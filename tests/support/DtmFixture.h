@@ -23,28 +23,11 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/LanguageDictionary.h"
 #include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace dtmtest {
 
-// Answers message boxes from a script (default button when the script is empty) and keeps them.
-class ScriptedPrompt : public PXKRT02::IPrompt {
-  public:
-    struct Box {
-        std::string text;
-        int32_t style;
-    };
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    int32_t MsgBox(const std::string& text, int32_t style, const std::string&) override {
-        boxes.push_back({text, style});
-        if (answers.empty()) return PXKRT02::msgbox::defaultAnswer(style);
-        const int32_t a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<int32_t> answers;
-    std::vector<Box> boxes;
-    std::vector<std::string> errors;
-};
+using testsupport::ScriptedPrompt;
 
 inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
   <language id="1033" name="English">

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Trace.h"
 #include "host/FrameApplication.h"
 #include "host/PromptScript.h"
 #include "host/SimulatedDevice.h"
@@ -17,18 +18,16 @@
 #include "platform/ui/Scheduler.h"
 #include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/LinkedServer.h"
+#include "tests/support/Documents.h"
 
 namespace testsupport {
-
-// The device type an instance is created for.
-inline constexpr const char* kDeviceType =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)";
-// Writes need a user above observer.
-inline constexpr const char* kWritingUser = R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)";
 
 class FrameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The server stays linked in from test to test, so it keeps what a fresh load would read
+        // again: the trace switches of an earlier test's settings.
+        QDV730DTM::ResetTraceSwitches();
         host::FrameApplication::Options options;
         options.libraryPath = builtLibraryDir() + "/libQDV730DTM.so";
         options.linkedServer = &LinkedServer();

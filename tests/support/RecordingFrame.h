@@ -11,11 +11,11 @@
 
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/fdt/IFrameContainer.h"
-#include "platform/runtime/IPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace testsupport {
 
-class RecordingFrame : public FDT::IDtmEvents, public FDT::IFrameContainer, public PXKRT02::IPrompt {
+class RecordingFrame : public FDT::IDtmEvents, public FDT::IFrameContainer, public ScriptedPrompt {
   public:
     std::string typeName() const override { return "RecordingFrame"; }
 
@@ -50,16 +50,6 @@ class RecordingFrame : public FDT::IDtmEvents, public FDT::IFrameContainer, publ
         return true;
     }
 
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    int32_t MsgBox(const std::string& text, int32_t style, const std::string&) override {
-        boxes.push_back(text);
-        styles.push_back(style);
-        if (answers.empty()) return PXKRT02::msgbox::defaultAnswer(style);
-        const int32_t a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-
     size_t count(const std::string& entry) const {
         size_t n = 0;
         for (const auto& e : events) n += e == entry;
@@ -68,10 +58,6 @@ class RecordingFrame : public FDT::IDtmEvents, public FDT::IFrameContainer, publ
 
     std::vector<std::string> events;
     std::vector<std::string> openRequests;
-    std::vector<std::string> errors;
-    std::vector<std::string> boxes;
-    std::vector<int32_t> styles;
-    std::deque<int32_t> answers;
     std::function<void()> onRequestOpenGUI;
 
   private:

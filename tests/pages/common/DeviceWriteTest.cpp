@@ -8,7 +8,7 @@
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace pagetest {
 namespace {

@@ -7,7 +7,7 @@
 #include "pages/common/Navigation.h"
 #include "pages/common/clsSearchItem.h"
 #include "platform/controls/ctlParameter.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace pagetest {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace pagetest {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/ControlFactory.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace pagetest {
 namespace {

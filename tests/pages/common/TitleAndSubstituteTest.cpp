@@ -16,7 +16,7 @@
 #include "platform/runtime/LanguageDictionary.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace pagetest {
 namespace {

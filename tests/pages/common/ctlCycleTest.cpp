@@ -19,7 +19,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 #include "tests/support/FakeTransferGroup.h"
 #include "tests/support/FrameFixture.h"
 

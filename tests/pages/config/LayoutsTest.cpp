@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "pages/config/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "pages/config/ctlAddress.h"
+#include "pages/config/ctlChannelAssign.h"
+#include "pages/config/ctlProfilFunctionBlockAI.h"
+#include "pages/config/ctlProfilFunctionBlockTOT.h"
+#include "pages/config/ctlProfilPhysicalBlock.h"
+#include "pages/config/ctlProfilTBFlowCoriolis.h"
+#include "pages/config/ctlProfilViewDyn.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {
@@ -16,13 +22,13 @@ using namespace testsupport;
 
 const std::vector<PageLayoutCase>& pages() {
     static const std::vector<PageLayoutCase> cases = {
-        {"ctlAddress", &QDV730DTM::ctlAddressLayout(), {1}, {"ctlStatus"}, 2},
-        {"ctlChannelAssign", &QDV730DTM::ctlChannelAssignLayout(), {1}, {}, 9},
-        {"ctlProfilViewDyn", &QDV730DTM::ctlProfilViewDynLayout(), {1}, {"ctlStatus1"}, 0},
-        {"ctlProfilPhysicalBlock", &QDV730DTM::ctlProfilPhysicalBlockLayout(), {1}, {}, 47},
-        {"ctlProfilTBFlowCoriolis", &QDV730DTM::ctlProfilTBFlowCoriolisLayout(), {1}, {}, 81},
-        {"ctlProfilFunctionBlockAI", &QDV730DTM::ctlProfilFunctionBlockAILayout(), {1, 2, 3, 5, 6, 7}, {}, 70},
-        {"ctlProfilFunctionBlockTOT", &QDV730DTM::ctlProfilFunctionBlockTOTLayout(), {4, 8}, {}, 62},
+        {"ctlAddress", &QDV730DTM::ctlAddress::Layout().rows, {1}, {"ctlStatus"}, 2},
+        {"ctlChannelAssign", &QDV730DTM::ctlChannelAssign::Layout().rows, {1}, {}, 9},
+        {"ctlProfilViewDyn", &QDV730DTM::ctlProfilViewDyn::Layout().rows, {1}, {"ctlStatus1"}, 0},
+        {"ctlProfilPhysicalBlock", &QDV730DTM::ctlProfilPhysicalBlock::Layout().rows, {1}, {}, 47},
+        {"ctlProfilTBFlowCoriolis", &QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, {1}, {}, 81},
+        {"ctlProfilFunctionBlockAI", &QDV730DTM::ctlProfilFunctionBlockAI::Layout().rows, {1, 2, 3, 5, 6, 7}, {}, 70},
+        {"ctlProfilFunctionBlockTOT", &QDV730DTM::ctlProfilFunctionBlockTOT::Layout().rows, {4, 8}, {}, 62},
     };
     return cases;
 }
@@ -57,21 +63,21 @@ TEST(ProfileBlockLayouts, RowsStandWhereTheColumnRulePutsThem) {
         int32_t top;
     };
     const Case cases[] = {
-        {&QDV730DTM::ctlProfilTBFlowCoriolisLayout(), 0, 720},
-        {&QDV730DTM::ctlProfilTBFlowCoriolisLayout(), 13, 5640},
-        {&QDV730DTM::ctlProfilTBFlowCoriolisLayout(), 24, 11520},
-        {&QDV730DTM::ctlProfilTBFlowCoriolisLayout(), 45, 21360},
-        {&QDV730DTM::ctlProfilTBFlowCoriolisLayout(), 80, 33480},
-        {&QDV730DTM::ctlProfilTBFlowCoriolisLayout(), 81, 33840},
-        {&QDV730DTM::ctlProfilTBFlowCoriolisLayout(), 82, 34200},
-        {&QDV730DTM::ctlProfilPhysicalBlockLayout(), 0, 720},
-        {&QDV730DTM::ctlProfilPhysicalBlockLayout(), 23, 11160},
-        {&QDV730DTM::ctlProfilPhysicalBlockLayout(), 41, 18720},
-        {&QDV730DTM::ctlProfilPhysicalBlockLayout(), 46, 20520},
-        {&QDV730DTM::ctlProfilFunctionBlockAILayout(), 28, 13200},
-        {&QDV730DTM::ctlProfilFunctionBlockAILayout(), 70, 29160},
-        {&QDV730DTM::ctlProfilFunctionBlockTOTLayout(), 27, 12240},
-        {&QDV730DTM::ctlProfilFunctionBlockTOTLayout(), 66, 25680},
+        {&QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, 0, 720},
+        {&QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, 13, 5640},
+        {&QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, 24, 11520},
+        {&QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, 45, 21360},
+        {&QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, 80, 33480},
+        {&QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, 81, 33840},
+        {&QDV730DTM::ctlProfilTBFlowCoriolis::Layout().rows, 82, 34200},
+        {&QDV730DTM::ctlProfilPhysicalBlock::Layout().rows, 0, 720},
+        {&QDV730DTM::ctlProfilPhysicalBlock::Layout().rows, 23, 11160},
+        {&QDV730DTM::ctlProfilPhysicalBlock::Layout().rows, 41, 18720},
+        {&QDV730DTM::ctlProfilPhysicalBlock::Layout().rows, 46, 20520},
+        {&QDV730DTM::ctlProfilFunctionBlockAI::Layout().rows, 28, 13200},
+        {&QDV730DTM::ctlProfilFunctionBlockAI::Layout().rows, 70, 29160},
+        {&QDV730DTM::ctlProfilFunctionBlockTOT::Layout().rows, 27, 12240},
+        {&QDV730DTM::ctlProfilFunctionBlockTOT::Layout().rows, 66, 25680},
     };
     for (const Case& c : cases) {
         const ui::LayoutRow* row = field(*c.rows, c.index);
@@ -84,22 +90,18 @@ TEST(ProfileBlockLayouts, RowsStandWhereTheColumnRulePutsThem) {
 TEST(ProfileBlockLayouts, ColumnIsOneRowBelowTheOtherWithinTheDesignHeight) {
     struct Case {
         const char* page;
-        const std::vector<ui::LayoutRow>* rows;
-        int32_t height;
+        const QDV730DTM::PageLayout* layout;
     };
     const Case cases[] = {
-        {"physical", &QDV730DTM::ctlProfilPhysicalBlockLayout(), QDV730DTM::kCtlProfilPhysicalBlockDesignSize.height},
-        {"transducer", &QDV730DTM::ctlProfilTBFlowCoriolisLayout(),
-         QDV730DTM::kCtlProfilTBFlowCoriolisDesignSize.height},
-        {"analog input", &QDV730DTM::ctlProfilFunctionBlockAILayout(),
-         QDV730DTM::kCtlProfilFunctionBlockAIDesignSize.height},
-        {"totalizer", &QDV730DTM::ctlProfilFunctionBlockTOTLayout(),
-         QDV730DTM::kCtlProfilFunctionBlockTOTDesignSize.height},
+        {"physical", &QDV730DTM::ctlProfilPhysicalBlock::Layout()},
+        {"transducer", &QDV730DTM::ctlProfilTBFlowCoriolis::Layout()},
+        {"analog input", &QDV730DTM::ctlProfilFunctionBlockAI::Layout()},
+        {"totalizer", &QDV730DTM::ctlProfilFunctionBlockTOT::Layout()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         int32_t bottom = 0;
-        for (const auto& row : *c.rows) {
+        for (const auto& row : c.layout->rows) {
             const bool label = std::string_view(row.progId) == "ui.Label";
             if (!isParameterField(row) && !label) continue;
             EXPECT_GE(row.top, bottom) << rowRef(row);
@@ -107,7 +109,7 @@ TEST(ProfileBlockLayouts, ColumnIsOneRowBelowTheOtherWithinTheDesignHeight) {
                 << rowRef(row);
             if (!label) bottom = row.top + row.height;
         }
-        EXPECT_LE(bottom, c.height);
+        EXPECT_LE(bottom, c.layout->size.height);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace pagetest {
 namespace {

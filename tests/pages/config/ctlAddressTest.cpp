@@ -7,7 +7,7 @@
 #include "platform/controls/ctlParameter.h"
 #include "platform/fdt/IFdtActiveX.h"
 #include "platform/runtime/ITransferGroup.h"
-#include "tests/pages/config/ConfigPageFixture.h"
+#include "tests/support/ConfigPageFixture.h"
 #include "tests/support/RecordingFrame.h"
 
 namespace pagetest {

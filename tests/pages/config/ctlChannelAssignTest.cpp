@@ -9,7 +9,7 @@
 #include "core/Trace.h"
 #include "pages/config/ctlChannelAssign.h"
 #include "platform/controls/ctlParameter.h"
-#include "tests/pages/config/ConfigPageFixture.h"
+#include "tests/support/ConfigPageFixture.h"
 
 namespace pagetest {
 namespace {

@@ -11,7 +11,7 @@
 #include "pages/config/ctlProfilViewDyn.h"
 #include "platform/controls/ctlParamSite.h"
 #include "platform/ui/TabStrip.h"
-#include "tests/pages/config/ConfigPageFixture.h"
+#include "tests/support/ConfigPageFixture.h"
 
 namespace pagetest {
 namespace {

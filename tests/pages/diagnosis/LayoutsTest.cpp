@@ -9,7 +9,7 @@
 #include "pages/diagnosis/ctlAlarmAI.h"
 #include "pages/diagnosis/ctlDiagBlock.h"
 #include "pages/diagnosis/ctlDiagnosis.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "pages/measure/ctlMeasOutTOT.h"
 #include "pages/measure/ctlMeasOutputs.h"
 #include "pages/measure/ctlMeasure.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/controls/ctlParamSite.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/ui/TabStrip.h"
-#include "tests/pages/offline/OfflineFixture.h"
+#include "tests/support/OfflineFixture.h"
 
 namespace offlinetest {
 namespace {

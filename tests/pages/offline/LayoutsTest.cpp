@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "pages/offline/Layouts.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "pages/offline/ctlIOp.h"
+#include "pages/offline/ctlIOpFuncAI.h"
+#include "pages/offline/ctlIOpFuncTOT.h"
+#include "pages/offline/ctlIdent.h"
+#include "pages/offline/ctlInpCtrlParam.h"
+#include "pages/offline/ctlInpMeasConLimits.h"
+#include "pages/offline/ctlInpMeasLimits.h"
+#include "pages/offline/ctlInput.h"
+#include "pages/offline/ctlOffline.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {
@@ -15,18 +23,18 @@ using namespace testsupport;
 
 const std::vector<PageLayoutCase>& pages() {
     static const std::vector<PageLayoutCase> cases = {
-        {"ctlOffline", &QDV730DTM::ctlOfflineLayout(), {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
-        {"ctlIdent", &QDV730DTM::ctlIdentLayout(), {0}, {}, 21},
-        {"ctlInput", &QDV730DTM::ctlInputLayout(),
+        {"ctlOffline", &QDV730DTM::ctlOffline::Layout().rows, {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
+        {"ctlIdent", &QDV730DTM::ctlIdent::Layout().rows, {0}, {}, 21},
+        {"ctlInput", &QDV730DTM::ctlInput::Layout().rows,
          {0},
          {"ctlInpCtrlParam", "ctlInpMeasConLimits", "ctlInpMeasLimits"},
          2},
-        {"ctlInpCtrlParam", &QDV730DTM::ctlInpCtrlParamLayout(), {0}, {}, 7},
-        {"ctlInpMeasLimits", &QDV730DTM::ctlInpMeasLimitsLayout(), {0}, {}, 12},
-        {"ctlInpMeasConLimits", &QDV730DTM::ctlInpMeasConLimitsLayout(), {0}, {}, 12},
-        {"ctlIOp", &QDV730DTM::ctlIOpLayout(), {0}, {"ctlIOpFuncAI", "ctlIOpFuncTOT"}, 0},
-        {"ctlIOpFuncAI", &QDV730DTM::ctlIOpFuncAILayout(), {1, 2, 3, 5, 6, 7}, {}, 23},
-        {"ctlIOpFuncTOT", &QDV730DTM::ctlIOpFuncTOTLayout(), {4, 8}, {}, 17},
+        {"ctlInpCtrlParam", &QDV730DTM::ctlInpCtrlParam::Layout().rows, {0}, {}, 7},
+        {"ctlInpMeasLimits", &QDV730DTM::ctlInpMeasLimits::Layout().rows, {0}, {}, 12},
+        {"ctlInpMeasConLimits", &QDV730DTM::ctlInpMeasConLimits::Layout().rows, {0}, {}, 12},
+        {"ctlIOp", &QDV730DTM::ctlIOp::Layout().rows, {0}, {"ctlIOpFuncAI", "ctlIOpFuncTOT"}, 0},
+        {"ctlIOpFuncAI", &QDV730DTM::ctlIOpFuncAI::Layout().rows, {1, 2, 3, 5, 6, 7}, {}, 23},
+        {"ctlIOpFuncTOT", &QDV730DTM::ctlIOpFuncTOT::Layout().rows, {4, 8}, {}, 17},
     };
     return cases;
 }
@@ -52,8 +60,8 @@ TEST(OfflineLayouts, BlockPagesShowOnlyTheirFirstPanelAtStart) {
         const std::vector<ui::LayoutRow>* rows;
         const char* first;
     };
-    for (const Case& c : {Case{&QDV730DTM::ctlIOpFuncAILayout(), "pictMeas"},
-                          Case{&QDV730DTM::ctlIOpFuncTOTLayout(), "picMeas"}}) {
+    for (const Case& c : {Case{&QDV730DTM::ctlIOpFuncAI::Layout().rows, "pictMeas"},
+                          Case{&QDV730DTM::ctlIOpFuncTOT::Layout().rows, "picMeas"}}) {
         std::vector<std::string> visible;
         for (const auto& row : *c.rows)
             if (std::string_view(row.progId) == "ui.PictureBox" && row.visible) visible.push_back(row.name);

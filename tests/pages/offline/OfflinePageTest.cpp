@@ -12,7 +12,7 @@
 #include "platform/controls/ctlParameter.h"
 #include "platform/fdt/IDtmActiveXInformation.h"
 #include "platform/ui/TabStrip.h"
-#include "tests/pages/offline/OfflineFixture.h"
+#include "tests/support/OfflineFixture.h"
 
 namespace offlinetest {
 namespace {

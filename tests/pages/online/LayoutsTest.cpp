@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "pages/online/Layouts.h"
+#include "pages/online/ctlCalib.h"
+#include "pages/online/ctlOnline.h"
+#include "pages/online/ctlProtect.h"
+#include "pages/online/ctlReset.h"
+#include "pages/online/ctlSimuCh.h"
+#include "pages/online/ctlSimulation.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/ui/ControlFactory.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {
@@ -22,21 +27,25 @@ using namespace QDV730DTM;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-using Page = testsupport::DesignedPageCase;
+// A page of this folder: the blocks its fields are bound for, its nested pages in the order of
+// their invoke ids, and the bound paths the model does not hold (yet).
+struct Page {
+    const char* name;
+    const PageLayout& (*layout)();
+    std::vector<int> blocks;
+    std::vector<std::string> nested;
+    std::set<std::string> unbound = {};
+};
 
 const std::vector<int> kAIBlocks{1, 2, 3, 5, 6, 7};
 
 const Page kPages[] = {
-    {"ctlOnline",
-     ctlOnlineLayout,
-     kCtlOnlineDesignSize,
-     {1},
-     {"ctlStatus", "ctlProtect", "ctlReset", "ctlCalib"}},
-    {"ctlProtect", ctlProtectLayout, kCtlProtectDesignSize, {1}, {}},
-    {"ctlCalib", ctlCalibLayout, kCtlCalibDesignSize, {1}, {}},
-    {"ctlReset", ctlResetLayout, kCtlResetDesignSize, {1}, {}},
-    {"ctlSimulation", ctlSimulationLayout, kCtlSimulationDesignSize, {1}, {"ctlSimuCh", "ctlStatus"}},
-    {"ctlSimuCh", ctlSimuChLayout, kCtlSimuChDesignSize, kAIBlocks, {}},
+    {"ctlOnline", ctlOnline::Layout, {1}, {"ctlStatus", "ctlProtect", "ctlReset", "ctlCalib"}},
+    {"ctlProtect", ctlProtect::Layout, {1}, {}},
+    {"ctlCalib", ctlCalib::Layout, {1}, {}},
+    {"ctlReset", ctlReset::Layout, {1}, {}},
+    {"ctlSimulation", ctlSimulation::Layout, {1}, {"ctlSimuCh", "ctlStatus"}},
+    {"ctlSimuCh", ctlSimuCh::Layout, kAIBlocks, {}},
 };
 
 class OnlineLayoutsTest : public dicttest::DictionaryFixture {
@@ -49,7 +58,7 @@ class OnlineLayoutsTest : public dicttest::DictionaryFixture {
 
 TEST_F(OnlineLayoutsTest, EveryFieldBindsAnElementForEachBlockOfItsPage) {
     for (const Page& page : kPages)
-        EXPECT_EQ(testsupport::unboundTags(page.rows(), page.blocks, *parameters), page.unbound) << page.name;
+        EXPECT_EQ(testsupport::unboundTags(page.layout().rows, page.blocks, *parameters), page.unbound) << page.name;
 }
 
 TEST_F(OnlineLayoutsTest, TagsAreBoundPerBlockAsTheLinkBindsThem) {
@@ -65,12 +74,12 @@ TEST_F(OnlineLayoutsTest, TagsAreBoundPerBlockAsTheLinkBindsThem) {
 
 TEST(OnlineLayouts, TablesAreSound) {
     for (const Page& page : kPages)
-        EXPECT_THAT(testsupport::structuralFaults(page.rows(), page.size), IsEmpty()) << page.name;
+        EXPECT_THAT(testsupport::structuralFaults(page.layout().rows, page.layout().size), IsEmpty()) << page.name;
 }
 
 TEST(OnlineLayouts, NestedPagesStandInTheOrderOfTheirInvokeIds) {
     for (const Page& page : kPages)
-        EXPECT_THAT(testsupport::nestedPages(page.rows()), ElementsAreArray(page.nested)) << page.name;
+        EXPECT_THAT(testsupport::nestedPages(page.layout().rows), ElementsAreArray(page.nested)) << page.name;
 }
 
 // The checks themselves: a table with one fault of each kind reports each of them.
@@ -129,8 +138,8 @@ std::shared_ptr<PXKCTL01::ctlParameter> fieldOf(const ui::LayoutRow& row) {
 }
 
 TEST(OnlineLayouts, ServiceCodeFieldIsMaskedAndAccessRightsAreShown) {
-    const auto code = fieldOf(rowOf(ctlProtectLayout(), "ctlParameter", 0));
-    const auto rights = fieldOf(rowOf(ctlProtectLayout(), "ctlParameter", 1));
+    const auto code = fieldOf(rowOf(ctlProtect::Layout().rows, "ctlParameter", 0));
+    const auto rights = fieldOf(rowOf(ctlProtect::Layout().rows, "ctlParameter", 1));
     ASSERT_TRUE(code && rights);
     EXPECT_EQ(code->parameterTag(), "PHYS/MANU/SERVICE_PASSWORD");
     EXPECT_TRUE(code->Masked());

@@ -12,7 +12,7 @@
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IOnlineProcess.h"
 #include "platform/ui/StandardControls.h"
-#include "tests/pages/online/OnlineFixture.h"
+#include "tests/support/OnlineFixture.h"
 
 namespace onlinetest {
 namespace {

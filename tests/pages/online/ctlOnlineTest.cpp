@@ -16,7 +16,7 @@
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/TabStrip.h"
-#include "tests/pages/online/OnlineFixture.h"
+#include "tests/support/OnlineFixture.h"
 
 namespace onlinetest {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/StandardControls.h"
-#include "tests/pages/online/OnlineFixture.h"
+#include "tests/support/OnlineFixture.h"
 
 namespace onlinetest {
 namespace {

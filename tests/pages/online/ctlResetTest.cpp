@@ -9,7 +9,7 @@
 
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/TabStrip.h"
-#include "tests/pages/online/OnlineFixture.h"
+#include "tests/support/OnlineFixture.h"
 
 namespace onlinetest {
 namespace {

@@ -8,7 +8,7 @@
 #include "pages/tools/ctlArchive.h"
 #include "pages/tools/ctlMethodAnalysis.h"
 #include "pages/tools/ctl_TR_Monitor.h"
-#include "tests/dictionary/DictionaryFixture.h"
+#include "tests/support/DictionaryFixture.h"
 #include "tests/support/LayoutTableChecks.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/Driver.h"
-#include "tests/pages/offline/OfflineFixture.h"
+#include "tests/support/OfflineFixture.h"
 
 namespace tooltest {
 namespace {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/com/Collection.h"
 #include "platform/com/Dispatch.h"
@@ -69,11 +71,10 @@ TEST(Collection, ErrorsLeaveTheCollectionUnchanged) {
     EXPECT_EQ(order(c), "1");
 }
 
-TEST(Collection, ThousandsOfKeyedPlacementsStayFast) {
+TEST(Collection, ThousandsOfKeyedPlacementsTakeFewStepsEach) {
     // Each item goes before the previous one by key, the worst case for a flat list.
     Collection c;
     const int n = 3000;
-    auto start = std::chrono::steady_clock::now();
     c.Add(Variant(0), Variant("k0"));
     for (int i = 1; i < n; ++i) {
         Variant before("k" + std::to_string(i - 1));
@@ -84,8 +85,10 @@ TEST(Collection, ThousandsOfKeyedPlacementsStayFast) {
     }
     for (int i = 0; i < n; ++i) c.Item(Variant("K" + std::to_string(i)));
     for (int i = 1; i <= n; ++i) c.Item(Variant(i));
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    // A flat list walks half of itself for each keyed placement and lookup, about n / 2 steps per
+    // call; the blocks keep each call to a small part of that.
+    const uint64_t calls = 3 * n;
+    EXPECT_LT(c.steps(), calls * n / 20) << c.steps() / calls << " steps per call";
     ASSERT_EQ(c.Count(), n);
     // the order must match a plain list built the same way
     std::vector<int> ref{0};

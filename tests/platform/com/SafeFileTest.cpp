@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "tests/platform/os/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/com/Error.h"
 #include "platform/os/Files.h"
 #include "platform/com/SafeFile.h"

@@ -6,12 +6,13 @@
 
 #include <algorithm>
 
-#include "FakeDataSet.h"
+#include "tests/support/FakeDataSet.h"
 #include "platform/controls/ctlParamHelp.h"
 #include "platform/controls/ctlParamSite.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/StandardControls.h"
+#include "platform/controls/ctlParameter.h"
 
 namespace {
 
@@ -55,7 +56,9 @@ class SitePage : public ui::UserControl {
              0,
              "",
              true,
-             {{"parametertag", "PHYS/TAG_DESC"}, {"labeltext", "PHYS/TAG_DESC"}, {"controltype", 1}}},
+             {{"parametertag", "PHYS/TAG_DESC"},
+              {"labeltext", "PHYS/TAG_DESC"},
+              {"controltype", int32_t{PXKCTL01::ctEdit}}}},
             {"PXKCTL01.ctlParameter",
              "ctlParameter",
              1,
@@ -67,7 +70,7 @@ class SitePage : public ui::UserControl {
              1,
              "",
              true,
-             {{"parametertag", "FUNC/%d/AI/CHANNEL"}, {"controltype", 3}}},
+             {{"parametertag", "FUNC/%d/AI/CHANNEL"}, {"controltype", int32_t{PXKCTL01::ctChoice}}}},
             {"ui.PictureBox", "picMore", -1, "", 0, 2000, 5000, 1000},
             {"PXKCTL01.ctlParameter",
              "ctlParameter",
@@ -80,7 +83,7 @@ class SitePage : public ui::UserControl {
              2,
              "",
              true,
-             {{"parametertag", "PHYS/NO_SUCH"}, {"controltype", 1}}},
+             {{"parametertag", "PHYS/NO_SUCH"}, {"controltype", int32_t{PXKCTL01::ctEdit}}}},
             {"PXKCTL01.ctlParameter",
              "ctlParameter",
              3,
@@ -92,7 +95,7 @@ class SitePage : public ui::UserControl {
              3,
              "",
              true,
-             {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", 1}}},
+             {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", int32_t{PXKCTL01::ctEdit}}}},
             {"test.InnerPage", "ctlInner", -1, "", 0, 3000, 5000, 1000},
             {"PXKCTL01.ctlParamHelp",
              "ctlParamHelp1",

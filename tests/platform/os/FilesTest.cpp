@@ -2,7 +2,7 @@
 
 #include "platform/com/Error.h"
 #include "platform/os/Files.h"
-#include "tests/platform/os/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/Settings.h"
-#include "tests/platform/os/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/TransferGroup.h"
-#include "tests/platform/runtime/CommStandIns.h"
+#include "tests/support/CommStandIns.h"
 
 using namespace commstandins;
 using Strings = std::vector<std::string>;
@@ -91,7 +91,7 @@ TEST(Communication, BusyAnswersAreSentAgainWhileTheDataModelAsks) {
         f.run();
         EXPECT_EQ(f.transactions(), Strings(c.sent, "read 0/17")) << c.busy;
         EXPECT_EQ(run.result(), c.result) << c.busy;
-        EXPECT_EQ(e->StatusFlags() & 0xF00000, c.flags) << c.busy;
+        EXPECT_EQ(e->StatusFlags() & deviceerror::Mask, c.flags) << c.busy;
         EXPECT_EQ(run.callback->progress, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}})) << c.busy;
     }
 }
@@ -105,7 +105,7 @@ TEST(Communication, ADpV1ErrorFailsTheRequestAndTheRunGoesOn) {
     GroupRun run(f, {{bad, false}, {good, false}});
     f.run();
     EXPECT_EQ(f.transactions(), (Strings{"read 0/20", "read 0/21"}));
-    EXPECT_EQ(bad->StatusFlags() & 0xF00000, 0x800000);
+    EXPECT_EQ(bad->StatusFlags() & deviceerror::Mask, 0x800000);
     EXPECT_EQ(bad->StatusFlags() & commerror::Mask, 0);  // the device answered
     EXPECT_TRUE(run.failed(0));
     EXPECT_FALSE(run.failed(1));

@@ -6,7 +6,7 @@
 #include "platform/runtime/IPersistComponent.h"
 #include "platform/runtime/DeviceIdentity.h"
 #include "platform/runtime/RuntimeFactory.h"
-#include "tests/platform/runtime/StandIns.h"
+#include "tests/support/StandIns.h"
 
 using namespace standins;
 
@@ -39,10 +39,10 @@ TEST(MsgBox, GoesToThePromptOrElseToAFrameThatPrompts) {
     auto ctx = std::make_shared<DTMContext>();
     ctx->Init(nullptr, nullptr, nullptr, nullptr);
     auto frame = std::make_shared<Frame>();
-    frame->answer = msgbox::No;
+    frame->otherwise = msgbox::No;
     ctx->DTMEvents(frame);
     EXPECT_EQ(ctx->MsgBox("connect?", 52), msgbox::No);
-    EXPECT_EQ(frame->styles, std::vector<int32_t>{52});
+    EXPECT_EQ(frame->styles(), std::vector<int32_t>{52});
     EXPECT_EQ(ctx->FrameContainer(), frame);
     EXPECT_EQ(ctx->DTMEvents(), nullptr);  // the frame does not offer IDtmEvents
 

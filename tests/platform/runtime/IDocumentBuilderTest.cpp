@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IXmlHelperDataFolder.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/DocumentBuilder.h"
 #include "platform/runtime/DtmInfoBuilder.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "IXmlHelperDataFolder.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/LanguageDictionary.h"

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "IXmlHelperDataFolder.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/runtime/IParameterXml.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/xml/Node.h"
+#include "tests/support/Documents.h"
 
 using namespace PXKRT02;
+using testsupport::parameterDocument;
+using testsupport::parameterVariable;
 
 namespace {
 
@@ -54,16 +57,6 @@ struct Document : runtimetest::DataFolder {
     }
 };
 
-std::string variable(const std::string& name, const std::string& value) {
-    return "<fdt:DtmVariable name='" + name + "'><fdt:Value><fdt:Display string='" + value +
-           "'/></fdt:Value></fdt:DtmVariable>";
-}
-
-std::string document(const std::string& variables) {
-    return "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><DtmParameter><fdt:DtmVariables>" + variables +
-           "</fdt:DtmVariables></DtmParameter></FDT>";
-}
-
 }  // namespace
 
 TEST(IParameterXml, RoundTripCarriesEveryElementUnderItsFullPath) {
@@ -80,7 +73,7 @@ TEST(IParameterXml, RoundTripCarriesEveryElementUnderItsFullPath) {
     f.tag->TransientValue(com::Variant("changed"));
     f.out->TransientValue(com::Variant("0"));
     EXPECT_TRUE(f.px->SetParameters(
-        document(variable("PHYS/TAG_DESC", "FT-101") + variable("FUNC/1/AI/OUT/Value", "12.5")), f.ctx, "",
+        parameterDocument(parameterVariable("PHYS/TAG_DESC", "FT-101") + parameterVariable("FUNC/1/AI/OUT/Value", "12.5")), f.ctx, "",
         64));
     EXPECT_EQ(f.tag->TransientValue().asString(), "FT-101");
     EXPECT_EQ(f.out->TransientValue().asString(), "12.5");
@@ -100,17 +93,17 @@ TEST(IParameterXml, PathSelectsTheElementsOfOneBlock) {
     EXPECT_EQ(*xml::attribute(vars[1], "name"), "PHYS/MANU/SERVICE_PASSWORD");
 
     // Within a path a short name stands for the element that ends in it; outside it is unknown.
-    EXPECT_TRUE(f.px->SetParameters(document(variable("TAG_DESC", "short")), f.ctx, "PHYS/", 64));
+    EXPECT_TRUE(f.px->SetParameters(parameterDocument(parameterVariable("TAG_DESC", "short")), f.ctx, "PHYS/", 64));
     EXPECT_EQ(f.tag->TransientValue().asString(), "short");
-    EXPECT_FALSE(f.px->SetParameters(document(variable("PHYS/TAG_DESC", "x")), f.ctx, "FUNC/", 64));
+    EXPECT_FALSE(f.px->SetParameters(parameterDocument(parameterVariable("PHYS/TAG_DESC", "x")), f.ctx, "FUNC/", 64));
     EXPECT_EQ(f.tag->TransientValue().asString(), "short");
 }
 
 TEST(IParameterXml, RefusedVariablesMakeTheResultFalseAndTheRestIsTaken) {
     Document f;
     EXPECT_FALSE(
-        f.px->SetParameters(document(variable("PHYS/NO_SUCH", "1") + variable("PHYS/TAG_DESC", "new") +
-                                     variable("FUNC/1/AI/OUT/Value", "bad")),
+        f.px->SetParameters(parameterDocument(parameterVariable("PHYS/NO_SUCH", "1") + parameterVariable("PHYS/TAG_DESC", "new") +
+                                     parameterVariable("FUNC/1/AI/OUT/Value", "bad")),
                             f.ctx, "", 64));
     EXPECT_EQ(f.tag->TransientValue().asString(), "new");
     EXPECT_EQ(f.out->TransientValue().asString(), "12.5");
@@ -122,7 +115,7 @@ TEST(IParameterXml, MalformedDocumentsChangeNothing) {
     const std::string bad[] = {
         "",
         "<FDT><fdt:DtmVariable name='PHYS/TAG_DESC'>",                             // not well formed
-        "<Other>" + variable("PHYS/TAG_DESC", "x") + "</Other>",                   // not an FDT document
+        "<Other>" + parameterVariable("PHYS/TAG_DESC", "x") + "</Other>",                   // not an FDT document
         "<!DOCTYPE FDT [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><FDT>&x;</FDT>",  // document type refused
     };
     for (const auto& doc : bad) {
@@ -135,18 +128,18 @@ TEST(IParameterXml, MalformedDocumentsChangeNothing) {
 TEST(IParameterXml, EveryVariableNotTakenIsNamedWithItsReason) {
     Document f;
     std::vector<RefusedVariable> refused;
-    EXPECT_FALSE(f.px->SetParameters(document(variable("PHYS/NO_SUCH", "1") + variable("PHYS/TAG_DESC", "new") +
-                                              variable("FUNC/1/AI/OUT/Value", "bad")),
+    EXPECT_FALSE(f.px->SetParameters(parameterDocument(parameterVariable("PHYS/NO_SUCH", "1") + parameterVariable("PHYS/TAG_DESC", "new") +
+                                              parameterVariable("FUNC/1/AI/OUT/Value", "bad")),
                                      f.ctx, "", 64, &refused));
     EXPECT_EQ(refused, (std::vector<RefusedVariable>{{"PHYS/NO_SUCH", VariableAnswer::Unknown},
                                                      {"FUNC/1/AI/OUT/Value", VariableAnswer::NotConvertible}}));
 
     // A document that names no element of the data set changes nothing and says so.
     const std::string nothing[] = {
-        document(""),
+        parameterDocument(""),
         "<FDT xmlns:x='urn:other'><x:DtmVariable name='PHYS/TAG_DESC'><x:Value><x:Display string='x'/>"
         "</x:Value></x:DtmVariable></FDT>",
-        document(variable("PHYS/TAG_DESC", "x")),  // under a misspelt path
+        parameterDocument(parameterVariable("PHYS/TAG_DESC", "x")),  // under a misspelt path
     };
     for (const auto& doc : nothing) {
         refused.clear();

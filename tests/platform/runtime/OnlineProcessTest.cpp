@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/platform/runtime/CommStandIns.h"
+#include "tests/support/CommStandIns.h"
 
 using namespace commstandins;
 using Strings = std::vector<std::string>;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Error.h"
-#include "tests/platform/runtime/StandIns.h"
+#include "tests/support/StandIns.h"
 
 using namespace standins;
 

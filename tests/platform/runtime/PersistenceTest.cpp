@@ -2,7 +2,7 @@
 
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IPersistComponent.h"
-#include "tests/platform/runtime/StandIns.h"
+#include "tests/support/StandIns.h"
 
 using namespace standins;
 

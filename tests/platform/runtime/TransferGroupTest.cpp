@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "tests/platform/runtime/CommStandIns.h"
+#include "tests/support/CommStandIns.h"
 
 using namespace commstandins;
 using Strings = std::vector<std::string>;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/Error.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/runtime/DTMContext.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/IPrompt.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace standins {
 
@@ -47,8 +49,17 @@ class Element : public IPrivateDataElement {
         ++initNewCalls;
         return true;
     }
-    bool ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override;
-    bool WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override;
+    bool ReadFromPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override {
+        if (failOnLoad) throw com::Error(com::err::TypeMismatch, "Element", "unreadable " + name_);
+        if (bag.contains(name_)) transient_ = bag.ReadProperty(name_);
+        persistent_ = transient_;
+        return true;
+    }
+    bool WriteToPropBag(com::PropertyBag& bag, const IDTMContextPtr&) override {
+        bag.WriteProperty(name_, transient_);
+        persistent_ = transient_;
+        return true;
+    }
     bool ReadFromDtmVariable(xml::Node, const IDTMContextPtr&) override { return false; }
     bool WriteToDtmVariable(xml::Node, const IDTMContextPtr&) override { return true; }
     bool WriteToDocVariable(xml::Node, const IDTMContextPtr&) override { return true; }
@@ -151,18 +162,7 @@ class Page : public IPrivateGUI {
     std::vector<std::string>& log_;
 };
 
-class Prompt : public IPrompt {
-  public:
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    int32_t MsgBox(const std::string& text, int32_t style, const std::string&) override {
-        boxes.push_back(text);
-        styles.push_back(style);
-        return answer;
-    }
-    std::vector<std::string> errors, boxes;
-    std::vector<int32_t> styles;
-    int32_t answer = msgbox::Yes;
-};
+using Prompt = testsupport::ScriptedPrompt;
 
 // A context wired with a stand-in model and prompt.
 struct Fixture {

@@ -4,6 +4,7 @@
 // the nested-first kind. Each page records the steps it ran in one shared log.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/ui/ControlFactory.h"
 #include "tests/support/FrameFixture.h"
 
 namespace pagetest {
@@ -75,15 +77,47 @@ class LoggingPage : public NavigationPage {
 };
 
 // A leaf: fields (one of them a control array member), a frame and a label.
+inline const ui::LayoutRow kLeafLayout[] = {
+    {"ui.Frame", "frmDevice", -1, "", 0, 0, 4000, 2000},
+    {"PXKCTL01.ctlParameter", "ctlParameter", 0, "frmDevice", 120, 240, 3000, 300, 1, "", true,
+     {{"parametertag", "PHYS/TAG_DESC"}}},
+    {"PXKCTL01.ctlParameter", "ctlParameter", 1, "frmDevice", 120, 600, 3000, 300, 2, "", true,
+     {{"parametertag", "PHYS/DESCRIPTOR"}}},
+    {"PXKCTL01.ctlParameter", "ctlSingle", -1, "", 120, 1000, 3000, 300, 3, "", true,
+     {{"parametertag", "PHYS/TAG_DESC"}}},
+    {"ui.Label", "lblNote", -1, "", 120, 1400, 2000, 300},
+    {"ui.CommandButton", "cmdRead", -1, "", 120, 1800, 1000, 300},
+    {"PXKCTL01.ctlParamHelp", "ctlParamHelp1", -1, "", 0, 0, 2000, 1000, 0, "", false, {{"autoposition", 15}}},
+    {"PXKCTL01.ctlParamSite", "ctlParamSite1"},
+};
+
 class TestLeaf : public LoggingPage {
   public:
-    explicit TestLeaf(PageTraits traits = {});
+    explicit TestLeaf(PageTraits traits = {}) : LoggingPage("testLeaf", kLeafLayout, traits, NavForm::Nested) {}
 };
 
 // A top-level host: title bar, help button, two nested leaves with a label between them.
+inline const ui::LayoutRow kHostLayout[] = {
+    {"QDV730DTM.ctlHeadline", "ctlHeadline1", -1, "", 0, 0, 8000, 975},
+    {"ui.CommandButton", "HelpButton", -1, "", 6000, 1000, 1000, 300},
+    {"ui.TabStrip", "TabStrip", -1, "", 0, 1300, 8000, 300, 0, "", true, {{"tabs", "ctlLeafA|ctlLeafB"}}},
+    {"QDV730DTM.testLeaf", "ctlLeafA", -1, "", 0, 1600, 8000, 3000},
+    {"ui.Label", "lblBetween", -1, "", 0, 4700, 1000, 300},
+    {"QDV730DTM.testLeaf", "ctlLeafB", -1, "", 0, 1600, 8000, 3000},
+    {"PXKCTL01.ctlParamSite", "ctlParamSite1"},
+};
+
+// The leaves are known by ProgID only in programs that build a host.
+inline std::span<const ui::LayoutRow> hostLayout() {
+    static const ui::Registration leaf{"QDV730DTM.testLeaf", [] { return std::make_shared<TestLeaf>(); }};
+    return kHostLayout;
+}
+
 class TestHost : public LoggingPage {
   public:
-    explicit TestHost(bool nestedFirst = false);
+    explicit TestHost(bool nestedFirst = false)
+        : LoggingPage("testHost", hostLayout(), PageTraits{.host = true, .nestedFirst = nestedFirst},
+                      NavForm::TopLevel) {}
 };
 
 class PageFixture : public testsupport::FrameFixture {

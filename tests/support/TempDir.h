@@ -1,11 +1,12 @@
 #pragma once
-// A fresh folder under the system temp folder, removed with everything in it at the end.
+// A fresh folder under the system temp folder, removed with everything in it at the end. It
+// needs nothing of the platform, so the lowest layer's tests can use it.
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
-
-#include "platform/os/Files.h"
+#include <string_view>
 
 class TempDir {
   public:
@@ -23,7 +24,7 @@ class TempDir {
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
     std::string write(const std::string& name, std::string_view contents) const {
-        os::writeFile(file(name), contents);
+        std::ofstream(file(name), std::ios::binary) << contents;
         return file(name);
     }
 

@@ -27,6 +27,9 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/IPrompt.h"
+#include "tests/support/RecordingOnlineProcess.h"
+#include "tests/support/ScriptedCommunication.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace QDV730DTM {
 
@@ -41,57 +44,7 @@ namespace modeltest {
 using QDV730DTM::clsDataElement;
 using ElementPtr = std::shared_ptr<clsDataElement>;
 
-struct ScriptedCommunication : PXKRT02::ICommunicationManager {
-    int retries = 0;
-    std::vector<std::string> followUps;
-    int32_t first = 0, second = 0;
-
-    com::ObjectPtr FrameCommunication() const override { return nullptr; }
-    void FrameCommunication(const com::ObjectPtr&) override {}
-    bool IsActive() const override { return true; }
-    bool IsConnected() const override { return true; }
-    bool Terminate() override { return true; }
-    bool StartDisconnect(const std::string&, const std::shared_ptr<PXKRT02::IPrivateProcess>&) override {
-        return false;
-    }
-    bool NeedsRelease() const override { return false; }
-    void Release() override {}
-    int32_t FirstOption() const override { return first; }
-    void FirstOption(int32_t v) override { first = v; }
-    int32_t SecondOption() const override { return second; }
-    void SecondOption(int32_t v) override { second = v; }
-    void OnAbort(const std::string&) override {}
-    void OnConnectResponse(const std::string&, const std::string&) override {}
-    void OnDisconnectResponse(const std::string&, const std::string&) override {}
-    void OnTransactionResponse(const std::string&, const std::string&) override {}
-    void RetryRequest() override { ++retries; }
-    bool QueueFollowUpRequest(const PXKRT02::IPrivateDataElementPtr& element, int32_t, int32_t,
-                              int32_t) override {
-        followUps.push_back(element->Name());
-        return true;
-    }
-    std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> GetProcessRequests(
-        const std::string&) const override {
-        return {};
-    }
-};
-
-struct ScriptedOnlineProcess : PXKRT02::IOnlineProcess {
-    int32_t busy = 0;
-    bool Upload(const std::string&, const std::string&) override { return false; }
-    bool Download(const std::string&, const std::string&) override { return false; }
-    bool Cancel(const std::string&) override { return false; }
-    int32_t IsBusy() const override { return busy; }
-    bool StartUpload(const std::string&, const std::string&, int32_t, int32_t, int32_t, int32_t,
-                     const std::shared_ptr<PXKRT02::IPrivateProcess>&) override {
-        return false;
-    }
-    bool StartParameterWrite(const std::string&, const std::string&,
-                             const std::shared_ptr<PXKRT02::IPrivateProcess>&) override {
-        return false;
-    }
-    void CancelProcess(const std::string&) override {}
-};
+using testsupport::ScriptedCommunication;
 
 // Records each announced element with the model's nesting depth at that moment.
 struct RecordingPage : PXKRT02::IPrivateGUI {
@@ -115,16 +68,11 @@ struct RecordingPage : PXKRT02::IPrivateGUI {
     }
 };
 
-struct RecordingPrompt : PXKRT02::IPrompt {
-    std::vector<std::string> errors;
-    void ShowError(const std::string& text) override { errors.push_back(text); }
-    int32_t MsgBox(const std::string&, int32_t, const std::string&) override { return 0; }
-};
-
 class ModelFixture : public ::testing::Test {
   protected:
     ModelFixture() {
         context->Init(nullptr, model, nullptr, nullptr);
+        communication->active = communication->connected = communication->queues = true;
         context->SetCommunication(communication);
         context->SetOnlineProcess(online);
         context->Prompt(prompt);
@@ -164,9 +112,10 @@ class ModelFixture : public ::testing::Test {
         std::make_shared<QDV730DTM::clsDataModel>(QDV730DTM::DictionaryAssembly());
     std::shared_ptr<PXKRT02::DTMContext> context = std::make_shared<PXKRT02::DTMContext>();
     std::shared_ptr<ScriptedCommunication> communication = std::make_shared<ScriptedCommunication>();
-    std::shared_ptr<ScriptedOnlineProcess> online = std::make_shared<ScriptedOnlineProcess>();
+    std::shared_ptr<testsupport::RecordingOnlineProcess> online =
+        std::make_shared<testsupport::RecordingOnlineProcess>();
     std::shared_ptr<RecordingPage> page = std::make_shared<RecordingPage>();
-    std::shared_ptr<RecordingPrompt> prompt = std::make_shared<RecordingPrompt>();
+    std::shared_ptr<testsupport::ScriptedPrompt> prompt = std::make_shared<testsupport::ScriptedPrompt>();
     ElementPtr selector;
     ElementPtr status;
 };

@@ -16,7 +16,7 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
-#include "tests/pages/common/PageFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace onlinetest {
 

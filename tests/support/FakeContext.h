@@ -1,6 +1,6 @@
 #pragma once
 // A minimal runtime around data elements: a parameter collection by name, a data model that
-// owns a unit table, a user level. Everything the elements do not use does nothing.
+// owns a unit table, a user level, a scripted prompt. Everything the elements do not use does nothing.
 
 #include <map>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/IUserInformation.h"
 #include "tests/support/QuietDataModel.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace fake {
 
@@ -84,6 +85,7 @@ struct Context : IDTMContext {
     std::shared_ptr<FakeParameters> parameters = std::make_shared<FakeParameters>();
     std::shared_ptr<FakeUser> user = std::make_shared<FakeUser>();
     std::shared_ptr<IXmlHelper> xmlHelper;
+    std::shared_ptr<testsupport::ScriptedPrompt> prompt = std::make_shared<testsupport::ScriptedPrompt>();
 
     void Init(const com::ObjectPtr&, const std::shared_ptr<IPrivateDataModel>&,
               const std::shared_ptr<ICommObject>&, const std::shared_ptr<IPrivateFunctions>&) override {}
@@ -113,11 +115,12 @@ struct Context : IDTMContext {
     void State(const com::ObjectPtr&) override {}
     bool PrivateDialogEnabled() const override { return false; }
     void PrivateDialogEnabled(bool) override {}
-    std::shared_ptr<IPrompt> Prompt() const override { return nullptr; }
+    std::shared_ptr<IPrompt> Prompt() const override { return prompt; }
     void Prompt(const std::shared_ptr<IPrompt>&) override {}
-    void ShowError(const std::string&) override {}
-    int32_t MsgBox(const std::string&, int32_t, const std::string&, const std::string&, int32_t) override {
-        return 0;
+    void ShowError(const std::string& text) override { prompt->ShowError(text); }
+    int32_t MsgBox(const std::string& text, int32_t style, const std::string& title, const std::string&,
+                   int32_t) override {
+        return prompt->MsgBox(text, style, title);
     }
     std::string GetText(const std::string& key) override { return key; }
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "StandIns.h"
+#include "tests/support/StandIns.h"
 #include "platform/runtime/IXmlHelper.h"
 
 namespace runtimetest {

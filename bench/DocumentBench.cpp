@@ -111,8 +111,7 @@ void GetDocumentation(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        for (int32_t id : host::kDocumentedFunctions)
-            bytes += documentation->GetDocumentation(functionCall(id)).size();
+        for (int32_t id : host::kDocumentedFunctions) bytes += documentation->GetDocumentation(functionCall(id)).size();
     }
     state.counters["doc_bytes"] = static_cast<double>(bytes);
     state.SetLabel("every documented page function, as the frame's doc command merges them");

@@ -84,14 +84,13 @@ void PageOpen(benchmark::State& state) {
         if (p.host->anyRegistered()) state.SkipWithError("pages stay registered after the release");
         state.counters["first_ms"] = first;
         state.counters["open_ms"] = opening / static_cast<double>(state.iterations());
-        state.counters["tx"] = static_cast<double>(p.b.bus()->transactions - tx) / static_cast<double>(state.iterations());
+        state.counters["tx"] =
+            static_cast<double>(p.b.bus()->transactions - tx) / static_cast<double>(state.iterations());
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
 }
-BENCHMARK(PageOpen)
-    ->Apply(EveryFunction)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PageOpen)->Apply(EveryFunction)->Unit(benchmark::kMillisecond);
 
 // The profile view opened with the transducer block's tab shown (its page of 81 rows in place of
 // the physical block's), then released.
@@ -191,10 +190,7 @@ void PageMemory(benchmark::State& state) {
         state.SkipWithError(e.what());
     }
 }
-BENCHMARK(PageMemory)
-    ->Apply(EveryFunction)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PageMemory)->Apply(EveryFunction)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -19,8 +19,7 @@ void ProjectSave(benchmark::State& state) {
     BenchFrame b;
     uploadedInstance(b, "P");
     for (auto _ : state) b.frame().saveInstance("P");
-    state.counters["file_bytes"] =
-        static_cast<double>(std::filesystem::file_size(b.frame().project().path()));
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(b.frame().project().path()));
 }
 BENCHMARK(ProjectSave)->Unit(benchmark::kMillisecond);
 

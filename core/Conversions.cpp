@@ -88,8 +88,7 @@ std::vector<PatternToken> parsePattern(const std::u32string& p) {
     for (size_t i = 0; i < p.size(); ++i) {
         const char32_t c = p[i];
         if (c == U'*') {
-            if (tokens.empty() || tokens.back().kind != PatternToken::Star)
-                tokens.emplace_back(PatternToken::Star);
+            if (tokens.empty() || tokens.back().kind != PatternToken::Star) tokens.emplace_back(PatternToken::Star);
         } else if (c == U'?') {
             tokens.emplace_back(PatternToken::AnyChar);
         } else if (c == U'#') {

@@ -11,7 +11,6 @@
 
 namespace QDV730DTM {
 
-
 // Hex text ("0A1B", either case) to a byte array indexed from 0; "" gives Empty. A pair that
 // is not hexadecimal raises Type mismatch and leaves result untouched.
 void HexStrToByteArray(com::Variant& result, std::string_view hex);

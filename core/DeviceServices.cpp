@@ -14,8 +14,8 @@ bool IsDeviceTypeSupported(const std::string& deviceType) {
     if (ini.value(check.section, check.key) != check.onValue) return true;
     bool supported = false;
     for (int n = 1;; ++n) {
-        const std::string entry = ini.value(settings::SupportedType.section,
-                                            std::to_string(n) + std::string(settings::SupportedType.key));
+        const std::string entry =
+            ini.value(settings::SupportedType.section, std::to_string(n) + std::string(settings::SupportedType.key));
         if (entry.empty()) break;
         if (entry.back() == '*') {
             const std::string prefix = entry.substr(0, entry.size() - 1);

@@ -5,14 +5,11 @@
 
 namespace QDV730DTM {
 
-std::string DtmIniPath() {
-    return os::libraryPath("\\Resources\\DTM.ini");
-}
+std::string DtmIniPath() { return os::libraryPath("\\Resources\\DTM.ini"); }
 
 std::string ReadDtmSetting(const DtmSetting& setting, int n) {
     std::string section(setting.section);
-    std::string key =
-        setting.numbered ? std::to_string(n) + std::string(setting.key) : std::string(setting.key);
+    std::string key = setting.numbered ? std::to_string(n) + std::string(setting.key) : std::string(setting.key);
     return ReadIniValue(DtmIniPath(), section, key);
 }
 

@@ -24,8 +24,7 @@ inline constexpr int32_t GetParameters = 0x60030004;
 struct IPrivateNavigation : virtual com::Object {
     virtual void InitControl(const com::Variant& data) {}
     // Search records (clsSearchItem) keyed by their control path; nullptr: no collection.
-    virtual std::shared_ptr<com::Collection> FindParameters(const std::string& parTag,
-                                                            const std::string& ctlName) {
+    virtual std::shared_ptr<com::Collection> FindParameters(const std::string& parTag, const std::string& ctlName) {
         return nullptr;
     }
     virtual std::shared_ptr<com::Collection> GetDictKeys(const std::string& ctlName) { return nullptr; }

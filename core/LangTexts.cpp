@@ -72,8 +72,7 @@ std::string ReplaceTextVariables(const std::string& text, const PXKRT02::IDTMCon
         if (p == std::string::npos) return s;
         const size_t q = s.find(')', p + 2);
         if (q == std::string::npos) return s;
-        const com::Variant v =
-            dictionary->GetValue(com::Variant(section), s.substr(p + 2, q - p - 2), "text");
+        const com::Variant v = dictionary->GetValue(com::Variant(section), s.substr(p + 2, q - p - 2), "text");
         pos = q + 1;
         if (v.isString()) {
             s.replace(p, q + 1 - p, v.asString());
@@ -98,8 +97,7 @@ void SetLangCaptions(const PXKRT02::IDTMContextPtr& context, const std::string& 
             // A tab's key always ends in its number; only a plain caption needs a name or index.
             if (!isTabStrip) {
                 if (key.size() <= prefix.size()) continue;
-                if (auto text = captionText(context, dictionary, section, key))
-                    control->setCaption(std::move(*text));
+                if (auto text = captionText(context, dictionary, section, key)) control->setCaption(std::move(*text));
                 continue;
             }
             const auto strip = std::dynamic_pointer_cast<ui::TabStrip>(control);
@@ -116,14 +114,12 @@ std::string GetValueText(const std::string& list, const com::Variant& value) {
     if (list.empty() || !com::isNumeric(value)) return "";
     // A value beyond 32 bits can name no entry of a value list.
     const double d = value.toDouble();
-    if (!(d > std::numeric_limits<int32_t>::min() - 0.5 && d < std::numeric_limits<int32_t>::max() + 0.5))
-        return "";
+    if (!(d > std::numeric_limits<int32_t>::min() - 0.5 && d < std::numeric_limits<int32_t>::max() + 0.5)) return "";
     const int32_t n = value.toLong();
     size_t start = 0;
     for (;;) {
         const size_t bar = list.find('|', start);
-        const std::string entry =
-            list.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        const std::string entry = list.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
         const size_t colon = entry.find(':');
         if (colon != std::string::npos) {
             try {
@@ -137,9 +133,7 @@ std::string GetValueText(const std::string& list, const com::Variant& value) {
     }
 }
 
-int16_t PrimaryLangId(int32_t lcid) {
-    return static_cast<int16_t>(lcid % 1024);
-}
+int16_t PrimaryLangId(int32_t lcid) { return static_cast<int16_t>(lcid % 1024); }
 
 int32_t MakeLCID(int16_t primary, int16_t sub, int16_t sort) {
     return static_cast<int32_t>(sub) * 1024 + primary + static_cast<int32_t>(sort) * 65536;

@@ -24,8 +24,8 @@ using LangArg = std::optional<com::Variant>;
 // The "keys" text of key with its references expanded, then every "%1", "%2", "%3" replaced by
 // the arguments given (never expanded themselves); the key itself (arguments ignored) when the
 // dictionary has no text.
-std::string GetLangText(const PXKRT02::IDTMContextPtr& context, const std::string& key,
-                        const LangArg& p1 = {}, const LangArg& p2 = {}, const LangArg& p3 = {});
+std::string GetLangText(const PXKRT02::IDTMContextPtr& context, const std::string& key, const LangArg& p1 = {},
+                        const LangArg& p2 = {}, const LangArg& p3 = {});
 
 // Replaces every "$(key)" by the text of key in section, left to right. Inserted texts are not
 // scanned again; references to missing keys stay; a "$(" without ")" ends the scan.

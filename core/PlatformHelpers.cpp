@@ -15,9 +15,7 @@ namespace QDV730DTM {
 namespace {
 constexpr int32_t kEnglish = 1033;
 
-std::string helpFile(int32_t lcid) {
-    return os::libraryPath("\\DTMHelp" + std::to_string(lcid) + ".chm");
-}
+std::string helpFile(int32_t lcid) { return os::libraryPath("\\DTMHelp" + std::to_string(lcid) + ".chm"); }
 }  // namespace
 
 bool IsProgIdRegistered(const std::string& progId, os::Guid& clsid) {
@@ -57,9 +55,7 @@ std::string NewGuidString(bool withBraces) {
     return text;
 }
 
-bool IsSameText(const std::string& a, const std::string& b) {
-    return !a.empty() && com::lcase(a) == com::lcase(b);
-}
+bool IsSameText(const std::string& a, const std::string& b) { return !a.empty() && com::lcase(a) == com::lcase(b); }
 
 void ShowHelp(const PXKRT02::IDTMContextPtr& context, intptr_t window) {
     try {

@@ -36,9 +36,7 @@ std::string tagPart(const PXKRT02::IDTMContextPtr& context) {
         const std::string tag = parameters->Item("~/Tag")->TransientValue().toString();
         if (tag.empty()) return "EMPTYTAG: ";
         const int32_t length = com::len(tag);
-        return tag +
-               std::string(length < static_cast<int32_t>(kMinTagWidth) ? kMinTagWidth - length : 0, ' ') +
-               ": ";
+        return tag + std::string(length < static_cast<int32_t>(kMinTagWidth) ? kMinTagWidth - length : 0, ' ') + ": ";
     } catch (const com::Error&) {
         return "TAG N.A.: ";
     }
@@ -56,8 +54,7 @@ std::string systemTagPart(const PXKRT02::IDTMContextPtr& context) {
 
 bool isWordByte(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-           u == '_';
+    return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_';
 }
 
 // Masks every occurrence of value; bounded: only where it is not part of a longer word.
@@ -65,8 +62,7 @@ void maskOccurrences(std::string& text, const std::string& value, bool bounded) 
     if (value.empty()) return;
     for (size_t pos = text.find(value); pos != std::string::npos; pos = text.find(value, pos + 1)) {
         const size_t end = pos + value.size();
-        if (bounded &&
-            ((pos > 0 && isWordByte(text[pos - 1])) || (end < text.size() && isWordByte(text[end]))))
+        if (bounded && ((pos > 0 && isWordByte(text[pos - 1])) || (end < text.size() && isWordByte(text[end]))))
             continue;
         text.replace(pos, value.size(), value.size(), '*');
     }
@@ -99,12 +95,8 @@ void writeLine(std::string& kept, const DtmSetting& setting, Append append, std:
 
 }  // namespace
 
-const std::string& DtmDeviceName() {
-    return dtmDeviceName;
-}
-void SetDtmDeviceName(std::string name) {
-    dtmDeviceName = std::move(name);
-}
+const std::string& DtmDeviceName() { return dtmDeviceName; }
+void SetDtmDeviceName(std::string name) { dtmDeviceName = std::move(name); }
 
 void ResetTraceSwitches() {
     traceSwitch.clear();
@@ -117,8 +109,7 @@ namespace {
     ResetTraceSwitches);
 }  // namespace
 
-std::string TraceLine(std::string_view source, std::string_view message,
-                      const PXKRT02::IDTMContextPtr& context) {
+std::string TraceLine(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context) {
     std::string line = os::formatLocalTime(os::clock().localNow(), "yyyy-mm-dd hh:nn:ss");
     line += ' ';
     line += dtmDeviceName;
@@ -143,8 +134,7 @@ bool ChannelTraceOn() noexcept {
     }
 }
 
-void WriteChannelTrace(std::string_view source, std::string_view message,
-                       const PXKRT02::IDTMContextPtr& context) {
+void WriteChannelTrace(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context) {
     writeLine(channelTraceSwitch, settings::ChannelTrace, AppendChannelTraceFile, source, message, context);
 }
 
@@ -196,8 +186,8 @@ bool IsSecretName(std::string_view name) {
     if (key.empty()) return false;
     for (std::string_view secret : kSecretElements) {
         const std::string path = com::lcase(std::string(secret));
-        if (path == key || (path.size() > key.size() && path.ends_with(key) &&
-                            path[path.size() - key.size() - 1] == '/'))
+        if (path == key ||
+            (path.size() > key.size() && path.ends_with(key) && path[path.size() - key.size() - 1] == '/'))
             return true;
     }
     return false;
@@ -270,8 +260,7 @@ std::string MaskSecretValues(std::string_view text, const PXKRT02::IDTMContextPt
         maskOccurrences(out, secret, true);
         // Device data is traced as hex text too; short values would hide ordinary bytes.
         if (secret.size() >= 4) {
-            const std::string hex =
-                ByteArrayToHexStr(com::Variant(std::vector<uint8_t>(secret.begin(), secret.end())));
+            const std::string hex = ByteArrayToHexStr(com::Variant(std::vector<uint8_t>(secret.begin(), secret.end())));
             maskOccurrences(out, hex, false);
         }
     }

@@ -20,14 +20,12 @@ void SetDtmDeviceName(std::string name);
 // One line to the trace file when [TimeCritical] Trace is "ExternalFile". context may be null.
 void WriteTrace(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context);
 // The same to the channel trace file, switched by [ChannelAssignment] Trace.
-void WriteChannelTrace(std::string_view source, std::string_view message,
-                       const PXKRT02::IDTMContextPtr& context);
+void WriteChannelTrace(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context);
 // Whether the channel trace is switched on: a caller whose message is costly to build asks first.
 bool ChannelTraceOn() noexcept;
 
 // The line as written: time stamp, DTM name, tag part, system-tag part, source, message.
-std::string TraceLine(std::string_view source, std::string_view message,
-                      const PXKRT02::IDTMContextPtr& context);
+std::string TraceLine(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context);
 
 // Appends one line (and CR LF) to the trace or channel trace file; False when it failed.
 bool AppendTraceFile(std::string_view line) noexcept;
@@ -47,8 +45,7 @@ std::string ReadIniValue(const com::Variant& file, const std::string& section, c
 std::string MaskSecretValues(std::string_view text, const PXKRT02::IDTMContextPtr& context);
 
 // The names of the elements whose values never reach a file.
-inline constexpr std::string_view kSecretElements[] = {"PHYS/MANU/SERVICE_PASSWORD",
-                                                       "PHYS/MANU/_supervisor_password"};
+inline constexpr std::string_view kSecretElements[] = {"PHYS/MANU/SERVICE_PASSWORD", "PHYS/MANU/_supervisor_password"};
 
 // Whether a variable of that name reaches a secret element: by its path or by a tail of it, in
 // any letter case and with blanks around it, as documents from outside may name elements.

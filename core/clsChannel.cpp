@@ -24,13 +24,9 @@ const com::MemberTable* clsChannel::members() const {
     return &table;
 }
 
-std::string clsChannel::ChannelId() const {
-    return record_->ChannelId().toString();
-}
+std::string clsChannel::ChannelId() const { return record_->ChannelId().toString(); }
 
-void clsChannel::ChannelId(const std::string& value) {
-    record_->ChannelId(com::Variant(value));
-}
+void clsChannel::ChannelId(const std::string& value) { record_->ChannelId(com::Variant(value)); }
 
 PXKRT02::IDTMContextPtr clsChannel::context() const {
     auto parent = parent_.lock();
@@ -51,8 +47,7 @@ std::string clsChannel::GetChannelParameters(const std::string&, const std::stri
     return xml;
 }
 
-bool clsChannel::SetChannelParameters(const std::string&, const std::string& protocolId,
-                                      const std::string& xml) {
+bool clsChannel::SetChannelParameters(const std::string&, const std::string& protocolId, const std::string& xml) {
     auto ctx = context();
     if (!ctx) return false;
     if (!IsSameText(protocolId, kProfibusDPV1ProtocolId)) return false;

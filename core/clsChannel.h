@@ -25,9 +25,7 @@ class clsChannel : public FDT::IFdtChannel, public PXKRT02::IPrivateChannel {
     bool Active() const override { return active_; }
     void Active(bool value) override { active_ = value; }
     // The channel's record: the same object for the channel's life.
-    const std::shared_ptr<PXKRT02::IProfibusChannelParameter>& ProfibusChannelParameter() const {
-        return record_;
-    }
+    const std::shared_ptr<PXKRT02::IProfibusChannelParameter>& ProfibusChannelParameter() const { return record_; }
 
     // IPrivateChannel
     std::shared_ptr<PXKRT02::IChannels> Parent() const override { return parent_.lock(); }
@@ -36,18 +34,12 @@ class clsChannel : public FDT::IFdtChannel, public PXKRT02::IPrivateChannel {
     void ChannelId(const std::string& value) override;
     std::string ProtocolId() const override { return kProfibusDPV1ProtocolId; }
     bool InitNew(const PXKRT02::IDTMContextPtr& context) override { return true; }
-    bool ReadFromPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override {
-        return true;
-    }
-    bool WriteToPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override {
-        return true;
-    }
-    bool ReadFromChannelParameter(const com::ObjectPtr& parameter,
-                                  const PXKRT02::IDTMContextPtr& context) override {
+    bool ReadFromPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override { return true; }
+    bool WriteToPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override { return true; }
+    bool ReadFromChannelParameter(const com::ObjectPtr& parameter, const PXKRT02::IDTMContextPtr& context) override {
         return false;
     }
-    bool WriteToChannelParameter(const com::ObjectPtr& parameter,
-                                 const PXKRT02::IDTMContextPtr& context) override {
+    bool WriteToChannelParameter(const com::ObjectPtr& parameter, const PXKRT02::IDTMContextPtr& context) override {
         return false;
     }
 
@@ -55,8 +47,7 @@ class clsChannel : public FDT::IFdtChannel, public PXKRT02::IPrivateChannel {
     // Raises when the channel is in no collection yet (it has no context).
     std::string GetChannelPath() override;
     // The record as a channel-parameter document, whatever the arguments; "" without context.
-    std::string GetChannelParameters(const std::string& parameterPath,
-                                     const std::string& protocolId) override;
+    std::string GetChannelParameters(const std::string& parameterPath, const std::string& protocolId) override;
     // Takes every item of a document for this channel; False, nothing changed, for another
     // protocol, another channel or a document the record cannot read.
     bool SetChannelParameters(const std::string& parameterPath, const std::string& protocolId,

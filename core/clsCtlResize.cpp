@@ -17,13 +17,11 @@ void clsCtlResize::Resize(const ui::Control& container, ui::Control& control, Co
     if (right == rightMargins_.end() || bottom == bottomMargins_.end())
         throw com::Error(com::err::InvalidProcedureCall, "clsCtlResize");
     if (mode == crmWidth || mode == crmBoth) {
-        const float w =
-            static_cast<float>(container.width()) - right->second - static_cast<float>(control.left());
+        const float w = static_cast<float>(container.width()) - right->second - static_cast<float>(control.left());
         if (w > 0) control.setWidth(w);
     }
     if (mode == crmHeight || mode == crmBoth) {
-        const float h =
-            static_cast<float>(container.height()) - bottom->second - static_cast<float>(control.top());
+        const float h = static_cast<float>(container.height()) - bottom->second - static_cast<float>(control.top());
         if (h > 0) control.setHeight(h);
     }
 }

@@ -29,9 +29,7 @@ constexpr OsName kOsNames[] = {
     {2, 5, kAny, 1, "Microsoft Windows XP"},
 };
 
-bool fits(int32_t wanted, int32_t actual) {
-    return wanted == kAny || wanted == actual;
-}
+bool fits(int32_t wanted, int32_t actual) { return wanted == kAny || wanted == actual; }
 
 }  // namespace
 
@@ -47,9 +45,8 @@ clsWindowsVersion::clsWindowsVersion(const os::OsVersionInfo& info) {
     csdVersion_ = info.csdVersion.substr(0, kCsdLength);
     csdVersion_.resize(kCsdLength, '\0');
     versionText_ = "Version Info Size = " + std::to_string(size_) + "\r\n" +
-                   "Major Version = " + std::to_string(major_) + "\r\n" +
-                   "Minor Version = " + std::to_string(minor_) + "\r\n" +
-                   "Build Number = " + std::to_string(build_) + "\r\n" +
+                   "Major Version = " + std::to_string(major_) + "\r\n" + "Minor Version = " + std::to_string(minor_) +
+                   "\r\n" + "Build Number = " + std::to_string(build_) + "\r\n" +
                    "Platform Id = " + std::to_string(platformId_) + "\r\n" + "CSD Version = " + csdVersion_;
 }
 

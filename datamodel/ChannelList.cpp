@@ -13,8 +13,7 @@ namespace QDV730DTM {
 namespace {
 
 void addChannel(const PXKRT02::IDTMContextPtr& context, ChannelDirection direction, const std::string& name,
-                int16_t field17, int16_t slot, int16_t index, int16_t bitOffset, int16_t bitLength,
-                int32_t valueFlag) {
+                int16_t field17, int16_t slot, int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag) {
     auto parameters = context->Parameters();
     auto channels = parameters->Channels();
     if (!channels) throw com::Error(com::err::ObjectVariableNotSet, "CreateCyclicChannels");
@@ -65,21 +64,19 @@ std::shared_ptr<PXKRT02::IProfibusChannelParameter> ChannelParameter(
 void CreateCyclicChannels(const PXKRT02::IDTMContextPtr& context) {
     for (const auto& row : CyclicChannelLayout) {
         if (row.direction == cdInput)
-            AddInputChannel(context, row.name, 0, row.slot, row.index, row.bitOffset, row.bitLength,
-                            row.valueFlag);
+            AddInputChannel(context, row.name, 0, row.slot, row.index, row.bitOffset, row.bitLength, row.valueFlag);
         else
-            AddOutputChannel(context, row.name, 0, row.slot, row.index, row.bitOffset, row.bitLength,
-                             row.valueFlag);
+            AddOutputChannel(context, row.name, 0, row.slot, row.index, row.bitOffset, row.bitLength, row.valueFlag);
     }
 }
 
-void AddInputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17,
-                     int16_t slot, int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag) {
+void AddInputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17, int16_t slot,
+                     int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag) {
     addChannel(context, cdInput, name, field17, slot, index, bitOffset, bitLength, valueFlag);
 }
 
-void AddOutputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17,
-                      int16_t slot, int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag) {
+void AddOutputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17, int16_t slot,
+                      int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag) {
     addChannel(context, cdOutput, name, field17, slot, index, bitOffset, bitLength, valueFlag);
 }
 

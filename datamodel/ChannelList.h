@@ -53,9 +53,9 @@ std::shared_ptr<PXKRT02::IProfibusChannelParameter> ChannelParameter(
 // Adds the twenty channels of CyclicChannelLayout to the context's channel collection.
 void CreateCyclicChannels(const PXKRT02::IDTMContextPtr& context);
 
-void AddInputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17,
-                     int16_t slot, int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag);
-void AddOutputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17,
-                      int16_t slot, int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag);
+void AddInputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17, int16_t slot,
+                     int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag);
+void AddOutputChannel(const PXKRT02::IDTMContextPtr& context, const std::string& name, int16_t field17, int16_t slot,
+                      int16_t index, int16_t bitOffset, int16_t bitLength, int32_t valueFlag);
 
 }  // namespace QDV730DTM

@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "datamodel/clsDataElement.h"
 #include "core/Conversions.h"
 #include "core/DeviceServices.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -28,26 +28,26 @@ struct ErrorMapRow {
 // DP-V1 error codes (class in the high nibble: A application, B access, C resource) and the
 // device-error field each one shows. Codes not listed show dpv1::kUnknown.
 constexpr std::array<ErrorMapRow, 20> kErrorMap{{
-    {0x00, dpv1::kNoError},             // no error
-    {0xA0, dpv1::kDeviceFailure},       // read error
-    {0xA1, dpv1::kDeviceFailure},       // write error
-    {0xA2, dpv1::kDeviceFailure},       // module failure
-    {0xA8, dpv1::kDeviceFailure},       // version conflict
-    {0xA9, dpv1::kDeviceFailure},       // feature not supported
-    {0xB0, dpv1::kInvalidAddress},      // invalid index
-    {0xB2, dpv1::kInvalidAddress},      // invalid slot
-    {0xB1, dpv1::kLengthOrType},        // write length error
-    {0xB3, dpv1::kLengthOrType},        // type conflict
-    {0xB4, dpv1::kInvalidValue},        // invalid area
-    {0xB7, dpv1::kInvalidValue},        // invalid range
-    {0xB8, dpv1::kInvalidValue},        // invalid parameter
-    {0xB9, dpv1::kInvalidValue},        // invalid type
-    {0xB5, dpv1::kStateConflict},       // state conflict
-    {0xC0, dpv1::kStateConflict},       // read constraint conflict
-    {0xC1, dpv1::kStateConflict},       // write constraint conflict
-    {0xB6, dpv1::kAccessDenied},        // access denied
-    {0xC2, dpv1::kBusy},                // resource busy
-    {0xC3, dpv1::kUnavailable},         // resource unavailable
+    {0x00, dpv1::kNoError},         // no error
+    {0xA0, dpv1::kDeviceFailure},   // read error
+    {0xA1, dpv1::kDeviceFailure},   // write error
+    {0xA2, dpv1::kDeviceFailure},   // module failure
+    {0xA8, dpv1::kDeviceFailure},   // version conflict
+    {0xA9, dpv1::kDeviceFailure},   // feature not supported
+    {0xB0, dpv1::kInvalidAddress},  // invalid index
+    {0xB2, dpv1::kInvalidAddress},  // invalid slot
+    {0xB1, dpv1::kLengthOrType},    // write length error
+    {0xB3, dpv1::kLengthOrType},    // type conflict
+    {0xB4, dpv1::kInvalidValue},    // invalid area
+    {0xB7, dpv1::kInvalidValue},    // invalid range
+    {0xB8, dpv1::kInvalidValue},    // invalid parameter
+    {0xB9, dpv1::kInvalidValue},    // invalid type
+    {0xB5, dpv1::kStateConflict},   // state conflict
+    {0xC0, dpv1::kStateConflict},   // read constraint conflict
+    {0xC1, dpv1::kStateConflict},   // write constraint conflict
+    {0xB6, dpv1::kAccessDenied},    // access denied
+    {0xC2, dpv1::kBusy},            // resource busy
+    {0xC3, dpv1::kUnavailable},     // resource unavailable
 }};
 
 constexpr int32_t kBusyCode = 0xC2;  // DP-V1 "resource busy"
@@ -60,9 +60,7 @@ bool needsWriteDelay(const clsDataElement& e) {
            (e.BlockType() == pbfTransducerBlock && e.RelIndex() >= 69);
 }
 
-bool isRecord(const std::string& name) {
-    return !name.empty() && name.back() == '/';
-}
+bool isRecord(const std::string& name) { return !name.empty() && name.back() == '/'; }
 
 bool sameAddress(const clsDataElement& e, const com::Variant& slot, const com::Variant& index) {
     return com::equals(com::Variant(e.Slot()), slot) && com::equals(com::Variant(e.index()), index);
@@ -199,8 +197,7 @@ bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e) {
     }
 }
 
-bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::Variant& value,
-                    bool& noValue) {
+bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::Variant& value, bool& noValue) {
     noValue = false;
     const bool order = e.RawByteOrder();
     try {
@@ -277,8 +274,7 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
         if (!EncodeRawValue(buffer, *e)) {
             // A record with a hole would overwrite the device's bytes there with zeros.
             WriteTrace("clsDataModel - BuildTransactionRequest",
-                       "No raw form for value type " + std::to_string(e->ValueType()) + " of " + e->Name(),
-                       context);
+                       "No raw form for value type " + std::to_string(e->ValueType()) + " of " + e->Name(), context);
             return false;
         }
     }

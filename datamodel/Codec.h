@@ -23,13 +23,13 @@ namespace dpv1 {
 inline constexpr int32_t kNoError = 0x000000;
 inline constexpr int32_t kBusy = 0x200000;
 inline constexpr int32_t kAccessDenied = 0x300000;
-inline constexpr int32_t kInvalidValue = 0x400000;    // area, range, parameter or type
-inline constexpr int32_t kLengthOrType = 0x500000;    // also an answer that does not decode
+inline constexpr int32_t kInvalidValue = 0x400000;  // area, range, parameter or type
+inline constexpr int32_t kLengthOrType = 0x500000;  // also an answer that does not decode
 inline constexpr int32_t kStateConflict = 0x600000;
 inline constexpr int32_t kInvalidAddress = 0x800000;  // slot or index
 inline constexpr int32_t kDeviceFailure = 0x900000;   // read or write error, module, version
 inline constexpr int32_t kUnavailable = 0xA00000;
-inline constexpr int32_t kUnknown = 0xF00000;         // a code the map does not list
+inline constexpr int32_t kUnknown = 0xF00000;  // a code the map does not list
 }  // namespace dpv1
 
 // The device-error field of the status-flag word for a DP-V1 error code (0 for no error).
@@ -46,8 +46,7 @@ bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element)
 // Reads the element's raw value at the buffer's position. False when the value type has no raw
 // reader or the bytes do not decode (too few, not convertible). noValue: the device reported
 // "no value" for a float; value is then left as it was.
-bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value,
-                    bool& noValue);
+bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value, bool& noValue);
 
 // Fills the request for element; False (request untouched) without a DP-V1 address, and False
 // with a trace line when a value to write has no raw form.

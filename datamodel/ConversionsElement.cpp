@@ -1,8 +1,8 @@
 #include "datamodel/ConversionsElement.h"
 
-#include "datamodel/clsDataElement.h"
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
+#include "datamodel/clsDataElement.h"
 
 namespace QDV730DTM {
 

@@ -2,8 +2,8 @@
 // with the data model rather than with the other device services.
 #include "datamodel/DeviceServicesReset.h"
 
-#include "datamodel/clsDataElement.h"
 #include "core/LangTexts.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/IDTMContext.h"
@@ -35,8 +35,7 @@ std::string questionText(const PXKRT02::IDTMContextPtr& context, const std::stri
     const com::Variant text = dictionary->GetValue(com::Variant("keys"), "acknowledge_reset", "text");
     if (text.isEmpty()) return "";
     std::string question = text.toString();
-    for (size_t pos = question.find("%1"); pos != std::string::npos;
-         pos = question.find("%1", pos + valueText.size()))
+    for (size_t pos = question.find("%1"); pos != std::string::npos; pos = question.find("%1", pos + valueText.size()))
         question.replace(pos, 2, valueText);
     return question;
 }
@@ -48,8 +47,8 @@ void tellUser(const PXKRT02::IDTMContextPtr& context, const std::string& key) {
 }  // namespace
 
 std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                             const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
+                                    const PXKRT02::IDTMContextPtr& context,
+                                    const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
     const auto parameters = context ? context->Parameters() : nullptr;
     if (!parameters || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceServices");
     const auto command = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(kFactoryReset));
@@ -57,8 +56,7 @@ std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProce
 
     constexpr int32_t kYesNoQuestionNoDefault =
         PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Question | PXKRT02::msgbox::DefaultButton2;
-    if (context->MsgBox(questionText(context, valueText), kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes)
-        return "";
+    if (context->MsgBox(questionText(context, valueText), kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes) return "";
 
     // The user said Yes: from here on a reset that does not go out is told, never dropped.
     if (group->IsBusy() != 0) {
@@ -70,8 +68,7 @@ std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProce
         return "";
     }
     for (const auto& request : kResetRequests) {
-        if (group->AddDataExchangeRequest(parameters->Item(request.element), request.isWrite) != 0 &&
-            request.isWrite) {
+        if (group->AddDataExchangeRequest(parameters->Item(request.element), request.isWrite) != 0 && request.isWrite) {
             group->CloseConnection();
             tellUser(context, "error_at_write_status");
             return "";

@@ -19,16 +19,14 @@ bool sameRanges(const std::vector<std::pair<com::Variant, com::Variant>>& a,
 bool ElementDescription::sameAs(const ElementDescription& o) const {
     return valueType == o.valueType && valueTypeLength == o.valueTypeLength && elementMode == o.elementMode &&
            requiredUserLevel == o.requiredUserLevel && controlType == o.controlType && nInitUnit == o.nInitUnit &&
-           nConstantUnit == o.nConstantUnit && slot == o.slot && index == o.index &&
-           blockNumber == o.blockNumber && relIndex == o.relIndex && dataPosition == o.dataPosition &&
-           blockType == o.blockType && accessMask == o.accessMask && nParamIndex == o.nParamIndex &&
-           packedCoding == o.packedCoding && bitEncoding == o.bitEncoding && rawByteOrder == o.rawByteOrder &&
-           secret == o.secret &&
+           nConstantUnit == o.nConstantUnit && slot == o.slot && index == o.index && blockNumber == o.blockNumber &&
+           relIndex == o.relIndex && dataPosition == o.dataPosition && blockType == o.blockType &&
+           accessMask == o.accessMask && nParamIndex == o.nParamIndex && packedCoding == o.packedCoding &&
+           bitEncoding == o.bitEncoding && rawByteOrder == o.rawByteOrder && secret == o.secret &&
            // The texts of one language first: variants of one place mostly differ there.
            label == o.label && valueList == o.valueList && description == o.description && help == o.help &&
-           name == o.name && valueFormat == o.valueFormat && iconList == o.iconList &&
-           cmdErrList == o.cmdErrList && valueLists.same(o.valueLists) && initial.same(o.initial) &&
-           sameRanges(ranges, o.ranges);
+           name == o.name && valueFormat == o.valueFormat && iconList == o.iconList && cmdErrList == o.cmdErrList &&
+           valueLists.same(o.valueLists) && initial.same(o.initial) && sameRanges(ranges, o.ranges);
 }
 
 ElementDescriptions::ElementDescriptions() = default;
@@ -39,9 +37,9 @@ ElementDescriptions& ElementDescriptions::Process() {
 }
 
 namespace {
-[[maybe_unused]] const bool variantsNamed = com::RegisterProcessCache(
-    "element descriptions", "never; a place keeps the first 4 variants",
-    [] { ElementDescriptions::Process().ClearVariants(); });
+[[maybe_unused]] const bool variantsNamed =
+    com::RegisterProcessCache("element descriptions", "never; a place keeps the first 4 variants",
+                              [] { ElementDescriptions::Process().ClearVariants(); });
 [[maybe_unused]] const bool translationsNamed =
     com::RegisterProcessCache("element translations", "the oldest, beyond 8 of a place",
                               [] { ElementDescriptions::Process().ClearTranslations(); });

@@ -94,8 +94,8 @@ class ElementDescriptions {
     // What from became with texts at place; nullptr when no switch made it yet.
     SharedElementDescription Translated(const ElementDescription* from, const TextSource& texts, size_t place);
     // Shares to and keeps it as what from becomes with texts at place; the shared one back.
-    SharedElementDescription RememberTranslation(SharedElementDescription from, const TextSource& texts,
-                                                 size_t place, const SharedElementDescription& to);
+    SharedElementDescription RememberTranslation(SharedElementDescription from, const TextSource& texts, size_t place,
+                                                 const SharedElementDescription& to);
 
     // Forget every variant, or every translation: elements keep what they hold, later ones share anew.
     void ClearVariants();

@@ -60,8 +60,7 @@ class NodeOps {
             helper_->SetAttribute(name, value, node);
         else
             xml::setAttribute(
-                node, name,
-                value.type() == VarType::Boolean ? (value.asBool() ? "true" : "false") : value.toString());
+                node, name, value.type() == VarType::Boolean ? (value.asBool() ? "true" : "false") : value.toString());
     }
     void addTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const {
         if (helper_)
@@ -107,9 +106,7 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
     e.markChanged();
     std::string key;
     key.reserve(e.d_->name.size() + 6);
-    const auto keyOf = [&](const char* suffix) -> const std::string& {
-        return key.assign(e.d_->name).append(suffix);
-    };
+    const auto keyOf = [&](const char* suffix) -> const std::string& { return key.assign(e.d_->name).append(suffix); };
     // Unit: a code, or a unit text of older projects.
     try {
         const Variant unit = bag.ReadProperty(keyOf(".Unit"), Variant(static_cast<int16_t>(e.d_->nInitUnit)));
@@ -192,7 +189,8 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
     return true;
 }
 
-// --- parameter and documentation documents ----------------------------------------------------------------------------------
+// --- parameter and documentation documents
+// ----------------------------------------------------------------------------------
 
 std::string ElementDocuments::dtmDisplayText(const clsDataElement& e, const IDTMContextPtr& context) {
     std::string number;
@@ -334,7 +332,8 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
     } else {
         value = e.GetTypedValue(Variant(text));
     }
-    if (value.isNull()) return IsNumericValueType(e.d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
+    if (value.isNull())
+        return IsNumericValueType(e.d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
     if (e.d_->valueType == vt::OctetString && e.d_->valueTypeLength > 0 && value.isByteArray() &&
         value.asBytes().size() > static_cast<size_t>(e.d_->valueTypeLength))
         return VariableAnswer::OutOfRange;

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
-#include "datamodel/ChannelList.h"
-#include "datamodel/clsDataElement.h"
 #include "core/Conversions.h"
 #include "core/Trace.h"
+#include "datamodel/ChannelList.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IDTMContext.h"
@@ -83,9 +83,7 @@ std::string hex4(int32_t n) {
     return buf;
 }
 
-int32_t configurationLength(const std::string& whole) {
-    return hexNumber(whole, kHeaderDigits, kConfigLengthDigits);
-}
+int32_t configurationLength(const std::string& whole) { return hexNumber(whole, kHeaderDigits, kConfigLengthDigits); }
 
 std::string upper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -135,8 +133,7 @@ int32_t matchModule(const std::string& cfg, size_t pos, size_t& next, bool& cont
 void setChannel(PXKRT02::IChannels& channels, int32_t number, bool active, int32_t bitOffset) {
     auto channel = channels.Item(number);
     channel->Active(active);
-    if (auto record = ChannelParameter(channel))
-        record->BitOffset(com::Variant(static_cast<int16_t>(bitOffset)));
+    if (auto record = ChannelParameter(channel)) record->BitOffset(com::Variant(static_cast<int16_t>(bitOffset)));
 }
 
 }  // namespace
@@ -190,8 +187,8 @@ std::string GetWholeStringTail(const clsDataElement& whole) {
 
 void UpdateWholeStringLength(clsDataElement& whole) {
     const std::string text = whole.TransientValue().toString();
-    whole.TransientValue(com::Variant(hex4(static_cast<int32_t>(text.size() / 2)) +
-                                      (text.size() > 4 ? text.substr(4) : std::string())));
+    whole.TransientValue(
+        com::Variant(hex4(static_cast<int32_t>(text.size() / 2)) + (text.size() > 4 ? text.substr(4) : std::string())));
 }
 
 void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& parameters) {
@@ -199,9 +196,8 @@ void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& para
     const std::string text = item(*parameters, kSlaveBusParamSetWholeString)->TransientValue().toString();
     const int32_t digits = 2 * configurationLength(text) - static_cast<int32_t>(kConfigLengthDigits);
     const size_t start = kHeaderDigits + kConfigLengthDigits;
-    const std::string cfg = digits > 0 && start < text.size()
-                                ? upper(text.substr(start, static_cast<size_t>(digits)))
-                                : std::string();
+    const std::string cfg =
+        digits > 0 && start < text.size() ? upper(text.substr(start, static_cast<size_t>(digits))) : std::string();
 
     size_t pos = 0;
     for (int i = 1; i <= kPositions; ++i) {
@@ -210,10 +206,9 @@ void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& para
         bool continuationFailed = false;
         const int32_t found = matchModule(cfg, pos, next, continuationFailed);
         if (found == 0) {
-            WriteTrace(
-                source,
-                std::string(kSelectCaseError) + (continuationFailed ? cfg.substr(pos, 2) : selector->Name()),
-                nullptr);
+            WriteTrace(source,
+                       std::string(kSelectCaseError) + (continuationFailed ? cfg.substr(pos, 2) : selector->Name()),
+                       nullptr);
         } else {
             selector->TransientValue(com::Variant(static_cast<int16_t>(found)));
             announce(*parameters, selector);

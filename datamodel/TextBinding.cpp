@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "datamodel/clsDataElement.h"
-#include "datamodel/ConversionsElement.h"
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
+#include "datamodel/ConversionsElement.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -77,8 +77,7 @@ void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context) {
         auto required = [&](const char* name) {
             auto text = expanded(name);
             if (!text)
-                throw com::Error(com::err::InvalidUseOfNull, "SetLanguageTexts",
-                                 "Entry " + key + " has no " + name);
+                throw com::Error(com::err::InvalidUseOfNull, "SetLanguageTexts", "Entry " + key + " has no " + name);
             return *text;
         };
         e->Label(required("label"));

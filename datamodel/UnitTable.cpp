@@ -558,8 +558,6 @@ static_assert(std::size(kRows) == kProfil3UnitCount);
 
 }  // namespace
 
-std::span<const UnitRow> Profil3UnitRows() {
-    return kRows;
-}
+std::span<const UnitRow> Profil3UnitRows() { return kRows; }
 
 }  // namespace QDV730DTM

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Conversions.h"
 #include "datamodel/ElementDocuments.h"
 #include "datamodel/ValueList.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "core/Conversions.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/IDTMContext.h"
@@ -63,7 +63,6 @@ bool isInvalidFloat(const Variant& v) {
     return false;
 }
 
-
 bool profileIdentNumberSelected(const IDTMContextPtr& context) {
     auto parameters = context ? context->Parameters() : nullptr;
     auto selector = parameters ? parameters->Find(kIdentNumberSelector) : nullptr;
@@ -93,9 +92,7 @@ clsDataElement::clsDataElement(ElementDescription description, size_t place)
     if (!d_) d_ = std::make_shared<const ElementDescription>(std::move(description));
 }
 
-void clsDataElement::ShareDescription(size_t place) {
-    d_ = ElementDescriptions::Process().Share(d_, place);
-}
+void clsDataElement::ShareDescription(size_t place) { d_ = ElementDescriptions::Process().Share(d_, place); }
 
 bool clsDataElement::TakeTranslation(const TextSource& texts, size_t place) {
     auto to = ElementDescriptions::Process().Translated(d_.get(), texts, place);
@@ -105,8 +102,8 @@ bool clsDataElement::TakeTranslation(const TextSource& texts, size_t place) {
     return true;
 }
 
-void clsDataElement::RememberTranslation(std::shared_ptr<const ElementDescription> from,
-                                         const TextSource& texts, size_t place) {
+void clsDataElement::RememberTranslation(std::shared_ptr<const ElementDescription> from, const TextSource& texts,
+                                         size_t place) {
     d_ = ElementDescriptions::Process().RememberTranslation(std::move(from), texts, place, d_);
 }
 
@@ -152,17 +149,11 @@ int32_t DefaultValueTypeLength(int32_t valueType) {
 
 // --- status-flag word -----------------------------------------------------------------------------
 
-void clsDataElement::StatusFlags(int32_t value) {
-    setStatus((status_ & sf::PrivateMask) | (value & sf::PublicMask));
-}
+void clsDataElement::StatusFlags(int32_t value) { setStatus((status_ & sf::PrivateMask) | (value & sf::PublicMask)); }
 
-void clsDataElement::SetStatusFlag(int32_t StatusFlag) {
-    setStatus(status_ | (StatusFlag & sf::PublicMask));
-}
+void clsDataElement::SetStatusFlag(int32_t StatusFlag) { setStatus(status_ | (StatusFlag & sf::PublicMask)); }
 
-void clsDataElement::ClearStatusFlag(int32_t StatusFlag) {
-    setStatus(status_ & ~(StatusFlag & sf::PublicMask));
-}
+void clsDataElement::ClearStatusFlag(int32_t StatusFlag) { setStatus(status_ & ~(StatusFlag & sf::PublicMask)); }
 
 // --- unit text --------------------------------------------------------------------------------------
 
@@ -203,8 +194,7 @@ void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Vari
     if (index < 0) return;
     const size_t i = static_cast<size_t>(index);
     if (!minValue.isEmpty() || !maxValue.isEmpty()) {
-        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) && d_->ranges[i].second.same(maxValue))
-            return;
+        if (i < d_->ranges.size() && d_->ranges[i].first.same(minValue) && d_->ranges[i].second.same(maxValue)) return;
         auto& ranges = mutableDescription().ranges;
         if (ranges.size() <= i) ranges.resize(i + 1);
         ranges[i] = {minValue, maxValue};
@@ -226,8 +216,7 @@ bool clsDataElement::inRanges(double value, bool singlePrecision) const {
         if (lo.isEmpty() && hi.isEmpty()) break;
         any = true;
         try {
-            if ((lo.isEmpty() || le(lo.toDouble(), value)) && (hi.isEmpty() || le(value, hi.toDouble())))
-                return true;
+            if ((lo.isEmpty() || le(lo.toDouble(), value)) && (hi.isEmpty() || le(value, hi.toDouble()))) return true;
         } catch (const com::Error&) {
             // A bound that is no number bounds nothing.
         }
@@ -264,8 +253,7 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
             case vt::Double: {
                 Variant v = aValue;
                 // A point is a decimal point in every locale (documents, dictionaries).
-                if (v.isString() && v.asString().find('.') != std::string::npos)
-                    v = Variant(com::val(v.asString()));
+                if (v.isString() && v.asString().find('.') != std::string::npos) v = Variant(com::val(v.asString()));
                 if (d_->valueType == vt::Float) return Variant(v.toSingle());
                 return Variant(v.toDouble());
             }
@@ -334,10 +322,8 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
     if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
 
     if (auto lim = typeLimits(d_->valueType)) {
-        const bool below =
-            single ? static_cast<float>(entered) < static_cast<float>(lim->min) : entered < lim->min;
-        const bool above =
-            single ? static_cast<float>(entered) > static_cast<float>(lim->max) : entered > lim->max;
+        const bool below = single ? static_cast<float>(entered) < static_cast<float>(lim->min) : entered < lim->min;
+        const bool above = single ? static_cast<float>(entered) > static_cast<float>(lim->max) : entered > lim->max;
         if (below || above) return ie::OutOfRange;
     }
     return 0;
@@ -351,8 +337,7 @@ int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Varian
         same = IsVariantEqual(newValue, persistent_) &&
                (!profileUnit(nPersistentUnit_) || nPersistentUnit_ == nTransientUnit_);
     } else if (!device_.isEmpty()) {
-        same = IsVariantEqual(newValue, device_) &&
-               (!profileUnit(nDeviceUnit_) || nDeviceUnit_ == nTransientUnit_);
+        same = IsVariantEqual(newValue, device_) && (!profileUnit(nDeviceUnit_) || nDeviceUnit_ == nTransientUnit_);
     } else {
         same = IsVariantEqual(newValue, d_->initial) && nTransientUnit_ == d_->nInitUnit;
     }

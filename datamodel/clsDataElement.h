@@ -275,8 +275,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // 0 or one input-error code (ie::).
     int32_t CalcParamErrorFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& aValue) const;
     // sf::Changed when newValue differs from the reference value (persistent, device, initial).
-    int32_t CalcParamStatusFlags(const PXKRT02::IDTMContextPtr& DTMContext,
-                                 const com::Variant& newValue) const;
+    int32_t CalcParamStatusFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& newValue) const;
 
     // --- value lists --------------------------------------------------------------------------
     // The text of entry aIndex of ValueList, or the check list of value aIndex for a bit enumeration.
@@ -288,8 +287,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // The list stored under key index in ValueLists; "". A malformed text raises a conversion error.
     std::string GetValueLists(int32_t index) const;
     // The record element holding this one, or nullptr.
-    std::shared_ptr<clsDataElement> GetParentParameter(
-        const std::shared_ptr<PXKRT02::IParameters>& Parameters) const;
+    std::shared_ptr<clsDataElement> GetParentParameter(const std::shared_ptr<PXKRT02::IParameters>& Parameters) const;
 
     // --- IPrivateDataElement: life cycle, persistence, documents, selection ---------------------
     bool InitNew(const PXKRT02::IDTMContextPtr& context) override;
@@ -331,8 +329,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // none did yet.
     bool TakeTranslation(const TextSource& texts, size_t place);
     // Offers what this element holds now as what from became with texts, and takes it shared.
-    void RememberTranslation(std::shared_ptr<const ElementDescription> from, const TextSource& texts,
-                             size_t place);
+    void RememberTranslation(std::shared_ptr<const ElementDescription> from, const TextSource& texts, size_t place);
 
   private:
     // Reads and writes the element's own fields in the documents outside it.

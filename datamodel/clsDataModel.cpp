@@ -7,12 +7,12 @@
 #include <bit>
 #include <cstdio>
 
+#include "core/Conversions.h"
+#include "core/LangTexts.h"
 #include "datamodel/Codec.h"
 #include "datamodel/ModelAssembly.h"
 #include "datamodel/TextBinding.h"
 #include "datamodel/clsDataElement.h"
-#include "core/Conversions.h"
-#include "core/LangTexts.h"
 #include "platform/com/Error.h"
 #include "platform/com/TextLocale.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -39,8 +39,7 @@ void applyUnitTexts(const PXKRT02::ILanguageDictionary& dictionary, clsPROFIBUSP
         const xml::Node entry = section->Entry("unit_" + std::to_string(code));
         if (!entry) continue;
         const auto text = xml::attribute(entry, "text");
-        if (!text)
-            throw com::Error(com::err::InvalidUseOfNull, "clsDataModel", "unit_" + std::to_string(code));
+        if (!text) throw com::Error(com::err::InvalidUseOfNull, "clsDataModel", "unit_" + std::to_string(code));
         units.PROFIBUSProfil3UnitString(code, *text);
     }
 }
@@ -81,8 +80,7 @@ uint8_t stateBits(const PXKRT02::IPrivateDataElementPtr& p, const clsDataElement
                     bits |= sbNotOnline;
             }
         }
-        if ((p->ElementMode() & em::CountsForSaved) &&
-            !IsVariantEqual(p->TransientValue(), p->PersistentValue()))
+        if ((p->ElementMode() & em::CountsForSaved) && !IsVariantEqual(p->TransientValue(), p->PersistentValue()))
             bits |= sbNotSaved;
     } catch (const com::Error&) {
         return sbFailed;
@@ -146,17 +144,11 @@ clsDataModel::clsDataModel(const ModelAssembly& assembly)
 
 clsDataModel::~clsDataModel() = default;
 
-std::string clsDataModel::DTMName() const {
-    return "QDV730DTM";
-}
+std::string clsDataModel::DTMName() const { return "QDV730DTM"; }
 
-std::string clsDataModel::DTMVendor() const {
-    return "QDV730 DTM";
-}
+std::string clsDataModel::DTMVendor() const { return "QDV730 DTM"; }
 
-std::string clsDataModel::DTMVersion() const {
-    return QDV_VERSION;
-}
+std::string clsDataModel::DTMVersion() const { return QDV_VERSION; }
 
 com::Date clsDataModel::DTMDate() const {
     // The build writes the date; a malformed one still gives a date rather than an error.
@@ -166,9 +158,7 @@ com::Date clsDataModel::DTMDate() const {
     return {};
 }
 
-std::string clsDataModel::DTMDescriptor() const {
-    return "DTM for the QDV730 on PROFIBUS PA";
-}
+std::string clsDataModel::DTMDescriptor() const { return "DTM for the QDV730 on PROFIBUS PA"; }
 
 void clsDataModel::CreateModel(const PXKRT02::IDTMContextPtr& context) {
     if (auto dictionary = context->Dictionary(); dictionary && !dictionary->LoadedRoot())
@@ -217,8 +207,7 @@ void clsDataModel::shareDescriptions(const PXKRT02::IParameters& parameters) {
     clsDataElement::ShareDescriptions(parameters.Elements());
 }
 
-void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
-                               const PXKRT02::IDTMContextPtr& context) {
+void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element, const PXKRT02::IDTMContextPtr& context) {
     ++nestLevel_;
     try {
         // While the whole set is validated, an element the walk has still to reach gets its rules
@@ -300,8 +289,8 @@ DataSetStateResult clsDataModel::ComputeDataSetState(const PXKRT02::IDTMContextP
     StateCache& cache = *stateCache_;
     auto dataStatus = parameters->Find(kDataStatus);
 
-    const bool sameSet = cache.parameters == parameters.get() && cache.count == parameters->Count() &&
-                         cache.dataStatus == dataStatus;
+    const bool sameSet =
+        cache.parameters == parameters.get() && cache.count == parameters->Count() && cache.dataStatus == dataStatus;
     if (!sameSet) {
         cache.reset();
         cache.dataStatus = dataStatus;
@@ -337,8 +326,7 @@ DataSetStateResult clsDataModel::ComputeDataSetState(const PXKRT02::IDTMContextP
     }
 
     StateCounts counts = cache.counts;
-    for (const auto& p : cache.foreign)
-        countBits(counts, stateBits(p, nullptr, dataStatus.get(), context), +1);
+    for (const auto& p : cache.foreign) countBits(counts, stateBits(p, nullptr, dataStatus.get(), context), +1);
     if (anyHas(counts, sbFailed)) return ComputeDataSetStateByWalk(context);
 
     // The walk stops looking for "changed" and "online" at the first change, so an element
@@ -387,15 +375,15 @@ DataSetStateResult clsDataModel::ComputeDataSetStateByWalk(const PXKRT02::IDTMCo
 }
 
 bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
-                                           const std::shared_ptr<PXKRT02::ITransaction>& request,
-                                           bool isWrite, const PXKRT02::IPrivateDataElementPtr& element) {
+                                           const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
+                                           const PXKRT02::IPrivateDataElementPtr& element) {
     auto e = std::dynamic_pointer_cast<clsDataElement>(element);
     return e && QDV730DTM::BuildTransactionRequest(context, request, isWrite, e);
 }
 
 bool clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
-                                           const std::shared_ptr<PXKRT02::ITransaction>& response,
-                                           bool isWrite, const PXKRT02::IPrivateDataElementPtr& element) {
+                                           const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                                           const PXKRT02::IPrivateDataElementPtr& element) {
     auto e = std::dynamic_pointer_cast<clsDataElement>(element);
     if (!e) return false;
     // The elements of one answer are announced one by one; the state is evaluated once after all.

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "datamodel/ModelAssembly.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "datamodel/ModelAssembly.h"
 #include "platform/runtime/IPrivateDataModel.h"
 
 namespace QDV730DTM {
@@ -51,8 +51,7 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     void CreateModel(const PXKRT02::IDTMContextPtr& context) override;
     // Never fails towards the caller: a failure is shown and the language stays as it was.
     void SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t languageId) override;
-    void DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
-                     const PXKRT02::IDTMContextPtr& context) override;
+    void DataChanged(const PXKRT02::IPrivateDataElementPtr& element, const PXKRT02::IDTMContextPtr& context) override;
     void DataSetChanged(const PXKRT02::IDTMContextPtr& context) override;
     bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                                  const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,

@@ -20,8 +20,7 @@ const std::array<int16_t, kSlots>& builtinRowOfSlot() {
         std::array<int16_t, kSlots> t{};
         t.fill(-1);
         auto rows = Profil3UnitRows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            t[rows[i].code - pp3MinConstUnitIdx] = static_cast<int16_t>(i);
+        for (size_t i = 0; i < rows.size(); ++i) t[rows[i].code - pp3MinConstUnitIdx] = static_cast<int16_t>(i);
         return t;
     }();
     return table;
@@ -33,12 +32,8 @@ const UnitRow* builtinRow(int32_t idx) {
     return row < 0 ? nullptr : &Profil3UnitRows()[row];
 }
 
-bool inTable(int32_t idx) {
-    return idx >= pp3MinConstUnitIdx && idx <= pp3MaxUnitIdx;
-}
-bool convertible(int32_t idx) {
-    return idx >= pp3MinUnitIdx && idx <= pp3MaxUnitIdx;
-}
+bool inTable(int32_t idx) { return idx >= pp3MinConstUnitIdx && idx <= pp3MaxUnitIdx; }
+bool convertible(int32_t idx) { return idx >= pp3MinUnitIdx && idx <= pp3MaxUnitIdx; }
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -183,8 +178,7 @@ void clsPROFIBUSProfil3Units::SetUnitInformation(int32_t PROFIBUSProfil3UnitIdx,
 UnitInfo clsPROFIBUSProfil3Units::GetUnitInfo(int32_t idx) const {
     View v;
     if (!view(idx, v)) return {};
-    return {v.available, v.faktor,  v.offset, std::string(v.text), std::string(v.helpKey),
-            v.unitClass, v.quantity};
+    return {v.available, v.faktor, v.offset, std::string(v.text), std::string(v.helpKey), v.unitClass, v.quantity};
 }
 
 std::shared_ptr<const clsPROFIBUSProfil3Units> UnitTableOf(const PXKRT02::IDTMContextPtr& context) {

@@ -181,9 +181,8 @@ class clsPROFIBUSProfil3Units : public com::Object {
 
     // Registers or overwrites a code. Below 900: ignored. 900-999: uccConst, never converted.
     // Above 2000: only text and help key are kept. Without a class a profile code is uccCalc.
-    void SetUnitInformation(int32_t PROFIBUSProfil3UnitIdx, double Mult, double Offset,
-                            std::string_view strUnit, std::string_view strHelpKey,
-                            std::optional<int32_t> unitClass = std::nullopt);
+    void SetUnitInformation(int32_t PROFIBUSProfil3UnitIdx, double Mult, double Offset, std::string_view strUnit,
+                            std::string_view strHelpKey, std::optional<int32_t> unitClass = std::nullopt);
 
     // The record of a code (a code without a slot gives a record out of use).
     UnitInfo GetUnitInfo(int32_t idx) const;

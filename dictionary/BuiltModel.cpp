@@ -74,9 +74,7 @@ BuiltModelRecording::BuiltModelRecording() : state_(std::make_unique<State>()) {
     recording = state_.get();
 }
 
-BuiltModelRecording::~BuiltModelRecording() {
-    recording = state_->outer;
-}
+BuiltModelRecording::~BuiltModelRecording() { recording = state_->outer; }
 
 void BuiltModelRecording::Keep(const PXKRT02::IDTMContextPtr& context) {
     const auto parameters = context->Parameters();

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Conversions.h"
+#include "core/LangTexts.h"
+#include "core/Trace.h"
+#include "core/clsWindowsVersion.h"
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
@@ -19,10 +23,6 @@
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "dictionary/Rules_PB.h"
 #include "dictionary/Rules_TB.h"
-#include "core/Conversions.h"
-#include "core/LangTexts.h"
-#include "core/Trace.h"
-#include "core/clsWindowsVersion.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -33,9 +33,7 @@ namespace QDV730DTM {
 
 namespace {
 
-com::Variant isWin9x(const PXKRT02::IDTMContextPtr&) {
-    return com::Variant(clsWindowsVersion().Is_95_98_Or_Me());
-}
+com::Variant isWin9x(const PXKRT02::IDTMContextPtr&) { return com::Variant(clsWindowsVersion().Is_95_98_Or_Me()); }
 
 // major "." minor "." revision of the library, each without leading zeros.
 com::Variant libraryVersion(const PXKRT02::IDTMContextPtr&) {
@@ -70,9 +68,7 @@ constexpr ElementRow kDataStatus =
     {"~/DataStatus",            kUnset, vt::Unsigned8,      1, mode::Never,           flag::ReadOnly,       {.validity = 0},                                                            iv::Empty()};
 // clang-format on
 
-bool isFunctionBlock(ProfibusBlockFlags t) {
-    return t == pbfFunctionAIBlock || t == pbfFunctionTOTBlock;
-}
+bool isFunctionBlock(ProfibusBlockFlags t) { return t == pbfFunctionAIBlock || t == pbfFunctionTOTBlock; }
 
 std::shared_ptr<clsDataElement> asElement(const PXKRT02::IPrivateDataElementPtr& e) {
     return std::dynamic_pointer_cast<clsDataElement>(e);
@@ -146,8 +142,7 @@ int32_t FactoryValueTypeLength(int32_t valueType) {
 namespace {
 
 // What the factory gives an element before its builder sets anything.
-ElementDescription factoryDescription(std::string path, com::Variant initialValue, int32_t valueType,
-                                      int32_t length) {
+ElementDescription factoryDescription(std::string path, com::Variant initialValue, int32_t valueType, int32_t length) {
     ElementDescription d;
     d.name = std::move(path);
     d.initial = std::move(initialValue);
@@ -215,19 +210,15 @@ std::shared_ptr<clsDataElement> addElement(PXKRT02::IParameters& parameters, Ele
 }  // namespace
 
 std::shared_ptr<clsDataElement> AddDataElement(PXKRT02::IParameters& parameters, const std::string& path,
-                                               const com::Variant& initialValue, int32_t valueType,
-                                               int32_t length, const com::Variant& before,
-                                               const com::Variant& after) {
+                                               const com::Variant& initialValue, int32_t valueType, int32_t length,
+                                               const com::Variant& before, const com::Variant& after) {
     return addElement(parameters, factoryDescription(path, initialValue, valueType, length), before, after);
 }
 
-std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx,
-                                              PXKRT02::IParameters& parameters, const std::string& prefix,
-                                              ProfibusBlockFlags blockType, int16_t blockNumber,
-                                              const ElementRow& row) {
-    const auto placement = [&prefix](const char* path) {
-        return path ? com::Variant(prefix + path) : com::Variant();
-    };
+std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters,
+                                              const std::string& prefix, ProfibusBlockFlags blockType,
+                                              int16_t blockNumber, const ElementRow& row) {
+    const auto placement = [&prefix](const char* path) { return path ? com::Variant(prefix + path) : com::Variant(); };
     // The whole description first, with what the finished model gives it (slot, index, user
     // level), so that it is the one other instances share and nothing is copied later.
     ElementDescription d = factoryDescription(prefix + row.path, row.initial.make(ctx), row.valueType, row.length);
@@ -262,16 +253,14 @@ std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx
     if (p.unitText) {
         const auto units = ModelUnitTable(parameters);
         if (!units)
-            throw com::Error(com::err::ObjectVariableNotSet, "AddElementRow",
-                             "The data model has no unit table");
+            throw com::Error(com::err::ObjectVariableNotSet, "AddElementRow", "The data model has no unit table");
         units->SetUnitInformation(e->nInitUnit(), 0, 0, p.unitText, "help");
     }
     return e;
 }
 
-void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters,
-                    const std::string& prefix, ProfibusBlockFlags blockType, int16_t blockNumber,
-                    std::span<const ElementRow> rows) {
+void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters, const std::string& prefix,
+                    ProfibusBlockFlags blockType, int16_t blockNumber, std::span<const ElementRow> rows) {
     for (const auto& row : rows) AddElementRow(ctx, parameters, prefix, blockType, blockNumber, row);
 }
 
@@ -311,8 +300,8 @@ void buildDataModel(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
     com::Variant configuration;
     HexStrToByteArray(configuration, kDefaultSlaveBusParamSet);
     const int32_t configurationLength = configuration.isByteArray() ? configuration.asArray().count() : 0;
-    auto bus = AddDataElement(parameters, kBusMasterConfigurationPart, configuration, vt::OctetString,
-                              configurationLength);
+    auto bus =
+        AddDataElement(parameters, kBusMasterConfigurationPart, configuration, vt::OctetString, configurationLength);
     bus->RequiredUserLevel(access::Service);
     bus->ElementMode(em::CountsForSaved);
     AddElementRow(ctx, parameters, "", pbfNoneBlock, -1, kDataStatus);
@@ -351,8 +340,8 @@ void buildDataModel(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
 
     for (int16_t n = 1; n <= functionBlocks; ++n) {
         const bool totalizer = n == 4 || n == 8;
-        auto kind = AddDataElement(parameters, "~/BLOCK/" + std::to_string(n),
-                                   com::Variant(totalizer ? "TOT" : "AI"), vt::VisibleString, -1);
+        auto kind = AddDataElement(parameters, "~/BLOCK/" + std::to_string(n), com::Variant(totalizer ? "TOT" : "AI"),
+                                   vt::VisibleString, -1);
         kind->ElementMode(mode::Never);
         if (totalizer)
             CreateModel_FunctionBlockTOT(n, com::Variant(), ctx);
@@ -387,8 +376,7 @@ std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameter
     return e;
 }
 
-void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& ctx,
-                   int32_t level) {
+void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& ctx, int32_t level) {
     if (!element) return;
     const auto parameters = ctx->Parameters();
     // Function blocks 5 to 8 do not exist while the device runs the profile ident number.
@@ -441,8 +429,7 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
         for (const auto& child : parameters->GetChildren(name)) {
             const auto member = asElement(child);
             if (!member || member == element) continue;
-            if ((member->ElementMode() & (em::Upload | em::Download)) == (em::Upload | em::Download))
-                continue;
+            if ((member->ElementMode() & (em::Upload | em::Download)) == (em::Upload | em::Download)) continue;
             const int32_t old = member->StatusFlags();
             member->StatusFlags((old & ~sf::CommErrorMask) | error);
             if (member->StatusFlags() != old) parameters->NotifyChanged(member, "");
@@ -521,8 +508,7 @@ bool NeedsExponentFormat(const com::Variant& value) {
     return d > kPlainLimit || d < -kPlainLimit;
 }
 
-void OnParamLinkChange(const std::shared_ptr<clsDataElement>&, const std::shared_ptr<PXKRT02::IParameters>&) {
-}
+void OnParamLinkChange(const std::shared_ptr<clsDataElement>&, const std::shared_ptr<PXKRT02::IParameters>&) {}
 
 void OnChannelParametersSet(const com::ObjectPtr&, const PXKRT02::IDTMContextPtr&) {}
 

@@ -63,18 +63,7 @@ inline bool IsPathOf(std::string_view name, std::string_view prefix, std::string
 
 // The initial value of a table row, in the Variant kind the element must hold.
 struct InitValue {
-    enum class Kind : uint8_t {
-        Empty,
-        Integer,
-        Long,
-        Single,
-        Double,
-        Boolean,
-        Text,
-        Hex,
-        LangText,
-        Computed
-    };
+    enum class Kind : uint8_t { Empty, Integer, Long, Single, Double, Boolean, Text, Hex, LangText, Computed };
     using Compute = com::Variant (*)(const PXKRT02::IDTMContextPtr& ctx);
 
     Kind kind = Kind::Empty;
@@ -89,43 +78,21 @@ struct InitValue {
 
 // Short constructors for the tables.
 namespace iv {
-constexpr InitValue Empty() {
-    return {};
-}
-constexpr InitValue Int(int16_t v) {
-    return {InitValue::Kind::Integer, v};
-}
-constexpr InitValue Lng(int32_t v) {
-    return {InitValue::Kind::Long, v};
-}
-constexpr InitValue Sng(double v) {
-    return {InitValue::Kind::Single, 0, v};
-}
-constexpr InitValue Dbl(double v) {
-    return {InitValue::Kind::Double, 0, v};
-}
-constexpr InitValue Bool(bool v) {
-    return {InitValue::Kind::Boolean, v ? 1 : 0};
-}
+constexpr InitValue Empty() { return {}; }
+constexpr InitValue Int(int16_t v) { return {InitValue::Kind::Integer, v}; }
+constexpr InitValue Lng(int32_t v) { return {InitValue::Kind::Long, v}; }
+constexpr InitValue Sng(double v) { return {InitValue::Kind::Single, 0, v}; }
+constexpr InitValue Dbl(double v) { return {InitValue::Kind::Double, 0, v}; }
+constexpr InitValue Bool(bool v) { return {InitValue::Kind::Boolean, v ? 1 : 0}; }
 // text, padded with blanks to width characters.
-constexpr InitValue Text(const char* text, int32_t width = 0) {
-    return {InitValue::Kind::Text, 0, 0, text, width};
-}
-constexpr InitValue Blanks(int32_t n) {
-    return Text("", n);
-}
+constexpr InitValue Text(const char* text, int32_t width = 0) { return {InitValue::Kind::Text, 0, 0, text, width}; }
+constexpr InitValue Blanks(int32_t n) { return Text("", n); }
 // A byte array from hex text, two digits a byte.
-constexpr InitValue Hex(const char* hex) {
-    return {InitValue::Kind::Hex, 0, 0, hex};
-}
+constexpr InitValue Hex(const char* hex) { return {InitValue::Kind::Hex, 0, 0, hex}; }
 // text with its "$(key)" references replaced from the dictionary's "keys" section, in the
 // language in force while the model is built.
-constexpr InitValue LangText(const char* text) {
-    return {InitValue::Kind::LangText, 0, 0, text};
-}
-constexpr InitValue Computed(InitValue::Compute fn) {
-    return {InitValue::Kind::Computed, 0, 0, nullptr, 0, fn};
-}
+constexpr InitValue LangText(const char* text) { return {InitValue::Kind::LangText, 0, 0, text}; }
+constexpr InitValue Computed(InitValue::Compute fn) { return {InitValue::Kind::Computed, 0, 0, nullptr, 0, fn}; }
 }  // namespace iv
 
 // The "other properties" column of a builder table; unset fields keep the factory's value.
@@ -171,19 +138,16 @@ int32_t FactoryValueTypeLength(int32_t valueType);
 // Makes one element with the factory defaults and adds it to the collection, directly before
 // or after the named element when one is given (Empty: not given).
 std::shared_ptr<clsDataElement> AddDataElement(PXKRT02::IParameters& parameters, const std::string& path,
-                                               const com::Variant& initialValue, int32_t valueType,
-                                               int32_t length, const com::Variant& before = {},
-                                               const com::Variant& after = {});
+                                               const com::Variant& initialValue, int32_t valueType, int32_t length,
+                                               const com::Variant& before = {}, const com::Variant& after = {});
 
 // Makes the element of one table row under prefix and gives it the row's properties.
-std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx,
-                                              PXKRT02::IParameters& parameters, const std::string& prefix,
-                                              ProfibusBlockFlags blockType, int16_t blockNumber,
-                                              const ElementRow& row);
+std::shared_ptr<clsDataElement> AddElementRow(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters,
+                                              const std::string& prefix, ProfibusBlockFlags blockType,
+                                              int16_t blockNumber, const ElementRow& row);
 // The same for every row of a table, in table order.
-void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters,
-                    const std::string& prefix, ProfibusBlockFlags blockType, int16_t blockNumber,
-                    std::span<const ElementRow> rows);
+void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters, const std::string& prefix,
+                    ProfibusBlockFlags blockType, int16_t blockNumber, std::span<const ElementRow> rows);
 
 // --- model assembly ------------------------------------------------------------------------------
 

@@ -52,8 +52,9 @@ void CreateModel_DeviceDirectory(PXKRT02::IParameters& parameters) {
     for (int16_t i = 1; i <= count; ++i) {
         const std::string path = "Comp_List_Dir_Entries/Slot_index_FB" + std::to_string(i);
         const int32_t slotIndex = std::stoi(std::to_string(i) + "10", nullptr, 16);
-        const ElementRow row{path.c_str(),      1, vt::Unsigned16, -1, mode::Never,           flag::ReadOnly,       {.dataPosition = 16 + 4 * i},
-                             iv::Lng(slotIndex)};
+        const ElementRow row{
+            path.c_str(),      1, vt::Unsigned16, -1, mode::Never, flag::ReadOnly, {.dataPosition = 16 + 4 * i},
+            iv::Lng(slotIndex)};
         AddElementRow(nullptr, parameters, kPrefix, pbfDeviceDirectory, 0, row);
     }
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "core/DtmSettings.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
 #include "dictionary/DataModel_P3_General.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
-#include "core/DtmSettings.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
@@ -140,12 +140,12 @@ struct MeasuredView {
 constexpr MeasuredView kMeasuredViews[] = {
     {"MANU/VIEW_M1/",
      118,
-     {"VOLUME_FLOW", "MANU/VOLUME_CONCENTRATION", "MANU/MASS_CONCENTRATION", "MANU/DEG_BAUME",
-      "MANU/SOLUTE_FLOW", "MANU/VELOCITY"}},
+     {"VOLUME_FLOW", "MANU/VOLUME_CONCENTRATION", "MANU/MASS_CONCENTRATION", "MANU/DEG_BAUME", "MANU/SOLUTE_FLOW",
+      "MANU/VELOCITY"}},
     {"MANU/VIEW_M2/",
      119,
-     {"MANU/SENS_FREQUENCY", "MANU/DRIVE_ENERGY", "MANU/SENSOR_AVERAGE", "MANU/SENSOR_DEVIAT",
-      "MANU/STRAIN_GAUGE_MT", "MANU/STRAIN_GAUGE_IC"}},
+     {"MANU/SENS_FREQUENCY", "MANU/DRIVE_ENERGY", "MANU/SENSOR_AVERAGE", "MANU/SENSOR_DEVIAT", "MANU/STRAIN_GAUGE_MT",
+      "MANU/STRAIN_GAUGE_IC"}},
     {"MANU/VIEW_M3/", 120, {"MANU/CURRENT", "MANU/MASS", "MANU/VOLUME", "MANU/SOLUTE"}},
 };
 
@@ -291,8 +291,8 @@ constexpr ViewMember kView1[] = {
 };
 // clang-format on
 
-void addServiceRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters,
-                    const std::string& prefix, int16_t n, std::span<const ServiceRow> rows) {
+void addServiceRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters, const std::string& prefix,
+                    int16_t n, std::span<const ServiceRow> rows) {
     for (const auto& r : rows) {
         if (r.unitText) {
             const auto units = ModelUnitTable(parameters);
@@ -304,9 +304,9 @@ void addServiceRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
             min = r.min.make(ctx);
             max = r.max.make(ctx);
         }
-        const auto e = CreateParameterElement(prefix + r.path, r.relIndex, r.valueType, r.initial.make(ctx),
-                                              n, parameters, min, max, r.writable, r.dynamic, r.controlType,
-                                              r.unit, r.length);
+        const auto e =
+            CreateParameterElement(prefix + r.path, r.relIndex, r.valueType, r.initial.make(ctx), n, parameters, min,
+                                   max, r.writable, r.dynamic, r.controlType, r.unit, r.length);
         if (std::string_view(r.path) == kInternalCutoff) {
             for (int32_t i = 0; i < static_cast<int32_t>(std::size(kCutoffSteps)); ++i)
                 e->SetRange(i, com::Variant(kCutoffSteps[i]), com::Variant(kCutoffSteps[i]));
@@ -326,11 +326,10 @@ void CreateModel_TransducerBlockManu(int16_t n, const PXKRT02::IDTMContextPtr& D
     const std::string prefix = GetPathTransducerBlock(n);
 
     for (const auto& m : kMeasuredValues)
-        CreateManuMeasuredValue(n, prefix, *parameters, m.relIndex, m.name, m.unit, m.lo, m.hi,
-                                m.writableUnits);
+        CreateManuMeasuredValue(n, prefix, *parameters, m.relIndex, m.name, m.unit, m.lo, m.hi, m.writableUnits);
 
     for (const auto& v : kMeasuredViews) {
-        const ElementRow node = {v.path, v.relIndex, vt::Node, -1, mode::RecordRead,      kUnset,               {}, iv::Empty()};
+        const ElementRow node = {v.path, v.relIndex, vt::Node, -1, mode::RecordRead, kUnset, {}, iv::Empty()};
         AddElementRow(DTMContext, *parameters, prefix, pbfTransducerBlock, n, node);
         int16_t position = 0;
         for (const char* stem : v.values) {

@@ -118,8 +118,8 @@ com::Variant derivedValue(Derived d, const BlockDefaults& b) {
     return {};
 }
 
-void addRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters, const std::string& prefix,
-             int16_t n, const BlockDefaults& defaults, std::span<const BlockRow> rows) {
+void addRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameters, const std::string& prefix, int16_t n,
+             const BlockDefaults& defaults, std::span<const BlockRow> rows) {
     for (const auto& r : rows) {
         const auto e = AddElementRow(ctx, parameters, prefix, pbfFunctionAIBlock, n, r.row);
         if (r.inBlockUnit) e->nInitUnit(defaults.unit.toInteger());
@@ -131,9 +131,7 @@ void addRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameter
 
 }  // namespace
 
-std::string GetPathFunctionBlockAI(int16_t n) {
-    return "FUNC/" + std::to_string(n) + "/AI/";
-}
+std::string GetPathFunctionBlockAI(int16_t n) { return "FUNC/" + std::to_string(n) + "/AI/"; }
 
 void CreateModel_FunctionBlockAI(int16_t n, const PXKRT02::IDTMContextPtr& DTMContext) {
     const auto parameters = DTMContext->Parameters();

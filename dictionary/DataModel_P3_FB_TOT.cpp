@@ -75,9 +75,7 @@ constexpr int16_t kFirstMassUnit = 1088;
 
 }  // namespace
 
-std::string GetPathFunctionBlockTOT(int16_t n) {
-    return "FUNC/" + std::to_string(n) + "/TOT/";
-}
+std::string GetPathFunctionBlockTOT(int16_t n) { return "FUNC/" + std::to_string(n) + "/TOT/"; }
 
 void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant&, const PXKRT02::IDTMContextPtr& DTMContext) {
     const auto parameters = DTMContext->Parameters();
@@ -99,8 +97,8 @@ void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant&, const PXKRT02:
         switch (r.initial) {
             case Derived::Unit:
                 e->InitialValue(com::Variant(unit.toLong()));
-                e->TransientValues(com::Variant::array(
-                    com::VarType::Variant, {com::Variant(kFirstVolumeUnit), com::Variant(kFirstMassUnit)}));
+                e->TransientValues(com::Variant::array(com::VarType::Variant,
+                                                       {com::Variant(kFirstVolumeUnit), com::Variant(kFirstMassUnit)}));
                 break;
             case Derived::Channel:
                 e->InitialValue(com::Variant(channel.toInteger()));

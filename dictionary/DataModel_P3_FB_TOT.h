@@ -17,7 +17,6 @@ std::string GetPathFunctionBlockTOT(int16_t n);
 
 // The parameters of totalizer block n, with defaults that follow the flow the block totals;
 // transducer block 1 must exist. option has no effect (the model assembly passes Empty).
-void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant& option,
-                                  const PXKRT02::IDTMContextPtr& DTMContext);
+void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant& option, const PXKRT02::IDTMContextPtr& DTMContext);
 
 }  // namespace QDV730DTM

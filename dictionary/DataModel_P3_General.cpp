@@ -77,9 +77,8 @@ constexpr const char* kFunctionBlockAlarms[] = {"HI_HI_ALM", "HI_ALM", "LO_ALM",
 
 // A function block's alarm record prefix name "/" at relIndex: unacknowledged, state, time
 // stamp, subcode and the value in unit.
-void createFunctionBlockAlarm(PXKRT02::IParameters& parameters, const std::string& prefix,
-                              ProfibusBlockFlags blockType, int16_t blockNumber, const std::string& name,
-                              int16_t relIndex, int32_t unit) {
+void createFunctionBlockAlarm(PXKRT02::IParameters& parameters, const std::string& prefix, ProfibusBlockFlags blockType,
+                              int16_t blockNumber, const std::string& name, int16_t relIndex, int32_t unit) {
     // clang-format off
     const ElementRow rows[] = {
         {"/",               relIndex, vt::Node,             -1, mode::RecordRead,      kUnset,               {},                                      iv::Empty()},
@@ -126,8 +125,8 @@ constexpr UnitDependentRow kUnitDependent[] = {
 };
 // clang-format on
 
-com::Variant limitOf(const PXKRT02::IParameters& parameters, const std::string& path,
-                     const UnitDependentRow& row, const clsPROFIBUSProfil3Units* units) {
+com::Variant limitOf(const PXKRT02::IParameters& parameters, const std::string& path, const UnitDependentRow& row,
+                     const clsPROFIBUSProfil3Units* units) {
     const auto e = GetElement(parameters, path);
     com::Variant v = e->InitialValue();
     if (row.perSecondUnit != 0 && units && e->nInitUnit() != row.perSecondUnit && com::isNumeric(v))
@@ -156,8 +155,8 @@ void CreateBlockObject(PXKRT02::IParameters& parameters, std::string prefix, Pro
                        const com::Variant& blockClass, const com::Variant& numberOfParameters,
                        const com::Variant& addressOfView1) {
     if (prefix.empty() || prefix.back() != '/') prefix += '/';
-    const std::array<const com::Variant*, 5> args{&blockObject, &parentClass, &blockClass,
-                                                  &numberOfParameters, &addressOfView1};
+    const std::array<const com::Variant*, 5> args{&blockObject, &parentClass, &blockClass, &numberOfParameters,
+                                                  &addressOfView1};
     for (const auto& r : kBlockObject) {
         const auto e = AddElementRow(nullptr, parameters, prefix, blockType, blockNumber, r.row);
         if (r.arg >= 0) e->InitialValue(*args[r.arg]);
@@ -166,15 +165,14 @@ void CreateBlockObject(PXKRT02::IParameters& parameters, std::string prefix, Pro
 
 std::shared_ptr<clsDataElement> CreateBlockIndex(PXKRT02::IParameters& parameters, const std::string& prefix,
                                                  int16_t blockNumber) {
-    const auto e =
-        AddDataElement(parameters, prefix + "BlockIndex", com::Variant(blockNumber), vt::Unsigned8, -1);
+    const auto e = AddDataElement(parameters, prefix + "BlockIndex", com::Variant(blockNumber), vt::Unsigned8, -1);
     e->StatusFlags(sf::WriteProtected);
     e->BlockNumber(blockNumber);
     return e;
 }
 
-void CreateBlockHead(PXKRT02::IParameters& parameters, const std::string& prefix,
-                     ProfibusBlockFlags blockType, int16_t blockNumber, int32_t tagUserLevel) {
+void CreateBlockHead(PXKRT02::IParameters& parameters, const std::string& prefix, ProfibusBlockFlags blockType,
+                     int16_t blockNumber, int32_t tagUserLevel) {
     for (size_t i = 0; i < std::size(kBlockHead); ++i) {
         ElementRow row = kBlockHead[i];
         if (i == kTagDescRow) row.props.requiredUserLevel = tagUserLevel;
@@ -183,8 +181,7 @@ void CreateBlockHead(PXKRT02::IParameters& parameters, const std::string& prefix
 }
 
 void CreateFunctionBlockAlarms(PXKRT02::IParameters& parameters, const std::string& prefix,
-                               ProfibusBlockFlags blockType, int16_t blockNumber, int16_t firstRelIndex,
-                               int32_t unit) {
+                               ProfibusBlockFlags blockType, int16_t blockNumber, int16_t firstRelIndex, int32_t unit) {
     int16_t step = 0;
     for (const char* name : kFunctionBlockAlarms)
         createFunctionBlockAlarm(parameters, prefix, blockType, blockNumber, name,
@@ -193,18 +190,17 @@ void CreateFunctionBlockAlarms(PXKRT02::IParameters& parameters, const std::stri
 
 void CreateView1(PXKRT02::IParameters& parameters, const std::string& prefix, ProfibusBlockFlags blockType,
                  int16_t blockNumber, const std::string& viewPath, std::span<const ViewMember> members) {
-    const ElementRow node = {viewPath.c_str(), kView1RelIndex, vt::Node, -1, mode::RecordRead,      kUnset,               {}, iv::Empty()};
+    const ElementRow node = {viewPath.c_str(), kView1RelIndex, vt::Node, -1, mode::RecordRead, kUnset, {}, iv::Empty()};
     AddElementRow(nullptr, parameters, prefix, blockType, blockNumber, node);
     for (const auto& m : kViewHead)
-        CloneDataElement(parameters, prefix + viewPath + m.path, prefix + m.source, kView1RelIndex,
-                         m.dataPosition);
+        CloneDataElement(parameters, prefix + viewPath + m.path, prefix + m.source, kView1RelIndex, m.dataPosition);
     for (const auto& m : members)
         CloneDataElement(parameters, prefix + m.path, prefix + m.source, kView1RelIndex, m.dataPosition);
 }
 
 void CreateManuMeasuredValue(int16_t blockNumber, const std::string& prefix, PXKRT02::IParameters& parameters,
-                             int16_t relIndex, const std::string& name, int16_t unit, float loLimit,
-                             float hiLimit, bool writableUnits) {
+                             int16_t relIndex, const std::string& name, int16_t unit, float loLimit, float hiLimit,
+                             bool writableUnits) {
     const std::string base = prefix + "MANU/" + name;
     // clang-format off
     const ElementRow rows[] = {
@@ -270,13 +266,13 @@ std::shared_ptr<clsDataElement> CloneDataElement(PXKRT02::IParameters& parameter
     return c;
 }
 
-std::shared_ptr<clsDataElement> CreateParameterElement(const std::string& path, int16_t relIndex,
-                                                       int32_t valueType, const com::Variant& initialValue,
-                                                       int16_t blockNumber, PXKRT02::IParameters& parameters,
+std::shared_ptr<clsDataElement> CreateParameterElement(const std::string& path, int16_t relIndex, int32_t valueType,
+                                                       const com::Variant& initialValue, int16_t blockNumber,
+                                                       PXKRT02::IParameters& parameters,
                                                        const std::optional<com::Variant>& minimum,
-                                                       const std::optional<com::Variant>& maximum,
-                                                       bool writable, bool dynamic, int32_t controlType,
-                                                       int16_t unit, int16_t length) {
+                                                       const std::optional<com::Variant>& maximum, bool writable,
+                                                       bool dynamic, int32_t controlType, int16_t unit,
+                                                       int16_t length) {
     auto e = AddDataElement(parameters, path, initialValue, valueType, length);
     if (writable) {
         e->ElementMode(mode::ReadWrite);

@@ -29,9 +29,7 @@ inline constexpr int16_t kAnalogInputParameters = 36;
 inline constexpr int16_t kTotalizerParameters = 26;
 inline constexpr int16_t kView1Index = 240;
 // Address of view 1 in a block object: slot in the high byte.
-constexpr int16_t View1Address(int16_t slot) {
-    return static_cast<int16_t>(slot * 256 + kView1Index);
-}
+constexpr int16_t View1Address(int16_t slot) { return static_cast<int16_t>(slot * 256 + kView1Index); }
 }  // namespace blk
 
 // The 13 elements of prefix "BLK_OBJ/" (a "/" is appended to prefix when missing).
@@ -46,14 +44,13 @@ std::shared_ptr<clsDataElement> CreateBlockIndex(PXKRT02::IParameters& parameter
 
 // ST_REV to ALARM_SUM (relative indexes 1 to 7) of the physical and the transducer block;
 // tagUserLevel is the user level TAG_DESC requires.
-void CreateBlockHead(PXKRT02::IParameters& parameters, const std::string& prefix,
-                     ProfibusBlockFlags blockType, int16_t blockNumber, int32_t tagUserLevel);
+void CreateBlockHead(PXKRT02::IParameters& parameters, const std::string& prefix, ProfibusBlockFlags blockType,
+                     int16_t blockNumber, int32_t tagUserLevel);
 
 // The four alarm records of a function block (HI_HI_ALM, HI_ALM, LO_ALM, LO_LO_ALM) at
 // firstRelIndex and the three indexes after it, their values in unit.
 void CreateFunctionBlockAlarms(PXKRT02::IParameters& parameters, const std::string& prefix,
-                               ProfibusBlockFlags blockType, int16_t blockNumber, int16_t firstRelIndex,
-                               int32_t unit);
+                               ProfibusBlockFlags blockType, int16_t blockNumber, int16_t firstRelIndex, int32_t unit);
 
 // A member of view 1: a copy of the element source of the block (both behind the block prefix).
 struct ViewMember {
@@ -69,8 +66,8 @@ void CreateView1(PXKRT02::IParameters& parameters, const std::string& prefix, Pr
 // The record prefix "MANU/" name "/" with Value and Status at relIndex, and name "_UNITS",
 // "_LO_LIMIT", "_HI_LIMIT" at the three indexes after it.
 void CreateManuMeasuredValue(int16_t blockNumber, const std::string& prefix, PXKRT02::IParameters& parameters,
-                             int16_t relIndex, const std::string& name, int16_t unit, float loLimit,
-                             float hiLimit, bool writableUnits);
+                             int16_t relIndex, const std::string& name, int16_t unit, float loLimit, float hiLimit,
+                             bool writableUnits);
 
 // A copy of the element at templatePath under newPath, appended to the collection. A secret
 // template gives a secret copy.
@@ -80,13 +77,12 @@ std::shared_ptr<clsDataElement> CloneDataElement(PXKRT02::IParameters& parameter
 
 // One manufacturer parameter of transducer block blockNumber. Range 0 is set only when both
 // bounds are given.
-std::shared_ptr<clsDataElement> CreateParameterElement(const std::string& path, int16_t relIndex,
-                                                       int32_t valueType, const com::Variant& initialValue,
-                                                       int16_t blockNumber, PXKRT02::IParameters& parameters,
+std::shared_ptr<clsDataElement> CreateParameterElement(const std::string& path, int16_t relIndex, int32_t valueType,
+                                                       const com::Variant& initialValue, int16_t blockNumber,
+                                                       PXKRT02::IParameters& parameters,
                                                        const std::optional<com::Variant>& minimum,
-                                                       const std::optional<com::Variant>& maximum,
-                                                       bool writable, bool dynamic, int32_t controlType,
-                                                       int16_t unit, int16_t length);
+                                                       const std::optional<com::Variant>& maximum, bool writable,
+                                                       bool dynamic, int32_t controlType, int16_t unit, int16_t length);
 
 // The channel, unit and default limits of a function block by its selector (the AI and
 // totalizer builders pass their block number), from the limits of transducer block 1.

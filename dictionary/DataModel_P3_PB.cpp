@@ -47,7 +47,6 @@ void CreateModel_PhysicalBlock(uint8_t blockNumber, const PXKRT02::IDTMContextPt
     AddElementRows(DTMContext, *parameters, kPrefix, pbfPhysicalBlock, blockNumber, kPhysicalBlock);
 }
 
-void OnChange_PhysicalBlock(const std::shared_ptr<clsDataElement>&,
-                            const std::shared_ptr<PXKRT02::IParameters>&) {}
+void OnChange_PhysicalBlock(const std::shared_ptr<clsDataElement>&, const std::shared_ptr<PXKRT02::IParameters>&) {}
 
 }  // namespace QDV730DTM

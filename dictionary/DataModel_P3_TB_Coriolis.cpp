@@ -53,9 +53,7 @@ constexpr ElementRow kTransducerRows[] = {
 
 }  // namespace
 
-std::string GetPathTransducerBlock(int16_t n) {
-    return "TRANS/" + std::to_string(n) + "/FlowCori/";
-}
+std::string GetPathTransducerBlock(int16_t n) { return "TRANS/" + std::to_string(n) + "/FlowCori/"; }
 
 void CreateModel_TransducerBlock(int16_t n, const PXKRT02::IDTMContextPtr& DTMContext) {
     const auto parameters = DTMContext->Parameters();

@@ -53,14 +53,12 @@ constexpr ChannelUnit kChannels[] = {
 
 constexpr const char* kOutputMembers[] = {"OUT/Value", "OUT/StatusQuality", "OUT/StatusLimit"};
 
-constexpr const char* kShownWithDecPoint[] = {"OUT/Value",        "ALARM_HYS",       "HI_HI_LIM",
-                                              "HI_LIM",           "LO_LIM",          "LO_LO_LIM",
-                                              "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val"};
+constexpr const char* kShownWithDecPoint[] = {"OUT/Value", "ALARM_HYS", "HI_HI_LIM",        "HI_LIM",
+                                              "LO_LIM",    "LO_LO_LIM", "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val"};
 
 constexpr const char* kInOutputUnit[] = {
-    "OUT/Value",    "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val", "ALARM_HYS",       "HI_HI_LIM",
-    "HI_LIM",       "LO_LIM",           "LO_LO_LIM",        "HI_HI_ALM/Value", "HI_ALM/Value",
-    "LO_ALM/Value", "LO_LO_ALM/Value",  "FSAFE_VALUE"};
+    "OUT/Value", "OUT_SCALE/Up_Val", "OUT_SCALE/Lo_Val", "ALARM_HYS",    "HI_HI_LIM",       "HI_LIM",     "LO_LIM",
+    "LO_LO_LIM", "HI_HI_ALM/Value",  "HI_ALM/Value",     "LO_ALM/Value", "LO_LO_ALM/Value", "FSAFE_VALUE"};
 
 constexpr const char* kInChannelUnit[] = {"PV_SCALE/Up_Val", "PV_SCALE/Lo_Val", "SIMULATE/Value"};
 
@@ -127,8 +125,7 @@ void OnRead_FunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
 
     if (IsPathOf(name, prefix, "OUT_SCALE/Unit")) {
         for (const char* v : kInOutputUnit)
-            UpdateUnit_FunctionBlockAI(*parameters, *element, GetElement(*parameters, prefix + v),
-                                       bLanguageChanged);
+            UpdateUnit_FunctionBlockAI(*parameters, *element, GetElement(*parameters, prefix + v), bLanguageChanged);
         return;
     }
     if (IsPathOf(name, prefix, "OUT_UNIT_TEXT")) {
@@ -155,8 +152,7 @@ void UpdateUnit_FunctionBlockAI(PXKRT02::IParameters& parameters, const clsDataE
 }
 
 void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
-                                    const std::shared_ptr<PXKRT02::IParameters>& parameters,
-                                    bool bLanguageChanged) {
+                                    const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
     const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
     const std::string& name = element->Name();
 
@@ -186,8 +182,7 @@ void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& eleme
         return;
     }
     if (nameIn(name, prefix, kFormatted)) {
-        std::string format =
-            decimalFormat(GetElement(*parameters, prefix + "OUT_SCALE/DecPoint")->TransientValue());
+        std::string format = decimalFormat(GetElement(*parameters, prefix + "OUT_SCALE/DecPoint")->TransientValue());
         if (NeedsExponentFormat(element->TransientValue())) format += "E+00";
         element->ValueFormat(format);
     }

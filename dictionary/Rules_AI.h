@@ -28,7 +28,6 @@ void UpdateUnit_FunctionBlockAI(PXKRT02::IParameters& parameters, const clsDataE
 // Recomputes what follows from element: the units of the channel's variable and the display
 // formats of the output values.
 void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
-                                    const std::shared_ptr<PXKRT02::IParameters>& parameters,
-                                    bool bLanguageChanged);
+                                    const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged);
 
 }  // namespace QDV730DTM

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/Conversions.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModelHelpers.h"
-#include "core/Conversions.h"
 #include "platform/runtime/IParameters.h"
 
 namespace QDV730DTM {
@@ -74,8 +74,7 @@ void OnRead_ManuSpecPhysicalBlock(const std::shared_ptr<clsDataElement>& element
         int16_t hours = 0, minutes = 0, seconds = 0;
         MsToHourMinSec(ms->TransientValue().toLong(), hours, minutes, seconds);
         const com::Variant timeOfDay(com::timeSerial(hours, minutes, seconds));
-        t->TransientValue(
-            com::Variant(d->TransientValue().toString() + ";" + com::format(timeOfDay, "Long Time")));
+        t->TransientValue(com::Variant(d->TransientValue().toString() + ";" + com::format(timeOfDay, "Long Time")));
         if (!d->DeviceValue().isEmpty() && !ms->DeviceValue().isEmpty() &&
             IsVariantEqual(d->TransientValue(), d->DeviceValue()))
             takeAsDeviceValue(*t);

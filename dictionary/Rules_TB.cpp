@@ -44,8 +44,7 @@ constexpr const char* kScaledByChannel[] = {"PV_SCALE/Lo_Val", "PV_SCALE/Up_Val"
 constexpr const char* kFunctionBlockCount = "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB";
 constexpr const char* kZeroPointDisplay = "~/ZERO_POINT_ADJUST";
 
-void convertAndAnnounce(PXKRT02::IParameters& parameters, const std::string& path,
-                        const clsDataElement& unitElement) {
+void convertAndAnnounce(PXKRT02::IParameters& parameters, const std::string& path, const clsDataElement& unitElement) {
     const auto e = GetElement(parameters, path);
     // A unit read again unchanged (every cycle reads the units) converts and shows nothing new.
     if (ConvertElementUnit(parameters.DataModel(), *e, unitElement)) parameters.NotifyChanged(e, "");
@@ -101,8 +100,7 @@ void UpdateChannelScaling_TransducerBlock(const clsDataElement& unitElement, con
     for (int16_t i = 1; i <= count; ++i) {
         const std::string prefix = GetPathFunctionBlockAI(i);
         // Totalizer positions have no analog input channel.
-        const auto blockChannel =
-            std::dynamic_pointer_cast<clsDataElement>(parameters->Find(prefix + "CHANNEL"));
+        const auto blockChannel = std::dynamic_pointer_cast<clsDataElement>(parameters->Find(prefix + "CHANNEL"));
         if (!blockChannel || !com::equals(blockChannel->TransientValue(), channel)) continue;
         for (const char* path : kScaledByChannel) convertAndAnnounce(*parameters, prefix + path, unitElement);
     }

@@ -23,8 +23,7 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
 
 // After a read: the transducer block derives nothing from its values.
 void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>& element,
-                                    const std::shared_ptr<PXKRT02::IParameters>& parameters,
-                                    bool bLanguageChanged);
+                                    const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged);
 
 // Brings the process-value scale and the simulation value of every analog input block whose
 // CHANNEL is channel to the unit unitElement now holds.

@@ -67,8 +67,7 @@ void OnChange_ManuSpecFunctionBlockTOT(int16_t& blockNumber, const std::shared_p
 }
 
 void OnRead_ManuSpecFunctionBlockTOT(const std::shared_ptr<clsDataElement>& element,
-                                     const std::shared_ptr<PXKRT02::IParameters>& parameters,
-                                     bool bLanguageChanged) {
+                                     const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
     const std::string prefix = GetPathFunctionBlockTOT(element->BlockNumber());
     const std::string& name = element->Name();
 

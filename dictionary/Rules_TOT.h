@@ -23,7 +23,6 @@ void OnChange_ManuSpecFunctionBlockTOT(int16_t& blockNumber, const std::shared_p
 // Recomputes what follows from element: UNIT_TOT's unit list after a channel change, and the
 // display formats of the limits. bLanguageChanged (a language switch) only switches the list.
 void OnRead_ManuSpecFunctionBlockTOT(const std::shared_ptr<clsDataElement>& element,
-                                     const std::shared_ptr<PXKRT02::IParameters>& parameters,
-                                     bool bLanguageChanged);
+                                     const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged);
 
 }  // namespace QDV730DTM

@@ -1,15 +1,15 @@
 #include "dtm/DTMMain.h"
 
-#include "datamodel/SlaveBusParamSet.h"
-#include "datamodel/clsDataModel.h"
-#include "dictionary/DataModelHelpers.h"
-#include "dtm/ClassTable.h"
 #include "core/DTMState.h"
 #include "core/DeviceServices.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
 #include "core/clsChannel.h"
+#include "datamodel/SlaveBusParamSet.h"
+#include "datamodel/clsDataModel.h"
+#include "dictionary/DataModelHelpers.h"
+#include "dtm/ClassTable.h"
 #include "dtm/clsFunctionMan.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
@@ -82,16 +82,12 @@ void ReadDtmInformationXml() {
     }
 }
 
-bool hasText(const com::Variant& v) {
-    return !v.isEmpty() && !v.isNull() && !v.isObject() && !v.toString().empty();
-}
+bool hasText(const com::Variant& v) { return !v.isEmpty() && !v.isNull() && !v.isObject() && !v.toString().empty(); }
 
 // Ids are texts or numbers; two whole numbers compare as numbers, anything else as text.
 bool sameId(const com::Variant& a, const com::Variant& b) {
     if (com::isNumeric(a) && com::isNumeric(b)) return a.toDouble() == b.toDouble();
-    auto text = [](const com::Variant& v) {
-        return v.isEmpty() || v.isNull() ? std::string() : v.toString();
-    };
+    auto text = [](const com::Variant& v) { return v.isEmpty() || v.isNull() ? std::string() : v.toString(); };
     return text(a) == text(b);
 }
 
@@ -159,12 +155,8 @@ std::shared_ptr<T> required(std::shared_ptr<T> p) {
 
 }  // namespace
 
-uint8_t DtmManufacturerId() {
-    return manufacturerId;
-}
-uint8_t DtmDeviceTypeId() {
-    return deviceTypeId;
-}
+uint8_t DtmManufacturerId() { return manufacturerId; }
+uint8_t DtmDeviceTypeId() { return deviceTypeId; }
 
 // ---- Creation --------------------------------------------------------------------------------
 
@@ -214,9 +206,7 @@ const com::MemberTable* DTMMain::members() const {
     return &table;
 }
 
-com::Variant DTMMain::DTMContext() const {
-    return com::Variant(com::ObjectPtr(context_));
-}
+com::Variant DTMMain::DTMContext() const { return com::Variant(com::ObjectPtr(context_)); }
 
 void DTMMain::trace(std::string_view tag, std::string_view message) const {
     WriteTrace(std::string(kSource) + std::string(tag), message, context_);
@@ -286,8 +276,7 @@ bool DTMMain::InitNew(const std::string& deviceType) {
                                         identity->DeviceTypeId(), identity->SubDeviceType()));
     context_->DeviceType(identity);
     // Without an archive library the instance simply has no curves to check.
-    if (auto archive = com::getProperty(context_->State(), "Archive");
-        archive.isObject() && !archive.isNothing())
+    if (auto archive = com::getProperty(context_->State(), "Archive"); archive.isObject() && !archive.isNothing())
         com::putProperty(archive.asObject(), "CheckCurveEnabled", com::Variant(int16_t(-1)));
     trace("-IDtm_InitNew", "RetValue = TRUE");
     return true;
@@ -349,8 +338,7 @@ std::string DTMMain::slotConfiguration() const {
     std::string block;
     for (int n = 1; n <= 8; ++n)
         block += "FB" + std::to_string(n) + ": " +
-                 parameters->Item("SlaveBusParamSet_FB" + std::to_string(n))->TransientValue().toString() +
-                 kCrLf;
+                 parameters->Item("SlaveBusParamSet_FB" + std::to_string(n))->TransientValue().toString() + kCrLf;
     block += parameters->Item("SlaveBusParamSet_WholeString")->TransientValue().toString() + kCrLf;
     return block;
 }
@@ -483,13 +471,12 @@ void DTMMain::m_CommObj_ConnectionIsValidated(bool& cancel) {
     auto identity = required(context_->DeviceIdentity());
     const com::Variant connectedManufacturer = commObj_->ConnectedManufacturerId();
     const std::string connectedType = commObj_->ConnectedDeviceType();
-    const bool foreign = !sameId(connectedManufacturer, identity->ManufacturerId()) ||
-                         !IsDeviceTypeSupported(com::trim(connectedType));
+    const bool foreign =
+        !sameId(connectedManufacturer, identity->ManufacturerId()) || !IsDeviceTypeSupported(com::trim(connectedType));
     if (!foreign) return;
-    const std::string question = GetLangText(context_, "devicetype_not_supported", connectedManufacturer,
-                                             com::Variant(connectedType)) +
-                                 GetLangText(context_, "devicetype_expected", identity->ManufacturerId(),
-                                             com::Variant(DtmDeviceName()));
+    const std::string question =
+        GetLangText(context_, "devicetype_not_supported", connectedManufacturer, com::Variant(connectedType)) +
+        GetLangText(context_, "devicetype_expected", identity->ManufacturerId(), com::Variant(DtmDeviceName()));
     constexpr int32_t kYesNoExclamation = PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Exclamation;
     if (context_->MsgBox(question, kYesNoExclamation) != PXKRT02::msgbox::No) cancel = true;
 }

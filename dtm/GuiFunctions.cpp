@@ -1,7 +1,7 @@
 #include "dtm/GuiFunctions.h"
 
-#include "dtm/ClassTable.h"
 #include "core/DtmSettings.h"
+#include "dtm/ClassTable.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IFunctionList.h"

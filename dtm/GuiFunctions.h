@@ -17,11 +17,13 @@ struct GuiFunction {
 
 // The configuration pages document the fields they show, each under a flag of its own.
 inline constexpr GuiFunction kGuiFunctions[] = {
-    {10, "ctlOffline", 0x2000000},     {20, "ctlOnline", 0x8000000},        {31, "ctlMeasure", 0x800000},
-    {32, "ctlMeasOutputs", 0x800000},  {33, "ctlArchive", 0x800000},        {34, "ctlAlarm", 0x800000},
-    {40, "ctlSimulation", 0x200000},   {50, "ctlDiagnosis", 0x100000},      {60, "ctlAddress", 0x40000},
-    {65, "ctlChannelAssign", 0x400000}, {70, "ctlProfilViewDyn", 0x1000000}, {80, "ctl_TR_Monitor", 0},
-    {90, "ctlMethodAnalysis", 0},      {110, "ctlAbout", 0},
+    {10, "ctlOffline", 0x2000000},       {20, "ctlOnline", 0x8000000},
+    {31, "ctlMeasure", 0x800000},        {32, "ctlMeasOutputs", 0x800000},
+    {33, "ctlArchive", 0x800000},        {34, "ctlAlarm", 0x800000},
+    {40, "ctlSimulation", 0x200000},     {50, "ctlDiagnosis", 0x100000},
+    {60, "ctlAddress", 0x40000},         {65, "ctlChannelAssign", 0x400000},
+    {70, "ctlProfilViewDyn", 0x1000000}, {80, "ctl_TR_Monitor", 0},
+    {90, "ctlMethodAnalysis", 0},        {110, "ctlAbout", 0},
 };
 
 // The one function InvokeFunctionRequest carries out.

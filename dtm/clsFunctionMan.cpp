@@ -1,9 +1,9 @@
 #include "dtm/clsFunctionMan.h"
 
-#include "dtm/ClassTable.h"
-#include "dtm/GuiFunctions.h"
 #include "core/IPrivateNavigation.h"
 #include "core/Trace.h"
+#include "dtm/ClassTable.h"
+#include "dtm/GuiFunctions.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/controls/ctlParameter.h"
@@ -35,9 +35,7 @@ void replaceAll(std::string& text, std::string_view what, std::string_view with)
         text.replace(pos, what.size(), with);
 }
 
-bool isTotalizer(int block) {
-    return block == 4 || block == 8;
-}
+bool isTotalizer(int block) { return block == 4 || block == 8; }
 
 void markPath(const PXKRT02::IDTMContextPtr& context, const std::string& path, int32_t flags) {
     // A path that names no element (an analog input path formed for a totalizer slot, a page
@@ -117,8 +115,8 @@ const com::MemberTable* clsFunctionMan::members() const {
     return &table;
 }
 
-bool clsFunctionMan::OnGUIRequest(const PXKRT02::IDTMContextPtr& context, const std::string&,
-                                  int32_t requestCode, const com::Variant& param) {
+bool clsFunctionMan::OnGUIRequest(const PXKRT02::IDTMContextPtr& context, const std::string&, int32_t requestCode,
+                                  const com::Variant& param) {
     switch (requestCode) {
         case PXKRT02::drcPrintRequest: {
             PXKRT02::FunctionCall call;
@@ -143,8 +141,7 @@ std::string clsFunctionMan::GetFunctions(const PXKRT02::IDTMContextPtr& context,
     return list.Build(context, "DTMFunctions");
 }
 
-bool clsFunctionMan::InvokeFunctionRequest(const PXKRT02::IDTMContextPtr& context,
-                                           const std::string& invokeId,
+bool clsFunctionMan::InvokeFunctionRequest(const PXKRT02::IDTMContextPtr& context, const std::string& invokeId,
                                            const std::shared_ptr<PXKRT02::IFunctionCall>& functionCall) {
     if (!currentInvokeId_.empty()) return false;  // one request at a time
     currentInvokeId_ = invokeId;
@@ -176,8 +173,7 @@ std::string clsFunctionMan::GetDocumentation(const PXKRT02::IDTMContextPtr& cont
         std::shared_ptr<PXKRT02::IParameters> parameters;
         ~ClearMarks() {
             try {
-                for (const auto& e : parameters->Elements())
-                    e->ElementMode(e->ElementMode() & ~kDocumentationMarks);
+                for (const auto& e : parameters->Elements()) e->ElementMode(e->ElementMode() & ~kDocumentationMarks);
             } catch (const com::Error&) {
             }
         }

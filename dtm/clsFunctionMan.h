@@ -17,15 +17,13 @@ class clsFunctionMan : public PXKRT02::IPrivateFunctions {
     const com::MemberTable* members() const override;
 
     std::shared_ptr<PXKRT02::IOperationPhase> OperationPhase() const { return operationPhase_; }
-    void OperationPhase(std::shared_ptr<PXKRT02::IOperationPhase> value) {
-        operationPhase_ = std::move(value);
-    }
+    void OperationPhase(std::shared_ptr<PXKRT02::IOperationPhase> value) { operationPhase_ = std::move(value); }
     // The control path of a page to be shown: the page framework takes it and clears it.
     const std::string& ControlPfad() const { return controlPfad_; }
     void ControlPfad(const std::string& value) { controlPfad_ = value; }
 
-    bool OnGUIRequest(const PXKRT02::IDTMContextPtr& context, const std::string& invokeId,
-                      int32_t requestCode, const com::Variant& param) override;
+    bool OnGUIRequest(const PXKRT02::IDTMContextPtr& context, const std::string& invokeId, int32_t requestCode,
+                      const com::Variant& param) override;
     std::string GetFunctions(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::IOperationPhase>& operationPhase) override;
     bool InvokeFunctionRequest(const PXKRT02::IDTMContextPtr& context, const std::string& invokeId,

@@ -41,8 +41,8 @@ inline std::shared_ptr<PXKRT02::DTMContext> makeInstance() {
         {"TB/COUNTER", vt::Unsigned32, 4, 0, com::Variant(int32_t{0}), {}, {}, false},
         {"TB/ENABLE", vt::Boolean, 1, 0, com::Variant(false), {}, {}, false},
         {"TB/DENSITY", vt::Double, 8, 0, com::Variant(998.2), {}, {}, false},
-        {"FUNC/1/AI/OUT/Value", vt::Float, 4, 1322, com::Variant(12.5f), com::Variant(0.0f),
-         com::Variant(1000.0f), false},
+        {"FUNC/1/AI/OUT/Value", vt::Float, 4, 1322, com::Variant(12.5f), com::Variant(0.0f), com::Variant(1000.0f),
+         false},
     };
 
     auto ctx = std::make_shared<PXKRT02::DTMContext>();

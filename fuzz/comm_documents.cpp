@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         doc = FDT::parseCommunicationDocument(xml);
     } catch (const com::Error& e) {
-        if (e.number() != FDT::kMalformedDocument || FDT::tryParseCommunicationDocument(xml))
-            __builtin_trap();
+        if (e.number() != FDT::kMalformedDocument || FDT::tryParseCommunicationDocument(xml)) __builtin_trap();
         return 0;
     }
     // A document that parsed is written back to one that parses; characters XML cannot carry are

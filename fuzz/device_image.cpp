@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (report.entries < image.size()) __builtin_trap();
     // The text form reads back to the same image, with nothing skipped.
     host::DeviceImage::LoadReport again;
-    if (host::DeviceImage::parse(image.toText(), &again) != image || !again.skippedLines.empty())
-        __builtin_trap();
+    if (host::DeviceImage::parse(image.toText(), &again) != image || !again.skippedLines.empty()) __builtin_trap();
     return 0;
 }

@@ -48,7 +48,7 @@ bool startsWithKnownPrefix(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const uint8_t bits = data[0];
-    const QDV730DTM::MonitorKinds kinds{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0,
+    const QDV730DTM::MonitorKinds kinds{(bits & 1) != 0, (bits & 2) != 0,  (bits & 4) != 0,
                                         (bits & 8) != 0, (bits & 16) != 0, (bits & 32) != 0};
     const std::string_view response(reinterpret_cast<const char*>(data + 1), size - 1);
 
@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
     // Whatever the document holds, the bytes of the secret address never show.
     if (line.starts_with("ReadResp") && !askedSecret) __builtin_trap();
-    const std::string withoutSecret = QDV730DTM::TransactionResponseLine(response, kinds, [](auto&, auto&) { return false; });
+    const std::string withoutSecret =
+        QDV730DTM::TransactionResponseLine(response, kinds, [](auto&, auto&) { return false; });
     const std::string hidden = QDV730DTM::TransactionResponseLine(response, kinds, [](auto&, auto&) { return true; });
     if (line.starts_with("ReadResp") && !hidden.ends_with("  Bytes=<hidden>")) __builtin_trap();
     if (line != withoutSecret && line != hidden) __builtin_trap();

@@ -20,8 +20,7 @@ std::string localTime() {
 
 }  // namespace
 
-BusLog::BusLog(Sink sink, Clock clock)
-    : sink_(std::move(sink)), clock_(clock ? std::move(clock) : localTime) {}
+BusLog::BusLog(Sink sink, Clock clock) : sink_(std::move(sink)), clock_(clock ? std::move(clock) : localTime) {}
 
 std::shared_ptr<BusLog> BusLog::appendingTo(const std::string& path, Clock clock) {
     auto log = std::make_shared<BusLog>(Sink{}, std::move(clock));

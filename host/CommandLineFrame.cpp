@@ -16,15 +16,16 @@
 #include "host/BusLog.h"
 #include "host/DeviceImage.h"
 #include "host/FrameApplication.h"
-#include "host/PageCommand.h"
 #include "host/FrameCommunication.h"
 #include "host/FrameDocuments.h"
+#include "host/PageCommand.h"
 #include "host/PromptTerminal.h"
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
 #include "platform/com/Collection.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "platform/com/SafeFile.h"
 #include "platform/com/Variant.h"
 #include "platform/fdt/IDtmActiveXControl.h"
 #include "platform/fdt/IDtmActiveXInformation.h"
@@ -34,7 +35,6 @@
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/os/Files.h"
-#include "platform/com/SafeFile.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/UserControl.h"
@@ -105,8 +105,7 @@ constexpr CommandSpec kCommands[] = {
     {"download", 0, 0, nullptr, &runDownload, "download", "write the whole data set to the device and save"},
     {"get", 0, 1, nullptr, &runGet, "get [PATH]", "print the parameter document below PATH"},
     {"set", 2, 2, nullptr, &runSet, "set PATH FILE", "apply a parameter document (FILE - reads stdin) and save"},
-    {"doc", 0, 1, &functionIdArgument, &runDoc, "doc [ID]",
-     "print the documentation of function ID or of the device"},
+    {"doc", 0, 1, &functionIdArgument, &runDoc, "doc [ID]", "print the documentation of function ID or of the device"},
     {"channels", 0, 0, nullptr, &runChannels, "channels", "print each channel with its parameter document"},
     {"page", 1, SIZE_MAX, &pageArguments, &runPage, "page ID [ACTION]...",
      "open the page of function ID, run the actions, print its message boxes and its controls"},
@@ -136,8 +135,7 @@ std::optional<int32_t> wholeNumber(const std::string& text) {
 }
 
 void onlineSwitch(const std::vector<std::string>& args) {
-    if (!args.empty() && args[0] != "--online")
-        throw BadUsage{"functions takes only --online, not '" + args[0] + "'"};
+    if (!args.empty() && args[0] != "--online") throw BadUsage{"functions takes only --online, not '" + args[0] + "'"};
 }
 
 void functionIdArgument(const std::vector<std::string>& args) {
@@ -163,13 +161,17 @@ std::string shown(const std::string& text) {
     for (size_t pos = 0; pos < text.size(); ++characters) {
         if (characters == kMaxShown) return out + "...";
         const auto lead = static_cast<unsigned char>(text[pos]);
-        size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        size_t length = lead < 0x80                    ? 1
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
         for (size_t k = 1; k < length; ++k)
             if (pos + k >= text.size() || (static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) length = 0;
         // C1 controls (U+0080 to U+009F) steer terminals as the C0 ones do.
-        const bool control = length == 1 ? lead < 0x20 || lead == 0x7F
-                                         : length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0;
+        const bool control = length == 1
+                                 ? lead < 0x20 || lead == 0x7F
+                                 : length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0;
         if (length == 0 || control) {
             out += '?';
             pos += length == 0 ? 1 : length;
@@ -204,8 +206,7 @@ Invocation parse(const std::vector<std::string>& args) {
             inv.help = true;
             return inv;
         }
-        static const std::set<std::string> withValue{"--project", "--device", "--bus-log", "--user",
-                                                     "--lang"};
+        static const std::set<std::string> withValue{"--project", "--device", "--bus-log", "--user", "--lang"};
         if (!withValue.count(name)) throw BadUsage{"unknown option " + shown(name)};
         if (!value) {
             if (i + 1 >= args.size()) throw BadUsage{name + " needs a value"};
@@ -279,8 +280,7 @@ std::string mergeDocumentation(const std::vector<std::string>& documents) {
             continue;
         }
         for (xml::Node v : variables.children())
-            if (v.type() == pugi::node_element && names.insert(v.attribute("name").value()).second)
-                into.append_copy(v);
+            if (v.type() == pugi::node_element && names.insert(v.attribute("name").value()).second) into.append_copy(v);
     }
     if (!into) return "";
     return xml::toString(merged);
@@ -318,8 +318,8 @@ class Session {
     friend int runPage(Session&);
 
   public:
-    Session(const Invocation& inv, const CommandLineFrame::Options& options, std::istream& in,
-            std::ostream& out, std::ostream& err)
+    Session(const Invocation& inv, const CommandLineFrame::Options& options, std::istream& in, std::ostream& out,
+            std::ostream& err)
         : inv_(inv), options_(options), in_(in), out_(out), err_(err) {}
 
     ~Session() {
@@ -401,15 +401,14 @@ class Session {
 
     // Hands the instance the frame's user and language.
     void configure(const std::shared_ptr<FDT::IDtm>& dtm) {
-        if (!dtm->Config(userDocument(inv_.user)))
-            throw Refused{"The DTM refused the user level " + inv_.user};
+        if (!dtm->Config(userDocument(inv_.user))) throw Refused{"The DTM refused the user level " + inv_.user};
         // A frame always hands its language; without --lang it is English.
         const int32_t language = inv_.language.value_or(kEnglish);
         if (dtm->SetLanguage(language)) return;
         if (language == kEnglish || !dtm->SetLanguage(kEnglish))
             throw Refused{"The DTM does not offer the language " + std::to_string(language)};
-        err_ << kProgram << ": warning: the DTM does not offer the language " << language << "; English ("
-             << kEnglish << ") is used instead" << std::endl;
+        err_ << kProgram << ": warning: the DTM does not offer the language " << language << "; English (" << kEnglish
+             << ") is used instead" << std::endl;
     }
 
     // The project's instance, opened and configured.
@@ -468,12 +467,10 @@ class Session {
             image = DeviceImage::load(*inv_.device, &report);
             if (image.size() == 0) throw Refused{"The device image " + *inv_.device + " holds no entries"};
             if (!report.skippedLines.empty())
-                err_ << kProgram << ": warning: " << report.skippedLines.size() << " line(s) of "
-                     << *inv_.device << " skipped, the first at line " << report.skippedLines.front()
-                     << std::endl;
+                err_ << kProgram << ": warning: " << report.skippedLines.size() << " line(s) of " << *inv_.device
+                     << " skipped, the first at line " << report.skippedLines.front() << std::endl;
             for (const auto& problem : SimulatedDevice::optionProblems(image))
-                err_ << kProgram << ": warning: " << oneLine(*inv_.device + ": " + problem) << "; ignored"
-                     << std::endl;
+                err_ << kProgram << ": warning: " << oneLine(*inv_.device + ": " + problem) << "; ignored" << std::endl;
         } else {
             image = qdv730::defaultImage();
         }
@@ -483,8 +480,7 @@ class Session {
         // The device lives on the frame's clock, so that a page's "wait" is the device's time too.
         device->setClock([&loop = frame_->loop()] { return loop.now(); });
         // The device's secrets come from the environment only, never from this program.
-        if (auto code = environment(kServiceCodeVariable); code && !code->empty())
-            device->setServiceCode(*code);
+        if (auto code = environment(kServiceCodeVariable); code && !code->empty()) device->setServiceCode(*code);
         if (auto password = environment(kSupervisorPasswordVariable); password && !password->empty())
             device->setSupervisorPassword(*password);
         return device;
@@ -530,8 +526,7 @@ class Session {
             shown = percent;
         };
         frame_->setProgress([&](const std::string&, int32_t percent) {
-            if (inPlace ? percent != shown : percent / 25 * 25 > shown)
-                show(inPlace ? percent : percent / 25 * 25);
+            if (inPlace ? percent != shown : percent / 25 * 25 > shown) show(inPlace ? percent : percent / 25 * 25);
         });
         bus_->clearRecord();
         const bool done = up ? frame_->upload(kProjectSystemTag) : frame_->download(kProjectSystemTag);
@@ -592,8 +587,8 @@ class Session {
         std::string why;
         for (const auto& text : setErrors_->take()) why += (why.empty() ? ": " : "; ") + text;
         if (!taken)
-            throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " +
-                          inv_.project + " is unchanged"};
+            throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
+                          " is unchanged"};
         frame_->saveInstance(kProjectSystemTag);
         out_ << "Set '" << path << "'; saved " << inv_.project << '\n';
         return kExitOk;
@@ -669,8 +664,8 @@ class Session {
         // A function the DTM leaves out of its list (switched off by its settings) opens no page.
         if (!listed(functionId())) throw Refused{"The DTM does not offer " + which};
         connect();  // device commands of the page reach the device
-        PageRun run{object, dtm, std::string(kProjectSystemTag) + "/page/" + inv_.args[0], call, &frame_->loop(),
-                    pageBoxes_};
+        PageRun run{object,          dtm,       std::string(kProjectSystemTag) + "/page/" + inv_.args[0], call,
+                    &frame_->loop(), pageBoxes_};
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);
         try {
@@ -689,8 +684,8 @@ class Session {
     // A log that lost lines is a failure of the command, though the device did its part.
     void checkBusLog() const {
         if (busLog_ && busLog_->lostLines() > 0)
-            throw Refused{"The bus log " + *inv_.busLog + " could not be written: " +
-                          std::to_string(busLog_->lostLines()) + " transaction(s) missing"};
+            throw Refused{"The bus log " + *inv_.busLog +
+                          " could not be written: " + std::to_string(busLog_->lostLines()) + " transaction(s) missing"};
     }
 
     // What the simulated device remembers back to --device, after a command that used the device.
@@ -721,41 +716,23 @@ class Session {
     bool writtenBack_ = false;
 };
 
-int runNew(Session& session) {
-    return session.createProject();
-}
+int runNew(Session& session) { return session.createProject(); }
 int runInfo(Session& session) {
     return session.print(session.information(session.open())->GetInformation(), "The DTM gave no device information");
 }
-int runFunctions(Session& session) {
-    return session.functions();
-}
+int runFunctions(Session& session) { return session.functions(); }
 int runProgId(Session& session) {
     return session.print(session.activeX()->GetActiveXProgId(functionCall(session.functionId())),
                          "Function " + session.inv_.args[0] + " has no page");
 }
-int runUpload(Session& session) {
-    return session.transferAndSave(true);
-}
-int runDownload(Session& session) {
-    return session.transferAndSave(false);
-}
-int runGet(Session& session) {
-    return session.get();
-}
-int runSet(Session& session) {
-    return session.set();
-}
-int runDoc(Session& session) {
-    return session.documentation();
-}
-int runChannels(Session& session) {
-    return session.channels();
-}
+int runUpload(Session& session) { return session.transferAndSave(true); }
+int runDownload(Session& session) { return session.transferAndSave(false); }
+int runGet(Session& session) { return session.get(); }
+int runSet(Session& session) { return session.set(); }
+int runDoc(Session& session) { return session.documentation(); }
+int runChannels(Session& session) { return session.channels(); }
 // The page command: its own function, so the page driver can take its place.
-int runPage(Session& session) {
-    return session.page();
-}
+int runPage(Session& session) { return session.page(); }
 
 }  // namespace
 
@@ -773,18 +750,14 @@ std::vector<std::string> CommandLineFrame::commandSynopses() {
 
 std::string CommandLineFrame::usage() {
     std::ostringstream text;
-    text
-        << "usage: " << kProgram
-        << " [--project FILE] [--device IMAGE] [--bus-log FILE] [--user LEVEL] [--lang LCID] COMMAND [ARGS]\n"
-        << "\ncommands:\n";
-    for (const auto& spec : kCommands)
-        text << "  " << std::left << std::setw(22) << spec.synopsis << spec.what << '\n';
-    text << "\n--project defaults to " << kDefaultProject
-         << " in the current folder, --device to the built-in\n"
-         << "image of a QDV730, --user to " << kDefaultUserLevel
-         << ". The simulated device takes its service\n"
-         << "code and supervisor password from " << kServiceCodeVariable << " and "
-         << kSupervisorPasswordVariable << ".\n"
+    text << "usage: " << kProgram
+         << " [--project FILE] [--device IMAGE] [--bus-log FILE] [--user LEVEL] [--lang LCID] COMMAND [ARGS]\n"
+         << "\ncommands:\n";
+    for (const auto& spec : kCommands) text << "  " << std::left << std::setw(22) << spec.synopsis << spec.what << '\n';
+    text << "\n--project defaults to " << kDefaultProject << " in the current folder, --device to the built-in\n"
+         << "image of a QDV730, --user to " << kDefaultUserLevel << ". The simulated device takes its service\n"
+         << "code and supervisor password from " << kServiceCodeVariable << " and " << kSupervisorPasswordVariable
+         << ".\n"
          << "Exit status: 0 done, 1 refused, 2 bad usage.\n";
     return text.str();
 }

@@ -41,9 +41,9 @@ inline constexpr const char* kSupervisorPasswordVariable = "QDV_SIM_SUPERVISOR_P
 class CommandLineFrame {
   public:
     struct Options {
-        std::string libraryPath;   // "" takes the DTM library from the library folder
+        std::string libraryPath;                               // "" takes the DTM library from the library folder
         const com::ServerEntryPoints* linkedServer = nullptr;  // see FrameApplication::Options
-        std::string registryFile;  // "" takes the registry's default
+        std::string registryFile;                              // "" takes the registry's default
         // Answers the instance's messages; nullptr asks on the terminal (input and error stream).
         std::shared_ptr<PXKRT02::IPrompt> prompt;
         // The event loop; nullptr runs one of its own on the real clock.

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "platform/com/Error.h"
+#include "platform/com/SafeFile.h"
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/os/Files.h"
-#include "platform/com/SafeFile.h"
 
 namespace host {
 
@@ -176,8 +176,7 @@ DeviceImage DeviceImage::load(const std::string& path, LoadReport* report) {
     // A device or pipe would be read without end.
     com::requireRegularOrMissing(path);
     const auto text = os::readFile(path);
-    if (!text)
-        throw com::Error(com::err::FileNotFound, kSource, "Cannot read the device image \"" + path + "\"");
+    if (!text) throw com::Error(com::err::FileNotFound, kSource, "Cannot read the device image \"" + path + "\"");
     return parse(*text, report);
 }
 
@@ -196,8 +195,8 @@ std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t
         out += '\n';
     }
     for (const auto& [key, rate] : rates_) {
-        out += "rate " + std::to_string(key.first) + ' ' + std::to_string(key.second) + ' ' +
-               numberText(rate.perSecond);
+        out +=
+            "rate " + std::to_string(key.first) + ' ' + std::to_string(key.second) + ' ' + numberText(rate.perSecond);
         if (rate.periodSeconds > 0) out += ' ' + numberText(rate.periodSeconds);
         out += '\n';
     }
@@ -214,13 +213,11 @@ std::string DeviceImage::toText(const std::function<std::string(uint8_t, uint8_t
     return out;
 }
 
-void DeviceImage::save(const std::string& path,
-                       const std::function<std::string(uint8_t, uint8_t)>& name) const {
+void DeviceImage::save(const std::string& path, const std::function<std::string(uint8_t, uint8_t)>& name) const {
     try {
         com::replaceFileAtomically(path, toText(name));
     } catch (const com::Error& e) {
-        throw com::Error(com::err::PathFileAccess, kSource,
-                         "Cannot write the device image: " + e.description());
+        throw com::Error(com::err::PathFileAccess, kSource, "Cannot write the device image: " + e.description());
     }
 }
 

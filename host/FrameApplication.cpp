@@ -17,8 +17,7 @@ constexpr const char* kSource = "FrameApplication";
 
 }  // namespace
 
-FrameApplication::FrameApplication(Options options, std::shared_ptr<PXKRT02::IPrompt> prompt,
-                                   ui::Scheduler& loop)
+FrameApplication::FrameApplication(Options options, std::shared_ptr<PXKRT02::IPrompt> prompt, ui::Scheduler& loop)
     : options_(std::move(options)), prompt_(std::move(prompt)), loop_(loop), project_(options_.projectFile) {
     if (!prompt_) throw com::Error(com::err::InvalidProcedureCall, kSource, "A frame needs a prompt");
     // What the platform keeps for this frame is named after it.
@@ -27,9 +26,7 @@ FrameApplication::FrameApplication(Options options, std::shared_ptr<PXKRT02::IPr
     os::setLibraryFileName(std::string(kDtmLibraryFile));
 }
 
-std::shared_ptr<FrameApplication> FrameApplication::self() {
-    return com::self<FrameApplication>(this);
-}
+std::shared_ptr<FrameApplication> FrameApplication::self() { return com::self<FrameApplication>(this); }
 
 void FrameApplication::loadLibrary() {
     std::string path = options_.libraryPath;
@@ -50,8 +47,7 @@ com::ObjectPtr FrameApplication::createByProgId(const std::string& progId) {
     return server_->create(classId);
 }
 
-std::shared_ptr<FDT::IDtm> FrameApplication::newInstance(const std::string& systemTag,
-                                                         const std::string& deviceType) {
+std::shared_ptr<FDT::IDtm> FrameApplication::newInstance(const std::string& systemTag, const std::string& deviceType) {
     auto dtm = com::query<FDT::IDtm>(createByProgId(kDtmProgId));
     if (!dtm)
         throw com::Error(com::err::NotSupported, kSource,
@@ -69,8 +65,7 @@ std::shared_ptr<FDT::IDtm> FrameApplication::openInstance(const std::string& sys
     if (progId != kDtmProgId)
         throw com::Error(com::err::BadFileFormat, kSource, "The project names an unknown class " + progId);
     auto dtm = com::query<FDT::IDtm>(createByProgId(progId));
-    if (!dtm)
-        throw com::Error(com::err::NotSupported, kSource, "The object made for " + progId + " is no DTM");
+    if (!dtm) throw com::Error(com::err::NotSupported, kSource, "The object made for " + progId + " is no DTM");
     if (!dtm->Environment(systemTag, self())) return nullptr;
     std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
     com::invoke(dtm, "ReadProperties", args);
@@ -107,8 +102,7 @@ bool FrameApplication::connect(const std::string& systemTag, const com::ObjectPt
 bool FrameApplication::transfer(const std::string& systemTag, bool up) {
     auto online = com::query<FDT::IDtmOnlineParameter>(dtmObject(systemTag));
     if (!online) return false;
-    const std::string invokeId =
-        systemTag + (up ? "/upload/" : "/download/") + std::to_string(nextInvokeId_++);
+    const std::string invokeId = systemTag + (up ? "/upload/" : "/download/") + std::to_string(nextInvokeId_++);
     const bool started = up ? online->UploadRequest(invokeId, "") : online->DownloadRequest(invokeId, "");
     if (!started) return false;
     if (!loop_.runUntil([&] { return finished_.count(invokeId) != 0; }, options_.transferTimeoutMs)) {
@@ -119,13 +113,9 @@ bool FrameApplication::transfer(const std::string& systemTag, bool up) {
     return finished_[invokeId];
 }
 
-bool FrameApplication::upload(const std::string& systemTag) {
-    return transfer(systemTag, true);
-}
+bool FrameApplication::upload(const std::string& systemTag) { return transfer(systemTag, true); }
 
-bool FrameApplication::download(const std::string& systemTag) {
-    return transfer(systemTag, false);
-}
+bool FrameApplication::download(const std::string& systemTag) { return transfer(systemTag, false); }
 
 bool FrameApplication::releaseCommunication(const std::string& systemTag) {
     auto dtm = instance(systemTag);
@@ -151,9 +141,7 @@ size_t FrameApplication::count(const std::string& event) const {
     return n;
 }
 
-void FrameApplication::OnFunctionChanged(const std::string& systemTag) {
-    log("OnFunctionChanged " + systemTag);
-}
+void FrameApplication::OnFunctionChanged(const std::string& systemTag) { log("OnFunctionChanged " + systemTag); }
 
 bool FrameApplication::RequestOpenGUI(const std::string& systemTag, const std::string& functionCall) {
     log("RequestOpenGUI " + systemTag);
@@ -164,9 +152,7 @@ void FrameApplication::InvokedFunctionFinished(const std::string& invokeId, bool
     log("InvokedFunctionFinished " + invokeId + (success ? " true" : " false"));
 }
 
-void FrameApplication::OnPreparedToRelease(const std::string& systemTag) {
-    log("OnPreparedToRelease " + systemTag);
-}
+void FrameApplication::OnPreparedToRelease(const std::string& systemTag) { log("OnPreparedToRelease " + systemTag); }
 
 void FrameApplication::OnPreparedToReleaseCommunication(const std::string& systemTag) {
     log("OnPreparedToReleaseCommunication " + systemTag);
@@ -186,8 +172,7 @@ void FrameApplication::OnParameterChanged(const std::string& systemTag, const st
     log("OnParameterChanged " + systemTag);
 }
 
-void FrameApplication::OnProgress(const std::string& systemTag, const std::string& title, int32_t percent,
-                                  bool show) {
+void FrameApplication::OnProgress(const std::string& systemTag, const std::string& title, int32_t percent, bool show) {
     if (show && progress_) progress_(title, percent);
 }
 

@@ -35,7 +35,7 @@ inline constexpr std::string_view kProjectFormatTag = "QDVBAG1";
 class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, public PXKRT02::IPrompt {
   public:
     struct Options {
-        std::string libraryPath;   // the DTM library; "" takes libQDV730DTM.so from the library folder
+        std::string libraryPath;  // the DTM library; "" takes libQDV730DTM.so from the library folder
         // A server linked into this program, used in place of loading libraryPath (tests that
         // look inside the DTM's objects need the one copy of its code).
         const com::ServerEntryPoints* linkedServer = nullptr;
@@ -96,8 +96,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     void OnUploadFinished(const std::string& invokeId, bool success) override;
     void OnDownloadFinished(const std::string& invokeId, bool success) override;
     void OnParameterChanged(const std::string& systemTag, const std::string& parameterPath) override;
-    void OnProgress(const std::string& systemTag, const std::string& title, int32_t percent,
-                    bool show) override;
+    void OnProgress(const std::string& systemTag, const std::string& title, int32_t percent, bool show) override;
     void OnErrorMessage(const std::string& systemTag, const std::string& message) override;
     // IFrameContainer: saves the instance with the project.
     bool SaveRequest(const std::string& systemTag) override;

@@ -65,9 +65,7 @@ FrameCommunication::FrameCommunication(std::shared_ptr<SimulatedDevice> device, 
     device_->setClock([s] { return (s ? *s : ui::Scheduler::current()).now(); });
 }
 
-ui::Scheduler& FrameCommunication::scheduler() const {
-    return scheduler_ ? *scheduler_ : ui::Scheduler::current();
-}
+ui::Scheduler& FrameCommunication::scheduler() const { return scheduler_ ? *scheduler_ : ui::Scheduler::current(); }
 
 FrameCommunication::LinkPtr FrameCommunication::find(const std::string& reference) const {
     if (reference.empty()) return links_.size() == 1 ? links_.begin()->second : nullptr;
@@ -80,8 +78,7 @@ void FrameCommunication::close(const std::string& reference) {
     if (links_.empty()) device_->disconnect();
 }
 
-void FrameCommunication::deliver(const LinkPtr& link,
-                                 std::function<void(FDT::IFdtCommunicationEvents&)> call) {
+void FrameCommunication::deliver(const LinkPtr& link, std::function<void(FDT::IFdtCommunicationEvents&)> call) {
     uint64_t generation = link->generation;
     auto run = [link, generation, call = std::move(call)] {
         if (link->generation != generation) return;
@@ -124,9 +121,8 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
         record_.fault = "the device refused the connection (" + answer.reason + ")";
         if (log_) log_->refusedConnection(answer.busAddress);
     }
-    deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
-        e.OnConnectResponse(invokeId, xml);
-    });
+    deliver(link,
+            [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); });
     return true;
 }
 
@@ -151,8 +147,7 @@ bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const st
 
 bool FrameCommunication::TransactionRequest(const std::string& invokeId, const std::string& request) {
     auto doc = FDT::tryParseCommunicationDocument(request);
-    if (!doc || (doc->kind != DocumentKind::ReadRequest && doc->kind != DocumentKind::WriteRequest))
-        return false;
+    if (!doc || (doc->kind != DocumentKind::ReadRequest && doc->kind != DocumentKind::WriteRequest)) return false;
     LinkPtr link = find(doc->communicationReference);
     if (!link) return false;
     std::string reference;
@@ -162,8 +157,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     bool write = doc->kind == DocumentKind::WriteRequest;
     auto slot = static_cast<uint8_t>(doc->slot);
     auto index = static_cast<uint8_t>(doc->index);
-    SimulatedDevice::Answer answer =
-        write ? device_->write(slot, index, doc->data) : device_->read(slot, index);
+    SimulatedDevice::Answer answer = write ? device_->write(slot, index, doc->data) : device_->read(slot, index);
     if (log_)
         log_->transaction(write, slot, index, write ? doc->data : answer.data,
                           answer.lost ? std::nullopt : std::optional<uint8_t>(answer.errorCode),
@@ -181,16 +175,15 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
         record_.lost = true;
     } else if (answer.errorCode != 0) {
         record_.fault = answer.errorCode == kBusy ? "the device was busy"
-                                                  : "the device answered with an error (" +
-                                                        describe(answer.errorCode) + ", " +
-                                                        FDT::toHex({answer.errorCode}) + ")";
+                                                  : "the device answered with an error (" + describe(answer.errorCode) +
+                                                        ", " + FDT::toHex({answer.errorCode}) + ")";
         record_.fault += " at slot " + std::to_string(slot) + " index " + std::to_string(index);
     }
     if (answer.lost) {
         response.error = CommunicationError{{}, FDT::kErrorDeviceLost, "The device does not answer"};
     } else if (answer.errorCode != 0) {
-        response.error = CommunicationError{
-            {kErrorDecodeDpv1, answer.errorCode, 0}, FDT::kErrorDpv1, describe(answer.errorCode)};
+        response.error =
+            CommunicationError{{kErrorDecodeDpv1, answer.errorCode, 0}, FDT::kErrorDpv1, describe(answer.errorCode)};
     } else if (!write) {
         response.data = std::move(answer.data);
     }
@@ -203,8 +196,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnTransactionResponse(invokeId, xml);
     });
-    if (answer.lost)
-        deliver(link, [id = link->connectInvokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
+    if (answer.lost) deliver(link, [id = link->connectInvokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
     return true;
 }
 

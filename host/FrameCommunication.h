@@ -41,9 +41,8 @@ class FrameCommunication : public FDT::IFdtCommunication {
     const std::shared_ptr<SimulatedDevice>& device() const { return device_; }
     size_t connectionCount() const { return links_.size(); }
 
-    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
-                        const std::string& systemTag, const std::string& invokeId,
-                        const std::string& request) override;
+    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback, const std::string& systemTag,
+                        const std::string& invokeId, const std::string& request) override;
     bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& invokeId) override;

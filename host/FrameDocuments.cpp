@@ -19,8 +19,7 @@ xml::Node findElement(const xml::Node& from, std::string_view localName) {
     for (xml::Node child : from.children()) {
         if (child.type() != pugi::node_element) continue;
         std::string_view name = child.name();
-        if (const size_t colon = name.find(':'); colon != std::string_view::npos)
-            name.remove_prefix(colon + 1);
+        if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
         if (name == localName) return child;
         if (xml::Node found = findElement(child, localName)) return found;
     }

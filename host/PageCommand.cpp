@@ -27,14 +27,22 @@ constexpr AnswerWord kAnswers[] = {{"yes", PXKRT02::msgbox::Yes},
 
 const char* answerName(int32_t answer) {
     switch (answer) {
-        case PXKRT02::msgbox::Yes: return "Yes";
-        case PXKRT02::msgbox::No: return "No";
-        case PXKRT02::msgbox::OK: return "OK";
-        case PXKRT02::msgbox::Cancel: return "Cancel";
-        case PXKRT02::msgbox::Abort: return "Abort";
-        case PXKRT02::msgbox::Retry: return "Retry";
-        case PXKRT02::msgbox::Ignore: return "Ignore";
-        default: return "?";
+        case PXKRT02::msgbox::Yes:
+            return "Yes";
+        case PXKRT02::msgbox::No:
+            return "No";
+        case PXKRT02::msgbox::OK:
+            return "OK";
+        case PXKRT02::msgbox::Cancel:
+            return "Cancel";
+        case PXKRT02::msgbox::Abort:
+            return "Abort";
+        case PXKRT02::msgbox::Retry:
+            return "Retry";
+        case PXKRT02::msgbox::Ignore:
+            return "Ignore";
+        default:
+            return "?";
     }
 }
 
@@ -105,8 +113,8 @@ int64_t waitTime(const std::string& t) {
     if (!digits || (ec != std::errc() && ec != std::errc::result_out_of_range))
         throw PageUsageError("wait takes a whole number of milliseconds, not '" + t + "'");
     if (ec == std::errc::result_out_of_range || ms > static_cast<uint64_t>(kMaxPageWaitMs))
-        throw PageUsageError("wait " + t + " is longer than one command may wait (" +
-                             std::to_string(kMaxPageWaitMs) + " ms, a day of device time)");
+        throw PageUsageError("wait " + t + " is longer than one command may wait (" + std::to_string(kMaxPageWaitMs) +
+                             " ms, a day of device time)");
     return static_cast<int64_t>(ms);
 }
 

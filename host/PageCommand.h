@@ -37,9 +37,9 @@ inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;
 struct PageAction {
     enum class Kind { Click, Type, Tab, Wait, Answer };
     Kind kind;
-    std::string path;  // Click, Type, Tab
-    std::string text;  // Type: the text; Tab: the key
-    int64_t ms = 0;    // Wait
+    std::string path;    // Click, Type, Tab
+    std::string text;    // Type: the text; Tab: the key
+    int64_t ms = 0;      // Wait
     int32_t answer = 0;  // Answer
 };
 
@@ -75,8 +75,8 @@ class PageMessageBoxes : public PXKRT02::IPrompt {
 };
 
 struct PageRun {
-    com::ObjectPtr page;       // the page object, not yet initialised
-    com::ObjectPtr dtm;        // the instance
+    com::ObjectPtr page;  // the page object, not yet initialised
+    com::ObjectPtr dtm;   // the instance
     std::string invokeId;
     std::string functionCall;
     ui::Scheduler* loop = nullptr;

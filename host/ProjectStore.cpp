@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "platform/com/Error.h"
-#include "platform/os/Files.h"
 #include "platform/com/SafeFile.h"
+#include "platform/os/Files.h"
 
 namespace host {
 
@@ -18,9 +18,7 @@ constexpr const char* kSource = "ProjectStore";
     throw com::Error(com::err::BadFileFormat, kSource, "The project file is damaged: " + why);
 }
 
-bool plainField(const std::string& s) {
-    return !s.empty() && s.find_first_of("\t\r\n") == std::string::npos;
-}
+bool plainField(const std::string& s) { return !s.empty() && s.find_first_of("\t\r\n") == std::string::npos; }
 
 // The next line from pos (without its line end); false at the end of the text.
 bool nextLine(const std::string& text, size_t& pos, std::string& line) {
@@ -48,8 +46,7 @@ std::string ProjectStore::progId(const std::string& systemTag) const {
 com::PropertyBag ProjectStore::bag(const std::string& systemTag) const {
     auto it = instances_.find(systemTag);
     if (it == instances_.end())
-        throw com::Error(com::err::InvalidProcedureCall, kSource,
-                         "The project holds no instance " + systemTag);
+        throw com::Error(com::err::InvalidProcedureCall, kSource, "The project holds no instance " + systemTag);
     if (auto& parsed = it->second.parsed) {
         com::PropertyBag bag = std::move(*parsed);
         parsed.reset();
@@ -60,8 +57,7 @@ com::PropertyBag ProjectStore::bag(const std::string& systemTag) const {
 
 void ProjectStore::put(const std::string& progId, const std::string& systemTag, const com::PropertyBag& bag) {
     if (!plainField(progId) || !plainField(systemTag))
-        throw com::Error(com::err::InvalidProcedureCall, kSource,
-                         "An instance needs a plain system tag and ProgID");
+        throw com::Error(com::err::InvalidProcedureCall, kSource, "An instance needs a plain system tag and ProgID");
     instances_[systemTag] = {progId, bag.save(), std::nullopt};
 }
 
@@ -74,8 +70,7 @@ std::string ProjectStore::serialize(const std::map<std::string, Instance>& insta
         size += instance.progId.size() + tag.size() + instance.saved.size() + 40;
     text.reserve(size);
     for (const auto& [tag, instance] : instances) {
-        text +=
-            "instance\t" + instance.progId + "\t" + tag + "\t" + std::to_string(instance.saved.size()) + "\n";
+        text += "instance\t" + instance.progId + "\t" + tag + "\t" + std::to_string(instance.saved.size()) + "\n";
         text += instance.saved;
         text += "\n";
     }
@@ -128,8 +123,7 @@ void ProjectStore::load() {
         return;
     }
     const auto text = os::readFile(path_);
-    if (!text)
-        throw com::Error(com::err::PathFileAccess, kSource, "The project file cannot be read: " + path_);
+    if (!text) throw com::Error(com::err::PathFileAccess, kSource, "The project file cannot be read: " + path_);
     instances_ = parse(*text);
 }
 
@@ -137,8 +131,7 @@ void ProjectStore::save() const {
     try {
         com::replaceFileAtomically(path_, serialize(instances_));
     } catch (const com::Error& e) {
-        throw com::Error(com::err::PathFileAccess, kSource,
-                         "The project file cannot be written: " + e.description());
+        throw com::Error(com::err::PathFileAccess, kSource, "The project file cannot be written: " + e.description());
     }
 }
 

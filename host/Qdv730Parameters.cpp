@@ -80,8 +80,7 @@ constexpr Row kPhysicalBlock[] = {
     {80, "MANU/_auto_switch_display", R, "u8:2"},
     {81, "MANU/_solute_total_disp_unit", R, "u8:16"},
     {82, "MANU/_solute_total_disp_format", R, "u8:3"},
-    {83, "MANU/_display/", R,
-     "u8:34 u8:3 u8:36 u8:3 u8:32 u8:3 u8:0 u8:3 u8:0 u8:3 u8:0 u8:3 u8:0 u8:0 u8:16 u8:0"},
+    {83, "MANU/_display/", R, "u8:34 u8:3 u8:36 u8:3 u8:32 u8:3 u8:0 u8:3 u8:0 u8:3 u8:0 u8:3 u8:0 u8:0 u8:16 u8:0"},
 };
 
 // Profile part of the transducer block: a water flow of about 553 kg/h at 20 degC.
@@ -328,14 +327,8 @@ struct Motion {
 };
 
 constexpr Motion kMotion[] = {
-    {kMassFlow, 0.001, 60},
-    {kVolumeFlow, 0.0036, 60},
-    {kDensity, 0.0001, 120},
-    {kTemperature, 0.01, 300},
-    {kTotal4, 0.1536, 0},
-    {kTotal8, 0.1536 / 998.2, 0},
-    {kMass, 0.1536, 0},
-    {kVolume, 0.1536 / 998.2, 0},
+    {kMassFlow, 0.001, 60}, {kVolumeFlow, 0.0036, 60},    {kDensity, 0.0001, 120}, {kTemperature, 0.01, 300},
+    {kTotal4, 0.1536, 0},   {kTotal8, 0.1536 / 998.2, 0}, {kMass, 0.1536, 0},      {kVolume, 0.1536 / 998.2, 0},
 };
 
 // View 1 of each block and the three measured-value views of the transducer block.
@@ -355,8 +348,7 @@ std::string number(double v) {
 std::string substitute(std::string layout, const std::map<std::string, std::string>& values) {
     for (const auto& [key, value] : values) {
         std::string mark = "{" + key + "}";
-        for (size_t at; (at = layout.find(mark)) != std::string::npos;)
-            layout.replace(at, mark.size(), value);
+        for (size_t at; (at = layout.find(mark)) != std::string::npos;) layout.replace(at, mark.size(), value);
     }
     return layout;
 }
@@ -429,8 +421,8 @@ void addRows(Table& t, uint8_t slot, const std::string& prefix, const Row* rows,
     for (size_t k = 0; k < count; ++k) {
         const Row& r = rows[k];
         auto index = static_cast<uint8_t>(r.rel + 16);
-        bool secret = slot == kServicePassword.slot &&
-                      (index == kServicePassword.index || index == kSupervisorPassword.index);
+        bool secret =
+            slot == kServicePassword.slot && (index == kServicePassword.index || index == kSupervisorPassword.index);
         t.parameters.push_back({slot, index, prefix + r.name, r.access, secret});
         t.image.set(slot, index, encode(substitute(r.layout, values)));
     }
@@ -456,10 +448,9 @@ void addDirectory(Table& t) {
     entry(9, parameterCount(kTransducerService));
     for (const auto& b : kFunctionBlocks)
         entry(b.n, b.totalizer ? parameterCount(kTotalizerBlock) : parameterCount(kAnalogInputBlock));
-    const std::string header = "u16:0 u16:1 u16:1 u16:" + std::to_string(3 + 2 + std::size(kFunctionBlocks)) +
-                               " u16:1 u16:3";
-    const std::pair<uint8_t, std::string> records[] = {
-        {0, header}, {1, entries}, {3, "z:16"}};
+    const std::string header =
+        "u16:0 u16:1 u16:1 u16:" + std::to_string(3 + 2 + std::size(kFunctionBlocks)) + " u16:1 u16:3";
+    const std::pair<uint8_t, std::string> records[] = {{0, header}, {1, entries}, {3, "z:16"}};
     const char* names[] = {"DEVICE_DIR/Header/", "DEVICE_DIR/Comp_List_Dir_Entries/",
                            "DEVICE_DIR/Composite_Diectory_Entries_continue"};
     for (size_t k = 0; k < std::size(records); ++k) {
@@ -482,8 +473,8 @@ Table build() {
                             {m.rel + 1, "_UNITS", m.writableUnits ? W : R, nullptr},
                             {m.rel + 2, "_LO_LIMIT", R, nullptr},
                             {m.rel + 3, "_HI_LIMIT", R, nullptr}};
-        const std::string layouts[] = {std::string("f:") + m.value + " u8:128", units,
-                                       std::string("f:") + m.lo, std::string("f:") + m.hi};
+        const std::string layouts[] = {std::string("f:") + m.value + " u8:128", units, std::string("f:") + m.lo,
+                                       std::string("f:") + m.hi};
         for (int k = 0; k < 4; ++k) {
             Row row = rows[k];
             std::string suffix = row.name;
@@ -536,22 +527,17 @@ const Table& table() {
 
 }  // namespace
 
-const std::vector<Parameter>& parameters() {
-    return table().parameters;
-}
+const std::vector<Parameter>& parameters() { return table().parameters; }
 
 const Parameter* parameterAt(uint8_t slot, uint8_t index) {
     const auto& p = table().parameters;
-    auto it =
-        std::lower_bound(p.begin(), p.end(), std::make_pair(slot, index), [](const Parameter& a, auto key) {
-            return std::tie(a.slot, a.index) < std::tie(key.first, key.second);
-        });
+    auto it = std::lower_bound(p.begin(), p.end(), std::make_pair(slot, index), [](const Parameter& a, auto key) {
+        return std::tie(a.slot, a.index) < std::tie(key.first, key.second);
+    });
     return it != p.end() && it->slot == slot && it->index == index ? &*it : nullptr;
 }
 
-const std::vector<View>& views() {
-    return table().views;
-}
+const std::vector<View>& views() { return table().views; }
 
 const View* viewAt(uint8_t slot, uint8_t index) {
     for (const auto& v : table().views)
@@ -559,8 +545,6 @@ const View* viewAt(uint8_t slot, uint8_t index) {
     return nullptr;
 }
 
-DeviceImage defaultImage() {
-    return table().image;
-}
+DeviceImage defaultImage() { return table().image; }
 
 }  // namespace host::qdv730

@@ -63,12 +63,12 @@ inline constexpr uint8_t kFirstFunctionBlock = 1;
 inline constexpr uint8_t kLastFunctionBlock = 8;
 namespace fb {
 inline constexpr uint8_t kTargetMode = 21;
-inline constexpr uint8_t kModeBlock = 22;  // actual, permitted, normal
+inline constexpr uint8_t kModeBlock = 22;     // actual, permitted, normal
 inline constexpr uint8_t kAlarmSummary = 23;  // current, unacknowledged, unreported, disabled
-inline constexpr uint8_t kOut = 26;  // value (single) and status; TOTAL of a totalizer
+inline constexpr uint8_t kOut = 26;           // value (single) and status; TOTAL of a totalizer
 inline constexpr uint8_t kAiChannel = 30;
 inline constexpr uint8_t kAiFirstAlarm = 46;  // HI_HI_ALM, HI_ALM, LO_ALM, LO_LO_ALM
-inline constexpr uint8_t kAiSimulate = 50;  // status, value (single), enabled
+inline constexpr uint8_t kAiSimulate = 50;    // status, value (single), enabled
 inline constexpr uint8_t kTotFirstAlarm = 38;
 }  // namespace fb
 // A block mode byte.
@@ -76,9 +76,7 @@ inline constexpr uint8_t kModeAuto = 8;
 inline constexpr uint8_t kModeManual = 16;
 inline constexpr uint8_t kModeOutOfService = 128;
 // A channel names a transducer variable: 256 plus its index in the transducer block less 16.
-inline constexpr Address channelAddress(unsigned channel) {
-    return {9, static_cast<uint8_t>((channel & 0xFF) + 16)};
-}
+inline constexpr Address channelAddress(unsigned channel) { return {9, static_cast<uint8_t>((channel & 0xFF) + 16)}; }
 
 // The values of the device commands.
 namespace command {

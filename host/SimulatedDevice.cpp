@@ -110,9 +110,7 @@ constexpr ZeroPointName kZeroPointNames[] = {
 };
 constexpr size_t kCodeLength = 9;
 
-bool is(const Address& a, uint8_t slot, uint8_t index) {
-    return a.slot == slot && a.index == index;
-}
+bool is(const Address& a, uint8_t slot, uint8_t index) { return a.slot == slot && a.index == index; }
 
 unsigned bigEndian(const std::vector<uint8_t>& d) {
     unsigned v = 0;
@@ -144,9 +142,7 @@ SimulatedDevice::SimulatedDevice(DeviceImage image) : sourceAt_(steadyMs()) {
     restore(image);
 }
 
-int64_t SimulatedDevice::now() const {
-    return clockBase_ + ((clock_ ? clock_() : steadyMs()) - sourceAt_);
-}
+int64_t SimulatedDevice::now() const { return clockBase_ + ((clock_ ? clock_() : steadyMs()) - sourceAt_); }
 
 void SimulatedDevice::setClock(std::function<int64_t()> nowMs) {
     if (clock_) clockBase_ = now();
@@ -154,9 +150,7 @@ void SimulatedDevice::setClock(std::function<int64_t()> nowMs) {
     sourceAt_ = clock_ ? clock_() : steadyMs();
 }
 
-std::optional<int64_t> SimulatedDevice::optionCount(const char* name) const {
-    return wholeNumber(image_.option(name));
-}
+std::optional<int64_t> SimulatedDevice::optionCount(const char* name) const { return wholeNumber(image_.option(name)); }
 
 void SimulatedDevice::setOptionCount(const char* name, int64_t value) {
     image_.setOption(name, value > 0 ? std::to_string(value) : "");
@@ -166,21 +160,15 @@ void SimulatedDevice::injectBusy(int times) {
     if (times > 0) setOptionCount(kBusyOption, optionCount(kBusyOption).value_or(0) + times);
 }
 
-void SimulatedDevice::refuseConnections(bool refuse) {
-    image_.setOption(kConnectOption, refuse ? kConnectRefuse : "");
-}
+void SimulatedDevice::refuseConnections(bool refuse) { image_.setOption(kConnectOption, refuse ? kConnectRefuse : ""); }
 
 void SimulatedDevice::loseAfter(int transactions) {
     image_.setOption(kLoseAfterOption, transactions >= 0 ? std::to_string(transactions) : "");
 }
 
-void SimulatedDevice::setAnswerDelay(int64_t ms) {
-    setOptionCount(kAnswerDelayOption, ms);
-}
+void SimulatedDevice::setAnswerDelay(int64_t ms) { setOptionCount(kAnswerDelayOption, ms); }
 
-int64_t SimulatedDevice::answerDelay() const {
-    return optionCount(kAnswerDelayOption).value_or(0);
-}
+int64_t SimulatedDevice::answerDelay() const { return optionCount(kAnswerDelayOption).value_or(0); }
 
 void SimulatedDevice::setErrorAnswer(uint8_t code) {
     image_.setOption(kErrorAnswerOption, code ? FDT::toHex({code}) : "");
@@ -233,8 +221,8 @@ void SimulatedDevice::restore(const DeviceImage& saved) {
         const char* begin = value.data() + (slash == std::string::npos ? value.size() : slash + 1);
         const auto [end, ec] = std::from_chars(begin, value.data() + value.size(), from);
         const auto* bytes = image_.find(static_cast<uint8_t>(slot), static_cast<uint8_t>(index));
-        if (!since || slash == std::string::npos || ec != std::errc() || end != value.data() + value.size() ||
-            !bytes || bytes->size() < 4)
+        if (!since || slash == std::string::npos || ec != std::errc() || end != value.data() + value.size() || !bytes ||
+            bytes->size() < 4)
             continue;
         moving_[{static_cast<uint8_t>(slot), static_cast<uint8_t>(index)}] = {*since, from, floatAt(*bytes)};
     }
@@ -454,7 +442,7 @@ void SimulatedDevice::updateAnalogOutputs() {
 }
 
 std::optional<uint8_t> SimulatedDevice::functionBlockWrite(uint8_t slot, uint8_t index,
-                                                          const std::vector<uint8_t>& data) {
+                                                           const std::vector<uint8_t>& data) {
     if (!isAnalogInput(slot) || (index != fb::kTargetMode && index != fb::kOut)) return std::nullopt;
     const auto* modeBytes = image_.find(slot, fb::kModeBlock);
     if (!modeBytes || modeBytes->size() < 2) return std::nullopt;
@@ -515,9 +503,7 @@ bool SimulatedDevice::writeLocked() const {
     return lock && bigEndian(*lock) == 0;
 }
 
-void SimulatedDevice::setByte(uint8_t slot, uint8_t index, uint8_t value) {
-    image_.set(slot, index, {value});
-}
+void SimulatedDevice::setByte(uint8_t slot, uint8_t index, uint8_t value) { image_.set(slot, index, {value}); }
 
 void SimulatedDevice::setFloat(uint8_t slot, uint8_t index, float value) {
     const auto* old = image_.find(slot, index);
@@ -546,8 +532,7 @@ SimulatedDevice::Answer SimulatedDevice::readImage(uint8_t slot, uint8_t index) 
     }
     const auto* bytes = image_.find(slot, index);
     if (!bytes) return Answer{{}, kInvalidIndex, false};
-    if (is(qdv730::kServicePassword, slot, index))
-        return Answer{std::vector<uint8_t>(kCodeLength, ' '), 0, false};
+    if (is(qdv730::kServicePassword, slot, index)) return Answer{std::vector<uint8_t>(kCodeLength, ' '), 0, false};
     if (is(qdv730::kSupervisorPassword, slot, index)) {
         std::string p = padded(supervisorPassword_);
         return Answer{std::vector<uint8_t>(p.begin(), p.end()), 0, false};
@@ -555,8 +540,7 @@ SimulatedDevice::Answer SimulatedDevice::readImage(uint8_t slot, uint8_t index) 
     return Answer{*bytes, 0, false};
 }
 
-SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index,
-                                               const std::vector<uint8_t>& data) {
+SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data) {
     if (auto f = fault()) return *f;
     if (auto code = errorCode(image_.option(kErrorAnswerOption))) return Answer{{}, *code, false};
     if (auto code = takeAddressError(slot, index)) return Answer{{}, *code, false};
@@ -576,8 +560,7 @@ SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index,
     return {};
 }
 
-SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index,
-                                                 const std::vector<uint8_t>& data) {
+SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data) {
     const unsigned value = bigEndian(data);
     if (is(qdv730::kFactoryReset, slot, index)) {
         switch (value) {
@@ -653,8 +636,7 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index,
                     if (image_.contains(a.slot, a.index)) setFloat(a.slot, a.index, 0.0f);
                 break;
             case cmd::kErrorAcknowledge:
-                for (const Address& a :
-                     {qdv730::kConverterStatus, qdv730::kDiagnosis, qdv730::kDiagnosisExtension})
+                for (const Address& a : {qdv730::kConverterStatus, qdv730::kDiagnosis, qdv730::kDiagnosisExtension})
                     if (const auto* bits = image_.find(a.slot, a.index))
                         image_.set(a.slot, a.index, std::vector<uint8_t>(bits->size(), 0));
                 break;

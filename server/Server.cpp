@@ -12,6 +12,25 @@
 #include "pages/common/ctlNoMoreWindows.h"
 #include "pages/common/ctlScrollPane.h"
 #include "pages/common/ctlStatus.h"
+#include "pages/config/ctlAddress.h"
+#include "pages/config/ctlChannelAssign.h"
+#include "pages/config/ctlProfilFunctionBlockAI.h"
+#include "pages/config/ctlProfilFunctionBlockTOT.h"
+#include "pages/config/ctlProfilPhysicalBlock.h"
+#include "pages/config/ctlProfilTBFlowCoriolis.h"
+#include "pages/config/ctlProfilViewDyn.h"
+#include "pages/diagnosis/ctlAlarm.h"
+#include "pages/diagnosis/ctlAlarmAI.h"
+#include "pages/diagnosis/ctlDiagBlock.h"
+#include "pages/diagnosis/ctlDiagnosis.h"
+#include "pages/measure/ctlMeasConc.h"
+#include "pages/measure/ctlMeasFlow.h"
+#include "pages/measure/ctlMeasOView.h"
+#include "pages/measure/ctlMeasOutAI.h"
+#include "pages/measure/ctlMeasOutOView.h"
+#include "pages/measure/ctlMeasOutTOT.h"
+#include "pages/measure/ctlMeasOutputs.h"
+#include "pages/measure/ctlMeasure.h"
 #include "pages/offline/ctlIOp.h"
 #include "pages/offline/ctlIOpFuncAI.h"
 #include "pages/offline/ctlIOpFuncTOT.h"
@@ -25,27 +44,8 @@
 #include "pages/online/ctlOnline.h"
 #include "pages/online/ctlProtect.h"
 #include "pages/online/ctlReset.h"
-#include "pages/config/ctlAddress.h"
-#include "pages/config/ctlChannelAssign.h"
-#include "pages/config/ctlProfilFunctionBlockAI.h"
-#include "pages/config/ctlProfilFunctionBlockTOT.h"
-#include "pages/config/ctlProfilPhysicalBlock.h"
-#include "pages/config/ctlProfilTBFlowCoriolis.h"
-#include "pages/config/ctlProfilViewDyn.h"
-#include "pages/measure/ctlMeasConc.h"
-#include "pages/measure/ctlMeasFlow.h"
-#include "pages/measure/ctlMeasOView.h"
-#include "pages/measure/ctlMeasOutAI.h"
-#include "pages/measure/ctlMeasOutOView.h"
-#include "pages/measure/ctlMeasOutTOT.h"
-#include "pages/measure/ctlMeasOutputs.h"
-#include "pages/measure/ctlMeasure.h"
 #include "pages/online/ctlSimuCh.h"
 #include "pages/online/ctlSimulation.h"
-#include "pages/diagnosis/ctlAlarm.h"
-#include "pages/diagnosis/ctlAlarmAI.h"
-#include "pages/diagnosis/ctlDiagBlock.h"
-#include "pages/diagnosis/ctlDiagnosis.h"
 #include "pages/tools/ctlAbout.h"
 #include "pages/tools/ctlArchive.h"
 #include "pages/tools/ctlMethodAnalysis.h"
@@ -57,13 +57,9 @@ namespace QDV730DTM {
 
 namespace {
 
-com::ObjectPtr createDTMMain() {
-    return std::static_pointer_cast<FDT::IDtm>(DTMMain::Create());
-}
+com::ObjectPtr createDTMMain() { return std::static_pointer_cast<FDT::IDtm>(DTMMain::Create()); }
 
-com::ObjectPtr createSearchItem() {
-    return std::make_shared<clsSearchItem>();
-}
+com::ObjectPtr createSearchItem() { return std::make_shared<clsSearchItem>(); }
 
 // Every class the library serves. A page row without a factory registers only; it is served
 // once its page is in the library.
@@ -101,10 +97,14 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlCycle", "{263FD1B8-52AD-45FF-97D9-A5C461193C6A}", nullptr, &Construct<ctlCycle>},
     {"QDV730DTM.ctlBar", "{4475A780-C272-405D-AA12-C66D1A0D82EB}", nullptr, &Construct<ctlBar>},
     {"QDV730DTM.ctlScrollPane", "{56009E6B-E867-48E7-A159-4E3633418E81}", nullptr, &Construct<ctlScrollPane>},
-    {"QDV730DTM.ctlProfilFunctionBlockAI", "{B2E9EE0B-D082-47AC-B5EB-E65A73A674CD}", nullptr, &Construct<ctlProfilFunctionBlockAI>},
-    {"QDV730DTM.ctlProfilFunctionBlockTOT", "{8CE7F2B3-8D96-4EC6-8964-30F701C39D72}", nullptr, &Construct<ctlProfilFunctionBlockTOT>},
-    {"QDV730DTM.ctlProfilPhysicalBlock", "{530476DB-8C8D-4A10-9C69-453830073285}", nullptr, &Construct<ctlProfilPhysicalBlock>},
-    {"QDV730DTM.ctlProfilTBFlowCoriolis", "{14250D48-A5BB-43A4-B574-FBE83F7E5B8D}", nullptr, &Construct<ctlProfilTBFlowCoriolis>},
+    {"QDV730DTM.ctlProfilFunctionBlockAI", "{B2E9EE0B-D082-47AC-B5EB-E65A73A674CD}", nullptr,
+     &Construct<ctlProfilFunctionBlockAI>},
+    {"QDV730DTM.ctlProfilFunctionBlockTOT", "{8CE7F2B3-8D96-4EC6-8964-30F701C39D72}", nullptr,
+     &Construct<ctlProfilFunctionBlockTOT>},
+    {"QDV730DTM.ctlProfilPhysicalBlock", "{530476DB-8C8D-4A10-9C69-453830073285}", nullptr,
+     &Construct<ctlProfilPhysicalBlock>},
+    {"QDV730DTM.ctlProfilTBFlowCoriolis", "{14250D48-A5BB-43A4-B574-FBE83F7E5B8D}", nullptr,
+     &Construct<ctlProfilTBFlowCoriolis>},
     {"QDV730DTM.ctlMeasConc", "{45EDA411-8695-4222-B818-3A36418E8E79}", nullptr, &Construct<ctlMeasConc>},
     {"QDV730DTM.ctlMeasFlow", "{8FCBDAC4-71BA-4771-A3BA-E7DEECDB301E}", nullptr, &Construct<ctlMeasFlow>},
     {"QDV730DTM.ctlMeasOView", "{A7642223-05BB-403C-AEA5-7E4FA083BAE6}", nullptr, &Construct<ctlMeasOView>},
@@ -125,9 +125,7 @@ com::ServerModule& serverModule() {
 
 }  // namespace
 
-std::span<const ClassEntry> ServerClasses() {
-    return kServerClasses;
-}
+std::span<const ClassEntry> ServerClasses() { return kServerClasses; }
 
 com::Server ServerDescription() {
     UseClassTable(kServerClasses);
@@ -136,8 +134,7 @@ com::Server ServerDescription() {
     for (const auto& entry : kServerClasses) {
         // Every class registers; one without a factory cannot be created yet.
         const std::string progId = entry.progId;
-        server.classes.push_back(
-            {entry.progId, entry.classId, [progId] { return CreateFromClassTable(progId); }});
+        server.classes.push_back({entry.progId, entry.classId, [progId] { return CreateFromClassTable(progId); }});
     }
     return server;
 }

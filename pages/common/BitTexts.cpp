@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "datamodel/clsDataElement.h"
 #include "core/Conversions.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
 
 namespace QDV730DTM {
 

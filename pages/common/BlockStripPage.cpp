@@ -54,9 +54,7 @@ void BlockStripPage::ParameterSetChangedCtl() {
     tabs_->ParameterSetChanged();
 }
 
-void BlockStripPage::AddDiagnoseRequests(const ctlStatus::GroupPtr& group) {
-    AddRead(group, "PHYS/DIAGNOSIS");
-}
+void BlockStripPage::AddDiagnoseRequests(const ctlStatus::GroupPtr& group) { AddRead(group, "PHYS/DIAGNOSIS"); }
 
 void BlockStripPage::AddRead(const ctlStatus::GroupPtr& group, const std::string& path) const {
     group->AddDataExchangeRequest(GetDTMContext()->Parameters()->Item(path), false);
@@ -77,9 +75,10 @@ const com::MemberTable* BlockStripPage::members() const {
     auto& table = tables[tabStripUpdateId_];
     if (!table) {
         std::vector<com::Member> m = NavigationPage::members()->all();
-        m.push_back(M::method("TabStrip_Update", tabStripUpdateId_, [](BlockStripPage& p, std::vector<com::Variant>& args) {
-            p.TabStrip_Update(args.empty() ? std::string() : args[0].toString());
-        }));
+        m.push_back(
+            M::method("TabStrip_Update", tabStripUpdateId_, [](BlockStripPage& p, std::vector<com::Variant>& args) {
+                p.TabStrip_Update(args.empty() ? std::string() : args[0].toString());
+            }));
         table = std::make_unique<com::MemberTable>(std::move(m));
     }
     return table.get();

@@ -1,10 +1,10 @@
 #include "pages/common/DeviceWrite.h"
 
-#include "datamodel/clsDataElement.h"
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
 #include "pages/common/PageBase.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -76,8 +76,7 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
     return "";
 }
 
-std::string StartReadUpload(PageBase& page, std::span<const char* const> paths,
-                            const std::string& procedure) {
+std::string StartReadUpload(PageBase& page, std::span<const char* const> paths, const std::string& procedure) {
     auto context = page.GetDTMContext();
     if (!context) return "";
     std::string processId =
@@ -94,9 +93,7 @@ std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMCon
     return group;
 }
 
-void DeviceWrite::Init() {
-    group_ = NewTransferGroup(page_.GetDTMContext());
-}
+void DeviceWrite::Init() { group_ = NewTransferGroup(page_.GetDTMContext()); }
 
 void DeviceWrite::Exit() {
     if (group_ && group_->IsBusy() != 0 && sent_) {
@@ -117,16 +114,14 @@ std::string DeviceWrite::Question(const std::string& key, const std::string& p1)
     const com::Variant text = dictionary->GetValue(com::Variant("keys"), key, "text");
     if (!text.isString()) return "";
     std::string question = text.asString();
-    for (size_t pos = question.find("%1"); pos != std::string::npos;
-         pos = question.find("%1", pos + p1.size()))
+    for (size_t pos = question.find("%1"); pos != std::string::npos; pos = question.find("%1", pos + p1.size()))
         question.replace(pos, 2, p1);
     return question;
 }
 
 void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value) {
     auto context = page_.GetDTMContext();
-    command_ =
-        context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
+    command_ = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
     if (!command_) return;
     before_ = command_->TransientValue();
     command_->TransientValue(value);
@@ -168,9 +163,7 @@ DeviceWrite::Result DeviceWrite::Run(const std::string& question, std::span<cons
     return result;
 }
 
-bool DeviceWrite::IsOwnProcess(const std::string& processId) const {
-    return group_ && group_->IsOwnProcess(processId);
-}
+bool DeviceWrite::IsOwnProcess(const std::string& processId) const { return group_ && group_->IsOwnProcess(processId); }
 
 void DeviceWrite::ReleaseMarks(const std::string& processId) {
     auto context = page_.GetDTMContext();

@@ -23,13 +23,12 @@ struct Box {
 
 inline ui::LayoutRow row(const char* progId, const char* name, int16_t index, const char* container, Box b,
                          const char* caption = "", bool visible = true, Props props = {}) {
-    return {progId,  name,     index, container, b.left,  b.top,
-            b.width, b.height, 0,     caption,   visible, std::move(props)};
+    return {progId, name, index, container, b.left, b.top, b.width, b.height, 0, caption, visible, std::move(props)};
 }
 
 // A control that is not a member of a control array; its stored caption is its name.
-inline ui::LayoutRow named(const char* progId, const char* name, const char* container, Box b,
-                           Props props = {}, bool visible = true) {
+inline ui::LayoutRow named(const char* progId, const char* name, const char* container, Box b, Props props = {},
+                           bool visible = true) {
     return row(progId, name, -1, container, b, name, visible, std::move(props));
 }
 
@@ -49,8 +48,8 @@ inline ui::LayoutRow frame(const char* name, const char* container, Box b, const
 
 // A parameter field with its tab index, control type and font. Its label is stored as its tag;
 // the site gives it the parameter's own. A property in more replaces one of the same key.
-inline ui::LayoutRow param(const char* name, int16_t index, const char* container, const char* tag, Box b,
-                           int16_t tab, int16_t controlType, std::initializer_list<ui::DesignProp> more = {}) {
+inline ui::LayoutRow param(const char* name, int16_t index, const char* container, const char* tag, Box b, int16_t tab,
+                           int16_t controlType, std::initializer_list<ui::DesignProp> more = {}) {
     ui::LayoutRow r = row("PXKCTL01.ctlParameter", name, index, container, b, "", true,
                           {{"parametertag", tag}, {"labeltext", tag}, {"controltype", controlType}, {"font", kFont}});
     r.tabIndex = tab;
@@ -105,9 +104,7 @@ inline constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
 
 // The kind of value part a field stores, one of PXKCTL01::ControlType (kept as a Long, as these
 // tables have always stored it).
-inline ui::DesignProp fieldKind(int kind) {
-    return {"controltype", kind};
-}
+inline ui::DesignProp fieldKind(int kind) { return {"controltype", kind}; }
 
 // A design property known at compile time, so that tables built while statics are set up can
 // use it.
@@ -139,7 +136,6 @@ inline ui::LayoutRow ownControl(const char* cls, const char* name, Box b, Props 
     return row(keep(std::string("QDV730DTM.") + cls), name, -1, "", b, "", true, std::move(props));
 }
 
-
 // A label; its stored caption is its name unless one is given.
 inline ui::LayoutRow textLabel(const char* name, const char* container, Box b, const char* caption = nullptr) {
     return row("ui.Label", name, -1, container, b, caption ? caption : name);
@@ -150,7 +146,6 @@ inline ui::LayoutRow separator(const char* name, const char* container, Box b, c
     return row("ui.Line", name, -1, container, b, caption, true,
                {{"x1", b.left}, {"y1", b.top}, {"x2", b.left + b.width}, {"y2", b.top + b.height}});
 }
-
 
 // A multi-line text box with a vertical scroll bar, empty at start.
 inline ui::LayoutRow logBox(const char* name, const char* container, Box b, bool locked) {
@@ -165,8 +160,6 @@ inline ui::LayoutRow logBox(const char* name, const char* container, Box b, bool
 inline ui::LayoutRow pageTimer(const char* name, int interval) {
     return row("ui.Timer", name, -1, "", {}, "", true, {{"interval", interval}});
 }
-
-
 
 // Each helper takes the row's name, container and rectangle and stores what its kind always
 // stores; Extra gives what a row stores beyond that.
@@ -187,8 +180,8 @@ struct Extra {
 
 // Any control; its stored caption is empty unless one is given.
 inline ui::LayoutRow control(const char* progId, const char* name, const char* container, Box b, Extra e = {}) {
-    ui::LayoutRow r = row(progId, name, e.index, container, b, e.caption ? e.caption : "", e.visible,
-                          std::move(e.props));
+    ui::LayoutRow r =
+        row(progId, name, e.index, container, b, e.caption ? e.caption : "", e.visible, std::move(e.props));
     r.tabIndex = e.tab;
     return r;
 }
@@ -224,18 +217,10 @@ inline ui::LayoutRow label(const char* name, Box b, const char* caption) {
 
 // The design properties of parameter fields. A negative width is a share of the field's width in
 // percent.
-inline ui::DesignProp controlType(PXKCTL01::ControlType kind) {
-    return {"controltype", static_cast<int16_t>(kind)};
-}
-inline ui::DesignProp labelWidth(int percent) {
-    return {"labelwidth", percent};
-}
-inline ui::DesignProp unitWidth(int percent) {
-    return {"unitwidth", percent};
-}
-inline ui::DesignProp labelText(const char* text) {
-    return {"labeltext", text};
-}
+inline ui::DesignProp controlType(PXKCTL01::ControlType kind) { return {"controltype", static_cast<int16_t>(kind)}; }
+inline ui::DesignProp labelWidth(int percent) { return {"labelwidth", percent}; }
+inline ui::DesignProp unitWidth(int percent) { return {"unitwidth", percent}; }
+inline ui::DesignProp labelText(const char* text) { return {"labeltext", text}; }
 // The label stands above the value instead of before it.
 inline constexpr FixedProp<int> kLabelAbove{"labelstyle", 2};
 
@@ -256,9 +241,7 @@ inline ui::LayoutRow panelField(int16_t index, const char* container, const char
 }
 
 // The strip over the panels of a function block page, one tab a panel.
-inline ui::LayoutRow panelTabs(const char* tabs) {
-    return tabStrip({0, 960, 9015, 4095}, tabs);
-}
+inline ui::LayoutRow panelTabs(const char* tabs) { return tabStrip({0, 960, 9015, 4095}, tabs); }
 
 // One quantity of a measuring limit page: a frame with its unit (line 0), low and high limit
 // (lines 1 and 2).
@@ -274,8 +257,7 @@ inline ui::LayoutRow limitField(int16_t index, const char* frame, const char* ta
 
 // A field that lists the bits of a diagnosis value, its label above it.
 inline ui::LayoutRow bitListField(int16_t index, const char* container, Box b, const char* tag) {
-    return field(index, container, b, tag,
-                 {controlType(ctBitEnum), kLabelAbove, labelWidth(-38), kNoUnit, kUnitText});
+    return field(index, container, b, tag, {controlType(ctBitEnum), kLabelAbove, labelWidth(-38), kNoUnit, kUnitText});
 }
 
 // The help pane and the page-level site of a page on a tab of a top page.

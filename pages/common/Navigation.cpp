@@ -16,9 +16,7 @@ namespace QDV730DTM {
 
 namespace {
 
-std::shared_ptr<IPrivateNavigation> navOf(const ui::ControlPtr& c) {
-    return com::query<IPrivateNavigation>(c);
-}
+std::shared_ptr<IPrivateNavigation> navOf(const ui::ControlPtr& c) { return com::query<IPrivateNavigation>(c); }
 
 std::string ownPath(const std::string& prefix, const ui::Control& c) {
     std::string p = prefix + "." + c.name();
@@ -139,9 +137,7 @@ bool NavIsOwnPfad(const PXKRT02::IDTMContextPtr& context, const std::string& pag
     return true;
 }
 
-std::string NavPfadHead(const std::string& path) {
-    return path.substr(0, path.find('.'));
-}
+std::string NavPfadHead(const std::string& path) { return path.substr(0, path.find('.')); }
 
 std::string NavPfadSecond(const std::string& path) {
     const size_t first = path.find('.');

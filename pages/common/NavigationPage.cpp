@@ -8,9 +8,7 @@ std::string NavigationPage::NavName(const std::string& ctlName) const {
     return form_ == NavForm::TopLevel ? className() : ctlName;
 }
 
-void NavigationPage::InitControl(const com::Variant&) {
-    NavInitControl(controls());
-}
+void NavigationPage::InitControl(const com::Variant&) { NavInitControl(controls()); }
 
 std::shared_ptr<com::Collection> NavigationPage::FindParameters(const std::string& parTag, const std::string& ctlName) {
     return NavFindParameters(NavName(ctlName), parTag, controls());

@@ -1,9 +1,9 @@
 #include "pages/common/PageBase.h"
 
-#include "datamodel/clsDataElement.h"
-#include "dtm/DTMMain.h"
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
+#include "dtm/DTMMain.h"
 #include "pages/common/DeviceWrite.h"
 #include "pages/common/clsParamLink.h"
 #include "platform/com/Dispatch.h"
@@ -49,13 +49,9 @@ void PageBase::TraceNoContext(const std::string& procedure, const std::string& m
     WriteTrace(className() + "-" + procedure, message, nullptr);
 }
 
-PXKRT02::IDTMContextPtr PageBase::GetDTMContext() const {
-    return m_DTM ? m_DTM->Context() : nullptr;
-}
+PXKRT02::IDTMContextPtr PageBase::GetDTMContext() const { return m_DTM ? m_DTM->Context() : nullptr; }
 
-ui::ControlPtr PageBase::GetParamHelpCtl() const {
-    return find("ctlParamHelp1", std::nullopt);
-}
+ui::ControlPtr PageBase::GetParamHelpCtl() const { return find("ctlParamHelp1", std::nullopt); }
 
 void PageBase::callSite(int32_t dispid, std::vector<com::Variant> args) const {
     com::invoke(item("ctlParamSite1"), dispid, args);
@@ -74,8 +70,8 @@ bool PageBase::Init(const std::string& invokeId, const std::string& functionCall
     m_InvokeId = invokeId;
     m_FunctionCall = functionCall;
     const bool topLevel = !traits_.alwaysNested && invokeId.back() != '$';
-    GetDTMContext()->GUIs()->RegisterGUI(m_InvokeId, std::dynamic_pointer_cast<PXKRT02::IPrivateGUI>(shared_from_this()),
-                                         topLevel);
+    GetDTMContext()->GUIs()->RegisterGUI(m_InvokeId,
+                                         std::dynamic_pointer_cast<PXKRT02::IPrivateGUI>(shared_from_this()), topLevel);
     if (traits_.host && traits_.nestedFirst) initNested(functionCall, dtm);
     InitControls();
     if (traits_.host && !traits_.nestedFirst) initNested(functionCall, dtm);
@@ -173,7 +169,8 @@ void PageBase::InitLanguageDependedControls(int32_t languageId) {
     ShowTitleBar(find("ctlHeadline1", std::nullopt) ? "ctlHeadline1" : "ctlHeadline");
     if (auto help = find("HelpButton", std::nullopt)) {
         com::Variant caption;
-        if (auto dict = context->Dictionary()) caption = dict->GetValue(com::Variant("keys"), "help_button_text", "text");
+        if (auto dict = context->Dictionary())
+            caption = dict->GetValue(com::Variant("keys"), "help_button_text", "text");
         help->setCaption(caption.isString() ? caption.asString() : "");
     }
 }
@@ -203,21 +200,15 @@ void PageBase::ParameterChangedCtl(const std::shared_ptr<clsDataElement>& elemen
     callSite(PXKCTL01::ctlParamSite::kDispParameterChanged, {com::Variant(element)});
 }
 
-void PageBase::ParameterSetChangedCtl() {
-    callSite(PXKCTL01::ctlParamSite::kDispParameterSetChanged);
-}
+void PageBase::ParameterSetChangedCtl() { callSite(PXKCTL01::ctlParamSite::kDispParameterSetChanged); }
 
-void PageBase::ValidateParametersCtl() {
-    callSite(PXKCTL01::ctlParamSite::kDispValidateParameters);
-}
+void PageBase::ValidateParametersCtl() { callSite(PXKCTL01::ctlParamSite::kDispValidateParameters); }
 
 void PageBase::LockStateChangedCtl(bool enabled) {
     callSite(PXKCTL01::ctlParamSite::kDispEnable, {com::Variant(enabled)});
 }
 
-void PageBase::HelpButton_Click() {
-    ShowHelp(GetDTMContext(), hWnd());
-}
+void PageBase::HelpButton_Click() { ShowHelp(GetDTMContext(), hWnd()); }
 
 // --- Toolkit callbacks ----------------------------------------------------------------------
 
@@ -232,9 +223,7 @@ void PageBase::onExitFocus() {
     GetDTMContext()->GUIs()->DeactivateGUI(m_InvokeId);
 }
 
-void PageBase::onShow() {
-    ShowStep();
-}
+void PageBase::onShow() { ShowStep(); }
 
 void PageBase::onAmbientChanged(const std::string& propertyName) {
     if (m_InvokeId.empty() || propertyName != "LocaleID") return;
@@ -254,11 +243,13 @@ void PageBase::onTerminate() {
 }
 
 void PageBase::onReadProperties(const com::PropertyBag& bag) {
-    if (traits_.blockIndexLink) blockIndex_ = bag.ReadProperty("BlockIndex", com::Variant(traits_.blockIndexDefault)).toInteger();
+    if (traits_.blockIndexLink)
+        blockIndex_ = bag.ReadProperty("BlockIndex", com::Variant(traits_.blockIndexDefault)).toInteger();
 }
 
 void PageBase::onWriteProperties(com::PropertyBag& bag) {
-    if (traits_.blockIndexLink) bag.WriteProperty("BlockIndex", com::Variant(blockIndex_), com::Variant(traits_.blockIndexDefault));
+    if (traits_.blockIndexLink)
+        bag.WriteProperty("BlockIndex", com::Variant(blockIndex_), com::Variant(traits_.blockIndexDefault));
 }
 
 const com::MemberTable* PageBase::members() const {
@@ -267,21 +258,24 @@ const com::MemberTable* PageBase::members() const {
         std::vector<com::Member> m = Control::extenderMembers();
         m.push_back(M::method("GetParamHelpCtl", 0x60030010, [](PageBase& p) {
             auto pane = p.GetParamHelpCtl();
-            if (!pane) throw com::Error(com::err::NotSupported, p.className(),
-                                        "Object doesn't support this property or method");
+            if (!pane)
+                throw com::Error(com::err::NotSupported, p.className(),
+                                 "Object doesn't support this property or method");
             return com::Variant(com::ObjectPtr(pane));
         }));
         m.push_back(M::property(
             "BlockIndex", 0x68030000,
             [](PageBase& p) {
-                if (!p.hasBlockIndex()) throw com::Error(com::err::NotSupported, p.className(),
-                                                                "Object doesn't support this property or method");
+                if (!p.hasBlockIndex())
+                    throw com::Error(com::err::NotSupported, p.className(),
+                                     "Object doesn't support this property or method");
                 return p.blockIndex_;
             },
             [](PageBase& p, const com::Variant& value) {
                 const int16_t v = value.toInteger();
-                if (!p.hasBlockIndex()) throw com::Error(com::err::NotSupported, p.className(),
-                                                                "Object doesn't support this property or method");
+                if (!p.hasBlockIndex())
+                    throw com::Error(com::err::NotSupported, p.className(),
+                                     "Object doesn't support this property or method");
                 p.blockIndex_ = v;
             }));
         return m;
@@ -291,8 +285,7 @@ const com::MemberTable* PageBase::members() const {
 
 // --- Helpers --------------------------------------------------------------------------------
 
-std::string PageBase::LangText(const std::string& key, const LangArg& p1, const LangArg& p2,
-                               const LangArg& p3) const {
+std::string PageBase::LangText(const std::string& key, const LangArg& p1, const LangArg& p2, const LangArg& p3) const {
     return GetLangText(GetDTMContext(), key, p1, p2, p3);
 }
 
@@ -312,9 +305,7 @@ bool PageBase::IsLocked() const {
     return context && context->GUIs()->IsLocked();
 }
 
-bool PageBase::Allowed(int32_t minLevel) const {
-    return !IsLocked() && UserLevel() >= minLevel;
-}
+bool PageBase::Allowed(int32_t minLevel) const { return !IsLocked() && UserLevel() >= minLevel; }
 
 void PageBase::GateButtons(std::initializer_list<const char*> names, int32_t minLevel) {
     GateButtons(names, minLevel, !IsLocked());

@@ -34,10 +34,10 @@
 #include <vector>
 
 #include "core/LangTexts.h"
+#include "pages/common/PageLayout.h"
 #include "platform/fdt/IDtmActiveXControl.h"
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/RuntimeFwd.h"
-#include "pages/common/PageLayout.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/UserControl.h"
 
@@ -48,18 +48,18 @@ class clsDataElement;
 class clsParamLink;
 
 struct PageTraits {
-    bool host = false;            // starts and releases the pages of its layout
-    bool nestedFirst = false;     // nested pages start before the page's own InitControls
-    bool hideOnRelease = true;    // hides its window when released
-    bool showOnFocus = true;      // a navigation page shows a pending control path on focus
-    bool onlineLink = true;       // the template link edits in online mode
-    bool blockIndexLink = false;  // a block page: BlockIndex (saved, default below) is the link's index
+    bool host = false;              // starts and releases the pages of its layout
+    bool nestedFirst = false;       // nested pages start before the page's own InitControls
+    bool hideOnRelease = true;      // hides its window when released
+    bool showOnFocus = true;        // a navigation page shows a pending control path on focus
+    bool onlineLink = true;         // the template link edits in online mode
+    bool blockIndexLink = false;    // a block page: BlockIndex (saved, default below) is the link's index
     int16_t blockIndexDefault = 1;  // the block a new block page shows
-    bool blockIndexField = false;  // BlockIndex is a plain public field (starts 0, not saved) and the link's index
-    bool dpv1IndexLink = false;   // labels start with the relative index
-    bool helpPane = true;         // ctlParamHelp1 is told at the end of InitControls
+    bool blockIndexField = false;   // BlockIndex is a plain public field (starts 0, not saved) and the link's index
+    bool dpv1IndexLink = false;     // labels start with the relative index
+    bool helpPane = true;           // ctlParamHelp1 is told at the end of InitControls
     bool lockCheckAtStart = false;  // a locked data set disables the fields at start
-    bool alwaysNested = false;    // registers as nested whatever its id
+    bool alwaysNested = false;      // registers as nested whatever its id
     bool ownTransferGroup = false;  // a transfer group of its own from InitControls to ExitControls
 };
 

@@ -26,8 +26,7 @@ void MarkDerivedDynamic(const PageBase& page, std::span<const char* const> paths
     }
 }
 
-void AddStatusReads(const PageBase& page, const ctlStatus::GroupPtr& group,
-                    const std::vector<std::string>& paths) {
+void AddStatusReads(const PageBase& page, const ctlStatus::GroupPtr& group, const std::vector<std::string>& paths) {
     auto context = page.GetDTMContext();
     if (!context || !group) return;
     for (const auto& path : paths)

@@ -28,7 +28,6 @@ void WireStatusRequests(ctlStatus& status, StatusRequestHandlers handlers);
 void MarkDerivedDynamic(const PageBase& page, std::span<const char* const> paths, bool dynamic);
 
 // Queues a read of each path; paths the data set does not hold are passed over.
-void AddStatusReads(const PageBase& page, const ctlStatus::GroupPtr& group,
-                    const std::vector<std::string>& paths);
+void AddStatusReads(const PageBase& page, const ctlStatus::GroupPtr& group, const std::vector<std::string>& paths);
 
 }  // namespace QDV730DTM

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <set>
 
-#include "datamodel/clsDataElement.h"
 #include "core/Conversions.h"
-#include "dtm/DTMMain.h"
 #include "core/LangTexts.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
+#include "dtm/DTMMain.h"
 #include "pages/common/PageBase.h"
 #include "pages/common/ctlStatus.h"
 #include "platform/com/Dispatch.h"
@@ -71,9 +71,7 @@ void SplitTabKey(const std::string& key, std::string& name, int16_t& block) {
 BlockTabStrip::BlockTabStrip(PageBase& page, BlockTabVariant variant, std::string stripName)
     : page_(page), variant_(std::move(variant)), stripName_(std::move(stripName)) {}
 
-ui::TabStrip& BlockTabStrip::strip() const {
-    return *page_.get<ui::TabStrip>(stripName_);
-}
+ui::TabStrip& BlockTabStrip::strip() const { return *page_.get<ui::TabStrip>(stripName_); }
 
 void BlockTabStrip::trace(const std::string& procedure, const std::string& message) const {
     WriteTrace(page_.className() + "-" + procedure, message, page_.GetDTMContext());
@@ -81,7 +79,8 @@ void BlockTabStrip::trace(const std::string& procedure, const std::string& messa
 
 std::string BlockKind(const PXKRT02::IDTMContextPtr& context, int16_t block) {
     if (!context) return {};
-    auto item = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find("~/BLOCK/" + std::to_string(block)));
+    auto item =
+        std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find("~/BLOCK/" + std::to_string(block)));
     if (!item || !item->InitialValue().isString()) return {};
     const std::string kind = item->InitialValue().asString();
     return kind == "AI" || kind == "TOT" ? kind : std::string();
@@ -101,8 +100,8 @@ ChannelLookup BlockTabStrip::ChannelOfAnalogInput() {
 }
 
 ChannelLookup BlockTabStrip::ChannelByPageClass(std::string aiControl, std::string totControl) {
-    return [ai = std::move(aiControl), tot = std::move(totControl)](
-               const BlockTabStrip& tabs, const std::string& name, int16_t block) -> std::shared_ptr<clsDataElement> {
+    return [ai = std::move(aiControl), tot = std::move(totControl)](const BlockTabStrip& tabs, const std::string& name,
+                                                                    int16_t block) -> std::shared_ptr<clsDataElement> {
         if (name == ai) return findElement(tabs, blockPath(block, "AI"));
         if (name == tot) return findElement(tabs, blockPath(block, "TOT"));
         return nullptr;
@@ -247,8 +246,11 @@ bool BlockTabStrip::GetTabBlockType(const std::string& key, std::string& name, P
         if (pos == std::string::npos) continue;
         name = c->name();
         const std::string rest = key.substr(pos + c->name().size());
-        blockType = rest == "PB" ? pbfPhysicalBlock : rest == "TB" ? pbfTransducerBlock
-                  : rest == "AI" ? pbfFunctionAIBlock : rest == "TOT" ? pbfFunctionTOTBlock : pbfNoneBlock;
+        blockType = rest == "PB"    ? pbfPhysicalBlock
+                    : rest == "TB"  ? pbfTransducerBlock
+                    : rest == "AI"  ? pbfFunctionAIBlock
+                    : rest == "TOT" ? pbfFunctionTOTBlock
+                                    : pbfNoneBlock;
         return true;
     }
     name.clear();
@@ -289,8 +291,7 @@ void BlockTabStrip::UpdateControl(const std::string& name, int16_t block) {
             // a page without a block index shows its one block
         }
         if (variant_.beforeInit) variant_.beforeInit(control, name, block);
-        blockPage->Init(page_.invokeId() + "." + name + std::to_string(block) + "$", page_.functionCall(),
-                        page_.dtm());
+        blockPage->Init(page_.invokeId() + "." + name + std::to_string(block) + "$", page_.functionCall(), page_.dtm());
     } else if (!variant_.ignoreUpdateErrors) {
         trace("UpdateControl", "not a page: " + name);
     }

@@ -67,7 +67,7 @@ using ChannelLookup =
 
 struct BlockTabVariant {
     CaptionKey captionKey = CaptionKey::TabKey;
-    ChannelLookup channel;                 // none: "%d" is removed
+    ChannelLookup channel;                  // none: "%d" is removed
     bool keepMarkerWithoutChannel = false;  // a missing CHANNEL leaves "%d" in the caption
     ControlLookup controls = ControlLookup::ByName;
     std::vector<AllowedTabControl> allowed;  // keys naming anything else are skipped

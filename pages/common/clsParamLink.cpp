@@ -1,12 +1,12 @@
 #include "pages/common/clsParamLink.h"
 
+#include "core/Conversions.h"
+#include "core/PlatformHelpers.h"
+#include "core/Trace.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
-#include "core/Conversions.h"
-#include "core/PlatformHelpers.h"
-#include "core/Trace.h"
 #include "pages/common/BitTexts.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
@@ -33,9 +33,7 @@ void replaceAll(std::string& s, const std::string& what, const std::string& with
         s.replace(p, what.size(), with);
 }
 
-std::string plain(const com::Variant& v) {
-    return v.isEmpty() || v.isNull() ? std::string() : v.toString();
-}
+std::string plain(const com::Variant& v) { return v.isEmpty() || v.isNull() ? std::string() : v.toString(); }
 
 }  // namespace
 
@@ -53,9 +51,7 @@ PXKCTL01::IPrivateParamLinkPtr clsParamLink::GetNewParamLink() {
     return link;
 }
 
-PXKRT02::IPrivateDataElementPtr clsParamLink::DataElement() {
-    return element_;
-}
+PXKRT02::IPrivateDataElementPtr clsParamLink::DataElement() { return element_; }
 
 std::string clsParamLink::ResolveTag(const std::string& tag) const {
     std::string t = tag;
@@ -132,7 +128,17 @@ void clsParamLink::chooseKind() {
         case 10:
             field_->setControlType(PXKCTL01::ctBoolean);
             break;
-        case 5: case 6: case 7: case 8: case 9: case 11: case 12: case 13: case 14: case 15: case 16:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
             field_->setControlType(PXKCTL01::ctEdit);
             break;
         default:
@@ -347,8 +353,7 @@ void clsParamLink::startCommand() {
     commandId_ = NewGuidString(false);
     field_->setLocked(true);
     auto online = context_->OnlineProcess();
-    const bool started =
-        online && online->StartParameterWrite(commandId_, element_->Name(), self());
+    const bool started = online && online->StartParameterWrite(commandId_, element_->Name(), self());
     if (!started) {
         commandId_.clear();
         UpdateLockedState();

@@ -18,13 +18,12 @@ namespace QDV730DTM {
 
 class clsDataElement;
 
-class clsParamLink : public PXKCTL01::IPrivateParamLink,
-                     public PXKRT02::IPrivateProcess {
+class clsParamLink : public PXKCTL01::IPrivateParamLink, public PXKRT02::IPrivateProcess {
   public:
     // Settings a page writes on the template; GetNewParamLink copies them.
-    int32_t index = 0;          // put in for "%d"
-    std::string channel;        // put in for "%ch"
-    std::string Prefix;         // put in for "%blk"
+    int32_t index = 0;    // put in for "%d"
+    std::string channel;  // put in for "%ch"
+    std::string Prefix;   // put in for "%blk"
     bool bDisplayDPV1Index = false;
     bool bOnlineMode = false;
 

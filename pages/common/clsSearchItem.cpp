@@ -12,7 +12,8 @@ namespace {
 template <std::string clsSearchItem::*F>
 com::Member field(const char* name, int32_t dispid) {
     return com::Members<clsSearchItem>::property(
-        name, dispid, [](clsSearchItem& s) { return s.*F; }, [](clsSearchItem& s, const com::Variant& v) { s.*F = v.toString(); });
+        name, dispid, [](clsSearchItem& s) { return s.*F; },
+        [](clsSearchItem& s, const com::Variant& v) { s.*F = v.toString(); });
 }
 }  // namespace
 

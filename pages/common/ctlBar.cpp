@@ -13,7 +13,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
 using Scale = Plovex20Lib::Scale;
 using V = com::Variant;
 
@@ -28,13 +27,9 @@ const std::vector<ui::LayoutRow>& layout() {
     return rows;
 }
 
-void trace(const std::string& message) {
-    WriteTrace(kPaintSource, message, nullptr);
-}
+void trace(const std::string& message) { WriteTrace(kPaintSource, message, nullptr); }
 
-std::string text(float v) {
-    return V(v).toString();
-}
+std::string text(float v) { return V(v).toString(); }
 
 float finite(float v) {
     if (!std::isfinite(v)) throw com::Error(com::err::Overflow, "ctlBar", "Overflow");
@@ -52,9 +47,7 @@ ctlBar::ctlBar() : UserControl("ctlBar") {
 
 // --- Scale access, late-bound as the scale publishes its members -------------------------------
 
-std::string ctlBar::Caption() const {
-    return com::getProperty(scale_, Scale::kDispCaption).toString();
-}
+std::string ctlBar::Caption() const { return com::getProperty(scale_, Scale::kDispCaption).toString(); }
 
 void ctlBar::Caption(const std::string& t) {
     if (t == Caption()) return;
@@ -73,21 +66,13 @@ void ctlBar::LimitColor(int32_t c) {
     repaint();
 }
 
-V ctlBar::RangeMin() const {
-    return V(com::getProperty(scale_, Scale::kDispActualRangeMin).toDouble());
-}
+V ctlBar::RangeMin() const { return V(com::getProperty(scale_, Scale::kDispActualRangeMin).toDouble()); }
 
-V ctlBar::RangeMax() const {
-    return V(com::getProperty(scale_, Scale::kDispActualRangeMax).toDouble());
-}
+V ctlBar::RangeMax() const { return V(com::getProperty(scale_, Scale::kDispActualRangeMax).toDouble()); }
 
-void ctlBar::RangeMin(const V& v) {
-    setRange(v, true);
-}
+void ctlBar::RangeMin(const V& v) { setRange(v, true); }
 
-void ctlBar::RangeMax(const V& v) {
-    setRange(v, false);
-}
+void ctlBar::RangeMax(const V& v) { setRange(v, false); }
 
 void ctlBar::setRange(const V& v, bool min) {
     const int32_t requested = min ? Scale::kDispRangeMin : Scale::kDispRangeMax;
@@ -114,9 +99,7 @@ void ctlBar::Value(const V& v) {
     repaint();
 }
 
-bool ctlBar::Mirrored() const {
-    return com::getProperty(scale_, Scale::kDispMirrored).toBool();
-}
+bool ctlBar::Mirrored() const { return com::getProperty(scale_, Scale::kDispMirrored).toBool(); }
 
 void ctlBar::Mirrored(bool v) {
     if (v == Mirrored()) return;
@@ -124,9 +107,7 @@ void ctlBar::Mirrored(bool v) {
     repaint();
 }
 
-int16_t ctlBar::UserLanguage() const {
-    return com::getProperty(scale_, Scale::kDispUserLanguage).toInteger();
-}
+int16_t ctlBar::UserLanguage() const { return com::getProperty(scale_, Scale::kDispUserLanguage).toInteger(); }
 
 void ctlBar::UserLanguage(int16_t v) {
     if (com::getProperty(scale_, Scale::kDispUserLanguage).toLong() == v) return;
@@ -153,9 +134,7 @@ void ctlBar::repaint() {
     paint();
 }
 
-void ctlBar::onPaint() {
-    repaint();
-}
+void ctlBar::onPaint() { repaint(); }
 
 void ctlBar::fill(float x1, float y1, float x2, float y2, int32_t color) {
     drawing_.push_back({x1, y1, x2, y2, color});

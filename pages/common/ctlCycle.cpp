@@ -1,7 +1,7 @@
 #include "pages/common/ctlCycle.h"
 
-#include "datamodel/clsDataElement.h"
 #include "core/LangTexts.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -9,8 +9,8 @@
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
-#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/ui/ControlFactory.h"
@@ -22,7 +22,17 @@ namespace {
 const std::vector<ui::LayoutRow>& layout() {
     static const std::vector<ui::LayoutRow> rows = {
         {"ui.CheckBox", "chkCycle", -1, "", 0, 0, 4000, 255, 0, "Cyclic"},
-        {"ui.Timer", "tmrCycle", -1, "", 0, 0, 0, 0, 0, "", true,
+        {"ui.Timer",
+         "tmrCycle",
+         -1,
+         "",
+         0,
+         0,
+         0,
+         0,
+         0,
+         "",
+         true,
          {{"interval", ctlCycle::kDefaultInterval}, {"enabled", false}}},
     };
     return rows;
@@ -39,17 +49,11 @@ ctlCycle::ctlCycle() : UserControl("ctlCycle") {
     tmr_->Tick.connect([this] { tmrCycle_Timer(); });
 }
 
-int16_t ctlCycle::Value() const {
-    return chk_->value() == 0 ? 0 : 1;
-}
+int16_t ctlCycle::Value() const { return chk_->value() == 0 ? 0 : 1; }
 
-int32_t ctlCycle::Interval() const {
-    return tmr_->interval();
-}
+int32_t ctlCycle::Interval() const { return tmr_->interval(); }
 
-void ctlCycle::Interval(int32_t ms) {
-    tmr_->setInterval(ms);
-}
+void ctlCycle::Interval(int32_t ms) { tmr_->setInterval(ms); }
 
 void ctlCycle::Init(const PXKRT02::IDTMContextPtr& context, startCycleMode cycleMode) {
     context_ = context;
@@ -206,9 +210,7 @@ void ctlCycle::onWriteProperties(ui::PropertyBag& bag) {
     bag.WriteProperty("AutomateDynamicIcons", com::Variant(automateDynamicIcons_), com::Variant(false));
 }
 
-void ctlCycle::onTerminate() {
-    UpdateDynamicMarks(false);
-}
+void ctlCycle::onTerminate() { UpdateDynamicMarks(false); }
 
 std::string ctlCycle::state() const {
     std::string s = chk_->value() ? "cycling" : "idle";
@@ -230,8 +232,7 @@ const com::MemberTable* ctlCycle::members() const {
                 "BackColor", kDispBackColor, [](ctlCycle& c) { return c.BackColor(); },
                 [](ctlCycle& c, const V& v) { c.BackColor(v.toLong()); }),
             M::property(
-                "AutomateDynamicIcons", kDispAutomateDynamicIcons,
-                [](ctlCycle& c) { return c.AutomateDynamicIcons(); },
+                "AutomateDynamicIcons", kDispAutomateDynamicIcons, [](ctlCycle& c) { return c.AutomateDynamicIcons(); },
                 [](ctlCycle& c, const V& v) { c.AutomateDynamicIcons(v.toBool()); }),
             M::method("Init", kDispInit,
                       [](ctlCycle& c, std::vector<V>& a) {

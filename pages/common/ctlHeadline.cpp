@@ -9,7 +9,6 @@ namespace QDV730DTM {
 
 namespace {
 
-
 constexpr const char* kDevicePicture = "\\Resources\\Device_small.bmp";
 constexpr const char* kLogo = "\\Resources\\manufacturer_logo.bmp";
 
@@ -46,33 +45,21 @@ void ctlHeadline::setLabel(const char* name, const std::string& text) {
     label->setWidth(textWidth(text));  // labels size themselves to their text
 }
 
-std::string ctlHeadline::Title() const {
-    return item("lblTitle")->caption();
-}
+std::string ctlHeadline::Title() const { return item("lblTitle")->caption(); }
 
-void ctlHeadline::Title(const std::string& value) {
-    setLabel("lblTitle", value);
-}
+void ctlHeadline::Title(const std::string& value) { setLabel("lblTitle", value); }
 
-std::string ctlHeadline::DTMTag() const {
-    return item("lblTag")->caption();
-}
+std::string ctlHeadline::DTMTag() const { return item("lblTag")->caption(); }
 
-void ctlHeadline::DTMTag(const std::string& value) {
-    setLabel("lblTag", value);
-}
+void ctlHeadline::DTMTag(const std::string& value) { setLabel("lblTag", value); }
 
-void ctlHeadline::DeviceIcon(const std::string&) {
-    loadInto("Image1", kDevicePicture);
-}
+void ctlHeadline::DeviceIcon(const std::string&) { loadInto("Image1", kDevicePicture); }
 
 void ctlHeadline::onReadProperties(const com::PropertyBag& bag) {
     Title(bag.ReadProperty("Title", com::Variant("")).toString());
 }
 
-void ctlHeadline::onWriteProperties(com::PropertyBag& bag) {
-    bag.WriteProperty("Title", com::Variant(Title()));
-}
+void ctlHeadline::onWriteProperties(com::PropertyBag& bag) { bag.WriteProperty("Title", com::Variant(Title())); }
 
 void ctlHeadline::onResize() {
     auto logo = item("imgLogo");
@@ -89,7 +76,8 @@ const com::MemberTable* ctlHeadline::members() const {
         m.push_back(M::property(
             "DTMTag", kDispDTMTag, [](ctlHeadline& h) { return h.DTMTag(); },
             [](ctlHeadline& h, const com::Variant& v) { h.DTMTag(v.toString()); }));
-        m.push_back(M::writeOnly("DeviceIcon", kDispDeviceIcon, [](ctlHeadline& h, const com::Variant& v) { h.DeviceIcon(v.toString()); }));
+        m.push_back(M::writeOnly("DeviceIcon", kDispDeviceIcon,
+                                 [](ctlHeadline& h, const com::Variant& v) { h.DeviceIcon(v.toString()); }));
         return m;
     }());
     return &table;

@@ -19,14 +19,14 @@ constexpr PageTraits kTraits{.host = true, .onlineLink = false, .helpPane = fals
 
 const PageLayout& ctlNoMoreWindows::Layout() {
     using namespace layout;
-    static const PageLayout layout{{5190, 990},
-                                   {
-                                       picture("Picture1", "", {240, 120, 855, 735}),
-                                       control("ui.TextBox", "txtwarning", "", {1200, 120, 3855, 735},
-                                               {.props = {{"text", "Text1"}}}),
-                                       // Unlike the other pages' sites, this one is stored visible.
-                                       control("PXKCTL01.ctlParamSite", "ctlParamSite1", "", {}),
-                                   }};
+    static const PageLayout layout{
+        {5190, 990},
+        {
+            picture("Picture1", "", {240, 120, 855, 735}),
+            control("ui.TextBox", "txtwarning", "", {1200, 120, 3855, 735}, {.props = {{"text", "Text1"}}}),
+            // Unlike the other pages' sites, this one is stored visible.
+            control("PXKCTL01.ctlParamSite", "ctlParamSite1", "", {}),
+        }};
     return layout;
 }
 

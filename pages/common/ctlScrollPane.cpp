@@ -11,16 +11,11 @@ namespace QDV730DTM {
 
 namespace {
 
-
 // To the nearest integer, halves to the even neighbour.
-int32_t roundEven(double v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
+int32_t roundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 // The bar's numbers are 16-bit: contents taller than that scroll as far as the bar reaches.
-int16_t barNumber(double v) {
-    return static_cast<int16_t>(std::clamp<int32_t>(roundEven(v), INT16_MIN, INT16_MAX));
-}
+int16_t barNumber(double v) { return static_cast<int16_t>(std::clamp<int32_t>(roundEven(v), INT16_MIN, INT16_MAX)); }
 
 const std::vector<ui::LayoutRow>& layout() {
     static const std::vector<ui::LayoutRow> rows = {
@@ -75,9 +70,7 @@ void ctlScrollPane::Scroll_controls(int32_t newValue) {
     setOrigin(newValue);
 }
 
-void ctlScrollPane::ScrollValue(int16_t v) {
-    bar_->setValue(std::clamp(v, bar_->min(), bar_->max()));
-}
+void ctlScrollPane::ScrollValue(int16_t v) { bar_->setValue(std::clamp(v, bar_->min(), bar_->max())); }
 
 ui::ControlPtr ctlScrollPane::AddControl(const std::string& progId, const std::string& name) {
     setOrigin(0);
@@ -88,9 +81,7 @@ ui::ControlPtr ctlScrollPane::AddControl(const std::string& progId, const std::s
     return c;
 }
 
-void ctlScrollPane::RemoveControl(const std::string& name) {
-    removeControl(name);
-}
+void ctlScrollPane::RemoveControl(const std::string& name) { removeControl(name); }
 
 void ctlScrollPane::onResize() {
     const int32_t dW = roundEven(width() - rememberedWidth_);

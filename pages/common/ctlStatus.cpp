@@ -1,10 +1,10 @@
 #include "pages/common/ctlStatus.h"
 
-#include "datamodel/clsDataElement.h"
-#include "dtm/ClassTable.h"
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
+#include "dtm/ClassTable.h"
 #include "pages/common/LayoutRows.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -27,8 +27,8 @@ bool isZeroDiagnosis(const com::Variant& value) {
     if (value.isArray()) {
         // Compared with an array of the same bounds whose elements are all empty.
         const int32_t count = value.ubound() + 1;
-        com::Variant empty = com::Variant::array(com::VarType::Variant,
-                                                 std::vector<com::Variant>(count > 0 ? count : 0), 0);
+        com::Variant empty =
+            com::Variant::array(com::VarType::Variant, std::vector<com::Variant>(count > 0 ? count : 0), 0);
         return IsVariantEqual(value, empty);
     }
     return IsVariantEqual(value, com::Variant(int16_t(0)));
@@ -49,8 +49,9 @@ const PageLayout& ctlStatus::Layout() {
             control("QDV730DTM.ctlCycle", "ctlCycle", "", {6240, 120, 2175, 240},
                     {.tab = 1, .props = {{"Interval", 4000}}}),
             control("ui.StatusBar", "stbar", "", {0, 180, 9225, 330},
-                    {.props = {{"panels", "pnlOnOffline=Offline|ctlCycle=|pnlDiagnosis=Diagnosis|"
-                                          "pnlParamChange=Parameter change"}}}),
+                    {.props = {{"panels",
+                                "pnlOnOffline=Offline|ctlCycle=|pnlDiagnosis=Diagnosis|"
+                                "pnlParamChange=Parameter change"}}}),
             paramSite(),
         }};
     return layout;

@@ -20,9 +20,7 @@ constexpr int32_t kRowWidth = 7335;
 constexpr int32_t kRowHeight = 315;
 constexpr int32_t kTallRowHeight = 495;  // bit lists
 
-int32_t twips(double v) {
-    return static_cast<int32_t>(std::lround(v));
-}
+int32_t twips(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 PageTraits blockTraits(bool hideOnRelease) {
     return PageTraits{.hideOnRelease = hideOnRelease, .blockIndexLink = true, .dpv1IndexLink = true};
@@ -50,12 +48,11 @@ std::vector<ui::LayoutRow> BlockColumn(const std::string& prefix,
                 case ColumnLine::Row: {
                     const char* tag = keep(prefix + e.text);
                     const int32_t height = e.controlType == ctBitEnum ? kTallRowHeight : kRowHeight;
-                    ui::LayoutRow row =
-                        std::string_view(e.text) == "BlockIndex"
-                            ? paramField(e.index, "", tag, {kRowLeft, next, 2295, height}, tab, ctEdit,
-                                         {labelWidth(-70), kNoUnit, labelText("Block Index")})
-                            : paramField(e.index, "", tag, {kRowLeft, next, kRowWidth, height}, tab, e.controlType,
-                                         {labelWidth(-40), unitWidth(-15)});
+                    ui::LayoutRow row = std::string_view(e.text) == "BlockIndex"
+                                            ? paramField(e.index, "", tag, {kRowLeft, next, 2295, height}, tab, ctEdit,
+                                                         {labelWidth(-70), kNoUnit, labelText("Block Index")})
+                                            : paramField(e.index, "", tag, {kRowLeft, next, kRowWidth, height}, tab,
+                                                         e.controlType, {labelWidth(-40), unitWidth(-15)});
                     if (std::find(unitRows.begin(), unitRows.end(), e.index) != unitRows.end())
                         row.props.push_back(kUnitText);
                     rows.push_back(std::move(row));

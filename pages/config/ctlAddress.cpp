@@ -1,8 +1,8 @@
 #include "pages/config/ctlAddress.h"
 
+#include "datamodel/DeviceServicesReset.h"
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
-#include "datamodel/DeviceServicesReset.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/config/ChannelProtection.h"
 #include "platform/fdt/IFdtActiveX.h"

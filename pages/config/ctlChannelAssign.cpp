@@ -1,16 +1,16 @@
 #include "pages/config/ctlChannelAssign.h"
 
+#include "core/Trace.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
-#include "core/Trace.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/config/ChannelProtection.h"
 #include "platform/fdt/IFrameContainer.h"
 #include "platform/runtime/IChannels.h"
-#include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
@@ -54,8 +54,8 @@ const PageLayout& ctlChannelAssign::Layout() {
                        {labelText("Label"), kNoUnit}),
             paramField(10, "frmCfgData", "SlaveBusParamSet_FB8", {4080, 1440, 3375, 555}, 10, ctChoice,
                        {labelText("Label"), kNoUnit, kLabelAbove}),
-            param("ctlParameter3", -1, "frmBusMasterConfig", "SlaveBusParamSet_WholeString", {360, 2640, 7455, 540},
-                  11, ctEdit, {labelText("Label"), kLabelAbove, kNoUnit}),
+            param("ctlParameter3", -1, "frmBusMasterConfig", "SlaveBusParamSet_WholeString", {360, 2640, 7455, 540}, 11,
+                  ctEdit, {labelText("Label"), kLabelAbove, kNoUnit}),
             button("StoreNewConfig", "", {6120, 4560, 2055, 375}),
             paramSite(),
         }};
@@ -86,8 +86,8 @@ void ctlChannelAssign::LockStateChangedCtl(bool enabled) {
 void ctlChannelAssign::UpdateSlaveBusParamSetProtection() {
     auto parameters = GetDTMContext()->Parameters();
     for (int n = 1; n <= kFunctionBlocks; ++n) {
-        auto element = std::dynamic_pointer_cast<clsDataElement>(
-            parameters->Item("SlaveBusParamSet_FB" + std::to_string(n)));
+        auto element =
+            std::dynamic_pointer_cast<clsDataElement>(parameters->Item("SlaveBusParamSet_FB" + std::to_string(n)));
         if (IsChannelProtected(GetDTMContext(), 2 * n - 1))
             element->SetStatusFlag(1);
         else

@@ -1,5 +1,6 @@
 #pragma once
-// Profile page of one block kind. The physical block: its rows name the one physical block, so BlockIndex is kept but changes nothing.
+// Profile page of one block kind. The physical block: its rows name the one physical block, so BlockIndex is kept but
+// changes nothing.
 
 #include "pages/config/ProfileBlockPage.h"
 

@@ -2,9 +2,9 @@
 
 #include "dtm/ClassTable.h"
 #include "dtm/DTMMain.h"
+#include "pages/common/LayoutRows.h"
 #include "pages/common/Navigation.h"
 #include "pages/common/ctlScrollPane.h"
-#include "pages/common/LayoutRows.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/fdt/IDtmActiveXControl.h"
@@ -15,7 +15,6 @@
 namespace QDV730DTM {
 
 namespace {
-
 
 // Which block number a kind's page is given.
 enum class BlockNumber { None, One, FromKey };
@@ -39,9 +38,7 @@ const BlockPageKind* findKind(const std::string& name) {
     return nullptr;
 }
 
-std::string blockProgId(const char* page) {
-    return std::string(kProjectName) + "." + page;
-}
+std::string blockProgId(const char* page) { return std::string(kProjectName) + "." + page; }
 
 BlockTabVariant tabVariant() {
     BlockTabVariant v;
@@ -61,18 +58,17 @@ const PageLayout& ctlProfilViewDyn::Layout() {
     using namespace layout;
     // The block pages are created in the scroll pane at run time and the tabs built from the
     // dictionary, so neither is stored.
-    static const PageLayout layout{
-        {8535, 8445},
-        {
-            nestedPage("ctlScrollPane", {240, 1560, 8055, 5895}, {.tab = 5}),
-            control("QDV730DTM.ctlStatus", "ctlStatus1", "", {0, 8070, 8535, 375},
-                    {.tab = 4, .props = {{"CyclicRefresh", false}, {"align", 2}}}),
-            headline("ctlHeadline", {0, 0, 8535, 975}, {.tab = 3}),
-            button("HelpButton", "", {6600, 7680, 1815, 375}, {.tab = 2}),
-            helpPane({720, 7080, 855, 1095}),
-            tabStrip({120, 1080, 8295, 6495}, nullptr, {.tab = 1}),
-            paramSite(),
-        }};
+    static const PageLayout layout{{8535, 8445},
+                                   {
+                                       nestedPage("ctlScrollPane", {240, 1560, 8055, 5895}, {.tab = 5}),
+                                       control("QDV730DTM.ctlStatus", "ctlStatus1", "", {0, 8070, 8535, 375},
+                                               {.tab = 4, .props = {{"CyclicRefresh", false}, {"align", 2}}}),
+                                       headline("ctlHeadline", {0, 0, 8535, 975}, {.tab = 3}),
+                                       button("HelpButton", "", {6600, 7680, 1815, 375}, {.tab = 2}),
+                                       helpPane({720, 7080, 855, 1095}),
+                                       tabStrip({120, 1080, 8295, 6495}, nullptr, {.tab = 1}),
+                                       paramSite(),
+                                   }};
     return layout;
 }
 
@@ -82,9 +78,7 @@ ctlProfilViewDyn::ctlProfilViewDyn()
     get<ui::TabStrip>("TabStrip")->Click.connect([this] { TabStrip_Click(); });
 }
 
-ctlScrollPane& ctlProfilViewDyn::pane() const {
-    return *get<ctlScrollPane>("ctlScrollPane");
-}
+ctlScrollPane& ctlProfilViewDyn::pane() const { return *get<ctlScrollPane>("ctlScrollPane"); }
 
 void ctlProfilViewDyn::InitControl(const com::Variant& data) {
     pane().AddControl(blockProgId("ctlProfilPhysicalBlock"), "Physical");

@@ -1,8 +1,8 @@
 #include "pages/diagnosis/ctlAlarm.h"
 
+#include "core/Trace.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
-#include "core/Trace.h"
 #include "pages/common/LayoutRows.h"
 
 namespace QDV730DTM {
@@ -13,8 +13,8 @@ constexpr PageTraits kTraits{.host = true, .nestedFirst = true};
 constexpr int32_t kDispTabStripUpdate = 0x60030017;
 
 // The alarm records and limits of a block, in the order the cycle reads them.
-constexpr const char* kAlarmElements[] = {"ALARM_SUM/", "LO_ALM/", "LO_LO_ALM/", "HI_ALM/",  "HI_HI_ALM/",
-                                          "LO_LIM",     "LO_LO_LIM", "HI_LIM",   "HI_HI_LIM"};
+constexpr const char* kAlarmElements[] = {"ALARM_SUM/", "LO_ALM/",   "LO_LO_ALM/", "HI_ALM/",  "HI_HI_ALM/",
+                                          "LO_LIM",     "LO_LO_LIM", "HI_LIM",     "HI_HI_LIM"};
 
 BlockTabVariant variant(const ctlAlarm* page) {
     BlockTabVariant v;
@@ -55,8 +55,7 @@ const PageLayout& ctlAlarmLayout() {
     return layout;
 }
 
-ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {
-}
+ctlAlarm::ctlAlarm() : BlockStripPage("ctlAlarm", ctlAlarmLayout(), kTraits, variant(this), kDispTabStripUpdate) {}
 
 void ctlAlarm::AddCycleRequests(const ctlStatus::GroupPtr& group) {
     std::string name;
@@ -69,8 +68,6 @@ void ctlAlarm::AddCycleRequests(const ctlStatus::GroupPtr& group) {
     for (const char* element : kAlarmElements) AddRead(group, path + element);
 }
 
-void ctlAlarm::RemoveRequests(const ctlStatus::GroupPtr&) {
-    Trace("ctlStatus_OnRemoveRequests", "");
-}
+void ctlAlarm::RemoveRequests(const ctlStatus::GroupPtr&) { Trace("ctlStatus_OnRemoveRequests", ""); }
 
 }  // namespace QDV730DTM

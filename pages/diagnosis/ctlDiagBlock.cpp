@@ -2,9 +2,9 @@
 
 #include "pages/common/LayoutRows.h"
 #include "pages/common/clsParamLink.h"
-#include "platform/controls/ctlParameter.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/PropertyBag.h"
+#include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 
@@ -55,10 +55,15 @@ void ctlDiagBlock::UpdateControl(const std::string& newCaption, ProfibusBlockFla
     bool valid = false;
     switch (newBlockClass) {
         case pbfPhysicalBlock:
-        case pbfTransducerBlock: valid = false; break;
+        case pbfTransducerBlock:
+            valid = false;
+            break;
         case pbfFunctionAIBlock:
-        case pbfFunctionTOTBlock: valid = true; break;
-        default: return;
+        case pbfFunctionTOTBlock:
+            valid = true;
+            break;
+        default:
+            return;
     }
     auto context = GetDTMContext();
     if (!context) return;

@@ -1,10 +1,10 @@
 #include "pages/diagnosis/ctlDiagnosis.h"
 
+#include "core/LangTexts.h"
+#include "datamodel/ConversionsElement.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
-#include "datamodel/ConversionsElement.h"
-#include "core/LangTexts.h"
 #include "pages/common/DeviceWrite.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/common/StatusRequests.h"
@@ -43,9 +43,7 @@ constexpr const char* kRowLabels[] = {"lblAI1", "lblAI2", "lblAI3", "lblTOT4", "
 // The rows of the blocks the profile ident number does not offer.
 constexpr const char* kDeviceOnlyRows[] = {"lblAI5", "lblAI6", "lblAI7", "lblTOT8"};
 
-bool isTotalizer(int16_t block) {
-    return block == 4 || block == 8;
-}
+bool isTotalizer(int16_t block) { return block == 4 || block == 8; }
 
 std::string functionBlockPath(int16_t block) {
     return isTotalizer(block) ? GetPathFunctionBlockTOT(block) : GetPathFunctionBlockAI(block);
@@ -54,11 +52,16 @@ std::string functionBlockPath(int16_t block) {
 // The path of a block of a class, with its final "/"; "" for no block.
 std::string blockPathOf(ProfibusBlockFlags blockClass, int16_t block) {
     switch (blockClass) {
-        case pbfPhysicalBlock: return "PHYS/";
-        case pbfTransducerBlock: return GetPathTransducerBlock(block);
-        case pbfFunctionAIBlock: return GetPathFunctionBlockAI(block);
-        case pbfFunctionTOTBlock: return GetPathFunctionBlockTOT(block);
-        default: return {};
+        case pbfPhysicalBlock:
+            return "PHYS/";
+        case pbfTransducerBlock:
+            return GetPathTransducerBlock(block);
+        case pbfFunctionAIBlock:
+            return GetPathFunctionBlockAI(block);
+        case pbfFunctionTOTBlock:
+            return GetPathFunctionBlockTOT(block);
+        default:
+            return {};
     }
 }
 
@@ -81,7 +84,7 @@ BlockTabVariant variant(ctlDiagnosis* page) {
     v.captionKey = CaptionKey::PageAndTabKey;
     // Only the tabs of function blocks name their channel; other tabs keep their "%d".
     v.channel = [byKind = BlockTabStrip::ChannelByBlockKind()](const BlockTabStrip& tabs, const std::string& name,
-                                                                int16_t block) -> std::shared_ptr<clsDataElement> {
+                                                               int16_t block) -> std::shared_ptr<clsDataElement> {
         const ProfibusBlockFlags c = classOfName(tabs, name);
         return c == pbfFunctionAIBlock || c == pbfFunctionTOTBlock ? byKind(tabs, name, block) : nullptr;
     };
@@ -139,8 +142,8 @@ const PageLayout& ctlDiagnosisLayout() {
             field(0, "frmDiagOverview", {120, 5160, 8655, 315}, "TRANS/1/FlowCori/MANU/_transducer_type", edit),
             frame("frmDiagDetails", "", kTabArea),
             button("cmdQuitErr", "frmDiagDetails", {6960, 5640, 1815, 375}),
-            field(15, "frmDiagDetails", {120, 240, 8655, 1275},
-                  "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv", bitList),
+            field(15, "frmDiagDetails", {120, 240, 8655, 1275}, "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Qdv",
+                  bitList),
             field(16, "frmDiagDetails", {120, 1560, 8655, 1275},
                   "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus", bitList),
             field(13, "frmDiagDetails", {120, 2880, 8655, 1275}, "TRANS/1/FlowCori/MANU/_converter_status", bitList),
@@ -231,7 +234,8 @@ void ctlDiagnosis::BlockInfo_SetLanguage() {
     if (!context) return;
     for (int16_t n = 1; n <= 8; ++n) {
         auto label = find(kRowLabels[n - 1], std::nullopt);
-        auto channel = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find(functionBlockPath(n) + "CHANNEL"));
+        auto channel =
+            std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find(functionBlockPath(n) + "CHANNEL"));
         if (!label || !channel) continue;
         std::string text;
         try {
@@ -254,8 +258,7 @@ void ctlDiagnosis::ParameterSetChangedCtl() {
 void ctlDiagnosis::SetFrameParamControlsMode(const std::string& frame) {
     for (const auto& c : controls()) {
         auto field = std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(c);
-        if (field && field->container() && field->container()->name() == frame)
-            field->setControlType(PXKCTL01::ctEdit);
+        if (field && field->container() && field->container()->name() == frame) field->setControlType(PXKCTL01::ctEdit);
     }
 }
 
@@ -302,10 +305,18 @@ void ctlDiagnosis::AddCycleRequests(const ctlStatus::GroupPtr& group) {
         const std::string path = blockPathOf(blockClass, block);
         paths = {path + "BLK_OBJ/", path + "ST_REV", path + "MODE_BLK/", path + "CHANNEL"};
     } else if (control == "frmDiagOverview") {
-        paths = {"PHYS/TAG_DESC",          "PHYS/DEVICE_MAN_ID",      "PHYS/DEVICE_ID",
-                 "PHYS/DEVICE_SER_NUM",    "PHYS/SOFTWARE_REVISION",  "PHYS/HARDWARE_REVISION",
-                 "PHYS/DEVICE_INSTAL_DATE", "PHYS/MANU/OPERATION_HOUR/", "PHYS/MANU/ACCESS_RIGHTS",
-                 "PHYS/DIAGNOSIS",         transducer + "MANU/_transducer_type", transducer + "MANU/_system_state"};
+        paths = {"PHYS/TAG_DESC",
+                 "PHYS/DEVICE_MAN_ID",
+                 "PHYS/DEVICE_ID",
+                 "PHYS/DEVICE_SER_NUM",
+                 "PHYS/SOFTWARE_REVISION",
+                 "PHYS/HARDWARE_REVISION",
+                 "PHYS/DEVICE_INSTAL_DATE",
+                 "PHYS/MANU/OPERATION_HOUR/",
+                 "PHYS/MANU/ACCESS_RIGHTS",
+                 "PHYS/DIAGNOSIS",
+                 transducer + "MANU/_transducer_type",
+                 transducer + "MANU/_system_state"};
     } else if (control == "frmDiagDetails") {
         paths = {"PHYS/MANU/EEPROM_WRITE_CYCLES", "PHYS/DIAGNOSIS_EXTENSION", transducer + "MANU/_converter_status"};
     } else {
@@ -321,9 +332,7 @@ void ctlDiagnosis::AddCycleRequests(const ctlStatus::GroupPtr& group) {
     MarkDerivedDynamic(*this, kDerived, true);
 }
 
-void ctlDiagnosis::RemoveRequests(const ctlStatus::GroupPtr&) {
-    MarkDerivedDynamic(*this, kDerived, false);
-}
+void ctlDiagnosis::RemoveRequests(const ctlStatus::GroupPtr&) { MarkDerivedDynamic(*this, kDerived, false); }
 
 void ctlDiagnosis::cmdQuitErr_Click() {
     auto context = GetDTMContext();

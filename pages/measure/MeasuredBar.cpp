@@ -50,7 +50,8 @@ bool BarFollowElement(PageBase& page, const MeasuredBar& bar, const clsDataEleme
 void BarFromDataSet(PageBase& page, const MeasuredBar& bar) {
     auto context = page.GetDTMContext();
     if (!context) return;
-    const std::pair<const std::string*, Part> parts[] = {{&bar.value, Part::Value}, {&bar.lo, Part::Lo}, {&bar.hi, Part::Hi}};
+    const std::pair<const std::string*, Part> parts[] = {
+        {&bar.value, Part::Value}, {&bar.lo, Part::Lo}, {&bar.hi, Part::Hi}};
     for (const auto& [path, part] : parts)
         if (auto element = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find(*path)))
             apply(page, bar, part, *element);

@@ -1,7 +1,7 @@
 #include "pages/measure/MeasuredValueBarPage.h"
 
-#include "datamodel/clsDataElement.h"
 #include "core/LangTexts.h"
+#include "datamodel/clsDataElement.h"
 #include "pages/common/ctlBar.h"
 
 namespace QDV730DTM {

@@ -10,9 +10,7 @@ OutputBlockPage::OutputBlockPage(std::string className, const PageLayout& layout
                                  const PageTraits& traits)
     : NavigationPage(std::move(className), layout, traits, NavForm::Nested), kind_(std::move(kind)) {}
 
-std::string OutputBlockPage::ChannelParameterName() const {
-    return "FUNC/%d/" + kind_ + "/CHANNEL";
-}
+std::string OutputBlockPage::ChannelParameterName() const { return "FUNC/%d/" + kind_ + "/CHANNEL"; }
 
 void OutputBlockPage::InitLanguageDependedControls(int32_t languageId) {
     // The captions come from the dictionary first, so "%d" is always this block's number.

@@ -13,9 +13,7 @@ namespace QDV730DTM {
 
 namespace {
 
-bool isTotalizer(int16_t block) {
-    return block == 4 || block == 8;
-}
+bool isTotalizer(int16_t block) { return block == 4 || block == 8; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "pages/measure/ctlMeasOutputs.h"
 
+#include "core/Trace.h"
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
@@ -7,7 +8,6 @@
 #include "pages/common/StatusRequests.h"
 #include "pages/common/TabStrips.h"
 #include "pages/measure/MarkerText.h"
-#include "core/Trace.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/ITransferGroup.h"
@@ -62,16 +62,14 @@ const PageLayout& ctlMeasOutputsLayout() {
             button("HelpButton", "", kHelpButton),
             named("QDV730DTM.ctlHeadline", "ctlHeadline", "", kHeadline, {{"title", ""}}),
             helpPane(kTopHelpPane),
-            named("ui.TabStrip", "TabStrip", "", kTabStrip,
-                  {{"tabs", "ctlMeasOutOView|ctlMeasOutAI1|ctlMeasOutTOT1"}}),
+            named("ui.TabStrip", "TabStrip", "", kTabStrip, {{"tabs", "ctlMeasOutOView|ctlMeasOutAI1|ctlMeasOutTOT1"}}),
             paramSite(kTopParamSite),
         }};
     return layout;
 }
 
 ctlMeasOutputs::ctlMeasOutputs()
-    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, variant(), 0x6003001C) {
-}
+    : BlockStripPage("ctlMeasOutputs", ctlMeasOutputsLayout(), kTraits, variant(), 0x6003001C) {}
 
 void ctlMeasOutputs::AddCycleRequests(const ctlStatus::GroupPtr& group) {
     AddStatusReads(*this, group, CycleList(SelectedKey()));
@@ -99,9 +97,9 @@ std::vector<std::string> ctlMeasOutputs::CycleList(const std::string& tabKey) co
         return paths;
     }
     auto context = GetDTMContext();
-    auto kindElement = context ? std::dynamic_pointer_cast<clsDataElement>(
-                                     context->Parameters()->Find("~/BLOCK/" + std::to_string(n)))
-                               : nullptr;
+    auto kindElement =
+        context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find("~/BLOCK/" + std::to_string(n)))
+                : nullptr;
     if (!kindElement) return paths;
     const com::Variant& kind = kindElement->InitialValue();
     const std::string k = kind.isString() ? kind.asString() : std::string();

@@ -28,10 +28,11 @@ const com::MemberTable* FunctionBlockPage::members() const {
     using M = com::Members<FunctionBlockPage>;
     static const com::MemberTable table([base = NavigationPage::members()] {
         std::vector<com::Member> m = base->all();
-        m.push_back(M::method("ChannelParameterName", 0x68030001, [](FunctionBlockPage& p, std::vector<com::Variant>& args) {
-            if (args.empty()) throw com::Error(kArgumentNotOptional, p.className());
-            return p.ChannelParameterName(args[0].toInteger());
-        }));
+        m.push_back(
+            M::method("ChannelParameterName", 0x68030001, [](FunctionBlockPage& p, std::vector<com::Variant>& args) {
+                if (args.empty()) throw com::Error(kArgumentNotOptional, p.className());
+                return p.ChannelParameterName(args[0].toInteger());
+            }));
         return m;
     }());
     return &table;

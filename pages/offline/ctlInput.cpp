@@ -34,8 +34,6 @@ void ctlInput::InitControls() {
 }
 
 // This page's tab click writes no trace line.
-void ctlInput::TabStrip_Click() {
-    DesignTabStrip_Click(*this, false);
-}
+void ctlInput::TabStrip_Click() { DesignTabStrip_Click(*this, false); }
 
 }  // namespace QDV730DTM

@@ -17,20 +17,19 @@ constexpr const char* kPageName = "ctlOffline";
 const PageLayout& ctlOffline::Layout() {
     using namespace layout;
     // The three tab pages share one rectangle; the tab click decides which one shows.
-    static const PageLayout layout{
-        {9735, 8625},
-        {
-            nestedPage("ctlStatus", {0, 8295, 9735, 330},
-                       {.tab = 7, .props = {{"CyclicRefresh", false}, {"align", 2}}}),
-            nestedPage("ctlIOp", {240, 1440, 9255, 5655}, {.tab = 6}),
-            nestedPage("ctlInput", {240, 1440, 9255, 5655}, {.tab = 5}),
-            nestedPage("ctlIdent", {240, 1440, 9255, 6135}, {.tab = 4}),
-            button("HelpButton", "", {7800, 7800, 1815, 375}),
-            helpPane({8520, 720, 615, 975}),
-            headline("ctlHeadline1", {0, 0, 9735, 975}, {.props = {{"Title", ""}}}),
-            tabStrip({120, 1080, 9495, 6615}, "ctlIdent|ctlInput|ctlIOp", {.tab = 3}),
-            paramSite(),
-        }};
+    static const PageLayout layout{{9735, 8625},
+                                   {
+                                       nestedPage("ctlStatus", {0, 8295, 9735, 330},
+                                                  {.tab = 7, .props = {{"CyclicRefresh", false}, {"align", 2}}}),
+                                       nestedPage("ctlIOp", {240, 1440, 9255, 5655}, {.tab = 6}),
+                                       nestedPage("ctlInput", {240, 1440, 9255, 5655}, {.tab = 5}),
+                                       nestedPage("ctlIdent", {240, 1440, 9255, 6135}, {.tab = 4}),
+                                       button("HelpButton", "", {7800, 7800, 1815, 375}),
+                                       helpPane({8520, 720, 615, 975}),
+                                       headline("ctlHeadline1", {0, 0, 9735, 975}, {.props = {{"Title", ""}}}),
+                                       tabStrip({120, 1080, 9495, 6615}, "ctlIdent|ctlInput|ctlIOp", {.tab = 3}),
+                                       paramSite(),
+                                   }};
     return layout;
 }
 
@@ -43,9 +42,7 @@ void ctlOffline::InitControls() {
     TabStrip_Click();
 }
 
-void ctlOffline::TabStrip_Click() {
-    DesignTabStrip_Click(*this);
-}
+void ctlOffline::TabStrip_Click() { DesignTabStrip_Click(*this); }
 
 void ctlOffline::selectTab(int16_t position) {
     auto strip = get<ui::TabStrip>("TabStrip");

@@ -1,8 +1,8 @@
 #include "pages/online/ctlCalib.h"
 
-#include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
+#include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/LayoutRows.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -31,12 +31,8 @@ constexpr int32_t kRunCancelled = 3;
 
 enum AdjustState : int32_t { Idle = 0, Started = 1, Adjusting = 2, EndedInDevice = 3, Failed = 4 };
 
-std::string adjustPath() {
-    return GetPathTransducerBlock(1) + "ZERO_POINT_ADJUST";
-}
-std::string converterStatusPath() {
-    return GetPathTransducerBlock(1) + "MANU/_converter_status";
-}
+std::string adjustPath() { return GetPathTransducerBlock(1) + "ZERO_POINT_ADJUST"; }
+std::string converterStatusPath() { return GetPathTransducerBlock(1) + "MANU/_converter_status"; }
 
 // The device's report as a number; -1 when it holds none.
 double reported(const com::Variant& v) {

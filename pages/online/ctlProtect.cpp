@@ -1,8 +1,8 @@
 #include "pages/online/ctlProtect.h"
 
+#include "core/LangTexts.h"
 #include "datamodel/ConversionsElement.h"
 #include "datamodel/clsDataElement.h"
-#include "core/LangTexts.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/LayoutRows.h"
 #include "platform/runtime/IDTMContext.h"
@@ -105,7 +105,8 @@ void ctlProtect::cmdWriteLockDeactivate_Click() {
 
 void ctlProtect::WriteLock(const std::string& caption) {
     Trace("WriteLock", "Begin of function");
-    write_.Run(write_.Question("acknowledge_action", caption), kWriteLockRequests, "WriteLock", "Error at write status");
+    write_.Run(write_.Question("acknowledge_action", caption), kWriteLockRequests, "WriteLock",
+               "Error at write status");
 }
 
 void ctlProtect::cmdServiceCode_Click() {

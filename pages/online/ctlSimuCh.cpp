@@ -68,9 +68,7 @@ ctlSimuCh::ctlSimuCh() : NavigationPage("ctlSimuCh", Layout(), kTraits, NavForm:
     get<ui::CommandButton>("cmdTransfer")->Click.connect([this] { cmdTransfer_Click(); });
 }
 
-std::string ctlSimuCh::blockPath() const {
-    return GetPathFunctionBlockAI(BlockIndex());
-}
+std::string ctlSimuCh::blockPath() const { return GetPathFunctionBlockAI(BlockIndex()); }
 
 std::vector<std::string> ctlSimuCh::SimulationElements(int16_t block) {
     const std::string path = GetPathFunctionBlockAI(block);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "datamodel/clsDataElement.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 

@@ -81,8 +81,8 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
         if (xml::Node n = child(root, "Abort"); n && kinds.abort) return "--Abort--";
         if (xml::Node n = child(root, "CommunicationError"); n && kinds.commError)
             return "CommErr   commError=" + attrOr(n, "communicationError", n, "reason") + "  tag=" + attr(n, "tag") +
-                   "  errcode=" + attrOr(n, "errorCode", n, "errorData") + "  descriptor=" +
-                   attrOr(n, "descriptor", n, "description");
+                   "  errcode=" + attrOr(n, "errorCode", n, "errorData") +
+                   "  descriptor=" + attrOr(n, "descriptor", n, "description");
         return {};
     } catch (...) {
         return {};

@@ -114,7 +114,8 @@ void ctlArchive::UpdateCurves(const std::shared_ptr<clsDataElement>& element) {
     for (const com::Variant& entry : *control->Curves()) {
         auto curve = entry.isObject() ? entry.toObject<NKTDTMArchive::IArchiveCurve>() : nullptr;
         if (!curve || !curve->DataElement()) continue;
-        auto value = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find(curve->DataElement()->Name()));
+        auto value =
+            std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Find(curve->DataElement()->Name()));
         if (!value || (element && value != element)) continue;
         curve->Caption(value->Label());
         curve->UnitText(value->UnitString(context));

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "datamodel/clsDataElement.h"
 #include "core/DtmSettings.h"
+#include "datamodel/clsDataElement.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/tools/ToolTexts.h"
 #include "platform/com/Error.h"
-#include "platform/os/LibraryFolder.h"
 #include "platform/com/SafeFile.h"
+#include "platform/os/LibraryFolder.h"
 #include "platform/os/Settings.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDeviceIdentity.h"
@@ -35,9 +35,7 @@ constexpr int32_t kIconIntervalMs = 500;
 // Status flags from the one above the element's state bits up report an error.
 constexpr int32_t kFirstErrorFlag = sf::CommandInProgress << 1;
 
-bool writableFolder(const std::string& folder) {
-    return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
+bool writableFolder(const std::string& folder) { return !folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
 std::string outputFolder() {
     std::string folder = os::getPrivateProfileString("Paths", "OutputFolder", "", DtmIniPath());
@@ -69,23 +67,22 @@ std::string hexUpper(int32_t value) {
 const PageLayout& ctlMethodAnalysisLayout() {
     using namespace layout;
     // The dialog's controls sit in the frame; the timer starts inactive.
-    static const PageLayout layout{
-        {6495, 5310},
-        {
-            tabbed(ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 6495, 1095}), 7),
-            frame("method_Analysis", "", {120, 1200, 6255, 3495}),
-            tabbed(logBox("txt_window", "method_Analysis", {240, 360, 5055, 2175}, true), 3),
-            tabbed(picture("PictureBox", "method_Analysis", {5520, 360, 615, 615}), 4),
-            tabbed(pageTimer("IconTimer", 0), 9),
-            tabbed(textLabel("lblProgBar", "method_Analysis", {240, 2640, 1215, 255}), 6),
-            tabbed(row("ui.ProgressBar", "ProgBar", -1, "method_Analysis", {1680, 2640, 3615, 255}, "", true,
-                       {{"min", 0}, {"max", 100}}),
-                   5),
-            tabbed(button("cmdOk", "method_Analysis", {2520, 3000, 1335, 375}), 2),
-            tabbed(button("cmdCancel", "method_Analysis", {3960, 3000, 1335, 375}), 1),
-            tabbed(paramSite(), 10),
-            tabbed(button("HelpButton", "", {4560, 4800, 1815, 375}), 8),
-        }};
+    static const PageLayout layout{{6495, 5310},
+                                   {
+                                       tabbed(ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 6495, 1095}), 7),
+                                       frame("method_Analysis", "", {120, 1200, 6255, 3495}),
+                                       tabbed(logBox("txt_window", "method_Analysis", {240, 360, 5055, 2175}, true), 3),
+                                       tabbed(picture("PictureBox", "method_Analysis", {5520, 360, 615, 615}), 4),
+                                       tabbed(pageTimer("IconTimer", 0), 9),
+                                       tabbed(textLabel("lblProgBar", "method_Analysis", {240, 2640, 1215, 255}), 6),
+                                       tabbed(row("ui.ProgressBar", "ProgBar", -1, "method_Analysis",
+                                                  {1680, 2640, 3615, 255}, "", true, {{"min", 0}, {"max", 100}}),
+                                              5),
+                                       tabbed(button("cmdOk", "method_Analysis", {2520, 3000, 1335, 375}), 2),
+                                       tabbed(button("cmdCancel", "method_Analysis", {3960, 3000, 1335, 375}), 1),
+                                       tabbed(paramSite(), 10),
+                                       tabbed(button("HelpButton", "", {4560, 4800, 1815, 375}), 8),
+                                   }};
     return layout;
 }
 
@@ -293,13 +290,13 @@ std::string ctlMethodAnalysis::WriteAnalysisFile() {
         return identity ? VariantText(((*identity).*getter)()) : std::string();
     };
     using I = PXKRT02::IDeviceIdentity;
-    const std::string header = "Device Name= " + id(&I::DeviceName) + "\r\nClassification ID = " +
-                               id(&I::ClassificationId) + "\r\nDevice Date = " + id(&I::Date) +
-                               "\r\nDevice Descriptor = " + id(&I::Descriptor) + "\r\nDevice Type Id = " +
-                               id(&I::DeviceTypeId) + "\r\nDevice Vendor = " + id(&I::Vendor) +
-                               "\r\nDevice Version= " + LibraryVersionText(context) + "\r\nManufacturer Id= " +
-                               id(&I::ManufacturerId) + "\r\nSubDeviceType= " + id(&I::SubDeviceType) +
-                               "\r\nDataSetState= " + std::to_string(parameters->DataSetState());
+    const std::string header =
+        "Device Name= " + id(&I::DeviceName) + "\r\nClassification ID = " + id(&I::ClassificationId) +
+        "\r\nDevice Date = " + id(&I::Date) + "\r\nDevice Descriptor = " + id(&I::Descriptor) +
+        "\r\nDevice Type Id = " + id(&I::DeviceTypeId) + "\r\nDevice Vendor = " + id(&I::Vendor) +
+        "\r\nDevice Version= " + LibraryVersionText(context) + "\r\nManufacturer Id= " + id(&I::ManufacturerId) +
+        "\r\nSubDeviceType= " + id(&I::SubDeviceType) +
+        "\r\nDataSetState= " + std::to_string(parameters->DataSetState());
 
     std::string out = header + "\r\n\r\n";
     for (const auto& e : parameters->Elements()) {

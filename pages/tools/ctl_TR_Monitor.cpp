@@ -16,8 +16,9 @@ namespace QDV730DTM {
 namespace {
 
 constexpr const char* kMonitorItem = "InvokeId_ctl_TR_Monitor";
-constexpr const char* kKindBoxes[] = {"chkDisplayAbort",        "chkDisplayComErr",        "chkDisplayConnectResponse",
-                                      "chkDisplayDisconnectResponse", "chkDisplayReadResponse", "chkDisplayWriteResponse"};
+constexpr const char* kKindBoxes[] = {"chkDisplayAbort",           "chkDisplayComErr",
+                                      "chkDisplayConnectResponse", "chkDisplayDisconnectResponse",
+                                      "chkDisplayReadResponse",    "chkDisplayWriteResponse"};
 
 int number(const std::string& text) {
     int n = -1;
@@ -87,9 +88,7 @@ void ctl_TR_Monitor::onTerminate() {
     PageBase::onTerminate();
 }
 
-bool ctl_TR_Monitor::ticked(const char* box) const {
-    return get<ui::CheckBox>(box)->value() == 1;
-}
+bool ctl_TR_Monitor::ticked(const char* box) const { return get<ui::CheckBox>(box)->value() == 1; }
 
 void ctl_TR_Monitor::DisplayTransactionResponse(const std::string& response) {
     if (m_InvokeId.empty()) return;
@@ -117,9 +116,7 @@ void ctl_TR_Monitor::chkDisplayAll_Click() {
     for (const char* box : kKindBoxes) get<ui::CheckBox>(box)->setValue(value);
 }
 
-void ctl_TR_Monitor::cmdClearAll_Click() {
-    get<ui::TextBox>("txt_TransResps")->setText("");
-}
+void ctl_TR_Monitor::cmdClearAll_Click() { get<ui::TextBox>("txt_TransResps")->setText(""); }
 
 void ctl_TR_Monitor::InitLanguageDependedControls(int32_t languageId) {
     PageBase::InitLanguageDependedControls(languageId);
@@ -130,10 +127,10 @@ const com::MemberTable* ctl_TR_Monitor::members() const {
     using M = com::Members<ctl_TR_Monitor>;
     static const com::MemberTable table([base = PageBase::members()] {
         std::vector<com::Member> m = base->all();
-        m.push_back(M::method("DisplayTransactionResponse", 0x60030016,
-                              [](ctl_TR_Monitor& p, std::vector<com::Variant>& args) {
-                                  p.DisplayTransactionResponse(args.empty() ? std::string() : args[0].toString());
-                              }));
+        m.push_back(
+            M::method("DisplayTransactionResponse", 0x60030016, [](ctl_TR_Monitor& p, std::vector<com::Variant>& args) {
+                p.DisplayTransactionResponse(args.empty() ? std::string() : args[0].toString());
+            }));
         return m;
     }());
     return &table;

@@ -15,9 +15,7 @@ namespace {
 
 constexpr int32_t kInvalidPropertyValue = 380;
 
-std::string curveKey(size_t n, const char* what) {
-    return "Archive_Curve" + std::to_string(n) + "_" + what;
-}
+std::string curveKey(size_t n, const char* what) { return "Archive_Curve" + std::to_string(n) + "_" + what; }
 
 std::string numberText(double v) {
     char buf[32];

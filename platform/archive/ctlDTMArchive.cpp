@@ -17,9 +17,7 @@ constexpr const char* kSource = "ctlDTMArchive";
 const ui::Registration kReg{"NKTDTMArchive.ctlDTMArchive", [] { return std::make_shared<ctlDTMArchive>(); }};
 
 // What the toolkit prints for a number: Double with up to 15 significant digits.
-std::string number(double v) {
-    return com::Variant(v).toString();
-}
+std::string number(double v) { return com::Variant(v).toString(); }
 
 }  // namespace
 
@@ -39,13 +37,9 @@ void ctlDTMArchive::Attach(const com::ObjectPtr& context, const std::shared_ptr<
     ranges_.clear();
 }
 
-void ctlDTMArchive::InitControls() {
-    running_ = true;
-}
+void ctlDTMArchive::InitControls() { running_ = true; }
 
-void ctlDTMArchive::ExitControls() {
-    running_ = false;
-}
+void ctlDTMArchive::ExitControls() { running_ = false; }
 
 std::vector<IArchiveCurvePtr> ctlDTMArchive::curveObjects() const {
     std::vector<IArchiveCurvePtr> out;
@@ -87,8 +81,8 @@ const ctlDTMArchive::Range* ctlDTMArchive::actualRange(int32_t curveId) const {
 std::string ctlDTMArchive::Dump() const {
     std::string out;
     for (const auto& curve : curveObjects()) {
-        out += "curve " + std::to_string(curve->CurveId()) + " \"" + curve->Caption() + "\" [" +
-               curve->UnitText() + "] " + (archive_ && records(*curve) ? "on" : "off") + ":";
+        out += "curve " + std::to_string(curve->CurveId()) + " \"" + curve->Caption() + "\" [" + curve->UnitText() +
+               "] " + (archive_ && records(*curve) ? "on" : "off") + ":";
         if (archive_)
             for (const Sample& s : archive_->Samples(curve->CurveId()))
                 out += " " + number(s.time) + "=" + number(s.value);
@@ -148,9 +142,8 @@ const com::MemberTable* ctlDTMArchive::members() const {
             c.Attach(context.isObject() ? context.asObject() : nullptr, arg(a, 1).toObject<com::Collection>(),
                      arg(a, 2).toObject<IArchive>());
         }));
-        m.push_back(M::property("Curves", kDispCurves, [](ctlDTMArchive& c) {
-            return c.Curves() ? V(c.Curves()) : V::nothing();
-        }));
+        m.push_back(M::property("Curves", kDispCurves,
+                                [](ctlDTMArchive& c) { return c.Curves() ? V(c.Curves()) : V::nothing(); }));
         m.push_back(M::method("InitControls", kDispInitControls, [](ctlDTMArchive& c) { c.InitControls(); }));
         m.push_back(M::method("ExitControls", kDispExitControls, [](ctlDTMArchive& c) { c.ExitControls(); }));
         m.push_back(M::method("ParameterChanged", kDispParameterChanged, [arg](ctlDTMArchive& c, Args& a) {

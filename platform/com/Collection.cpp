@@ -121,9 +121,7 @@ void Collection::Add(const Variant& item, const Variant& key, const Variant& bef
     if (hasKey) keys_.emplace(lcase(keyText), raw);
 }
 
-Variant Collection::Item(const Variant& indexOrKey) const {
-    return nodeAt(resolve(indexOrKey, false)).item;
-}
+Variant Collection::Item(const Variant& indexOrKey) const { return nodeAt(resolve(indexOrKey, false)).item; }
 
 void Collection::Remove(const Variant& indexOrKey) {
     Place p = locate(resolve(indexOrKey, false));
@@ -142,18 +140,14 @@ void Collection::Clear() {
     count_ = 0;
 }
 
-bool Collection::contains(std::string_view key) const {
-    return keys_.count(lcase(key)) != 0;
-}
+bool Collection::contains(std::string_view key) const { return keys_.count(lcase(key)) != 0; }
 
 std::string Collection::keyAt(int32_t index) const {
     if (index < 1 || index > count_) throw Error(err::SubscriptOutOfRange);
     return nodeAt(index - 1).key;
 }
 
-const Variant& Collection::const_iterator::operator*() const {
-    return c_->blocks_[block_]->nodes[pos_]->item;
-}
+const Variant& Collection::const_iterator::operator*() const { return c_->blocks_[block_]->nodes[pos_]->item; }
 
 Collection::const_iterator& Collection::const_iterator::operator++() {
     if (++pos_ >= c_->blocks_[block_]->nodes.size()) {
@@ -163,13 +157,9 @@ Collection::const_iterator& Collection::const_iterator::operator++() {
     return *this;
 }
 
-Collection::const_iterator Collection::begin() const {
-    return {this, 0, 0};
-}
+Collection::const_iterator Collection::begin() const { return {this, 0, 0}; }
 
-Collection::const_iterator Collection::end() const {
-    return {this, blocks_.size(), 0};
-}
+Collection::const_iterator Collection::end() const { return {this, blocks_.size(), 0}; }
 
 const MemberTable* Collection::members() const {
     using M = Members<Collection>;

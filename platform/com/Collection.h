@@ -27,8 +27,7 @@ class Collection : public Object {
     Collection& operator=(const Collection&) = delete;
 
     // key: Empty for none, else its text. before/after: Empty, a 1-based index or a key.
-    void Add(const Variant& item, const Variant& key = {}, const Variant& before = {},
-             const Variant& after = {});
+    void Add(const Variant& item, const Variant& key = {}, const Variant& before = {}, const Variant& after = {});
     // A number is a 1-based index, a text a key.
     Variant Item(const Variant& indexOrKey) const;
     Variant Item(int32_t index) const { return Item(Variant(index)); }

@@ -54,13 +54,9 @@ Variant call(const ObjectPtr& obj, const Member& m, std::vector<Variant>& args) 
 
 }  // namespace
 
-MemberTable::MemberTable(std::initializer_list<Member> members) : members_(members) {
-    index();
-}
+MemberTable::MemberTable(std::initializer_list<Member> members) : members_(members) { index(); }
 
-MemberTable::MemberTable(std::vector<Member> members) : members_(std::move(members)) {
-    index();
-}
+MemberTable::MemberTable(std::vector<Member> members) : members_(std::move(members)) { index(); }
 
 void MemberTable::index() {
     for (size_t i = 0; i < members_.size(); ++i) {
@@ -79,21 +75,15 @@ const Member* MemberTable::find(int32_t dispid) const {
     return it == byId_.end() ? nullptr : &members_[it->second];
 }
 
-Variant getProperty(const ObjectPtr& obj, std::string_view name) {
-    return get(obj, member(obj, name));
-}
+Variant getProperty(const ObjectPtr& obj, std::string_view name) { return get(obj, member(obj, name)); }
 
-Variant getProperty(const ObjectPtr& obj, int32_t dispid) {
-    return get(obj, member(obj, dispid));
-}
+Variant getProperty(const ObjectPtr& obj, int32_t dispid) { return get(obj, member(obj, dispid)); }
 
 void putProperty(const ObjectPtr& obj, std::string_view name, const Variant& value) {
     put(obj, member(obj, name), value);
 }
 
-void putProperty(const ObjectPtr& obj, int32_t dispid, const Variant& value) {
-    put(obj, member(obj, dispid), value);
-}
+void putProperty(const ObjectPtr& obj, int32_t dispid, const Variant& value) { put(obj, member(obj, dispid), value); }
 
 Variant invoke(const ObjectPtr& obj, std::string_view name, std::vector<Variant>& args) {
     return call(obj, member(obj, name), args);
@@ -108,9 +98,7 @@ Variant invoke(const ObjectPtr& obj, std::string_view name) {
     return invoke(obj, name, none);
 }
 
-int32_t dispid(const ObjectPtr& obj, std::string_view name) {
-    return member(obj, name).dispid;
-}
+int32_t dispid(const ObjectPtr& obj, std::string_view name) { return member(obj, name).dispid; }
 
 const Member* findMember(const ObjectPtr& obj, std::string_view name) {
     if (!obj) return nullptr;

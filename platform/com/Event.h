@@ -10,7 +10,7 @@ namespace com {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
     using Token = unsigned;
 
@@ -35,7 +35,7 @@ public:
         for (auto& h : copy) h.second(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<Token, Handler>> handlers_;
     Token last_ = 0;
 };

@@ -83,16 +83,11 @@ HResult ServerModule::canUnloadNow() {
 
 // ---- Loader side ---------------------------------------------------------------------------
 
-LoadedServer::LoadedServer(std::string path, ServerEntryPoints entry)
-    : path_(std::move(path)), entry_(entry) {}
+LoadedServer::LoadedServer(std::string path, ServerEntryPoints entry) : path_(std::move(path)), entry_(entry) {}
 
-bool LoadedServer::registerServer() {
-    return entry_.registerServer && entry_.registerServer() == hr::Ok;
-}
+bool LoadedServer::registerServer() { return entry_.registerServer && entry_.registerServer() == hr::Ok; }
 
-bool LoadedServer::unregisterServer() {
-    return entry_.unregisterServer && entry_.unregisterServer() == hr::Ok;
-}
+bool LoadedServer::unregisterServer() { return entry_.unregisterServer && entry_.unregisterServer() == hr::Ok; }
 
 ObjectPtr LoadedServer::create(std::string_view classId) {
     std::string id(classId);
@@ -105,23 +100,19 @@ ObjectPtr LoadedServer::create(std::string_view classId) {
     return obj;
 }
 
-bool LoadedServer::canUnloadNow() {
-    return entry_.canUnloadNow && entry_.canUnloadNow() == hr::Ok;
-}
+bool LoadedServer::canUnloadNow() { return entry_.canUnloadNow && entry_.canUnloadNow() == hr::Ok; }
 
 std::shared_ptr<LoadedServer> loadServer(const std::string& path) {
     // Kept mapped for good: code of the library may still run through objects it handed out.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         const char* why = dlerror();
-        throw Error(err::DllLoadError, path,
-                    "Error in loading DLL " + path + (why ? std::string(": ") + why : ""));
+        throw Error(err::DllLoadError, path, "Error in loading DLL " + path + (why ? std::string(": ") + why : ""));
     }
     ServerEntryPoints e;
     e.registerServer = reinterpret_cast<HResult (*)()>(dlsym(handle, "DllRegisterServer"));
     e.unregisterServer = reinterpret_cast<HResult (*)()>(dlsym(handle, "DllUnregisterServer"));
-    e.getClassObject =
-        reinterpret_cast<HResult (*)(const char*, ObjectPtr*)>(dlsym(handle, "DllGetClassObject"));
+    e.getClassObject = reinterpret_cast<HResult (*)(const char*, ObjectPtr*)>(dlsym(handle, "DllGetClassObject"));
     e.canUnloadNow = reinterpret_cast<HResult (*)()>(dlsym(handle, "DllCanUnloadNow"));
     if (!e.registerServer || !e.unregisterServer || !e.getClassObject || !e.canUnloadNow) {
         dlclose(handle);

@@ -40,8 +40,7 @@ constexpr unsigned char fold(char c) {
 template <class Bits>
 void putHex(std::string& out, Bits bits) {
     static const char* kHex = "0123456789ABCDEF";
-    for (int shift = static_cast<int>(sizeof(Bits)) * 8 - 4; shift >= 0; shift -= 4)
-        out += kHex[(bits >> shift) & 0xF];
+    for (int shift = static_cast<int>(sizeof(Bits)) * 8 - 4; shift >= 0; shift -= 4) out += kHex[(bits >> shift) & 0xF];
 }
 
 std::string int128Text(__int128 v) {
@@ -119,15 +118,14 @@ void putValue(std::string& out, const Variant& v) {
                 out += 'b' + std::to_string(a.lowerBound) + ',' + std::to_string(a.bytes.size()) + ':';
                 for (uint8_t b : a.bytes) putHex(out, b);
             } else {
-                out += 'a' + std::to_string(static_cast<int>(a.elementType)) + ',' +
-                       std::to_string(a.lowerBound) + ',' + std::to_string(a.items.size()) + ':';
+                out += 'a' + std::to_string(static_cast<int>(a.elementType)) + ',' + std::to_string(a.lowerBound) +
+                       ',' + std::to_string(a.items.size()) + ':';
                 for (const auto& item : a.items) putValue(out, item);
             }
             break;
         }
         default:
-            throw Error(err::TypeMismatch, "PropertyBag",
-                        "An object value cannot be saved in a property bag");
+            throw Error(err::TypeMismatch, "PropertyBag", "An object value cannot be saved in a property bag");
     }
 }
 
@@ -257,9 +255,13 @@ class Reader {
                 // Arrays of these element kinds are never saved: Byte arrays have their own form,
                 // and 13, 15 and 16 name no kind.
                 const auto code = static_cast<int64_t>(integer(0, 17, ','));
-                constexpr int64_t kNoArrayKinds[] = {
-                    static_cast<int64_t>(VarType::Empty), static_cast<int64_t>(VarType::Null),
-                    static_cast<int64_t>(VarType::Object), static_cast<int64_t>(VarType::Byte), 13, 15, 16};
+                constexpr int64_t kNoArrayKinds[] = {static_cast<int64_t>(VarType::Empty),
+                                                     static_cast<int64_t>(VarType::Null),
+                                                     static_cast<int64_t>(VarType::Object),
+                                                     static_cast<int64_t>(VarType::Byte),
+                                                     13,
+                                                     15,
+                                                     16};
                 if (std::find(std::begin(kNoArrayKinds), std::end(kNoArrayKinds), code) != std::end(kNoArrayKinds))
                     fail("bad array element type");
                 const auto et = static_cast<VarType>(code);
@@ -379,9 +381,7 @@ const Variant* PropertyBag::find(std::string_view name) const {
     return at == npos ? nullptr : &entries_[at].second;
 }
 
-bool PropertyBag::contains(std::string_view name) const {
-    return locate(name, hashOf(name)) != npos;
-}
+bool PropertyBag::contains(std::string_view name) const { return locate(name, hashOf(name)) != npos; }
 
 void PropertyBag::remove(std::string_view name) {
     const size_t at = locate(name, hashOf(name));
@@ -404,8 +404,7 @@ std::vector<std::string> PropertyBag::names() const {
 
 void PropertyBag::reindex() {
     slots_.assign(std::bit_ceil(std::max<size_t>(16, entries_.size() * 2)), Slot{});
-    for (size_t i = 0; i < entries_.size(); ++i)
-        place({static_cast<uint32_t>(i + 1), hashOf(entries_[i].first)});
+    for (size_t i = 0; i < entries_.size(); ++i) place({static_cast<uint32_t>(i + 1), hashOf(entries_[i].first)});
 }
 
 void PropertyBag::setFormatTag(std::string_view tag) {
@@ -431,15 +430,13 @@ std::string PropertyBag::save() const {
 
 void PropertyBag::load(std::string_view data) {
     const std::string& kMagic = formatTag();
-    if (!data.starts_with(kMagic))
-        throw Error(err::BadFileFormat, "PropertyBag", "The data is no saved property bag");
+    if (!data.starts_with(kMagic)) throw Error(err::BadFileFormat, "PropertyBag", "The data is no saved property bag");
     Reader r(data.substr(kMagic.size()));
     PropertyBag loaded;
     // One entry per line at most: sized once, the entries are not moved while loading. Damaged
     // data full of line breaks must not reserve much, so the hint is bounded.
     constexpr size_t kMostReserved = 1 << 16;
-    const auto lines =
-        std::min(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')), kMostReserved);
+    const auto lines = std::min(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')), kMostReserved);
     loaded.entries_.reserve(lines);
     loaded.slots_.assign(std::bit_ceil(std::max<size_t>(16, lines * 2)), Slot{});
     while (!r.atEnd()) {

@@ -12,10 +12,10 @@
 #include <sstream>
 
 #include "platform/com/Error.h"
-#include "platform/com/Variant.h"
 #include "platform/com/InProcServer.h"
 #include "platform/com/ProcessCaches.h"
 #include "platform/com/SafeFile.h"
+#include "platform/com/Variant.h"
 
 namespace com {
 
@@ -45,13 +45,9 @@ const ClassInfo* lookup(std::string_view progIdOrClassId) {
     return it == r.byProgId.end() ? nullptr : &it->second;
 }
 
-std::string registryPath(const std::string& file) {
-    return file.empty() ? defaultRegistryFile() : file;
-}
+std::string registryPath(const std::string& file) { return file.empty() ? defaultRegistryFile() : file; }
 
-bool cleanField(std::string_view s) {
-    return !s.empty() && s.find_first_of("\t\r\n") == std::string_view::npos;
-}
+bool cleanField(std::string_view s) { return !s.empty() && s.find_first_of("\t\r\n") == std::string_view::npos; }
 
 // Reads one line as an entry; false for comments and lines that do not read so.
 bool parseLine(std::string line, RegistryEntry& e) {
@@ -152,9 +148,7 @@ void unregisterClass(std::string_view progIdOrClassId) {
     r.byProgId.erase(key);
 }
 
-bool isClassRegistered(std::string_view progIdOrClassId) {
-    return lookup(progIdOrClassId) != nullptr;
-}
+bool isClassRegistered(std::string_view progIdOrClassId) { return lookup(progIdOrClassId) != nullptr; }
 
 ObjectPtr createInstance(std::string_view progIdOrClassId) {
     const ClassInfo* info = lookup(progIdOrClassId);
@@ -180,9 +174,7 @@ std::string& registryFolderName() {
 }
 }  // namespace
 
-void setRegistryFolderName(std::string name) {
-    registryFolderName() = std::move(name);
-}
+void setRegistryFolderName(std::string name) { registryFolderName() = std::move(name); }
 
 std::string defaultRegistryFile() {
     if (const char* env = std::getenv("QDV_REGISTRY"); env && *env) return env;
@@ -219,8 +211,8 @@ RegistryCache& registryCache() {
     return *cache;
 }
 
-[[maybe_unused]] const bool registryCacheNamed = RegisterProcessCache(
-    "class registry", "an entry, when its file changed or was just written", [] {
+[[maybe_unused]] const bool registryCacheNamed =
+    RegisterProcessCache("class registry", "an entry, when its file changed or was just written", [] {
         RegistryCache& c = registryCache();
         const std::lock_guard lock(c.guard);
         c.byFile.clear();
@@ -233,13 +225,13 @@ std::vector<RegistryEntry> readRegistry(const std::string& registryFile) {
     const std::string file = registryPath(registryFile);
     RegistryStamp stamp;
     bool stamped = false;
-    if (struct stat st {}; ::stat(file.c_str(), &st) == 0) {
+    if (struct stat st{}; ::stat(file.c_str(), &st) == 0) {
         const auto nanos = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
         stamp = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
                  nanos(st.st_mtim), nanos(st.st_ctim)};
         // File times move in coarse steps: a file written just now is read again, as a rewrite
         // within the same step would look unchanged.
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_REALTIME, &now);
         stamped = nanos(now) - std::max(stamp.written, stamp.changed) > 2'000'000'000;
     }
@@ -271,8 +263,7 @@ void registerServer(const std::string& libraryPath, const std::vector<ClassInfo>
     const com::FileLock lock = lockRegistry(file);
     auto lines = linesWithout(file, classes);
     if (lines.empty()) lines.push_back("# class registry: ProgID, class id, library");
-    for (const auto& c : classes)
-        lines.push_back(c.progId + '\t' + normalizeClassId(c.classId) + '\t' + libraryPath);
+    for (const auto& c : classes) lines.push_back(c.progId + '\t' + normalizeClassId(c.classId) + '\t' + libraryPath);
     // Every start registers again: an unchanged file is left alone.
     if (lines != readLines(file)) writeRegistry(file, lines);
 }

@@ -25,9 +25,7 @@ constexpr int kMaxLinks = 40;  // as the kernel allows
 constexpr size_t kSuffixLength = 8;
 constexpr const char* kTemporaryEnd = ".tmp";
 
-[[noreturn]] void fail(const std::string& what) {
-    throw com::Error(com::err::PathFileAccess, kSource, what);
-}
+[[noreturn]] void fail(const std::string& what) { throw com::Error(com::err::PathFileAccess, kSource, what); }
 
 [[noreturn]] void failErrno(const std::string& what, const std::string& path) {
     fail(what + " " + path + ": " + std::strerror(errno));
@@ -73,9 +71,7 @@ std::string uniqueSuffix() {
     return s;
 }
 
-std::string temporaryName(const std::string& target) {
-    return target + "." + uniqueSuffix() + kTemporaryEnd;
-}
+std::string temporaryName(const std::string& target) { return target + "." + uniqueSuffix() + kTemporaryEnd; }
 
 // Removes the temporaries of target that writers killed mid-write left behind. Only the holder
 // of target's lock calls this: no other writer of target is at work meanwhile.
@@ -93,8 +89,7 @@ void removeLeftovers(const std::string& target) {
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
             continue;
         struct stat st {};
-        if (::fstatat(::dirfd(folder.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
+        if (::fstatat(::dirfd(folder.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
             ::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
     }
 }

@@ -8,9 +8,7 @@ namespace com {
 
 namespace {
 
-bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Byte offset of character n (0-based), or s.size() when the text is shorter.
 size_t offsetOf(std::string_view s, int64_t n) {
@@ -154,13 +152,9 @@ std::string mid(std::string_view s, int32_t start1, int32_t n) {
     return std::string(rest.substr(0, offsetOf(rest, n)));
 }
 
-std::string ucase(std::string_view s) {
-    return mapCase(s, detail::upperChar);
-}
+std::string ucase(std::string_view s) { return mapCase(s, detail::upperChar); }
 
-std::string lcase(std::string_view s) {
-    return mapCase(s, detail::lowerChar);
-}
+std::string lcase(std::string_view s) { return mapCase(s, detail::lowerChar); }
 
 std::string trim(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

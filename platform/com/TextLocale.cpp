@@ -9,12 +9,8 @@ TextLocale& current() {
 }
 }  // namespace
 
-const TextLocale& textLocale() {
-    return current();
-}
+const TextLocale& textLocale() { return current(); }
 
-void setTextLocale(TextLocale locale) {
-    current() = std::move(locale);
-}
+void setTextLocale(TextLocale locale) { current() = std::move(locale); }
 
 }  // namespace com

@@ -34,14 +34,11 @@ enum Kind : size_t {
     kArray
 };
 
-[[noreturn]] void raise(int32_t number) {
-    throw Error(number);
-}
+[[noreturn]] void raise(int32_t number) { throw Error(number); }
 
-constexpr VarType kKindType[] = {VarType::Empty,    VarType::Null,    VarType::Boolean, VarType::Byte,
-                                 VarType::Integer,  VarType::Long,    VarType::Single,  VarType::Double,
-                                 VarType::Currency, VarType::Decimal, VarType::Date,    VarType::Error,
-                                 VarType::String,   VarType::Object,  VarType::Array};
+constexpr VarType kKindType[] = {VarType::Empty, VarType::Null,   VarType::Boolean, VarType::Byte,     VarType::Integer,
+                                 VarType::Long,  VarType::Single, VarType::Double,  VarType::Currency, VarType::Decimal,
+                                 VarType::Date,  VarType::Error,  VarType::String,  VarType::Object,   VarType::Array};
 
 // ---- Decimal -------------------------------------------------------------------------------
 
@@ -164,9 +161,7 @@ int64_t roundCurrency(Currency c, int64_t lo, int64_t hi) {
     return q;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -251,8 +246,7 @@ bool parseNumber(std::string_view text, double& out) {
             buf += '.';
             point = true;
             i += loc.decimalSeparator.size();
-        } else if (!point && digits && !loc.groupSeparator.empty() &&
-                   s.substr(i).starts_with(loc.groupSeparator)) {
+        } else if (!point && digits && !loc.groupSeparator.empty() && s.substr(i).starts_with(loc.groupSeparator)) {
             i += loc.groupSeparator.size();
         } else {
             break;
@@ -289,8 +283,7 @@ std::string realText(double x, int significantDigits) {
     // Exactly printf's "%.*G" (the standard defines it so), at a third of the cost: the data
     // model compares numbers by their text, for every element after every change.
     char buf[64];
-    const auto end =
-        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, significantDigits).ptr;
+    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, significantDigits).ptr;
     std::replace(buf, end, 'e', 'E');
     std::string s(buf, end);
     const std::string& point = textLocale().decimalSeparator;
@@ -343,44 +336,23 @@ Variant Variant::array(VarType elementType, std::vector<Variant> items, int32_t 
     return Variant(std::move(a));
 }
 
-VarType Variant::type() const {
-    return kKindType[v_.index()];
-}
+VarType Variant::type() const { return kKindType[v_.index()]; }
 
 uint16_t Variant::vartype() const {
     if (v_.index() == kArray)
-        return static_cast<uint16_t>(VarType::Array) |
-               static_cast<uint16_t>(std::get<kArray>(v_)->elementType);
+        return static_cast<uint16_t>(VarType::Array) | static_cast<uint16_t>(std::get<kArray>(v_)->elementType);
     return static_cast<uint16_t>(type());
 }
 
-bool Variant::isEmpty() const {
-    return v_.index() == kEmpty;
-}
-bool Variant::isNull() const {
-    return v_.index() == kNull;
-}
-bool Variant::isObject() const {
-    return v_.index() == kObject;
-}
-bool Variant::isNothing() const {
-    return v_.index() == kObject && !std::get<kObject>(v_);
-}
-bool Variant::isArray() const {
-    return v_.index() == kArray;
-}
-bool Variant::isByteArray() const {
-    return v_.index() == kArray && std::get<kArray>(v_)->elementType == VarType::Byte;
-}
-bool Variant::isString() const {
-    return v_.index() == kString;
-}
-bool Variant::isNumber() const {
-    return v_.index() >= kByte && v_.index() <= kDecimal;
-}
-bool Variant::isError() const {
-    return v_.index() == kError;
-}
+bool Variant::isEmpty() const { return v_.index() == kEmpty; }
+bool Variant::isNull() const { return v_.index() == kNull; }
+bool Variant::isObject() const { return v_.index() == kObject; }
+bool Variant::isNothing() const { return v_.index() == kObject && !std::get<kObject>(v_); }
+bool Variant::isArray() const { return v_.index() == kArray; }
+bool Variant::isByteArray() const { return v_.index() == kArray && std::get<kArray>(v_)->elementType == VarType::Byte; }
+bool Variant::isString() const { return v_.index() == kString; }
+bool Variant::isNumber() const { return v_.index() >= kByte && v_.index() <= kDecimal; }
+bool Variant::isError() const { return v_.index() == kError; }
 
 bool Variant::asBool() const {
     if (auto p = std::get_if<kBool>(&v_)) return *p;
@@ -670,12 +642,8 @@ Variant Variant::changeType(VarType t) const {
 
 // ---- Arrays --------------------------------------------------------------------------------
 
-int32_t Variant::lbound() const {
-    return asArray().lowerBound;
-}
-int32_t Variant::ubound() const {
-    return asArray().upperBound();
-}
+int32_t Variant::lbound() const { return asArray().lowerBound; }
+int32_t Variant::ubound() const { return asArray().upperBound(); }
 
 Variant Variant::at(int32_t index) const {
     const Array& a = asArray();

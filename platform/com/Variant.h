@@ -167,8 +167,8 @@ class Variant {
     };
 
   private:
-    std::variant<std::monostate, NullTag, bool, uint8_t, int16_t, int32_t, float, double, Currency, Decimal,
-                 Date, ErrorValue, std::string, ObjectPtr, std::shared_ptr<Array>>
+    std::variant<std::monostate, NullTag, bool, uint8_t, int16_t, int32_t, float, double, Currency, Decimal, Date,
+                 ErrorValue, std::string, ObjectPtr, std::shared_ptr<Array>>
         v_;
 };
 

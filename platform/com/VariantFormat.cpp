@@ -16,9 +16,7 @@ using detail::realText;
 
 namespace {
 
-[[noreturn]] void raise(int32_t number) {
-    throw Error(number);
-}
+[[noreturn]] void raise(int32_t number) { throw Error(number); }
 
 // ---- Calendar ------------------------------------------------------------------------------
 
@@ -30,14 +28,11 @@ int daysInMonth(int y, int m) {
     return m == 2 && leap ? 29 : kDays[m - 1];
 }
 
-int windowYear(int y) {
-    return y < 30 ? 2000 + y : (y < 100 ? 1900 + y : y);
-}
+int windowYear(int y) { return y < 30 ? 2000 + y : (y < 100 ? 1900 + y : y); }
 
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
-constexpr const char* kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                     "Thursday", "Friday", "Saturday"};
+constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 bool ieq(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -50,9 +45,7 @@ bool istarts(std::string_view s, size_t i, std::string_view what) {
     return true;
 }
 
-bool iequal(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && istarts(a, 0, b);
-}
+bool iequal(std::string_view a, std::string_view b) { return a.size() == b.size() && istarts(a, 0, b); }
 
 // ---- Date patterns -------------------------------------------------------------------------
 
@@ -143,10 +136,9 @@ std::string formatDate(Date date, std::string_view pat) {
                 break;
             case 'y':
                 if (run == 1) {
-                    out +=
-                        std::to_string(static_cast<int>(std::floor(dateSerial(p.year, p.month, p.day).value -
-                                                                   dateSerial(p.year, 1, 1).value)) +
-                                       1);
+                    out += std::to_string(static_cast<int>(std::floor(dateSerial(p.year, p.month, p.day).value -
+                                                                      dateSerial(p.year, 1, 1).value)) +
+                                          1);
                 } else if (run == 2) {
                     out += pad2(p.year % 100);
                 } else {
@@ -300,8 +292,7 @@ NumberPattern parseNumberPattern(std::string_view pat) {
                     ++np.maxDecimals;
                     if (c == '0') np.minDecimals = np.maxDecimals;
                     ++i;
-                } else if ((c == 'E' || c == 'e') && i + 1 < pat.size() &&
-                           (pat[i + 1] == '+' || pat[i + 1] == '-')) {
+                } else if ((c == 'E' || c == 'e') && i + 1 < pat.size() && (pat[i + 1] == '+' || pat[i + 1] == '-')) {
                     np.scientific = true;
                     np.expChar = c;
                     np.expPlus = pat[i + 1] == '+';
@@ -522,11 +513,9 @@ bool parseDate(std::string_view text, Date& out) {
             // the order of the locale's short date
             const std::string& sd = textLocale().shortDate;
             size_t py = sd.find_first_of("yY"), pm = sd.find_first_of("mM"), pd = sd.find_first_of("dD");
-            if (py == std::string::npos || pm == std::string::npos || pd == std::string::npos)
-                py = 0, pm = 1, pd = 2;
+            if (py == std::string::npos || pm == std::string::npos || pd == std::string::npos) py = 0, pm = 1, pd = 2;
             int parts[3] = {a, b, c};
-            int rank_y = (py > pm) + (py > pd), rank_m = (pm > py) + (pm > pd),
-                rank_d = (pd > py) + (pd > pm);
+            int rank_y = (py > pm) + (py > pd), rank_m = (pm > py) + (pm > pd), rank_d = (pd > py) + (pd > pm);
             y = parts[rank_y], m = parts[rank_m], dd = parts[rank_d];
             if (rank_y != 2 && wc >= 3) return false;
         }
@@ -614,8 +603,7 @@ std::string format(const Variant& v, std::string_view pattern) {
     };
     if (iequal(pat, "General Date")) return detail::generalDateText(v.toDate());
     for (const auto& n : named)
-        if (iequal(pat, n.name))
-            return formatDate(v.toDate(), n.pattern ? std::string_view(*n.pattern) : n.fixed);
+        if (iequal(pat, n.name)) return formatDate(v.toDate(), n.pattern ? std::string_view(*n.pattern) : n.fixed);
 
     if (pat.empty() || iequal(pat, "General Number")) return v.toString();
     if (iequal(pat, "Yes/No")) return v.toBool() ? "Yes" : "No";

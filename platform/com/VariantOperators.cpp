@@ -11,13 +11,9 @@ namespace com {
 
 namespace {
 
-[[noreturn]] void raise(int32_t number) {
-    throw Error(number);
-}
+[[noreturn]] void raise(int32_t number) { throw Error(number); }
 
-int sign(long double d) {
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
-}
+int sign(long double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
 bool isNumericKind(VarType t) {
     switch (t) {
@@ -149,11 +145,9 @@ Variant arithmetic(const Variant& a0, const Variant& b0, Op op) {
                 return Variant(Variant(static_cast<double>(p)).toCurrency());
             }
         } else {
-            r = op == Op::Add ? static_cast<__int128>(x.scaled) + y.scaled
-                              : static_cast<__int128>(x.scaled) - y.scaled;
+            r = op == Op::Add ? static_cast<__int128>(x.scaled) + y.scaled : static_cast<__int128>(x.scaled) - y.scaled;
         }
-        if (r > std::numeric_limits<int64_t>::max() || r < std::numeric_limits<int64_t>::min())
-            raise(err::Overflow);
+        if (r > std::numeric_limits<int64_t>::max() || r < std::numeric_limits<int64_t>::min()) raise(err::Overflow);
         return Variant(Currency{static_cast<int64_t>(r)});
     }
     int ra = rank(ta), rb = rank(tb);
@@ -219,13 +213,9 @@ Variant add(const Variant& a, const Variant& b) {
     return arithmetic(a, b, Op::Add);
 }
 
-Variant sub(const Variant& a, const Variant& b) {
-    return arithmetic(a, b, Op::Sub);
-}
+Variant sub(const Variant& a, const Variant& b) { return arithmetic(a, b, Op::Sub); }
 
-Variant mul(const Variant& a, const Variant& b) {
-    return arithmetic(a, b, Op::Mul);
-}
+Variant mul(const Variant& a, const Variant& b) { return arithmetic(a, b, Op::Mul); }
 
 Variant div(const Variant& a, const Variant& b) {
     if (a.isNull() || b.isNull()) return Variant::null();

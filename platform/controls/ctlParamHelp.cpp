@@ -30,17 +30,14 @@ const com::MemberTable* ctlParamHelp::members() const {
         m.push_back(M::method("Show", kDispShow, [](ctlParamHelp& h, std::vector<com::Variant>& a) {
             h.Show(a.empty() ? 0 : a[0].toLong());
         }));
-        m.push_back(
-            M::property("AutoPosition", 0x68030003, &ctlParamHelp::AutoPosition,
-                        [](ctlParamHelp& h, const com::Variant& v) { h.setAutoPosition(v.toLong()); }));
+        m.push_back(M::property("AutoPosition", 0x68030003, &ctlParamHelp::AutoPosition,
+                                [](ctlParamHelp& h, const com::Variant& v) { h.setAutoPosition(v.toLong()); }));
         return m;
     }());
     return &table;
 }
 
-std::string ctlParamHelp::state() const {
-    return text_.empty() ? std::string() : "text=\"" + text_ + "\"";
-}
+std::string ctlParamHelp::state() const { return text_.empty() ? std::string() : "text=\"" + text_ + "\""; }
 
 void ctlParamHelp::onReadProperties(const com::PropertyBag& bag) {
     autoPosition_ = bag.ReadProperty("autoposition", int32_t(0)).toLong();

@@ -52,14 +52,12 @@ void ctlParamSite::forEachLink(F f, Keep keep) {
 void ctlParamSite::Init(const PXKRT02::IDTMContextPtr& context, std::string& invokeId,
                         const IPrivateParamLinkPtr& linkTemplate) {
     if (!links_.empty() || !unbound_.empty()) Exit();
-    if (!linkTemplate)
-        throw com::Error(com::err::ObjectVariableNotSet, "ctlParamSite", "Object variable not set");
+    if (!linkTemplate) throw com::Error(com::err::ObjectVariableNotSet, "ctlParamSite", "Object variable not set");
     context_ = context;
     for (auto& field : hostFields()) {
         IPrivateParamLinkPtr link = linkTemplate->GetNewParamLink();
         try {
-            if (!link)
-                throw com::Error(com::err::ObjectVariableNotSet, "ctlParamSite", "Object variable not set");
+            if (!link) throw com::Error(com::err::ObjectVariableNotSet, "ctlParamSite", "Object variable not set");
             link->InitLink(context, field, images_, invokeId);
             links_.push_back(link);
         } catch (const com::Error&) {
@@ -118,8 +116,7 @@ const com::MemberTable* ctlParamSite::members() const {
     using V = com::Variant;
     auto arg = [](std::vector<V>& a, size_t i) -> V& {
         if (a.size() <= i)
-            throw com::Error(com::err::InvalidProcedureCall, "ctlParamSite",
-                             "Invalid procedure call or argument");
+            throw com::Error(com::err::InvalidProcedureCall, "ctlParamSite", "Invalid procedure call or argument");
         return a[i];
     };
     static const com::MemberTable table([&] {

@@ -34,8 +34,7 @@ class ctlParamSite : public ui::UserControl {
     static constexpr int32_t kDispEnable = 0x6003000C;
 
     // Binds every field of the host page; an earlier binding is ended first.
-    void Init(const PXKRT02::IDTMContextPtr& context, std::string& invokeId,
-              const IPrivateParamLinkPtr& linkTemplate);
+    void Init(const PXKRT02::IDTMContextPtr& context, std::string& invokeId, const IPrivateParamLinkPtr& linkTemplate);
     void SetLanguage(int32_t& languageId);
     // Ends every link; the site holds nothing of the page afterwards.
     void Exit();

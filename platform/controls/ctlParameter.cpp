@@ -191,8 +191,8 @@ bool ctlParameter::userMenu(int16_t item) {
 }
 
 std::string ctlParameter::state() const {
-    std::string s = "tag=" + tag_ + " kind=" + std::to_string(controlType_) + " label=\"" + label_ +
-                    "\" value=\"" + displayText() + "\"";
+    std::string s = "tag=" + tag_ + " kind=" + std::to_string(controlType_) + " label=\"" + label_ + "\" value=\"" +
+                    displayText() + "\"";
     if (!unit_.empty()) s += " unit=\"" + unit_ + "\"";
     if (statusIcon_ && !statusIcon_->key.empty()) s += " icon=" + statusIcon_->key;
     if (locked_) s += " locked";
@@ -216,8 +216,7 @@ const com::MemberTable* ctlParameter::members() const {
                           if (a.empty()) throw com::Error(com::err::InvalidProcedureCall, "ctlParameter");
                           return V(f.MenuItemCaption(a[0].toInteger()));
                       }),
-            M::property("Value", 0x68030006, &ctlParameter::Value,
-                        [](ctlParameter& f, const V& v) { f.setValue(v); }),
+            M::property("Value", 0x68030006, &ctlParameter::Value, [](ctlParameter& f, const V& v) { f.setValue(v); }),
             M::property("ControlType", 0x68030007, &ctlParameter::ControlType,
                         [](ctlParameter& f, const V& v) { f.setControlType(v.toInteger()); }),
             M::property("IconToolTip", 0x68030009, &ctlParameter::IconToolTip,
@@ -247,10 +246,9 @@ const com::MemberTable* ctlParameter::members() const {
                 [](ctlParameter& f, const V& v) { f.setStatusIcon(v.toObject<ui::Picture>()); }),
             M::property("Masked", 0x6803001F, &ctlParameter::Masked,
                         [](ctlParameter& f, const V& v) { f.setMasked(v.toBool()); }),
-            M::method("AddMenuItem", 0x60030020,
-                      [](ctlParameter& f, std::vector<V>& a) {
-                          f.AddMenuItem(a.empty() ? std::string() : a[0].toString());
-                      }),
+            M::method(
+                "AddMenuItem", 0x60030020,
+                [](ctlParameter& f, std::vector<V>& a) { f.AddMenuItem(a.empty() ? std::string() : a[0].toString()); }),
             M::method("RemoveMenuItems", 0x60030021, &ctlParameter::RemoveMenuItems),
         };
         m.insert(m.end(), own.begin(), own.end());

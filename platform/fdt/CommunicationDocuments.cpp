@@ -25,8 +25,8 @@ constexpr DocumentKind kKinds[] = {
 }
 
 bool isTransaction(DocumentKind k) {
-    return k == DocumentKind::ReadRequest || k == DocumentKind::ReadResponse ||
-           k == DocumentKind::WriteRequest || k == DocumentKind::WriteResponse;
+    return k == DocumentKind::ReadRequest || k == DocumentKind::ReadResponse || k == DocumentKind::WriteRequest ||
+           k == DocumentKind::WriteResponse;
 }
 
 bool isResponse(DocumentKind k) {
@@ -34,9 +34,7 @@ bool isResponse(DocumentKind k) {
            k == DocumentKind::ReadResponse || k == DocumentKind::WriteResponse;
 }
 
-bool carriesData(DocumentKind k) {
-    return k == DocumentKind::WriteRequest || k == DocumentKind::ReadResponse;
-}
+bool carriesData(DocumentKind k) { return k == DocumentKind::WriteRequest || k == DocumentKind::ReadResponse; }
 
 // A decimal number in [lo, hi]; no sign, no blanks, nothing after it.
 std::optional<int> number(const xml::Node& node, const char* name, int lo, int hi, bool required) {
@@ -50,8 +48,8 @@ std::optional<int> number(const xml::Node& node, const char* name, int lo, int h
     const char* e = b + text->size();
     auto [p, ec] = std::from_chars(b, e, v);
     if (text->empty() || (*text)[0] == '-' || ec != std::errc() || p != e || v < lo || v > hi)
-        refuse(std::string("attribute ") + name + "=\"" + *text + "\" is not a number from " +
-               std::to_string(lo) + " to " + std::to_string(hi));
+        refuse(std::string("attribute ") + name + "=\"" + *text + "\" is not a number from " + std::to_string(lo) +
+               " to " + std::to_string(hi));
     return v;
 }
 
@@ -63,9 +61,7 @@ std::vector<uint8_t> hexAttribute(const xml::Node& node, const char* name) {
     return *bytes;
 }
 
-std::string textAttribute(const xml::Node& node, const char* name) {
-    return xml::attribute(node, name).value_or("");
-}
+std::string textAttribute(const xml::Node& node, const char* name) { return xml::attribute(node, name).value_or(""); }
 
 }  // namespace
 
@@ -125,8 +121,7 @@ std::string toXml(const CommunicationDocument& doc) {
     xml::Node root = xml::addElement(d, "FDT");
     xml::setAttribute(root, "xmlns:fdt", kDataTypesNamespace);
     xml::Node e = xml::addElement(root, elementName(doc.kind));
-    if (!doc.communicationReference.empty())
-        xml::setAttribute(e, "communicationReference", doc.communicationReference);
+    if (!doc.communicationReference.empty()) xml::setAttribute(e, "communicationReference", doc.communicationReference);
     switch (doc.kind) {
         case DocumentKind::ConnectRequest:
             if (doc.busAddress) xml::setAttribute(e, "busAddress", std::to_string(*doc.busAddress));
@@ -165,8 +160,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     xml::LoadResult loaded = xml::loadText(d, text);
     if (!loaded) refuse(loaded.message);
     xml::Node root = d.document_element();
-    if (std::string_view(root.name()) != "FDT")
-        refuse(std::string("root element <") + root.name() + "> is not <FDT>");
+    if (std::string_view(root.name()) != "FDT") refuse(std::string("root element <") + root.name() + "> is not <FDT>");
 
     xml::Node e;
     for (xml::Node n = root.first_child(); n; n = n.next_sibling()) {

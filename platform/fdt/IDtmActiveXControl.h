@@ -9,8 +9,7 @@ namespace FDT {
 
 struct IDtmActiveXControl : virtual com::Object {
     // invokeId identifies the open page; dtm is the instance's own DTM object.
-    virtual bool Init(const std::string& invokeId, const std::string& functionCall,
-                      const com::ObjectPtr& dtm) = 0;
+    virtual bool Init(const std::string& invokeId, const std::string& functionCall, const com::ObjectPtr& dtm) = 0;
     virtual bool PrepareToRelease() = 0;
 };
 

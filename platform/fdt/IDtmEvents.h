@@ -22,8 +22,7 @@ struct IDtmEvents : virtual com::Object {
     // The instance's data set changed (saved state, values).
     virtual void OnParameterChanged(const std::string& systemTag, const std::string& parameterPath) = 0;
     // Progress of a long-running transfer, percent 0..100; show False hides it.
-    virtual void OnProgress(const std::string& systemTag, const std::string& title, int32_t percent,
-                            bool show) = 0;
+    virtual void OnProgress(const std::string& systemTag, const std::string& title, int32_t percent, bool show) = 0;
     virtual void OnErrorMessage(const std::string& systemTag, const std::string& message) = 0;
 };
 

@@ -12,9 +12,8 @@ namespace FDT {
 struct IFdtCommunicationEvents;
 
 struct IFdtCommunication : virtual com::Object {
-    virtual bool ConnectRequest(const std::shared_ptr<IFdtCommunicationEvents>& callback,
-                                const std::string& systemTag, const std::string& invokeId,
-                                const std::string& request) = 0;
+    virtual bool ConnectRequest(const std::shared_ptr<IFdtCommunicationEvents>& callback, const std::string& systemTag,
+                                const std::string& invokeId, const std::string& request) = 0;
     virtual bool DisconnectRequest(const std::string& invokeId, const std::string& request) = 0;
     virtual bool TransactionRequest(const std::string& invokeId, const std::string& request) = 0;
     // Aborts the connection of the invoke id; OnAbort follows.

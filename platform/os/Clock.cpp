@@ -18,13 +18,10 @@ using com::civilFromDays;
 using com::daysFromCivil;
 
 int64_t oleDay(const LocalTime& t) {
-    return daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) +
-           kOleEpochToUnixDays;
+    return daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) + kOleEpochToUnixDays;
 }
 
-int64_t msOfDay(const LocalTime& t) {
-    return ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond;
-}
+int64_t msOfDay(const LocalTime& t) { return ((t.hour * 60LL + t.minute) * 60 + t.second) * 1000 + t.millisecond; }
 
 LocalTime fromDayAndMs(int64_t day, int64_t ms) {
     LocalTime t;
@@ -36,9 +33,7 @@ LocalTime fromDayAndMs(int64_t day, int64_t ms) {
     return t;
 }
 
-int64_t floorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
+int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 std::shared_ptr<Clock>& installedClock() {
     static std::shared_ptr<Clock> c;
@@ -105,9 +100,7 @@ void SystemSleeper::sleepMs(int64_t ms) {
     while (steady_clock::now() < until) std::this_thread::sleep_until(until);
 }
 
-VirtualClock::VirtualClock(LocalTime start) {
-    setLocalTime(start);
-}
+VirtualClock::VirtualClock(LocalTime start) { setLocalTime(start); }
 
 LocalTime VirtualClock::localNow() const {
     const int64_t day = floorDiv(wallMs_, kMsPerDay);
@@ -126,9 +119,7 @@ void VirtualClock::advance(int64_t ms) {
     wallMs_ += ms;
 }
 
-void VirtualClock::setLocalTime(const LocalTime& t) {
-    wallMs_ = oleDay(t) * kMsPerDay + msOfDay(t);
-}
+void VirtualClock::setLocalTime(const LocalTime& t) { wallMs_ = oleDay(t) * kMsPerDay + msOfDay(t); }
 
 Clock& clock() {
     static SystemClock system;
@@ -136,9 +127,7 @@ Clock& clock() {
     return c ? *c : system;
 }
 
-void setClock(std::shared_ptr<Clock> c) {
-    installedClock() = std::move(c);
-}
+void setClock(std::shared_ptr<Clock> c) { installedClock() = std::move(c); }
 
 Sleeper& sleeper() {
     static SystemSleeper system;
@@ -146,9 +135,7 @@ Sleeper& sleeper() {
     return s ? *s : system;
 }
 
-void setSleeper(std::shared_ptr<Sleeper> s) {
-    installedSleeper() = std::move(s);
-}
+void setSleeper(std::shared_ptr<Sleeper> s) { installedSleeper() = std::move(s); }
 
 std::shared_ptr<VirtualClock> installVirtualClock(LocalTime start) {
     auto v = std::make_shared<VirtualClock>(start);

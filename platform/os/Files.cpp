@@ -58,9 +58,7 @@ int64_t fileSize(const std::string& path) noexcept {
     return static_cast<int64_t>(st.st_size);
 }
 
-bool fileExists(const std::string& path) noexcept {
-    return fileSize(path) >= 0;
-}
+bool fileExists(const std::string& path) noexcept { return fileSize(path) >= 0; }
 
 std::optional<std::string> readFile(const std::string& path) {
     std::string data;

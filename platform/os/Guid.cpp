@@ -8,9 +8,7 @@ namespace os {
 namespace {
 
 // Positions of the dashes in the text without braces: 8-4-4-4-12.
-constexpr bool isDashAt(size_t i) {
-    return i == 8 || i == 13 || i == 18 || i == 23;
-}
+constexpr bool isDashAt(size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

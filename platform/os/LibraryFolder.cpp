@@ -75,13 +75,9 @@ std::string libraryFolder() {
     return folderOfAddress(reinterpret_cast<const void*>(&folderOfAddress));
 }
 
-void setLibraryFileName(std::string name) {
-    libraryFileName() = std::move(name);
-}
+void setLibraryFileName(std::string name) { libraryFileName() = std::move(name); }
 
-void setLibraryFolder(std::string path) {
-    overrideFolder() = std::move(path);
-}
+void setLibraryFolder(std::string path) { overrideFolder() = std::move(path); }
 
 std::string joinLibraryPath(std::string_view folder, std::string_view windowsPath) {
     std::string out(folder);
@@ -97,8 +93,6 @@ std::string joinLibraryPath(std::string_view folder, std::string_view windowsPat
     return out;
 }
 
-std::string libraryPath(std::string_view windowsPath) {
-    return joinLibraryPath(libraryFolder(), windowsPath);
-}
+std::string libraryPath(std::string_view windowsPath) { return joinLibraryPath(libraryFolder(), windowsPath); }
 
 }  // namespace os

@@ -12,9 +12,7 @@ Locale& current() {
     return l;
 }
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void appendNumber(std::string& out, int value, int width) {
     char buf[16];
@@ -32,9 +30,7 @@ bool startsWithAmPm(std::string_view s) {
 
 }  // namespace
 
-const Locale& locale() {
-    return current();
-}
+const Locale& locale() { return current(); }
 
 void setLocale(Locale l) {
     com::TextLocale t;
@@ -99,8 +95,6 @@ std::string formatLocalTime(const LocalTime& t, std::string_view pattern) {
     return out;
 }
 
-std::string generalDateText(const LocalTime& t) {
-    return formatLocalTime(t, current().generalDate());
-}
+std::string generalDateText(const LocalTime& t) { return formatLocalTime(t, current().generalDate()); }
 
 }  // namespace os

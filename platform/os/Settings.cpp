@@ -5,9 +5,7 @@
 namespace os {
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -15,9 +13,7 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -40,8 +36,8 @@ std::string defaultText(std::string_view d) {
 
 }  // namespace
 
-std::string getPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, const std::string& fileName) {
+std::string getPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& fileName) {
     ProfileFile file(fileName);
     return file.value(section, key, defaultValue);
 }
@@ -92,9 +88,7 @@ const ProfileFile::Section* ProfileFile::findSection(std::string_view name) cons
     return nullptr;
 }
 
-bool ProfileFile::hasSection(std::string_view section) const {
-    return findSection(section) != nullptr;
-}
+bool ProfileFile::hasSection(std::string_view section) const { return findSection(section) != nullptr; }
 
 bool ProfileFile::hasKey(std::string_view section, std::string_view key) const {
     const Section* s = findSection(section);
@@ -105,8 +99,7 @@ bool ProfileFile::hasKey(std::string_view section, std::string_view key) const {
     return false;
 }
 
-std::string ProfileFile::value(std::string_view section, std::string_view key,
-                               std::string_view defaultValue) const {
+std::string ProfileFile::value(std::string_view section, std::string_view key, std::string_view defaultValue) const {
     if (const Section* s = findSection(section)) {
         key = trim(key);
         for (const auto& e : s->entries)

@@ -14,8 +14,8 @@
 namespace os {
 
 // One value from the file, reading the file afresh.
-std::string getPrivateProfileString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue, const std::string& fileName);
+std::string getPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& fileName);
 
 // A file read once and kept: for callers that look up many keys in a row.
 class ProfileFile {
@@ -28,8 +28,7 @@ class ProfileFile {
     bool loaded() const { return loaded_; }  // the file was read
     bool hasSection(std::string_view section) const;
     bool hasKey(std::string_view section, std::string_view key) const;
-    std::string value(std::string_view section, std::string_view key,
-                      std::string_view defaultValue = {}) const;
+    std::string value(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
 
   private:
     struct Entry {

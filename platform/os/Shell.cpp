@@ -61,8 +61,6 @@ Shell& shell() {
     return s ? *s : desktop;
 }
 
-void setShell(std::shared_ptr<Shell> s) {
-    installed() = std::move(s);
-}
+void setShell(std::shared_ptr<Shell> s) { installed() = std::move(s); }
 
 }  // namespace os

@@ -17,9 +17,7 @@ constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x20
                                     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-[[noreturn]] void raise(int32_t number, const char* what) {
-    throw com::Error(number, kSource, what);
-}
+[[noreturn]] void raise(int32_t number, const char* what) { throw com::Error(number, kSource, what); }
 
 void appendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -140,32 +138,22 @@ void ByteBuffer::writeUnsigned(uint64_t v, int n, bool littleEndian) {
     for (int k = 0; k < n; ++k) p[littleEndian ? k : n - 1 - k] = static_cast<uint8_t>(v >> (8 * k));
 }
 
-uint8_t ByteBuffer::ReadByte() {
-    return *take(1);
-}
-void ByteBuffer::WriteByte(uint8_t value) {
-    *place(1) = value;
-}
+uint8_t ByteBuffer::ReadByte() { return *take(1); }
+void ByteBuffer::WriteByte(uint8_t value) { *place(1) = value; }
 
-int32_t ByteBuffer::ReadUInt16(bool byteOrder) {
-    return static_cast<int32_t>(readUnsigned(2, byteOrder));
-}
+int32_t ByteBuffer::ReadUInt16(bool byteOrder) { return static_cast<int32_t>(readUnsigned(2, byteOrder)); }
 void ByteBuffer::WriteUInt16(int32_t value, bool byteOrder) {
     if (value < 0 || value > 0xFFFF) raise(com::err::Overflow, "Value out of range for unsigned 16-bit");
     writeUnsigned(static_cast<uint64_t>(value), 2, byteOrder);
 }
 
-int32_t ByteBuffer::ReadUInt24(bool byteOrder) {
-    return static_cast<int32_t>(readUnsigned(3, byteOrder));
-}
+int32_t ByteBuffer::ReadUInt24(bool byteOrder) { return static_cast<int32_t>(readUnsigned(3, byteOrder)); }
 void ByteBuffer::WriteUInt24(int32_t value, bool byteOrder) {
     if (value < 0 || value > 0xFFFFFF) raise(com::err::Overflow, "Value out of range for unsigned 24-bit");
     writeUnsigned(static_cast<uint64_t>(value), 3, byteOrder);
 }
 
-int16_t ByteBuffer::ReadInt16(bool byteOrder) {
-    return static_cast<int16_t>(readUnsigned(2, byteOrder));
-}
+int16_t ByteBuffer::ReadInt16(bool byteOrder) { return static_cast<int16_t>(readUnsigned(2, byteOrder)); }
 void ByteBuffer::WriteInt16(int16_t value, bool byteOrder) {
     writeUnsigned(static_cast<uint16_t>(value), 2, byteOrder);
 }
@@ -175,33 +163,24 @@ int32_t ByteBuffer::ReadInt24() {
     return v & 0x800000 ? v - 0x1000000 : v;
 }
 void ByteBuffer::WriteInt24(int32_t value) {
-    if (value < -0x800000 || value > 0x7FFFFF)
-        raise(com::err::Overflow, "Value out of range for signed 24-bit");
+    if (value < -0x800000 || value > 0x7FFFFF) raise(com::err::Overflow, "Value out of range for signed 24-bit");
     writeUnsigned(static_cast<uint32_t>(value) & 0xFFFFFF, 3, false);
 }
 
-int32_t ByteBuffer::ReadInt32(bool byteOrder) {
-    return static_cast<int32_t>(readUnsigned(4, byteOrder));
-}
+int32_t ByteBuffer::ReadInt32(bool byteOrder) { return static_cast<int32_t>(readUnsigned(4, byteOrder)); }
 void ByteBuffer::WriteInt32(int32_t value, bool byteOrder) {
     writeUnsigned(static_cast<uint32_t>(value), 4, byteOrder);
 }
 
-double ByteBuffer::ReadUInt32(bool byteOrder) {
-    return static_cast<double>(readUnsigned(4, byteOrder));
-}
+double ByteBuffer::ReadUInt32(bool byteOrder) { return static_cast<double>(readUnsigned(4, byteOrder)); }
 void ByteBuffer::WriteUInt32(double value, bool byteOrder) {
     double r = std::nearbyint(value);  // default rounding: half to even
     if (!(r >= 0.0 && r <= 4294967295.0)) raise(com::err::Overflow, "Value out of range for unsigned 32-bit");
     writeUnsigned(static_cast<uint64_t>(r), 4, byteOrder);
 }
 
-float ByteBuffer::ReadFloat() {
-    return std::bit_cast<float>(static_cast<uint32_t>(readUnsigned(4, false)));
-}
-void ByteBuffer::WriteFloat(float value) {
-    writeUnsigned(std::bit_cast<uint32_t>(value), 4, false);
-}
+float ByteBuffer::ReadFloat() { return std::bit_cast<float>(static_cast<uint32_t>(readUnsigned(4, false))); }
+void ByteBuffer::WriteFloat(float value) { writeUnsigned(std::bit_cast<uint32_t>(value), 4, false); }
 
 std::string ByteBuffer::ReadString(int32_t count, int32_t encoding) {
     checkCount(count);

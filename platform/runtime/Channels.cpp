@@ -40,8 +40,7 @@ const char* kSource = "PXKRT02.Channels";
 
 }  // namespace
 
-void Channels::Add(const std::shared_ptr<IPrivateChannel>& channel, const std::string& key,
-                   const com::Variant&) {
+void Channels::Add(const std::shared_ptr<IPrivateChannel>& channel, const std::string& key, const com::Variant&) {
     if (!channel) throw com::Error(com::err::ObjectVariableNotSet, kSource);
     if (!key.empty() && keys_.contains(key)) throw com::Error(com::err::KeyAlreadyAssociated, kSource);
     channel->Parent(com::self<IChannels>(this));

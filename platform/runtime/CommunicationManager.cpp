@@ -63,9 +63,8 @@ bool showsDeviceError(const IParameters* params, const IPrivateDataElementPtr& e
     if (element->StatusFlags() & deviceerror::Mask) return true;
     if (!params || !isRecord(element)) return false;
     const auto members = params->GetChildren(element->Name());
-    return std::any_of(members.begin(), members.end(), [](const IPrivateDataElementPtr& m) {
-        return (m->StatusFlags() & deviceerror::Mask) != 0;
-    });
+    return std::any_of(members.begin(), members.end(),
+                       [](const IPrivateDataElementPtr& m) { return (m->StatusFlags() & deviceerror::Mask) != 0; });
 }
 
 }  // namespace
@@ -87,8 +86,7 @@ struct CommunicationManager::InFlight {
     int retries = 0;
 };
 
-CommunicationManager::CommunicationManager(const IDTMContextPtr& context,
-                                           std::shared_ptr<ICommObject> commObject)
+CommunicationManager::CommunicationManager(const IDTMContextPtr& context, std::shared_ptr<ICommObject> commObject)
     : context_(context), commObject_(std::dynamic_pointer_cast<CommObject>(commObject)) {}
 
 CommunicationManager::~CommunicationManager() = default;
@@ -139,8 +137,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
 }
 
 bool CommunicationManager::IsProcessActive(const std::string& processId) const {
-    return std::any_of(queue_.begin(), queue_.end(),
-                       [&](const ProcessPtr& p) { return p->spec.id == processId; });
+    return std::any_of(queue_.begin(), queue_.end(), [&](const ProcessPtr& p) { return p->spec.id == processId; });
 }
 
 bool CommunicationManager::HasOnlineProcess() const {
@@ -148,8 +145,7 @@ bool CommunicationManager::HasOnlineProcess() const {
 }
 
 bool CommunicationManager::CancelProcess(const std::string& processId) {
-    auto it = std::find_if(queue_.begin(), queue_.end(),
-                           [&](const ProcessPtr& p) { return p->spec.id == processId; });
+    auto it = std::find_if(queue_.begin(), queue_.end(), [&](const ProcessPtr& p) { return p->spec.id == processId; });
     if (it == queue_.end()) return false;
     const ProcessPtr p = *it;
     // Its transaction under way is given up: a late answer finds nobody, and the processes after
@@ -301,9 +297,8 @@ bool CommunicationManager::connect() {
     connectInvokeId_ = newInvokeId();
     bool accepted = false;
     try {
-        accepted =
-            fdt->ConnectRequest(eventsObject(), ctx ? ctx->SystemTag() : std::string(), connectInvokeId_,
-                                connectRequest(ctx ? ctx->SystemTag() : std::string()));
+        accepted = fdt->ConnectRequest(eventsObject(), ctx ? ctx->SystemTag() : std::string(), connectInvokeId_,
+                                       connectRequest(ctx ? ctx->SystemTag() : std::string()));
     } catch (...) {
         accepted = false;
     }
@@ -348,9 +343,9 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     f.step = s;
     f.slot = *slot;
     f.index = *index;
-    f.document = s.isWrite ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index,
-                                             request->dataBytes())
-                           : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
+    f.document = s.isWrite
+                     ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index, request->dataBytes())
+                     : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
     return transmit(std::move(f));
 }
 
@@ -388,8 +383,7 @@ void CommunicationManager::announce(const IPrivateDataElementPtr& element) {
     }
 }
 
-void CommunicationManager::setCommError(const IPrivateDataElementPtr& element, int32_t field,
-                                        bool announceIt) {
+void CommunicationManager::setCommError(const IPrivateDataElementPtr& element, int32_t field, bool announceIt) {
     if (!element) return;
     const int32_t old = element->StatusFlags();
     const int32_t now = (old & ~commerror::Mask) | field;
@@ -433,8 +427,7 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     const Step s = f.step;
 
     auto r = FDT::tryParseCommunicationDocument(response);
-    const bool shaped =
-        r && r->kind == (s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse);
+    const bool shaped = r && r->kind == (s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse);
     if (!shaped) {
         complete(p, s, true, commerror::BadResponse);
         pump();
@@ -495,14 +488,13 @@ void CommunicationManager::RetryRequest() {
     if (answering_) retry_ = true;
 }
 
-bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite,
-                                                int32_t, int32_t) {
+bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t,
+                                                int32_t) {
     if (!answering_ || !element) return false;
     const ProcessPtr& p = answering_->process;
     if (p->ended) return false;
     // After the answered transaction, in the order queued, before the rest of the process.
-    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
-                    Step{element, isWrite != 0, nullptr});
+    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_), Step{element, isWrite != 0, nullptr});
     ++followUps_;
     ++p->total;
     return true;
@@ -595,9 +587,8 @@ void CommunicationManager::sendDisconnect() {
     bool accepted = false;
     try {
         auto fdt = frameCommunication();
-        accepted =
-            fdt && fdt->DisconnectRequest(disconnectInvokeId_,
-                                          requestDocument(DocumentKind::DisconnectRequest, reference_));
+        accepted = fdt && fdt->DisconnectRequest(disconnectInvokeId_,
+                                                 requestDocument(DocumentKind::DisconnectRequest, reference_));
     } catch (...) {
         accepted = false;
     }

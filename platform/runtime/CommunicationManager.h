@@ -45,8 +45,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     bool IsActive() const override { return state_ != State::Disconnected; }
     bool IsConnected() const override { return state_ == State::Connected; }
     bool Terminate() override;
-    bool StartDisconnect(const std::string& processId,
-                         const std::shared_ptr<IPrivateProcess>& callback) override;
+    bool StartDisconnect(const std::string& processId, const std::shared_ptr<IPrivateProcess>& callback) override;
     bool NeedsRelease() const override { return frame_ != nullptr; }
     void Release() override;
     // Kept for the data model; they do not change how the manager works.
@@ -63,8 +62,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void RetryRequest() override;
     bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
                               int32_t option) override;
-    std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(
-        const std::string& processId) const override;
+    std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
 
     // --- For the online process object and the transfer groups.
     using Requests = std::vector<std::shared_ptr<DataExchangeRequest>>;

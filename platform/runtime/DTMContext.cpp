@@ -46,16 +46,12 @@ void DTMContext::SetChannels(std::shared_ptr<IChannels> v) {
     if (parameters_) parameters_->SetChannels(std::move(v));
 }
 
-std::shared_ptr<IParameters> DTMContext::Parameters() const {
-    return parameters_;
-}
+std::shared_ptr<IParameters> DTMContext::Parameters() const { return parameters_; }
 
-std::shared_ptr<IGUIManager> DTMContext::GUIs() const {
-    return guis_;
-}
+std::shared_ptr<IGUIManager> DTMContext::GUIs() const { return guis_; }
 
-void DTMContext::RegisterComponent(const std::shared_ptr<IPersistComponent>& component,
-                                   const std::string& typeName, const com::Variant&, const com::Variant&) {
+void DTMContext::RegisterComponent(const std::shared_ptr<IPersistComponent>& component, const std::string& typeName,
+                                   const com::Variant&, const com::Variant&) {
     if (!component) throw com::Error(com::err::ObjectVariableNotSet, "DTMContext");
     for (auto& c : components_)
         if (c.component == component) {
@@ -111,9 +107,7 @@ void DTMContext::WriteToPropBag(com::PropertyBag& bag) {
     if (auto identity = com::query<IPersistComponent>(deviceIdentity_)) identity->WriteToPropBag(bag);
 }
 
-std::shared_ptr<FDT::IDtmEvents> DTMContext::DTMEvents() const {
-    return com::query<FDT::IDtmEvents>(frame_.lock());
-}
+std::shared_ptr<FDT::IDtmEvents> DTMContext::DTMEvents() const { return com::query<FDT::IDtmEvents>(frame_.lock()); }
 
 std::shared_ptr<FDT::IFrameContainer> DTMContext::FrameContainer() const {
     return com::query<FDT::IFrameContainer>(frame_.lock());
@@ -128,8 +122,8 @@ void DTMContext::ShowError(const std::string& text) {
     if (auto p = activePrompt()) p->ShowError(text);
 }
 
-int32_t DTMContext::MsgBox(const std::string& text, int32_t style, const std::string& title,
-                           const std::string&, int32_t) {
+int32_t DTMContext::MsgBox(const std::string& text, int32_t style, const std::string& title, const std::string&,
+                           int32_t) {
     if (auto p = activePrompt()) return p->MsgBox(text, style, title);
     return msgbox::defaultAnswer(style);
 }

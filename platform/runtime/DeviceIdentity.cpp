@@ -57,8 +57,7 @@ bool DeviceIdentity::ReadDeviceType(const xml::Node& deviceType) {
     xml::Node version = rtxml::findElement(deviceType, "VersionInformation");
     for (size_t i = 0; i < kFields.size(); ++i) {
         const xml::Node& from = kFields[i].onVersionInformation ? version : deviceType;
-        if (auto a = from ? xml::attribute(from, kFields[i].attribute) : std::nullopt)
-            v[i] = com::Variant(*a);
+        if (auto a = from ? xml::attribute(from, kFields[i].attribute) : std::nullopt) v[i] = com::Variant(*a);
     }
     if (idText(v[kManufacturerId]).empty() || idText(v[kDeviceTypeId]).empty()) return false;
     values_ = std::move(v);

@@ -11,8 +11,8 @@
 
 namespace PXKRT02 {
 
-std::string DocumentBuilder::Build(const IDTMContextPtr& context, const std::string& templateName,
-                                   int32_t flags, const std::string& parameterPath) {
+std::string DocumentBuilder::Build(const IDTMContextPtr& context, const std::string& templateName, int32_t flags,
+                                   const std::string& parameterPath) {
     const std::string path = rtxml::dataFile(context, templateName);
     const char* source = "PXKRT02.DocumentBuilder";
     if (!os::fileExists(path)) throw com::Error(com::err::FileNotFound, source, "Template missing: " + path);

@@ -9,8 +9,7 @@ namespace PXKRT02 {
 std::string DtmInfoBuilder::Build(const IDTMContextPtr& context) {
     const std::string path = rtxml::dataFile(context, "DTMInformation");
     const char* source = "PXKRT02.DtmInfoBuilder";
-    if (!os::fileExists(path))
-        throw com::Error(com::err::FileNotFound, source, "Device information missing: " + path);
+    if (!os::fileExists(path)) throw com::Error(com::err::FileNotFound, source, "Device information missing: " + path);
     xml::Document doc;
     if (!xml::loadFile(doc, path) || !rtxml::fdtRoot(doc))
         throw com::Error(com::err::TypeMismatch, source, "Device information malformed: " + path);

@@ -18,8 +18,7 @@ void FunctionList::DisableFunction(const std::string& name, int32_t flags, int32
 std::string FunctionList::Build(const IDTMContextPtr& context, const std::string& listName) {
     const std::string path = rtxml::dataFile(context, listName);
     const char* source = "PXKRT02.FunctionList";
-    if (!os::fileExists(path))
-        throw com::Error(com::err::FileNotFound, source, "Function list missing: " + path);
+    if (!os::fileExists(path)) throw com::Error(com::err::FileNotFound, source, "Function list missing: " + path);
     xml::Document list;
     xml::Node root;
     if (xml::loadFile(list, path)) root = list.document_element();
@@ -33,8 +32,7 @@ std::string FunctionList::Build(const IDTMContextPtr& context, const std::string
     for (xml::Node entry : root.children("function")) {
         const std::string name = entry.attribute("name").value();
         auto id = rtxml::typedValue(entry.attribute("id").value(), com::VarType::Long);
-        if (name.empty() || !id)
-            throw com::Error(com::err::TypeMismatch, source, "Function list malformed: " + path);
+        if (name.empty() || !id) throw com::Error(com::err::TypeMismatch, source, "Function list malformed: " + path);
         if (!seen.insert(name).second) continue;
         auto state = states_.find(name);
         const State s = state == states_.end() ? State::Enabled : state->second;

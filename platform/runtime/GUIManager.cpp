@@ -23,8 +23,7 @@ bool GUIManager::stillRegistered(const Entry& e) const {
     return now && !now->gui.owner_before(e.gui) && !e.gui.owner_before(now->gui);
 }
 
-bool GUIManager::RegisterGUI(const std::string& invokeId, const std::shared_ptr<IPrivateGUI>& gui,
-                             bool isTopLevel) {
+bool GUIManager::RegisterGUI(const std::string& invokeId, const std::shared_ptr<IPrivateGUI>& gui, bool isTopLevel) {
     if (invokeId.empty() || !gui) return false;
     for (auto& e : pages_)
         if (e.invokeId == invokeId) {
@@ -37,8 +36,7 @@ bool GUIManager::RegisterGUI(const std::string& invokeId, const std::shared_ptr<
 }
 
 bool GUIManager::UnregisterGUI(const std::string& invokeId) {
-    auto it =
-        std::find_if(pages_.begin(), pages_.end(), [&](const Entry& e) { return e.invokeId == invokeId; });
+    auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Entry& e) { return e.invokeId == invokeId; });
     if (it == pages_.end()) return false;
     pages_.erase(it);
     if (active_ == invokeId) active_.clear();

@@ -18,8 +18,7 @@ class GUIManager : public IGUIManager {
 
     std::string typeName() const override { return "GUIManager"; }
 
-    bool RegisterGUI(const std::string& invokeId, const std::shared_ptr<IPrivateGUI>& gui,
-                     bool isTopLevel) override;
+    bool RegisterGUI(const std::string& invokeId, const std::shared_ptr<IPrivateGUI>& gui, bool isTopLevel) override;
     bool UnregisterGUI(const std::string& invokeId) override;
     void ActivateGUI(const std::string& invokeId) override;
     void DeactivateGUI(const std::string& invokeId) override;

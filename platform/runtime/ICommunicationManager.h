@@ -47,8 +47,7 @@ struct ICommunicationManager : virtual com::Object {
     // Ends every process and drops the connection at once; False when that failed.
     virtual bool Terminate() = 0;
     // Starts closing the connection; the callback gets OnProcessFinished with processId.
-    virtual bool StartDisconnect(const std::string& processId,
-                                 const std::shared_ptr<IPrivateProcess>& callback) = 0;
+    virtual bool StartDisconnect(const std::string& processId, const std::shared_ptr<IPrivateProcess>& callback) = 0;
     // True when the frame's communication must be released explicitly (Release).
     virtual bool NeedsRelease() const = 0;
     virtual void Release() = 0;
@@ -68,8 +67,8 @@ struct ICommunicationManager : virtual com::Object {
     virtual void RetryRequest() = 0;
     // Queues a further transaction for element after the current one (a read-back after a
     // write); the three numbers are the request options. False when nothing was queued.
-    virtual bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite,
-                                      int32_t priority, int32_t option) = 0;
+    virtual bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
+                                      int32_t option) = 0;
     // The requests of a process since its connection was opened, in the order they were added.
     virtual std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(
         const std::string& processId) const = 0;

@@ -23,9 +23,8 @@ struct IDTMContext : virtual com::Object {
 
     // A component whose data is saved and loaded with the instance data (after the elements
     // and channels). typeName names it in the property bag.
-    virtual void RegisterComponent(const std::shared_ptr<IPersistComponent>& component,
-                                   const std::string& typeName, const com::Variant& option1 = {},
-                                   const com::Variant& option2 = {}) = 0;
+    virtual void RegisterComponent(const std::shared_ptr<IPersistComponent>& component, const std::string& typeName,
+                                   const com::Variant& option1 = {}, const com::Variant& option2 = {}) = 0;
     // Loads the elements, the channels and the registered components from the bag.
     virtual void ReadFromPropBag(com::PropertyBag& bag) = 0;
     // Saves the elements, the channels, the registered components and the device identity.

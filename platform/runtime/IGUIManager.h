@@ -15,8 +15,7 @@ namespace PXKRT02 {
 struct IGUIManager : virtual com::Object {
     // Registers a page under its invoke id (top-level, or nested when its id ends in "$").
     // Registering an id again replaces the page. False for an empty id or no page.
-    virtual bool RegisterGUI(const std::string& invokeId, const std::shared_ptr<IPrivateGUI>& gui,
-                             bool isTopLevel) = 0;
+    virtual bool RegisterGUI(const std::string& invokeId, const std::shared_ptr<IPrivateGUI>& gui, bool isTopLevel) = 0;
     virtual bool UnregisterGUI(const std::string& invokeId) = 0;
     // The page that has the focus (ActiveGUI: "" when none).
     virtual void ActivateGUI(const std::string& invokeId) = 0;

@@ -52,8 +52,8 @@ struct ILanguageDictionary : virtual com::Object {
     // attribute of key in section; references to missing keys stay as written, inserted texts
     // are not scanned again. False (document unchanged) when the document does not parse or no
     // dictionary is loaded.
-    virtual bool TranslateText(const IDTMContextPtr& context, std::string& document,
-                               const std::string& section, const std::string& attribute) const = 0;
+    virtual bool TranslateText(const IDTMContextPtr& context, std::string& document, const std::string& section,
+                               const std::string& attribute) const = 0;
 };
 
 }  // namespace PXKRT02

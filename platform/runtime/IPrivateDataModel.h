@@ -30,13 +30,11 @@ struct IPrivateDataModel : virtual com::Object {
 
     // Fills slot, index and, for a write, the data of request; False when the element has no
     // device address.
-    virtual bool BuildTransactionRequest(const IDTMContextPtr& context,
-                                         const std::shared_ptr<ITransaction>& request, bool isWrite,
-                                         const IPrivateDataElementPtr& element) = 0;
+    virtual bool BuildTransactionRequest(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& request,
+                                         bool isWrite, const IPrivateDataElementPtr& element) = 0;
     // Takes a response into the element; False when it is not the element's.
-    virtual bool ReadTransactionResponse(const IDTMContextPtr& context,
-                                         const std::shared_ptr<ITransaction>& response, bool isWrite,
-                                         const IPrivateDataElementPtr& element) = 0;
+    virtual bool ReadTransactionResponse(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& response,
+                                         bool isWrite, const IPrivateDataElementPtr& element) = 0;
 };
 
 }  // namespace PXKRT02

@@ -49,13 +49,9 @@ struct IProfibusChannelParameter : virtual com::Object {
     virtual com::Variant Item(int32_t n) const = 0;
     virtual void Item(int32_t n, const com::Variant& value) = 0;
 
-#define PXKRT02_CHANNEL_ITEM(name, n)      \
-    com::Variant name() const {            \
-        return Item(n);                    \
-    }                                      \
-    void name(const com::Variant& value) { \
-        Item(n, value);                    \
-    }
+#define PXKRT02_CHANNEL_ITEM(name, n)             \
+    com::Variant name() const { return Item(n); } \
+    void name(const com::Variant& value) { Item(n, value); }
     PXKRT02_CHANNEL_ITEM(ProtocolId, 1)
     PXKRT02_CHANNEL_ITEM(Field2, 2)
     PXKRT02_CHANNEL_ITEM(ChannelName, 3)

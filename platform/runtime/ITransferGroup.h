@@ -29,8 +29,8 @@ struct ITransferGroup : virtual com::Object {
     // Runs the queued requests. repeat and keep are the caller's run options (a one-shot run
     // passes -1, -1; a cyclic poll 0, 0). Returns 0 when the run started; 6 when a run of the
     // group is still in progress (the requests stay queued); any other value is a failure.
-    virtual int32_t ExecuteDataExchangeRequests(const std::shared_ptr<IPrivateProcess>& callback,
-                                                int32_t repeat, int32_t keep) = 0;
+    virtual int32_t ExecuteDataExchangeRequests(const std::shared_ptr<IPrivateProcess>& callback, int32_t repeat,
+                                                int32_t keep) = 0;
     // Closes the connection and drops the queued requests; returns 0 on success.
     virtual int32_t CloseConnection() = 0;
     // Ends the group: closes its connection and forgets the context.

@@ -23,14 +23,11 @@ struct IXmlHelper : virtual com::Object {
     // The attribute's text as a String; Empty when node is empty or lacks it.
     virtual void GetAttribute(const std::string& name, const xml::Node& node, com::Variant& value) const = 0;
     // Appends a child element to parent.
-    virtual void AddElement(const std::string& name, const xml::Node& parent,
-                            xml::Node& newElement) const = 0;
+    virtual void AddElement(const std::string& name, const xml::Node& parent, xml::Node& newElement) const = 0;
     // Sets the attribute in the text form above; an object value raises com::Error 13.
-    virtual void SetAttribute(const std::string& name, const com::Variant& value,
-                              const xml::Node& node) const = 0;
+    virtual void SetAttribute(const std::string& name, const com::Variant& value, const xml::Node& node) const = 0;
     // Appends a child element holding text.
-    virtual void AddTextElement(const std::string& name, const std::string& text,
-                                const xml::Node& parent) const = 0;
+    virtual void AddTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const = 0;
     // The fixed text form of a value.
     virtual std::string ValueText(const com::Variant& value) const = 0;
 };

@@ -145,9 +145,7 @@ std::shared_ptr<const xml::Document> LanguageDictionary::LoadedDocument() const 
     return loaded_ ? loaded_->doc : nullptr;
 }
 
-xml::Node LanguageDictionary::LoadedRoot() const {
-    return loaded_ ? loaded_->doc->document_element() : xml::Node();
-}
+xml::Node LanguageDictionary::LoadedRoot() const { return loaded_ ? loaded_->doc->document_element() : xml::Node(); }
 
 int32_t LanguageDictionary::Language() const {
     const auto& all = languages();
@@ -175,9 +173,7 @@ bool LanguageDictionary::SetLanguage(int32_t languageId, bool) {
     return false;
 }
 
-void LanguageDictionary::SetLanguage(int32_t languageId, int32_t, bool& ok) {
-    ok = SetLanguage(languageId, true);
-}
+void LanguageDictionary::SetLanguage(int32_t languageId, int32_t, bool& ok) { ok = SetLanguage(languageId, true); }
 
 std::shared_ptr<IDictionarySection> LanguageDictionary::GetSection(const std::string& name) const {
     const auto& all = languages();
@@ -207,8 +203,8 @@ com::Variant LanguageDictionary::GetValue(const com::Variant& section, const std
     return com::Variant(std::string(a.value()));
 }
 
-bool LanguageDictionary::TranslateText(const IDTMContextPtr&, std::string& document,
-                                       const std::string& section, const std::string& attribute) const {
+bool LanguageDictionary::TranslateText(const IDTMContextPtr&, std::string& document, const std::string& section,
+                                       const std::string& attribute) const {
     if (!loaded_) return false;
     xml::Document doc;
     if (!xml::loadText(doc, document)) return false;

@@ -15,9 +15,7 @@ namespace PXKRT02 {
 
 namespace {
 
-bool isRecord(const std::string& name) {
-    return !name.empty() && name.back() == '/';
-}
+bool isRecord(const std::string& name) { return !name.empty() && name.back() == '/'; }
 
 std::string newProcessId() {
     std::string id = os::guidToString(os::createGuid());
@@ -31,8 +29,7 @@ std::shared_ptr<CommunicationManager> OnlineProcess::manager() const {
     return ctx ? std::dynamic_pointer_cast<CommunicationManager>(ctx->Communication()) : nullptr;
 }
 
-std::vector<IPrivateDataElementPtr> OnlineProcess::select(const std::string& path, Pick pick,
-                                                          int32_t flags) const {
+std::vector<IPrivateDataElementPtr> OnlineProcess::select(const std::string& path, Pick pick, int32_t flags) const {
     auto ctx = context_.lock();
     auto params = ctx ? ctx->Parameters() : nullptr;
     if (!params) return {};
@@ -91,8 +88,7 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     // just reported (units that follow a channel, say) see IsUpdating, and the data model checks the
     // whole set once at the end.
     auto params = upload ? ctx->Parameters() : nullptr;
-    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title,
-                     params](int32_t result) {
+    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params](int32_t result) {
         if (params) params->EndUpdate();
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);

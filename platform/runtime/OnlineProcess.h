@@ -34,9 +34,8 @@ class OnlineProcess : public IOnlineProcess {
     bool Cancel(const std::string& invokeId) override;
     int32_t IsBusy() const override;
 
-    bool StartUpload(const std::string& processId, const std::string& parameterPath, int32_t mode,
-                     int32_t flagFilter, int32_t option1, int32_t option2,
-                     const std::shared_ptr<IPrivateProcess>& callback) override;
+    bool StartUpload(const std::string& processId, const std::string& parameterPath, int32_t mode, int32_t flagFilter,
+                     int32_t option1, int32_t option2, const std::shared_ptr<IPrivateProcess>& callback) override;
     bool StartParameterWrite(const std::string& processId, const std::string& elementName,
                              const std::shared_ptr<IPrivateProcess>& callback) override;
     void CancelProcess(const std::string& processId) override;

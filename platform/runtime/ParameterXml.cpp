@@ -11,8 +11,7 @@
 
 namespace PXKRT02 {
 
-std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath,
-                                        int32_t) {
+std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath, int32_t) {
     xml::Document doc;
     xml::Node parameter = xml::addElement(rtxml::newFdtDocument(doc), "DtmParameter");
     xml::setAttribute(parameter, "parameterPath", parameterPath);

@@ -86,8 +86,7 @@ Parameters::Order::iterator Parameters::placement(const com::Variant& name, cons
     return it->second;
 }
 
-void Parameters::Add(const IPrivateDataElementPtr& element, const com::Variant& before,
-                     const com::Variant& after) {
+void Parameters::Add(const IPrivateDataElementPtr& element, const com::Variant& before, const com::Variant& after) {
     if (!element) throw com::Error(com::err::ObjectVariableNotSet, kSource);
     const std::string_view name = sharedName(element->Name());
     // The key goes in first (one hash for the test and the insertion) and out again on a refusal.
@@ -173,8 +172,7 @@ std::vector<IPrivateDataElementPtr> Parameters::GetChildren(const std::string& p
     std::vector<const Entry*> found;
     for (; it != sorted_.end() && it->first.starts_with(prefix); ++it)
         if (it->first.size() > prefix.size()) found.push_back(it->second);
-    std::sort(found.begin(), found.end(),
-              [](const Entry* a, const Entry* b) { return a->position < b->position; });
+    std::sort(found.begin(), found.end(), [](const Entry* a, const Entry* b) { return a->position < b->position; });
     children.reserve(found.size());
     for (const Entry* e : found) children.push_back(e->element);
     return children;

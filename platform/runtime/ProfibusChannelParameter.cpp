@@ -10,8 +10,7 @@ namespace PXKRT02 {
 
 namespace {
 constexpr std::string_view kElement = "fdt:ProfibusChannel";
-constexpr int32_t kByteArray =
-    static_cast<int32_t>(com::VarType::Array) | static_cast<int32_t>(com::VarType::Byte);
+constexpr int32_t kByteArray = static_cast<int32_t>(com::VarType::Array) | static_cast<int32_t>(com::VarType::Byte);
 
 // The document is also how channels are saved with the project, so a real number is written
 // with every digit it needs to read back as the same value.
@@ -34,13 +33,9 @@ size_t slot(int32_t n) {
 }
 }  // namespace
 
-com::Variant ProfibusChannelParameter::Item(int32_t n) const {
-    return items_[slot(n)];
-}
+com::Variant ProfibusChannelParameter::Item(int32_t n) const { return items_[slot(n)]; }
 
-void ProfibusChannelParameter::Item(int32_t n, const com::Variant& value) {
-    items_[slot(n)] = value;
-}
+void ProfibusChannelParameter::Item(int32_t n, const com::Variant& value) { items_[slot(n)] = value; }
 
 void ProfibusChannelParameter::ReadXml(const std::string& text, const IDTMContextPtr&, bool& ok) {
     ok = false;

@@ -22,8 +22,7 @@ struct RuntimeFactory {
     Creator<IParameterXml> parameterXml;
     Creator<IChannels> channels;
     Creator<IOnlineProcess> onlineProcess;
-    std::function<std::shared_ptr<ICommunicationManager>(const IDTMContextPtr&,
-                                                         const std::shared_ptr<ICommObject>&)>
+    std::function<std::shared_ptr<ICommunicationManager>(const IDTMContextPtr&, const std::shared_ptr<ICommObject>&)>
         communication;
     // The runtime's objects that callers create themselves ("new" transfer group, comm object).
     std::function<std::shared_ptr<ITransferGroup>()> transferGroup;

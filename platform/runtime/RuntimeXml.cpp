@@ -1,11 +1,11 @@
 #include "platform/runtime/RuntimeXml.h"
 
+#include <sys/stat.h>
+#include <time.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
-#include <sys/stat.h>
-#include <time.h>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -33,9 +33,7 @@ std::string numberText(F v, int precision) {
 }
 
 // Days since 1899-12-30 <-> civil date (proleptic Gregorian).
-void civilFromDays(int64_t z, int& y, int& m, int& d) {
-    com::civilFromDays(z + com::kOleEpochDays, y, m, d);
-}
+void civilFromDays(int64_t z, int& y, int& m, int& d) { com::civilFromDays(z + com::kOleEpochDays, y, m, d); }
 
 int64_t daysFromCivil(int y, int m, int d) {
     return com::daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - com::kOleEpochDays;
@@ -69,8 +67,8 @@ std::optional<com::Date> parseDate(std::string_view t) {
     if (!(t.size() >= 10 && num(0, 4, y) && t[4] == '-' && num(5, 2, mo) && t[7] == '-' && num(8, 2, d)))
         return std::nullopt;
     if (t.size() > 10) {
-        if (!(t.size() == 19 && (t[10] == 'T' || t[10] == ' ') && num(11, 2, h) && t[13] == ':' &&
-              num(14, 2, mi) && t[16] == ':' && num(17, 2, s)))
+        if (!(t.size() == 19 && (t[10] == 'T' || t[10] == ' ') && num(11, 2, h) && t[13] == ':' && num(14, 2, mi) &&
+              t[16] == ':' && num(17, 2, s)))
             return std::nullopt;
     }
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
@@ -289,8 +287,7 @@ xml::Node newFdtDocument(xml::Document& doc) {
 }
 
 std::string dataFile(const IDTMContextPtr& context, const std::string& name) {
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos ||
-        name.find("..") != std::string::npos)
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
         throw com::Error(com::err::InvalidProcedureCall, "PXKRT02", "Not a plain file name: " + name);
     std::string path;
     if (context)
@@ -312,7 +309,7 @@ FileStamp FileStamp::of(const std::string& path) {
     stamp.changed = nanos(st.st_ctim);
     // File times move in coarse steps: a file written just now may be written again within the
     // same step with the same size. Only a file that has been left alone a while is trusted.
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     constexpr int64_t kSettled = 2'000'000'000;
     stamp.valid = nanos(now) - std::max(stamp.written, stamp.changed) > kSettled;
@@ -360,8 +357,6 @@ std::shared_ptr<const xml::Document> cachedDocument(const std::string& path) {
     return entry.doc;
 }
 
-std::string toText(const xml::Document& doc) {
-    return xml::toString(doc, {.declaration = false, .indent = true});
-}
+std::string toText(const xml::Document& doc) { return xml::toString(doc, {.declaration = false, .indent = true}); }
 
 }  // namespace PXKRT02::rtxml

@@ -55,8 +55,8 @@ int32_t TransferGroup::AddDataExchangeRequest(const IPrivateDataElementPtr& elem
     return 0;
 }
 
-int32_t TransferGroup::ExecuteDataExchangeRequests(const std::shared_ptr<IPrivateProcess>& callback,
-                                                   int32_t repeat, int32_t keep) {
+int32_t TransferGroup::ExecuteDataExchangeRequests(const std::shared_ptr<IPrivateProcess>& callback, int32_t repeat,
+                                                   int32_t keep) {
     auto m = manager();
     if (!m || !open_) return groupresult::Failed;
     if (m->IsProcessActive(processId_)) return groupresult::Busy;
@@ -89,10 +89,9 @@ void TransferGroup::Exit() {
 }
 
 bool TransferGroup::IsOwnProcess(const std::string& processId) const {
-    return std::equal(
-        processId.begin(), processId.end(), processId_.begin(), processId_.end(), [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-        });
+    return std::equal(processId.begin(), processId.end(), processId_.begin(), processId_.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
 }
 
 }  // namespace PXKRT02

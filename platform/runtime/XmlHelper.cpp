@@ -30,20 +30,16 @@ void XmlHelper::AddElement(const std::string& name, const xml::Node& parent, xml
     newElement = xml::addElement(parent, name);
 }
 
-void XmlHelper::SetAttribute(const std::string& name, const com::Variant& value,
-                             const xml::Node& node) const {
+void XmlHelper::SetAttribute(const std::string& name, const com::Variant& value, const xml::Node& node) const {
     requireNode(node);
     xml::setAttribute(node, name, rtxml::valueText(value));
 }
 
-void XmlHelper::AddTextElement(const std::string& name, const std::string& text,
-                               const xml::Node& parent) const {
+void XmlHelper::AddTextElement(const std::string& name, const std::string& text, const xml::Node& parent) const {
     requireNode(parent);
     xml::addTextElement(parent, name, text);
 }
 
-std::string XmlHelper::ValueText(const com::Variant& value) const {
-    return rtxml::valueText(value);
-}
+std::string XmlHelper::ValueText(const com::Variant& value) const { return rtxml::valueText(value); }
 
 }  // namespace PXKRT02

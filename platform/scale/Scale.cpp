@@ -13,9 +13,7 @@ const ui::Registration kReg{"Plovex20Lib.Scale", [] { return std::make_shared<Sc
 constexpr int16_t kGerman = 7;
 }  // namespace
 
-Scale::Scale() : UserControl("Scale") {
-    draw();
-}
+Scale::Scale() : UserControl("Scale") { draw(); }
 
 void Scale::Caption(const std::string& text) {
     if (text == caption_) return;
@@ -45,9 +43,7 @@ void Scale::UserLanguage(int16_t v) {
     draw();
 }
 
-void Scale::Redraw(int32_t, bool) {
-    draw();
-}
+void Scale::Redraw(int32_t, bool) { draw(); }
 
 std::string Scale::label(double v) const {
     char buf[32];

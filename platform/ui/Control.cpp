@@ -44,9 +44,7 @@ int zCounter = 0;
 
 }  // namespace
 
-const char* kindName(ControlKind kind) {
-    return row(kind).name;
-}
+const char* kindName(ControlKind kind) { return row(kind).name; }
 
 Control::Control(ControlKind kind) : kind_(kind) {
     if (row(kind).windowed) hwnd_ = createWindow();
@@ -62,30 +60,23 @@ bool Control::setFocus() {
     return true;
 }
 
-Control* Control::focused() {
-    return gFocused;
-}
+Control* Control::focused() { return gFocused; }
 
 Control::~Control() {
     if (gFocused == this) gFocused = nullptr;
     if (hwnd_) destroyWindow(hwnd_);
 }
 
-std::string Control::displayName() const {
-    return index_ ? name_ + "(" + std::to_string(*index_) + ")" : name_;
-}
+std::string Control::displayName() const { return index_ ? name_ + "(" + std::to_string(*index_) + ")" : name_; }
 
 void Control::setContainer(Control* c) {
-    if (c && (!c->isContainer() || c == this))
-        throw com::Error(kInvalidPropertyValue, name_, "Invalid property value");
+    if (c && (!c->isContainer() || c == this)) throw com::Error(kInvalidPropertyValue, name_, "Invalid property value");
     for (Control* p = c; p; p = p->container())
         if (p == this) throw com::Error(kInvalidPropertyValue, name_, "Invalid property value");
     container_ = c;
 }
 
-void Control::setVisible(bool v) {
-    visible_ = v;
-}
+void Control::setVisible(bool v) { visible_ = v; }
 
 bool Control::shown() const {
     for (const Control* c = this; c; c = c->container())
@@ -144,9 +135,8 @@ std::vector<com::Member> Control::extenderMembers() {
         M::property("HostVisible", kDispHostVisible, &Control::hostVisible,
                     [](Control& c, const com::Variant& v) { c.setHostVisible(v.toBool()); }),
         M::property("object", kDispObject, [](Control& c) { return com::Variant(c.object()); }),
-        M::property(
-            "Parent", kDispParent,
-            [](Control& c) { return c.page() ? com::Variant(c.page()->object()) : com::Variant::nothing(); }),
+        M::property("Parent", kDispParent,
+                    [](Control& c) { return c.page() ? com::Variant(c.page()->object()) : com::Variant::nothing(); }),
         M::method("ZOrder", kDispZOrder, [](Control& c) { c.zOrder(); }),
     };
 }
@@ -156,8 +146,6 @@ const com::MemberTable* Control::members() const {
     return &table;
 }
 
-void Control::zOrder() {
-    zLevel_ = ++zCounter;
-}
+void Control::zOrder() { zLevel_ = ++zCounter; }
 
 }  // namespace ui

@@ -16,13 +16,9 @@ std::map<std::string, ControlFactory::Maker>& registry() {
 
 }  // namespace
 
-void ControlFactory::registerClass(const std::string& progId, Maker maker) {
-    registry()[progId] = std::move(maker);
-}
+void ControlFactory::registerClass(const std::string& progId, Maker maker) { registry()[progId] = std::move(maker); }
 
-bool ControlFactory::isRegistered(const std::string& progId) {
-    return registry().count(progId) != 0;
-}
+bool ControlFactory::isRegistered(const std::string& progId) { return registry().count(progId) != 0; }
 
 std::vector<std::string> ControlFactory::progIds() {
     std::vector<std::string> out;
@@ -51,8 +47,6 @@ ControlPtr ControlFactory::create(const std::string& progId) {
     return c;
 }
 
-void ControlFactory::load(Control& control, const PropertyBag& bag) {
-    control.loadDesign(bag);
-}
+void ControlFactory::load(Control& control, const PropertyBag& bag) { control.loadDesign(bag); }
 
 }  // namespace ui

@@ -51,9 +51,7 @@ ControlPtr child(const UserControl& uc, const std::string& ref) {
     return c ? c : uc.item(ref);
 }
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string number(double v) {
     std::ostringstream o;
@@ -107,8 +105,7 @@ std::string kindState(const Control& c) {
             auto& t = static_cast<const TabStrip&>(c);
             s = "tabs:";
             for (auto& tab : t.tabs())
-                s += std::string(" ") + (tab->selected() ? "*" : "") + "[" + tab->key() + "] " +
-                     quoted(tab->caption());
+                s += std::string(" ") + (tab->selected() ? "*" : "") + "[" + tab->key() + "] " + quoted(tab->caption());
             break;
         }
         case ControlKind::StatusBar: {
@@ -170,8 +167,11 @@ std::string printable(std::string_view s, bool keepLineBreaks) {
     };
     for (size_t pos = 0; pos < s.size();) {
         const auto lead = static_cast<unsigned char>(s[pos]);
-        size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        size_t length = lead < 0x80                    ? 1
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
         for (size_t k = 1; k < length; ++k)
             if (pos + k >= s.size() || (static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) length = 0;
         // Overlong forms and surrogates are no UTF-8 either.
@@ -297,20 +297,15 @@ bool Driver::scroll(const std::string& path, int16_t value) {
 void Driver::focus(const std::string& path) {
     std::vector<UserControl*> next = chainOf(*find(path));
     size_t common = 0;
-    while (common < next.size() && common < focusChain_.size() && next[common] == focusChain_[common])
-        ++common;
+    while (common < next.size() && common < focusChain_.size() && next[common] == focusChain_[common]) ++common;
     auto old = focusChain_;
     focusChain_ = next;
     for (size_t i = old.size(); i-- > common;) old[i]->raiseExitFocus();
     for (size_t i = common; i < next.size(); ++i) next[i]->raiseEnterFocus();
 }
 
-void Driver::advance(int64_t ms) {
-    Scheduler::current().advance(ms);
-}
+void Driver::advance(int64_t ms) { Scheduler::current().advance(ms); }
 
-std::string Driver::state(const std::string& path) const {
-    return describeControl(*find(path));
-}
+std::string Driver::state(const std::string& path) const { return describeControl(*find(path)); }
 
 }  // namespace ui

@@ -11,8 +11,7 @@ const Registration kReg{"ui.ImageList", [] { return std::make_shared<ImageList>(
 }
 
 PicturePtr ImageList::add(const std::string& key, PicturePtr picture) {
-    if (!key.empty() && find(key))
-        throw com::Error(kKeyNotUnique, "ImageList", "Key is not unique in collection");
+    if (!key.empty() && find(key)) throw com::Error(kKeyNotUnique, "ImageList", "Key is not unique in collection");
     auto p = std::make_shared<Picture>(picture ? *picture : *blankPicture(imageWidth_, imageHeight_));
     p->key = key;
     images_.push_back(p);
@@ -33,8 +32,7 @@ PicturePtr ImageList::item(const std::string& key) const {
 }
 
 PicturePtr ImageList::item(int16_t position) const {
-    if (position < 1 || position > count())
-        throw com::Error(kIndexOutOfBounds, "ImageList", "Index out of bounds");
+    if (position < 1 || position > count()) throw com::Error(kIndexOutOfBounds, "ImageList", "Index out of bounds");
     return images_[position - 1];
 }
 

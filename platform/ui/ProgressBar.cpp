@@ -7,9 +7,7 @@ namespace ui {
 
 namespace {
 const Registration kReg{"ui.ProgressBar", [] { return std::make_shared<ProgressBar>(); }};
-[[noreturn]] void invalid() {
-    throw com::Error(kInvalidPropertyValue, "ProgressBar", "Invalid property value");
-}
+[[noreturn]] void invalid() { throw com::Error(kInvalidPropertyValue, "ProgressBar", "Invalid property value"); }
 }  // namespace
 
 void ProgressBar::setMin(double v) {

@@ -34,38 +34,24 @@ Scheduler& builtIn() {
 
 }  // namespace
 
-Scheduler::Scheduler(ClockKind clock) : clock_(clock), realOrigin_(steadyMs()) {
-    liveLoops().insert(this);
-}
+Scheduler::Scheduler(ClockKind clock) : clock_(clock), realOrigin_(steadyMs()) { liveLoops().insert(this); }
 
 Scheduler::~Scheduler() {
     liveLoops().erase(this);
     if (installed == this) installed = nullptr;
 }
 
-bool Scheduler::alive(const Scheduler* s) {
-    return liveLoops().count(s) != 0;
-}
+bool Scheduler::alive(const Scheduler* s) { return liveLoops().count(s) != 0; }
 
-Scheduler& Scheduler::current() {
-    return installed ? *installed : builtIn();
-}
+Scheduler& Scheduler::current() { return installed ? *installed : builtIn(); }
 
-void Scheduler::setCurrent(Scheduler* s) {
-    installed = s;
-}
+void Scheduler::setCurrent(Scheduler* s) { installed = s; }
 
-Scheduler::Install::Install(Scheduler& s) : previous_(installed) {
-    installed = &s;
-}
+Scheduler::Install::Install(Scheduler& s) : previous_(installed) { installed = &s; }
 
-Scheduler::Install::~Install() {
-    installed = previous_;
-}
+Scheduler::Install::~Install() { installed = previous_; }
 
-int64_t Scheduler::now() const {
-    return clock_ == ClockKind::Virtual ? virtualNow_ : steadyMs() - realOrigin_;
-}
+int64_t Scheduler::now() const { return clock_ == ClockKind::Virtual ? virtualNow_ : steadyMs() - realOrigin_; }
 
 void Scheduler::post(std::function<void()> call) {
     if (!call) return;
@@ -83,13 +69,9 @@ Scheduler::TimerId Scheduler::startTimer(int64_t intervalMs, std::function<void(
     return id;
 }
 
-void Scheduler::cancelTimer(TimerId id) {
-    timers_.erase(id);
-}
+void Scheduler::cancelTimer(TimerId id) { timers_.erase(id); }
 
-bool Scheduler::timerActive(TimerId id) const {
-    return timers_.count(id) != 0;
-}
+bool Scheduler::timerActive(TimerId id) const { return timers_.count(id) != 0; }
 
 bool Scheduler::hasPending() const {
     std::lock_guard lock(queueMutex_);

@@ -10,9 +10,7 @@ namespace ui {
 
 namespace {
 
-bool userCanReach(const Control& c) {
-    return c.shown() && c.reachable();
-}
+bool userCanReach(const Control& c) { return c.shown() && c.reachable(); }
 
 [[noreturn]] void invalidValue(const Control& c) {
     throw com::Error(kInvalidPropertyValue, c.name(), "Invalid property value");

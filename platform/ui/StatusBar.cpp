@@ -11,8 +11,7 @@ const Registration kReg{"ui.StatusBar", [] { return std::make_shared<StatusBar>(
 }
 
 PanelPtr StatusBar::add(const std::string& key, const std::string& text) {
-    if (!key.empty() && find(key))
-        throw com::Error(kKeyNotUnique, "StatusBar", "Key is not unique in collection");
+    if (!key.empty() && find(key)) throw com::Error(kKeyNotUnique, "StatusBar", "Key is not unique in collection");
     auto p = std::make_shared<Panel>();
     p->key = key;
     p->text = text;
@@ -35,8 +34,7 @@ PanelPtr StatusBar::item(const std::string& key) const {
 }
 
 PanelPtr StatusBar::item(int16_t position) const {
-    if (position < 1 || position > count())
-        throw com::Error(kIndexOutOfBounds, "StatusBar", "Index out of bounds");
+    if (position < 1 || position > count()) throw com::Error(kIndexOutOfBounds, "StatusBar", "Index out of bounds");
     return panels_[position - 1];
 }
 

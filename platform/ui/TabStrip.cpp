@@ -11,9 +11,7 @@ namespace {
 
 const Registration kReg{"ui.TabStrip", [] { return std::make_shared<TabStrip>(); }};
 
-[[noreturn]] void fail(int32_t number, const char* text) {
-    throw com::Error(number, "TabStrip", text);
-}
+[[noreturn]] void fail(int32_t number, const char* text) { throw com::Error(number, "TabStrip", text); }
 
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
@@ -43,9 +41,7 @@ int16_t Tab::index() const {
     return 0;
 }
 
-bool Tab::selected() const {
-    return strip_ && strip_->selected_.get() == this;
-}
+bool Tab::selected() const { return strip_ && strip_->selected_.get() == this; }
 
 TabPtr TabStrip::add(const std::string& key, const std::string& caption, int16_t position) {
     if (!key.empty() && find(key)) fail(kKeyNotUnique, "Key is not unique in collection");
@@ -92,9 +88,7 @@ void TabStrip::remove(int16_t position) {
     removeAt(position - 1);
 }
 
-void TabStrip::remove(const std::string& key) {
-    removeAt(item(key)->index() - 1);
-}
+void TabStrip::remove(const std::string& key) { removeAt(item(key)->index() - 1); }
 
 void TabStrip::clear() {
     for (auto& t : tabs_) t->strip_ = nullptr;

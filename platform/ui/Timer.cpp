@@ -28,9 +28,7 @@ void Timer::setEnabled(bool e) {
     reschedule();
 }
 
-bool Timer::running() const {
-    return id_ && Scheduler::alive(scheduler_) && scheduler_->timerActive(id_);
-}
+bool Timer::running() const { return id_ && Scheduler::alive(scheduler_) && scheduler_->timerActive(id_); }
 
 void Timer::reschedule() {
     if (id_ && Scheduler::alive(scheduler_)) scheduler_->cancelTimer(id_);

@@ -29,8 +29,7 @@ std::pair<std::string, std::optional<int16_t>> parseRef(std::string_view ref) {
 
 UserControl::UserControl() : UserControl("UserControl") {}
 
-UserControl::UserControl(std::string className)
-    : Control(ControlKind::UserControl), className_(std::move(className)) {}
+UserControl::UserControl(std::string className) : Control(ControlKind::UserControl), className_(std::move(className)) {}
 
 UserControl::~UserControl() = default;
 
@@ -111,9 +110,7 @@ void UserControl::raiseReadProperties(const PropertyBag& bag) {
     onResize();
 }
 
-void UserControl::raiseWriteProperties(PropertyBag& bag) {
-    onWriteProperties(bag);
-}
+void UserControl::raiseWriteProperties(PropertyBag& bag) { onWriteProperties(bag); }
 
 void UserControl::loadDesign(const PropertyBag& bag) {
     raiseInitialize();
@@ -155,17 +152,12 @@ void UserControl::setAmbientLocaleID(int32_t lcid) {
 void UserControl::ambientChanged(const std::string& name) {
     onAmbientChanged(name);
     for (auto& c : controls_)
-        if (auto uc = std::dynamic_pointer_cast<UserControl>(c); uc && !uc->localeId_)
-            uc->ambientChanged(name);
+        if (auto uc = std::dynamic_pointer_cast<UserControl>(c); uc && !uc->localeId_) uc->ambientChanged(name);
 }
 
-double UserControl::textWidth(std::string_view text) {
-    return com::len(text) * 6.0 * kTwipsPerPixel;
-}
+double UserControl::textWidth(std::string_view text) { return com::len(text) * 6.0 * kTwipsPerPixel; }
 
-bool UserControl::windowShown() const {
-    return isWindowShown(hWnd());
-}
+bool UserControl::windowShown() const { return isWindowShown(hWnd()); }
 
 void UserControl::sizeChanged() {
     if (live_) onResize();

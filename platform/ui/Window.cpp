@@ -25,13 +25,9 @@ intptr_t createWindow() {
     return w.last;
 }
 
-void destroyWindow(intptr_t hwnd) {
-    windows().shown.erase(hwnd);
-}
+void destroyWindow(intptr_t hwnd) { windows().shown.erase(hwnd); }
 
-bool isWindow(intptr_t hwnd) {
-    return windows().shown.count(hwnd) != 0;
-}
+bool isWindow(intptr_t hwnd) { return windows().shown.count(hwnd) != 0; }
 
 bool isWindowShown(intptr_t hwnd) {
     auto& m = windows().shown;

@@ -26,8 +26,7 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
     if (r.status == pugi::status_bad_doctype) return refuseDoctype(doc, r.offset, where);
     if (!r) {
         doc.reset();
-        out.message =
-            "XML parse error" + where + " at offset " + std::to_string(r.offset) + ": " + r.description();
+        out.message = "XML parse error" + where + " at offset " + std::to_string(r.offset) + ": " + r.description();
         out.offset = r.offset;
         return out;
     }
@@ -210,8 +209,7 @@ LoadResult loadText(Document& doc, std::string_view text) {
 
 LoadResult loadFile(Document& doc, const std::string& path) {
     doc.reset();
-    return check(doc, doc.load_file(path.c_str(), kParseOptions, pugi::encoding_auto),
-                 " in \"" + path + "\"");
+    return check(doc, doc.load_file(path.c_str(), kParseOptions, pugi::encoding_auto), " in \"" + path + "\"");
 }
 
 std::unique_ptr<Document> parseText(std::string_view text) {

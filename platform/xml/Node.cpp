@@ -36,8 +36,7 @@ bool matches(const Node& n, const std::string& step) {
 
 // Depth first along the steps, which yields document order. Stops after the first match
 // when first is set.
-bool collect(const Node& at, const std::vector<std::string>& steps, size_t i, std::vector<Node>& out,
-             bool first) {
+bool collect(const Node& at, const std::vector<std::string>& steps, size_t i, std::vector<Node>& out, bool first) {
     if (i == steps.size()) {
         out.push_back(at);
         return first;
@@ -62,9 +61,7 @@ Node selectFirst(const Node& from, std::string_view path) {
     return found.empty() ? Node() : found.front();
 }
 
-std::vector<Node> selectAll(const Node& from, std::string_view path) {
-    return select(from, path, false);
-}
+std::vector<Node> selectAll(const Node& from, std::string_view path) { return select(from, path, false); }
 
 std::optional<std::string> attribute(const Node& node, std::string_view name) {
     pugi::xml_attribute a = node.attribute(std::string(name).c_str());
@@ -79,9 +76,7 @@ void setAttribute(Node node, std::string_view name, std::string_view value) {
     a.set_value(std::string(value).c_str());
 }
 
-bool removeAttribute(Node node, std::string_view name) {
-    return node.remove_attribute(std::string(name).c_str());
-}
+bool removeAttribute(Node node, std::string_view name) { return node.remove_attribute(std::string(name).c_str()); }
 
 Node addElement(Node parent, std::string_view name) {
     // A document holds one root element.
@@ -98,8 +93,6 @@ Node addTextElement(Node parent, std::string_view name, std::string_view text) {
     return e;
 }
 
-std::string text(const Node& node) {
-    return node.text().get();
-}
+std::string text(const Node& node) { return node.text().get(); }
 
 }  // namespace xml

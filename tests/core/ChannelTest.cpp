@@ -67,8 +67,8 @@ TEST_F(ChannelTest, SetChannelParametersTakesOnlyADocumentForThisChannelAndProto
     }
 
     const auto record = channel->ProfibusChannelParameter();
-    EXPECT_TRUE(channel->SetChannelParameters("", com::lcase(QDV730DTM::kProfibusDPV1ProtocolId),
-                                              documentOf("AI1", 99)));
+    EXPECT_TRUE(
+        channel->SetChannelParameters("", com::lcase(QDV730DTM::kProfibusDPV1ProtocolId), documentOf("AI1", 99)));
     EXPECT_EQ(channels->ChangedFlag(), 1);
     EXPECT_EQ(channel->ProfibusChannelParameter(), record);  // the same record, all items replaced
     EXPECT_EQ(record->BitOffset().toLong(), 99);

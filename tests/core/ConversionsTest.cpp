@@ -6,9 +6,9 @@
 #include <limits>
 #include <random>
 
-#include "datamodel/clsDataElement.h"
-#include "datamodel/ConversionsElement.h"
 #include "core/Conversions.h"
+#include "datamodel/ConversionsElement.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 
 using com::Variant;
@@ -16,9 +16,7 @@ using namespace QDV730DTM;
 
 namespace {
 
-Variant bytes(std::vector<uint8_t> b) {
-    return Variant(std::move(b));
-}
+Variant bytes(std::vector<uint8_t> b) { return Variant(std::move(b)); }
 
 Variant byteArrayFrom(int32_t lowerBound, std::vector<uint8_t> b) {
     com::Array a;
@@ -139,8 +137,7 @@ TEST(VariantEquality, RulesInOrder) {
          Variant::array(com::VarType::Variant, {Variant(), Variant(), Variant(), Variant()}), true},
         {"non-zero byte and Empty elements", bytes({0, 1, 0, 0}),
          Variant::array(com::VarType::Variant, {Variant(), Variant(), Variant(), Variant()}), false},
-        {"Null element never differs",
-         Variant::array(com::VarType::Variant, {Variant::null(), Variant(int16_t{2})}),
+        {"Null element never differs", Variant::array(com::VarType::Variant, {Variant::null(), Variant(int16_t{2})}),
          Variant::array(com::VarType::Variant, {Variant(int16_t{9}), Variant(int16_t{2})}), true},
     };
     for (const auto& c : cases) {
@@ -161,12 +158,10 @@ TEST(VariantEquality, NumbersAreEqualExactlyWhenTheyPrintAlike) {
     const Case cases[] = {
         {"Doubles one step apart, same text", Variant(tenth), Variant(std::nextafter(tenth, 1.0)), true},
         {"Singles one step apart, same text", Variant(16777216.0f), Variant(16777218.0f), true},
-        {"Long beside a Single printed with an exponent", Variant(int32_t{12345678}), Variant(12345678.0f),
-         false},
+        {"Long beside a Single printed with an exponent", Variant(int32_t{12345678}), Variant(12345678.0f), false},
         {"Long beside a Single printed in full", Variant(int32_t{1234567}), Variant(1234567.0f), true},
         {"negative and positive zero", Variant(-0.0), Variant(int16_t{0}), true},
-        {"Single beside the Double of its exact value", Variant(0.1f), Variant(static_cast<double>(0.1f)),
-         false},
+        {"Single beside the Double of its exact value", Variant(0.1f), Variant(static_cast<double>(0.1f)), false},
         {"Byte and Long", Variant(uint8_t{200}), Variant(int32_t{200}), true},
         {"Double and Long of the largest Long", Variant(2147483647.0), Variant(int32_t{2147483647}), true},
     };
@@ -197,8 +192,7 @@ TEST(VariantEquality, NumbersAreEqualExactlyWhenTheyPrintAlike) {
         const double other = base * (1 + (i % 2 ? 1 : -1) * nudges[nudge(random)]);
         const Variant a = ofKind(kind(random), base), b = ofKind(kind(random), other);
         ASSERT_EQ(IsVariantEqual(a, b), a.toString() == b.toString())
-            << a.toString() << " (" << com::typeName(a) << ") and " << b.toString() << " ("
-            << com::typeName(b) << ")";
+            << a.toString() << " (" << com::typeName(a) << ") and " << b.toString() << " (" << com::typeName(b) << ")";
     }
 }
 
@@ -242,6 +236,4 @@ TEST(WildcardSearch, LastMatchStart) {
         EXPECT_EQ(FindLastLike(c.text, c.pattern, c.compare), c.expected) << c.text << " / " << c.pattern;
 }
 
-TEST(WildcardSearch, UnclosedBracketIsAnInvalidPattern) {
-    EXPECT_THROW(FindLastLike("abc", "[ab", 0), com::Error);
-}
+TEST(WildcardSearch, UnclosedBracketIsAnInvalidPattern) { EXPECT_THROW(FindLastLike("abc", "[ab", 0), com::Error); }

@@ -1,8 +1,8 @@
-#include "tests/support/DtmFixture.h"
-#include "datamodel/DeviceServicesReset.h"
 #include "core/DeviceServices.h"
+#include "datamodel/DeviceServicesReset.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
+#include "tests/support/DtmFixture.h"
 #include "tests/support/FakeTransferGroup.h"
 
 using com::Variant;
@@ -118,8 +118,7 @@ TEST_F(DeviceServices, SupportedDeviceTypes) {
     for (const auto& c : cases) {
         std::filesystem::remove(path("Resources/DTM.ini"));
         if (c.ini) writeIni(c.ini);
-        EXPECT_EQ(IsDeviceTypeSupported(c.type), c.supported)
-            << (c.ini ? c.ini : "(no file)") << " / " << c.type;
+        EXPECT_EQ(IsDeviceTypeSupported(c.type), c.supported) << (c.ini ? c.ini : "(no file)") << " / " << c.type;
     }
 }
 

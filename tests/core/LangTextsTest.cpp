@@ -1,8 +1,8 @@
-#include "tests/support/DtmFixture.h"
 #include "core/LangTexts.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/TabStrip.h"
+#include "tests/support/DtmFixture.h"
 
 using com::Variant;
 using namespace QDV730DTM;

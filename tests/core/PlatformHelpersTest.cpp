@@ -1,6 +1,5 @@
 #include <set>
 
-#include "tests/support/DtmFixture.h"
 #include "core/PlatformHelpers.h"
 #include "core/clsCtlResize.h"
 #include "core/clsWindowsVersion.h"
@@ -10,6 +9,7 @@
 #include "platform/os/Shell.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/ui/StandardControls.h"
+#include "tests/support/DtmFixture.h"
 
 using namespace QDV730DTM;
 
@@ -34,11 +34,8 @@ TEST(SameText, IgnoresCaseButNeverMatchesEmpty) {
         const char *a, *b;
         bool same;
     };
-    const Case cases[] = {{"", "", false},
-                          {"", "x", false},
-                          {"Abc", "aBC", true},
-                          {"abc", "abd", false},
-                          {"abc", "abc ", false}};
+    const Case cases[] = {
+        {"", "", false}, {"", "x", false}, {"Abc", "aBC", true}, {"abc", "abd", false}, {"abc", "abc ", false}};
     for (const auto& c : cases) EXPECT_EQ(IsSameText(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 

@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "tests/support/DtmFixture.h"
 #include "core/DtmSettings.h"
 #include "core/Trace.h"
+#include "tests/support/DtmFixture.h"
 
 using namespace QDV730DTM;
 
@@ -27,16 +27,8 @@ TEST_F(Trace, LineFormsByContextState) {
     };
     const Case cases[] = {
         {"no context", "QDV730", false, false, {}, "", "", "QDV730: TAG N.A.: SYST. N.A.: DTMMain-X: "},
-        {"model not created",
-         "QDV730",
-         true,
-         false,
-         {},
-         "",
-         "m",
-         "QDV730: TAG N.A.: EMPTY SYSTAG: DTMMain-X: m"},
-        {"empty tag", "QDV730", true, true, com::Variant(""), "PA_1", "m",
-         "QDV730: EMPTYTAG: PA_1: DTMMain-X: m"},
+        {"model not created", "QDV730", true, false, {}, "", "m", "QDV730: TAG N.A.: EMPTY SYSTAG: DTMMain-X: m"},
+        {"empty tag", "QDV730", true, true, com::Variant(""), "PA_1", "m", "QDV730: EMPTYTAG: PA_1: DTMMain-X: m"},
         {"short tag padded", "QDV730", true, true, com::Variant("FT1"), "", "m",
          "QDV730: FT1     : EMPTY SYSTAG: DTMMain-X: m"},
         {"long tag whole", "QDV730", true, true, com::Variant("FT1-HALL-042"), "S", "",
@@ -69,8 +61,8 @@ TEST_F(Trace, SwitchIsReadUntilSetAndThenKept) {
     WriteTrace("A", "3", nullptr);
     writeIni("[TimeCritical]\nTrace=Off\n");
     WriteTrace("A", "4", nullptr);
-    EXPECT_EQ(readFile("TraceInfoFile.txt"), std::string(kStamp) + "QDV730: TAG N.A.: SYST. N.A.: A: 3\r\n" +
-                                                 kStamp + "QDV730: TAG N.A.: SYST. N.A.: A: 4\r\n");
+    EXPECT_EQ(readFile("TraceInfoFile.txt"), std::string(kStamp) + "QDV730: TAG N.A.: SYST. N.A.: A: 3\r\n" + kStamp +
+                                                 "QDV730: TAG N.A.: SYST. N.A.: A: 4\r\n");
     // The channel trace has its own switch.
     WriteChannelTrace("C", "x", nullptr);
     EXPECT_FALSE(os::fileExists(path("ChannelTraceFile.txt")));
@@ -150,7 +142,6 @@ TEST_F(Trace, SecretsNeverReachTheFiles) {
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
     }
     EXPECT_NE(channel.find("<fdt:Value>******** </fdt:Value>"), std::string::npos) << channel;
-    EXPECT_NE(trace.find("FT1     : EMPTY SYSTAG: codec: write data 533343524554 and ********"),
-              std::string::npos)
+    EXPECT_NE(trace.find("FT1     : EMPTY SYSTAG: codec: write data 533343524554 and ********"), std::string::npos)
         << trace;
 }

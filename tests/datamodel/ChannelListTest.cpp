@@ -25,10 +25,9 @@ TEST_F(ChannelListTest, TwentyActiveChannelsNumberedInLayoutOrder) {
     QDV730DTM::CreateCyclicChannels(context);
     auto channels = parameters()->Channels();
     ASSERT_EQ(channels->Count(), 20);
-    const char* names[] = {"AI1",     "AI1_ST",      "AI2",          "AI2_ST",      "AI3",
-                           "AI3_ST",  "TOT4",        "TOT4_ST",      "AI5",         "AI5_ST",
-                           "AI6",     "AI6_ST",      "AI7",          "AI7_ST",      "TOT8",
-                           "TOT8_ST", "TOT4_SETTOT", "TOT4_MODETOT", "TOT8_SETTOT", "TOT8_MODETOT"};
+    const char* names[] = {"AI1",     "AI1_ST",  "AI2",         "AI2_ST",       "AI3",         "AI3_ST",      "TOT4",
+                           "TOT4_ST", "AI5",     "AI5_ST",      "AI6",          "AI6_ST",      "AI7",         "AI7_ST",
+                           "TOT8",    "TOT8_ST", "TOT4_SETTOT", "TOT4_MODETOT", "TOT8_SETTOT", "TOT8_MODETOT"};
     for (int n = 1; n <= 20; ++n) {
         auto channel = channels->Item(n);
         EXPECT_TRUE(channel->Active()) << n;
@@ -47,9 +46,8 @@ TEST_F(ChannelListTest, ChannelsCarryTheirBlockParameterAndBits) {
         int16_t slot, index, bitOffset, bitLength;
         int32_t direction, valueFlag;
     };
-    for (const auto& c :
-         {Case{1, 1, 26, 0, 32, 0, 1}, Case{7, 4, 26, 120, 32, 0, 1}, Case{16, 8, 26, 312, 8, 0, 0},
-          Case{18, 4, 30, 0, 8, 1, 0}, Case{19, 8, 29, 0, 8, 1, 0}}) {
+    for (const auto& c : {Case{1, 1, 26, 0, 32, 0, 1}, Case{7, 4, 26, 120, 32, 0, 1}, Case{16, 8, 26, 312, 8, 0, 0},
+                          Case{18, 4, 30, 0, 8, 1, 0}, Case{19, 8, 29, 0, 8, 1, 0}}) {
         SCOPED_TRACE(c.n);
         auto r = record(c.n);
         EXPECT_TRUE(r->ParameterSlot().same(com::Variant(c.slot)));

@@ -12,9 +12,7 @@ using namespace modeltest;
 using QDV730DTM::sf::DeviceErrorMask;
 namespace vt = QDV730DTM::vt;
 
-std::shared_ptr<PXKRT02::Transaction> transaction() {
-    return std::make_shared<PXKRT02::Transaction>();
-}
+std::shared_ptr<PXKRT02::Transaction> transaction() { return std::make_shared<PXKRT02::Transaction>(); }
 
 std::shared_ptr<PXKRT02::Transaction> response(int slot, int index, const com::Variant& data) {
     auto t = transaction();
@@ -46,29 +44,11 @@ std::vector<RawCase> rawCases() {
         {"float", vt::Float, -1, false, false, com::Variant(12.5f), {0x41, 0x48, 0x00, 0x00}},
         {"negative float", vt::Float, -1, false, false, com::Variant(-1.0f), {0xBF, 0x80, 0x00, 0x00}},
         {"boolean", vt::Boolean, -1, false, false, com::Variant(uint8_t{1}), {0x01}},
-        {"unsigned 32",
-         vt::Unsigned32,
-         -1,
-         false,
-         false,
-         com::Variant(4294967295.0),
-         {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"unsigned 32", vt::Unsigned32, -1, false, false, com::Variant(4294967295.0), {0xFF, 0xFF, 0xFF, 0xFF}},
         {"octet string as stored", vt::OctetString, 4, true, false, bytes({1, 2, 3, 4}), {1, 2, 3, 4}},
         {"octet string reversed", vt::OctetString, 4, false, false, bytes({1, 2, 3, 4}), {4, 3, 2, 1}},
-        {"visible string",
-         vt::VisibleString,
-         4,
-         false,
-         false,
-         com::Variant("ABCD"),
-         {0x41, 0x42, 0x43, 0x44}},
-        {"packed visible string",
-         vt::VisibleString,
-         4,
-         false,
-         true,
-         com::Variant("ABCD"),
-         {0x04, 0x20, 0xC4}},
+        {"visible string", vt::VisibleString, 4, false, false, com::Variant("ABCD"), {0x41, 0x42, 0x43, 0x44}},
+        {"packed visible string", vt::VisibleString, 4, false, true, com::Variant("ABCD"), {0x04, 0x20, 0xC4}},
         {"date and time",
          vt::DateTime,
          -1,
@@ -114,8 +94,8 @@ TEST_F(CodecRequestTest, OnlyAddressesWithinTheByteRangeGetARequest) {
     for (const Case c : {Case{0, 255, true}, Case{255, 0, true}, Case{0, 256, false}, Case{-1, 16, false},
                          Case{3, -1, false}, Case{256, 16, false}}) {
         SCOPED_TRACE(std::to_string(c.slot) + "/" + std::to_string(c.index));
-        auto e = addDevice("A" + std::to_string(c.slot) + "_" + std::to_string(c.index), vt::Unsigned16,
-                           c.slot, c.index);
+        auto e =
+            addDevice("A" + std::to_string(c.slot) + "_" + std::to_string(c.index), vt::Unsigned16, c.slot, c.index);
         auto request = transaction();
         EXPECT_EQ(model->BuildTransactionRequest(context, request, false, e), c.sent);
         if (c.sent) {
@@ -152,8 +132,8 @@ TEST_F(CodecRequestTest, ARecordIsItsMembersAtTheirPositionsWithBitFieldsSharing
     middle->AccessMask(0x30);
     auto none = addDevice("REC/None", vt::Unsigned8, 2, 30, 0);
     none->AccessMask(0);
-    ASSERT_TRUE(model->ReadTransactionResponse(context, response(2, 30, bytes({0x53, 0x00, 0x12, 0x34})),
-                                               false, record));
+    ASSERT_TRUE(
+        model->ReadTransactionResponse(context, response(2, 30, bytes({0x53, 0x00, 0x12, 0x34})), false, record));
     EXPECT_TRUE(low->DeviceValue().same(com::Variant(uint8_t{3})));
     EXPECT_TRUE(high->DeviceValue().same(com::Variant(uint8_t{5})));
     EXPECT_TRUE(middle->DeviceValue().same(com::Variant(uint8_t{1})));
@@ -213,8 +193,7 @@ TEST_F(CodecRequestTest, AReadStringLosesTrailingBlanksBeforeItsNulPadding) {
     for (const auto& c :
          {Case{{'A', 'B', 'C', ' ', ' ', 0, 0}, "ABC  "}, Case{{'A', 'B', 'C', ' ', ' ', ' ', ' '}, "ABC"},
           Case{{'A', 0, 'B', ' ', ' ', ' ', ' '}, "AB"}}) {
-        auto e =
-            addDevice(std::string("S") + c.text + std::to_string(c.raw[1]), vt::VisibleString, 1, 20, 0, 7);
+        auto e = addDevice(std::string("S") + c.text + std::to_string(c.raw[1]), vt::VisibleString, 1, 20, 0, 7);
         ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e));
         EXPECT_TRUE(e->DeviceValue().same(com::Variant(c.text))) << "[" << e->DeviceValue().toString() << "]";
     }

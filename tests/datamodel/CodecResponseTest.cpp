@@ -19,9 +19,7 @@ namespace em = QDV730DTM::em;
 constexpr int32_t kUpDown = em::FactoryDefault | em::Upload | em::Download;
 
 // A DP-V1 error response: Error_Decode 0x80, Error_Code_1, Error_Code_2.
-com::Variant errorResponse(uint8_t code) {
-    return bytes({0x80, code, 0x00});
-}
+com::Variant errorResponse(uint8_t code) { return bytes({0x80, code, 0x00}); }
 
 class CodecResponseTest : public ModelFixture {
   protected:
@@ -128,7 +126,7 @@ TEST_F(CodecResponseTest, DPV1ErrorsThatPagesTellApartKeepTheirOwnField) {
     const Case cases[] = {
         {0xB0, dpv1::kInvalidAddress}, {0xB2, dpv1::kInvalidAddress},  // index, slot
         {0xB6, dpv1::kAccessDenied},   {0xC2, dpv1::kBusy},
-        {0xB7, dpv1::kInvalidValue},   {0xA1, dpv1::kDeviceFailure},   // range, write error
+        {0xB7, dpv1::kInvalidValue},   {0xA1, dpv1::kDeviceFailure},  // range, write error
         {0xA3, dpv1::kUnknown},
     };
     for (const auto& c : cases) EXPECT_EQ(DeviceErrorField(c.code), c.field) << std::hex << int(c.code);
@@ -221,8 +219,7 @@ TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementQueuesItsReadBack) {
         auto e = addDevice(c.what, vt::Unsigned8, 1, 20);
         e->ElementMode(c.mode);
         ASSERT_TRUE(write(e, c.errorData));
-        EXPECT_EQ(communication->followUps,
-                  c.followUp ? std::vector<std::string>{c.what} : std::vector<std::string>{});
+        EXPECT_EQ(communication->followUps, c.followUp ? std::vector<std::string>{c.what} : std::vector<std::string>{});
     }
 }
 
@@ -233,14 +230,12 @@ TEST_F(CodecResponseTest, LateBlockParametersWaitTheWriteDelayBeforeTheReadBack)
         int16_t relIndex;
         int64_t waitMs;
     };
-    for (const auto& c :
-         {Case{QDV730DTM::pbfPhysicalBlock, 60, 2000}, Case{QDV730DTM::pbfPhysicalBlock, 20, 0},
-          Case{QDV730DTM::pbfTransducerBlock, 69, 2000}, Case{QDV730DTM::pbfTransducerBlock, 68, 0},
-          Case{QDV730DTM::pbfFunctionAIBlock, 90, 0}}) {
+    for (const auto& c : {Case{QDV730DTM::pbfPhysicalBlock, 60, 2000}, Case{QDV730DTM::pbfPhysicalBlock, 20, 0},
+                          Case{QDV730DTM::pbfTransducerBlock, 69, 2000}, Case{QDV730DTM::pbfTransducerBlock, 68, 0},
+                          Case{QDV730DTM::pbfFunctionAIBlock, 90, 0}}) {
         const int64_t before = settings.clock->totalSleptMs();
         communication->followUps.clear();
-        auto e =
-            addDevice("W" + std::to_string(c.block) + "_" + std::to_string(c.relIndex), vt::Unsigned8, 0, 20);
+        auto e = addDevice("W" + std::to_string(c.block) + "_" + std::to_string(c.relIndex), vt::Unsigned8, 0, 20);
         e->ElementMode(kUpDown);
         e->BlockType(c.block);
         e->RelIndex(c.relIndex);

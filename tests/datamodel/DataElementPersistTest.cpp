@@ -26,9 +26,7 @@ class ElementDocuments : public ::testing::Test {
         if (name) v.append_attribute("name") = name;
         return v;
     }
-    std::string attr(const xml::Node& n, const char* name) {
-        return xml::attribute(n, name).value_or("<none>");
-    }
+    std::string attr(const xml::Node& n, const char* name) { return xml::attribute(n, name).value_or("<none>"); }
 
     std::shared_ptr<fake::Context> ctx = std::make_shared<fake::Context>();
     xml::Document doc;
@@ -36,9 +34,7 @@ class ElementDocuments : public ::testing::Test {
 
 // Saves one element into a bag the way the project does, and loads a fresh copy from the
 // saved text form.
-com::PropertyBag roundTrip(const com::PropertyBag& bag) {
-    return com::PropertyBag::fromSaved(bag.save());
-}
+com::PropertyBag roundTrip(const com::PropertyBag& bag) { return com::PropertyBag::fromSaved(bag.save()); }
 
 }  // namespace
 
@@ -96,13 +92,7 @@ TEST(ElementPersistence, LoadsWhatItCanAndFallsBackToInitialValues) {
         {"empty text is no value", vt::Unsigned8, {{"E", T("")}}, Variant(), Variant(), 1088, true},
         {"empty text is a value for strings", vt::VisibleString, {{"E", T("")}}, T(""), T(""), 1088, true},
         {"unit by text", vt::Unsigned8, {{"E", L(1)}, {"E.Unit", T("kg/h")}}, L(1), L(1), 1324, true},
-        {"unit of another kind",
-         vt::Unsigned8,
-         {{"E", L(1)}, {"E.Unit", Variant(1.5)}},
-         L(1),
-         L(1),
-         1088,
-         true},
+        {"unit of another kind", vt::Unsigned8, {{"E", L(1)}, {"E.Unit", Variant(1.5)}}, L(1), L(1), 1088, true},
         {"flags unreadable",
          vt::Unsigned8,
          {{"E", L(1)}, {"E.Unit", Variant(int16_t{1349})}, {"E.Flags", T("x")}},
@@ -352,8 +342,7 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
          VariableAnswer::NotConvertible},
         {"number beyond the kind", vt::Unsigned8, -1, 1, false, false, L(4), "300", VariableAnswer::OutOfRange},
         {"negative for an unsigned kind", vt::Unsigned16, -1, 1, false, false, L(4), "-1", VariableAnswer::OutOfRange},
-        {"fraction for a whole kind", vt::Unsigned8, -1, 1, false, false, L(4), "1.5",
-         VariableAnswer::NotConvertible},
+        {"fraction for a whole kind", vt::Unsigned8, -1, 1, false, false, L(4), "1.5", VariableAnswer::NotConvertible},
         {"no number", vt::Float, -1, 1, false, false, S(1.0f), "abc", VariableAnswer::NotConvertible},
         {"above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "5", VariableAnswer::NotAllowed},
         {"the value it has, above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "4",

@@ -96,9 +96,9 @@ TEST_F(DataElementTest, SelectsTransfersByModeUserLevelAndIdentNumber) {
         {kUpDown, 2, 1, 1, pbfPhysicalBlock, L(1), true, false, false},  // level too low to download
         {kUpDown, 2, 2, 1, pbfPhysicalBlock, L(1), true, true, false},
         {kUpDown, 2, 4, 1, pbfPhysicalBlock, L(1), true, true, false},
-        {kDownCommand, 1, 1, 1, pbfPhysicalBlock, L(1), false, false, true},     // download and command: a command
-        {kDownCommand, 3, 1, 1, pbfPhysicalBlock, L(1), false, false, false},    // command: level alone decides
-        {kUpDown, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, false},  // block 5 absent with the profile id
+        {kDownCommand, 1, 1, 1, pbfPhysicalBlock, L(1), false, false, true},   // download and command: a command
+        {kDownCommand, 3, 1, 1, pbfPhysicalBlock, L(1), false, false, false},  // command: level alone decides
+        {kUpDown, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, false},     // block 5 absent with the profile id
         {kUpDown, 1, 1, 4, pbfFunctionAIBlock, L(0), true, true, false},
         {kUpDown, 1, 1, 8, pbfFunctionTOTBlock, L(0), false, false, false},
         {kUpDown, 1, 1, 5, pbfTransducerBlock, L(0), true, true, false},  // only function blocks vanish
@@ -106,7 +106,7 @@ TEST_F(DataElementTest, SelectsTransfersByModeUserLevelAndIdentNumber) {
         {kUpDown, 1, 1, 5, pbfFunctionAIBlock, Variant(), true, true, false},  // Empty does not exclude
         {kUpDown, 1, 1, 5, pbfFunctionAIBlock, Variant::null(), true, true, false},
         {kUpDown, 1, 1, 5, pbfFunctionAIBlock, T("0"), false, false, false},  // a Variant comparison
-        {kCommand, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, true},     // commands are never excluded
+        {kCommand, 1, 1, 5, pbfFunctionAIBlock, L(0), false, false, true},    // commands are never excluded
         {em::FactoryDefault, 1, 5, 1, pbfPhysicalBlock, L(1), false, false, false},
     };
     auto selector = ctx->add("PHYS/IDENT_NUMBER_SELECTOR", vt::Unsigned8);
@@ -155,8 +155,7 @@ TEST_F(DataElementTest, UnitTextComesFromTheModelsTable) {
     const struct {
         int32_t code;
         const char* text;
-    } cases[] = {{0, ""},         {1324, "kg/h"}, {1088, "Kilogramm"},
-                 {1380, "#1380"}, {20000, "ns"},  {1995, "#1995"}};
+    } cases[] = {{0, ""}, {1324, "kg/h"}, {1088, "Kilogramm"}, {1380, "#1380"}, {20000, "ns"}, {1995, "#1995"}};
     clsDataElement e;
     for (const auto& c : cases) {
         e.nTransientUnit(c.code);

@@ -17,9 +17,7 @@ namespace {
 
 using namespace varkind;
 
-std::shared_ptr<fake::Context> newContext() {
-    return std::make_shared<fake::Context>();
-}
+std::shared_ptr<fake::Context> newContext() { return std::make_shared<fake::Context>(); }
 
 clsDataElement element(int32_t valueType, int32_t length = -1) {
     clsDataElement e;
@@ -126,14 +124,7 @@ TEST(DataElementRanges, InputErrorCodes) {
         int32_t expected;
     } cases[] = {
         {"second range holds it", vt::Unsigned8, -1, {{L(0), L(10)}, {L(20), L(30)}}, 0, 0, L(25), 0},
-        {"between the ranges",
-         vt::Unsigned8,
-         -1,
-         {{L(0), L(10)}, {L(20), L(30)}},
-         0,
-         0,
-         L(15),
-         ie::OutOfRange},
+        {"between the ranges", vt::Unsigned8, -1, {{L(0), L(10)}, {L(20), L(30)}}, 0, 0, L(15), ie::OutOfRange},
         {"open lower bound", vt::Integer16, -1, {{Variant(), L(10)}}, 0, 0, L(-30000), 0},
         {"type limit of unsigned 8", vt::Unsigned8, -1, {}, 0, 0, L(300), ie::OutOfRange},
         {"type limit of integer 16", vt::Integer16, -1, {}, 0, 0, L(-32769), ie::OutOfRange},
@@ -148,14 +139,7 @@ TEST(DataElementRanges, InputErrorCodes) {
         {"text too long", vt::VisibleString, 8, {}, 0, 0, T("123456789"), ie::TooLong},
         {"characters, not bytes", vt::VisibleString, 8, {}, 0, 0, T("äöüäöüäö"), 0},
         {"tab outside 32..126", vt::VisibleString, 8, {{L(32), L(126)}}, 0, 0, T("a\tb"), ie::CharNotAllowed},
-        {"ä is 228 in the code page",
-         vt::VisibleString,
-         8,
-         {{L(32), L(126)}},
-         0,
-         0,
-         T("ä"),
-         ie::CharNotAllowed},
+        {"ä is 228 in the code page", vt::VisibleString, 8, {{L(32), L(126)}}, 0, 0, T("ä"), ie::CharNotAllowed},
         {"plain text", vt::VisibleString, 8, {{L(32), L(126)}}, 0, 0, T("abc"), 0},
         {"infinite float is not checked",
          vt::Float,
@@ -167,22 +151,8 @@ TEST(DataElementRanges, InputErrorCodes) {
          0},
         {"212 °F is 100 °C", vt::Float, -1, {{L(0), L(100)}}, 1002, 1001, D(212), 0},
         {"213 °F is above 100 °C", vt::Float, -1, {{L(0), L(100)}}, 1002, 1001, D(213), ie::OutOfRange},
-        {"limits on the value as entered",
-         vt::Unsigned8,
-         -1,
-         {{L(0), L(200)}},
-         1002,
-         1001,
-         L(300),
-         ie::OutOfRange},
-        {"unit Unknown is not converted",
-         vt::Float,
-         -1,
-         {{L(0), L(100)}},
-         1998,
-         1001,
-         D(150),
-         ie::OutOfRange},
+        {"limits on the value as entered", vt::Unsigned8, -1, {{L(0), L(200)}}, 1002, 1001, L(300), ie::OutOfRange},
+        {"unit Unknown is not converted", vt::Float, -1, {{L(0), L(100)}}, 1998, 1001, D(150), ie::OutOfRange},
         {"between quantities nothing converts", vt::Float, -1, {{L(0), L(10)}}, 1349, 1324, D(5), 0},
         {"single value at a double bound", vt::Float, -1, {{L(0), D(0.1)}}, 0, 0, S(0.1f), 0},
         {"single value just above", vt::Float, -1, {{L(0), D(0.1)}}, 0, 0, S(0.1000001f), ie::OutOfRange},
@@ -277,9 +247,8 @@ TEST(DataElementValueList, NoneKeyBecomesTheBitWidth) {
         int32_t length;
         const char* expected;
     } cases[] = {
-        {vt::Unsigned8, -1, "0:a|8:none"},  {vt::Unsigned16, -1, "0:a|16:none"},
-        {vt::Integer16, -1, "0:a|16:none"}, {vt::Unsigned24, -1, "0:a|32:none"},
-        {vt::Integer32, -1, "0:a|32:none"}, {vt::OctetString, 3, "0:a|24:none"},
+        {vt::Unsigned8, -1, "0:a|8:none"},   {vt::Unsigned16, -1, "0:a|16:none"}, {vt::Integer16, -1, "0:a|16:none"},
+        {vt::Unsigned24, -1, "0:a|32:none"}, {vt::Integer32, -1, "0:a|32:none"},  {vt::OctetString, 3, "0:a|24:none"},
         {vt::Float, -1, "0:a|none:none"},
     };
     for (const auto& c : cases) {

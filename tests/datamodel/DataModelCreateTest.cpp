@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Conversions.h"
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
-#include "core/Conversions.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/IProfibusChannelParameter.h"
@@ -21,9 +21,8 @@ class DataModelCreateTest : public ModelFixture {
     void loadDictionary(const char* units) {
         auto dictionary = std::dynamic_pointer_cast<PXKRT02::LanguageDictionary>(context->Dictionary());
         ASSERT_TRUE(dictionary);
-        ASSERT_TRUE(
-            dictionary->LoadText(std::string(R"(<DTMDictionary><language id="1031"><section name="units">)") +
-                                 units + "</section></language></DTMDictionary>"));
+        ASSERT_TRUE(dictionary->LoadText(std::string(R"(<DTMDictionary><language id="1031"><section name="units">)") +
+                                         units + "</section></language></DTMDictionary>"));
     }
     com::Variant value(const std::string& name) const { return parameters()->Item(name)->TransientValue(); }
 };
@@ -52,8 +51,7 @@ TEST_F(DataModelCreateTest, ANewInstanceHoldsTheDefaultSetInAllThreeFormsAndItsC
     for (const auto& e : parameters()->Elements()) e->InitNew(context);
 
     EXPECT_EQ(value("SlaveBusParamSet_WholeString").toString(), QDV730DTM::kDefaultSlaveBusParamSet);
-    EXPECT_EQ(QDV730DTM::ByteArrayToHexStr(value("~/BusMasterConfigurationPart")),
-              QDV730DTM::kDefaultSlaveBusParamSet);
+    EXPECT_EQ(QDV730DTM::ByteArrayToHexStr(value("~/BusMasterConfigurationPart")), QDV730DTM::kDefaultSlaveBusParamSet);
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(value("SlaveBusParamSet_FB" + std::to_string(n)).toLong(), n == 4 || n == 8 ? 5 : 4);
 

@@ -31,21 +31,7 @@ struct User : PXKRT02::IUserInformation {
     bool SetUserInformation(const std::string&, const PXKRT02::IDTMContextPtr&) override { return false; }
 };
 
-enum class Op {
-    Edit,
-    Undo,
-    Answer,
-    Upload,
-    Save,
-    Load,
-    Flags,
-    Unit,
-    UserLevel,
-    IdentNumber,
-    Bulk,
-    Validate,
-    Locale
-};
+enum class Op { Edit, Undo, Answer, Upload, Save, Load, Flags, Unit, UserLevel, IdentNumber, Bulk, Validate, Locale };
 
 struct Weighted {
     Op op;
@@ -175,8 +161,7 @@ class DataModelStateSequenceTest : public ModelFixture {
                 user->level = number(PXKRT02::userlevel::Observer, PXKRT02::userlevel::OEMService);
                 return false;
             case Op::IdentNumber: {
-                auto e = std::dynamic_pointer_cast<clsDataElement>(
-                    parameters()->Item("PHYS/IDENT_NUMBER_SELECTOR"));
+                auto e = std::dynamic_pointer_cast<clsDataElement>(parameters()->Item("PHYS/IDENT_NUMBER_SELECTOR"));
                 e->TransientValue(com::Variant(static_cast<uint8_t>(number(0, 2))));
                 announce(e);
                 return true;
@@ -227,8 +212,8 @@ TEST_F(DataModelStateSequenceTest, TheKeptStateIsTheWalksAfterEveryStep) {
         statesSeen.insert(model->ComputeDataSetStateByWalk(context).status);
         for (int step = 0; step < 250; ++step) {
             const Op op = nextOp();
-            const std::string where = "seed " + std::to_string(seed) + ", step " + std::to_string(step) +
-                                      ", op " + std::to_string(int(op));
+            const std::string where =
+                "seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", op " + std::to_string(int(op));
             const size_t errorsBefore = prompt->errors.size();
             bool evaluates = false;
             try {
@@ -239,8 +224,7 @@ TEST_F(DataModelStateSequenceTest, TheKeptStateIsTheWalksAfterEveryStep) {
             const DataSetStateResult walk = model->ComputeDataSetStateByWalk(context);
             // What the model set and announced, where the step evaluated and no rule failed.
             if (evaluates && prompt->errors.size() == errorsBefore) {
-                ASSERT_EQ(parameters()->Item("~/DataStatus")->TransientValue().toLong(), walk.status)
-                    << where;
+                ASSERT_EQ(parameters()->Item("~/DataStatus")->TransientValue().toLong(), walk.status) << where;
                 ASSERT_EQ(parameters()->DataSetState(), walk.runtimeState) << where;
             }
             ASSERT_EQ(model->ComputeDataSetState(context), walk) << where;

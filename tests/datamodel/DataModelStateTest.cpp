@@ -121,10 +121,9 @@ TEST_F(DataModelStateTest, AnAnswerAndABulkChangeAreEvaluatedOnceAtTheirEnd) {
     answer->Slot(com::Variant(9));
     answer->Index(com::Variant(30));
     answer->Data(bytes({0x3F, 0x80, 0, 0, 0x40, 0, 0, 0}));
-    ASSERT_TRUE(model->ReadTransactionResponse(
-        context, answer, false, std::dynamic_pointer_cast<clsDataElement>(parameters()->Item("REC/"))));
-    const std::vector<std::pair<std::string, int32_t>> heard = {
-        {"REC/A", 0}, {"REC/B", 0}, {"~/DataStatus", 0}};
+    ASSERT_TRUE(model->ReadTransactionResponse(context, answer, false,
+                                               std::dynamic_pointer_cast<clsDataElement>(parameters()->Item("REC/"))));
+    const std::vector<std::pair<std::string, int32_t>> heard = {{"REC/A", 0}, {"REC/B", 0}, {"~/DataStatus", 0}};
     EXPECT_EQ(page->changes, heard);
     EXPECT_EQ(state().toLong(), 1);
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Conversions.h"
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
-#include "core/Conversions.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/IProfibusChannelParameter.h"
@@ -38,8 +38,7 @@ class SlaveBusParamSetTest : public ModelFixture {
     }
 
     ElementPtr fb(int n) const {
-        return std::dynamic_pointer_cast<clsDataElement>(
-            parameters()->Item("SlaveBusParamSet_FB" + std::to_string(n)));
+        return std::dynamic_pointer_cast<clsDataElement>(parameters()->Item("SlaveBusParamSet_FB" + std::to_string(n)));
     }
     int selectorOf(int n) const { return fb(n)->TransientValue().toLong(); }
     void userSets(const ElementPtr& e, const com::Variant& value) {
@@ -116,15 +115,13 @@ TEST_F(SlaveBusParamSetTest, EveryModuleIsReadBackFromTheText) {
         "C280848585"
         "C281848587"
         "82818586";
-    const std::string text =
-        std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "001F" + cfg + "00020002";
+    const std::string text = std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "001F" + cfg + "00020002";
     userSets(whole, com::Variant(text));
     const int expected[] = {2, 3, 6, 7, 10, 11, 12, 15};
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(selectorOf(n), expected[n - 1]) << n;
 
-    const std::string more = std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "0016" +
-                             "42848181" + "42848581" + "82808582" + "82808584" + "00" + "00" + "00" + "00" +
-                             "00020002";
+    const std::string more = std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "0016" + "42848181" +
+                             "42848581" + "82808582" + "82808584" + "00" + "00" + "00" + "00" + "00020002";
     userSets(whole, com::Variant(more));
     const int expectedMore[] = {8, 9, 13, 14, 1, 1, 1, 1};
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(selectorOf(n), expectedMore[n - 1]) << n;
@@ -140,8 +137,7 @@ TEST_F(SlaveBusParamSetTest, AnUnknownModuleLeavesItsPositionAsItWas) {
     EXPECT_EQ(selectorOf(3), 1);
 
     // A text that is no hex fails towards the caller.
-    whole->TransientValue(
-        com::Variant(std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "00ZZ"));
+    whole->TransientValue(com::Variant(std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "00ZZ"));
     EXPECT_THROW(QDV730DTM::OnSlaveBusParamSetChanged(whole, parameters(), 1), com::Error);
 }
 
@@ -150,9 +146,8 @@ TEST_F(SlaveBusParamSetTest, TotalizerOutputsCountSetBeforeModeAndPosition4Befor
         uint8_t fb4, fb8;
         std::vector<int> outputs;  // channels 17 to 20
     };
-    for (const auto& c :
-         {Case{7, 6, {0, 8, 16, -1}}, Case{11, 12, {-1, 0, 8, 16}}, Case{13, 14, {0, -1, -1, 8}},
-          Case{5, 15, {-1, -1, 0, 8}}, Case{9, 1, {-1, -1, -1, -1}}}) {
+    for (const auto& c : {Case{7, 6, {0, 8, 16, -1}}, Case{11, 12, {-1, 0, 8, 16}}, Case{13, 14, {0, -1, -1, 8}},
+                          Case{5, 15, {-1, -1, 0, 8}}, Case{9, 1, {-1, -1, -1, -1}}}) {
         SCOPED_TRACE(std::to_string(c.fb4) + "/" + std::to_string(c.fb8));
         fb(4)->TransientValue(com::Variant(c.fb4));
         fb(8)->TransientValue(com::Variant(c.fb8));

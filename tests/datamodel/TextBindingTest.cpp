@@ -56,8 +56,7 @@ TEST_F(TextBindingTest, BlockInstancesShareTheKeyOfTheirKindButThePhysicalBlockK
     };
     for (const auto& c : {
              Case{"FUNC/4/TOT/TOTAL", QDV730DTM::pbfFunctionTOTBlock, 4, "FUNC/i/TOT/TOTAL"},
-             Case{"FUNC/1/AI/BLK_OBJ/Block_Object", QDV730DTM::pbfFunctionAIBlock, 1,
-                  "FUNC/i/AI/BLK_OBJ/Block_Object"},
+             Case{"FUNC/1/AI/BLK_OBJ/Block_Object", QDV730DTM::pbfFunctionAIBlock, 1, "FUNC/i/AI/BLK_OBJ/Block_Object"},
              Case{"TRANS/1/FlowCori/MANU/_converter_status", QDV730DTM::pbfTransducerBlock, 1,
                   "TRANS/i/FlowCori/MANU/_converter_status"},
              Case{"PHYS/0/X", QDV730DTM::pbfPhysicalBlock, 0, "PHYS/0/X"},
@@ -90,8 +89,7 @@ TEST_F(TextBindingTest, EntriesGiveTextsListsAndCommandErrors) {
     EXPECT_EQ(total->Description(), "Sum in kilogram and $(none)");
     EXPECT_EQ(total->Help(), "Total help");
     EXPECT_EQ(total->ValueList(), "0:from the builder") << "no list in the entry keeps the builder's";
-    EXPECT_EQ(total->CmdErrList(), "161:Write error|182:Access denied")
-        << "the common list fills an empty one";
+    EXPECT_EQ(total->CmdErrList(), "161:Write error|182:Access denied") << "the common list fills an empty one";
     EXPECT_EQ(out->CmdErrList(), "161:Write error|182:Access denied") << "an empty list in the entry too";
 
     EXPECT_EQ(tag->ValueList(), "0:x");

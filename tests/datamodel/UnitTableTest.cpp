@@ -55,8 +55,7 @@ TEST(UnitTable, ConvertsWithinAClassAndQuantity) {
         {1000, 1097, 1113, 1000, "to a unit without linear relation: left in the reference unit"},
         {5, 1113, 1100, 0.005, "from a unit without linear relation: taken as the reference unit"},
     };
-    for (const auto& c : cases)
-        expectNear(c.expected, units.CalculateUnitValue(c.value, c.from, c.to), c.why);
+    for (const auto& c : cases) expectNear(c.expected, units.CalculateUnitValue(c.value, c.from, c.to), c.why);
 }
 
 TEST(UnitTable, LeavesTheValueWhereNoConversionApplies) {
@@ -73,8 +72,7 @@ TEST(UnitTable, LeavesTheValueWhereNoConversionApplies) {
         {7, 1342, 1423, 7, "% to ppm: no linear relation"},
         {7, 1996, 1997, 7, "codes without a quantity"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, units.CalculateUnitValue(c.value, c.from, c.to)) << c.why;
+    for (const auto& c : cases) EXPECT_EQ(c.expected, units.CalculateUnitValue(c.value, c.from, c.to)) << c.why;
 }
 
 TEST(UnitTable, RaisesOverflowInsteadOfAnInfiniteValue) {
@@ -117,15 +115,13 @@ TEST(UnitTable, CarriesTheConventionalFactorsExactly) {
         int32_t code;
         double faktor;
     } cases[] = {
-        {1046, 1816.166},     {1048, 264.1721},    {1049, 219.9692},     {1050, 28.37759},
-        {1051, 6.289811},     {1052, 8.386415},    {1022, 0.0005399568}, {1198, 0.001359622},
-        {1425, 0.001},        {1139, 0.007500617}, {1157, 0.007500617},  {1058, 0.01666666},
-        {1059, 0.0002777777}, {1005, 57.29578},    {1324, 3600},         {1328, 3.6},
-        {1332, 7936.641},     {1331, 132.2774},    {1349, 3600},         {1352, 60000},
-        {1363, 15850.32},     {1368, 13198.15},    {1374, 543439.7},     {1100, 0.001},
-        {1103, 0.001},        {1107, 0.06242796},  {1108, 0.008345404},  {1094, 2.204623},
-        {1093, 35.27396},     {1038, 1000},        {1043, 35.31467},     {1137, 0.00001},
-        {1141, 0.0001450377},
+        {1046, 1816.166},    {1048, 264.1721},     {1049, 219.9692},     {1050, 28.37759}, {1051, 6.289811},
+        {1052, 8.386415},    {1022, 0.0005399568}, {1198, 0.001359622},  {1425, 0.001},    {1139, 0.007500617},
+        {1157, 0.007500617}, {1058, 0.01666666},   {1059, 0.0002777777}, {1005, 57.29578}, {1324, 3600},
+        {1328, 3.6},         {1332, 7936.641},     {1331, 132.2774},     {1349, 3600},     {1352, 60000},
+        {1363, 15850.32},    {1368, 13198.15},     {1374, 543439.7},     {1100, 0.001},    {1103, 0.001},
+        {1107, 0.06242796},  {1108, 0.008345404},  {1094, 2.204623},     {1093, 35.27396}, {1038, 1000},
+        {1043, 35.31467},    {1137, 0.00001},      {1141, 0.0001450377},
     };
     for (const auto& c : cases) EXPECT_EQ(c.faktor, units.GetUnitInfo(c.code).faktor) << c.code;
 }
@@ -163,8 +159,7 @@ TEST(UnitTable, FindsCodesByExactTrimmedText) {
         {" kg ", 1088}, {"KG", 0},        {"pH", 1274},      {"mg/l", 1558}, {"", 1995},
         {"°F", 1002},   {"bbl (liq)", 0}, {"bbl (liq) ", 0}, {"m³/h", 1349}, {"unknown unit", 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.code, units.PROFIBUSProfil3UnitIndex(c.text)) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(c.code, units.PROFIBUSProfil3UnitIndex(c.text)) << '"' << c.text << '"';
 }
 
 TEST(UnitTable, TextLookupFollowsEveryChangeOfTheTable) {

@@ -24,11 +24,10 @@ class AnalogInputBlockTest : public DictionaryFixture {
 };
 
 // The elements that carry the block's default unit.
-constexpr const char* kInBlockUnit[] = {
-    "OUT/Value",        "PV_SCALE/Up_Val", "PV_SCALE/Lo_Val", "OUT_SCALE/Up_Val",
-    "OUT_SCALE/Lo_Val", "FSAFE_VALUE",     "ALARM_HYS",       "HI_HI_LIM",
-    "HI_LIM",           "LO_LIM",          "LO_LO_LIM",       "HI_HI_ALM/Value",
-    "HI_ALM/Value",     "LO_ALM/Value",    "LO_LO_ALM/Value", "SIMULATE/Value"};
+constexpr const char* kInBlockUnit[] = {"OUT/Value",        "PV_SCALE/Up_Val", "PV_SCALE/Lo_Val", "OUT_SCALE/Up_Val",
+                                        "OUT_SCALE/Lo_Val", "FSAFE_VALUE",     "ALARM_HYS",       "HI_HI_LIM",
+                                        "HI_LIM",           "LO_LIM",          "LO_LO_LIM",       "HI_HI_ALM/Value",
+                                        "HI_ALM/Value",     "LO_ALM/Value",    "LO_LO_ALM/Value", "SIMULATE/Value"};
 
 TEST_F(AnalogInputBlockTest, EachBlockReadsItsTransducerVariable) {
     struct Case {

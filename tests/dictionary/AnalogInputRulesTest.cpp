@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "datamodel/ModelAssembly.h"
-#include "tests/support/DictionaryFixture.h"
 #include "platform/runtime/ICommunicationManager.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ TEST_F(AnalogInputRulesTest, ChannelTakesTheUnitOfItsTransducerVariable) {
     EXPECT_EQ(element("FUNC/1/AI/OUT_SCALE/Unit")->TransientValue().toLong(), 1103);
     for (const char* p : {"PV_SCALE/Up_Val", "PV_SCALE/Lo_Val", "SIMULATE/Value"})
         EXPECT_EQ(element(std::string("FUNC/1/AI/") + p)->nTransientUnit(), 1103) << p;
-    EXPECT_TRUE(inOrder(announcedNames(),
-                        {"FUNC/1/AI/CHANNEL", "FUNC/1/AI/OUT_SCALE/Unit", "FUNC/1/AI/PV_SCALE/Up_Val",
-                         "FUNC/1/AI/PV_SCALE/Lo_Val", "FUNC/1/AI/SIMULATE/Value"}));
+    EXPECT_TRUE(inOrder(announcedNames(), {"FUNC/1/AI/CHANNEL", "FUNC/1/AI/OUT_SCALE/Unit", "FUNC/1/AI/PV_SCALE/Up_Val",
+                                           "FUNC/1/AI/PV_SCALE/Lo_Val", "FUNC/1/AI/SIMULATE/Value"}));
     // The output unit, announced in turn, carries the output values along (mass flow and density
     // are different quantities: the numbers stay).
     EXPECT_EQ(element("FUNC/1/AI/HI_LIM")->nTransientUnit(), 1103);
@@ -111,8 +110,7 @@ TEST_F(AnalogInputRulesTest, OutputUnitMovesTheThirteenOutputValues) {
     EXPECT_EQ(element("FUNC/7/AI/HI_HI_LIM")->nTransientUnit(), 1324);
     EXPECT_NEAR(element("FUNC/7/AI/HI_HI_LIM")->TransientValue().toDouble(), 600.0, 1e-3);
     const auto changes = announcedNames();
-    EXPECT_TRUE(
-        inOrder(changes, {"FUNC/7/AI/OUT/Value", "FUNC/7/AI/OUT_SCALE/Up_Val", "FUNC/7/AI/FSAFE_VALUE"}));
+    EXPECT_TRUE(inOrder(changes, {"FUNC/7/AI/OUT/Value", "FUNC/7/AI/OUT_SCALE/Up_Val", "FUNC/7/AI/FSAFE_VALUE"}));
 }
 
 TEST_F(AnalogInputRulesTest, OwnUnitTextBecomesAUnitOfTheTable) {

@@ -4,8 +4,8 @@
 
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "tests/support/DictionaryFixture.h"
 
@@ -53,10 +53,14 @@ TEST_F(BuilderRowProperties, RowsOfABlockShareItsSlotAndFirstIndex) {
         if (!e || e->Slot() < 0 || e->index() < 0) continue;
         const std::string& name = e->Name();
         std::string block;
-        if (name.starts_with("PHYS/")) block = "PHYS/";
-        else if (name.starts_with("TRANS/1/")) block = "TRANS/1/";
-        else if (name.starts_with("FUNC/")) block = name.substr(0, name.find('/', 5) + 1);
-        else continue;
+        if (name.starts_with("PHYS/"))
+            block = "PHYS/";
+        else if (name.starts_with("TRANS/1/"))
+            block = "TRANS/1/";
+        else if (name.starts_with("FUNC/"))
+            block = name.substr(0, name.find('/', 5) + 1);
+        else
+            continue;
         ++rows;
         SCOPED_TRACE(name);
         const std::pair<int, int> address{e->Slot(), e->index() - e->RelIndex()};
@@ -70,8 +74,8 @@ TEST_F(BuilderRowProperties, RowsOfABlockShareItsSlotAndFirstIndex) {
 }
 
 TEST_F(BuilderRowProperties, WritableElementsAreNotWriteProtectedAndModesAreKnown) {
-    const std::set<int32_t> known = {mode::Never,  mode::RecordRead, mode::RecordReadWrite, mode::NotByItself,
-                                     mode::Read,   mode::ReadWrite,  mode::ReadCommand,     mode::Command,
+    const std::set<int32_t> known = {mode::Never, mode::RecordRead, mode::RecordReadWrite, mode::NotByItself,
+                                     mode::Read, mode::ReadWrite, mode::ReadCommand, mode::Command,
                                      // the slave parameter set: only saved with the project
                                      QDV730DTM::em::CountsForSaved};
     for (const auto& p : parameters->Elements()) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/DictionaryFixture.h"
 #include "platform/runtime/ICommunicationManager.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 
@@ -158,17 +158,13 @@ TEST_F(UnitConversionTest, RecordsTheUnitWithoutConvertingWhenTheValueCannotBe) 
     };
     const Case cases[] = {
         {"empty value", [](clsDataElement& v, clsDataElement&, TestModel&) { v.TransientValue({}); }},
-        {"text value",
-         [](clsDataElement& v, clsDataElement&, TestModel&) { v.TransientValue(com::Variant("abc")); }},
-        {"not a number",
-         [](clsDataElement& v, clsDataElement&, TestModel&) {
-             v.TransientValue(com::Variant(std::numeric_limits<float>::quiet_NaN()));
-         }},
+        {"text value", [](clsDataElement& v, clsDataElement&, TestModel&) { v.TransientValue(com::Variant("abc")); }},
+        {"not a number", [](clsDataElement& v, clsDataElement&,
+                            TestModel&) { v.TransientValue(com::Variant(std::numeric_limits<float>::quiet_NaN())); }},
         {"unknown old unit", [](clsDataElement& v, clsDataElement&, TestModel&) { v.nTransientUnit(1998); }},
         {"unknown unit of the unit element",
          [](clsDataElement&, clsDataElement& u, TestModel&) { u.nTransientUnit(1998); }},
-        {"complete validation",
-         [](clsDataElement&, clsDataElement&, TestModel& m) { m.completeValidation = true; }},
+        {"complete validation", [](clsDataElement&, clsDataElement&, TestModel& m) { m.completeValidation = true; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

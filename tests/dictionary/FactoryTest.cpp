@@ -6,8 +6,8 @@
 
 #include "dictionary/DataModel_P3_General.h"
 #include "platform/com/Error.h"
-#include "tests/support/DictionaryFixture.h"
 #include "platform/runtime/ICommunicationManager.h"
+#include "tests/support/DictionaryFixture.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ TEST_F(FactoryTest, DerivesLengthsAndOctetStringValues) {
         EXPECT_EQ(e->ControlType(), 1);
         EXPECT_EQ(e->BlockType(), pbfNoneBlock);
     }
-    EXPECT_THROW(AddDataElement(*parameters, "Big", com::Variant(int16_t{256}), vt::OctetString, 2),
-                 com::Error);
+    EXPECT_THROW(AddDataElement(*parameters, "Big", com::Variant(int16_t{256}), vt::OctetString, 2), com::Error);
     EXPECT_THROW(AddDataElement(*parameters, "Text", com::Variant("x"), vt::OctetString, 2), com::Error);
 }
 
@@ -59,8 +58,7 @@ TEST_F(FactoryTest, PlacesBeforeOrAfterAnElement) {
     AddDataElement(*parameters, "C", {}, vt::Unsigned8, -1, com::Variant("D"));
     AddDataElement(*parameters, "B", {}, vt::Unsigned8, -1, {}, com::Variant("A"));
     EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "C", "D"}));
-    EXPECT_THROW(AddDataElement(*parameters, "E", {}, vt::Unsigned8, -1, com::Variant("missing")),
-                 com::Error);
+    EXPECT_THROW(AddDataElement(*parameters, "E", {}, vt::Unsigned8, -1, com::Variant("missing")), com::Error);
 }
 
 TEST_F(FactoryTest, SlotAndIndexFollowTheBlock) {
@@ -69,9 +67,8 @@ TEST_F(FactoryTest, SlotAndIndexFollowTheBlock) {
         int16_t number, relIndex, slot, index;
     };
     const Case cases[] = {
-        {pbfDeviceDirectory, 0, 1, 1, 1},    {pbfPhysicalBlock, 0, 25, 0, 41},
-        {pbfTransducerBlock, 1, 0, 9, 16},   {pbfFunctionAIBlock, 7, 10, 7, 26},
-        {pbfFunctionTOTBlock, 4, 14, 4, 30}, {pbfNoneBlock, 3, 5, -1, -1},
+        {pbfDeviceDirectory, 0, 1, 1, 1},   {pbfPhysicalBlock, 0, 25, 0, 41},    {pbfTransducerBlock, 1, 0, 9, 16},
+        {pbfFunctionAIBlock, 7, 10, 7, 26}, {pbfFunctionTOTBlock, 4, 14, 4, 30}, {pbfNoneBlock, 3, 5, -1, -1},
     };
     for (const auto& c : cases) {
         clsDataElement e;
@@ -134,8 +131,7 @@ TEST_F(FactoryTest, ManufacturerMeasuredValueTakesFourIndexes) {
     }
     EXPECT_EQ(element(prefix + "MANU/CURRENT_UNITS")->RequiredUserLevel(), 2);
     EXPECT_TRUE(element(prefix + "MANU/CURRENT_UNITS")->InitialValue().same(com::Variant(int16_t{1211})));
-    EXPECT_TRUE(
-        element(prefix + "MANU/SOLUTE_FLOW_LO_LIMIT")->InitialValue().same(com::Variant(-0.3333333f)));
+    EXPECT_TRUE(element(prefix + "MANU/SOLUTE_FLOW_LO_LIMIT")->InitialValue().same(com::Variant(-0.3333333f)));
     EXPECT_THROW(CreateManuMeasuredValue(1, prefix, *parameters, 32766, "X", 0, 0, 0, false), com::Error);
 }
 
@@ -172,9 +168,8 @@ TEST_F(FactoryTest, CloneTakesTheTemplateButNotItsPlaceOrFlags) {
 }
 
 TEST_F(FactoryTest, ParameterElementModesFlagsAndRange) {
-    const auto read =
-        CreateParameterElement("P/read", 125, vt::Float, com::Variant(int16_t{0}), 1, *parameters,
-                               com::Variant(-1.0), std::nullopt, false, true, 0, 1318, 0);
+    const auto read = CreateParameterElement("P/read", 125, vt::Float, com::Variant(int16_t{0}), 1, *parameters,
+                                             com::Variant(-1.0), std::nullopt, false, true, 0, 1318, 0);
     EXPECT_EQ(read->ElementMode(), 145);
     EXPECT_EQ(read->StatusFlags(), 3);
     EXPECT_EQ(read->ControlType(), 0);
@@ -184,9 +179,8 @@ TEST_F(FactoryTest, ParameterElementModesFlagsAndRange) {
     com::Variant lo, hi;
     EXPECT_FALSE(read->GetRange(0, lo, hi));
 
-    const auto write =
-        CreateParameterElement("P/write", 162, vt::Float, com::Variant(0.0), 1, *parameters,
-                               com::Variant(-11945.0), com::Variant(11945.0), true, true, 3, 0, 0);
+    const auto write = CreateParameterElement("P/write", 162, vt::Float, com::Variant(0.0), 1, *parameters,
+                                              com::Variant(-11945.0), com::Variant(11945.0), true, true, 3, 0, 0);
     EXPECT_EQ(write->ElementMode(), 147);
     EXPECT_EQ(write->StatusFlags(), 0);
     EXPECT_EQ(write->ControlType(), 3);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Conversions.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "dictionary/DataModelHelpers.h"
-#include "core/Conversions.h"
 #include "platform/runtime/IChannels.h"
 #include "tests/support/DictionaryFixture.h"
 
@@ -74,19 +74,15 @@ TEST_F(ModelAssemblyTest, CollectionHoldsTheGroupsInAssemblyOrder) {
     EXPECT_EQ(rest, blocks);
 
     std::vector<std::string> kinds;
-    for (int n = 1; n <= 8; ++n)
-        kinds.push_back(element("~/BLOCK/" + std::to_string(n))->InitialValue().toString());
+    for (int n = 1; n <= 8; ++n) kinds.push_back(element("~/BLOCK/" + std::to_string(n))->InitialValue().toString());
     EXPECT_EQ(kinds, (std::vector<std::string>{"AI", "AI", "AI", "TOT", "AI", "AI", "AI", "TOT"}));
 
     // Placement inside the slave parameter set and the directory's function-block entries.
-    const auto at = [&all](const std::string& n) {
-        return std::find(all.begin(), all.end(), n) - all.begin();
-    };
+    const auto at = [&all](const std::string& n) { return std::find(all.begin(), all.end(), n) - all.begin(); };
     EXPECT_EQ(at("SlaveBusParamSet_WholeString"), at("SlaveBusParamSet_FB8") + 1);
     EXPECT_EQ(at("DEVICE_DIR/Comp_List_Dir_Entries/Slot_index_FB1"),
               at("DEVICE_DIR/Comp_List_Dir_Entries/TB_slot_index") + 1);
-    EXPECT_EQ(at("DEVICE_DIR/Composite_Diectory_Entries"),
-              at("DEVICE_DIR/Comp_List_Dir_Entries/Slot_index_FB8") + 1);
+    EXPECT_EQ(at("DEVICE_DIR/Composite_Diectory_Entries"), at("DEVICE_DIR/Comp_List_Dir_Entries/Slot_index_FB8") + 1);
 }
 
 struct Row {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/Rules_PB.h"
 #include "core/Conversions.h"
+#include "dictionary/Rules_PB.h"
 #include "platform/com/Error.h"
 #include "tests/support/DictionaryFixture.h"
 
@@ -169,9 +169,8 @@ TEST_F(PhysicalBlockRulesTest, FailedRefreshLeavesATraceLine) {
 
     const auto trace = os::readFile(path("TraceInfoFile.txt").string());
     ASSERT_TRUE(trace);
-    EXPECT_NE(
-        trace->find(": Validate Attributes: Error at element PHYS/MANU/OPERATION_HOUR/milliseconds\r\n"),
-        std::string::npos)
+    EXPECT_NE(trace->find(": Validate Attributes: Error at element PHYS/MANU/OPERATION_HOUR/milliseconds\r\n"),
+              std::string::npos)
         << *trace;
 }
 

@@ -41,8 +41,7 @@ class SharedDescriptionTest : public DictionaryFixture {
     }
     std::shared_ptr<PXKRT02::DTMContext> instance() {
         auto c = std::make_shared<PXKRT02::DTMContext>();
-        c->Init(nullptr, std::make_shared<QDV730DTM::clsDataModel>(QDV730DTM::DictionaryAssembly()), nullptr,
-                nullptr);
+        c->Init(nullptr, std::make_shared<QDV730DTM::clsDataModel>(QDV730DTM::DictionaryAssembly()), nullptr, nullptr);
         c->SetDictionary(ctx->Dictionary());
         c->SetChannels(std::make_shared<PXKRT02::Channels>());
         c->Parameters()->DataModel()->CreateModel(c);
@@ -180,9 +179,9 @@ TEST_F(SharedDescriptionTest, ALanguageSwitchGivesEachInstanceTheTextsOfThatLang
 // What instances share lives in the process's caches; emptied, they fill again from the next one.
 TEST_F(SharedDescriptionTest, EmptyingTheProcessCachesLeavesANewInstanceAsBeforeAndEachCacheIsListed) {
     const auto caches = com::ProcessCaches();
-    for (const char* name : {"class registry", "element names", "collection name order", "device information",
-                             "language dictionary", "element descriptions", "element translations", "built model",
-                             "trace switches"}) {
+    for (const char* name :
+         {"class registry", "element names", "collection name order", "device information", "language dictionary",
+          "element descriptions", "element translations", "built model", "trace switches"}) {
         const auto it = std::find_if(caches.begin(), caches.end(), [&](const auto& c) { return c.name == name; });
         ASSERT_NE(it, caches.end()) << name;
         EXPECT_FALSE(it->emptiesWhen.empty()) << name;

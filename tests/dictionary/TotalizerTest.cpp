@@ -23,8 +23,7 @@ class TotalizerTest : public RulesFixture {
         // Installed beside the test program by the build.
         const char* dir = std::getenv("QDV_LIBRARY_DIR");
         const std::filesystem::path file =
-            (dir ? std::filesystem::path(dir)
-                 : std::filesystem::read_symlink("/proc/self/exe").parent_path()) /
+            (dir ? std::filesystem::path(dir) : std::filesystem::read_symlink("/proc/self/exe").parent_path()) /
             "XMLData" / "DTMDictionary.xml";
         auto dictionary = std::make_shared<PXKRT02::LanguageDictionary>();
         ASSERT_TRUE(dictionary->LoadFile(file.string())) << file;
@@ -66,8 +65,7 @@ TEST_F(TotalizerTest, BlocksTotalTheFlowOverFiveYears) {
         for (const char* lo : {"LO_LIM", "LO_LO_LIM"})
             EXPECT_NEAR(element(prefix + lo)->InitialValue().asDouble(), -c.limit, 1e-3) << lo;
         for (const char* u : kInTotalUnit) EXPECT_EQ(element(prefix + u)->nInitUnit(), c.unit) << u;
-        EXPECT_EQ(element(prefix + "BLK_OBJ/Address_of_View_1")->InitialValue().toLong(),
-                  c.block * 256 + 240);
+        EXPECT_EQ(element(prefix + "BLK_OBJ/Address_of_View_1")->InitialValue().toLong(), c.block * 256 + 240);
         EXPECT_EQ(element(prefix + "BLK_OBJ/Class")->InitialValue().toLong(), 8);
     }
 }

@@ -19,9 +19,7 @@ class TransducerBlockTest : public DictionaryFixture {
         DictionaryFixture::SetUp();
         build();
     }
-    std::shared_ptr<QDV730DTM::clsDataElement> tb(const std::string& name) const {
-        return element(kTB + name);
-    }
+    std::shared_ptr<QDV730DTM::clsDataElement> tb(const std::string& name) const { return element(kTB + name); }
     // The block's element names behind the prefix, from first to last of the given ones.
     std::vector<std::string> orderBetween(const std::string& first, const std::string& last) const {
         std::vector<std::string> out;
@@ -46,11 +44,10 @@ TEST_F(TransducerBlockTest, BlockObjectAndIndexItem) {
 
 TEST_F(TransducerBlockTest, ModeDirectionAndUnitsStandBeforeTheCutoff) {
     const std::vector<std::string> expected{
-        "ALARM_SUM/Disabled", "CALIBR_FACTOR",        "MEASUREMENT_MODE",     "FLOW_DIRECTION",
-        "ZERO_POINT_UNIT",    "NOMINAL_SIZE_UNITS",   "MASS_FLOW_UNITS",      "DENSITY_UNITS",
-        "TEMPERATURE_UNITS",  "VOLUME_FLOW_UNITS",    "LOW_FLOW_CUTOFF",      "ZERO_POINT",
-        "ZERO_POINT_ADJUST",  "NOMINAL_SIZE",         "VOLUME_FLOW/",         "VOLUME_FLOW/Value",
-        "VOLUME_FLOW/Status", "VOLUME_FLOW_LO_LIMIT", "VOLUME_FLOW_HI_LIMIT", "MASS_FLOW/"};
+        "ALARM_SUM/Disabled", "CALIBR_FACTOR",      "MEASUREMENT_MODE",     "FLOW_DIRECTION",       "ZERO_POINT_UNIT",
+        "NOMINAL_SIZE_UNITS", "MASS_FLOW_UNITS",    "DENSITY_UNITS",        "TEMPERATURE_UNITS",    "VOLUME_FLOW_UNITS",
+        "LOW_FLOW_CUTOFF",    "ZERO_POINT",         "ZERO_POINT_ADJUST",    "NOMINAL_SIZE",         "VOLUME_FLOW/",
+        "VOLUME_FLOW/Value",  "VOLUME_FLOW/Status", "VOLUME_FLOW_LO_LIMIT", "VOLUME_FLOW_HI_LIMIT", "MASS_FLOW/"};
     EXPECT_EQ(orderBetween("ALARM_SUM/Disabled", "MASS_FLOW/"), expected);
     // The manufacturer part follows the profile part.
     EXPECT_EQ(orderBetween("TEMPERATURE_HI_LIMIT", "MANU/VOLUME_CONCENTRATION/"),

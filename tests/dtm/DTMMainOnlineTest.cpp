@@ -22,8 +22,8 @@ TEST_F(DTMMainTest, OnlineRequestsCommitOpenEditsThenGoToTheRuntimeUnchanged) {
     process->answer = false;
     EXPECT_FALSE(dtm->DownloadRequest("inv-2", ""));
     EXPECT_FALSE(dtm->CancelAction("inv-2"));
-    EXPECT_EQ(page->log, (std::vector<std::string>{"Validate", "Upload inv-1 PHYS/", "Validate",
-                                                   "Download inv-2 ", "Cancel inv-2"}));
+    EXPECT_EQ(page->log, (std::vector<std::string>{"Validate", "Upload inv-1 PHYS/", "Validate", "Download inv-2 ",
+                                                   "Cancel inv-2"}));
 }
 
 TEST_F(DTMMainTest, ResponsesReachAnOpenMonitorBeforeTheRuntime) {
@@ -39,9 +39,9 @@ TEST_F(DTMMainTest, ResponsesReachAnOpenMonitorBeforeTheRuntime) {
     dtm->OnTransactionResponse("t2", "<read/>");
     dtm->OnAbort("a1");
 
-    EXPECT_EQ(monitor->log, (std::vector<std::string>{"Transaction t1", "Display <connect/>", "Connect c1",
-                                                      "Display <disconnect/>", "Disconnect d1",
-                                                      "Display <read/>", "Transaction t2", "OnAbort a1"}));
+    EXPECT_EQ(monitor->log,
+              (std::vector<std::string>{"Transaction t1", "Display <connect/>", "Connect c1", "Display <disconnect/>",
+                                        "Disconnect d1", "Display <read/>", "Transaction t2", "OnAbort a1"}));
 }
 
 TEST_F(DTMMainTest, ResponsesAreForwardedWhateverTheMonitorCopyMeets) {
@@ -57,8 +57,8 @@ TEST_F(DTMMainTest, ResponsesAreForwardedWhateverTheMonitorCopyMeets) {
     dtm->OnTransactionResponse("t3", "<x/>");
     dtm->Context()->Parameters()->Clear();
     dtm->OnTransactionResponse("t4", "<x/>");  // the local item cannot be read
-    EXPECT_EQ(communication->calls, (std::vector<std::string>{"Transaction t1", "Transaction t2",
-                                                              "Transaction t3", "Transaction t4"}));
+    EXPECT_EQ(communication->calls,
+              (std::vector<std::string>{"Transaction t1", "Transaction t2", "Transaction t3", "Transaction t4"}));
 }
 
 TEST_F(DTMMainTest, DataSetEventsGoToTheParameterCollection) {
@@ -95,7 +95,7 @@ TEST_P(DeviceCheckTest, ForeignDevicesNeedTheUsersConsent) {
     ASSERT_EQ(frame->boxes.size(), c.asked ? 1u : 0u);
     if (c.asked) {
         EXPECT_EQ(frame->boxes[0].text, std::string("Device ") + c.manufacturer + " '" + c.deviceType +
-                                       "' is not supported. Expected 69 QDV730. Cancel the connection?");
+                                            "' is not supported. Expected 69 QDV730. Cancel the connection?");
         EXPECT_EQ(frame->boxes[0].style, 52);
     }
 }

@@ -14,7 +14,6 @@ namespace {
 using testsupport::parameterDocument;
 using testsupport::parameterVariable;
 
-
 TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
     newInstance();
     auto page = openPage("1");
@@ -42,8 +41,7 @@ TEST_F(DTMMainTest, SaveCommitsOpenEditsAndLoadRestoresTheInstanceAsSaved) {
 
 TEST_F(DTMMainTest, EveryInstanceHasAnArchiveSavedAndLoadedWithIt) {
     auto archiveOf = [](const std::shared_ptr<QDV730DTM::DTMMain>& d) {
-        return com::query<NKTDTMArchive::IArchive>(
-            com::getProperty(d->Context()->State(), "Archive").asObject());
+        return com::query<NKTDTMArchive::IArchive>(com::getProperty(d->Context()->State(), "Archive").asObject());
     };
     dtm = QDV730DTM::DTMMain::Create();
     auto archive = archiveOf(dtm);
@@ -122,8 +120,8 @@ TEST_F(DTMMainTest, TheWholeDocumentOfTheInstanceIsTakenBackUnchanged) {
 TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
     writeIni("[ChannelAssignment]\nTrace=ExternalFile\n[TimeCritical]\nTrace=ExternalFile\n");
     newInstance();
-    dtm->SetParameters(
-        "", parameterDocument(parameterVariable("PHYS/TAG_DESC", "SHOWN") + parameterVariable("PHYS/MANU/SERVICE_PASSWORD", "731904")));
+    dtm->SetParameters("", parameterDocument(parameterVariable("PHYS/TAG_DESC", "SHOWN") +
+                                             parameterVariable("PHYS/MANU/SERVICE_PASSWORD", "731904")));
     dtm->SetParameters("PHYS/", parameterDocument(parameterVariable("MANU/_supervisor_password", "552861")));
     std::string unreadable = parameterDocument(parameterVariable("SERVICE_PASSWORD", "918273"));
     unreadable.resize(unreadable.size() - std::string("</FDT>").size());
@@ -133,9 +131,9 @@ TEST_F(DTMMainTest, TheChannelTraceLeavesOutSecretValuesOfTheFramesDocuments) {
     EXPECT_FALSE(dtm->SetParameters("", unreadableLower));
     // Other spellings of a secret's name, and names the DTM does not know, keep their values out.
     const std::pair<const char*, const char*> spelled[] = {
-        {"phys/manu/service_password", "640001"},   {" PHYS/MANU/SERVICE_PASSWORD ", "640002"},
-        {"Manu/Service_Password", "640003"},        {"\tphys/manu/_SUPERVISOR_PASSWORD\n", "640004"},
-        {"PHYS/NO_SUCH_ELEMENT", "640005"},         {"", "640006"},
+        {"phys/manu/service_password", "640001"}, {" PHYS/MANU/SERVICE_PASSWORD ", "640002"},
+        {"Manu/Service_Password", "640003"},      {"\tphys/manu/_SUPERVISOR_PASSWORD\n", "640004"},
+        {"PHYS/NO_SUCH_ELEMENT", "640005"},       {"", "640006"},
     };
     for (const auto& [name, value] : spelled) dtm->SetParameters("", parameterDocument(parameterVariable(name, value)));
 
@@ -160,10 +158,8 @@ TEST_F(DTMMainTest, ASecretInAnySpellingIsRefusedAndReportedWithoutItsValue) {
         const char* name;
         const char* value;
     } secrets[] = {
-        {"PHYS/MANU/SERVICE_PASSWORD", "731904"},
-        {"phys/manu/service_password", "552861"},
-        {" PHYS/MANU/Service_Password ", "918273"},
-        {"SERVICE_PASSWORD", "640715"},
+        {"PHYS/MANU/SERVICE_PASSWORD", "731904"},   {"phys/manu/service_password", "552861"},
+        {" PHYS/MANU/Service_Password ", "918273"}, {"SERVICE_PASSWORD", "640715"},
         {"MANU/_Supervisor_Password", "385920"},
     };
     for (const auto& s : secrets) {

@@ -27,10 +27,9 @@ TEST_F(DTMMainTest, CreationReadsTheDeviceInformationAndWiresTheInstance) {
 
 TEST_F(DTMMainTest, DeviceInformationWithoutVersionKeepsTheNameAndBadIdsFailCreation) {
     dtm = QDV730DTM::DTMMain::Create();
-    write(
-        "XMLData/DTMInformation.xml",
-        R"(<FDT xmlns:fdt="x"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="70" deviceTypeId="8"/>)"
-        R"(</DtmDeviceTypes></DtmInfo></FDT>)");
+    write("XMLData/DTMInformation.xml",
+          R"(<FDT xmlns:fdt="x"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="70" deviceTypeId="8"/>)"
+          R"(</DtmDeviceTypes></DtmInfo></FDT>)");
     auto second = QDV730DTM::DTMMain::Create();
     EXPECT_EQ(QDV730DTM::DtmManufacturerId(), 70);
     EXPECT_EQ(QDV730DTM::DtmDeviceName(), "QDV730");
@@ -39,10 +38,9 @@ TEST_F(DTMMainTest, DeviceInformationWithoutVersionKeepsTheNameAndBadIdsFailCrea
     EXPECT_NO_THROW(QDV730DTM::DTMMain::Create());
     EXPECT_EQ(QDV730DTM::DtmManufacturerId(), 70);
 
-    write(
-        "XMLData/DTMInformation.xml",
-        R"(<FDT xmlns:fdt="x"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="300" deviceTypeId="8"/>)"
-        R"(</DtmDeviceTypes></DtmInfo></FDT>)");
+    write("XMLData/DTMInformation.xml",
+          R"(<FDT xmlns:fdt="x"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="300" deviceTypeId="8"/>)"
+          R"(</DtmDeviceTypes></DtmInfo></FDT>)");
     EXPECT_THROW(QDV730DTM::DTMMain::Create(), com::Error);
 }
 

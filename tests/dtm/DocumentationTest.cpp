@@ -62,8 +62,7 @@ class DocumentationTest : public DTMMainTest {
         std::vector<std::string> names;
         xml::Document doc;
         EXPECT_TRUE(xml::loadText(doc, document)) << document;
-        for (const auto& v :
-             xml::selectAll(doc, "FDT/DtmDocumentation/fdt:DocumentVariables/fdt:DocumentVariable"))
+        for (const auto& v : xml::selectAll(doc, "FDT/DtmDocumentation/fdt:DocumentVariables/fdt:DocumentVariable"))
             names.push_back(*xml::attribute(v, "name"));
         std::sort(names.begin(), names.end());
         return names;
@@ -88,10 +87,9 @@ TEST_F(DocumentationTest, BlockTagsFollowTheNumberOfFunctionBlocks) {
 
     item("PHYS/IDENT_NUMBER_SELECTOR")->TransientValue(com::Variant(uint8_t(0)));
     std::vector<std::string> four = {
-        "FUNC/1/AI/BLK_OBJ/Class",       "FUNC/1/AI/OUT/Value",     "FUNC/2/AI/BLK_OBJ/Class",
-        "FUNC/2/AI/OUT/Value",           "FUNC/3/AI/BLK_OBJ/Class", "FUNC/3/AI/OUT/Value",
-        "FUNC/4/TOT/BLK_OBJ/Class",      "PHYS/BLK_OBJ/Class",      "PHYS/TAG_DESC",
-        "TRANS/1/FlowCori/BLK_OBJ/Class"};
+        "FUNC/1/AI/BLK_OBJ/Class", "FUNC/1/AI/OUT/Value",           "FUNC/2/AI/BLK_OBJ/Class",  "FUNC/2/AI/OUT/Value",
+        "FUNC/3/AI/BLK_OBJ/Class", "FUNC/3/AI/OUT/Value",           "FUNC/4/TOT/BLK_OBJ/Class", "PHYS/BLK_OBJ/Class",
+        "PHYS/TAG_DESC",           "TRANS/1/FlowCori/BLK_OBJ/Class"};
     EXPECT_EQ(documented(dtm->GetDocumentation(functionCall(10))), four);
 
     item("PHYS/IDENT_NUMBER_SELECTOR")->TransientValue(com::Variant(uint8_t(1)));
@@ -110,9 +108,9 @@ TEST_F(DocumentationTest, BlockTagsFollowTheNumberOfFunctionBlocks) {
 
 TEST_F(DocumentationTest, TheSelectorChoosesTheFlagOverTheFunctionId) {
     offlinePageShows({});  // only the flags count here, not the fields of the real page
-    add("A", 0x80000);    // selector 3
-    add("B", 0x2000000);  // function 10
-    add("C", 0x10000);    // selector 0
+    add("A", 0x80000);     // selector 3
+    add("B", 0x2000000);   // function 10
+    add("C", 0x10000);     // selector 0
     struct Case {
         std::string call;
         std::vector<std::string> expected;

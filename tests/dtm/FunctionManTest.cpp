@@ -28,18 +28,16 @@ TEST_F(DTMMainTest, FunctionListFollowsTheSettingsAndTheConnection) {
         std::vector<std::string> expected;
     };
     const std::vector<std::string> offline = {
-        "OfflineParam:true",         "OnlineParam:false", "Measure:false",
-        "FunctionBlockOutput:false", "Trend:false",       "Alarm:false",
-        "Simulation:false",          "Diagnosis:false",   "ChannelAssignment:true"};
-    const std::vector<std::string> online = {
-        "OfflineParam:true", "OnlineParam:true", "Measure:true",   "FunctionBlockOutput:true", "Trend:true",
-        "Alarm:true",        "Simulation:true",  "Diagnosis:true", "ChannelAssignment:false"};
+        "OfflineParam:true", "OnlineParam:false", "Measure:false",   "FunctionBlockOutput:false", "Trend:false",
+        "Alarm:false",       "Simulation:false",  "Diagnosis:false", "ChannelAssignment:true"};
+    const std::vector<std::string> online = {"OfflineParam:true",        "OnlineParam:true", "Measure:true",
+                                             "FunctionBlockOutput:true", "Trend:true",       "Alarm:true",
+                                             "Simulation:true",          "Diagnosis:true",   "ChannelAssignment:false"};
     std::vector<std::string> withMonitor = online;
     withMonitor.push_back("DTM_TR_Monitor:true");
     const Case cases[] = {
         {"", false, offline},
-        {"[Advanced]\nViewCtrlsOffline=true\nDTMFeatures=dtmdeveloper\n", false,
-         offline},  // exact values only
+        {"[Advanced]\nViewCtrlsOffline=true\nDTMFeatures=dtmdeveloper\n", false, offline},  // exact values only
         {"[Advanced]\nViewCtrlsOffline=True\n", false, online},
         {"", true, online},
         {"[Advanced]\nDTMFeatures=DTMDeveloper\n", true, withMonitor},
@@ -76,11 +74,9 @@ TEST_F(DTMMainTest, ClassIdsComeFromTheRegistrationOfTheLibrary) {
     newInstance();
     EXPECT_EQ(dtm->GetActiveXGuid(functionCall(10)), "");  // not registered yet
     ASSERT_EQ(DllRegisterServer(), com::hr::Ok);
-    EXPECT_EQ(dtm->GetActiveXGuid(functionCall(10)),
-              QDV730DTM::FindClassEntry("QDV730DTM.ctlOffline")->classId);
+    EXPECT_EQ(dtm->GetActiveXGuid(functionCall(10)), QDV730DTM::FindClassEntry("QDV730DTM.ctlOffline")->classId);
     EXPECT_EQ(dtm->GetActiveXGuid(functionCall(11)), "");
-    EXPECT_EQ(com::classIdFromProgId("QDV730DTM.DTMMain"),
-              QDV730DTM::FindClassEntry("QDV730DTM.DTMMain")->classId);
+    EXPECT_EQ(com::classIdFromProgId("QDV730DTM.DTMMain"), QDV730DTM::FindClassEntry("QDV730DTM.DTMMain")->classId);
     ASSERT_EQ(DllUnregisterServer(), com::hr::Ok);
     EXPECT_FALSE(com::isProgIdRegistered("QDV730DTM.DTMMain"));
 }
@@ -114,8 +110,7 @@ TEST_F(DTMMainTest, InvokeFunctionRequestRefusesANestedRequestAndRecoversFromAFr
 TEST_F(DTMMainTest, PagesAskToPrintAndToSaveThroughTheFunctionManager) {
     newInstance();
     auto functions = dtm->Context()->Functions();
-    EXPECT_TRUE(
-        functions->OnGUIRequest(dtm->Context(), "", PXKRT02::drcPrintRequest, com::Variant(int16_t(20))));
+    EXPECT_TRUE(functions->OnGUIRequest(dtm->Context(), "", PXKRT02::drcPrintRequest, com::Variant(int16_t(20))));
     EXPECT_NE(frame->openRequests.at(0).find("functionId=\"20\""), std::string::npos);
     EXPECT_TRUE(functions->OnGUIRequest(dtm->Context(), "", PXKRT02::drcSaveRequest, com::Variant()));
     EXPECT_EQ(frame->count("SaveRequest PA_FT_101"), 1u);
@@ -123,8 +118,7 @@ TEST_F(DTMMainTest, PagesAskToPrintAndToSaveThroughTheFunctionManager) {
 
     // The page framework's pending control path, reached by name.
     com::putProperty(functions, "ControlPfad", com::Variant("ctlOffline.ctlIdent"));
-    EXPECT_EQ(std::dynamic_pointer_cast<QDV730DTM::clsFunctionMan>(functions)->ControlPfad(),
-              "ctlOffline.ctlIdent");
+    EXPECT_EQ(std::dynamic_pointer_cast<QDV730DTM::clsFunctionMan>(functions)->ControlPfad(), "ctlOffline.ctlIdent");
 }
 
 TEST_F(DTMMainTest, TheClassTableServesOnlyItsOwnProgIds) {

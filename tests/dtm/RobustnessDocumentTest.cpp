@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "datamodel/clsDataElement.h"
 #include "core/clsChannel.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/runtime/IChannelList.h"
@@ -45,8 +45,7 @@ std::vector<std::pair<std::string, std::string>> malformed(const std::string& bo
         {"not XML", "this is no document"},
         {"cut off", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body.substr(0, body.size() / 2)},
         {"external entity",
-         "<!DOCTYPE FDT [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><FDT xmlns:fdt=\"x\">&x;" + body +
-             "</FDT>"},
+         "<!DOCTYPE FDT [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><FDT xmlns:fdt=\"x\">&x;" + body + "</FDT>"},
         {"entity expansion",
          "<!DOCTYPE FDT [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><FDT xmlns:fdt=\"x\">&c;" +
@@ -151,7 +150,8 @@ TEST_F(RobustnessDocumentTest, HostileParameterDocumentsAreRefusedAndChangeNothi
         {"PHYS/IDENT_NUMBER_SELECTOR", "-1"},
     };
     for (const auto& [path, display] : values)
-        cases.push_back({std::string(path) + " = " + display, fdtDocument(parameterBody(parameterVariable(path, display)))});
+        cases.push_back(
+            {std::string(path) + " = " + display, fdtDocument(parameterBody(parameterVariable(path, display)))});
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dtm->SetParameters("", document));
@@ -197,8 +197,8 @@ TEST_F(RobustnessDocumentTest, HostileChannelDocumentsAreRefusedAndTheChannelSta
 }
 
 TEST_F(RobustnessDocumentTest, CommunicationAnswersNobodyAskedForChangeNothing) {
-    for (const auto& [name, document] : malformed(
-             "<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"18\" data=\"41\"/></ReadResponse>")) {
+    for (const auto& [name, document] :
+         malformed("<ReadResponse><fdt:CommunicationData slot=\"0\" index=\"18\" data=\"41\"/></ReadResponse>")) {
         SCOPED_TRACE(name);
         dtm->OnConnectResponse("unknown", document);
         dtm->OnTransactionResponse("unknown", document);
@@ -230,8 +230,7 @@ std::vector<std::pair<std::string, std::string>> brokenTexts() {
         {"binary", binary},
         {"one endless line", std::string(1 << 20, '[')},
         {"cut off", "[TimeCritical]\nTrace=Extern"},
-        {"bad numbers",
-         "[TimeCritical]\nTraceFileSizeInMB=99999999999999999999\nDownloadWriteDelay=-1e300\n"},
+        {"bad numbers", "[TimeCritical]\nTraceFileSizeInMB=99999999999999999999\nDownloadWriteDelay=-1e300\n"},
         {"no sections", "=\n==\n[\n]\n[]\nTrace=ExternalFile\n"},
     };
 }
@@ -284,12 +283,10 @@ TEST_F(RobustnessDocumentTest, AProjectWithHostileValuesLoadsAnInstanceThatStill
     ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
     com::invoke(dtm, "ReadProperties", args);
     // Every element the damage did not reach is loaded as saved.
-    const std::vector<std::string> damaged{"FUNC/1/AI/HI_LIM",           "FUNC/1/AI/HI_HI_LIM",
-                                           "FUNC/1/AI/LO_LIM",           "FUNC/1/AI/LO_LO_LIM",
-                                           "PHYS/IDENT_NUMBER_SELECTOR", "PHYS/TAG_DESC"};
+    const std::vector<std::string> damaged{"FUNC/1/AI/HI_LIM",    "FUNC/1/AI/HI_HI_LIM",        "FUNC/1/AI/LO_LIM",
+                                           "FUNC/1/AI/LO_LO_LIM", "PHYS/IDENT_NUMBER_SELECTOR", "PHYS/TAG_DESC"};
     for (const auto& [name, state] : snapshot()) {
-        if (std::find(damaged.begin(), damaged.end(), name) != damaged.end() || name.starts_with("~/"))
-            continue;
+        if (std::find(damaged.begin(), damaged.end(), name) != damaged.end() || name.starts_with("~/")) continue;
         EXPECT_TRUE(state.transient.same(before.at(name).transient)) << name;
     }
     EXPECT_NO_THROW(dtm->GetParameters(""));

@@ -12,20 +12,19 @@
 
 #include "host/CommandLineFrame.h"
 #include "host/DeviceImage.h"
-#include "pages/common/PageBase.h"
-#include "pages/tools/ctlAbout.h"
-#include "platform/ui/StandardControls.h"
-#include "platform/ui/Timer.h"
 #include "host/PromptScript.h"
 #include "host/Qdv730Parameters.h"
+#include "pages/common/PageBase.h"
+#include "pages/tools/ctlAbout.h"
+#include "platform/controls/ctlParameter.h"
 #include "platform/fdt/IDtmActiveXControl.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
+#include "platform/ui/Timer.h"
 #include "platform/ui/UserControl.h"
-#include "platform/controls/ctlParameter.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace {
@@ -36,13 +35,9 @@ constexpr const char* kTagDocument = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSch
   </fdt:DtmVariables></DtmParameter>
 </FDT>)";
 
-size_t lines(const std::string& text) {
-    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
+size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class CommandLineFrameTest : public testsupport::CommandLineFixture {
   protected:
@@ -233,9 +228,29 @@ TEST_F(CommandLineFrameTest, APageIsShownAsText) {
 // A page with a field, a device command, a question button, a tab strip and a timer: enough for
 // every action of the page command.
 const ui::LayoutRow kActionLayout[] = {
-    {"PXKCTL01.ctlParameter", "ctlParameter", 0, "", 0, 0, 3000, 300, 1, "", true,
+    {"PXKCTL01.ctlParameter",
+     "ctlParameter",
+     0,
+     "",
+     0,
+     0,
+     3000,
+     300,
+     1,
+     "",
+     true,
      {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", int32_t{PXKCTL01::ctEdit}}}},
-    {"PXKCTL01.ctlParameter", "ctlParameter", 1, "", 0, 400, 3000, 300, 2, "", true,
+    {"PXKCTL01.ctlParameter",
+     "ctlParameter",
+     1,
+     "",
+     0,
+     400,
+     3000,
+     300,
+     2,
+     "",
+     true,
      {{"parametertag", "PHYS/FACTORY_RESET"}, {"controltype", int32_t{PXKCTL01::ctCommand}}}},
     {"ui.CommandButton", "cmdAsk", -1, "", 0, 800, 1000, 300},
     {"ui.Label", "lblAnswer", -1, "", 0, 1200, 1000, 300},
@@ -248,9 +263,8 @@ const ui::LayoutRow kActionLayout[] = {
 class ActionPage : public QDV730DTM::PageBase {
   public:
     ActionPage() : PageBase("ctlActionPage", kActionLayout, {.helpPane = false}) {
-        get<ui::CommandButton>("cmdAsk")->Click.connect([this] {
-            item("lblAnswer")->setCaption(Message("ask_me", 292) == PXKRT02::msgbox::Yes ? "yes" : "no");
-        });
+        get<ui::CommandButton>("cmdAsk")->Click.connect(
+            [this] { item("lblAnswer")->setCaption(Message("ask_me", 292) == PXKRT02::msgbox::Yes ? "yes" : "no"); });
         get<ui::Timer>("tmrTick")->Tick.connect([this] { item("lblTicks")->setCaption(std::to_string(++ticks_)); });
     }
 

@@ -18,8 +18,7 @@ TEST(CommandList, TheReadmeListsEveryCommandWithItsArguments) {
     const std::string readme = text.str();
     const auto commands = host::CommandLineFrame::commandSynopses();
     ASSERT_FALSE(commands.empty());
-    for (const auto& synopsis : commands)
-        EXPECT_NE(readme.find("`" + synopsis + "`"), std::string::npos) << synopsis;
+    for (const auto& synopsis : commands) EXPECT_NE(readme.find("`" + synopsis + "`"), std::string::npos) << synopsis;
 }
 
 TEST(CommandList, TheUsageTextListsEveryCommand) {

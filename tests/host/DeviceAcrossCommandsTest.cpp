@@ -7,8 +7,8 @@
 
 #include "host/DeviceImage.h"
 #include "host/Qdv730Parameters.h"
-#include "platform/os/Files.h"
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace {

@@ -29,8 +29,7 @@ TEST(DeviceImage, GarbageLinesAreSkippedAndCounted) {
     EXPECT_EQ(report.entries, 4u);
     EXPECT_EQ(report.skippedLines, (std::vector<size_t>{5, 6, 7, 8, 9, 10}));
     ASSERT_EQ(image.size(), 3u);
-    EXPECT_EQ(*image.find(0, 17), (std::vector<uint8_t>{0x00, 0x10}))
-        << "a later line replaces an earlier one";
+    EXPECT_EQ(*image.find(0, 17), (std::vector<uint8_t>{0x00, 0x10})) << "a later line replaces an earlier one";
     EXPECT_EQ(*image.find(9, 29), (std::vector<uint8_t>{0x01}));
     EXPECT_TRUE(image.find(5, 16)->empty());
 }

@@ -31,9 +31,8 @@ class MonitorPage : public PXKRT02::IPrivateGUI {
     const com::MemberTable* members() const override {
         using M = com::Members<MonitorPage>;
         static const com::MemberTable table{
-            M::method(
-                "DisplayTransactionResponse", 1,
-                [](MonitorPage& p, std::vector<com::Variant>& a) { p.shown.push_back(a.at(0).toString()); }),
+            M::method("DisplayTransactionResponse", 1,
+                      [](MonitorPage& p, std::vector<com::Variant>& a) { p.shown.push_back(a.at(0).toString()); }),
         };
         return &table;
     }
@@ -78,8 +77,7 @@ TEST_F(FrameApplicationBusTest, UploadAndDownloadReachTheDeviceAndTheMonitor) {
 
     // While connected the online functions are offered.
     xml::Document functions;
-    ASSERT_TRUE(
-        xml::loadText(functions, dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)")));
+    ASSERT_TRUE(xml::loadText(functions, dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)")));
     for (const auto& f : xml::selectAll(functions, "FDT/Functions/fdt:Function"))
         if (*xml::attribute(f, "name") == "OnlineParam") {
             EXPECT_EQ(*xml::attribute(f, "enabled"), "true");
@@ -88,9 +86,8 @@ TEST_F(FrameApplicationBusTest, UploadAndDownloadReachTheDeviceAndTheMonitor) {
     monitor->shown.clear();
     ASSERT_TRUE(frame->download("FT-101"));
     // Writes, each followed by its read-back where the parameter is also read.
-    EXPECT_TRUE(std::any_of(monitor->shown.begin(), monitor->shown.end(), [](const std::string& r) {
-        return r.find("WriteResponse") != std::string::npos;
-    }));
+    EXPECT_TRUE(std::any_of(monitor->shown.begin(), monitor->shown.end(),
+                            [](const std::string& r) { return r.find("WriteResponse") != std::string::npos; }));
 
     // Communication is still up: the release waits for the disconnect.
     EXPECT_TRUE(frame->releaseCommunication("FT-101"));

@@ -18,8 +18,8 @@
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/runtime/IChannelList.h"
 #include "platform/runtime/IPrompt.h"
-#include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/Documents.h"
+#include "tests/support/DtmLibraryFolder.h"
 
 namespace {
 
@@ -152,9 +152,8 @@ TEST_F(FrameApplicationTest, AnInstanceLivesOfflineFromCreationToRelease) {
 
     const std::string info = com::query<FDT::IDtmInformation>(dtm)->GetInformation();
     EXPECT_NE(info.find(folder.path("Resources/device.ico")), std::string::npos);
-    EXPECT_NE(
-        dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)").find("ChannelAssignment"),
-        std::string::npos);
+    EXPECT_NE(dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)").find("ChannelAssignment"),
+              std::string::npos);
     auto activeX = com::query<FDT::IDtmActiveXInformation>(dtm);
     EXPECT_EQ(activeX->GetActiveXProgId(functionCall(70)), "QDV730DTM.ctlProfilViewDyn");
     EXPECT_EQ(activeX->GetActiveXGuid(functionCall(70)).size(), 38u);  // registered by loading the library

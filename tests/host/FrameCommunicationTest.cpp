@@ -59,9 +59,7 @@ class FrameCommunicationTest : public ::testing::Test {
         EXPECT_TRUE(frame->TransactionRequest("t", request(kind, slot, index, std::move(data))));
         return last("transaction");
     }
-    CommunicationDocument read(int slot, int index) {
-        return transact(DocumentKind::ReadRequest, slot, index);
-    }
+    CommunicationDocument read(int slot, int index) { return transact(DocumentKind::ReadRequest, slot, index); }
     CommunicationDocument write(int slot, int index, Bytes data) {
         return transact(DocumentKind::WriteRequest, slot, index, std::move(data));
     }

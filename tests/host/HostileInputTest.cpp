@@ -22,9 +22,7 @@
 
 namespace {
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class HostileInputTest : public testsupport::CommandLineFixture {
   protected:
@@ -102,7 +100,7 @@ TEST_F(HostileInputTest, GarbageDeviceDataPrintsReadableXml) {
     std::vector<uint8_t> garbage(32);
     for (size_t k = 0; k < garbage.size(); ++k) garbage[k] = static_cast<uint8_t>(k * 37 % 32);  // control bytes
     garbage[5] = 0xFF;
-    image.set(0, 18, garbage);  // PHYS/TAG_DESC
+    image.set(0, 18, garbage);                         // PHYS/TAG_DESC
     image.set(0, 36, std::vector<uint8_t>(32, 0x0C));  // PHYS/DESCRIPTOR
     image.save(path("device.txt"));
     ASSERT_EQ(run({"--device", path("device.txt"), "upload"}).status, host::kExitOk);
@@ -117,14 +115,19 @@ TEST_F(HostileInputTest, AFailedTransferSaysWhatFailed) {
         std::function<void(host::SimulatedDevice&)> fault;
         std::vector<std::string> words;
     } cases[] = {
-        {"upload", [](host::SimulatedDevice& d) { d.loseAfter(7); },
+        {"upload",
+         [](host::SimulatedDevice& d) { d.loseAfter(7); },
          {"The upload failed: the device was lost after 7 of 8 transactions\n"}},
-        {"download", [](host::SimulatedDevice& d) { d.loseAfter(3); },
+        {"download",
+         [](host::SimulatedDevice& d) { d.loseAfter(3); },
          {"The download failed: the device was lost after 3 of 4 transactions\n"}},
         {"upload", [](host::SimulatedDevice& d) { d.injectBusy(1000000); }, {"The upload failed: the device was busy"}},
-        {"upload", [](host::SimulatedDevice& d) { d.injectError(0xB6, 1000000); },
-         {"The upload failed: the device answered with an error (access denied, B6) at slot ", " transactions answered)\n"}},
-        {"download", [](host::SimulatedDevice& d) { d.refuseConnections(true); },
+        {"upload",
+         [](host::SimulatedDevice& d) { d.injectError(0xB6, 1000000); },
+         {"The upload failed: the device answered with an error (access denied, B6) at slot ",
+          " transactions answered)\n"}},
+        {"download",
+         [](host::SimulatedDevice& d) { d.refuseConnections(true); },
          {"The download failed: the device refused the connection"}},
     };
     for (const auto& c : cases) {
@@ -153,13 +156,17 @@ TEST_F(HostileInputTest, UsageErrorsNeverEchoControlCharactersOrHugeArguments) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--user", "\x1B]0;owned\x07\x1B[2J", "get"},
           std::vector<std::string>{"--user", huge, "get"}, std::vector<std::string>{"--lang", "\x1B[31m\r\x9B", "get"},
-          std::vector<std::string>{"--lang", huge, "get"}, std::vector<std::string>{"--user", "obs\xC2\x9B" "erver", "get"}}) {
+          std::vector<std::string>{"--lang", huge, "get"},
+          std::vector<std::string>{"--user",
+                                   "obs\xC2\x9B"
+                                   "erver",
+                                   "get"}}) {
         const Result r = run(args);
         EXPECT_EQ(r.status, host::kExitUsage);
         EXPECT_LT(r.err.size(), 300u);
-        EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end() - 1,
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
-            << r.err;
+        EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end() - 1, [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        })) << r.err;
         EXPECT_FALSE(has(r.err, "\xC2\x9B"));
         EXPECT_EQ(xml::wellFormedText(r.err), r.err) << "valid UTF-8 only";
     }

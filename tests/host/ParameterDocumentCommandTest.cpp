@@ -15,10 +15,7 @@ namespace {
 using testsupport::parameterDocument;
 using testsupport::parameterVariable;
 
-
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The upper scale of the analog input that reads the mass flow, and the unit of that flow.
 constexpr const char* kLimit = "FUNC/1/AI/PV_SCALE/Up_Val";
@@ -66,8 +63,9 @@ TEST_F(ParameterDocumentCommandTest, ADocumentThatNamesNoParameterIsRefused) {
         expectRefused(r, {"names no parameter of the device"});
         EXPECT_FALSE(has(r.out, "saved")) << r.out;
     }
-    expectRefused(set(parameterDocument(parameterVariable("PHYS/TAG_DSC", "A") + parameterVariable("PHYS/TAG_DESC", "A"))),
-                  {"'PHYS/TAG_DSC' not taken: unknown", "is unchanged"});
+    expectRefused(
+        set(parameterDocument(parameterVariable("PHYS/TAG_DSC", "A") + parameterVariable("PHYS/TAG_DESC", "A"))),
+        {"'PHYS/TAG_DSC' not taken: unknown", "is unchanged"});
     EXPECT_EQ(read("project.qdv"), saved);
 
     const Result r = run({"get", "PHYS/NO_SUCH/"});
@@ -91,7 +89,8 @@ TEST_F(ParameterDocumentCommandTest, ValuesThatDoNotFitAreRefusedWithTheirReason
     };
     for (const auto& c : cases) {
         const std::string before = display(c.name);
-        expectRefused(set(parameterDocument(parameterVariable(c.name, c.value))), {"'" + c.name + "' not taken: " + c.why});
+        expectRefused(set(parameterDocument(parameterVariable(c.name, c.value))),
+                      {"'" + c.name + "' not taken: " + c.why});
         EXPECT_EQ(display(c.name), before) << c.name;
     }
 }
@@ -103,7 +102,8 @@ TEST_F(ParameterDocumentCommandTest, OnlyAUserAtTheParametersLevelChangesIt) {
     expectRefused(set(doc, "", "operator"), {"'PHYS/WRITE_LOCKING' not taken: not allowed"});
     EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
     // Sending back the value it has is no change.
-    EXPECT_EQ(set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator").status, host::kExitOk);
+    EXPECT_EQ(set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator").status,
+              host::kExitOk);
 
     const Result r = set(doc, "", "maintenance");
     EXPECT_EQ(r.status, host::kExitOk) << r.err;
@@ -119,7 +119,7 @@ TEST_F(ParameterDocumentCommandTest, AValueInAnotherUnitIsConvertedNotRelabelled
     // The block's unit in the same document, before or after the limit: the limit ends in it.
     for (const bool unitFirst : {true, false}) {
         ASSERT_EQ(set(parameterDocument(parameterVariable(kLimitUnit, "1322"))).status, host::kExitOk);  // kg/s again
-        const std::string unit = parameterVariable(kLimitUnit, "1324");                         // kg/h
+        const std::string unit = parameterVariable(kLimitUnit, "1324");                                  // kg/h
         const std::string limit = parameterVariable(kLimit, "0.5[kg/s]");
         const Result r = set(parameterDocument(unitFirst ? unit + limit : limit + unit));
         EXPECT_EQ(r.status, host::kExitOk) << r.err;

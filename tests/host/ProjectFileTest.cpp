@@ -25,9 +25,7 @@ std::string outputDir() {
     return dir ? dir : ".";
 }
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string setDocument(const std::string& name, const std::string& value) {
     return testsupport::parameterDocument(testsupport::parameterVariable(name, value), name);
@@ -43,8 +41,8 @@ class ProjectFileTest : public ::testing::Test {
 
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("qdv-pf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(::getpid()));
+               ("qdv-pf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -69,8 +67,7 @@ class ProjectFileTest : public ::testing::Test {
         const int in = ::open("/dev/null", O_RDONLY);
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0)
-            ::_exit(127);
+        if (in < 0 || o < 0 || e < 0 || ::dup2(in, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(127);
         ::execv(raw[0], raw.data());
         ::_exit(127);
     }
@@ -102,8 +99,7 @@ TEST_F(ProjectFileTest, CommandsAtOnceTakeTurnsAndEveryReportedChangeStays) {
             values.push_back("R" + std::to_string(round) + "-" + std::to_string(k));
             const std::string doc = path("doc" + std::to_string(k) + ".xml");
             ASSERT_TRUE(os::writeFile(doc, setDocument(names[k], values[k])));
-            children.push_back(
-                start({"--project", project, "set", names[k], doc}, "set" + std::to_string(k)));
+            children.push_back(start({"--project", project, "set", names[k], doc}, "set" + std::to_string(k)));
         }
         for (size_t k = 0; k < names.size(); ++k) {
             const Result r = finish(children[k], "set" + std::to_string(k));

@@ -71,9 +71,8 @@ class TamperingChannel : public FDT::IFdtCommunication {
 
     void tamper(host::qdv730::Address a, Rule rule) { rules_[{a.slot, a.index}] = std::move(rule); }
 
-    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
-                        const std::string& systemTag, const std::string& invokeId,
-                        const std::string& request) override {
+    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback, const std::string& systemTag,
+                        const std::string& invokeId, const std::string& request) override {
         auto events = std::make_shared<Events>();
         events->target = callback;
         events->rules = &rules_;
@@ -137,8 +136,7 @@ class RobustnessBusTest : public testsupport::FrameFixture {
         dtm = frame->newInstance(kTag, kDeviceType);
         ASSERT_NE(dtm, nullptr);
         bus = std::make_shared<host::FrameCommunication>(device, &loop);
-        bus->setBusLog(
-            std::make_shared<host::BusLog>([this](const std::string& line) { busLog.push_back(line); }));
+        bus->setBusLog(std::make_shared<host::BusLog>([this](const std::string& line) { busLog.push_back(line); }));
         channel = std::make_shared<TamperingChannel>(bus);
         ASSERT_TRUE(frame->connect(kTag, channel));
         ctx = context(dtm);
@@ -200,14 +198,10 @@ struct FaultCase {
 };
 
 auto error(uint8_t code, int times = 1) {
-    return [=](host::SimulatedDevice& d, host::qdv730::Address a) {
-        d.injectErrorAt(a.slot, a.index, code, times);
-    };
+    return [=](host::SimulatedDevice& d, host::qdv730::Address a) { d.injectErrorAt(a.slot, a.index, code, times); };
 }
 auto data(DataFault fault) {
-    return [=](host::SimulatedDevice& d, host::qdv730::Address a) {
-        d.injectDataFaultAt(a.slot, a.index, fault);
-    };
+    return [=](host::SimulatedDevice& d, host::qdv730::Address a) { d.injectDataFaultAt(a.slot, a.index, fault); };
 }
 
 // Each case on elements of its own, all in one upload: its result and the data set afterwards.
@@ -242,8 +236,7 @@ void RobustnessBusTest::expectFaults(const std::vector<FaultCase>& cases, bool u
         }
     }
     for (const auto& name : changed(clean, after))
-        EXPECT_TRUE(
-            std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return concerns(p, name); }))
+        EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return concerns(p, name); }))
             << name << " changed too";
     // The instance still answers the frame, odd values and all.
     EXPECT_NE(com::query<FDT::IDtmParameter>(dtm)->GetParameters("").find("DtmVariable"), std::string::npos);
@@ -358,10 +351,10 @@ TEST_F(RobustnessBusTest, MalformedAnswersOfTheFrameMarkTheirElementsAsBadlyAnsw
     };
     const Case cases[] = {
         {"FUNC/1/AI/HI_LIM", [](const std::string&) { return std::string("<FDT"); }, kBadResponse, 0},
-        {"FUNC/1/AI/LO_LIM",
-         [](const std::string& r) { return replaced(r, "ReadResponse", "WriteResponse"); }, kBadResponse, 0},
-        {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "data=\"", "data=\"Z"); },
+        {"FUNC/1/AI/LO_LIM", [](const std::string& r) { return replaced(r, "ReadResponse", "WriteResponse"); },
          kBadResponse, 0},
+        {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "data=\"", "data=\"Z"); }, kBadResponse,
+         0},
         {"FUNC/1/AI/LO_LO_LIM", [](const std::string& r) { return replaced(r, "slot=\"1\"", "slot=\"2\""); },
          kBadResponse, 0},
         // Error bytes without an error code: no DP-V1 error, and no data to read either.

@@ -35,8 +35,7 @@ TEST_F(RobustnessProjectTest, ADamagedProjectFileIsRefusedAndNothingOpenChanges)
     const std::string document = parameters("FT-101");
 
     std::vector<std::string> damaged;
-    for (size_t cut = 0; cut < good.size(); cut += good.size() / 97 + 1)
-        damaged.push_back(good.substr(0, cut));
+    for (size_t cut = 0; cut < good.size(); cut += good.size() / 97 + 1) damaged.push_back(good.substr(0, cut));
     damaged.push_back(good.substr(0, good.size() - 1));
     std::string lengths = good;
     lengths.replace(lengths.find("\tFT-102\t") + 8, 1, "-");

@@ -66,8 +66,7 @@ TEST_F(DeviceCommands, ServiceCodeSetsTheAccessRightsAndIsNeverReadBack) {
         EXPECT_EQ(read(kServicePassword), text("         "));
     }
     EXPECT_EQ(write(kServicePassword, text("SRV-4711")), 0xB1) << "a code has nine characters";
-    EXPECT_EQ(device.image().toText().find("53525"), std::string::npos)
-        << "the code is not kept in the image";
+    EXPECT_EQ(device.image().toText().find("53525"), std::string::npos) << "the code is not kept in the image";
 
     EXPECT_EQ(write(kServicePassword, text("SRV-4711X")), 0);
     EXPECT_EQ(write(kFactoryReset, u16(command::kWarmStart)), 0);
@@ -200,9 +199,8 @@ TEST_F(DeviceCommands, ZeroPointAdjustmentCanBeMadeToGoWrong) {
         bool zeroPointMoves;
         bool failureBits;
     } cases[] = {
-        {Z::Normal, 0, 1, 0, true, false},  {Z::Fail, 0, 1, 0, false, true},
-        {Z::Refuse, 0xB5, 0, 0, false, false}, {Z::Hang, 0, 1, 1, false, false},
-        {Z::Ignore, 0, 0, 0, false, false},
+        {Z::Normal, 0, 1, 0, true, false}, {Z::Fail, 0, 1, 0, false, true},    {Z::Refuse, 0xB5, 0, 0, false, false},
+        {Z::Hang, 0, 1, 1, false, false},  {Z::Ignore, 0, 0, 0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
@@ -286,8 +284,12 @@ TEST_F(DeviceCommands, AnalogOutputFollowsItsChannelSimulationOrTheOperator) {
     struct Case {
         uint8_t mode;
         uint8_t answer;
-    } modes[] = {{qdv730::kModeManual, 0}, {qdv730::kModeOutOfService, 0}, {qdv730::kModeAuto, 0},
-                 {4, 0xB7}, {qdv730::kModeAuto | qdv730::kModeManual, 0xB7}, {0, 0xB7}};
+    } modes[] = {{qdv730::kModeManual, 0},
+                 {qdv730::kModeOutOfService, 0},
+                 {qdv730::kModeAuto, 0},
+                 {4, 0xB7},
+                 {qdv730::kModeAuto | qdv730::kModeManual, 0xB7},
+                 {0, 0xB7}};
     for (const auto& c : modes) {
         SCOPED_TRACE(int(c.mode));
         const Bytes before = read(mode);

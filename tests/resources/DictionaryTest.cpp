@@ -9,9 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "core/LangTexts.h"
 #include "datamodel/TextBinding.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
-#include "core/LangTexts.h"
 #include "platform/xml/Node.h"
 #include "tests/support/ResourcesFixture.h"
 
@@ -47,14 +47,13 @@ std::set<std::string> KeysUsed() {
         std::istringstream lines(source);
         for (std::string line; std::getline(lines, line);) {
             const size_t first = line.find_first_not_of(" \t");
-            if (first != std::string::npos && (line[first] == '*' || line.compare(first, 2, "//") == 0 ||
-                                               line.compare(first, 2, "/*") == 0))
+            if (first != std::string::npos &&
+                (line[first] == '*' || line.compare(first, 2, "//") == 0 || line.compare(first, 2, "/*") == 0))
                 continue;
             text += line + "\n";
         }
         for (const auto& re : patterns)
-            for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
-                keys.insert((*it)[1]);
+            for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it) keys.insert((*it)[1]);
     };
     for (const char* dir : {"core", "dtm", "datamodel", "dictionary", "pages", "server"}) {
         const auto root = SourceFolder() / dir;
@@ -73,11 +72,10 @@ std::set<std::string> KeysUsed() {
 TEST_F(InstalledDtm, EveryElementOfTheModelHasLabelDescriptionAndHelpInBothLanguages) {
     const auto elements = context()->Parameters()->Elements();
     // The whole model, not a first cut of it: one element of every builder.
-    for (const char* path :
-         {"~/DataStatus", "DEVICE_DIR/Comp_List_Dir_Entries/Slot_index_FB8", "PHYS/BLK_OBJ/Class",
-          "PHYS/MANU/_display/velocity_unit", "TRANS/1/FlowCori/TEMPERATURE_HI_LIMIT",
-          "TRANS/1/FlowCori/MANU/VIEW_M3/SOLUTE_unit", "~/ZERO_POINT_ADJUST",
-          "FUNC/7/AI/VIEW1/OUT_StatusQuality", "FUNC/8/TOT/VIEW1/TOTAL_StatusQuality"})
+    for (const char* path : {"~/DataStatus", "DEVICE_DIR/Comp_List_Dir_Entries/Slot_index_FB8", "PHYS/BLK_OBJ/Class",
+                             "PHYS/MANU/_display/velocity_unit", "TRANS/1/FlowCori/TEMPERATURE_HI_LIMIT",
+                             "TRANS/1/FlowCori/MANU/VIEW_M3/SOLUTE_unit", "~/ZERO_POINT_ADJUST",
+                             "FUNC/7/AI/VIEW1/OUT_StatusQuality", "FUNC/8/TOT/VIEW1/TOTAL_StatusQuality"})
         EXPECT_NE(element(path), nullptr) << path;
 
     for (const int32_t language : {kEnglish, kGerman}) {
@@ -101,9 +99,8 @@ TEST_F(InstalledDtm, EveryElementOfTheModelHasLabelDescriptionAndHelpInBothLangu
 TEST_F(InstalledDtm, EveryKeyTheCodeAsksForHasATextInBothLanguages) {
     const auto keys = KeysUsed();
     // The scan itself works: it finds keys of the core services, the builders and the data files.
-    for (const char* known :
-         {"devtype_not_supported", "devicetype_expected", "error_help_file_not_found", "acknowledge_reset",
-          "error_at_connect", "key_QDV730", "function_About", "doc_title"})
+    for (const char* known : {"devtype_not_supported", "devicetype_expected", "error_help_file_not_found",
+                              "acknowledge_reset", "error_at_connect", "key_QDV730", "function_About", "doc_title"})
         EXPECT_TRUE(keys.contains(known)) << known;
 
     for (const int32_t language : {kEnglish, kGerman}) {
@@ -119,8 +116,7 @@ TEST_F(InstalledDtm, EveryKeyTheCodeAsksForHasATextInBothLanguages) {
         for (pugi::xpath_node found : dictionary()->LoadedRoot().select_nodes(
                  ("language[@id='" + std::to_string(language) + "']/section[@name='keys']/entry").c_str())) {
             const xml::Node entry = found.node();
-            EXPECT_EQ(QDV730DTM::ReplaceTextVariables(entry.attribute("text").value(), context(), section)
-                          .find("$("),
+            EXPECT_EQ(QDV730DTM::ReplaceTextVariables(entry.attribute("text").value(), context(), section).find("$("),
                       std::string::npos)
                 << entry.attribute("key").value();
         }
@@ -137,8 +133,7 @@ TEST_F(InstalledDtm, MessagesFitWhereTheCodePutsThem) {
         EXPECT_NE(keyText("acknowledge_reset").find("%1"), std::string::npos);
         // The product text becomes the 32-character descriptor of a new device.
         const std::string product = keyText("key_QDV730");
-        EXPECT_LE(std::count_if(product.begin(), product.end(), [](char c) { return (c & 0xC0) != 0x80; }),
-                  32);
+        EXPECT_LE(std::count_if(product.begin(), product.end(), [](char c) { return (c & 0xC0) != 0x80; }), 32);
     }
 }
 

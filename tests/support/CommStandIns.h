@@ -53,10 +53,10 @@ inline std::shared_ptr<DeviceElement> deviceElement(std::string name, int slot, 
 // is read back.
 class CodecModel : public standins::Model {
   public:
-    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request,
-                                 bool isWrite, const IPrivateDataElementPtr& element) override;
-    bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
-                                 bool isWrite, const IPrivateDataElementPtr& element) override;
+    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request, bool isWrite,
+                                 const IPrivateDataElementPtr& element) override;
+    bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response, bool isWrite,
+                                 const IPrivateDataElementPtr& element) override;
     int busyRetries = 0;
     bool throwOnRead = false;
 };
@@ -65,9 +65,8 @@ class CodecModel : public standins::Model {
 class Frame : public FDT::IFdtCommunication {
   public:
     std::string typeName() const override { return "Frame"; }
-    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
-                        const std::string& systemTag, const std::string& invokeId,
-                        const std::string& request) override;
+    bool ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback, const std::string& systemTag,
+                        const std::string& invokeId, const std::string& request) override;
     bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& invokeId) override;
@@ -154,7 +153,6 @@ struct Fixture {
     std::vector<std::string> transactions() const;  // the frame's log without connect and disconnect
 };
 
-
 // One open group reading (false) or writing (true) the given elements, executed once.
 struct GroupRun {
     Fixture& f;
@@ -182,8 +180,7 @@ inline std::string hex(const std::vector<uint8_t>& data) {
 
 inline std::vector<uint8_t> unhex(const std::string& text) {
     std::vector<uint8_t> data;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        data.push_back(uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < text.size(); i += 2) data.push_back(uint8_t(std::stoi(text.substr(i, 2), nullptr, 16)));
     return data;
 }
 
@@ -223,9 +220,8 @@ inline std::vector<uint8_t> bytes(const com::Variant& v) {
 
 // ---------------------------------------------------------------------------------------------
 
-inline bool CodecModel::BuildTransactionRequest(const IDTMContextPtr&,
-                                                const std::shared_ptr<ITransaction>& request, bool isWrite,
-                                                const IPrivateDataElementPtr& element) {
+inline bool CodecModel::BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request,
+                                                bool isWrite, const IPrivateDataElementPtr& element) {
     auto e = std::dynamic_pointer_cast<DeviceElement>(element);
     if (!e || e->slot < 0 || e->slot > 255 || e->index < 0 || e->index > 255) return false;
     request->Slot(com::Variant(int32_t(e->slot)));
@@ -275,8 +271,8 @@ inline void Frame::release() {
     held_.clear();
 }
 
-inline bool Frame::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback,
-                                  const std::string&, const std::string& invokeId, const std::string& request) {
+inline bool Frame::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& callback, const std::string&,
+                                  const std::string& invokeId, const std::string& request) {
     auto r = detail::parse(request);
     if (!callback || !r || r->kind != "ConnectRequest") return false;
     log.push_back("connect");
@@ -285,12 +281,11 @@ inline bool Frame::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEv
     connectInvokeId_ = invokeId;
     std::string doc = std::string(detail::kHead);
     if (refuseConnect) {
-        doc +=
-            "<ConnectResponse><fdt:CommunicationError reason=\"connectionRefused\"/></ConnectResponse></FDT>";
+        doc += "<ConnectResponse><fdt:CommunicationError reason=\"connectionRefused\"/></ConnectResponse></FDT>";
     } else {
         connected_ = true;
-        doc += "<ConnectResponse communicationReference=\"7\" manufacturerId=\"" + manufacturerId +
-               "\" deviceType=\"" + deviceType + "\"/></FDT>";
+        doc += "<ConnectResponse communicationReference=\"7\" manufacturerId=\"" + manufacturerId + "\" deviceType=\"" +
+               deviceType + "\"/></FDT>";
     }
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, doc); });
     return true;
@@ -316,8 +311,8 @@ inline bool Frame::TransactionRequest(const std::string& invokeId, const std::st
                   (write ? " " + detail::hex(r->data) : ""));
 
     const std::string element = write ? "WriteResponse" : "ReadResponse";
-    const std::string data = "<fdt:CommunicationData slot=\"" + std::to_string(at.first) + "\" index=\"" +
-                             std::to_string(at.second) + "\"";
+    const std::string data =
+        "<fdt:CommunicationData slot=\"" + std::to_string(at.first) + "\" index=\"" + std::to_string(at.second) + "\"";
     std::string doc;
     bool lost = loseAtTransaction && ++transactions_ >= *loseAtTransaction;
     if (!loseAtTransaction) ++transactions_;
@@ -363,15 +358,14 @@ inline Fixture::Fixture() {
 }
 
 inline std::shared_ptr<DeviceElement> Fixture::add(std::string name, int slot, int index, int32_t mode,
-                                            com::Variant value) {
+                                                   com::Variant value) {
     auto e = deviceElement(std::move(name), slot, index, mode);
     e->TransientValue(value);
     ctx->Parameters()->Add(e);
     return e;
 }
 
-inline GroupRun::GroupRun(Fixture& fixture,
-                          const std::vector<std::pair<IPrivateDataElementPtr, bool>>& requests)
+inline GroupRun::GroupRun(Fixture& fixture, const std::vector<std::pair<IPrivateDataElementPtr, bool>>& requests)
     : f(fixture) {
     group->Init(f.ctx);
     EXPECT_EQ(group->OpenConnection(), 0);

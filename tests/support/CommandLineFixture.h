@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "host/CommandLineFrame.h"
-#include "tests/support/DtmLibraryFolder.h"
-#include "tests/support/LinkedServer.h"
 #include "host/PromptScript.h"
 #include "host/SimulatedDevice.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/ui/Scheduler.h"
+#include "tests/support/DtmLibraryFolder.h"
+#include "tests/support/LinkedServer.h"
 
 namespace testsupport {
 
@@ -36,9 +36,8 @@ class CommandLineFixture : public ::testing::Test {
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qdv-cli-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("qdv-cli-" + std::string(info->test_suite_name()) + "-" +
+                                                         info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         os::setLibraryFolder(libraryDir());

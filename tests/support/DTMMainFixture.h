@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dtm/DTMMain.h"
 #include "core/IPrivateNavigation.h"
-#include "server/Server.h"
 #include "core/Trace.h"
+#include "dtm/DTMMain.h"
 #include "platform/com/Dispatch.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/os/Files.h"
@@ -26,10 +25,11 @@
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/ui/Scheduler.h"
 #include "platform/xml/Node.h"
+#include "server/Server.h"
+#include "tests/support/Documents.h"
 #include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/RecordingFrame.h"
 #include "tests/support/ScriptedCommunication.h"
-#include "tests/support/Documents.h"
 
 namespace dtmmaintest {
 
@@ -56,9 +56,7 @@ class TestPage : public PXKRT02::IPrivateGUI {
     }
     bool CloseGUI() override { return closes; }
     void LockStateChanged(bool) override {}
-    void ParameterChanged(const PXKRT02::IPrivateDataElementPtr& e) override {
-        log.push_back("Changed " + e->Name());
-    }
+    void ParameterChanged(const PXKRT02::IPrivateDataElementPtr& e) override { log.push_back("Changed " + e->Name()); }
     void ParameterSetChanged() override {}
     void ValidateParameters() override {
         log.push_back("Validate");

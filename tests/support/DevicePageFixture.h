@@ -90,8 +90,7 @@ class DevicePageFixture : public FrameFixture {
         status.OnAddDiagnoseRequests.raise(group);
         status.OnAddCycleRequests.raise(group);
         std::vector<std::string> reads;  // a read by its name, a write as "write NAME"
-        for (const auto& line : recording->log())
-            reads.push_back(line.starts_with("read ") ? line.substr(5) : line);
+        for (const auto& line : recording->log()) reads.push_back(line.starts_with("read ") ? line.substr(5) : line);
         return reads;
     }
     static std::vector<std::string> cycleReads(const QDV730DTM::PageBase& host) {

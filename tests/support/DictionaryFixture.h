@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/Trace.h"
 #include "datamodel/ModelAssembly.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
-#include "core/Trace.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/runtime/Channels.h"
@@ -60,26 +60,21 @@ class TestModel : public testsupport::QuietDataModel,
         units = std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
         QDV730DTM::CreateDataModel(context);
     }
-    void DataChanged(const PXKRT02::IPrivateDataElementPtr& element,
-                     const PXKRT02::IDTMContextPtr& context) override {
+    void DataChanged(const PXKRT02::IPrivateDataElementPtr& element, const PXKRT02::IDTMContextPtr& context) override {
         ++nest;
         changes.push_back({element->Name(), nest});
         try {
-            QDV730DTM::OnDataChanged(std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(element), context,
-                                     nest);
+            QDV730DTM::OnDataChanged(std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(element), context, nest);
         } catch (...) {
             --nest;
             throw;
         }
         --nest;
     }
-    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override {
-        return units;
-    }
+    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override { return units; }
     bool ProcessingCompleteValidation() const override { return completeValidation; }
 
-    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> units =
-        std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
+    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> units = std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
     bool completeValidation = false;
     int32_t nest = 0;
     std::vector<Change> changes;
@@ -158,8 +153,6 @@ class RulesFixture : public DictionaryFixture {
     }
 };
 
-inline std::vector<uint8_t> bytes(std::initializer_list<uint8_t> b) {
-    return std::vector<uint8_t>(b);
-}
+inline std::vector<uint8_t> bytes(std::initializer_list<uint8_t> b) { return std::vector<uint8_t>(b); }
 
 }  // namespace dicttest

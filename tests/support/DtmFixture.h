@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "datamodel/clsDataElement.h"
 #include "core/Trace.h"
+#include "datamodel/clsDataElement.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
@@ -84,8 +84,7 @@ class DtmFixture : public ::testing::Test {
     }
 
     static std::shared_ptr<QDV730DTM::clsDataElement> addElement(const PXKRT02::IDTMContextPtr& ctx,
-                                                                 const std::string& name,
-                                                                 com::Variant value = {},
+                                                                 const std::string& name, com::Variant value = {},
                                                                  std::string valueList = {}) {
         auto e = std::make_shared<QDV730DTM::clsDataElement>();
         e->Name(name);

@@ -92,9 +92,7 @@ class TestLibraryFolder {
 
     const std::filesystem::path& root() const { return folder_; }
     std::string path(const std::string& rel) const { return (folder_ / rel).string(); }
-    bool write(const std::string& rel, const std::string& text) const {
-        return os::writeFile(path(rel), text);
-    }
+    bool write(const std::string& rel, const std::string& text) const { return os::writeFile(path(rel), text); }
     std::string read(const std::string& rel) const { return os::readFile(path(rel)).value_or(""); }
     // Puts the file the build installs at rel in place of this folder's; False when the build
     // has none.

@@ -22,12 +22,9 @@ namespace fake {
 using namespace PXKRT02;
 
 struct FakeModel : testsupport::QuietDataModel, QDV730DTM::IUnitTableOwner {
-    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> units =
-        std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
+    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> units = std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
 
-    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override {
-        return units;
-    }
+    std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override { return units; }
 };
 
 struct FakeParameters : IParameters {
@@ -87,8 +84,8 @@ struct Context : IDTMContext {
     std::shared_ptr<IXmlHelper> xmlHelper;
     std::shared_ptr<testsupport::ScriptedPrompt> prompt = std::make_shared<testsupport::ScriptedPrompt>();
 
-    void Init(const com::ObjectPtr&, const std::shared_ptr<IPrivateDataModel>&,
-              const std::shared_ptr<ICommObject>&, const std::shared_ptr<IPrivateFunctions>&) override {}
+    void Init(const com::ObjectPtr&, const std::shared_ptr<IPrivateDataModel>&, const std::shared_ptr<ICommObject>&,
+              const std::shared_ptr<IPrivateFunctions>&) override {}
     com::ObjectPtr Dtm() const override { return nullptr; }
     void RegisterComponent(const std::shared_ptr<IPersistComponent>&, const std::string&, const com::Variant&,
                            const com::Variant&) override {}

@@ -12,8 +12,8 @@
 #include "platform/controls/IPrivateParamLink.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IPrivateDataElement.h"
-#include "tests/support/FakeDataElement.h"
 #include "platform/ui/ImageList.h"
+#include "tests/support/FakeDataElement.h"
 
 namespace fake {
 
@@ -44,9 +44,7 @@ class Link : public PXKCTL01::IPrivateParamLink {
   public:
     Link(DataSet& data, int32_t index) : data_(data), index_(index) {}
 
-    PXKCTL01::IPrivateParamLinkPtr GetNewParamLink() override {
-        return std::make_shared<Link>(data_, index_);
-    }
+    PXKCTL01::IPrivateParamLinkPtr GetNewParamLink() override { return std::make_shared<Link>(data_, index_); }
     PXKRT02::IPrivateDataElementPtr DataElement() override { return element_; }
     std::shared_ptr<PXKCTL01::ctlParameter> ParameterCtl() override { return field_; }
 
@@ -59,16 +57,15 @@ class Link : public PXKCTL01::IPrivateParamLink {
         element_ = it->second;
         field_ = field;
         images_ = images;
-        token_ =
-            field->ObjectEvent.connect([this](const std::string& name, std::vector<com::Variant>& params) {
-                data_.log.push_back(field_->displayName() + " " + name);
-                if (name == "StartEdit") editing_ = true;
-                if (name == "EndEdit") {
-                    editing_ = false;
-                    if (params.at(0).toBool()) commit();
-                }
-                if (name == "Click") commit();
-            });
+        token_ = field->ObjectEvent.connect([this](const std::string& name, std::vector<com::Variant>& params) {
+            data_.log.push_back(field_->displayName() + " " + name);
+            if (name == "StartEdit") editing_ = true;
+            if (name == "EndEdit") {
+                editing_ = false;
+                if (params.at(0).toBool()) commit();
+            }
+            if (name == "Click") commit();
+        });
         data_.log.push_back("bind " + tag + " for " + invokeId);
     }
     void TerminateLink() override {

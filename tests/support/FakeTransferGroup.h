@@ -29,10 +29,9 @@ class FakeTransferGroup : public PXKRT02::ITransferGroup {
         log_.push_back((isWrite ? "write " : "read ") + element->Name());
         return 0;
     }
-    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                                        int32_t repeat, int32_t keep) override {
-        log_.push_back("execute " + std::to_string(repeat) + " " + std::to_string(keep) +
-                       (callback ? " cb" : ""));
+    int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback, int32_t repeat,
+                                        int32_t keep) override {
+        log_.push_back("execute " + std::to_string(repeat) + " " + std::to_string(keep) + (callback ? " cb" : ""));
         if (results.empty()) return 0;
         const int32_t r = results.front();
         results.pop_front();

@@ -16,9 +16,9 @@
 #include "platform/fdt/IDtm.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/ui/Scheduler.h"
+#include "tests/support/Documents.h"
 #include "tests/support/DtmLibraryFolder.h"
 #include "tests/support/LinkedServer.h"
-#include "tests/support/Documents.h"
 
 namespace testsupport {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/StandIns.h"
 #include "platform/runtime/IXmlHelper.h"
+#include "tests/support/StandIns.h"
 
 namespace runtimetest {
 

@@ -67,15 +67,50 @@ inline bool isOwnAuxiliary(std::string_view cls) {
 }
 
 inline bool isOwnClass(std::string_view cls) {
-    static const std::set<std::string, std::less<>> known = {
-        "ctlOffline", "ctlIdent", "ctlInput", "ctlInpCtrlParam", "ctlInpMeasLimits", "ctlInpMeasConLimits",
-        "ctlIOp", "ctlIOpFuncAI", "ctlIOpFuncTOT", "ctlAddress", "ctlChannelAssign", "ctlProfilViewDyn",
-        "ctlProfilPhysicalBlock", "ctlProfilTBFlowCoriolis", "ctlProfilFunctionBlockAI",
-        "ctlProfilFunctionBlockTOT", "ctlStatus", "ctlNoMoreWindows", "ctlOnline", "ctlProtect", "ctlCalib",
-        "ctlReset", "ctlSimulation", "ctlSimuCh", "ctlMeasure", "ctlMeasOView", "ctlMeasFlow", "ctlMeasConc",
-        "ctlMeasOutputs", "ctlMeasOutOView", "ctlMeasOutAI", "ctlMeasOutTOT", "ctlDiagnosis", "ctlDiagBlock",
-        "ctlAlarm", "ctlAlarmAI", "ctlAbout", "ctl_TR_Monitor", "ctlMethodAnalysis", "ctlArchive",
-        "ctlHeadline", "ctlCycle", "ctlScrollPane", "ctlBar"};
+    static const std::set<std::string, std::less<>> known = {"ctlOffline",
+                                                             "ctlIdent",
+                                                             "ctlInput",
+                                                             "ctlInpCtrlParam",
+                                                             "ctlInpMeasLimits",
+                                                             "ctlInpMeasConLimits",
+                                                             "ctlIOp",
+                                                             "ctlIOpFuncAI",
+                                                             "ctlIOpFuncTOT",
+                                                             "ctlAddress",
+                                                             "ctlChannelAssign",
+                                                             "ctlProfilViewDyn",
+                                                             "ctlProfilPhysicalBlock",
+                                                             "ctlProfilTBFlowCoriolis",
+                                                             "ctlProfilFunctionBlockAI",
+                                                             "ctlProfilFunctionBlockTOT",
+                                                             "ctlStatus",
+                                                             "ctlNoMoreWindows",
+                                                             "ctlOnline",
+                                                             "ctlProtect",
+                                                             "ctlCalib",
+                                                             "ctlReset",
+                                                             "ctlSimulation",
+                                                             "ctlSimuCh",
+                                                             "ctlMeasure",
+                                                             "ctlMeasOView",
+                                                             "ctlMeasFlow",
+                                                             "ctlMeasConc",
+                                                             "ctlMeasOutputs",
+                                                             "ctlMeasOutOView",
+                                                             "ctlMeasOutAI",
+                                                             "ctlMeasOutTOT",
+                                                             "ctlDiagnosis",
+                                                             "ctlDiagBlock",
+                                                             "ctlAlarm",
+                                                             "ctlAlarmAI",
+                                                             "ctlAbout",
+                                                             "ctl_TR_Monitor",
+                                                             "ctlMethodAnalysis",
+                                                             "ctlArchive",
+                                                             "ctlHeadline",
+                                                             "ctlCycle",
+                                                             "ctlScrollPane",
+                                                             "ctlBar"};
     return known.count(cls) > 0;
 }
 
@@ -115,8 +150,8 @@ inline std::vector<std::pair<std::string, std::string>> parameterTags(const std:
 // What a table may differ in from the strictest check.
 struct LayoutRules {
     std::optional<QDV730DTM::PageDesign> size = {};  // none: the page's own rows are not checked for their place
-    bool labelIsTag = true;                      // false: a field may store a label of its own
-    std::set<std::string> nestedControls = {};   // tab keys naming a control of a nested page
+    bool labelIsTag = true;                          // false: a field may store a label of its own
+    std::set<std::string> nestedControls = {};       // tab keys naming a control of a nested page
 };
 
 // Every fault found in one table, one line each; empty when the table is sound.
@@ -133,10 +168,10 @@ inline std::vector<std::string> structuralFaults(const std::vector<ui::LayoutRow
         if (seen.count(ref)) faults.push_back(ref + " stored twice");
         if (auto [it, added] = isArray.emplace(r.name, r.index >= 0); !added && it->second != (r.index >= 0))
             faults.push_back(std::string(r.name) + " both a single control and an array member");
-        const bool known = id.starts_with(kOwnPrefix) ? isOwnClass(id.substr(kOwnPrefix.size()))
-                                                      : id.starts_with("Plovex20Lib.") ||
-                                                            id.starts_with("NKTDTMArchive.") ||
-                                                            ui::ControlFactory::isRegistered(std::string(id));
+        const bool known = id.starts_with(kOwnPrefix)
+                               ? isOwnClass(id.substr(kOwnPrefix.size()))
+                               : id.starts_with("Plovex20Lib.") || id.starts_with("NKTDTMArchive.") ||
+                                     ui::ControlFactory::isRegistered(std::string(id));
         if (!known) faults.push_back(ref + ": unknown ProgID \"" + std::string(id) + "\"");
 
         std::optional<std::pair<int32_t, int32_t>> within;
@@ -192,8 +227,7 @@ inline std::vector<std::string> structuralFaults(const std::vector<ui::LayoutRow
     return faults;
 }
 
-inline std::vector<std::string> structuralFaults(const std::vector<ui::LayoutRow>& rows,
-                                                 QDV730DTM::PageDesign size) {
+inline std::vector<std::string> structuralFaults(const std::vector<ui::LayoutRow>& rows, QDV730DTM::PageDesign size) {
     return structuralFaults(rows, LayoutRules{.size = size});
 }
 

@@ -97,8 +97,8 @@ class ModelFixture : public ::testing::Test {
         return e;
     }
     // An element with a device address whose value starts at byte position.
-    ElementPtr addDevice(const std::string& name, int32_t valueType, int16_t slot, int16_t index,
-                         int16_t position = 0, int32_t length = -1) {
+    ElementPtr addDevice(const std::string& name, int32_t valueType, int16_t slot, int16_t index, int16_t position = 0,
+                         int32_t length = -1) {
         auto e = add(name, valueType, length);
         e->Slot(slot);
         e->index(index);
@@ -125,9 +125,8 @@ class SettingsFolder {
   public:
     explicit SettingsFolder(const std::string& ini) {
         folder_ = std::filesystem::temp_directory_path() /
-                  ("qdv-datamodel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                   std::to_string(::getpid()));
+                  ("qdv-datamodel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "Resources");
         std::ofstream(folder_ / "Resources" / "DTM.ini") << ini;
         os::setLibraryFolder(folder_.string());
@@ -146,8 +145,6 @@ class SettingsFolder {
     std::filesystem::path folder_;
 };
 
-inline com::Variant bytes(std::initializer_list<uint8_t> b) {
-    return com::Variant(std::vector<uint8_t>(b));
-}
+inline com::Variant bytes(std::initializer_list<uint8_t> b) { return com::Variant(std::vector<uint8_t>(b)); }
 
 }  // namespace modeltest

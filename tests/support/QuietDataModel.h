@@ -21,13 +21,11 @@ struct QuietDataModel : PXKRT02::IPrivateDataModel {
     void SetLanguage(const PXKRT02::IDTMContextPtr&, int32_t) override {}
     void DataChanged(const PXKRT02::IPrivateDataElementPtr&, const PXKRT02::IDTMContextPtr&) override {}
     void DataSetChanged(const PXKRT02::IDTMContextPtr&) override {}
-    bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr&,
-                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
+    bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr&, const std::shared_ptr<PXKRT02::ITransaction>&, bool,
                                  const PXKRT02::IPrivateDataElementPtr&) override {
         return false;
     }
-    bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr&,
-                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
+    bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr&, const std::shared_ptr<PXKRT02::ITransaction>&, bool,
                                  const PXKRT02::IPrivateDataElementPtr&) override {
         return false;
     }

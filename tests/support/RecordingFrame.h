@@ -41,9 +41,7 @@ class RecordingFrame : public FDT::IDtmEvents, public FDT::IFrameContainer, publ
     }
     void OnParameterChanged(const std::string& tag, const std::string& path) override {}
     void OnProgress(const std::string&, const std::string&, int32_t, bool) override {}
-    void OnErrorMessage(const std::string& tag, const std::string& message) override {
-        errors.push_back(message);
-    }
+    void OnErrorMessage(const std::string& tag, const std::string& message) override { errors.push_back(message); }
 
     bool SaveRequest(const std::string& tag) override {
         log("SaveRequest " + tag);

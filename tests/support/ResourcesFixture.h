@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "core/Trace.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
 #include "dtm/DTMMain.h"
-#include "core/Trace.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -30,9 +30,7 @@ inline std::filesystem::path InstalledFolder() {
 }
 
 // The repository, found from this file's place in it.
-inline std::filesystem::path SourceFolder() {
-    return QDV_SOURCE_DIR;
-}
+inline std::filesystem::path SourceFolder() { return QDV_SOURCE_DIR; }
 
 // The device type the frame hands a new instance: the one the device information offers.
 inline constexpr const char* kDeviceType =

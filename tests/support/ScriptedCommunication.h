@@ -25,8 +25,7 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
         if (terminates) active = false;
         return terminates;
     }
-    bool StartDisconnect(const std::string& processId,
-                         const std::shared_ptr<PXKRT02::IPrivateProcess>& cb) override {
+    bool StartDisconnect(const std::string& processId, const std::shared_ptr<PXKRT02::IPrivateProcess>& cb) override {
         note("StartDisconnect");
         disconnectId = processId;
         callback = cb;
@@ -40,19 +39,14 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
     void SecondOption(int32_t v) override { second = v; }
     void OnAbort(const std::string& id) override { note("OnAbort " + id); }
     void OnConnectResponse(const std::string& id, const std::string&) override { note("Connect " + id); }
-    void OnDisconnectResponse(const std::string& id, const std::string&) override {
-        note("Disconnect " + id);
-    }
-    void OnTransactionResponse(const std::string& id, const std::string&) override {
-        note("Transaction " + id);
-    }
+    void OnDisconnectResponse(const std::string& id, const std::string&) override { note("Disconnect " + id); }
+    void OnTransactionResponse(const std::string& id, const std::string&) override { note("Transaction " + id); }
     void RetryRequest() override { ++retries; }
     bool QueueFollowUpRequest(const PXKRT02::IPrivateDataElementPtr& element, int32_t, int32_t, int32_t) override {
         followUps.push_back(element->Name());
         return queues;
     }
-    std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> GetProcessRequests(
-        const std::string&) const override {
+    std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> GetProcessRequests(const std::string&) const override {
         return {};
     }
 

@@ -8,20 +8,10 @@
 
 namespace varkind {
 
-inline com::Variant I(int16_t v) {
-    return com::Variant(v);
-}
-inline com::Variant L(int32_t v) {
-    return com::Variant(v);
-}
-inline com::Variant S(float v) {
-    return com::Variant(v);
-}
-inline com::Variant D(double v) {
-    return com::Variant(v);
-}
-inline com::Variant T(const char* v) {
-    return com::Variant(v);
-}
+inline com::Variant I(int16_t v) { return com::Variant(v); }
+inline com::Variant L(int32_t v) { return com::Variant(v); }
+inline com::Variant S(float v) { return com::Variant(v); }
+inline com::Variant D(double v) { return com::Variant(v); }
+inline com::Variant T(const char* v) { return com::Variant(v); }
 
 }  // namespace varkind

@@ -25,8 +25,7 @@ class DeviceWriteTest : public PageFixture {
     using Result = QDV730DTM::TransferResult;
     Result warmStart(const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
         ctx->Parameters()->Item("PHYS/FACTORY_RESET")->TransientValue(com::Variant(int32_t(7097)));
-        const QDV730DTM::TransferRequest requests[] = {{"PHYS/FACTORY_RESET", true},
-                                                       {"PHYS/DIAGNOSIS", false}};
+        const QDV730DTM::TransferRequest requests[] = {{"PHYS/FACTORY_RESET", true}, {"PHYS/DIAGNOSIS", false}};
         return QDV730DTM::TransferOnce(ctx, group, callback, requests, {.question = "acknowledge_reset"});
     }
     std::shared_ptr<Finished> callback = std::make_shared<Finished>();

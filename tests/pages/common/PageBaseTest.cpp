@@ -32,8 +32,8 @@ TEST_F(PageBaseTest, HostRegistersItselfTopLevelAndNumbersOnlyItsNestedPages) {
     EXPECT_EQ(b->invokeId(), "F.2$");
     EXPECT_EQ(ctx->GUIs()->GetGUI("F.2$"), std::dynamic_pointer_cast<PXKRT02::IPrivateGUI>(b));
     // The host's own steps run before its nested pages start.
-    EXPECT_EQ(Log(), (std::vector<std::string>{"testHost.InitControls", "testLeaf.InitControls",
-                                               "testLeaf.InitControls"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"testHost.InitControls", "testLeaf.InitControls", "testLeaf.InitControls"}));
     // Every field of a nested page is bound by that page's own site.
     EXPECT_EQ(a->get<PXKCTL01::ctlParamSite>("ctlParamSite1")->links().size(), 3u);
     EXPECT_EQ(a->get<PXKCTL01::ctlParameter>("ctlParameter", 0)->Value().toString(),
@@ -43,8 +43,8 @@ TEST_F(PageBaseTest, HostRegistersItselfTopLevelAndNumbersOnlyItsNestedPages) {
 TEST_F(PageBaseTest, NestedFirstHostStartsItsPagesBeforeItsOwnSteps) {
     auto host = newHost(true);
     ASSERT_TRUE(host->Init("F", "", dtm));
-    EXPECT_EQ(Log(), (std::vector<std::string>{"testLeaf.InitControls", "testLeaf.InitControls",
-                                               "testHost.InitControls"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"testLeaf.InitControls", "testLeaf.InitControls", "testHost.InitControls"}));
     EXPECT_TRUE(registered("F.1$"));
 }
 

@@ -17,9 +17,9 @@
 namespace pagetest {
 namespace {
 
+using PXKCTL01::ctlParameter;
 using QDV730DTM::clsDataElement;
 using QDV730DTM::clsParamLink;
-using PXKCTL01::ctlParameter;
 
 // Counts the announcements that reach the open pages.
 class Recorder : public PXKRT02::IPrivateGUI {
@@ -98,9 +98,9 @@ TEST_F(ParamLinkTest, KindOfFieldFollowsElementLayoutAndValueType) {
         {4, 0, 2, 0, 4},  // the element's kind wins
         {3, 0, 2, 5, 5},  // a command field keeps its kind
         {0, 4, 7, 0, 5},  // a device command
-        {0, 0, 2, 0, 3},  {0, 0, 10, 0, 2}, {0, 0, 8, 0, 1}, {0, 0, 14, 0, 1},
-        {0, 0, 3, 0, 0},  // unsigned 16 has no kind
-        {0, 0, 8, 4, 4},  // the layout's kind stays
+        {0, 0, 2, 0, 3},  {0, 0, 10, 0, 2}, {0, 0, 8, 0, 1},
+        {0, 0, 14, 0, 1}, {0, 0, 3, 0, 0},  // unsigned 16 has no kind
+        {0, 0, 8, 4, 4},                    // the layout's kind stays
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -161,7 +161,9 @@ TEST_F(ParamLinkTest, PriorityOfErrorStates) {
         int32_t flags;
         const char* key;
     } cases[] = {
-        {0x10000 | 0x4 | 0x100000, "CommErr"}, {0x100000 | 0x8, "AnyErr"}, {0x8 | 0x4 | 0x2, "Needed"},
+        {0x10000 | 0x4 | 0x100000, "CommErr"},
+        {0x100000 | 0x8, "AnyErr"},
+        {0x8 | 0x4 | 0x2, "Needed"},
     };
     for (const auto& c : cases) {
         e->StatusFlags(c.flags);

@@ -165,8 +165,11 @@ TEST(SplitTabKey, CutsBeforeTheLastDigit) {
         const char* key;
         const char* name;
         int16_t block;
-    } rows[] = {{"ctlIOpFuncAI1", "ctlIOpFuncAI", 1}, {"ctlBlock12", "ctlBlock1", 2},
-                {"ctlMeasOutOView", "ctlMeasOutOView", 0}, {"", "", 0}, {"7", "", 7}};
+    } rows[] = {{"ctlIOpFuncAI1", "ctlIOpFuncAI", 1},
+                {"ctlBlock12", "ctlBlock1", 2},
+                {"ctlMeasOutOView", "ctlMeasOutOView", 0},
+                {"", "", 0},
+                {"7", "", 7}};
     for (const auto& row : rows) {
         std::string name;
         int16_t block = -1;
@@ -180,8 +183,11 @@ TEST_F(TabStripsTest, StartBuildsTheProfileListWithChannelCaptionsAndShowsTheFir
     auto page = open();
     auto& strip = page->tabs->strip();
     EXPECT_EQ(keys(strip), (Texts{"ctlBlockA1", "ctlBlockA2", "ctlBlockA3", "ctlBlockB4"}));
-    EXPECT_EQ(captions(strip), (Texts{"Input 1: Mass flow", "Input 2: " + QDV730DTM::GetValueText(element("FUNC/2/AI/CHANNEL")->ValueList(), element("FUNC/2/AI/CHANNEL")->TransientValue()),
-                                     "Input 3", "Total 4: Volume flow (Volume flow)"}));
+    EXPECT_EQ(captions(strip),
+              (Texts{"Input 1: Mass flow",
+                     "Input 2: " + QDV730DTM::GetValueText(element("FUNC/2/AI/CHANNEL")->ValueList(),
+                                                           element("FUNC/2/AI/CHANNEL")->TransientValue()),
+                     "Input 3", "Total 4: Volume flow (Volume flow)"}));
     EXPECT_TRUE(page->find("ctlBlockA")->visible());
     EXPECT_FALSE(page->find("ctlBlockB")->visible());
     // The first block page was started again for its tab's block, with an id that names it.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "datamodel/clsDataElement.h"
 #include "core/LangTexts.h"
+#include "datamodel/clsDataElement.h"
 #include "host/FrameCommunication.h"
 #include "host/Qdv730Parameters.h"
 #include "pages/common/ctlCycle.h"
@@ -19,9 +19,9 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
-#include "tests/support/PageFixture.h"
 #include "tests/support/FakeTransferGroup.h"
 #include "tests/support/FrameFixture.h"
+#include "tests/support/PageFixture.h"
 
 namespace {
 
@@ -88,10 +88,10 @@ struct Row {
     const char* situation;
     bool connected;
     QDV730DTM::startCycleMode mode;
-    std::function<void(ScriptedGroup&)> script;    // before Init
+    std::function<void(ScriptedGroup&)> script;                          // before Init
     std::function<void(ctlCycle&, ScriptedGroup&, ui::Scheduler&)> act;  // after Init (log cleared)
-    Log init;                                     // events of Init
-    Log after;                                    // events of act
+    Log init;                                                            // events of Init
+    Log after;                                                           // events of act
     std::vector<std::string> boxes;
     int16_t value;
     bool timer;
@@ -103,32 +103,96 @@ void noAct(ctlCycle&, ScriptedGroup&, ui::Scheduler&) {}
 TEST_F(CycleTest, StateTable) {
     auto untick = [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.get<ui::CheckBox>("chkCycle")->userClick(); };
     const std::vector<Row> rows = {
-        {"start if connected, no frame communication", false, QDV730DTM::scmStartIfConnected, nothing, noAct,
-         {"init"}, {}, {}, 0, false},
-        {"start if connected", true, QDV730DTM::scmStartIfConnected, nothing, noAct,
-         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"}, {}, {}, 1, true},
+        {"start if connected, no frame communication",
+         false,
+         QDV730DTM::scmStartIfConnected,
+         nothing,
+         noAct,
+         {"init"},
+         {},
+         {},
+         0,
+         false},
+        {"start if connected",
+         true,
+         QDV730DTM::scmStartIfConnected,
+         nothing,
+         noAct,
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {},
+         {},
+         1,
+         true},
         {"do not start", true, QDV730DTM::scmDoNotStart, nothing, noAct, {"init"}, {}, {}, 0, false},
-        {"open fails", false, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.openResult = 2; }, noAct,
-         {"init", "Click", "open", "Click", "OnRemoveRequests", "close"}, {}, {"error_at_connect"}, 0, false},
-        {"busy at start, then unticked", true, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.busy = 1; }, untick,
-         {"init", "Click"}, {"Click", "OnRemoveRequests", "close"}, {}, 0, false},
-        {"ticks returning 0 and 6 keep cycling", true, QDV730DTM::scmStart,
-         [](ScriptedGroup& g) { g.results = {0, 6, 0}; },
+        {"open fails",
+         false,
+         QDV730DTM::scmStart,
+         [](ScriptedGroup& g) { g.openResult = 2; },
+         noAct,
+         {"init", "Click", "open", "Click", "OnRemoveRequests", "close"},
+         {},
+         {"error_at_connect"},
+         0,
+         false},
+        {"busy at start, then unticked",
+         true,
+         QDV730DTM::scmStart,
+         [](ScriptedGroup& g) { g.busy = 1; },
+         untick,
+         {"init", "Click"},
+         {"Click", "OnRemoveRequests", "close"},
+         {},
+         0,
+         false},
+        {"ticks returning 0 and 6 keep cycling",
+         true,
+         QDV730DTM::scmStart,
+         [](ScriptedGroup& g) {
+             g.results = {0, 6, 0};
+         },
          [](ctlCycle&, ScriptedGroup& g, ui::Scheduler& clock) { clock.advance(2 * ctlCycle::kDefaultInterval); },
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
-         {"execute 0 0 cb", "execute 0 0 cb"}, {}, 1, true},
-        {"a tick returning 1 stops", true, QDV730DTM::scmStart, [](ScriptedGroup& g) { g.results = {0, 1}; },
+         {"execute 0 0 cb", "execute 0 0 cb"},
+         {},
+         1,
+         true},
+        {"a tick returning 1 stops",
+         true,
+         QDV730DTM::scmStart,
+         [](ScriptedGroup& g) {
+             g.results = {0, 1};
+         },
          [](ctlCycle&, ScriptedGroup& g, ui::Scheduler& clock) { clock.advance(ctlCycle::kDefaultInterval); },
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
-         {"execute 0 0 cb", "Click", "OnRemoveRequests", "close"}, {"error_at_read_status"}, 0, false},
-        {"a first execution returning 2 stops inside the start", true, QDV730DTM::scmStart,
-         [](ScriptedGroup& g) { g.results = {2}; }, noAct,
+         {"execute 0 0 cb", "Click", "OnRemoveRequests", "close"},
+         {"error_at_read_status"},
+         0,
+         false},
+        {"a first execution returning 2 stops inside the start",
+         true,
+         QDV730DTM::scmStart,
+         [](ScriptedGroup& g) { g.results = {2}; },
+         noAct,
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb", "Click",
           "OnRemoveRequests", "close"},
-         {}, {"error_at_read_status"}, 0, false},
-        {"user stops", true, QDV730DTM::scmStart, nothing, untick, {"init", "Click", "open", "OnAddRequests",
-         "read PHYS/DIAGNOSIS", "execute 0 0 cb"}, {"Click", "OnRemoveRequests", "close"}, {}, 0, false},
-        {"remove twice, then add: held, then cycling", true, QDV730DTM::scmStart, nothing,
+         {},
+         {"error_at_read_status"},
+         0,
+         false},
+        {"user stops",
+         true,
+         QDV730DTM::scmStart,
+         nothing,
+         untick,
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"Click", "OnRemoveRequests", "close"},
+         {},
+         0,
+         false},
+        {"remove twice, then add: held, then cycling",
+         true,
+         QDV730DTM::scmStart,
+         nothing,
          [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
              c.RemoveRequests();
              c.RemoveRequests();
@@ -138,35 +202,70 @@ TEST_F(CycleTest, StateTable) {
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
          {"OnRemoveRequests", "close", "OnRemoveRequests", "close", "open", "OnAddRequests", "read PHYS/DIAGNOSIS",
           "execute 0 0 cb"},
-         {}, 1, true},
-        {"add while busy stays held", true, QDV730DTM::scmStart, nothing,
+         {},
+         1,
+         true},
+        {"add while busy stays held",
+         true,
+         QDV730DTM::scmStart,
+         nothing,
          [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
              c.RemoveRequests();
              g.busy = 1;
              c.AddRequests();
          },
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
-         {"OnRemoveRequests", "close"}, {}, 1, false},
-        {"add failing to open", true, QDV730DTM::scmStart, nothing,
+         {"OnRemoveRequests", "close"},
+         {},
+         1,
+         false},
+        {"add failing to open",
+         true,
+         QDV730DTM::scmStart,
+         nothing,
          [](ctlCycle& c, ScriptedGroup& g, ui::Scheduler& clock) {
              c.RemoveRequests();
              g.openResult = 2;
              c.AddRequests();
          },
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
-         {"OnRemoveRequests", "close", "open", "Click", "OnRemoveRequests", "close"}, {"error_at_connect"}, 0,
+         {"OnRemoveRequests", "close", "open", "Click", "OnRemoveRequests", "close"},
+         {"error_at_connect"},
+         0,
          false},
-        {"remove and add while unticked do nothing", true, QDV730DTM::scmDoNotStart, nothing,
+        {"remove and add while unticked do nothing",
+         true,
+         QDV730DTM::scmDoNotStart,
+         nothing,
          [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) {
              c.RemoveRequests();
              c.AddRequests();
          },
-         {"init"}, {}, {}, 0, false},
-        {"clear while cycling", true, QDV730DTM::scmStart, nothing, [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
+         {"init"},
+         {},
+         {},
+         0,
+         false},
+        {"clear while cycling",
+         true,
+         QDV730DTM::scmStart,
+         nothing,
+         [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
-         {"Click", "OnRemoveRequests", "close", "exit"}, {}, 0, false},
-        {"clear while idle", true, QDV730DTM::scmDoNotStart, nothing, [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
-         {"init"}, {"exit"}, {}, 0, false},
+         {"Click", "OnRemoveRequests", "close", "exit"},
+         {},
+         0,
+         false},
+        {"clear while idle",
+         true,
+         QDV730DTM::scmDoNotStart,
+         nothing,
+         [](ctlCycle& c, ScriptedGroup&, ui::Scheduler&) { c.Clear(); },
+         {"init"},
+         {"exit"},
+         {},
+         0,
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.situation);
@@ -306,7 +405,7 @@ TEST_F(CyclicRefreshTest, DynamicMarksStayUntilTheLastCycleStops) {
     second->Init(ctx, QDV730DTM::scmStart);
     second->RemoveRequests();  // held: marks down once
     second->RemoveRequests();
-    second->AddRequests();     // marks up once
+    second->AddRequests();  // marks up once
     second->AddRequests();
     EXPECT_EQ(tagElement->DynamicCounter(), 2);
     EXPECT_EQ(member->DynamicCounter(), 2);

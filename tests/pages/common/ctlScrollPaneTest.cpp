@@ -36,8 +36,8 @@ TEST(ctlScrollPane, RangeRule) {
         int16_t max;  // when shown
     };
     const std::vector<Row> rows = {
-        {kContentHeight, false, 0},        // exactly as tall: no bar
-        {kContentHeight - 1, true, 101},   // one twip taller
+        {kContentHeight, false, 0},       // exactly as tall: no bar
+        {kContentHeight - 1, true, 101},  // one twip taller
         {500, true, 590},
         {2000, false, 0},
     };
@@ -66,7 +66,7 @@ TEST(ctlScrollPane, ScrollValueKeepsWithinTheRangeAndMovesTheContents) {
     for (const Step& s : {Step{200, 200}, Step{1000, 590}, Step{-5, 0}, Step{0, 0}, Step{300, 300}}) {
         com::putProperty(pane, ctlScrollPane::kDispScrollValue, com::Variant(s.asked));
         EXPECT_EQ(pane->scrollBar()->value(), s.value);
-        EXPECT_EQ(page->top(), 0);  // the Top keeps its value ...
+        EXPECT_EQ(page->top(), 0);                    // the Top keeps its value ...
         EXPECT_EQ(pane->screenTop(*page), -s.value);  // ... the page is shown moved up
     }
     // Dragging the thumb scrolls while it moves.

@@ -48,8 +48,8 @@ const ui::LayoutRow kQuietHost[] = {
 class StatusHost : public QDV730DTM::PageBase {
   public:
     explicit StatusHost(bool cycling)
-        : PageBase("testStatusHost", cycling ? std::span<const ui::LayoutRow>(kCyclingHost)
-                                             : std::span<const ui::LayoutRow>(kQuietHost),
+        : PageBase("testStatusHost",
+                   cycling ? std::span<const ui::LayoutRow>(kCyclingHost) : std::span<const ui::LayoutRow>(kQuietHost),
                    {.host = true}) {
         status = get<ctlStatus>("ctlStatus");
         status->Click.connect([] { Log().push_back("Click"); });
@@ -90,7 +90,8 @@ class StatusTest : public PageFixture {
     }
     std::vector<std::string> images(const ctlStatus& s) const {
         std::vector<std::string> out;
-        for (const char* p : {"pnlOnOffline", "ctlCycle", "pnlDiagnosis", "pnlParamChange"}) out.push_back(s.PanelImage(p));
+        for (const char* p : {"pnlOnOffline", "ctlCycle", "pnlDiagnosis", "pnlParamChange"})
+            out.push_back(s.PanelImage(p));
         return out;
     }
     std::string deviceTag() const { return deviceText(ctx, "PHYS/TAG_DESC"); }
@@ -159,9 +160,12 @@ TEST_F(StatusTest, DataSetPanelFollowsDataStatus) {
     const struct {
         com::Variant value;
         const char* image;
-    } rows[] = {{com::Variant(), "k_saved"},           {com::Variant(int16_t(0)), "k_saved"},
-                {com::Variant(int16_t(1)), "k_online"}, {com::Variant(int16_t(2)), "k_changed"},
-                {com::Variant(int16_t(3)), "k_mixed"},  {com::Variant(int16_t(9)), "k_mixed"}};
+    } rows[] = {{com::Variant(), "k_saved"},
+                {com::Variant(int16_t(0)), "k_saved"},
+                {com::Variant(int16_t(1)), "k_online"},
+                {com::Variant(int16_t(2)), "k_changed"},
+                {com::Variant(int16_t(3)), "k_mixed"},
+                {com::Variant(int16_t(9)), "k_mixed"}};
     for (const auto& row : rows) {
         status->TransientValue(row.value);
         page->status->ParameterChanged(status);

@@ -40,7 +40,8 @@ std::shared_ptr<ctlParameter> row(const ProfileBlockPage& page, int16_t index) {
 class ProfileBlockPages : public PageFixture {
   protected:
     std::shared_ptr<ctlScrollPane> pane() {
-        if (!pane_) pane_ = std::dynamic_pointer_cast<ctlScrollPane>(ui::ControlFactory::create("QDV730DTM.ctlScrollPane"));
+        if (!pane_)
+            pane_ = std::dynamic_pointer_cast<ctlScrollPane>(ui::ControlFactory::create("QDV730DTM.ctlScrollPane"));
         return pane_;
     }
     std::shared_ptr<ProfileBlockPage> inPane(const std::string& cls, const std::string& name) {
@@ -77,7 +78,8 @@ TEST_F(ProfileBlockPages, EveryRowIsBoundToTheElementOfEachBlockThePageServes) {
             ASSERT_EQ(site->links().size(), c.rows);
             std::string prefix = c.prefix;
             if (auto p = prefix.find("%d"); p != std::string::npos) prefix.replace(p, 2, std::to_string(block));
-            for (const auto& link : site->links()) EXPECT_EQ(elementName(link).rfind(prefix, 0), 0u) << elementName(link);
+            for (const auto& link : site->links())
+                EXPECT_EQ(elementName(link).rfind(prefix, 0), 0u) << elementName(link);
             // Labels start with the parameter's relative index.
             auto e = std::dynamic_pointer_cast<clsDataElement>(site->links().back()->DataElement());
             EXPECT_EQ(site->links().back()->ParameterCtl()->LabelText(),
@@ -116,7 +118,8 @@ TEST_F(ProfileBlockPages, ServiceCodeRowShowsOnlyTheMask) {
 }
 
 TEST_F(ProfileBlockPages, ReleaseHidesOnlyThePhysicalBlockPage) {
-    for (auto [cls, hides] : {std::pair{"ctlProfilPhysicalBlock", true}, std::pair{"ctlProfilFunctionBlockTOT", false}}) {
+    for (auto [cls, hides] :
+         {std::pair{"ctlProfilPhysicalBlock", true}, std::pair{"ctlProfilFunctionBlockTOT", false}}) {
         auto page = newPage(cls);
         ASSERT_TRUE(page->Init("F.x$", "", dtm));
         ASSERT_TRUE(page->PrepareToRelease());
@@ -136,7 +139,8 @@ TEST_F(ProfileBlockPages, WidthFollowsThePaneButTheBlockNumberRowAndHeightFollow
     for (auto* page : {tb.get(), pb.get()}) {
         for (const auto& c : page->controls()) {
             const bool blockRow = page == tb.get() && c->name() == "ctlParameter" && c->index() == 0;
-            EXPECT_EQ(c->width(), before[c.get()] + (blockRow ? 0 : 1000)) << page->className() << " " << c->displayName();
+            EXPECT_EQ(c->width(), before[c.get()] + (blockRow ? 0 : 1000))
+                << page->className() << " " << c->displayName();
         }
     }
     EXPECT_EQ(tb->width(), tbWidth + 1000);

@@ -31,7 +31,7 @@ class AddressPage : public ConfigPageFixture {
     }
     int32_t address(const char* which = "transient") {
         auto e = element("~/Address");
-        com::Variant v = std::string(which) == "device"     ? e->DeviceValue()
+        com::Variant v = std::string(which) == "device"       ? e->DeviceValue()
                          : std::string(which) == "persistent" ? e->PersistentValue()
                                                               : e->TransientValue();
         return v.isEmpty() ? -1 : v.toLong();
@@ -126,8 +126,8 @@ TEST_F(AddressPage, CommandsNeedLevelTwoAndAnUnlockedDataSetCancelAlwaysWorks) {
         bool locked;
         bool allowed;
     };
-    for (const Case& c : {Case{"maintenance", false, true}, Case{"operator", false, false},
-                          Case{"planningEngineer", true, false}}) {
+    for (const Case& c :
+         {Case{"maintenance", false, true}, Case{"operator", false, false}, Case{"planningEngineer", true, false}}) {
         SCOPED_TRACE(std::string(c.level) + (c.locked ? " locked" : ""));
         setUserLevel(c.level);
         ctx->Parameters()->LockState(PXKRT02::lockstate::Unlocked);

@@ -18,9 +18,7 @@ using QDV730DTM::ctlChannelAssign;
 
 class ChannelAssignPage : public ConfigPageFixture {
   protected:
-    std::shared_ptr<ctlChannelAssign> openPage() {
-        return open<ctlChannelAssign>("QDV730DTM.ctlChannelAssign");
-    }
+    std::shared_ptr<ctlChannelAssign> openPage() { return open<ctlChannelAssign>("QDV730DTM.ctlChannelAssign"); }
     std::shared_ptr<PXKCTL01::ctlParameter> selector(int16_t index) const {
         return driver->get<PXKCTL01::ctlParameter>("ctlParameter(" + std::to_string(index) + ")");
     }

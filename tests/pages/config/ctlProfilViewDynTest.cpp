@@ -37,7 +37,8 @@ class ProfileView : public ConfigPageFixture {
     }
     std::string firstRowElement(const ProfileBlockPage& page) const {
         auto links = page.get<PXKCTL01::ctlParamSite>("ctlParamSite1")->links();
-        auto e = links.empty() ? nullptr : std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(links[0]->DataElement());
+        auto e =
+            links.empty() ? nullptr : std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(links[0]->DataElement());
         return e ? e->Name() : "";
     }
     ui::TabStrip& strip(const ctlProfilViewDyn& view) const { return *view.get<ui::TabStrip>("TabStrip"); }
@@ -145,7 +146,7 @@ TEST_F(ProfileView, ReleaseKeepsThePageInThePaneAndASecondInitShowsItLive) {
 TEST_F(ProfileView, ResizeStretchesStripAndPaneAndKeepsTheHelpButtonBelowTheStrip) {
     auto view = openView();
     ASSERT_NE(view, nullptr);
-    view->setWidth(view->width());  // nothing changes: no resize
+    view->setWidth(view->width());                        // nothing changes: no resize
     view->move(0, 0, view->width() + 1, view->height());  // the first resize only remembers
     auto tabs = view->find("TabStrip");
     const double w = tabs->width(), h = tabs->height();
@@ -181,7 +182,8 @@ class ProfileViewRefusal : public ProfileView {
     }
     void TearDown() override {
         RefusingPhysicalBlock::refuse = false;
-        ui::ControlFactory::registerClass(kPhysical, [] { return std::make_shared<QDV730DTM::ctlProfilPhysicalBlock>(); });
+        ui::ControlFactory::registerClass(kPhysical,
+                                          [] { return std::make_shared<QDV730DTM::ctlProfilPhysicalBlock>(); });
         ProfileView::TearDown();
     }
     static constexpr const char* kPhysical = "QDV730DTM.ctlProfilPhysicalBlock";

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "datamodel/ConversionsElement.h"
 #include "core/LangTexts.h"
+#include "datamodel/ConversionsElement.h"
 #include "pages/diagnosis/ctlAlarm.h"
 #include "pages/diagnosis/ctlAlarmAI.h"
 #include "platform/com/PropertyBag.h"

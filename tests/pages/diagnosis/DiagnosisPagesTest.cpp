@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "datamodel/ConversionsElement.h"
 #include "core/LangTexts.h"
+#include "datamodel/ConversionsElement.h"
 #include "host/DeviceImage.h"
 #include "pages/diagnosis/ctlDiagBlock.h"
 #include "pages/diagnosis/ctlDiagnosis.h"
@@ -50,11 +50,11 @@ TEST_F(DiagnosisTest, FrameTabsReadWhatTheyShowAndMarkTheDerivedItems) {
     // The row labels name the channel of their block.
     EXPECT_EQ(page->item("lblAI1")->caption(), "AI 1: Mass flow");
 
-    EXPECT_EQ(reads(*page), (Texts{"PHYS/DIAGNOSIS", "PHYS/TAG_DESC", "PHYS/DEVICE_MAN_ID", "PHYS/DEVICE_ID",
-                                   "PHYS/DEVICE_SER_NUM", "PHYS/SOFTWARE_REVISION", "PHYS/HARDWARE_REVISION",
-                                   "PHYS/DEVICE_INSTAL_DATE", "PHYS/MANU/OPERATION_HOUR/", "PHYS/MANU/ACCESS_RIGHTS",
-                                   "PHYS/DIAGNOSIS", "TRANS/1/FlowCori/MANU/_transducer_type",
-                                   "TRANS/1/FlowCori/MANU/_system_state"}));
+    EXPECT_EQ(reads(*page),
+              (Texts{"PHYS/DIAGNOSIS", "PHYS/TAG_DESC", "PHYS/DEVICE_MAN_ID", "PHYS/DEVICE_ID", "PHYS/DEVICE_SER_NUM",
+                     "PHYS/SOFTWARE_REVISION", "PHYS/HARDWARE_REVISION", "PHYS/DEVICE_INSTAL_DATE",
+                     "PHYS/MANU/OPERATION_HOUR/", "PHYS/MANU/ACCESS_RIGHTS", "PHYS/DIAGNOSIS",
+                     "TRANS/1/FlowCori/MANU/_transducer_type", "TRANS/1/FlowCori/MANU/_system_state"}));
     // Shown but derived from what is read: marked while the cycle reads, unmarked after.
     EXPECT_TRUE(element("PHYS/OPERATION_TIME")->ParamDynamic());
     page->get<QDV730DTM::ctlStatus>("ctlStatus")->OnRemoveRequests.raise(nullptr);
@@ -111,12 +111,14 @@ TEST_F(DiagnosisTest, BlockTabsRetargetTheViewAcrossTheFourBlockClasses) {
         EXPECT_EQ(channel->Validity(), row.channelValid);
         EXPECT_EQ(view->item("frmDiagBlock")->caption(), page->tabs().strip().selectedItem()->caption());
         const std::string p = row.prefix;
-        EXPECT_EQ(reads(*page), (Texts{"PHYS/DIAGNOSIS", p + "/BLK_OBJ/", p + "/ST_REV", p + "/MODE_BLK/", p + "/CHANNEL"}));
+        EXPECT_EQ(reads(*page),
+                  (Texts{"PHYS/DIAGNOSIS", p + "/BLK_OBJ/", p + "/ST_REV", p + "/MODE_BLK/", p + "/CHANNEL"}));
         // The view's fields show this block.
         auto revision = element(p + "/ST_REV");
         revision->TransientValue(com::Variant(int32_t(77)));
         ctx->Parameters()->NotifyChanged(revision, "");
-        EXPECT_EQ(std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(view->find("ctlParameter", 6))->Value().toLong(), 77);
+        EXPECT_EQ(std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(view->find("ctlParameter", 6))->Value().toLong(),
+                  77);
     }
     // A function block's tab names its channel.
     EXPECT_EQ(page->tabs().strip().selectedItem()->caption(),

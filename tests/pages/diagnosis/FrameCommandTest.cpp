@@ -38,7 +38,8 @@ TEST_F(DiagnosisFrameCommand, AsksBeforeAcknowledgingAndRefusesAnOperator) {
 
 TEST_F(DiagnosisFrameCommand, ShowsTheAlarmsOfATotalizer) {
     EXPECT_EQ(run({"progid", "34"}).out, "QDV730DTM.ctlAlarm\n");
-    const Result r = run({"page", "34", "tab", "TabStrip", "ctlAlarmAI4", "tab", "ctlAlarmAI.TabStrip", "frmAlarmLimits"});
+    const Result r =
+        run({"page", "34", "tab", "TabStrip", "ctlAlarmAI4", "tab", "ctlAlarmAI.TabStrip", "frmAlarmLimits"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_TRUE(has(r.out, R"(*[ctlAlarmAI4] "Totalizer 4: )")) << r.out;
     EXPECT_TRUE(has(r.out, R"(frmAlarmSummary: Frame "Alarm summary" hidden)")) << r.out;

@@ -31,7 +31,8 @@ TEST_F(MeasureFrameCommand, TheMeasuredValuePageShowsLiveValuesAfterAWait) {
     EXPECT_TRUE(has(out, "ctlCycle: ctlCycle cycling")) << out;
     EXPECT_TRUE(has(out, "[ctlMeasOView] \"Overview\"")) << out;
     EXPECT_FALSE(std::regex_search(out, std::regex("unbound=[1-9]"))) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex(R"(barMassFlow: ctlBar "barMassFlow" value -?[0-9.]+, range)"))) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(barMassFlow: ctlBar "barMassFlow" value -?[0-9.]+, range)")))
+        << out;
 
     const std::string tag = "TRANS/1/FlowCori/MASS_FLOW/Value";
     ASSERT_NE(fieldValue(out, tag), "") << out;

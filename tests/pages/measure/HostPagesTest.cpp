@@ -120,7 +120,8 @@ TEST_F(MeasurePage, ValuesAndBarsFollowTheDeviceUntilItIsLost) {
         EXPECT_EQ(bar->Value().toDouble(), value(massFlow));
         EXPECT_EQ(page->get<PageBase>("ctlMeasOView")->get<ctlParameter>("ctlParameter", 0)->Value().toDouble(),
                   value(massFlow));
-        EXPECT_FLOAT_EQ(float(temperature->RangeMax().toDouble()), float(value("TRANS/1/FlowCori/TEMPERATURE_HI_LIMIT")));
+        EXPECT_FLOAT_EQ(float(temperature->RangeMax().toDouble()),
+                        float(value("TRANS/1/FlowCori/TEMPERATURE_HI_LIMIT")));
         loop.advance(QDV730DTM::ctlCycle::kDefaultInterval);
         loop.runUntilIdle();
     }
@@ -174,8 +175,8 @@ TEST_F(OutputPage, StartsWithTheOverviewRetargetedAndTabsFromTheSelector) {
     EXPECT_EQ(status->invokeId(), "O.4$");
     EXPECT_FALSE(registered("O.1$"));
     EXPECT_EQ(shownPages(), Texts{"ctlMeasOutOView"});
-    EXPECT_EQ(keys(*strip), (Texts{"ctlMeasOutOView", "ctlMeasOutAI1", "ctlMeasOutAI2", "ctlMeasOutAI3",
-                                   "ctlMeasOutTOT4"}));
+    EXPECT_EQ(keys(*strip),
+              (Texts{"ctlMeasOutOView", "ctlMeasOutAI1", "ctlMeasOutAI2", "ctlMeasOutAI3", "ctlMeasOutTOT4"}));
     EXPECT_EQ(strip->item(1)->caption(), "Overview");
     auto channel = element("FUNC/4/TOT/CHANNEL");
     EXPECT_EQ(strip->item(5)->caption(),
@@ -214,13 +215,25 @@ TEST_F(OutputPage, ATabClickRetargetsItsPageBetweenTheStatusBarsRequests) {
         Texts reads;  // after the diagnosis
     };
     const Step steps[] = {
-        {"ctlMeasOutAI5", "O.ctlMeasOutAI5$", "O.3$", "ctlMeasOutAI",
+        {"ctlMeasOutAI5",
+         "O.ctlMeasOutAI5$",
+         "O.3$",
+         "ctlMeasOutAI",
          {"FUNC/5/AI/OUT/", "FUNC/5/AI/OUT_SCALE/", "FUNC/5/AI/CHANNEL", "FUNC/5/AI/SIMULATE/", "FUNC/5/AI/MODE_BLK/"}},
-        {"ctlMeasOutTOT8", "O.ctlMeasOutAI5$", "O.ctlMeasOutTOT8$", "ctlMeasOutTOT",
+        {"ctlMeasOutTOT8",
+         "O.ctlMeasOutAI5$",
+         "O.ctlMeasOutTOT8$",
+         "ctlMeasOutTOT",
          {"FUNC/8/TOT/TOTAL/", "FUNC/8/TOT/CHANNEL", "FUNC/8/TOT/UNIT_TOT"}},
-        {"ctlMeasOutAI2", "O.ctlMeasOutAI2$", "O.ctlMeasOutTOT8$", "ctlMeasOutAI",
+        {"ctlMeasOutAI2",
+         "O.ctlMeasOutAI2$",
+         "O.ctlMeasOutTOT8$",
+         "ctlMeasOutAI",
          {"FUNC/2/AI/OUT/", "FUNC/2/AI/OUT_SCALE/", "FUNC/2/AI/CHANNEL", "FUNC/2/AI/SIMULATE/", "FUNC/2/AI/MODE_BLK/"}},
-        {"ctlMeasOutAI6", "O.ctlMeasOutAI6$", "O.ctlMeasOutTOT8$", "ctlMeasOutAI",
+        {"ctlMeasOutAI6",
+         "O.ctlMeasOutAI6$",
+         "O.ctlMeasOutTOT8$",
+         "ctlMeasOutAI",
          {"FUNC/6/AI/OUT/", "FUNC/6/AI/OUT_SCALE/", "FUNC/6/AI/CHANNEL", "FUNC/6/AI/SIMULATE/", "FUNC/6/AI/MODE_BLK/"}},
     };
     std::string before = ai->invokeId();

@@ -6,8 +6,8 @@
 
 #include "pages/common/ctlBar.h"
 #include "platform/com/Dispatch.h"
-#include "platform/controls/ctlParameter.h"
 #include "platform/controls/ctlParamSite.h"
+#include "platform/controls/ctlParameter.h"
 #include "tests/support/DevicePageFixture.h"
 
 namespace measuretest {
@@ -108,7 +108,8 @@ TEST_F(LeafPages, EveryBarSpansItsLimitsAndFollowsValueAndLimits) {
 TEST_F(LeafPages, BarPagesShowLimitsLockedAndTakeTheLanguageOnTheirBars) {
     auto page = open("QDV730DTM.ctlMeasFlow", "M.3$");
     // Lower and upper limit of each value are shown, not edited.
-    for (int16_t i : {2, 3, 4, 5, 9, 10, 13, 14}) EXPECT_TRUE(page->get<ctlParameter>("ctlParameter", i)->Locked()) << i;
+    for (int16_t i : {2, 3, 4, 5, 9, 10, 13, 14})
+        EXPECT_TRUE(page->get<ctlParameter>("ctlParameter", i)->Locked()) << i;
     EXPECT_EQ(page->get<ctlBar>("barMassFlow")->UserLanguage(), 9);
     EXPECT_EQ(page->item("frmMassFlow")->caption(), "Mass flow");
     ASSERT_TRUE(dtm->SetLanguage(1031));

@@ -89,8 +89,8 @@ TEST_F(FunctionBlockPage, StartsBothBlockPagesThenRetargetsTheFirstTabsPage) {
 
 TEST_F(FunctionBlockPage, TabsFollowTheIdentNumberSelectorWithoutRetargeting) {
     setSelector(0);
-    EXPECT_EQ(keys(*strip), (std::vector<std::string>{"ctlIOpFuncAI1", "ctlIOpFuncAI2", "ctlIOpFuncAI3",
-                                                       "ctlIOpFuncTOT4"}));
+    EXPECT_EQ(keys(*strip),
+              (std::vector<std::string>{"ctlIOpFuncAI1", "ctlIOpFuncAI2", "ctlIOpFuncAI3", "ctlIOpFuncTOT4"}));
     setSelector(1);
     EXPECT_EQ(keys(*strip).size(), 8u);
     EXPECT_EQ(keys(*strip).back(), "ctlIOpFuncTOT8");

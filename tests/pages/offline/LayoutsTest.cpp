@@ -25,7 +25,8 @@ const std::vector<PageLayoutCase>& pages() {
     static const std::vector<PageLayoutCase> cases = {
         {"ctlOffline", &QDV730DTM::ctlOffline::Layout().rows, {0}, {"ctlStatus", "ctlIOp", "ctlInput", "ctlIdent"}, 0},
         {"ctlIdent", &QDV730DTM::ctlIdent::Layout().rows, {0}, {}, 21},
-        {"ctlInput", &QDV730DTM::ctlInput::Layout().rows,
+        {"ctlInput",
+         &QDV730DTM::ctlInput::Layout().rows,
          {0},
          {"ctlInpCtrlParam", "ctlInpMeasConLimits", "ctlInpMeasLimits"},
          2},

@@ -42,7 +42,8 @@ TEST_F(LeafPages, BindEveryFieldForTheirBlockAndRegisterAsNested) {
         EXPECT_EQ(unboundSites(*page), "");
         bool sampleBound = false;
         for (const auto& link : site->links())
-            sampleBound |= std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(link->DataElement())->Name() == c.sample;
+            sampleBound |=
+                std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(link->DataElement())->Name() == c.sample;
         EXPECT_TRUE(sampleBound);
         // The block pages stay visible when released: their host decides what is shown.
         const bool blockPage = c.block != 0;
@@ -109,10 +110,8 @@ TEST_F(LeafPages, LabelsAreCutBeforeTheFirstParenthesisOnTheLimitAndBlockPagesOn
         const char* given;
         const char* cut;
     };
-    const Label labels[] = {{"Mass flow (lower limit)", "Mass flow "},
-                            {"(unit)", ""},
-                            {"Density (a) (b)", "Density "},
-                            {"Plain", "Plain"}};
+    const Label labels[] = {
+        {"Mass flow (lower limit)", "Mass flow "}, {"(unit)", ""}, {"Density (a) (b)", "Density "}, {"Plain", "Plain"}};
     struct Page {
         const char* progId;
         const char* tag;

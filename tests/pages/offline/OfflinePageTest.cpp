@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "datamodel/clsDataElement.h"
 #include "core/IPrivateNavigation.h"
+#include "datamodel/clsDataElement.h"
 #include "dtm/clsFunctionMan.h"
 #include "host/FrameCommunication.h"
 #include "pages/common/ctlHeadline.h"
@@ -51,8 +51,8 @@ class OfflinePage : public OfflineFixture {
 TEST_F(OfflinePage, OpensAsATreeOfRegisteredPages) {
     openOffline();
     EXPECT_EQ(ctx->GUIs()->OpenGUIs(), std::vector<std::string>{"F"});
-    for (const char* id : {"F.1$", "F.2$", "F.3$", "F.4$", "F.3$.1$", "F.3$.2$", "F.3$.3$", "F.2$.ctlIOpFuncAI1$",
-                           "F.2$.2$"})
+    for (const char* id :
+         {"F.1$", "F.2$", "F.3$", "F.4$", "F.3$.1$", "F.3$.2$", "F.3$.3$", "F.2$.ctlIOpFuncAI1$", "F.2$.2$"})
         EXPECT_TRUE(registered(id)) << id;
     EXPECT_EQ(page->get<PageBase>("ctlIdent")->invokeId(), "F.4$");
     EXPECT_EQ(page->get<PageBase>("ctlStatus")->invokeId(), "F.1$");
@@ -88,12 +88,18 @@ TEST_F(OfflinePage, APendingPathSelectsTheTabItLeadsThrough) {
         bool stillPending;
     };
     const Case cases[] = {
-        {"ctlOffline.ctlInput.ctlInpMeasLimits.ctlParameter.3", true, {"ctlInput"},
-         "ctlInput.ctlInpMeasLimits.ctlParameter(3)", false},
+        {"ctlOffline.ctlInput.ctlInpMeasLimits.ctlParameter.3",
+         true,
+         {"ctlInput"},
+         "ctlInput.ctlInpMeasLimits.ctlParameter(3)",
+         false},
         {"ctlOffline.TabStrip.3", true, {"ctlIOp"}, "TabStrip", false},
         {"ctlOffline.ctlIdent.ctlParameter.10", true, {"ctlIOp"}, "", false},  // reached, its tab not selected
-        {"ctlOffline.ctlIOp.ctlIOpFuncAI.ctlParameter.14", true, {"ctlIOp"},
-         "ctlIOp.ctlIOpFuncAI.ctlParameter(14)", false},
+        {"ctlOffline.ctlIOp.ctlIOpFuncAI.ctlParameter.14",
+         true,
+         {"ctlIOp"},
+         "ctlIOp.ctlIOpFuncAI.ctlParameter(14)",
+         false},
         {"ctlOffline.TabStrip.7", true, {"ctlIOp"}, "TabStrip", false},  // no such tab: selection kept
         {"ctlOnline.ctlParameter.1", false, {"ctlIOp"}, "", true},
     };
@@ -127,7 +133,11 @@ TEST_F(OfflinePage, AnEditChangesTheDataSetAndADownloadSendsIt) {
     EXPECT_EQ(element("FUNC/4/TOT/TAG_DESC")->TransientValue().toString().substr(0, 7), "TOTAL-4");
     EXPECT_EQ(element("~/DataStatus")->TransientValue().toLong(), 2);
     // The other open pages show the new value too.
-    EXPECT_EQ(page->get<PageBase>("ctlIdent")->get<PXKCTL01::ctlParameter>("ctlParameter", 0)->Value().toString().substr(0, 6),
+    EXPECT_EQ(page->get<PageBase>("ctlIdent")
+                  ->get<PXKCTL01::ctlParameter>("ctlParameter", 0)
+                  ->Value()
+                  .toString()
+                  .substr(0, 6),
               "FT-777");
 
     auto wire = std::make_shared<host::FrameCommunication>(device, &loop);
@@ -150,7 +160,8 @@ TEST_F(OfflinePage, TextsFollowTheLanguage) {
     };
     const Texts texts[] = {
         {1033, "Identification", "Operating unit", "AI 1: Mass flow", "Measurement", "Help", "Tag"},
-        {1031, "Identifikation", "Bedieneinheit", "AI 1: Massedurchfluss", "Messung", "Hilfe", "Messstellenbezeichnung"},
+        {1031, "Identifikation", "Bedieneinheit", "AI 1: Massedurchfluss", "Messung", "Hilfe",
+         "Messstellenbezeichnung"},
     };
     for (const Texts& t : texts) {
         SCOPED_TRACE(t.language);

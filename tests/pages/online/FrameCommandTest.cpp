@@ -14,10 +14,26 @@ using SimulationFrameCommand = testsupport::PageCommandFixture;
 TEST_F(SimulationFrameCommand, SimulatesABlockAndTheNextCommandSeesTheDeviceFollow) {
     EXPECT_EQ(run({"progid", "40"}).out, "QDV730DTM.ctlSimulation\n");
     const std::string device = path("device.txt");
-    Result r = run({"--device", device, "page", "40", "tab", "TabStrip", "ctlSimuChAI3", "type",
-                    "ctlSimuCh.ctlParameter(0)", "Simulation on", "type", "ctlSimuCh.ctlParameter(1)", "Uncertain: simulated value",
-                    "type", "ctlSimuCh.ctlParameter(2)", "21.5", "click",
-                    "ctlSimuCh.cmdTransfer", "wait", "4000"});
+    Result r = run({"--device",
+                    device,
+                    "page",
+                    "40",
+                    "tab",
+                    "TabStrip",
+                    "ctlSimuChAI3",
+                    "type",
+                    "ctlSimuCh.ctlParameter(0)",
+                    "Simulation on",
+                    "type",
+                    "ctlSimuCh.ctlParameter(1)",
+                    "Uncertain: simulated value",
+                    "type",
+                    "ctlSimuCh.ctlParameter(2)",
+                    "21.5",
+                    "click",
+                    "ctlSimuCh.cmdTransfer",
+                    "wait",
+                    "4000"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_TRUE(has(r.out, R"(*[ctlSimuChAI3] "AI 3: )")) << r.out;
     EXPECT_FALSE(has(r.out, "Message:")) << r.out;
@@ -26,7 +42,9 @@ TEST_F(SimulationFrameCommand, SimulatesABlockAndTheNextCommandSeesTheDeviceFoll
     // The device keeps simulating: a later page reads the simulated output.
     r = run({"--device", device, "page", "40", "tab", "TabStrip", "ctlSimuChAI3"});
     EXPECT_TRUE(has(r.out, R"(value="Simulation on")")) << r.out;
-    EXPECT_TRUE(has(r.out, R"(tag=FUNC/%d/AI/SIMULATE/StatusQuality kind=3 label="Status quality" value="Uncertain: simulated value")"))
+    EXPECT_TRUE(has(
+        r.out,
+        R"(tag=FUNC/%d/AI/SIMULATE/StatusQuality kind=3 label="Status quality" value="Uncertain: simulated value")"))
         << r.out;
     EXPECT_TRUE(has(r.out, R"(tag=FUNC/%d/AI/OUT/Value kind=1 label="Output value" value="21.50")")) << r.out;
 

@@ -35,8 +35,8 @@ TEST_F(SimulationTest, TabsOfTheAnalogInputsRetargetTheBlockPageAndItsCyclicRead
     auto& strip = page->tabs().strip();
     Texts keys;
     for (const auto& t : strip.tabs()) keys.push_back(t->key());
-    EXPECT_EQ(keys, (Texts{"ctlSimuChAI1", "ctlSimuChAI2", "ctlSimuChAI3", "ctlSimuChAI5", "ctlSimuChAI6",
-                           "ctlSimuChAI7"}));
+    EXPECT_EQ(keys,
+              (Texts{"ctlSimuChAI1", "ctlSimuChAI2", "ctlSimuChAI3", "ctlSimuChAI5", "ctlSimuChAI6", "ctlSimuChAI7"}));
     EXPECT_EQ(strip.item("ctlSimuChAI1")->caption(), "AI 1: Mass flow");
     EXPECT_TRUE(registered("F.ctlSimuCh1$"));
 

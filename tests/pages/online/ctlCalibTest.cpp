@@ -3,8 +3,8 @@
 // failures, cancel and read, the hand-ticked poll, the release, and the user-level gate.
 
 #include <gmock/gmock.h>
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "host/BusLog.h"
 #include "host/Qdv730Parameters.h"
@@ -30,7 +30,9 @@ class CalibTest : public OnlineFixture {
         page = open<ctlCalib>("QDV730DTM.ctlCalib", "F.4$");
         driver = std::make_unique<ui::Driver>(page);
     }
-    void adjustDuration(uint8_t seconds) { device->image().set(q::kZeroCalDuration.slot, q::kZeroCalDuration.index, {seconds}); }
+    void adjustDuration(uint8_t seconds) {
+        device->image().set(q::kZeroCalDuration.slot, q::kZeroCalDuration.index, {seconds});
+    }
     void start() {
         prompt->answer(kYes);
         ASSERT_TRUE(driver->click("cmdZeroAdjust"));

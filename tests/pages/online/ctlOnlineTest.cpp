@@ -61,10 +61,10 @@ TEST_F(OnlineTest, NestedPagesCycleTheServiceParametersAndTheFirstTabShows) {
     EXPECT_EQ(ctx->GUIs()->GetGUI("F.2$"), std::dynamic_pointer_cast<PXKRT02::IPrivateGUI>(page->item("ctlProtect")));
     EXPECT_EQ(ctx->GUIs()->GetGUI("F.4$"), std::dynamic_pointer_cast<PXKRT02::IPrivateGUI>(page->item("ctlCalib")));
     // Everything the three pages show, the service code left out.
-    EXPECT_THAT(cyclicReads(), ElementsAre("PHYS/DIAGNOSIS", "PHYS/DIAGNOSIS_EXTENSION", "PHYS/FACTORY_RESET",
-                                           "PHYS/MANU/ACCESS_RIGHTS", "PHYS/WRITE_LOCKING",
-                                           "TRANS/1/FlowCori/MANU/_converter_status", "TRANS/1/FlowCori/MANU/_resets",
-                                           "TRANS/1/FlowCori/ZERO_POINT_ADJUST"));
+    EXPECT_THAT(cyclicReads(),
+                ElementsAre("PHYS/DIAGNOSIS", "PHYS/DIAGNOSIS_EXTENSION", "PHYS/FACTORY_RESET",
+                            "PHYS/MANU/ACCESS_RIGHTS", "PHYS/WRITE_LOCKING", "TRANS/1/FlowCori/MANU/_converter_status",
+                            "TRANS/1/FlowCori/MANU/_resets", "TRANS/1/FlowCori/ZERO_POINT_ADJUST"));
     EXPECT_TRUE(derivedDynamic());
     EXPECT_TRUE(page->item("ctlCalib")->visible());
     EXPECT_FALSE(page->item("ctlReset")->visible());

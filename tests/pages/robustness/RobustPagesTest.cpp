@@ -57,22 +57,18 @@ const PageRun kRuns[] = {
     {"MeasuredValueCycle", {"page", "31", "wait", "20000"}},
     {"DiagnosisCycle", {"page", "50", "wait", "20000"}},
     {"ZeroPointAdjustment", {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "20000"}},
-    {"WarmStart", {"page", "20", "tab", "TabStrip", "ctlReset", "answer", "yes", "click", "ctlReset.cmdWarmStart",
-                   "wait", "20000"}},
-    {"WriteLock", {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click",
-                   "ctlProtect.cmdWriteLockActivate", "wait", "20000"}},
+    {"WarmStart",
+     {"page", "20", "tab", "TabStrip", "ctlReset", "answer", "yes", "click", "ctlReset.cmdWarmStart", "wait", "20000"}},
+    {"WriteLock",
+     {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate",
+      "wait", "20000"}},
 };
 
 // Test names say the case; the values need not be printed.
-void PrintTo(const PageRun& r, std::ostream* os) {
-    *os << r.name;
-}
-void PrintTo(const DeviceFault& f, std::ostream* os) {
-    *os << f.name;
-}
+void PrintTo(const PageRun& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const DeviceFault& f, std::ostream* os) { *os << f.name; }
 
-class DeviceFaults : public RobustPages,
-                     public ::testing::WithParamInterface<std::tuple<PageRun, DeviceFault>> {};
+class DeviceFaults : public RobustPages, public ::testing::WithParamInterface<std::tuple<PageRun, DeviceFault>> {};
 
 TEST_P(DeviceFaults, ThePageEndsNormallyAndTellsTheUser) {
     const auto& [page, fault] = GetParam();
@@ -93,7 +89,8 @@ TEST_P(DeviceFaults, ThePageEndsNormallyAndTellsTheUser) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, DeviceFaults, ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::ValuesIn(kFaults)),
+INSTANTIATE_TEST_SUITE_P(Pages, DeviceFaults,
+                         ::testing::Combine(::testing::ValuesIn(kRuns), ::testing::ValuesIn(kFaults)),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
                          });
@@ -146,9 +143,7 @@ const Typed kTyped[] = {
     {"CurrentAddressHigh", kAddress, "ctlParameter1", "~/Address", "300", std::nullopt},
 };
 
-void PrintTo(const Typed& t, std::ostream* os) {
-    *os << t.name;
-}
+void PrintTo(const Typed& t, std::ostream* os) { *os << t.name; }
 
 class HostileInput : public RobustPages, public ::testing::WithParamInterface<Typed> {};
 
@@ -195,15 +190,22 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
         {"short", "1234", false},
         {"invalid UTF-8", "\xff\xfe\xfd", false},
         {"long, cut to nine", kLong, true},
-        {"control characters and NUL", std::string("12\0" "4567\x01" "9", 9), false},
+        {"control characters and NUL",
+         std::string("12\0"
+                     "4567\x01"
+                     "9",
+                     9),
+         false},
     };
     for (const auto& c : cases) {
-        const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)", c.text,
-                              "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
+        const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
+                              c.text, "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
         ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err.substr(0, 300);
-        EXPECT_EQ(has(r.out, "Message: Write \u201cService code\u201d to the device now? -> Yes"), c.sent) << c.name << r.out;
+        EXPECT_EQ(has(r.out, "Message: Write \u201cService code\u201d to the device now? -> Yes"), c.sent)
+            << c.name << r.out;
         if (!c.sent) {
-            EXPECT_TRUE(has(r.out, "Message: Service code: the code must have exactly 9 characters.")) << c.name << r.out;
+            EXPECT_TRUE(has(r.out, "Message: Service code: the code must have exactly 9 characters."))
+                << c.name << r.out;
         }
         EXPECT_TRUE(has(r.out, R"(label="Service code" value="********")")) << c.name;
         if (c.text.size() >= 4) {
@@ -218,7 +220,8 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
 
 TEST_F(RobustPages, WithoutThePagesTextsCaptionsKeepTheirStoredTexts) {
     const std::string file = "lib/XMLData/DTMDictionary.xml";
-    const std::string xml = std::regex_replace(read(file), std::regex(R"(\s*<entry key="ctl[^"]*" text="[^"]*"/>)"), "");
+    const std::string xml =
+        std::regex_replace(read(file), std::regex(R"(\s*<entry key="ctl[^"]*" text="[^"]*"/>)"), "");
     ASSERT_NE(xml, read(file));
     ASSERT_TRUE(os::writeFile(path(file), xml));
     const struct {
@@ -266,7 +269,8 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
         std::function<void(host::SimulatedDevice&)> fault;
     } cases[] = {
         {"adjustment", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, {}},
-        {"adjustment on a slow device", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"},
+        {"adjustment on a slow device",
+         {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"},
          [](host::SimulatedDevice& d) { d.setAnswerDelay(3000); }},
         {"warm start", {"tab", "TabStrip", "ctlReset", "answer", "yes", "click", "ctlReset.cmdWarmStart"}, {}},
         {"write lock on a slow device",
@@ -315,9 +319,11 @@ TEST(MonitorLine, HostileResponsesGiveOneLineAndHideSecretBytes) {
         std::string doc;
         std::string line;
     } cases[] = {
-        {fdt + R"(<ReadResponse slot="1" index="8"><fdt:CommunicationData slot="0" index="72" data="313233"/></ReadResponse></FDT>)",
+        {fdt +
+             R"(<ReadResponse slot="1" index="8"><fdt:CommunicationData slot="0" index="72" data="313233"/></ReadResponse></FDT>)",
          "ReadResp  slot=1  index=8  errcode=  Bytes=<hidden>"},
-        {fdt + R"(<ReadResponse slot="0" index="72"><fdt:CommunicationData slot="1" index="8" data="313233"/></ReadResponse></FDT>)",
+        {fdt +
+             R"(<ReadResponse slot="0" index="72"><fdt:CommunicationData slot="1" index="8" data="313233"/></ReadResponse></FDT>)",
          "ReadResp  slot=0  index=72  errcode=  Bytes=<hidden>"},
         {fdt + R"(<fdt:CommunicationError tag="T" errorCode="5" descriptor="a&#13;&#10;ReadResp  forged&#9;x"/></FDT>)",
          "CommErr   commError=  tag=T  errcode=5  descriptor=a  ReadResp  forged x"},

@@ -74,7 +74,8 @@ TEST_F(ToolFrameCommand, TheMethodAnalysisRunsToItsResult) {
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_TRUE(r.out.starts_with("ctlMethodAnalysis\n")) << r.out;
     EXPECT_TRUE(has(r.out, "Press OK to start the analysis")) << r.out;
-    EXPECT_TRUE(read("lib/Analysis.txt").starts_with("Device Name= QDV730\r\n")) << read("lib/Analysis.txt").substr(0, 200);
+    EXPECT_TRUE(read("lib/Analysis.txt").starts_with("Device Name= QDV730\r\n"))
+        << read("lib/Analysis.txt").substr(0, 200);
 }
 
 TEST_F(ToolFrameCommand, TheArchiveAndTheAboutPageShowTheirContents) {

@@ -12,17 +12,17 @@
 #include "pages/tools/TransactionLine.h"
 #include "pages/tools/ctlMethodAnalysis.h"
 #include "pages/tools/ctl_TR_Monitor.h"
-#include "platform/fdt/IFdtCommunicationEvents.h"
 #include "platform/archive/IArchive.h"
 #include "platform/archive/ctlDTMArchive.h"
 #include "platform/com/Dispatch.h"
+#include "platform/fdt/IFdtCommunicationEvents.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IUserInformation.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
-#include "platform/ui/Driver.h"
 #include "tests/support/OfflineFixture.h"
 
 namespace tooltest {
@@ -30,9 +30,7 @@ namespace {
 
 using offlinetest::OfflineFixture;
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 size_t count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -120,7 +118,8 @@ TEST_F(ToolPages, MonitorLineOfEveryKindFollowsTheFirstTickedKind) {
          "ReadResp  slot=1  index=8  errcode=0  Bytes="},
         {fdt + R"(<ReadResponse><fdt:CommunicationData slot="1" index="8" data="0A0B"/></ReadResponse></FDT>)", all,
          "ReadResp  slot=1  index=8  errcode=  Bytes=0A0B"},
-        {fdt + R"(<WriteResponse slot="2" index="9" errorCode="3"/></FDT>)", all, "WritResp  slot=2  index=9  errcode=3"},
+        {fdt + R"(<WriteResponse slot="2" index="9" errorCode="3"/></FDT>)", all,
+         "WritResp  slot=2  index=9  errcode=3"},
         {fdt + R"(<Abort/></FDT>)", all, "--Abort--"},
         {fdt + R"(<fdt:CommunicationError communicationError="busError" tag="T" errorCode="5" descriptor="D"/></FDT>)",
          all, "CommErr   commError=busError  tag=T  errcode=5  descriptor=D"},
@@ -128,7 +127,8 @@ TEST_F(ToolPages, MonitorLineOfEveryKindFollowsTheFirstTickedKind) {
         {fdt + R"(<ReadResponse slot="1" index="8"/><fdt:CommunicationError tag="T"/></FDT>)", all,
          "ReadResp  slot=1  index=8  errcode=  Bytes="},
         {fdt + R"(<ReadResponse slot="1" index="8"/><fdt:CommunicationError tag="T"/></FDT>)",
-         {.commError = true}, "CommErr   commError=  tag=T  errcode=  descriptor="},
+         {.commError = true},
+         "CommErr   commError=  tag=T  errcode=  descriptor="},
         {fdt + R"(<ConnectResponse busAddress="7"/></FDT>)", {.read = true}, ""},
         {fdt + R"(<Abort/></FDT>)", {}, ""},
         // Not a document, a DTD with an entity, another root: nothing.
@@ -137,7 +137,8 @@ TEST_F(ToolPages, MonitorLineOfEveryKindFollowsTheFirstTickedKind) {
         {R"(<Other><Abort/></Other>)", all, ""},
         {fdt + "<Abort/>" + std::string(QDV730DTM::kMaxResponseSize, ' ') + "</FDT>", all, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(QDV730DTM::TransactionResponseLine(c.doc, c.kinds), c.line) << c.doc.substr(0, 200);
+    for (const auto& c : cases)
+        EXPECT_EQ(QDV730DTM::TransactionResponseLine(c.doc, c.kinds), c.line) << c.doc.substr(0, 200);
 }
 
 TEST_F(ToolPages, MonitorHidesSecretBytesKeepsItsLogOnHostileInputAndCapsIt) {
@@ -153,8 +154,9 @@ TEST_F(ToolPages, MonitorHidesSecretBytesKeepsItsLogOnHostileInputAndCapsIt) {
     ASSERT_NE(secret, nullptr);
     const std::string address =
         "slot=\"" + std::to_string(secret->Slot()) + "\" index=\"" + std::to_string(secret->index()) + "\"";
-    const std::string doc = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><ReadResponse><fdt:CommunicationData )" +
-                            address + R"( data="313233343536373839"/></ReadResponse></FDT>)";
+    const std::string doc =
+        R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><ReadResponse><fdt:CommunicationData )" + address +
+        R"( data="313233343536373839"/></ReadResponse></FDT>)";
     // The DTM object's copy reaches the page by the item.
     try {
         com::query<FDT::IFdtCommunicationEvents>(dtm)->OnTransactionResponse("id", doc);
@@ -357,7 +359,8 @@ class ArchivePage : public ToolPages {
     }
     static std::vector<NKTDTMArchive::IArchiveCurvePtr> curves(const QDV730DTM::PageBase& page) {
         std::vector<NKTDTMArchive::IArchiveCurvePtr> out;
-        for (const com::Variant& c : *control(page)->Curves()) out.push_back(c.toObject<NKTDTMArchive::IArchiveCurve>());
+        for (const com::Variant& c : *control(page)->Curves())
+            out.push_back(c.toObject<NKTDTMArchive::IArchiveCurve>());
         return out;
     }
     // A page with its control's curve count changed before it starts.
@@ -398,7 +401,8 @@ TEST_F(ArchivePage, BindsTheMeasuredValuesAsCurvesAndSetsTheMaskUp) {
     const std::string english = list[2]->Caption();
     ASSERT_TRUE(dtm->SetLanguage(1031));
     EXPECT_NE(list[2]->Caption(), english);
-    EXPECT_EQ(list[2]->Caption(), std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(list[2]->DataElement())->Label());
+    EXPECT_EQ(list[2]->Caption(),
+              std::dynamic_pointer_cast<QDV730DTM::clsDataElement>(list[2]->DataElement())->Label());
     EXPECT_EQ(control(*page)->language(), 1031);
 
     // A changed element renames only its own curve.

@@ -30,10 +30,10 @@ std::vector<std::pair<std::string, Variant>> everyKind() {
         {"Bytes", Variant::array(VarType::Byte, {Variant(0), Variant(255), Variant(10)}, -3)},
         {"NoBytes", Variant(std::vector<uint8_t>{})},
         {"Longs", Variant::array(VarType::Long, {Variant(1), Variant(2)}, 1)},
-        {"Variants", Variant::array(VarType::Variant,
-                                    {Variant(), Variant("a"), Variant(1.5f),
-                                     Variant::array(VarType::Variant, {Variant(int16_t{1})}, 7)},
-                                    0)},
+        {"Variants",
+         Variant::array(
+             VarType::Variant,
+             {Variant(), Variant("a"), Variant(1.5f), Variant::array(VarType::Variant, {Variant(int16_t{1})}, 7)}, 0)},
     };
 }
 
@@ -149,8 +149,7 @@ TEST(PropertyBag, OnlyAsciiLettersFoldInLongAndManyNames) {
 
     // Many names, a third removed on the way: the rest are still found in any case.
     PropertyBag bag;
-    for (int i = 0; i < 1500; ++i)
-        bag.WriteProperty("Elem/" + std::to_string(i) + ".Unit", Variant(int32_t{i}));
+    for (int i = 0; i < 1500; ++i) bag.WriteProperty("Elem/" + std::to_string(i) + ".Unit", Variant(int32_t{i}));
     for (int i = 0; i < 1500; i += 3) bag.remove("ELEM/" + std::to_string(i) + ".UNIT");
     for (int i = 0; i < 1500; ++i) {
         const Variant v = bag.ReadProperty("elem/" + std::to_string(i) + ".unit", Variant(-1));

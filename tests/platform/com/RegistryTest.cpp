@@ -48,18 +48,10 @@ ServerModule& module() {
     static ServerModule m(Server{"TestServer", classes()}, reinterpret_cast<const void*>(&module));
     return m;
 }
-HResult testRegister() {
-    return module().registerServer();
-}
-HResult testUnregister() {
-    return module().unregisterServer();
-}
-HResult testGetClassObject(const char* id, ObjectPtr* f) {
-    return module().getClassObject(id, f);
-}
-HResult testCanUnload() {
-    return module().canUnloadNow();
-}
+HResult testRegister() { return module().registerServer(); }
+HResult testUnregister() { return module().unregisterServer(); }
+HResult testGetClassObject(const char* id, ObjectPtr* f) { return module().getClassObject(id, f); }
+HResult testCanUnload() { return module().canUnloadNow(); }
 
 }  // namespace
 
@@ -94,10 +86,7 @@ TEST_F(TempRegistry, FileRoundTripSurvivesGarbageLines) {
     EXPECT_NE(all.find("garbage without tabs"), std::string::npos);
 
     EXPECT_EQ(raised([&] { registerServer("/bad\tpath", classes(), file_); }), err::InvalidProcedureCall);
-    EXPECT_EQ(raised([&] {
-                  registerServer("/lib.so", {{"X", "{bad}", nullptr}}, file_);
-              }),
-              err::InvalidProcedureCall);
+    EXPECT_EQ(raised([&] { registerServer("/lib.so", {{"X", "{bad}", nullptr}}, file_); }), err::InvalidProcedureCall);
     EXPECT_FALSE(isProgIdRegistered("Test.Gauge", (dir_ / "missing.txt").string()));
 }
 
@@ -120,7 +109,8 @@ TEST_F(TempRegistry, UnchangedFileIsNotRewrittenAndRewritesAreSeen) {
         std::ifstream in(file_, std::ios::binary);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    for (size_t at = text.find("/opt/"); at != std::string::npos; at = text.find("/opt/", at)) text.replace(at, 5, "/usr/");
+    for (size_t at = text.find("/opt/"); at != std::string::npos; at = text.find("/opt/", at))
+        text.replace(at, 5, "/usr/");
     std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
     EXPECT_EQ(libraryFromClassId(kGaugeId, file_), "/usr/lib/libgauge.so");
 }
@@ -149,10 +139,7 @@ TEST(Registry, CreatesRegisteredClassesByProgIdOrClassId) {
     EXPECT_EQ(raised([] { createInstance("Test.Dial"); }), err::ClassNotRegistered);
     EXPECT_EQ(raised([] { createInstance("No.Such"); }), err::ClassNotRegistered);
     EXPECT_EQ(raised([] { createObject("No.Such", "/nonexistent/registry.txt"); }), err::ClassNotRegistered);
-    EXPECT_EQ(raised([] {
-                  registerClass({"X", "{nope}", [] { return ObjectPtr(); }});
-              }),
-              err::InvalidProcedureCall);
+    EXPECT_EQ(raised([] { registerClass({"X", "{nope}", [] { return ObjectPtr(); }}); }), err::InvalidProcedureCall);
     unregisterClass("Test.Gauge");
 }
 
@@ -171,8 +158,7 @@ TEST_F(TempRegistry, ServerEntryPointsRegisterCreateAndTrackObjects) {
         EXPECT_FALSE(server.canUnloadNow());  // an object it made is alive
     }
     EXPECT_TRUE(server.canUnloadNow());
-    EXPECT_EQ(raised([&] { server.create("{99999999-2222-3333-4444-555555555555}"); }),
-              err::ClassNotRegistered);
+    EXPECT_EQ(raised([&] { server.create("{99999999-2222-3333-4444-555555555555}"); }), err::ClassNotRegistered);
     EXPECT_EQ(raised([&] { server.create("not a class id"); }), err::ClassNotRegistered);
     ObjectPtr none;
     EXPECT_EQ(testGetClassObject(nullptr, &none), hr::InvalidArg);
@@ -207,8 +193,7 @@ TEST_F(TempRegistry, ManyRegistrationsAtOnceAllStay) {
             std::snprintf(id, sizeof id, "{%08X-2222-3333-4444-555555555555}", i);
             try {
                 registerServer("/opt/lib/lib" + std::to_string(i) + ".so",
-                               {{"Test.Parallel" + std::to_string(i), id, [] { return ObjectPtr(); }}},
-                               file_);
+                               {{"Test.Parallel" + std::to_string(i), id, [] { return ObjectPtr(); }}}, file_);
             } catch (...) {
                 ::_exit(1);
             }

@@ -9,10 +9,10 @@
 #include <random>
 #include <set>
 
-#include "tests/support/TempDir.h"
 #include "platform/com/Error.h"
-#include "platform/os/Files.h"
 #include "platform/com/SafeFile.h"
+#include "platform/os/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -33,9 +33,7 @@ unsigned modeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-bool has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // What the folder holds besides the file and its lock file.
 std::vector<std::string> strays(const TempDir& dir, const std::set<std::string>& expected) {
@@ -98,8 +96,7 @@ TEST(SafeFile, APathThatIsNoRegularFileIsRefusedAndLeftAsItWas) {
     fs::create_symlink("pipe", dir.file("link-to-pipe"));
     for (const std::string& path :
          {std::string("/dev/null"), dir.file("pipe"), dir.file("folder"), dir.file("link-to-pipe")}) {
-        EXPECT_TRUE(has(raised([&] { com::replaceFileAtomically(path, "x"); }), "is not a regular file"))
-            << path;
+        EXPECT_TRUE(has(raised([&] { com::replaceFileAtomically(path, "x"); }), "is not a regular file")) << path;
         EXPECT_TRUE(has(raised([&] { com::FileLock lock(path, 0); }), "is not a regular file")) << path;
         EXPECT_TRUE(has(raised([&] { com::requireRegularOrMissing(path); }), "is not a regular file")) << path;
     }

@@ -200,8 +200,7 @@ TEST(Variant, ArithmeticResultKinds) {
     };
     const Case cases[] = {
         {add(Variant(uint8_t{200}), Variant(uint8_t{50})), VarType::Byte, "250"},
-        {add(Variant(uint8_t{200}), Variant(uint8_t{100})), VarType::Integer,
-         "300"},  // promotes, no overflow
+        {add(Variant(uint8_t{200}), Variant(uint8_t{100})), VarType::Integer, "300"},  // promotes, no overflow
         {sub(Variant(uint8_t{1}), Variant(uint8_t{2})), VarType::Integer, "-1"},
         {add(Variant(int16_t{32767}), Variant(int16_t{1})), VarType::Long, "32768"},
         {mul(Variant(int32_t{65536}), Variant(int32_t{65536})), VarType::Double, "4294967296"},
@@ -243,8 +242,7 @@ TEST(Variant, DatesReadAndPrintInTheLocalePatterns) {
     EXPECT_EQ(dateSerial(2004, 14, 1).value, dateSerial(2005, 2, 1).value);  // months run over
     EXPECT_EQ(dateSerial(4, 1, 1).value, dateSerial(2004, 1, 1).value);      // two-digit years
     DateParts p = dateParts(Date{dateSerial(2024, 7, 14).value + timeSerial(23, 59, 59).value});
-    EXPECT_EQ(std::tie(p.year, p.month, p.day, p.hour, p.minute, p.second),
-              std::make_tuple(2024, 7, 14, 23, 59, 59));
+    EXPECT_EQ(std::tie(p.year, p.month, p.day, p.hour, p.minute, p.second), std::make_tuple(2024, 7, 14, 23, 59, 59));
     EXPECT_EQ(p.weekday, 1);  // a Sunday
 
     struct Case {

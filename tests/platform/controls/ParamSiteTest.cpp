@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "tests/support/FakeDataSet.h"
 #include "platform/controls/ctlParamHelp.h"
 #include "platform/controls/ctlParamSite.h"
+#include "platform/controls/ctlParameter.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/StandardControls.h"
-#include "platform/controls/ctlParameter.h"
+#include "tests/support/FakeDataSet.h"
 
 namespace {
 
@@ -97,18 +97,7 @@ class SitePage : public ui::UserControl {
              true,
              {{"parametertag", "PHYS/TAG_DESC"}, {"controltype", int32_t{PXKCTL01::ctEdit}}}},
             {"test.InnerPage", "ctlInner", -1, "", 0, 3000, 5000, 1000},
-            {"PXKCTL01.ctlParamHelp",
-             "ctlParamHelp1",
-             -1,
-             "",
-             0,
-             4000,
-             800,
-             1000,
-             0,
-             "",
-             true,
-             {{"autoposition", 15}}},
+            {"PXKCTL01.ctlParamHelp", "ctlParamHelp1", -1, "", 0, 4000, 800, 1000, 0, "", true, {{"autoposition", 15}}},
             {"PXKCTL01.ctlParamSite", "ctlParamSite1", -1, "", 0, 0, 0, 0},
         };
         buildLayout(kLayout);
@@ -144,8 +133,7 @@ struct SiteFixture : ::testing::Test {
 TEST_F(SiteFixture, TagsAreReadableRightAfterCreationByProgId) {
     std::vector<std::string> tags;
     for (auto& f : site->hostFields()) tags.push_back(f->parameterTag());
-    EXPECT_EQ(tags, (std::vector<std::string>{"PHYS/TAG_DESC", "FUNC/%d/AI/CHANNEL", "PHYS/NO_SUCH",
-                                              "PHYS/TAG_DESC"}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"PHYS/TAG_DESC", "FUNC/%d/AI/CHANNEL", "PHYS/NO_SUCH", "PHYS/TAG_DESC"}));
     EXPECT_TRUE(site->links().empty());
 }
 
@@ -161,10 +149,9 @@ TEST_F(SiteFixture, BindsEveryFieldOfItsPageAndLeavesAnUnknownTagUnbound) {
     EXPECT_EQ(data.log[0], "bind PHYS/TAG_DESC for F1");
     EXPECT_EQ(data.log[1], "bind FUNC/3/AI/CHANNEL for F1");  // "%d" from the template's index
 
-    EXPECT_EQ(
-        driver.state("ctlParameter(0)"),
-        "ctlParameter(0): ctlParameter tag=PHYS/TAG_DESC kind=1 label=\"Tag\" value=\"FT-101\" unit=\"Unit\" "
-        "icon=Initial");
+    EXPECT_EQ(driver.state("ctlParameter(0)"),
+              "ctlParameter(0): ctlParameter tag=PHYS/TAG_DESC kind=1 label=\"Tag\" value=\"FT-101\" unit=\"Unit\" "
+              "icon=Initial");
     EXPECT_TRUE(field(1)->Locked());  // write protected
     EXPECT_FALSE(site->visible());
 }
@@ -214,8 +201,7 @@ TEST_F(SiteFixture, EnableLocksEveryFieldOfThePageForTheUser) {
     bool enabled = false;
     site->Enable(enabled);
     for (int16_t i = 0; i < 4; ++i) EXPECT_FALSE(field(i)->enabled()) << i;
-    EXPECT_TRUE(
-        page->get<ui::UserControl>("ctlInner")->get<ctlParameter>("ctlParameter", int16_t(0))->enabled());
+    EXPECT_TRUE(page->get<ui::UserControl>("ctlInner")->get<ctlParameter>("ctlParameter", int16_t(0))->enabled());
     data.log.clear();
     EXPECT_FALSE(driver.type("ctlParameter(0)", "typed while locked"));
     EXPECT_FALSE(driver.key("ctlParameter(0)", 112, 1));
@@ -234,15 +220,13 @@ TEST_F(SiteFixture, LanguageAndExitReachEveryLinkAndExitUnbindsThem) {
     EXPECT_EQ(field(1)->LabelText(), "Channel (de)");
     data.log.clear();
     site->Exit();
-    EXPECT_EQ(data.log,
-              (std::vector<std::string>{"end PHYS/TAG_DESC", "end FUNC/3/AI/CHANNEL", "end PHYS/TAG_DESC"}));
+    EXPECT_EQ(data.log, (std::vector<std::string>{"end PHYS/TAG_DESC", "end FUNC/3/AI/CHANNEL", "end PHYS/TAG_DESC"}));
     EXPECT_TRUE(site->links().empty());
     EXPECT_TRUE(site->unboundFields().empty());
     data.log.clear();
     driver.type("ctlParameter(0)", "after exit");
     EXPECT_EQ(tag->value.toString(), "FT-101");  // the field is no longer bound
-    EXPECT_TRUE(
-        std::none_of(data.log.begin(), data.log.end(), [](auto& l) { return l.find("Change") != l.npos; }));
+    EXPECT_TRUE(std::none_of(data.log.begin(), data.log.end(), [](auto& l) { return l.find("Change") != l.npos; }));
     // A second start binds afresh.
     start();
     EXPECT_EQ(site->links().size(), 3u);

@@ -36,11 +36,7 @@ struct NumberCase {
 
 TEST(ByteBuffer, EveryNumberTypeWritesAndReadsItsBusLayoutInBothByteOrders) {
     const NumberCase cases[] = {
-        {"byte",
-         {0xA5},
-         [](ByteBuffer& b) { b.WriteByte(0xA5); },
-         [](ByteBuffer& b) { return b.ReadByte(); },
-         165},
+        {"byte", {0xA5}, [](ByteBuffer& b) { b.WriteByte(0xA5); }, [](ByteBuffer& b) { return b.ReadByte(); }, 165},
         {"uint16",
          {0x12, 0x34},
          [](ByteBuffer& b) { b.WriteUInt16(0x1234, false); },

@@ -25,8 +25,8 @@ TEST(Communication, ConnectsFirstAndValidatesTheConnectedDevice) {
     f.frame->memory[{0, 17}] = {0x12, 0x34};
     std::vector<std::string> seen;
     f.commObject->ConnectionIsValidated().connect([&](bool& cancel) {
-        seen.push_back(f.commObject->ConnectedManufacturerId().toString() + "|" +
-                       f.commObject->ConnectedDeviceType() + "|" + (cancel ? "cancel" : "go") + "|" +
+        seen.push_back(f.commObject->ConnectedManufacturerId().toString() + "|" + f.commObject->ConnectedDeviceType() +
+                       "|" + (cancel ? "cancel" : "go") + "|" +
                        (f.ctx->Parameters()->IsOnline() ? "online" : "offline") + "|" +
                        std::to_string(f.frame->log.size()));
     });

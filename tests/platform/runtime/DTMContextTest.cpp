@@ -3,8 +3,8 @@
 #include "platform/com/Error.h"
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/fdt/IFrameContainer.h"
-#include "platform/runtime/IPersistComponent.h"
 #include "platform/runtime/DeviceIdentity.h"
+#include "platform/runtime/IPersistComponent.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "tests/support/StandIns.h"
 

@@ -51,10 +51,9 @@ TEST(GUIManager, FanOutReachesEveryPageInRegistrationOrder) {
     f.guis().ParameterSetChanged();
     f.guis().ValidateParameters();
     f.guis().LockStateChanged(true);
-    EXPECT_EQ(f.log,
-              (std::vector<std::string>{"F changed A", "F.1$ changed A", "G changed A", "F set changed",
-                                        "F.1$ set changed", "G set changed", "F validate", "F.1$ validate",
-                                        "G validate", "F locked", "F.1$ locked", "G locked"}));
+    EXPECT_EQ(f.log, (std::vector<std::string>{"F changed A", "F.1$ changed A", "G changed A", "F set changed",
+                                               "F.1$ set changed", "G set changed", "F validate", "F.1$ validate",
+                                               "G validate", "F locked", "F.1$ locked", "G locked"}));
 }
 
 TEST(GUIManager, PageClosedDuringFanOutIsNotCalledAnyMore) {

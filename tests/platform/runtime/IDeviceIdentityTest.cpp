@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/DeviceIdentity.h"
 #include "platform/runtime/IPersistComponent.h"
 #include "platform/runtime/IUserInformation.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 
 using namespace PXKRT02;
 
@@ -24,8 +24,7 @@ const char* kInformation = R"xml(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml
 </FDT>)xml";
 
 std::string deviceType(const std::string& attributes) {
-    return "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><DtmDeviceType><fdt:DtmDeviceType " +
-           attributes +
+    return "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><DtmDeviceType><fdt:DtmDeviceType " + attributes +
            "><fdt:VersionInformation name='From frame'/></fdt:DtmDeviceType></DtmDeviceType></FDT>";
 }
 
@@ -91,8 +90,7 @@ TEST(IDeviceIdentity, RefusesDocumentsWithoutAnIdentity) {
 TEST(IDeviceIdentity, PersistsAndStartsNewFromAnother) {
     runtimetest::DataFolder f;
     auto source = std::make_shared<DeviceIdentity>();
-    ASSERT_TRUE(
-        source->SetDeviceType(deviceType("manufacturerId='42' deviceTypeId='7' subDeviceType='1'"), f.ctx));
+    ASSERT_TRUE(source->SetDeviceType(deviceType("manufacturerId='42' deviceTypeId='7' subDeviceType='1'"), f.ctx));
 
     auto identity = std::make_shared<DeviceIdentity>();
     IPersistComponent& persist = *identity;
@@ -125,8 +123,7 @@ TEST(IUserInformation, LevelComesFromTheUserDocument) {
         int32_t level;  // afterwards
     };
     const Case cases[] = {
-        {"<FDT><UserInformation userLevel='maintenance' userName='Ann'/></FDT>", true,
-         userlevel::Maintenance},
+        {"<FDT><UserInformation userLevel='maintenance' userName='Ann'/></FDT>", true, userlevel::Maintenance},
         {"<FDT><x><fdt:User userLevel='fdt:PlanningEngineer'/></x></FDT>", true, userlevel::PlanningEngineer},
         {"<FDT><UserInformation userLevel='1'/></FDT>", true, userlevel::Operator},
         {"<FDT><UserInformation userLevel='OEMService'/></FDT>", true, userlevel::OEMService},

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/DocumentBuilder.h"
 #include "platform/runtime/DtmInfoBuilder.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/xml/Node.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 
 using namespace PXKRT02;
 
@@ -27,9 +27,7 @@ const char* kTemplate = R"xml(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
   <DtmDocumentation title="$(doc_title)"><fdt:DocumentVariables/></DtmDocumentation>
 </FDT>)xml";
 
-int32_t mark(int n) {
-    return 0x10000 << n;
-}
+int32_t mark(int n) { return 0x10000 << n; }
 
 std::vector<std::string> documented(const std::string& text) {
     xml::Document doc;
@@ -66,8 +64,8 @@ TEST(IDocumentBuilder, WritesOneEntryPerMarkedElement) {
     }
     DocumentBuilder builder;
     const std::string doc = builder.Build(f.ctx, "DTMDocTest", mark(9), "");
-    EXPECT_EQ(documented(doc), (std::vector<std::string>{"PHYS/TAG_DESC", "PHYS/MANU/SERVICE_PASSWORD",
-                                                         "FUNC/1/AI/TAG_DESC"}));
+    EXPECT_EQ(documented(doc),
+              (std::vector<std::string>{"PHYS/TAG_DESC", "PHYS/MANU/SERVICE_PASSWORD", "FUNC/1/AI/TAG_DESC"}));
     EXPECT_NE(doc.find("title=\"Device report\""), std::string::npos) << doc;
     EXPECT_NE(doc.find("Label of PHYS/TAG_DESC"), std::string::npos);
     EXPECT_EQ(documented(builder.Build(f.ctx, "DTMDocTest", mark(9), "FUNC/")),

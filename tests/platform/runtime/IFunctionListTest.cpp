@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/FunctionCall.h"
 #include "platform/runtime/FunctionList.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/OperationPhase.h"
 #include "platform/xml/Node.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 
 using namespace PXKRT02;
 
@@ -74,8 +74,8 @@ TEST(IFunctionList, MissingOrMalformedListRaises) {
     } catch (const com::Error& e) {
         EXPECT_EQ(e.number(), com::err::FileNotFound);
     }
-    for (const char* bad : {"<DTMFunctions><function name='A' id='x'/></DTMFunctions>", "<Other/>",
-                            "<DTMFunctions><function id='1'/>"}) {
+    for (const char* bad :
+         {"<DTMFunctions><function name='A' id='x'/></DTMFunctions>", "<Other/>", "<DTMFunctions><function id='1'/>"}) {
         f.write("DTMFunctions.xml", bad);
         EXPECT_THROW(f.list.Build(f.ctx, "DTMFunctions"), com::Error) << bad;
     }
@@ -97,9 +97,8 @@ TEST(IFunctionCall, ParsesWritesAndRefuses) {
     EXPECT_EQ(copy.FunctionId(), 501);
     EXPECT_TRUE(copy.Selector().isEmpty());
 
-    for (const char* bad :
-         {"", "<FDT><FunctionCall functionId='12x'/></FDT>", "<FDT><FunctionCall/></FDT>",
-          "<Other><FunctionCall functionId='1'/></Other>", "<FDT><FunctionCall functionId='1'>"}) {
+    for (const char* bad : {"", "<FDT><FunctionCall functionId='12x'/></FDT>", "<FDT><FunctionCall/></FDT>",
+                            "<Other><FunctionCall functionId='1'/></Other>", "<FDT><FunctionCall functionId='1'>"}) {
         EXPECT_FALSE(call.Parse(bad, f.ctx)) << bad;
         EXPECT_EQ(call.FunctionId(), 40) << bad;  // unchanged
     }

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/LanguageDictionary.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 
 using namespace PXKRT02;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/runtime/IParameterXml.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/xml/Node.h"
 #include "tests/support/Documents.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 
 using namespace PXKRT02;
 using testsupport::parameterDocument;
@@ -72,9 +72,9 @@ TEST(IParameterXml, RoundTripCarriesEveryElementUnderItsFullPath) {
 
     f.tag->TransientValue(com::Variant("changed"));
     f.out->TransientValue(com::Variant("0"));
-    EXPECT_TRUE(f.px->SetParameters(
-        parameterDocument(parameterVariable("PHYS/TAG_DESC", "FT-101") + parameterVariable("FUNC/1/AI/OUT/Value", "12.5")), f.ctx, "",
-        64));
+    EXPECT_TRUE(f.px->SetParameters(parameterDocument(parameterVariable("PHYS/TAG_DESC", "FT-101") +
+                                                      parameterVariable("FUNC/1/AI/OUT/Value", "12.5")),
+                                    f.ctx, "", 64));
     EXPECT_EQ(f.tag->TransientValue().asString(), "FT-101");
     EXPECT_EQ(f.out->TransientValue().asString(), "12.5");
     // Every element that took a value was announced (the data model's rules ran).
@@ -101,10 +101,10 @@ TEST(IParameterXml, PathSelectsTheElementsOfOneBlock) {
 
 TEST(IParameterXml, RefusedVariablesMakeTheResultFalseAndTheRestIsTaken) {
     Document f;
-    EXPECT_FALSE(
-        f.px->SetParameters(parameterDocument(parameterVariable("PHYS/NO_SUCH", "1") + parameterVariable("PHYS/TAG_DESC", "new") +
-                                     parameterVariable("FUNC/1/AI/OUT/Value", "bad")),
-                            f.ctx, "", 64));
+    EXPECT_FALSE(f.px->SetParameters(
+        parameterDocument(parameterVariable("PHYS/NO_SUCH", "1") + parameterVariable("PHYS/TAG_DESC", "new") +
+                          parameterVariable("FUNC/1/AI/OUT/Value", "bad")),
+        f.ctx, "", 64));
     EXPECT_EQ(f.tag->TransientValue().asString(), "new");
     EXPECT_EQ(f.out->TransientValue().asString(), "12.5");
     EXPECT_EQ(f.changed(), std::vector<std::string>{"PHYS/TAG_DESC"});
@@ -115,7 +115,7 @@ TEST(IParameterXml, MalformedDocumentsChangeNothing) {
     const std::string bad[] = {
         "",
         "<FDT><fdt:DtmVariable name='PHYS/TAG_DESC'>",                             // not well formed
-        "<Other>" + parameterVariable("PHYS/TAG_DESC", "x") + "</Other>",                   // not an FDT document
+        "<Other>" + parameterVariable("PHYS/TAG_DESC", "x") + "</Other>",          // not an FDT document
         "<!DOCTYPE FDT [<!ENTITY x SYSTEM 'file:///etc/passwd'>]><FDT>&x;</FDT>",  // document type refused
     };
     for (const auto& doc : bad) {
@@ -128,9 +128,10 @@ TEST(IParameterXml, MalformedDocumentsChangeNothing) {
 TEST(IParameterXml, EveryVariableNotTakenIsNamedWithItsReason) {
     Document f;
     std::vector<RefusedVariable> refused;
-    EXPECT_FALSE(f.px->SetParameters(parameterDocument(parameterVariable("PHYS/NO_SUCH", "1") + parameterVariable("PHYS/TAG_DESC", "new") +
-                                              parameterVariable("FUNC/1/AI/OUT/Value", "bad")),
-                                     f.ctx, "", 64, &refused));
+    EXPECT_FALSE(f.px->SetParameters(
+        parameterDocument(parameterVariable("PHYS/NO_SUCH", "1") + parameterVariable("PHYS/TAG_DESC", "new") +
+                          parameterVariable("FUNC/1/AI/OUT/Value", "bad")),
+        f.ctx, "", 64, &refused));
     EXPECT_EQ(refused, (std::vector<RefusedVariable>{{"PHYS/NO_SUCH", VariableAnswer::Unknown},
                                                      {"FUNC/1/AI/OUT/Value", VariableAnswer::NotConvertible}}));
 
@@ -143,8 +144,7 @@ TEST(IParameterXml, EveryVariableNotTakenIsNamedWithItsReason) {
     };
     for (const auto& doc : nothing) {
         refused.clear();
-        EXPECT_FALSE(f.px->SetParameters(doc, f.ctx, &doc == &nothing[2] ? "PHYS/TAG_DSC" : "", 64, &refused))
-            << doc;
+        EXPECT_FALSE(f.px->SetParameters(doc, f.ctx, &doc == &nothing[2] ? "PHYS/TAG_DSC" : "", 64, &refused)) << doc;
         ASSERT_FALSE(refused.empty()) << doc;
         EXPECT_EQ(refused.back(), (RefusedVariable{"", VariableAnswer::Unknown})) << doc;
     }

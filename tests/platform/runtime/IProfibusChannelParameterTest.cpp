@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/IXmlHelperDataFolder.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/fdt/IFdtChannel.h"
@@ -8,6 +7,7 @@
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/ProfibusChannelParameter.h"
+#include "tests/support/IXmlHelperDataFolder.h"
 
 using namespace PXKRT02;
 

@@ -11,8 +11,7 @@ namespace {
 // a download-only element, an element without device address and one outside the path.
 struct DataSet : Fixture {
     std::shared_ptr<DeviceElement> a = add("PHYS/A", 0, 17, 3, com::Variant(uint8_t(1)));
-    std::shared_ptr<DeviceElement> record =
-        add("PHYS/REC/", 0, 18, 3, com::Variant(std::vector<uint8_t>{2, 3}));
+    std::shared_ptr<DeviceElement> record = add("PHYS/REC/", 0, 18, 3, com::Variant(std::vector<uint8_t>{2, 3}));
     std::shared_ptr<DeviceElement> member1 = add("PHYS/REC/X", 0, 18, 3);
     std::shared_ptr<DeviceElement> member2 = add("PHYS/REC/Y", 0, 18, 3);
     std::shared_ptr<DeviceElement> writeOnly = add("PHYS/W", 0, 19, 2, com::Variant(uint8_t(4)));
@@ -47,8 +46,8 @@ TEST(OnlineProcess, DownloadWritesTheSelectedElementsAndReadsBackTheUploadOnes) 
     DataSet f;
     EXPECT_TRUE(f.online().Download("inv2", ""));
     f.run();
-    EXPECT_EQ(f.transactions(), (Strings{"write 0/17 01", "read 0/17", "write 0/18 0203", "read 0/18",
-                                         "write 0/19 04", "write 9/20 05", "read 9/20"}));
+    EXPECT_EQ(f.transactions(), (Strings{"write 0/17 01", "read 0/17", "write 0/18 0203", "read 0/18", "write 0/19 04",
+                                         "write 9/20 05", "read 9/20"}));
     EXPECT_EQ(f.events->log, Strings{"downloaded inv2 ok"});
 }
 
@@ -63,8 +62,7 @@ TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {
          }},
         {"lost device", [](DataSet& f) { f.frame->loseAtTransaction = 1; }},
         {"refused connection", [](DataSet& f) { f.frame->refuseConnect = true; }},
-        {"device check",
-         [](DataSet& f) { f.commObject->ConnectionIsValidated().connect([](bool& c) { c = true; }); }},
+        {"device check", [](DataSet& f) { f.commObject->ConnectionIsValidated().connect([](bool& c) { c = true; }); }},
     };
     for (const auto& c : cases) {
         DataSet f;
@@ -141,8 +139,7 @@ TEST(OnlineProcess, MarkedUploadReadsTheMarkedElementsAndUsesUpTheMarks) {
     EXPECT_TRUE(callback->finished.empty());
     f.run();
     EXPECT_EQ(f.transactions(), (Strings{"read 0/17", "read 0/19", "read 9/20"}));
-    EXPECT_EQ(callback->finished,
-              (std::vector<std::pair<std::string, int32_t>>{{"P1", processresult::RequestFailed}}));
+    EXPECT_EQ(callback->finished, (std::vector<std::pair<std::string, int32_t>>{{"P1", processresult::RequestFailed}}));
     EXPECT_EQ(busyInside, 0);
     EXPECT_EQ(f.a->StatusFlags() & 0x10, 0);
     EXPECT_EQ(f.other->StatusFlags() & 0x10, 0x10);  // not read: stays marked

@@ -33,23 +33,19 @@ TEST_P(ParametersPlacement, EnumeratesInPlacedOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParametersPlacement,
     testing::Values(
-        PlacementCase{"appended",
-                      {{"A", nullptr, nullptr}, {"B", nullptr, nullptr}, {"C", nullptr, nullptr}},
-                      {"A", "B", "C"}},
+        PlacementCase{
+            "appended", {{"A", nullptr, nullptr}, {"B", nullptr, nullptr}, {"C", nullptr, nullptr}}, {"A", "B", "C"}},
         PlacementCase{"before the first",
                       {{"A", nullptr, nullptr}, {"B", nullptr, nullptr}, {"X", "A", nullptr}},
                       {"X", "A", "B"}},
-        PlacementCase{"after the last",
-                      {{"A", nullptr, nullptr}, {"B", nullptr, nullptr}, {"X", nullptr, "B"}},
-                      {"A", "B", "X"}},
         PlacementCase{
-            "after a middle one, twice",
-            {{"A", nullptr, nullptr}, {"B", nullptr, nullptr}, {"X", nullptr, "A"}, {"Y", nullptr, "A"}},
-            {"A", "Y", "X", "B"}},
-        PlacementCase{
-            "before a placed one",
-            {{"A", nullptr, nullptr}, {"X", nullptr, "A"}, {"B", nullptr, nullptr}, {"Y", "X", nullptr}},
-            {"A", "Y", "X", "B"}}),
+            "after the last", {{"A", nullptr, nullptr}, {"B", nullptr, nullptr}, {"X", nullptr, "B"}}, {"A", "B", "X"}},
+        PlacementCase{"after a middle one, twice",
+                      {{"A", nullptr, nullptr}, {"B", nullptr, nullptr}, {"X", nullptr, "A"}, {"Y", nullptr, "A"}},
+                      {"A", "Y", "X", "B"}},
+        PlacementCase{"before a placed one",
+                      {{"A", nullptr, nullptr}, {"X", nullptr, "A"}, {"B", nullptr, nullptr}, {"Y", "X", nullptr}},
+                      {"A", "Y", "X", "B"}}),
     [](const auto& testInfo) {
         std::string n = testInfo.param.what;
         for (auto& c : n)
@@ -87,8 +83,7 @@ TEST(Parameters, RefusesWhatWouldBreakTheCollection) {
         {[&] { f.params().Add(element("B"), com::Variant("missing")); }, com::err::InvalidProcedureCall},
         {[&] { f.params().Add(element("B"), {}, com::Variant("missing")); }, com::err::InvalidProcedureCall},
         {[&] { f.params().Add(element("B"), com::Variant("B")); }, com::err::InvalidProcedureCall},  // itself
-        {[&] { f.params().Add(element("B"), com::Variant("A"), com::Variant("A")); },
-         com::err::InvalidProcedureCall},
+        {[&] { f.params().Add(element("B"), com::Variant("A"), com::Variant("A")); }, com::err::InvalidProcedureCall},
         {[&] { f.params().Item("a"); }, com::err::InvalidProcedureCall},
         {[&] { f.params().Add(nullptr); }, com::err::ObjectVariableNotSet},
     };
@@ -107,8 +102,7 @@ TEST(Parameters, RefusesWhatWouldBreakTheCollection) {
 
 TEST(Parameters, ChildrenAreLongerNamesUnderThePathInCollectionOrder) {
     Fixture f;
-    for (const char* n : {"REC/", "REC/b", "RECORD", "REC/a/", "REC/a/x", "OTHER/REC/c"})
-        f.params().Add(element(n));
+    for (const char* n : {"REC/", "REC/b", "RECORD", "REC/a/", "REC/a/x", "OTHER/REC/c"}) f.params().Add(element(n));
     f.params().Add(element("REC/0"), com::Variant("REC/b"));
     std::vector<std::string> children;
     for (const auto& e : f.params().GetChildren("REC/")) children.push_back(e->Name());
@@ -120,8 +114,7 @@ TEST(Parameters, ChildrenAreLongerNamesUnderThePathInCollectionOrder) {
     f.params().Add(element("REC/!"));
     children.clear();
     for (const auto& e : f.params().GetChildren("REC/")) children.push_back(e->Name());
-    EXPECT_EQ(children,
-              (std::vector<std::string>{"REC/0", "REC/a/y", "REC/b", "REC/a/", "REC/a/x", "REC/!"}));
+    EXPECT_EQ(children, (std::vector<std::string>{"REC/0", "REC/a/y", "REC/b", "REC/a/", "REC/a/x", "REC/!"}));
 }
 
 TEST(Parameters, ClearLeavesTheCollectionReadyForANewModel) {

@@ -155,7 +155,8 @@ TEST(TransferGroup, AOneShotRunConsumesItsRequests) {
     };
     const std::vector<Next> nexts = {
         {"run again", [](Group&) {}},
-        {"open fails", [](Group& f) {
+        {"open fails",
+         [](Group& f) {
              f.comm().FrameCommunication(nullptr);
              EXPECT_NE(f.group->OpenConnection(), 0);
          }},

@@ -31,8 +31,7 @@ TEST(Scale, MembersByDispatchIdAndTheAxisItDraws) {
     com::putProperty(obj, Scale::kDispActualRangeMin, com::getProperty(obj, Scale::kDispRangeMin));
     com::putProperty(obj, Scale::kDispActualRangeMax, V(5.0));
     EXPECT_GT(changes, 0);
-    EXPECT_EQ(labels(*scale),
-              (std::vector<std::string>{"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(labels(*scale), (std::vector<std::string>{"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(scale->ticks().back().position, 1000);
 
     com::putProperty(obj, Scale::kDispMirrored, V(true));

@@ -39,18 +39,7 @@ class Inner : public ui::UserControl {
     Inner() : UserControl("Inner") {
         static const ui::LayoutRow kLayout[] = {
             {"ui.Frame", "frmInner", -1, "", 0, 0, 2000, 1000},
-            {"test.Field",
-             "fld",
-             -1,
-             "frmInner",
-             100,
-             100,
-             1800,
-             300,
-             0,
-             "",
-             true,
-             {{"parametertag", "INNER/A"}}},
+            {"test.Field", "fld", -1, "frmInner", 100, 100, 1800, 300, 0, "", true, {{"parametertag", "INNER/A"}}},
         };
         buildLayout(kLayout);
     }
@@ -68,46 +57,13 @@ class Outer : public ui::UserControl {
   public:
     Outer() : UserControl("Outer") {
         static const ui::LayoutRow kLayout[] = {
-            {"ui.TabStrip",
-             "TabStrip",
-             -1,
-             "",
-             0,
-             0,
-             6000,
-             400,
-             0,
-             "",
-             true,
-             {{"tabs", "frmA|picB|ctlInner"}}},
+            {"ui.TabStrip", "TabStrip", -1, "", 0, 0, 6000, 400, 0, "", true, {{"tabs", "frmA|picB|ctlInner"}}},
             {"ui.Frame", "frmA", -1, "", 0, 400, 6000, 3000, 0, "frmA"},
             {"test.Field", "fld", 0, "frmA", 100, 100, 2000, 300, 1, "", true, {{"parametertag", "PHYS/A"}}},
-            {"test.Field",
-             "fld",
-             1,
-             "frmA",
-             100,
-             500,
-             2000,
-             300,
-             2,
-             "",
-             true,
-             {{"parametertag", "FUNC/%d/AI/B"}}},
+            {"test.Field", "fld", 1, "frmA", 100, 500, 2000, 300, 2, "", true, {{"parametertag", "FUNC/%d/AI/B"}}},
             {"ui.PictureBox", "picB", -1, "", 0, 400, 6000, 3000, 0, "", false},
             {"ui.Frame", "frmInB", -1, "picB", 0, 0, 3000, 1000},
-            {"test.Field",
-             "fld",
-             2,
-             "frmInB",
-             100,
-             100,
-             2000,
-             300,
-             3,
-             "",
-             true,
-             {{"parametertag", "PHYS/C"}}},
+            {"test.Field", "fld", 2, "frmInB", 100, 100, 2000, 300, 3, "", true, {{"parametertag", "PHYS/C"}}},
             {"ui.CheckBox", "chkX", -1, "", 0, 3500, 1000, 255, 4, "chkX", true, {{"value", 1}}},
             {"test.Inner", "ctlInner", -1, "", 0, 400, 6000, 3000, 5, "", false},
         };
@@ -130,8 +86,8 @@ std::vector<std::string> names(const ui::UserControl& uc) {
 TEST(Layout, BuildsControlsInStoredOrderWithContainersAndNestedPages) {
     auto page = std::dynamic_pointer_cast<Outer>(ui::ControlFactory::create("test.Outer"));
     ASSERT_TRUE(page);
-    EXPECT_EQ(names(*page), (std::vector<std::string>{"TabStrip", "frmA", "fld(0)", "fld(1)", "picB",
-                                                      "frmInB", "fld(2)", "chkX", "ctlInner"}));
+    EXPECT_EQ(names(*page), (std::vector<std::string>{"TabStrip", "frmA", "fld(0)", "fld(1)", "picB", "frmInB",
+                                                      "fld(2)", "chkX", "ctlInner"}));
     auto fld2 = page->item("fld", int16_t(2));
     EXPECT_EQ(fld2->container(), page->item("frmInB").get());
     EXPECT_EQ(fld2->container()->container(), page->item("picB").get());

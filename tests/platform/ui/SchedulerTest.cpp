@@ -33,9 +33,8 @@ TEST(Scheduler, AdvanceFiresEachTimerAtItsOwnTimeInOrder) {
         s.post([&] { log.push_back({s.now(), "posted"}); });
     });
     s.advance(500);
-    std::vector<std::pair<int64_t, std::string>> expected = {{150, "fast"},   {150, "posted"}, {300, "fast"},
-                                                             {300, "posted"}, {400, "slow"},   {450, "fast"},
-                                                             {450, "posted"}};
+    std::vector<std::pair<int64_t, std::string>> expected = {
+        {150, "fast"}, {150, "posted"}, {300, "fast"}, {300, "posted"}, {400, "slow"}, {450, "fast"}, {450, "posted"}};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(s.now(), 500);
 }

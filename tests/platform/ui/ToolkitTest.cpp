@@ -32,18 +32,7 @@ class Page : public ui::UserControl {
             {"ui.CheckBox", "chkCycle", -1, "", 0, 0, 1000, 255},
             {"ui.OptionButton", "optA", -1, "", 0, 300, 1000, 255, 0, "", true, {{"value", true}}},
             {"ui.OptionButton", "optB", -1, "", 0, 600, 1000, 255},
-            {"ui.Timer",
-             "tmrCycle",
-             -1,
-             "",
-             0,
-             0,
-             0,
-             0,
-             0,
-             "",
-             true,
-             {{"interval", 4000}, {"enabled", false}}},
+            {"ui.Timer", "tmrCycle", -1, "", 0, 0, 0, 0, 0, "", true, {{"interval", 4000}, {"enabled", false}}},
             {"ui.TabStrip", "TabStrip", -1, "", 0, 900, 5000, 300, 0, "", true, {{"tabs", "a|b|c|d"}}},
             {"ui.Frame", "frmOff", -1, "", 0, 1300, 3000, 1000},
             {"ui.CommandButton", "cmdInside", -1, "frmOff", 10, 10, 900, 300},
@@ -224,8 +213,7 @@ TEST_F(DriverTest, FocusMovesRaiseExitAndEnterOnTheUserControlsThatChange) {
     d.focus("inner.optB");  // same user controls: nothing
     d.focus("optB");
     EXPECT_EQ(outer->focusLog, (std::vector<std::string>{"enter Page"}));
-    EXPECT_EQ(std::dynamic_pointer_cast<Page>(inner)->focusLog,
-              (std::vector<std::string>{"enter Page", "exit Page"}));
+    EXPECT_EQ(std::dynamic_pointer_cast<Page>(inner)->focusLog, (std::vector<std::string>{"enter Page", "exit Page"}));
     EXPECT_THROW(d.find("inner.nothing"), com::Error);
     EXPECT_THROW(d.find("chkCycle.deeper"), com::Error);
 }
@@ -263,10 +251,9 @@ TEST(Picture, LoadsOnlyFromBelowTheLibraryFolder) {
         const char* path;
         int32_t error;
     };
-    for (auto c :
-         {Case{"\\Resources\\Missing.bmp", com::err::FileNotFound},
-          Case{"\\Resources\\..\\..\\etc\\passwd", com::err::FileNotFound},
-          Case{"/etc/passwd", com::err::FileNotFound}, Case{"\\Resources\\junk.bmp", ui::kInvalidPicture}}) {
+    for (auto c : {Case{"\\Resources\\Missing.bmp", com::err::FileNotFound},
+                   Case{"\\Resources\\..\\..\\etc\\passwd", com::err::FileNotFound},
+                   Case{"/etc/passwd", com::err::FileNotFound}, Case{"\\Resources\\junk.bmp", ui::kInvalidPicture}}) {
         try {
             ui::loadPicture(c.path);
             ADD_FAILURE() << c.path;

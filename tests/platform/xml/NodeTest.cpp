@@ -32,14 +32,12 @@ TEST_F(XmlNode, PathStepsMatchPrefixedNamesAsWritten) {
     EXPECT_EQ(xml::attribute(type, "manufacturerId"), "42");
     EXPECT_EQ(xml::attribute(type, "deviceTypeId"), "7");
 
-    xml::Node version =
-        xml::selectFirst(*doc, "FDT/DtmInfo/DtmDeviceTypes/fdt:DtmDeviceType/fdt:VersionInformation");
+    xml::Node version = xml::selectFirst(*doc, "FDT/DtmInfo/DtmDeviceTypes/fdt:DtmDeviceType/fdt:VersionInformation");
     EXPECT_EQ(xml::attribute(version, "name"), "QDV730 PA");
 
     // Without the prefix only the unprefixed element matches.
-    EXPECT_EQ(
-        xml::attribute(xml::selectFirst(*doc, "FDT/DtmInfo/DtmDeviceTypes/DtmDeviceType"), "manufacturerId"),
-        "99");
+    EXPECT_EQ(xml::attribute(xml::selectFirst(*doc, "FDT/DtmInfo/DtmDeviceTypes/DtmDeviceType"), "manufacturerId"),
+              "99");
     EXPECT_FALSE(xml::selectFirst(*doc, "FDT/DtmInfo/DtmDeviceTypes/fdt:Missing"));
     EXPECT_FALSE(xml::selectFirst(*doc, "DtmInfo"));  // the first step names the root
 }

@@ -120,9 +120,13 @@ void Cold(benchmark::State& state, std::string_view name) {
 
 // Manual time: the child's CPU time, never the parent's wait.
 BENCHMARK_CAPTURE(Cold, FirstLanguageSwitch, "FirstLanguageSwitch")
-    ->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Cold, SecondInstance, "SecondInstance")
-    ->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

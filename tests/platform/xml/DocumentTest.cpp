@@ -161,13 +161,13 @@ TEST(XmlWrite, WellFormedTextReplacesExactlyWhatXmlCannotCarry) {
         {"&#1234567890;&#12345678901;", "&#1234567890;&#12345678901;"},
         {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD", "\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD"},  // around the surrogates
-        {"\xED\xA0\x80\xED\xBF\xBF", r + r + r + r + r + r},  // surrogates
-        {"\xEF\xBF\xBE\xEF\xBF\xBF", r + r},  // U+FFFE, U+FFFF
-        {"\xF4\x8F\xBF\xBF\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF" + r + r + r + r},  // U+10FFFF, past it
-        {"\xC1\xBF\xE0\x9F\xBF", r + r + r + r + r},  // overlong
-        {"\x80\xBF\xFE\xFF", r + r + r + r},  // stray continuation bytes, never a lead
+        {"\xED\xA0\x80\xED\xBF\xBF", r + r + r + r + r + r},                               // surrogates
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", r + r},                                               // U+FFFE, U+FFFF
+        {"\xF4\x8F\xBF\xBF\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF" + r + r + r + r},          // U+10FFFF, past it
+        {"\xC1\xBF\xE0\x9F\xBF", r + r + r + r + r},                                       // overlong
+        {"\x80\xBF\xFE\xFF", r + r + r + r},                 // stray continuation bytes, never a lead
         {"1234567\xC3\xA4" + run, "1234567\xC3\xA4" + run},  // a sequence across a block's edge
-        {run + "\xE2\x82", run + r + r},  // cut off by the end
+        {run + "\xE2\x82", run + r + r},                     // cut off by the end
         {"\xE2\x82" + run, r + r + run},
         {"\xC3" + run + "\xF0\x9F\x98", r + run + r + r + r},
     };

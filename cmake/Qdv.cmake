@@ -18,19 +18,26 @@ function(_qdv_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
-# A platform stand-in: a shared library, so the host and the DTM library share one copy.
+# A platform folder: its objects, which go into the one shared platform library (qdv_platform,
+# platform/CMakeLists.txt), so that the frame and the DTM share one copy of the platform and the
+# loader maps one library for all of it. The folder's name stays a target for those that link it.
+# DEPS beyond the platform (pugixml ...) are the objects' own.
 function(qdv_platform_library name dir)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   _qdv_sources(srcs ${dir})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE qdv_platform)
   if(srcs)
-    add_library(${name} SHARED ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_compile_options(${name} PRIVATE ${QDV_WARNINGS})
-    target_link_libraries(${name} PUBLIC ${A_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    add_library(${name}_objects OBJECT ${srcs})
+    target_include_directories(${name}_objects PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name}_objects PRIVATE ${QDV_WARNINGS} ${QDV_PLATFORM_FLAGS})
+    # Platform targets are left out: they stand for the library these objects make.
+    foreach(dep ${A_DEPS})
+      if(NOT dep MATCHES "^qdv_")
+        target_link_libraries(${name}_objects PUBLIC ${dep})
+      endif()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY QDV_PLATFORM_OBJECTS ${name}_objects)
   endif()
 endfunction()
 

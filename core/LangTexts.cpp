@@ -61,6 +61,8 @@ std::string GetLangText(const PXKRT02::IDTMContextPtr& context, const std::strin
 
 std::string ReplaceTextVariables(const std::string& text, const PXKRT02::IDTMContextPtr& context,
                                  const std::shared_ptr<PXKRT02::IDictionarySection>& section) {
+    // Nearly every text has no variable: no dictionary asked for it.
+    if (text.find("$(") == std::string::npos) return text;
     const auto dictionary = context ? context->Dictionary() : nullptr;
     if (!dictionary || !section) return text;
     std::string s = text;

@@ -348,7 +348,8 @@ std::string DTMMain::GetParameters(const std::string& parameterPath) {
     SynchronizeChannelsWithSlaveBusParamSet(context_);
     const std::string document =
         required(context_->ParameterXml())->GetParameters(context_, parameterPath, kParameterXmlOption);
-    channelTrace("-IDtmParameter_GetParameters", framed(document));
+    // A copy of the whole document, only for a trace that is on.
+    if (ChannelTraceOn()) channelTrace("-IDtmParameter_GetParameters", framed(document));
     trace("-IDtmParameter_GetParameters", "");
     return document;
 }
@@ -632,7 +633,7 @@ com::ObjectPtr DTMMain::GetChannels() {
     const int32_t count = list->Count();
     for (int32_t i = 1; i <= count; ++i) {
         const std::string xml = required(list->Item(i))->GetChannelParameters("", kProfibusDPV1ProtocolId);
-        channelTrace("-IDtmParameter_GetChannels", framed(xml));
+        if (ChannelTraceOn()) channelTrace("-IDtmParameter_GetChannels", framed(xml));
     }
     trace("-IDtmChannel_GetChannels", "");
     return list;

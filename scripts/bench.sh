@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the bench preset (Release) and runs the benchmarks, then prints each figure beside its
-# target. Arguments go to the benchmark program (e.g. --benchmark_filter=Upload).
+# Builds the bench preset (Release) and runs the benchmarks, measures the frame's one-shot commands
+# (CPU time of fresh processes, best of N, beside the floors: `true` and a program that only loads
+# the libraries), then prints each figure beside its target. Arguments go to the benchmark program
+# (e.g. --benchmark_filter=Upload).
 #   QDV_BENCH_MIN_TIME  seconds each benchmark runs at least (default 0.2)
+#   QDV_ONE_SHOT_RUNS   fresh processes per one-shot command, the best counts (default 7)
 #   QDV_BUILD_DIR       build folder (default build/bench)
 #   QDV_JOBS            parallel build jobs (default: all cores)
 set -euo pipefail
@@ -12,7 +15,7 @@ min_time=${QDV_BENCH_MIN_TIME:-0.2}
 
 bash scripts/setup.sh
 cmake --preset bench -B "$dir" >/dev/null
-cmake --build "$dir" --target qdv_bench -j"$jobs"
+cmake --build "$dir" --target qdv_bench qdv730-frame qdv_load_floor -j"$jobs"
 
 out="$dir/out"
 json="$dir/bench.json"
@@ -24,8 +27,8 @@ if ! command -v python3 >/dev/null; then
   echo "bench: python3 is missing, so no table; the figures are in $json"
   exit 0
 fi
-python3 - "$json" <<'EOF'
-import json, sys
+python3 - "$json" "$out" "${QDV_ONE_SHOT_RUNS:-7}" <<'EOF'
+import json, os, resource, shutil, subprocess, sys, tempfile
 
 runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if "error_message" not in b}
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
@@ -48,15 +51,45 @@ def cpu_us(name):
     value = ms(name)
     return None if value is None else value * 1e3
 
+def one_shot(args, cwd, runs):
+    """CPU time (user + system) of the best of runs fresh processes, in ms."""
+    best = None
+    for _ in range(runs):
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
+        done = subprocess.run(args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        if done.returncode != 0:
+            return None
+        cpu = (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1e3
+        best = cpu if best is None else min(best, cpu)
+    return best
+
+out = os.path.abspath(sys.argv[2])
+processes = int(sys.argv[3])
+frame = os.path.join(out, "qdv730-frame")
+scratch = tempfile.mkdtemp(prefix="qdv-bench-")
+project = os.path.join(scratch, "p.qdv")
+shots = {}
+try:
+    shots["true"] = one_shot(["true"], out, processes)
+    shots["load"] = one_shot([os.path.join(out, "qdv_load_floor")], out, processes)
+    if subprocess.run([frame, "--project", project, "new"], cwd=out, stdout=subprocess.DEVNULL).returncode == 0:
+        for command in ("get", "upload", "doc"):
+            shots[command] = one_shot([frame, "--project", project, command], out, processes)
+finally:
+    shutil.rmtree(scratch, ignore_errors=True)
+
 rows = [
     # what, figure, unit, target (None: no target)
     ("new instance + InitNew", ms("NewInstance"), "ms", 5),
     ("new instance while 200 others stay alive", ms("NewInstanceAmongOthers/200"), "ms", 1),
+    ("new instance in fresh memory (a fresh process's second)", counter("Cold/SecondInstance/iterations:7/manual_time", "best_ms"), "ms", 1),
     ("memory per instance (200 live)", counter("InstanceMemory/200/iterations:1", "MB_per_inst"), "MB", 0.5),
     ("memory of 200 instances", counter("InstanceMemory/200/iterations:1", "MB_total"), "MB", None),
     ("one upload transaction (data model)", cpu_us("UploadTransaction"), "us", 20),
-    ("upload, per transaction (whole road)", us(counter("Transfer/Upload", "per_tx")), "us", 20),
-    ("download, per transaction (whole road)", us(counter("Transfer/Download", "per_tx")), "us", 20),
+    ("upload, per transaction (whole road)", us(counter("Transfer/Upload", "per_tx")), "us", 9),
+    ("download, per transaction (whole road)", us(counter("Transfer/Download", "per_tx")), "us", 9),
     ("whole upload", ms("Transfer/Upload"), "ms", None),
     ("whole download", ms("Transfer/Download"), "ms", None),
     ("transfer history a connected instance keeps", counter("TransferHistory/iterations:1", "kept_MB"), "MB", None),
@@ -74,9 +107,18 @@ rows.append(("page 70 with the transducer tab", ms("PageOpenProfileTransducer"),
 for f in (31, 50):
     rows.append((f"page {f}: one cyclic tick", cpu_us(f"PageTick/function:{f}"), "us", 500))
 rows.append(("page 10: language switch (en <-> de)", ms("PageLanguage"), "ms", 2))
+rows.append(("page 10: first language switch of a process",
+             counter("Cold/FirstLanguageSwitch/iterations:7/manual_time", "best_ms"), "ms", 2))
 for f in page_functions:
     rows.append((f"page {f}: memory while open",
                  counter(f"PageMemory/function:{f}/iterations:1", "KB_open"), "KB", 300))
+rows += [
+    (f"floor: true (best of {processes} processes)", shots.get("true"), "ms", None),
+    ("floor: a program loading the libraries", shots.get("load"), "ms", None),
+    ("one-shot qdv730-frame get", shots.get("get"), "ms", 15),
+    ("one-shot qdv730-frame upload", shots.get("upload"), "ms", None),
+    ("one-shot qdv730-frame doc", shots.get("doc"), "ms", 20),
+]
 skipped = {b["name"]: b["error_message"] for b in json.load(open(sys.argv[1]))["benchmarks"] if "error_message" in b}
 elements = counter("NewInstance", "elements")
 print()

@@ -1,8 +1,10 @@
 #include "platform/os/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +19,10 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+struct FdCloser {
+    void operator()(const int* fd) const { ::close(*fd); }
+};
 
 }  // namespace
 
@@ -61,18 +67,26 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 bool readFileInto(const std::string& path, std::string& out) {
-    const int64_t expected = fileSize(path);
-    if (expected < 0) return false;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
-    // Sized once from the file; a file that changes meanwhile is still read to its end.
-    out.resize(static_cast<size_t>(expected));
-    size_t have = std::fread(out.data(), 1, out.size(), f.get());
-    out.resize(have);
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) out.append(buf, n);
-    return !std::ferror(f.get());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const std::unique_ptr<const int, FdCloser> closer(&fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Sized once from the file but never filled first: the pieces go through a small buffer that
+    // stays in the cache. A file that changes meanwhile is still read to its end.
+    out.clear();
+    out.reserve(static_cast<size_t>(st.st_size));
+    char piece[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, piece, sizeof piece);
+        if (n > 0) {
+            out.append(piece, static_cast<size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 bool writeFile(const std::string& path, std::string_view contents) noexcept {

@@ -35,10 +35,10 @@ std::string DocumentBuilder::Build(const IDTMContextPtr& context, const std::str
         }
     }
 
-    std::string text = rtxml::toText(doc);
+    // Translated where it stands and written once: the whole device is a large document.
     if (auto dictionary = context ? context->Dictionary() : nullptr)
-        dictionary->TranslateText(context, text, "keys", "text");
-    return text;
+        rtxml::translateReferences(doc.document_element(), *dictionary, "keys", "text");
+    return rtxml::toText(doc);
 }
 
 }  // namespace PXKRT02

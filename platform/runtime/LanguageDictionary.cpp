@@ -208,41 +208,7 @@ bool LanguageDictionary::TranslateText(const IDTMContextPtr&, std::string& docum
     if (!loaded_) return false;
     xml::Document doc;
     if (!xml::loadText(doc, document)) return false;
-    auto s = GetSection(section);
-    auto lookup = [&](const std::string& key) -> std::optional<std::string> {
-        if (!s) return std::nullopt;
-        xml::Node e = s->Entry(key);
-        pugi::xml_attribute a = e.attribute(attribute.c_str());
-        if (!a) return std::nullopt;
-        return std::string(a.value());
-    };
-    bool changed = false;
-    auto translate = [&](auto&& self, xml::Node node) -> void {
-        for (pugi::xml_attribute a : node.attributes()) {
-            std::string_view v = a.value();
-            if (v.find("$(") == std::string_view::npos) continue;
-            std::string t = rtxml::expandReferences(v, lookup);
-            if (t != v) {
-                a.set_value(t.c_str());
-                changed = true;
-            }
-        }
-        for (xml::Node child : node.children()) {
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                std::string_view v = child.value();
-                if (v.find("$(") == std::string_view::npos) continue;
-                std::string t = rtxml::expandReferences(v, lookup);
-                if (t != v) {
-                    child.set_value(t.c_str());
-                    changed = true;
-                }
-            } else if (child.type() == pugi::node_element) {
-                self(self, child);
-            }
-        }
-    };
-    translate(translate, doc.document_element());
-    if (changed) document = rtxml::toText(doc);
+    if (rtxml::translateReferences(doc.document_element(), *this, section, attribute)) document = rtxml::toText(doc);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/com/Error.h"
 #include "platform/com/ProcessCaches.h"
 #include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/xml/Node.h"
 
@@ -210,6 +211,45 @@ std::string expandReferences(std::string_view text,
             pos = q + 1;
         }
     }
+}
+
+bool translateReferences(const xml::Node& root, const ILanguageDictionary& dictionary, const std::string& section,
+                         const std::string& attribute) {
+    const auto s = dictionary.GetSection(section);
+    auto lookup = [&](const std::string& key) -> std::optional<std::string> {
+        if (!s) return std::nullopt;
+        xml::Node e = s->Entry(key);
+        pugi::xml_attribute a = e.attribute(attribute.c_str());
+        if (!a) return std::nullopt;
+        return std::string(a.value());
+    };
+    bool changed = false;
+    auto translate = [&](auto&& self, xml::Node node) -> void {
+        for (pugi::xml_attribute a : node.attributes()) {
+            std::string_view v = a.value();
+            if (v.find("$(") == std::string_view::npos) continue;
+            std::string t = expandReferences(v, lookup);
+            if (t != v) {
+                a.set_value(t.c_str());
+                changed = true;
+            }
+        }
+        for (xml::Node child : node.children()) {
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+                std::string_view v = child.value();
+                if (v.find("$(") == std::string_view::npos) continue;
+                std::string t = expandReferences(v, lookup);
+                if (t != v) {
+                    child.set_value(t.c_str());
+                    changed = true;
+                }
+            } else if (child.type() == pugi::node_element) {
+                self(self, child);
+            }
+        }
+    };
+    translate(translate, root);
+    return changed;
 }
 
 bool isNamed(const xml::Node& node, std::string_view name) {

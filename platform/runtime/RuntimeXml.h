@@ -43,6 +43,11 @@ std::optional<std::string> fdtAttribute(const xml::Node& node, std::string_view 
 // An XDR boolean ("1"/"0"); "true" and "false" are read as well. nullopt for anything else.
 std::optional<bool> booleanText(std::string_view text);
 inline const char* booleanText(bool value) { return value ? "1" : "0"; }
+// expandReferences over every attribute value and text below root (root's own included) with the
+// attribute of the key's entry in section of the dictionary's current language. True when a
+// text changed.
+bool translateReferences(const xml::Node& root, const ILanguageDictionary& dictionary, const std::string& section,
+                         const std::string& attribute);
 
 // True when the element is named name, with or without the "fdt:" prefix.
 bool isNamed(const xml::Node& node, std::string_view name);

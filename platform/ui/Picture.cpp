@@ -1,7 +1,6 @@
 #include "platform/ui/Picture.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/com/Error.h"
@@ -46,7 +45,11 @@ PicturePtr loadPicture(const std::string& relativePath) {
     std::string path = os::libraryPath(rel);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw com::Error(com::err::FileNotFound, "LoadPicture", "File not found: " + relativePath);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The size is all a picture keeps: the header is enough.
+    constexpr size_t kHeader = 26;
+    std::vector<uint8_t> b(kHeader);
+    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(kHeader));
+    b.resize(static_cast<size_t>(in.gcount()));
 
     auto p = std::make_shared<Picture>();
     p->file = path;

@@ -1,5 +1,9 @@
 #include "platform/xml/Document.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace xml {
 namespace {
 
@@ -93,28 +97,100 @@ size_t forbiddenReference(std::string_view text, size_t pos) {
     return allowedInXml(code) ? 0 : end + 1 - pos;
 }
 
+// Bytes that need a closer look: '&' (a character reference may follow), control characters
+// other than tab, line feed and carriage return, and every byte of a multi-byte sequence.
+constexpr auto kAttention = [] {
+    std::array<bool, 256> t{};
+    for (int b = 0; b < 0x20; ++b) t[b] = b != 0x9 && b != 0xA && b != 0xD;
+    t['&'] = true;
+    for (int b = 0x80; b < 0x100; ++b) t[b] = true;
+    return t;
+}();
+
+// Position of the first byte at or after pos that needs a closer look, text.size() when none.
+// Written text is nearly all plain ASCII, so it is passed over eight bytes at a time.
+size_t plainRun(std::string_view text, size_t pos) {
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    const size_t size = text.size();
+    for (;;) {
+        while (pos + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + pos, 8);
+            // A high bit set in a byte of the sum: a byte >= 0x80, < 0x20 or '&' (or a false alarm
+            // next to one of them, which the byte loop below settles).
+            const uint64_t amp = word ^ (kOnes * '&');
+            if ((word | (word - kOnes * 0x20) | (amp - kOnes)) & kHighs) break;
+            pos += 8;
+        }
+        const size_t end = std::min(size, pos + 8);
+        for (; pos < end; ++pos)
+            if (kAttention[static_cast<unsigned char>(text[pos])]) return pos;
+        if (pos == size) return size;
+    }
+}
+
+// Length of the sequence at pos, a byte that needs a closer look; faulty when XML cannot carry it.
+size_t sequenceAt(std::string_view text, size_t pos, bool& faulty) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead == '&') {
+        const size_t reference = forbiddenReference(text, pos);
+        faulty = reference != 0;
+        return faulty ? reference : 1;
+    }
+    if (lead < 0x80) {  // a control character
+        faulty = true;
+        return 1;
+    }
+    uint32_t code = 0;
+    const size_t length = utf8Sequence(text, pos, code);
+    faulty = length == 0 || !allowedInXml(code);
+    return length == 0 ? 1 : length;
+}
+
+// Position of the first sequence XML cannot carry, text.size() when none.
+size_t firstFault(std::string_view text) {
+    for (size_t pos = plainRun(text, 0); pos < text.size();) {
+        bool faulty = false;
+        const size_t length = sequenceAt(text, pos, faulty);
+        if (faulty) return pos;
+        pos = plainRun(text, pos + length);
+    }
+    return text.size();
+}
+
+// text well-formed, where first is the first sequence XML cannot carry.
+std::string repaired(std::string_view text, size_t first) {
+    std::string out;
+    out.reserve(text.size() + 16);
+    out.append(text.data(), first);
+    for (size_t pos = first; pos < text.size();) {
+        bool faulty = false;
+        const size_t length = sequenceAt(text, pos, faulty);
+        if (faulty) {
+            out += kReplacement;
+        } else {
+            out.append(text.data() + pos, length);
+        }
+        const size_t next = plainRun(text, pos + length);
+        out.append(text.data() + pos + length, next - pos - length);
+        pos = next;
+    }
+    return out;
+}
+
+// The same as wellFormedText, taking over the text when it is well-formed already (as it nearly
+// always is).
+std::string wellFormed(std::string&& text) {
+    const size_t first = firstFault(text);
+    return first == text.size() ? std::move(text) : repaired(text, first);
+}
+
 }  // namespace
 
 std::string wellFormedText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) {
-        if (const size_t reference = forbiddenReference(text, pos)) {
-            out += kReplacement;
-            pos += reference;
-            continue;
-        }
-        uint32_t code = 0;
-        const size_t length = utf8Sequence(text, pos, code);
-        if (length == 0 || !allowedInXml(code)) {
-            out += kReplacement;
-            pos += length == 0 ? 1 : length;
-        } else {
-            out.append(text, pos, length);
-            pos += length;
-        }
-    }
-    return out;
+    const size_t first = firstFault(text);
+    return first == text.size() ? std::string(text) : repaired(text, first);
 }
 
 namespace {
@@ -157,7 +233,7 @@ std::string toString(const Node& node, WriteOptions options) {
     unsigned flags = pugi::format_no_declaration | (options.indent ? pugi::format_indent : pugi::format_raw);
     node.print(w, "  ", flags, pugi::encoding_utf8);
     // Values keep whatever bytes they hold; the text that leaves is always well-formed.
-    return wellFormedText(w.out);
+    return wellFormed(std::move(w.out));
 }
 
 }  // namespace xml

@@ -40,7 +40,7 @@ TEST(LibraryFolder, OverrideThenEnvironmentThenTheLoadedLibrary) {
     const std::string own = os::folderOfAddress(reinterpret_cast<const void*>(&os::libraryFolder));
     EXPECT_FALSE(own.empty());
     EXPECT_EQ(own.front(), '/');
-    EXPECT_TRUE(os::fileExists(own + "/libqdv_os.so"));
+    EXPECT_TRUE(os::fileExists(own + "/libqdv_platform.so"));
     EXPECT_EQ(os::libraryFolder(), own);
     EXPECT_EQ(os::folderOfAddress(nullptr), "");
 

@@ -141,4 +141,40 @@ TEST(XmlWrite, HostileTextsComeOutWellFormed) {
     }
 }
 
+// The checker passes plain runs over in blocks; what it replaces must not depend on where a
+// sequence falls: at the start, the end, across a block's edge or cut off by the end.
+TEST(XmlWrite, WellFormedTextReplacesExactlyWhatXmlCannotCarry) {
+    const std::string r = "\xEF\xBF\xBD";
+    const std::string run(13, 'x');  // longer than a block and not a multiple of one
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"", ""},
+        {run, run},
+        {"\t\n\r" + run + "\t\n\r", "\t\n\r" + run + "\t\n\r"},
+        {"\x01" + run + "\x1F", r + run + r},
+        {std::string(1, '\0') + run + std::string(1, '\0'), r + run + r},
+        {run + "\x7F", run + "\x7F"},  // DEL is a character XML 1.0 carries
+        {"a&amp;b&#10;c&#x1;&#", "a&amp;b&#10;c&#x1;&#"},
+        {"&#0;" + run + "&#65534;", r + run + r},
+        {"&#1234567890;&#12345678901;", "&#1234567890;&#12345678901;"},
+        {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {"\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD", "\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD"},  // around the surrogates
+        {"\xED\xA0\x80\xED\xBF\xBF", r + r + r + r + r + r},                               // surrogates
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", r + r},                                               // U+FFFE, U+FFFF
+        {"\xF4\x8F\xBF\xBF\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF" + r + r + r + r},          // U+10FFFF, past it
+        {"\xC1\xBF\xE0\x9F\xBF", r + r + r + r + r},                                       // overlong
+        {"\x80\xBF\xFE\xFF", r + r + r + r},                 // stray continuation bytes, never a lead
+        {"1234567\xC3\xA4" + run, "1234567\xC3\xA4" + run},  // a sequence across a block's edge
+        {run + "\xE2\x82", run + r + r},                     // cut off by the end
+        {"\xE2\x82" + run, r + r + run},
+        {"\xC3" + run + "\xF0\x9F\x98", r + run + r + r + r},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xml::wellFormedText(c.in), c.out) << testing::PrintToString(c.in);
+        EXPECT_EQ(xml::wellFormedText(c.out), c.out) << "repairs once: " << testing::PrintToString(c.in);
+    }
+}
+
 }  // namespace

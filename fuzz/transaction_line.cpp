@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!startsWithKnownPrefix(line)) __builtin_trap();
     for (char c : line)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
-    // Whatever the document holds, the bytes of the secret address never show.
-    if (line.starts_with("ReadResp") && !askedSecret) __builtin_trap();
+    // Whatever the document holds, the bytes of the secret address never show: a read line either
+    // asked whether its address is secret or hides its bytes (an address that is not plain digits).
+    if (line.starts_with("ReadResp") && !askedSecret && !line.ends_with("  Bytes=<hidden>")) __builtin_trap();
     const std::string withoutSecret =
         QDV730DTM::TransactionResponseLine(response, kinds, [](auto&, auto&) { return false; });
     const std::string hidden = QDV730DTM::TransactionResponseLine(response, kinds, [](auto&, auto&) { return true; });

@@ -72,13 +72,14 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
         if (xml::Node n = child(root, "ReadResponse"); n && kinds.read) {
             const xml::Node data = child(n, "CommunicationData");
             std::string line = "ReadResp" + addressFields(n, data) + "  errcode=" + errorCode(n) + "  Bytes=";
-            // The bytes belong to the data part's address, which the line may not show: either
-            // address being secret, or not readable as one, hides them.
+            // The bytes belong to the data part's address where it names one, which the line may
+            // not show: either address being secret, or not readable as one, hides them.
             const auto unsafe = [&](const std::string& slot, const std::string& index) {
                 return !plainDigits(slot) || !plainDigits(index) || (secret && secret(slot, index));
             };
             const bool hidden = unsafe(attrOr(n, "slot", data, "slot"), attrOr(n, "index", data, "index")) ||
-                                (data && unsafe(attr(data, "slot"), attr(data, "index")));
+                                (data && (data.attribute("slot") || data.attribute("index")) &&
+                                 unsafe(attr(data, "slot"), attr(data, "index")));
             if (hidden)
                 line += "<hidden>";
             else

@@ -75,7 +75,7 @@ TEST_F(DeviceServices, FactoryResetFlows) {
         if (*c.message) {
             ASSERT_EQ(prompt->boxes.size(), 2u) << c.what;
             EXPECT_EQ(prompt->boxes[1].text, c.message) << c.what;
-            EXPECT_EQ(prompt->boxes[1].style, 0) << c.what;
+            EXPECT_EQ(prompt->boxes[1].style, PXKRT02::msgbox::Exclamation) << c.what;
         } else {
             EXPECT_EQ(prompt->boxes.size(), 1u) << c.what;
         }

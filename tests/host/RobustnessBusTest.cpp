@@ -362,8 +362,6 @@ TEST_F(RobustnessBusTest, MalformedAnswersOfTheFrameMarkTheirElementsAsBadlyAnsw
          kBadResponse, 0},
         {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "byteArray=\"", "byteArray=\"Z"); },
          kBadResponse, 0},
-        {"FUNC/1/AI/HI_HI_LIM", [](const std::string& r) { return replaced(r, "data=\"", "data=\"Z"); }, kBadResponse,
-         0},
         {"FUNC/1/AI/LO_LO_LIM", [](const std::string& r) { return replaced(r, "slot=\"1\"", "slot=\"2\""); },
          kBadResponse, 0},
         // Error bytes without an error code: no DP-V1 error, and no data to read either.

@@ -45,7 +45,9 @@ TEST_F(SeveralPages, TheMonitorShowsTheTrafficOfAPageOpenedAfterItWithTheService
     const auto [slot, index] = host::qdv730::kServicePassword;
     const std::string address = "slot=" + std::to_string(slot) + "  index=" + std::to_string(index);
     EXPECT_TRUE(has(monitor, "WritResp  " + address)) << monitor;
-    EXPECT_TRUE(has(monitor, "ReadResp  " + address + "  errcode=  Bytes=<hidden>")) << monitor;
+    // The secret is never read back after its write; the rights are.
+    EXPECT_FALSE(has(monitor, "ReadResp  " + address)) << monitor;
+    EXPECT_TRUE(has(monitor, "ReadResp  slot=0  index=75  errcode=  Bytes=")) << monitor;
     // The code itself shows nowhere: neither in the monitor nor on the page.
     for (const std::string& secret : {std::string("SRV-4711X"), FDT::toHex({'S', 'R', 'V', '-', '4', '7', '1', '1'})})
         EXPECT_FALSE(has(r.out, secret)) << secret;

@@ -50,7 +50,7 @@ TEST_F(DeviceWriteTest, WriteWithoutConnectionShowsTheWriteError) {
     auto group = QDV730DTM::NewTransferGroup(ctx);
     prompt->answer(PXKRT02::msgbox::Yes);
     EXPECT_EQ(warmStart(group), Result::Failed);
-    EXPECT_EQ(prompt->boxes.back().style, 0);
+    EXPECT_EQ(prompt->boxes.back().style, PXKRT02::msgbox::Exclamation);
     group->Exit();
 }
 

@@ -117,7 +117,9 @@ TEST_F(AddressPage, NoAFailedWriteOrAnotherRunLeavesTheAddress) {
     reset(msgbox::Yes);
     EXPECT_EQ(device->busAddress(), 33);
     EXPECT_EQ(address(), 33);
-    EXPECT_EQ(prompt->boxes.size(), boxes + 1);  // the question only, no message after it
+    // The question, then the refused write's message: a refused command never ends in silence.
+    ASSERT_EQ(prompt->boxes.size(), boxes + 2);
+    EXPECT_EQ(prompt->boxes.back().style, PXKRT02::msgbox::Exclamation);
 }
 
 TEST_F(AddressPage, CommandsNeedLevelTwoAndAnUnlockedDataSetCancelAlwaysWorks) {

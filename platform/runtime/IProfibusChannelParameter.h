@@ -1,13 +1,25 @@
 #pragma once
 // The parameter record of one PROFIBUS process-data channel: 23 items, each a Variant kept as
-// given, and the FDT channel-parameter document.
+// given, and the FDT channel-parameter document:
 //
-//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
-//     <fdt:ProfibusChannel protocolId="..." field2="false" channelName="AI1" ... field23="..."/>
+//   <FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
+//        xmlns:qdv="urn:qdv730dtm:channel">
+//     <FDTChannel gatewayBusCategory="(1)" statusChannel="(2)" fdt:tag="(3)" frameApplicationTag="(8)"
+//                 fdt:id="(9)" protectedByChannelAssignment="(10)" number="(11)" fdt:descriptor="(14)"
+//                 qdv:dtmVendor="(4)" qdv:dtmVersion="(5)" qdv:dtmDate="(6)" qdv:dtmDescriptor="(7)"
+//                 qdv:valueFlag="(12)" qdv:direction="(13)">
+//       <DpAddress bitPosition="(15)" bitLength="(16)"/>
+//       <DpV1Address api="(17)" slotNumber="(18)" index="(19)"/>
+//       <StatusInformation logic="(20)" invalidBit="(21)" simulationBit="(22)" substituteValueBit="(23)"/>
+//     </FDTChannel>
 //   </FDT>
-// One attribute per item that is not Empty, named after the item (first letter lower case).
-// An item held in its usual kind (kChannelItems) is read back in that kind; any other item
-// carries its kind in "<attribute>Type" as the VarType number (a Byte array: &H2011).
+// Items that are Empty are left out. An item whose value the FDT attribute cannot carry (another
+// kind, a number out of the attribute's range, a protocol id that is no uuid, a logic other than
+// 0 positive / 1 negative), and an element's items when one of its required items is missing, go
+// into our own namespace under the attribute's name, with "<name>Type" (the VarType number; a
+// Byte array &H2011) when the kind is not the item's usual one (kChannelItems). ReadXml also
+// reads the earlier shape, <fdt:ProfibusChannel> with one attribute per item named as in
+// kChannelItems, which older projects hold.
 // Properties follow the get/let pattern: X() reads, X(value) writes.
 
 #include <array>
@@ -28,7 +40,8 @@ struct ChannelItemInfo {
     com::VarType type;           // Variant: kept in the kind it was given
 };
 
-// Items 1 to 23 in their order (index 0 is item 1).
+// Items 1 to 23 in their order (index 0 is item 1): their usual kinds, and their attributes in the
+// earlier document shape.
 inline constexpr std::array<ChannelItemInfo, kChannelItemCount> kChannelItems{{
     {"protocolId", com::VarType::String},      {"field2", com::VarType::Boolean},
     {"channelName", com::VarType::String},     {"dtmVendor", com::VarType::String},
@@ -78,7 +91,7 @@ struct IProfibusChannelParameter : virtual com::Object {
 #undef PXKRT02_CHANNEL_ITEM
 
     // Fills the items from a channel-parameter document. ok False, items unchanged, when the
-    // document does not parse, has no fdt:ProfibusChannel or holds a value of the wrong kind.
+    // document does not parse, has no channel element or holds a value not of its attribute's type.
     virtual void ReadXml(const std::string& xml, const IDTMContextPtr& context, bool& ok) = 0;
     virtual void ToXml(const IDTMContextPtr& context, std::string& xml) const = 0;
 };

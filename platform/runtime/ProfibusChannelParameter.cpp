@@ -1,6 +1,11 @@
 #include "platform/runtime/ProfibusChannelParameter.h"
 
+#include <cctype>
 #include <charconv>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/com/Error.h"
 #include "platform/runtime/RuntimeXml.h"
@@ -9,8 +14,73 @@
 namespace PXKRT02 {
 
 namespace {
-constexpr std::string_view kElement = "fdt:ProfibusChannel";
 constexpr int32_t kByteArray = static_cast<int32_t>(com::VarType::Array) | static_cast<int32_t>(com::VarType::Byte);
+
+// Where an item lives in the channel document.
+enum class Home { Channel, DpAddress, DpV1Address, StatusInformation, Extension };
+// The FDT type of its attribute.
+enum class Form { Text, Uuid, Boolean, Number, Logic, Own };
+
+struct ItemShape {
+    Home home;
+    std::string_view attribute;  // attribute at home (prefix included)
+    Form form;
+    com::VarType kind;           // the kind the FDT form stands for
+    int32_t max = 0;             // Number: the largest value the attribute takes
+    std::string_view extension;  // name in our own namespace when the value has no FDT form
+};
+
+constexpr int32_t kUi1 = 255;
+constexpr int32_t kInteger = std::numeric_limits<int16_t>::max();
+constexpr int32_t kLong = std::numeric_limits<int32_t>::max();
+
+// Items 1 to 23. What FDT has a place for goes there; the DTM's own items, and any value that the
+// FDT form cannot carry (another kind, out of range), go into our own namespace, which an XDR
+// schema's open content allows beside its own attributes.
+constexpr std::array<ItemShape, kChannelItemCount> kShapes{{
+    {Home::Channel, "gatewayBusCategory", Form::Uuid, com::VarType::String, 0, "gatewayBusCategory"},
+    {Home::Channel, "statusChannel", Form::Boolean, com::VarType::Boolean, 0, "statusChannel"},
+    {Home::Channel, "fdt:tag", Form::Text, com::VarType::String, 0, "tag"},
+    {Home::Extension, "", Form::Own, com::VarType::String, 0, "dtmVendor"},
+    {Home::Extension, "", Form::Own, com::VarType::String, 0, "dtmVersion"},
+    {Home::Extension, "", Form::Own, com::VarType::Date, 0, "dtmDate"},
+    {Home::Extension, "", Form::Own, com::VarType::String, 0, "dtmDescriptor"},
+    {Home::Channel, "frameApplicationTag", Form::Text, com::VarType::String, 0, "frameApplicationTag"},
+    {Home::Channel, "fdt:id", Form::Text, com::VarType::String, 0, "id"},
+    {Home::Channel, "protectedByChannelAssignment", Form::Boolean, com::VarType::Boolean, 0,
+     "protectedByChannelAssignment"},
+    {Home::Channel, "number", Form::Number, com::VarType::Long, kLong, "number"},
+    {Home::Extension, "", Form::Own, com::VarType::Long, 0, "valueFlag"},
+    {Home::Extension, "", Form::Own, com::VarType::Long, 0, "direction"},
+    {Home::Channel, "fdt:descriptor", Form::Text, com::VarType::String, 0, "descriptor"},
+    {Home::DpAddress, "bitPosition", Form::Number, com::VarType::Integer, kInteger, "bitPosition"},
+    {Home::DpAddress, "bitLength", Form::Number, com::VarType::Integer, kInteger, "bitLength"},
+    {Home::DpV1Address, "api", Form::Number, com::VarType::Integer, kUi1, "api"},
+    {Home::DpV1Address, "slotNumber", Form::Number, com::VarType::Integer, kUi1, "slotNumber"},
+    {Home::DpV1Address, "index", Form::Number, com::VarType::Integer, kUi1, "index"},
+    {Home::StatusInformation, "logic", Form::Logic, com::VarType::Long, 0, "logic"},
+    {Home::StatusInformation, "invalidBit", Form::Number, com::VarType::Byte, kUi1, "invalidBit"},
+    {Home::StatusInformation, "simulationBit", Form::Number, com::VarType::Byte, kUi1, "simulationBit"},
+    {Home::StatusInformation, "substituteValueBit", Form::Number, com::VarType::Byte, kUi1, "substituteValueBit"},
+}};
+
+struct Part {
+    Home home;
+    std::string_view element;
+    std::array<int, 3> required;  // item numbers the element cannot be written without (0: none)
+};
+// The parts below FDTChannel, in the order they are written.
+constexpr std::array<Part, 3> kParts{{
+    {Home::DpAddress, "DpAddress", {15, 16, 0}},
+    {Home::DpV1Address, "DpV1Address", {17, 18, 19}},
+    {Home::StatusInformation, "StatusInformation", {20, 0, 0}},
+}};
+
+constexpr std::string_view kChannelElement = "FDTChannel";
+constexpr std::string_view kOwnPrefix = "qdv";
+constexpr std::string_view kOwnNamespace = "urn:qdv730dtm:channel";
+// The shape written before channels took the FDT one; old projects hold it.
+constexpr std::string_view kEarlierElement = "ProfibusChannel";
 
 // The document is also how channels are saved with the project, so a real number is written
 // with every digit it needs to read back as the same value.
@@ -24,6 +94,149 @@ std::string itemText(const com::Variant& item) {
     else
         return rtxml::valueText(item);
     return std::string(buf, r.ptr);
+}
+
+// Hexadecimal octets with optional hyphens.
+bool isUuid(std::string_view t) {
+    size_t digits = 0;
+    for (char c : t) {
+        if (c == '-') continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        ++digits;
+    }
+    return digits > 0 && digits % 2 == 0;
+}
+
+int64_t wholeValue(const com::Variant& v) {
+    switch (v.type()) {
+        case com::VarType::Byte:
+            return v.asByte();
+        case com::VarType::Integer:
+            return v.asInteger();
+        default:
+            return v.asLong();
+    }
+}
+
+// The item's text in its FDT attribute, or nullopt when the FDT form cannot carry the value.
+std::optional<std::string> fdtText(const ItemShape& shape, const com::Variant& item) {
+    if (shape.form == Form::Own || item.type() != shape.kind) return std::nullopt;
+    switch (shape.form) {
+        case Form::Text:
+            return item.asString();
+        case Form::Uuid:
+            if (!isUuid(item.asString())) return std::nullopt;
+            return item.asString();
+        case Form::Boolean:
+            return std::string(rtxml::booleanText(item.asBool()));
+        case Form::Number: {
+            const int64_t v = wholeValue(item);
+            if (v < 0 || v > shape.max) return std::nullopt;
+            return std::to_string(v);
+        }
+        case Form::Logic:
+            if (item.asLong() == 0) return std::string("positive");
+            if (item.asLong() == 1) return std::string("negative");
+            return std::nullopt;
+        case Form::Own:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The value of an FDT attribute; nullopt when the text is not of the attribute's type.
+std::optional<com::Variant> fdtValue(const ItemShape& shape, const std::string& text) {
+    switch (shape.form) {
+        case Form::Text:
+            return com::Variant(text);
+        case Form::Uuid:
+            if (!isUuid(text)) return std::nullopt;
+            return com::Variant(text);
+        case Form::Boolean:
+            if (auto b = rtxml::booleanText(text)) return com::Variant(*b);
+            return std::nullopt;
+        case Form::Number: {
+            auto v = rtxml::typedValue(text, com::VarType::Long);
+            if (!v || v->asLong() < 0 || v->asLong() > shape.max) return std::nullopt;
+            return rtxml::typedValue(text, shape.kind);
+        }
+        case Form::Logic:
+            if (text == "positive") return com::Variant(int32_t{0});
+            if (text == "negative") return com::Variant(int32_t{1});
+            return std::nullopt;
+        case Form::Own:
+            break;
+    }
+    return std::nullopt;
+}
+
+// A value with its kind code from the fixed text form; nullopt for an unreadable pair.
+std::optional<com::Variant> keptValue(const std::string& text, const std::optional<std::string>& kindText,
+                                      com::VarType usual) {
+    com::VarType type = usual;
+    if (kindText) {
+        auto code = rtxml::typedValue(*kindText, com::VarType::Long);
+        if (!code) return std::nullopt;
+        type = static_cast<com::VarType>(code->asLong());
+        if (code->asLong() == kByteArray)
+            type = com::VarType::Array;
+        else if (type == com::VarType::Array)
+            return std::nullopt;  // only byte arrays have a text form
+    } else if (type == com::VarType::Variant) {
+        type = com::VarType::String;
+    }
+    return rtxml::typedValue(text, type);
+}
+
+// The prefix the document binds our own namespace to, looked up from the channel element up.
+std::optional<std::string> ownPrefix(xml::Node node) {
+    for (; node && node.type() == pugi::node_element; node = node.parent()) {
+        for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
+            std::string_view name = a.name();
+            if (name.starts_with("xmlns:") && kOwnNamespace == a.value()) return std::string(name.substr(6));
+        }
+    }
+    return std::nullopt;
+}
+
+using Items = std::array<com::Variant, kChannelItemCount>;
+
+bool readEarlierShape(const xml::Node& channel, Items& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& info = kChannelItems[i];
+        auto value = xml::attribute(channel, info.attribute);
+        if (!value) continue;  // never set
+        auto kept = keptValue(*value, xml::attribute(channel, std::string(info.attribute) + "Type"), info.type);
+        if (!kept) return false;
+        items[i] = std::move(*kept);
+    }
+    return true;
+}
+
+bool readFdtShape(const xml::Node& channel, Items& items) {
+    const auto prefix = ownPrefix(channel);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& shape = kShapes[i];
+        xml::Node home = channel;
+        for (const auto& part : kParts)
+            if (part.home == shape.home) home = channel.child(std::string(part.element).c_str());
+        if (shape.home != Home::Extension && home) {
+            if (auto text = xml::attribute(home, shape.attribute)) {
+                auto value = fdtValue(shape, *text);
+                if (!value) return false;
+                items[i] = std::move(*value);
+                continue;
+            }
+        }
+        if (!prefix) continue;
+        const std::string own = *prefix + ":" + std::string(shape.extension);
+        auto text = xml::attribute(channel, own);
+        if (!text) continue;  // never set
+        auto kept = keptValue(*text, xml::attribute(channel, own + "Type"), kChannelItems[i].type);
+        if (!kept) return false;
+        items[i] = std::move(*kept);
+    }
+    return true;
 }
 
 size_t slot(int32_t n) {
@@ -42,29 +255,14 @@ void ProfibusChannelParameter::ReadXml(const std::string& text, const IDTMContex
     xml::Document doc;
     if (!xml::loadText(doc, text)) return;
     xml::Node root = rtxml::fdtRoot(doc);
-    xml::Node channel = root ? rtxml::findElement(root, "ProfibusChannel") : xml::Node();
-    if (!channel) return;
-
-    std::array<com::Variant, kChannelItemCount> items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const auto& info = kChannelItems[i];
-        auto value = xml::attribute(channel, info.attribute);
-        if (!value) continue;  // never set
-        com::VarType type = info.type;
-        if (auto kind = xml::attribute(channel, std::string(info.attribute) + "Type")) {
-            auto code = rtxml::typedValue(*kind, com::VarType::Long);
-            if (!code) return;
-            type = static_cast<com::VarType>(code->asLong());
-            if (code->asLong() == kByteArray)
-                type = com::VarType::Array;
-            else if (type == com::VarType::Array)
-                return;  // only byte arrays have a text form
-        } else if (type == com::VarType::Variant) {
-            type = com::VarType::String;
-        }
-        auto typed = rtxml::typedValue(*value, type);
-        if (!typed) return;
-        items[i] = std::move(*typed);
+    if (!root) return;
+    Items items;
+    if (xml::Node channel = root.child(std::string(kChannelElement).c_str())) {
+        if (!readFdtShape(channel, items)) return;
+    } else if (xml::Node earlier = rtxml::findElement(root, kEarlierElement)) {
+        if (!readEarlierShape(earlier, items)) return;
+    } else {
+        return;
     }
     items_ = std::move(items);
     ok = true;
@@ -72,13 +270,50 @@ void ProfibusChannelParameter::ReadXml(const std::string& text, const IDTMContex
 
 void ProfibusChannelParameter::ToXml(const IDTMContextPtr&, std::string& text) const {
     xml::Document doc;
-    xml::Node channel = xml::addElement(rtxml::newFdtDocument(doc, rtxml::kProfibusChannelSchema), kElement);
+    xml::Node root = rtxml::newFdtDocument(doc, rtxml::kProfibusChannelSchema);
+    xml::Node channel = xml::addElement(root, kChannelElement);
+
+    // The value of each item in its FDT attribute where it has one that can carry it.
+    std::array<std::optional<std::string>, kChannelItemCount> fdt;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (!items_[i].isEmpty()) fdt[i] = fdtText(kShapes[i], items_[i]);
+    // A part is written only with its required attributes; else its items go to our namespace.
+    std::array<bool, kParts.size()> written{};
+    for (size_t p = 0; p < kParts.size(); ++p) {
+        written[p] = true;
+        for (int n : kParts[p].required)
+            if (n && !fdt[static_cast<size_t>(n - 1)]) written[p] = false;
+    }
+    auto partOf = [&](Home home) -> std::optional<size_t> {
+        for (size_t p = 0; p < kParts.size(); ++p)
+            if (kParts[p].home == home) return p;
+        return std::nullopt;
+    };
+
+    std::vector<size_t> own;  // written after FDT's attributes
+    std::array<xml::Node, kParts.size()> parts;
     for (size_t i = 0; i < items_.size(); ++i) {
         const auto& item = items_[i];
         if (item.isEmpty()) continue;
-        const std::string name(kChannelItems[i].attribute);
+        const auto& shape = kShapes[i];
+        const auto part = partOf(shape.home);
+        if (fdt[i] && (!part || written[*part])) {
+            xml::Node home = channel;
+            if (part) {
+                if (!parts[*part]) parts[*part] = xml::addElement(channel, kParts[*part].element);
+                home = parts[*part];
+            }
+            xml::setAttribute(home, shape.attribute, *fdt[i]);
+            continue;
+        }
+        own.push_back(i);
+    }
+    if (!own.empty()) xml::setAttribute(root, "xmlns:" + std::string(kOwnPrefix), kOwnNamespace);
+    for (size_t i : own) {
+        const auto& item = items_[i];
+        const std::string name = std::string(kOwnPrefix) + ":" + std::string(kShapes[i].extension);
         xml::setAttribute(channel, name, itemText(item));
-        // Items given in another kind than their usual one say so.
+        // A value given in another kind than the item's usual one says so.
         if (item.type() != kChannelItems[i].type)
             xml::setAttribute(channel, name + "Type", std::to_string(item.vartype()));
     }

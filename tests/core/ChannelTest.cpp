@@ -43,7 +43,7 @@ TEST_F(ChannelTest, ANewChannelIsActiveAndNeedsItsCollectionForPathAndDocument) 
     auto channel = addChannel("AI1");
     EXPECT_EQ(channel->GetChannelPath(), "PA_FT_101/AI1");
     EXPECT_EQ(channel->GetChannelParameters("any", "thing"), channel->GetChannelParameters("", ""));
-    EXPECT_NE(channel->GetChannelParameters("", "").find("channelId=\"AI1\""), std::string::npos);
+    EXPECT_NE(channel->GetChannelParameters("", "").find("fdt:id=\"AI1\""), std::string::npos);
 }
 
 TEST_F(ChannelTest, SetChannelParametersTakesOnlyADocumentForThisChannelAndProtocol) {

@@ -169,17 +169,19 @@ TEST_F(RobustnessDocumentTest, HostileChannelDocumentsAreRefusedAndTheChannelSta
     ASSERT_GT(list->Count(), 0);
     auto channel = list->Item(1);
     const std::string was = channel->GetChannelParameters("", kChannelProtocol);
-    ASSERT_NE(was.find("channelId"), std::string::npos) << was;
+    ASSERT_NE(was.find("fdt:id=\""), std::string::npos) << was;
 
-    auto cases = malformed("<fdt:ProfibusChannel channelId=\"x\"/>");
+    auto cases = malformed("<FDTChannel fdt:id=\"x\"/>");
     // The channel's own document with one attribute made hostile.
     const std::pair<const char*, const char*> attributes[] = {
-        {"channelId=\"", "channelId=\"SOMEONE ELSE"},
-        {"channelId=\"", "bitLength=\"abc\" channelId=\""},
-        {"channelId=\"", "bitLength=\"99999999999999\" channelId=\""},
-        {"channelId=\"", "bitLengthType=\"9\" bitLength=\"1\" channelId=\""},
-        {"channelId=\"", "bitLengthType=\"8204\" bitLength=\"ZZ\" channelId=\""},
-        {"channelId=\"", "bitLengthType=\"abc\" bitLength=\"1\" channelId=\""},
+        {"fdt:id=\"", "fdt:id=\"SOMEONE ELSE"},
+        {"bitLength=\"", "bitLength=\"abc"},
+        {"bitLength=\"", "bitLength=\"99999999999999"},
+        {"index=\"", "index=\"256"},
+        {"statusChannel=\"", "statusChannel=\"maybe"},
+        {"qdv:valueFlag=\"", "qdv:valueFlagType=\"9\" qdv:valueFlag=\""},
+        {"qdv:valueFlag=\"", "qdv:valueFlagType=\"8204\" qdv:valueFlag=\""},
+        {"qdv:valueFlag=\"", "qdv:valueFlagType=\"abc\" qdv:valueFlag=\""},
     };
     for (const auto& [from, to] : attributes) {
         std::string document = was;

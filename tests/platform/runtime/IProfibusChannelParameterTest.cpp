@@ -7,6 +7,7 @@
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/ProfibusChannelParameter.h"
+#include "platform/xml/Document.h"
 #include "tests/support/IXmlHelperDataFolder.h"
 
 using namespace PXKRT02;
@@ -94,14 +95,22 @@ TEST(IProfibusChannelParameter, RefusesDocumentsItCannotRead) {
     fill(record);
     const char* bad[] = {
         "",
-        "<FDT><fdt:ProfibusChannel bitOffset='1'>",
-        "<FDT><Other bitOffset='1'/></FDT>",
-        "<Channel><fdt:ProfibusChannel bitOffset='1'/></Channel>",
+        "<FDT><FDTChannel fdt:id='AI1'>",
+        "<FDT><Other fdt:id='AI1'/></FDT>",
+        "<Channel><FDTChannel fdt:id='AI1'/></Channel>",
+        "<FDT><FDTChannel><DpAddress bitPosition='abc' bitLength='8'/></FDTChannel></FDT>",
+        "<FDT><FDTChannel><DpAddress bitPosition='70000' bitLength='8'/></FDTChannel></FDT>",  // beyond an Integer
+        "<FDT><FDTChannel><DpAddress bitPosition='-1' bitLength='8'/></FDTChannel></FDT>",
+        "<FDT><FDTChannel><DpV1Address api='0' slotNumber='256' index='26'/></FDTChannel></FDT>",  // beyond ui1
+        "<FDT><FDTChannel statusChannel='maybe'/></FDT>",
+        "<FDT><FDTChannel gatewayBusCategory='not a uuid'/></FDT>",
+        "<FDT><FDTChannel><StatusInformation logic='sideways'/></FDTChannel></FDT>",
+        "<FDT xmlns:q='urn:qdv730dtm:channel'><FDTChannel q:dtmDate='2024-02-30x'/></FDT>",
+        "<FDT xmlns:q='urn:qdv730dtm:channel'><FDTChannel q:number='1' q:numberType='9'/></FDT>",  // an object
+        // The earlier shape, as older projects hold it.
         "<FDT><fdt:ProfibusChannel bitOffset='abc'/></FDT>",
-        "<FDT><fdt:ProfibusChannel bitOffset='70000'/></FDT>",  // beyond an Integer
         "<FDT><fdt:ProfibusChannel protected='maybe'/></FDT>",
-        "<FDT><fdt:ProfibusChannel dtmDate='2024-02-30x'/></FDT>",
-        "<FDT><fdt:ProfibusChannel field21='1' field21Type='9'/></FDT>",  // an object has no text form
+        "<FDT><fdt:ProfibusChannel field21='1' field21Type='9'/></FDT>",
     };
     for (const char* doc : bad) {
         bool ok = true;
@@ -109,6 +118,129 @@ TEST(IProfibusChannelParameter, RefusesDocumentsItCannotRead) {
         EXPECT_FALSE(ok) << doc;
         EXPECT_EQ(record.BitOffset().asInteger(), 120) << doc;
     }
+}
+
+// A record as the DTM fills one, and what a frame reading the FDT channel schema finds in it.
+TEST(IProfibusChannelParameter, DocumentHasTheFdtChannelShape) {
+    runtimetest::DataFolder f;
+    ProfibusChannelParameter record;
+    record.ProtocolId(com::Variant("036D1497-387B-11D4-86E1-00E0987270B9"));
+    record.Field2(com::Variant(false));
+    for (int32_t n : {3, 8, 9, 14}) record.Item(n, com::Variant("TOT4_ST"));
+    record.DtmVendor(com::Variant("Vendor"));
+    record.DtmDate(com::Variant(com::Date{45322.5}));
+    record.Protected(com::Variant(true));
+    record.ChannelNumber(com::Variant(int32_t{8}));
+    record.Field12(com::Variant(int32_t{0}));
+    record.Direction(com::Variant(int32_t{0}));
+    record.BitOffset(com::Variant(int16_t{152}));
+    record.BitLength(com::Variant(int16_t{8}));
+    record.Field17(com::Variant(int16_t{0}));
+    record.ParameterSlot(com::Variant(int16_t{4}));
+    record.ParameterIndex(com::Variant(int16_t{26}));
+    record.Field20(com::Variant(int32_t{1}));
+    record.Field22(com::Variant(uint8_t{3}));
+    std::string text;
+    record.ToXml(f.ctx, text);
+
+    xml::Document doc;
+    ASSERT_TRUE(xml::loadText(doc, text)) << text;
+    auto root = doc.document_element();
+    EXPECT_STREQ(root.name(), "FDT");
+    EXPECT_STREQ(root.attribute("xmlns").value(), "x-schema:FDTProfibusChannelParameterSchema.xml");
+    EXPECT_STREQ(root.attribute("xmlns:fdt").value(), "x-schema:FDTDataTypesSchema.xml");
+    EXPECT_STREQ(root.attribute("xmlns:qdv").value(), "urn:qdv730dtm:channel");
+    auto channel = root.child("FDTChannel");
+    ASSERT_TRUE(channel) << text;
+    const std::pair<const char*, const char*> expected[] = {
+        {"FDTChannel@gatewayBusCategory", "036D1497-387B-11D4-86E1-00E0987270B9"},
+        {"FDTChannel@statusChannel", "0"},
+        {"FDTChannel@protectedByChannelAssignment", "1"},
+        {"FDTChannel@fdt:tag", "TOT4_ST"},
+        {"FDTChannel@fdt:id", "TOT4_ST"},
+        {"FDTChannel@number", "8"},
+        {"FDTChannel@qdv:dtmDate", "2024-01-31T12:00:00"},
+        {"FDTChannel@qdv:valueFlag", "0"},
+        {"DpAddress@bitPosition", "152"},
+        {"DpAddress@bitLength", "8"},
+        {"DpV1Address@api", "0"},
+        {"DpV1Address@slotNumber", "4"},
+        {"DpV1Address@index", "26"},
+        {"StatusInformation@logic", "negative"},
+        {"StatusInformation@simulationBit", "3"},
+    };
+    for (const auto& [where, value] : expected) {
+        const std::string w = where;
+        const std::string element = w.substr(0, w.find('@')), attribute = w.substr(w.find('@') + 1);
+        auto node = element == "FDTChannel" ? channel : channel.child(element.c_str());
+        EXPECT_STREQ(node.attribute(attribute.c_str()).value(), value) << where << " in " << text;
+    }
+    // Nothing but FDT's own attributes and ours, and no kind markers for values in their usual kind.
+    for (auto node : {root, channel, channel.child("DpAddress"), channel.child("DpV1Address")})
+        for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string name = a.name();
+            EXPECT_EQ(name.find("field"), std::string::npos) << name;
+            EXPECT_FALSE(name.ends_with("Type")) << name;
+        }
+    EXPECT_FALSE(channel.child("StatusInformation").attribute("invalidBit")) << text;
+
+    ProfibusChannelParameter copy;
+    bool ok = false;
+    copy.ReadXml(text, f.ctx, ok);
+    ASSERT_TRUE(ok);
+    for (int32_t n = 1; n <= kChannelItemCount; ++n)
+        EXPECT_TRUE(copy.Item(n).same(record.Item(n))) << "item " << n << " in " << text;
+}
+
+// Another FDT tool's document: its own prefix for our namespace, booleans as words, a status
+// information without a logic our items can hold.
+TEST(IProfibusChannelParameter, ReadsTheFdtShapeAsOtherToolsWriteIt) {
+    runtimetest::DataFolder f;
+    ProfibusChannelParameter record;
+    bool ok = false;
+    record.ReadXml(R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:x="urn:qdv730dtm:channel">
+        <FDTChannel fdt:id="AI1" statusChannel="true" x:direction="1" other="ignored">
+          <DpV1Address api="0" slotNumber="1" index="26" bitLength="32"/>
+        </FDTChannel></FDT>)",
+                   f.ctx, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(record.ChannelId().same(com::Variant("AI1")));
+    EXPECT_TRUE(record.Field2().same(com::Variant(true)));
+    EXPECT_TRUE(record.Direction().same(com::Variant(int32_t{1})));
+    EXPECT_TRUE(record.ParameterSlot().same(com::Variant(int16_t{1})));
+    EXPECT_TRUE(record.BitLength().isEmpty());  // DpV1Address's own optional bits are no cyclic position
+    EXPECT_TRUE(record.BitOffset().isEmpty());
+}
+
+// The earlier shape, which the projects of older versions hold, reads into the same items.
+TEST(IProfibusChannelParameter, ReadsTheEarlierShapeOfOlderProjects) {
+    runtimetest::DataFolder f;
+    ProfibusChannelParameter record;
+    bool ok = false;
+    record.ReadXml(
+        R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+  <fdt:ProfibusChannel protocolId="036D1497-387B-11D4-86E1-00E0987270B9" field2="false" channelName="AI1" dtmVendor="V" dtmVersion="1.0.0" dtmDate="2024-01-31T12:00:00" dtmDescriptor="D" field8="AI1" channelId="AI1" protected="true" channelNumber="1" field12="1" direction="0" field14="AI1" bitOffset="0" bitLength="32" field17="0" parameterSlot="1" parameterIndex="26" field21="5" field21Type="3" />
+</FDT>)",
+        f.ctx, ok);
+    ASSERT_TRUE(ok);
+    const std::pair<int32_t, com::Variant> items[] = {
+        {1, com::Variant("036D1497-387B-11D4-86E1-00E0987270B9")},
+        {2, com::Variant(false)},
+        {6, com::Variant(com::Date{45322.5})},
+        {9, com::Variant("AI1")},
+        {10, com::Variant(true)},
+        {11, com::Variant(int32_t{1})},
+        {16, com::Variant(int16_t{32})},
+        {19, com::Variant(int16_t{26})},
+        {21, com::Variant(int32_t{5})},
+    };
+    for (const auto& [n, value] : items) EXPECT_TRUE(record.Item(n).same(value)) << n;
+    EXPECT_TRUE(record.Field20().isEmpty());
+    // Written again, it takes the FDT shape.
+    std::string text;
+    record.ToXml(f.ctx, text);
+    EXPECT_NE(text.find("<FDTChannel "), std::string::npos) << text;
+    EXPECT_EQ(text.find("fdt:ProfibusChannel"), std::string::npos) << text;
 }
 
 TEST(IChannels, HoldsChannelsInOrderAndHandsThemToTheFrame) {
@@ -155,4 +287,9 @@ TEST(IChannels, PersistsEachChannelsRecordAndActiveFlag) {
     EXPECT_FALSE(ai1->Active());
     EXPECT_EQ(ai2->record->BitOffset().asInteger(), 40);
     EXPECT_EQ(channels->ChangedFlag(), 0);  // loading is no change by the frame
+
+    // A project of an older version holds the earlier document shape.
+    bag.WriteProperty("Channel2", com::Variant(R"(<FDT><fdt:ProfibusChannel channelId="AI2" bitOffset="72"/></FDT>)"));
+    ASSERT_TRUE(channels->ReadFromPropBag(bag));
+    EXPECT_EQ(ai2->record->BitOffset().asInteger(), 72);
 }

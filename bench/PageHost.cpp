@@ -18,27 +18,11 @@
 
 namespace bench {
 
-namespace {
-
-constexpr const char* kEngineering =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><OperationPhase phase="engineering"/></FDT>)";
-
-bool lists(const xml::Node& node, const std::string& id) {
-    for (xml::Node child : node.children()) {
-        if (std::string(child.attribute("functionId").value()) == id) return true;
-        if (lists(child, id)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 PageHost::PageHost(BenchFrame& bench, std::shared_ptr<FDT::IDtm> dtm, std::string systemTag)
     : bench_(bench), dtm_(std::move(dtm)), systemTag_(std::move(systemTag)) {}
 
 bool PageHost::offered(int32_t functionId) const {
-    xml::Document doc;
-    return xml::loadText(doc, dtm_->GetFunctions(kEngineering)) && lists(doc, std::to_string(functionId));
+    return host::offersFunction(dtm_->GetFunctions(host::operationPhase("engineering")), functionId);
 }
 
 PageHost::Page PageHost::open(int32_t functionId) {

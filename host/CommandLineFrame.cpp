@@ -51,10 +51,8 @@ namespace {
 constexpr int32_t kEnglish = 1033;
 constexpr const char* kProgram = "qdv730-frame";
 constexpr const char* kDefaultProject = "project.qdv";
-constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
 constexpr const char* kProfibusProtocol = "036D1497-387B-11D4-86E1-00E0987270B9";
-constexpr const char* kEngineering =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><OperationPhase phase="engineering"/></FDT>)";
+constexpr const char* kEngineering = "engineering";
 // Without --user the frame works as the engineer who sets the device up.
 constexpr const char* kDefaultUserLevel = "planningEngineer";
 
@@ -257,14 +255,6 @@ std::string describe(const com::Error& e) {
     return text;
 }
 
-std::string userDocument(const std::string& level) {
-    xml::Document doc;
-    xml::Node root = xml::addElement(doc, "FDT");
-    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
-    xml::setAttribute(xml::addElement(root, "UserInformation"), "userLevel", level);
-    return xml::toString(doc, {.declaration = false});
-}
-
 // The documentation of several functions as one document: the first one with the variables of
 // the others added, each variable once.
 std::string mergeDocumentation(const std::vector<std::string>& documents) {
@@ -433,7 +423,7 @@ class Session {
 
     // Hands the instance the frame's user and language.
     void configure(const std::shared_ptr<FDT::IDtm>& dtm) {
-        if (!dtm->Config(userDocument(inv_.user))) throw Refused{"The DTM refused the user level " + inv_.user};
+        if (!dtm->Config(userInformation(inv_.user))) throw Refused{"The DTM refused the user level " + inv_.user};
         // A frame always hands its language; without --lang it is English.
         const int32_t language = inv_.language.value_or(kEnglish);
         if (dtm->SetLanguage(language)) return;
@@ -589,7 +579,7 @@ class Session {
         auto dtm = open();
         // Connected means: the DTM has talked to the device, which an upload does.
         if (!inv_.args.empty()) transfer(true);
-        return print(dtm->GetFunctions(kEngineering), "The DTM gave no function list");
+        return print(dtm->GetFunctions(operationPhase(kEngineering)), "The DTM gave no function list");
     }
 
     int get() {
@@ -663,21 +653,6 @@ class Session {
         return kExitOk;
     }
 
-    bool listed(int32_t id) {
-        xml::Document doc;
-        if (!xml::loadText(doc, open()->GetFunctions(kEngineering))) return false;
-        const std::string wanted = std::to_string(id);
-        bool found = false;
-        auto walk = [&](auto&& self, const xml::Node& node) -> void {
-            for (xml::Node child : node.children()) {
-                if (std::string(child.attribute("functionId").value()) == wanted) found = true;
-                self(self, child);
-            }
-        };
-        walk(walk, doc);
-        return found;
-    }
-
     int page() {
         const PageCommand command = parsePageCommand(inv_.args);
         PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_};
@@ -697,7 +672,8 @@ class Session {
             } catch (const com::Error&) {
             }
             // A function the DTM leaves out of its list (switched off by its settings) opens no page.
-            if (!listed(id)) throw Refused{"The DTM does not offer " + which};
+            if (!offersFunction(open()->GetFunctions(operationPhase(kEngineering)), id))
+                throw Refused{"The DTM does not offer " + which};
             progIds[id] = progId;
             run.pages.push_back({id, object, std::string(kProjectSystemTag) + "/page/" + std::to_string(id), call});
         }

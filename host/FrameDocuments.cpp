@@ -8,7 +8,37 @@ namespace {
 
 constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
 
+// <FDT xmlns="x-schema:<schema>.xml" xmlns:fdt=...> with one element carrying one attribute.
+std::string oneElement(const char* schema, const char* element, const char* attribute, std::string_view value) {
+    xml::Document doc;
+    xml::Node root = xml::addElement(doc, "FDT");
+    xml::setAttribute(root, "xmlns", std::string("x-schema:") + schema + ".xml");
+    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
+    xml::setAttribute(xml::addElement(root, element), attribute, value);
+    return xml::toString(doc, {.declaration = false});
+}
+
 }  // namespace
+
+std::string operationPhase(std::string_view phase) {
+    return oneElement("FDTOperationPhaseSchema", "OperationPhase", "phase", phase);
+}
+
+std::string userInformation(std::string_view level) {
+    return oneElement("FDTUserInformationSchema", "UserInformation", "userLevel", level);
+}
+
+bool offersFunction(const std::string& functions, int32_t functionId) {
+    xml::Document doc;
+    if (!xml::loadText(doc, functions)) return false;
+    const std::string wanted = std::to_string(functionId);
+    auto walk = [&](auto&& self, const xml::Node& node) -> bool {
+        for (xml::Node child : node.children())
+            if (wanted == child.attribute("functionId").value() || self(self, child)) return true;
+        return false;
+    };
+    return walk(walk, doc);
+}
 
 std::string functionCall(int32_t functionId) {
     return std::string("<FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" xmlns:fdt=\"") + kFdtNamespace +

@@ -1,4 +1,5 @@
-// The device type a frame hands to InitNew, taken from the DTM's information document.
+// The documents a frame hands to a DTM: the device type for InitNew (taken from the DTM's
+// information), the operation phase, the user information; and what it reads in a function list.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,24 @@ TEST(FrameDocuments, DeviceTypeIsTheFirstOneTheInformationNames) {
             EXPECT_EQ(*type, *c.expected) << c.name;
         }
     }
+}
+
+TEST(FrameDocuments, PhaseAndUserAreInTheirSchemasNamespace) {
+    EXPECT_EQ(host::operationPhase("engineering"),
+              R"(<FDT xmlns="x-schema:FDTOperationPhaseSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
+              R"(<OperationPhase phase="engineering"/></FDT>)");
+    EXPECT_EQ(host::userInformation("maintenance & <more>"),
+              R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
+              R"(<UserInformation userLevel="maintenance &amp; &lt;more>"/></FDT>)");
+}
+
+TEST(FrameDocuments, FunctionListOffersAFunctionAtAnyDepth) {
+    const std::string list = R"(<FDT><Functions><Function functionId="10"><Function functionId="31"/></Function>)"
+                             R"(</Functions></FDT>)";
+    EXPECT_TRUE(host::offersFunction(list, 10));
+    EXPECT_TRUE(host::offersFunction(list, 31));
+    EXPECT_FALSE(host::offersFunction(list, 3));
+    EXPECT_FALSE(host::offersFunction("<FDT><Functions", 10));
 }
 
 }  // namespace

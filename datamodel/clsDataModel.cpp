@@ -64,6 +64,14 @@ bool anyHas(const StateCounts& counts, StateBit bit) {
     return counts[static_cast<size_t>(std::countr_zero(static_cast<unsigned>(bit)))] > 0;
 }
 
+// Items through which pages coordinate (the open transaction monitor, the running method
+// analysis): opening a page changes them, which is no change of the data set.
+bool coordinatesPages(const PXKRT02::IPrivateDataElement& p) {
+    if (p.ValueType() == vt::Node) return false;
+    const std::string name = p.Name();
+    return name == "InvokeId_ctl_TR_Monitor" || name == "IsMethodRunning";
+}
+
 // The element's part in the walk below, alone. e is the element when it is one of ours.
 uint8_t stateBits(const PXKRT02::IPrivateDataElementPtr& p, const clsDataElement* e,
                   const PXKRT02::IPrivateDataElement* dataStatus, const PXKRT02::IDTMContextPtr& context) {
@@ -308,10 +316,11 @@ DataSetStateResult clsDataModel::ComputeDataSetState(const PXKRT02::IDTMContextP
         cache.reset();
         cache.dataStatus = dataStatus;
         const auto elements = parameters->Elements();
-        // Exactly as many entries as elements: the cache lives as long as the instance.
+        // At most as many entries as elements: the cache lives as long as the instance.
         cache.entries = {};
         cache.entries.reserve(elements.size());
         for (const auto& p : elements) {
+            if (coordinatesPages(*p)) continue;  // no part in the state, whatever it holds
             if (auto e = std::dynamic_pointer_cast<clsDataElement>(p)) {
                 cache.entries.push_back({e, 0});
                 e->WatchChanges(&cache.log, static_cast<uint32_t>(cache.entries.size() - 1));
@@ -366,7 +375,7 @@ DataSetStateResult clsDataModel::ComputeDataSetStateByWalk(const PXKRT02::IDTMCo
         if (runtimeState == kRuntimeStateClean && (p->StatusFlags() & (sf::InputErrorMask | sf::Needed)))
             runtimeState = kRuntimeStateInputError;
 
-        if ((!changed || online) && p->ValueType() != vt::Node && p != dataStatus) {
+        if ((!changed || online) && p->ValueType() != vt::Node && p != dataStatus && !coordinatesPages(*p)) {
             auto e = std::dynamic_pointer_cast<clsDataElement>(p);
             if (e && (e->CalcParamStatusFlags(context, e->TransientValue()) & sf::Changed)) {
                 changed = true;

@@ -100,6 +100,28 @@ TEST_F(DataModelStateTest, TheStatusItemNeverCountsItself) {
     EXPECT_EQ(state().toLong(), 0);
 }
 
+// Opening the transaction monitor or running a method analysis writes the items through which
+// pages coordinate; the user changed nothing, so the state stays. Another local item counts.
+TEST_F(DataModelStateTest, ItemsThroughWhichPagesCoordinateAreNoChange) {
+    auto monitor = add("InvokeId_ctl_TR_Monitor", vt::VisibleString);
+    auto method = add("IsMethodRunning", vt::Boolean);
+    auto note = add("~/Note", vt::VisibleString);
+    for (const auto& e : {monitor, method, note}) e->ElementMode(0);
+    com::PropertyBag bag;
+    context->WriteToPropBag(bag);
+    context->ReadFromPropBag(bag);
+    ASSERT_EQ(state().toLong(), 0);
+    for (int round = 0; round < 2; ++round) {  // the second round: on the cached path
+        edit(monitor, com::Variant("7"));
+        edit(method, com::Variant(true));
+        EXPECT_EQ(state().toLong(), 0) << round;
+        edit(monitor, com::Variant(""));
+        edit(method, com::Variant(false));
+    }
+    edit(note, com::Variant("x"));
+    EXPECT_EQ(state().toLong(), 2);
+}
+
 TEST_F(DataModelStateTest, AnAnswerAndABulkChangeAreEvaluatedOnceAtTheirEnd) {
     // Two members of one record, saved: after the first member alone the set would be mixed.
     flow->ElementMode(0);

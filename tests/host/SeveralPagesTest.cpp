@@ -107,6 +107,10 @@ TEST_F(SeveralPages, APageAloneReadsAsItDoesAndAsTheFirstOfSeveral) {
     EXPECT_TRUE(both.out.starts_with("== function 20 ==\nctlOnline\n")) << both.out;
     EXPECT_EQ(pageOf(both.out, 20), alone.out);
     EXPECT_TRUE(pageOf(both.out, 80).starts_with("ctl_TR_Monitor\n")) << both.out;
+    // Opened before the page, the monitor changes nothing the page shows (its data-set state included).
+    const Result before = run({"page", "80+20", "@20", "tab", "TabStrip", "ctlProtect"});
+    ASSERT_EQ(before.status, host::kExitOk) << before.err;
+    EXPECT_EQ(pageOf(before.out, 20), alone.out);
 }
 
 }  // namespace

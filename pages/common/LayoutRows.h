@@ -102,10 +102,6 @@ inline constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
 
 // --- Rows of the kinds the pages store
 
-// The kind of value part a field stores, one of PXKCTL01::ControlType (kept as a Long, as these
-// tables have always stored it).
-inline ui::DesignProp fieldKind(int kind) { return {"controltype", kind}; }
-
 // A design property known at compile time, so that tables built while statics are set up can
 // use it.
 template <class T>

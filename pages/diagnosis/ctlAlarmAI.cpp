@@ -14,13 +14,13 @@ const PageLayout& ctlAlarmAILayout() {
     using namespace layout;
     using PXKCTL01::ctBitEnum;
     using PXKCTL01::ctEdit;
-    const Props summary{fieldKind(ctBitEnum), kLabelAbove, kNoUnit};
+    const Props summary{controlType(ctBitEnum), kLabelAbove, kNoUnit};
     // Each limit group: unacknowledged, alarm state, subcode, the limit (shown, not edited here)
     // and the value that raised the alarm.
-    const Props acknowledged{fieldKind(ctEdit), {"labelwidth", -50}, kNoUnit};
-    const Props state{fieldKind(ctEdit), kLabelTwoFifths, kNoUnit};
-    const Props limit{fieldKind(ctEdit), kLabelTwoFifths, kUnitQuarter, kLocked};
-    const Props value{fieldKind(ctEdit), kLabelTwoFifths, kUnitQuarter};
+    const Props acknowledged{controlType(ctEdit), {"labelwidth", -50}, kNoUnit};
+    const Props state{controlType(ctEdit), kLabelTwoFifths, kNoUnit};
+    const Props limit{controlType(ctEdit), kLabelTwoFifths, kUnitQuarter, kLocked};
+    const Props value{controlType(ctEdit), kLabelTwoFifths, kUnitQuarter};
     static const PageLayout layout{
         {8895, 6240},
         {
@@ -55,9 +55,9 @@ const PageLayout& ctlAlarmAILayout() {
             field(1, "frmLowerWarn", {120, 750, 3915, 315}, "FUNC/%d/%ch/LO_ALM/AlarmState", state),
             field(2, "frmLowerWarn", {120, 1200, 3915, 315}, "FUNC/%d/%ch/LO_ALM/Subcode", state),
             field(3, "frmLowerWarn", {120, 1650, 3915, 315}, "FUNC/%d/%ch/LO_LIM",
-                  {fieldKind(ctEdit), kLabelTwoFifths, kUnitQuarter, kUnitText, kLocked}),
+                  {controlType(ctEdit), kLabelTwoFifths, kUnitQuarter, kUnitText, kLocked}),
             field(4, "frmLowerWarn", {120, 2100, 3915, 315}, "FUNC/%d/%ch/LO_ALM/Value",
-                  {fieldKind(ctEdit), kLabelTwoFifths, kUnitQuarter, kUnitText}),
+                  {controlType(ctEdit), kLabelTwoFifths, kUnitQuarter, kUnitText}),
             tabStrip({0, 0, 8895, 6240}, "frmAlarmSummary|frmAlarmLimits"),
             paramSite(),
         }};

@@ -18,8 +18,8 @@ constexpr const char* kDefaultPrefix = "PHYS";
 
 const PageLayout& ctlDiagBlockLayout() {
     using namespace layout;
-    const Props shown{fieldKind(PXKCTL01::ctEdit), kLabelTwoFifths};
-    const Props locked{fieldKind(PXKCTL01::ctEdit), kLabelTwoFifths, kLocked};
+    const Props shown{controlType(PXKCTL01::ctEdit), kLabelTwoFifths};
+    const Props locked{controlType(PXKCTL01::ctEdit), kLabelTwoFifths, kLocked};
     // "%blk" is the block's path, BlockPrefix.
     static const PageLayout layout{
         {8895, 6240},

@@ -118,12 +118,12 @@ const PageLayout& ctlDiagnosisLayout() {
     using PXKCTL01::ctEdit;
     // The three frames and the block view share the area below the tabs.
     constexpr Box kTabArea{240, 1440, 8895, 6240};
-    const Props edit{fieldKind(ctEdit)};
-    const Props lockedEdit{fieldKind(ctEdit), kLocked};
-    const Props bitList{fieldKind(ctBitEnum), kLabelAbove};
+    const Props edit{controlType(ctEdit)};
+    const Props lockedEdit{controlType(ctEdit), kLocked};
+    const Props bitList{controlType(ctBitEnum), kLabelAbove};
     // The block table: no labels; the tag and simulation columns locked.
-    const Props cell{fieldKind(ctEdit), kNoLabel};
-    const Props lockedCell{fieldKind(ctEdit), kNoLabel, kLocked};
+    const Props cell{controlType(ctEdit), kNoLabel};
+    const Props lockedCell{controlType(ctEdit), kNoLabel, kLocked};
     static const PageLayout layout{
         {9360, 8700},
         {
@@ -138,7 +138,7 @@ const PageLayout& ctlDiagnosisLayout() {
             field(7, "frmDiagOverview", {120, 3720, 8655, 315}, "PHYS/HARDWARE_REVISION", edit),
             field(11, "frmDiagOverview", {120, 4080, 8655, 315}, "PHYS/DEVICE_INSTAL_DATE", lockedEdit),
             field(12, "frmDiagOverview", {120, 4440, 8655, 315}, "PHYS/MANU/ACCESS_RIGHTS",
-                  {fieldKind(ctEdit), kLabelAbove}),
+                  {controlType(ctEdit), kLabelAbove}),
             field(14, "frmDiagOverview", {120, 4800, 8655, 315}, "TRANS/1/FlowCori/MANU/_system_state", edit),
             field(0, "frmDiagOverview", {120, 5160, 8655, 315}, "TRANS/1/FlowCori/MANU/_transducer_type", edit),
             frame("frmDiagDetails", "", kTabArea),

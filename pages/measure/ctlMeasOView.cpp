@@ -7,8 +7,8 @@ namespace QDV730DTM {
 
 const PageLayout& ctlMeasOViewLayout() {
     using namespace layout;
-    const Props valueStyle{fieldKind(PXKCTL01::ctEdit), {"labelwidth", 120}, kUnitQuarter};
-    const Props statusStyle{fieldKind(PXKCTL01::ctEdit), {"labelwidth", 150}, kNoUnit};
+    const Props valueStyle{controlType(PXKCTL01::ctEdit), {"labelwidth", 120}, kUnitQuarter};
+    const Props statusStyle{controlType(PXKCTL01::ctEdit), {"labelwidth", 150}, kNoUnit};
     // Value and status of each measured value, top to bottom; pairs stand a little further apart
     // than the two rows of a pair.
     static const PageLayout layout{

@@ -19,8 +19,8 @@ bool isTotalizer(int16_t block) { return block == 4 || block == 8; }
 
 const PageLayout& ctlMeasOutOViewLayout() {
     using namespace layout;
-    const Props valueCell{fieldKind(PXKCTL01::ctEdit), kLocked, kNoLabel, {"unitwidth", -50}};
-    const Props otherCell{fieldKind(PXKCTL01::ctEdit), kLocked, kNoLabel, kNoUnit};
+    const Props valueCell{controlType(PXKCTL01::ctEdit), kLocked, kNoLabel, {"unitwidth", -50}};
+    const Props otherCell{controlType(PXKCTL01::ctEdit), kLocked, kNoLabel, kNoUnit};
     // A grid of one row a block (block 1 at the top) and the columns value, quality and
     // simulation; the fields in the order of their array indexes.
     static const PageLayout layout{

@@ -18,13 +18,13 @@ const PageLayout& ctlMeasOutTOTLayout() {
         {
             frame("frmMeasOutTOTStatus", "", {120, 1200, 8745, 735}),
             field(4, "frmMeasOutTOTStatus", {120, 300, 4200, 375}, "FUNC/%d/TOT/TOTAL/StatusLimit",
-                  {fieldKind(ctEdit), {"labelwidth", -22}, kNoUnit}),
+                  {controlType(ctEdit), {"labelwidth", -22}, kNoUnit}),
             field(5, "frmMeasOutTOTStatus", {4440, 300, 4185, 375}, "FUNC/%d/TOT/TOTAL/StatusQuality",
-                  {fieldKind(ctEdit), {"labelwidth", -15}, kNoUnit}),
+                  {controlType(ctEdit), {"labelwidth", -15}, kNoUnit}),
             frame("frmMeasOutTOT", "", {120, 120, 8745, 975}),
             named("ui.PictureBox", "Picture2", "frmMeasOutTOT", {120, 240, 8505, 615}),
             // Label and unit keep the control's own widths.
-            field(2, "Picture2", {120, 120, 8265, 375}, "FUNC/%d/TOT/TOTAL/Value", {fieldKind(ctEdit)}),
+            field(2, "Picture2", {120, 120, 8265, 375}, "FUNC/%d/TOT/TOTAL/Value", {controlType(ctEdit)}),
             helpPane({120, 2040, 855, 405}),
             paramSite({1080, 2040, 480, 375}),
         }};

@@ -19,7 +19,7 @@ const PageLayout& ctlAboutLayout() {
         {
             ownControl("ctlHeadline", "ctlHeadline1", {0, 0, 6855, 975}, {{"title", ""}}),
             namedField("ctlParameter", -1, "", {120, 1080, 2775, 555}, "PHYS/BLK_OBJ/Profile_Revision",
-                       {fieldKind(PXKCTL01::ctChoice), kLabelAbove, {"labelwidth", -70}, kNoUnit}),
+                       {controlType(PXKCTL01::ctChoice), kLabelAbove, {"labelwidth", -70}, kNoUnit}),
             textLabel("lbl_AboutInfo", "", {480, 1920, 2415, 735}, "About Info"),
             helpPane({120, 2280, 1215, 615}),
             picture("PicDevice", "", {120, 2880, 6585, 3675}),

@@ -154,19 +154,20 @@ clsDataModel::~clsDataModel() = default;
 
 std::string clsDataModel::DTMName() const { return "QDV730DTM"; }
 
-std::string clsDataModel::DTMVendor() const { return "QDV730 DTM"; }
+// The DTM's version information, as the build writes it (the device information says the same).
+std::string clsDataModel::DTMVendor() const { return QDV_DTM_VENDOR; }
 
 std::string clsDataModel::DTMVersion() const { return QDV_VERSION; }
 
 com::Date clsDataModel::DTMDate() const {
-    // The build writes the date; a malformed one still gives a date rather than an error.
+    // A malformed date still gives a date rather than an error.
     int y = 0, m = 0, d = 0;
-    if (std::sscanf(QDV_BUILD_DATE, "%4d-%2d-%2d", &y, &m, &d) == 3 && m >= 1 && m <= 12 && d >= 1 && d <= 31)
+    if (std::sscanf(QDV_DTM_DATE, "%4d-%2d-%2d", &y, &m, &d) == 3 && m >= 1 && m <= 12 && d >= 1 && d <= 31)
         return com::dateSerial(y, m, d);
     return {};
 }
 
-std::string clsDataModel::DTMDescriptor() const { return "DTM for the QDV730 on PROFIBUS PA"; }
+std::string clsDataModel::DTMDescriptor() const { return QDV_DTM_DESCRIPTOR; }
 
 std::optional<int> clsDataModel::BusAddress(const PXKRT02::IDTMContextPtr& context) const {
     auto parameters = context ? context->Parameters() : nullptr;

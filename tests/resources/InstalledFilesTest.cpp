@@ -31,8 +31,8 @@ TEST_F(InstalledDtm, DeviceInformationOffersTheTypeAndComesBackWithTextsAndPaths
     EXPECT_NE(info.find((folder / "Resources" / "device.ico").string()), std::string::npos);
 }
 
-// What a schema-aware frame reads; and the DTM's one version, in the information, the data set
-// and the channels alike.
+// What a schema-aware frame reads; and the DTM's one version, vendor and date, in the
+// information, the data set and the channels alike.
 TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     auto doc = xml::parseText(dtm->GetInformation());
     EXPECT_EQ(xml::attribute(doc->document_element(), "xmlns"), "x-schema:DTMInformationSchema.xml");
@@ -49,8 +49,8 @@ TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     EXPECT_TRUE(xml::selectFirst(category, "fdt:CommunicationTypeEntry"));
     EXPECT_EQ(xml::selectAll(type, "fdt:SupportedLanguages/fdt:LanguageId").size(), 2u);
 
-    const std::string version =
-        xml::attribute(xml::selectFirst(info, "fdt:VersionInformation"), "version").value_or("");
+    xml::Node self = xml::selectFirst(info, "fdt:VersionInformation");
+    const std::string version = xml::attribute(self, "version").value_or("");
     EXPECT_EQ(version, "1.0.10");
     auto context = dtm->DTMContext().toObject<PXKRT02::IDTMContext>();
     ASSERT_TRUE(context);
@@ -58,7 +58,12 @@ TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     auto channels = com::query<PXKRT02::IChannelList>(dtm->GetChannels());
     ASSERT_TRUE(channels && channels->Count() > 0);
     const std::string channel = channels->Item(1)->GetChannelParameters("", "");
-    EXPECT_NE(channel.find("\"" + version + "\""), std::string::npos) << channel;
+    EXPECT_NE(channel.find("qdv:dtmVersion=\"" + version + "\""), std::string::npos) << channel;
+    // The same vendor and date as well.
+    const std::string vendor = xml::attribute(self, "vendor").value_or("?");
+    const std::string date = xml::attribute(self, "date").value_or("?");
+    EXPECT_NE(channel.find("qdv:dtmVendor=\"" + vendor + "\""), std::string::npos) << channel;
+    EXPECT_NE(channel.find("qdv:dtmDate=\"" + date + "T00:00:00\""), std::string::npos) << channel;
 }
 
 // Every setting the DTM reads is in the shipped file, with every switch off.

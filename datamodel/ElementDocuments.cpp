@@ -107,9 +107,15 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
     std::string key;
     key.reserve(e.d_->name.size() + 6);
     const auto keyOf = [&](const char* suffix) -> const std::string& { return key.assign(e.d_->name).append(suffix); };
+    // Looked up in the order they were written, which the bag finds fastest. A secret is never
+    // in the bag.
+    const Variant* stored = e.d_->secret ? nullptr : bag.find(e.d_->name);
+    const Variant* storedUnit = bag.find(keyOf(".Unit"));
+    const Variant* storedFlags = bag.find(keyOf(".Flags"));
     // Unit: a code, or a unit text of older projects.
     try {
-        const Variant unit = bag.ReadProperty(keyOf(".Unit"), Variant(static_cast<int16_t>(e.d_->nInitUnit)));
+        const Variant initUnit(static_cast<int16_t>(e.d_->nInitUnit));
+        const Variant& unit = storedUnit ? *storedUnit : initUnit;
         switch (unit.type()) {
             case VarType::Byte:
             case VarType::Integer:
@@ -129,15 +135,12 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
         e.nTransientUnit_ = e.d_->nInitUnit;
     }
 
-    // The element's value in the bag; nullptr for a secret, which the bag never holds.
-    const Variant* stored = nullptr;
     if (e.d_->secret) {
         e.transient_ = e.d_->initial;
         e.persistent_ = e.transient_;
         e.nPersistentUnit_ = e.nTransientUnit_;
     } else {
         try {
-            stored = bag.find(e.d_->name);
             if (!stored) {
                 // A project from before this element existed: start from the initial value.
                 e.transient_ = e.d_->initial;
@@ -161,7 +164,7 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
     }
 
     try {
-        const int32_t flags = bag.ReadProperty(keyOf(".Flags"), Variant(sf::Valid)).toLong();
+        const int32_t flags = storedFlags ? storedFlags->toLong() : int32_t{sf::Valid};
         e.setStatus((e.status_ & ~sf::SavedMask) | (flags & sf::SavedMask));
     } catch (const com::Error&) {
         e.transient_ = e.d_->initial;

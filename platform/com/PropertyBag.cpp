@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "platform/com/Dispatch.h"
@@ -43,6 +44,21 @@ void putHex(std::string& out, Bits bits) {
     for (int shift = static_cast<int>(sizeof(Bits)) * 8 - 4; shift >= 0; shift -= 4) out += kHex[(bits >> shift) & 0xF];
 }
 
+template <class Int>
+void putInt(std::string& out, Int v) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+// A kind letter, a number and the terminator: "l-5;".
+template <class Int>
+void putNumber(std::string& out, char kind, Int v) {
+    out += kind;
+    putInt(out, v);
+    out += ';';
+}
+
 std::string int128Text(__int128 v) {
     bool neg = v < 0;
     unsigned __int128 m = neg ? static_cast<unsigned __int128>(-v) : static_cast<unsigned __int128>(v);
@@ -66,13 +82,13 @@ void putValue(std::string& out, const Variant& v) {
             out += v.asBool() ? 'T' : 'F';
             break;
         case VarType::Byte:
-            out += 'y' + std::to_string(v.asByte()) + ';';
+            putNumber(out, 'y', static_cast<int>(v.asByte()));
             break;
         case VarType::Integer:
-            out += 'i' + std::to_string(v.asInteger()) + ';';
+            putNumber(out, 'i', static_cast<int>(v.asInteger()));
             break;
         case VarType::Long:
-            out += 'l' + std::to_string(v.asLong()) + ';';
+            putNumber(out, 'l', v.asLong());
             break;
         case VarType::Single: {
             float f = v.asSingle();
@@ -94,7 +110,7 @@ void putValue(std::string& out, const Variant& v) {
             break;
         }
         case VarType::Currency:
-            out += 'c' + std::to_string(v.asCurrency().scaled) + ';';
+            putNumber(out, 'c', v.asCurrency().scaled);
             break;
         case VarType::Decimal: {
             Decimal d = v.asDecimal();
@@ -107,7 +123,7 @@ void putValue(std::string& out, const Variant& v) {
         case VarType::String: {
             const std::string& s = v.asString();
             out += 's';
-            out += std::to_string(s.size());
+            putInt(out, s.size());
             out += ':';
             out += s;
             break;
@@ -335,7 +351,7 @@ size_t PropertyBag::locate(std::string_view name, uint32_t hash) const {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& s = slots_[i];
         if (s.entry == 0) return npos;
-        if (s.hash == hash && sameFolded(entries_[s.entry - 1].first, name)) return s.entry - 1;
+        if (s.hash == hash && sameFolded(nameOf(entries_[s.entry - 1]), name)) return s.entry - 1;
     }
 }
 
@@ -356,9 +372,31 @@ void PropertyBag::indexLast(uint32_t hash) {
     place({static_cast<uint32_t>(entries_.size()), hash});
 }
 
-Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
+size_t PropertyBag::lookup(std::string_view name) const {
+    // An exact match is the one entry whose name folds to name's: names are unique folded.
+    if (next_ < entries_.size() && nameOf(entries_[next_]) == name) return next_++;
     const size_t at = locate(name, hashOf(name));
-    return at == npos ? defaultValue : entries_[at].second;
+    if (at != npos) next_ = at + 1;
+    return at;
+}
+
+void PropertyBag::append(std::string_view name, Variant&& value) {
+    entries_.emplace_back(names_.size(), name.size(), std::move(value));
+    names_.append(name);
+}
+
+void PropertyBag::reserve(size_t n) {
+    entries_.reserve(n);
+    names_.reserve(n * 24);  // a typical name
+    if (slots_.size() < n * 2) {
+        slots_.assign(std::bit_ceil(std::max<size_t>(16, n * 2)), Slot{});
+        for (size_t i = 0; i < entries_.size(); ++i) place({static_cast<uint32_t>(i + 1), hashOf(nameOf(entries_[i]))});
+    }
+}
+
+Variant PropertyBag::ReadProperty(std::string_view name, const Variant& defaultValue) const {
+    const size_t at = lookup(name);
+    return at == npos ? defaultValue : entries_[at].value;
 }
 
 void PropertyBag::WriteProperty(std::string_view name, const Variant& value, const Variant& defaultValue) {
@@ -366,45 +404,68 @@ void PropertyBag::WriteProperty(std::string_view name, const Variant& value, con
         remove(name);
         return;
     }
+    if (next_ < entries_.size() && nameOf(entries_[next_]) == name) {
+        entries_[next_++].value = value;
+        return;
+    }
     const uint32_t hash = hashOf(name);
     const size_t at = locate(name, hash);
     if (at != npos) {
-        entries_[at].second = value;
+        entries_[at].value = value;
+        next_ = at + 1;
         return;
     }
-    entries_.emplace_back(std::string(name), value);
+    append(name, Variant(value));
     indexLast(hash);
+    next_ = entries_.size();
 }
 
 const Variant* PropertyBag::find(std::string_view name) const {
-    const size_t at = locate(name, hashOf(name));
-    return at == npos ? nullptr : &entries_[at].second;
+    const size_t at = lookup(name);
+    return at == npos ? nullptr : &entries_[at].value;
 }
 
-bool PropertyBag::contains(std::string_view name) const { return locate(name, hashOf(name)) != npos; }
+bool PropertyBag::contains(std::string_view name) const { return lookup(name) != npos; }
 
 void PropertyBag::remove(std::string_view name) {
-    const size_t at = locate(name, hashOf(name));
+    const size_t at = lookup(name);
     if (at == npos) return;
+    unusedNameBytes_ += entries_[at].nameLength;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    next_ = at;
+    // Names written and removed over and over do not pile up.
+    if (unusedNameBytes_ > names_.size() / 2) {
+        std::string kept;
+        kept.reserve(names_.size() - unusedNameBytes_);
+        for (auto& e : entries_) {
+            const std::string_view n = nameOf(e);
+            e.nameAt = kept.size();
+            kept.append(n);
+        }
+        names_ = std::move(kept);
+        unusedNameBytes_ = 0;
+    }
     reindex();
 }
 
 void PropertyBag::clear() {
     entries_.clear();
+    names_.clear();
+    unusedNameBytes_ = 0;
     slots_.clear();
+    next_ = 0;
 }
 
 std::vector<std::string> PropertyBag::names() const {
     std::vector<std::string> out;
     out.reserve(entries_.size());
-    for (const auto& e : entries_) out.push_back(e.first);
+    for (const auto& e : entries_) out.emplace_back(nameOf(e));
     return out;
 }
 
 void PropertyBag::reindex() {
     slots_.assign(std::bit_ceil(std::max<size_t>(16, entries_.size() * 2)), Slot{});
-    for (size_t i = 0; i < entries_.size(); ++i) place({static_cast<uint32_t>(i + 1), hashOf(entries_[i].first)});
+    for (size_t i = 0; i < entries_.size(); ++i) place({static_cast<uint32_t>(i + 1), hashOf(nameOf(entries_[i]))});
 }
 
 void PropertyBag::setFormatTag(std::string_view tag) {
@@ -416,13 +477,14 @@ void PropertyBag::setFormatTag(std::string_view tag) {
 std::string PropertyBag::save() const {
     const std::string& kMagic = formatTag();
     std::string out(kMagic);
-    out.reserve(kMagic.size() + entries_.size() * 48);  // a typical line; grows past it as needed
-    for (const auto& [name, value] : entries_) {
-        out += std::to_string(name.size());
+    // Name and line end, and a typical value beside them: grows past it at most once or twice.
+    out.reserve(kMagic.size() + names_.size() + entries_.size() * 32);
+    for (const auto& e : entries_) {
+        putInt(out, e.nameLength);
         out += ':';
-        out += name;
+        out += nameOf(e);
         out += '=';
-        putValue(out, value);
+        putValue(out, e.value);
         out += '\n';
     }
     return out;
@@ -436,22 +498,31 @@ void PropertyBag::load(std::string_view data) {
     // One entry per line at most: sized once, the entries are not moved while loading. Damaged
     // data full of line breaks must not reserve much, so the hint is bounded.
     constexpr size_t kMostReserved = 1 << 16;
-    const auto lines = std::min(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')), kMostReserved);
+    size_t lines = 0;
+    const char* const end = data.data() + data.size();
+    for (const char* at = data.data();
+         lines < kMostReserved && (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at))));
+         ++at)
+        ++lines;
     loaded.entries_.reserve(lines);
+    loaded.names_.reserve(std::min(data.size(), lines * 32));
     loaded.slots_.assign(std::bit_ceil(std::max<size_t>(16, lines * 2)), Slot{});
     while (!r.atEnd()) {
         auto n = static_cast<size_t>(r.integer(0, INT32_MAX, ':'));
-        std::string name(r.take(n));
+        const std::string_view name = r.take(n);
         r.expect('=');
         Variant v = r.value(0);
         r.expect('\n');
         const uint32_t hash = hashOf(name);
         if (loaded.locate(name, hash) != npos) r.fail("a name appears twice");
-        loaded.entries_.emplace_back(std::move(name), std::move(v));
+        loaded.append(name, std::move(v));
         loaded.indexLast(hash);
     }
     entries_ = std::move(loaded.entries_);
+    names_ = std::move(loaded.names_);
+    unusedNameBytes_ = 0;
     slots_ = std::move(loaded.slots_);
+    next_ = 0;
 }
 
 PropertyBag PropertyBag::fromSaved(std::string_view data) {

@@ -29,6 +29,8 @@ class PropertyBag : public Object {
     void WriteProperty(std::string_view name, const Variant& value, const Variant& defaultValue = Variant());
 
     bool contains(std::string_view name) const;
+    // Room for n names, so that a bag about to be filled grows once.
+    void reserve(size_t n);
     // The stored value of a name, nullptr when there is none: one lookup where contains and
     // ReadProperty take two. Valid until the bag changes.
     const Variant* find(std::string_view name) const;
@@ -57,15 +59,33 @@ class PropertyBag : public Object {
         uint32_t entry = 0;
         uint32_t hash = 0;
     };
+    // A name lives in names_ (one buffer for all: a bag of a few thousand names would otherwise
+    // allocate and free each of them on every save and load).
+    struct Entry {
+        Entry(size_t at, size_t length, Variant&& v) : nameAt(at), nameLength(length), value(std::move(v)) {}
+        size_t nameAt;
+        size_t nameLength;
+        Variant value;
+    };
 
-    std::vector<std::pair<std::string, Variant>> entries_;
+    std::vector<Entry> entries_;
+    std::string names_;
+    // Bytes of names_ that no entry uses any more (names removed).
+    size_t unusedNameBytes_ = 0;
     // Open addressing over entries_ (a power of two, at most half full): a bag of a few thousand
     // names is read and written once per save or load, and a node per name would cost more
     // than the rest of the work.
     std::vector<Slot> slots_;
+    // Where the next lookup looks first: objects read their names back in the order they wrote
+    // them, and one exact compare there spares the folded hash.
+    mutable size_t next_ = 0;
 
+    std::string_view nameOf(const Entry& e) const { return {names_.data() + e.nameAt, e.nameLength}; }
     static uint32_t hashOf(std::string_view name);
     size_t locate(std::string_view name, uint32_t hash) const;
+    // locate with the exact-case guess at next_ first.
+    size_t lookup(std::string_view name) const;
+    void append(std::string_view name, Variant&& value);
     void place(Slot slot);
     // Adds an index slot for the last entry, whose name is known to be new.
     void indexLast(uint32_t hash);

@@ -1,6 +1,7 @@
 #include "platform/runtime/DTMContext.h"
 
 #include "platform/com/Error.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/fdt/IFrameContainer.h"
 #include "platform/runtime/GUIManager.h"
@@ -95,6 +96,8 @@ void DTMContext::ReadFromPropBag(com::PropertyBag& bag) {
 void DTMContext::WriteToPropBag(com::PropertyBag& bag) {
     auto self = com::self<IDTMContext>(this);
     if (parameters_) {
+        // An element writes its value, unit and flags; the rest is a few dozen names.
+        bag.reserve(bag.size() + static_cast<size_t>(parameters_->Count()) * 3 + 64);
         for (const auto& e : parameters_->Elements()) e->WriteToPropBag(bag, self);
         if (auto channels = parameters_->Channels()) {
             channels->WriteToPropBag(bag);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
@@ -161,4 +163,26 @@ TEST(PropertyBag, OnlyAsciiLettersFoldInLongAndManyNames) {
     ASSERT_NE(back.find("elem/1.UNIT"), nullptr);
     EXPECT_EQ(back.find("elem/1.UNIT")->toLong(), 1);
     EXPECT_EQ(back.find("elem/0.unit"), nullptr);
+}
+
+TEST(PropertyBag, NamesWrittenAndRemovedOverAndOverLeaveTheRestIntact) {
+    PropertyBag bag;
+    const std::vector<std::string> kept = {"Tag", "Span.Unit", "FUNC/1/AI/OUT_SCALE/EU_AT_100", "Channel1.Active"};
+    for (size_t i = 0; i < kept.size(); ++i) bag.WriteProperty(kept[i], Variant(static_cast<int32_t>(i)));
+    // The freed name bytes are given back now and then: offsets of the kept names move.
+    for (int round = 0; round < 200; ++round) {
+        bag.WriteProperty("Scratch/" + std::to_string(round), Variant("x"));
+        bag.remove("SCRATCH/" + std::to_string(round));
+    }
+    EXPECT_EQ(bag.names(), kept);
+    // In order, backwards and in another case: every read finds its own value.
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(bag.ReadProperty(kept[i]).toLong(), static_cast<int32_t>(i));
+    for (size_t i = kept.size(); i-- > 0;) {
+        std::string upper = kept[i];
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(bag.ReadProperty(upper).toLong(), static_cast<int32_t>(i)) << upper;
+    }
+    bag.WriteProperty("span.unit", Variant(int32_t{9}));  // replaces, keeps the first spelling
+    EXPECT_EQ(PropertyBag::fromSaved(bag.save()).names(), kept);
+    EXPECT_EQ(bag.ReadProperty("Span.Unit").toLong(), 9);
 }

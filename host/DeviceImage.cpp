@@ -1,5 +1,7 @@
 #include "host/DeviceImage.h"
 
+#include <atomic>
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -78,6 +80,7 @@ void DeviceImage::setRate(uint8_t slot, uint8_t index, Rate rate) {
         rates_.erase({slot, index});
     else
         rates_[{slot, index}] = rate;
+    changed();
 }
 
 std::string DeviceImage::option(const std::string& name) const {
@@ -92,6 +95,7 @@ void DeviceImage::setOption(const std::string& name, std::string value) {
         options_.erase(name);
     else
         options_[name] = std::move(value);
+    changed();
 }
 
 std::string DeviceImage::state(const std::string& name) const {
@@ -106,6 +110,39 @@ void DeviceImage::setState(const std::string& name, std::string value) {
         states_.erase(name);
     else
         states_[name] = std::move(value);
+    changed();
+}
+
+namespace {
+
+uint64_t nextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+void DeviceImage::changed() { stamp_ = nextStamp(); }
+
+DeviceImage::DeviceImage(DeviceImage&& other) noexcept
+    : entries_(std::move(other.entries_)),
+      rates_(std::move(other.rates_)),
+      options_(std::move(other.options_)),
+      states_(std::move(other.states_)),
+      factory_(std::move(other.factory_)),
+      stamp_(other.stamp_) {
+    other.changed();
+}
+
+DeviceImage& DeviceImage::operator=(DeviceImage&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    rates_ = std::move(other.rates_);
+    options_ = std::move(other.options_);
+    states_ = std::move(other.states_);
+    factory_ = std::move(other.factory_);
+    stamp_ = other.stamp_;
+    other.changed();
+    return *this;
 }
 
 const DeviceImage::Bytes* DeviceImage::find(uint8_t slot, uint8_t index) const {
@@ -157,6 +194,7 @@ DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
             }
             if (f.size() == 4 && f[3] == "-") data.reset();
             image.factory_[{slot, index}] = std::move(data);
+            image.changed();
             continue;
         }
         std::optional<Bytes> data = Bytes{};

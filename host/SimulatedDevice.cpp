@@ -206,6 +206,7 @@ std::vector<std::string> SimulatedDevice::optionProblems(const DeviceImage& imag
 }
 
 void SimulatedDevice::restore(const DeviceImage& saved) {
+    refreshed_.reset();
     auto number = [&](const char* name) { return wholeNumber(saved.state(name), true); };
     auto flag = [&](const char* name) { return saved.state(name) == "1"; };
     clockBase_ = number(kClockState).value_or(0);
@@ -381,9 +382,14 @@ SimulatedDevice::ZeroPointAdjust SimulatedDevice::zeroPointAdjust() const {
 }
 
 void SimulatedDevice::refresh() {
+    // Refreshed again at the same time with the same memory and no adjustment running, the device
+    // stays as it is: every read of a transfer on a clock that stands still comes here.
+    const int64_t t = now();
+    if (refreshed_ && refreshed_->first == t && refreshed_->second == image_.stamp() && !adjustEnd_) return;
     updateAdjustment();
     updateMotion();
     updateAnalogOutputs();
+    refreshed_ = {t, image_.stamp()};
 }
 
 void SimulatedDevice::updateAdjustment() {

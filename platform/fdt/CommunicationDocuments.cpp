@@ -154,6 +154,8 @@ std::optional<std::vector<uint8_t>> fromHex(std::string_view text) {
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view kRoot =
+    "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
 
 // What a document writes: its element's attributes in order and the data part.
 struct Written {
@@ -210,8 +212,7 @@ std::optional<std::string> plainXml(const Written& w) {
         if (!plainText(w.attributes[k].value)) return std::nullopt;
     std::string out;
     out.reserve(256);
-    out.append(kDeclaration).append("<FDT xmlns=\"").append(kDpv1CommunicationNamespace);
-    out.append("\" xmlns:fdt=\"").append(kDataTypesNamespace).append("\"><").append(w.element);
+    out.append(kDeclaration).append(kRoot).append("<").append(w.element);
     for (size_t k = 0; k < w.count; ++k)
         out.append(" ").append(w.attributes[k].name).append("=\"").append(w.attributes[k].value).append("\"");
     if (w.byteArray)
@@ -268,7 +269,13 @@ class PlainReader {
         if (rest_.starts_with(kDeclaration)) rest_.remove_prefix(kDeclaration.size());
         Element root, e, data;
         bool rootOpen = false, open = false, dataOpen = false;
-        if (!start(root, rootOpen) || !rootOpen || localOf(root.name) != "FDT") return std::nullopt;
+        // The writer's own root, as it always writes it, is passed over at once.
+        if (rest_.starts_with(kRoot)) {
+            root.name = "FDT";
+            rest_.remove_prefix(kRoot.size());
+        } else if (!start(root, rootOpen) || !rootOpen || localOf(root.name) != "FDT") {
+            return std::nullopt;
+        }
         if (!start(e, open)) return std::nullopt;
         if (open) {
             if (!start(data, dataOpen) || dataOpen || localOf(data.name) != "CommunicationData") return std::nullopt;

@@ -1,7 +1,5 @@
 #include "host/DeviceImage.h"
 
-#include <atomic>
-
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -111,38 +109,6 @@ void DeviceImage::setState(const std::string& name, std::string value) {
     else
         states_[name] = std::move(value);
     changed();
-}
-
-namespace {
-
-uint64_t nextStamp() {
-    static std::atomic<uint64_t> last{0};
-    return ++last;
-}
-
-}  // namespace
-
-void DeviceImage::changed() { stamp_ = nextStamp(); }
-
-DeviceImage::DeviceImage(DeviceImage&& other) noexcept
-    : entries_(std::move(other.entries_)),
-      rates_(std::move(other.rates_)),
-      options_(std::move(other.options_)),
-      states_(std::move(other.states_)),
-      factory_(std::move(other.factory_)),
-      stamp_(other.stamp_) {
-    other.changed();
-}
-
-DeviceImage& DeviceImage::operator=(DeviceImage&& other) noexcept {
-    entries_ = std::move(other.entries_);
-    rates_ = std::move(other.rates_);
-    options_ = std::move(other.options_);
-    states_ = std::move(other.states_);
-    factory_ = std::move(other.factory_);
-    stamp_ = other.stamp_;
-    other.changed();
-    return *this;
 }
 
 const DeviceImage::Bytes* DeviceImage::find(uint8_t slot, uint8_t index) const {

@@ -29,6 +29,7 @@
 // values are single words. A line that has none of these forms is skipped and counted; a later
 // line for the same entry, rate or option replaces the earlier one.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -122,8 +123,25 @@ class DeviceImage {
     DeviceImage() = default;
     DeviceImage(const DeviceImage&) = default;
     DeviceImage& operator=(const DeviceImage&) = default;
-    DeviceImage(DeviceImage&& other) noexcept;
-    DeviceImage& operator=(DeviceImage&& other) noexcept;
+    DeviceImage(DeviceImage&& other) noexcept
+        : entries_(std::move(other.entries_)),
+          rates_(std::move(other.rates_)),
+          options_(std::move(other.options_)),
+          states_(std::move(other.states_)),
+          factory_(std::move(other.factory_)),
+          stamp_(other.stamp_) {
+        other.changed();
+    }
+    DeviceImage& operator=(DeviceImage&& other) noexcept {
+        entries_ = std::move(other.entries_);
+        rates_ = std::move(other.rates_);
+        options_ = std::move(other.options_);
+        states_ = std::move(other.states_);
+        factory_ = std::move(other.factory_);
+        stamp_ = other.stamp_;
+        other.changed();
+        return *this;
+    }
 
     friend bool operator==(const DeviceImage& a, const DeviceImage& b) {
         return a.entries_ == b.entries_ && a.rates_ == b.rates_ && a.options_ == b.options_ && a.states_ == b.states_ &&
@@ -131,7 +149,10 @@ class DeviceImage {
     }
 
   private:
-    void changed();
+    void changed() {
+        static std::atomic<uint64_t> last{0};
+        stamp_ = ++last;
+    }
 
     std::map<Key, Bytes> entries_;
     std::map<Key, Rate> rates_;

@@ -1,5 +1,6 @@
 #include "platform/fdt/CommunicationDocuments.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -352,14 +353,17 @@ class PlainReader {
     }
 
     static std::optional<CommunicationDocument> document(const Element& e, const Element* data) {
+        // The local names of the kinds, found once.
+        static const auto kLocalNames = [] {
+            std::array<std::string_view, std::size(kKinds)> names;
+            for (size_t k = 0; k < names.size(); ++k) names[k] = localOf(elementName(kKinds[k]));
+            return names;
+        }();
         CommunicationDocument doc;
-        bool known = false;
-        for (DocumentKind k : kKinds)
-            if (localOf(elementName(k)) == localOf(e.name)) {
-                doc.kind = k;
-                known = true;
-            }
-        if (!known) return std::nullopt;
+        const std::string_view local = localOf(e.name);
+        const auto* found = std::find(kLocalNames.begin(), kLocalNames.end(), local);
+        if (found == kLocalNames.end()) return std::nullopt;
+        doc.kind = kKinds[static_cast<size_t>(found - kLocalNames.begin())];
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
             return t ? fromHex(*t) : std::vector<uint8_t>{};

@@ -78,6 +78,7 @@ void DeviceImage::setRate(uint8_t slot, uint8_t index, Rate rate) {
         rates_.erase({slot, index});
     else
         rates_[{slot, index}] = rate;
+    changed();
 }
 
 std::string DeviceImage::option(const std::string& name) const {
@@ -92,6 +93,7 @@ void DeviceImage::setOption(const std::string& name, std::string value) {
         options_.erase(name);
     else
         options_[name] = std::move(value);
+    changed();
 }
 
 std::string DeviceImage::state(const std::string& name) const {
@@ -106,6 +108,7 @@ void DeviceImage::setState(const std::string& name, std::string value) {
         states_.erase(name);
     else
         states_[name] = std::move(value);
+    changed();
 }
 
 const DeviceImage::Bytes* DeviceImage::find(uint8_t slot, uint8_t index) const {
@@ -157,6 +160,7 @@ DeviceImage DeviceImage::parse(std::string_view text, LoadReport* report) {
             }
             if (f.size() == 4 && f[3] == "-") data.reset();
             image.factory_[{slot, index}] = std::move(data);
+            image.changed();
             continue;
         }
         std::optional<Bytes> data = Bytes{};

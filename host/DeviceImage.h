@@ -29,6 +29,7 @@
 // values are single words. A line that has none of these forms is skipped and counted; a later
 // line for the same entry, rate or option replaces the earlier one.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,8 +61,14 @@ class DeviceImage {
     bool contains(uint8_t slot, uint8_t index) const { return entries_.count({slot, index}) != 0; }
     // nullptr when the image holds no such entry.
     const Bytes* find(uint8_t slot, uint8_t index) const;
-    void set(uint8_t slot, uint8_t index, Bytes bytes) { entries_[{slot, index}] = std::move(bytes); }
-    bool erase(uint8_t slot, uint8_t index) { return entries_.erase({slot, index}) != 0; }
+    void set(uint8_t slot, uint8_t index, Bytes bytes) {
+        entries_[{slot, index}] = std::move(bytes);
+        changed();
+    }
+    bool erase(uint8_t slot, uint8_t index) {
+        changed();
+        return entries_.erase({slot, index}) != 0;
+    }
     size_t size() const { return entries_.size(); }
     const std::map<Key, Bytes>& entries() const { return entries_; }
 
@@ -70,7 +77,10 @@ class DeviceImage {
     // A rate of 0 removes the entry's rate.
     void setRate(uint8_t slot, uint8_t index, Rate rate);
     const std::map<Key, Rate>& rates() const { return rates_; }
-    void clearRates() { rates_.clear(); }
+    void clearRates() {
+        rates_.clear();
+        changed();
+    }
 
     // "" when the option is not set.
     std::string option(const std::string& name) const;
@@ -83,12 +93,18 @@ class DeviceImage {
     // An empty value removes the state.
     void setState(const std::string& name, std::string value);
     const std::map<std::string, std::string>& states() const { return states_; }
-    void clearStates() { states_.clear(); }
+    void clearStates() {
+        states_.clear();
+        changed();
+    }
 
     // The factory's entries where they differ from the present ones; nullopt: the factory has none.
     using FactoryChanges = std::map<Key, std::optional<Bytes>>;
     const FactoryChanges& factoryChanges() const { return factory_; }
-    void setFactoryChanges(FactoryChanges changes) { factory_ = std::move(changes); }
+    void setFactoryChanges(FactoryChanges changes) {
+        factory_ = std::move(changes);
+        changed();
+    }
 
     static DeviceImage parse(std::string_view text, LoadReport* report = nullptr);
     // Raises com::Error 53 when the file cannot be read, 75 when it is no regular file.
@@ -100,14 +116,50 @@ class DeviceImage {
     // when it cannot be written.
     void save(const std::string& path, const std::function<std::string(uint8_t, uint8_t)>& name = {}) const;
 
-    friend bool operator==(const DeviceImage&, const DeviceImage&) = default;
+    // Every change gives an image a new stamp, and a copy takes its source's: two images with one
+    // stamp hold the same (an image moved from gets a stamp of its own).
+    uint64_t stamp() const { return stamp_; }
+
+    DeviceImage() = default;
+    DeviceImage(const DeviceImage&) = default;
+    DeviceImage& operator=(const DeviceImage&) = default;
+    DeviceImage(DeviceImage&& other) noexcept
+        : entries_(std::move(other.entries_)),
+          rates_(std::move(other.rates_)),
+          options_(std::move(other.options_)),
+          states_(std::move(other.states_)),
+          factory_(std::move(other.factory_)),
+          stamp_(other.stamp_) {
+        other.changed();
+    }
+    DeviceImage& operator=(DeviceImage&& other) noexcept {
+        entries_ = std::move(other.entries_);
+        rates_ = std::move(other.rates_);
+        options_ = std::move(other.options_);
+        states_ = std::move(other.states_);
+        factory_ = std::move(other.factory_);
+        stamp_ = other.stamp_;
+        other.changed();
+        return *this;
+    }
+
+    friend bool operator==(const DeviceImage& a, const DeviceImage& b) {
+        return a.entries_ == b.entries_ && a.rates_ == b.rates_ && a.options_ == b.options_ && a.states_ == b.states_ &&
+               a.factory_ == b.factory_;
+    }
 
   private:
+    void changed() {
+        static std::atomic<uint64_t> last{0};
+        stamp_ = ++last;
+    }
+
     std::map<Key, Bytes> entries_;
     std::map<Key, Rate> rates_;
     std::map<std::string, std::string> options_;
     std::map<std::string, std::string> states_;
     FactoryChanges factory_;
+    uint64_t stamp_ = 0;  // 0: as made, empty
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/SimulatedDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <chrono>
@@ -94,9 +95,16 @@ void putBit(std::vector<uint8_t>& b, size_t offset, int bit, bool on) {
 }
 
 bool isAnalogInput(uint8_t slot) {
-    const qdv730::Parameter* out = qdv730::parameterAt(slot, fb::kOut);
-    return slot >= qdv730::kFirstFunctionBlock && slot <= qdv730::kLastFunctionBlock && out &&
-           out->name.find("/AI/") != std::string::npos;
+    // The device's parameter list never changes: each slot is looked up once.
+    static const auto analog = [] {
+        std::array<bool, 256> a{};
+        for (int s = qdv730::kFirstFunctionBlock; s <= qdv730::kLastFunctionBlock; ++s) {
+            const qdv730::Parameter* out = qdv730::parameterAt(static_cast<uint8_t>(s), fb::kOut);
+            a[static_cast<size_t>(s)] = out && out->name.find("/AI/") != std::string::npos;
+        }
+        return a;
+    }();
+    return analog[slot];
 }
 
 struct ZeroPointName {
@@ -198,6 +206,7 @@ std::vector<std::string> SimulatedDevice::optionProblems(const DeviceImage& imag
 }
 
 void SimulatedDevice::restore(const DeviceImage& saved) {
+    refreshed_.reset();
     auto number = [&](const char* name) { return wholeNumber(saved.state(name), true); };
     auto flag = [&](const char* name) { return saved.state(name) == "1"; };
     clockBase_ = number(kClockState).value_or(0);
@@ -373,9 +382,14 @@ SimulatedDevice::ZeroPointAdjust SimulatedDevice::zeroPointAdjust() const {
 }
 
 void SimulatedDevice::refresh() {
+    // Refreshed again at the same time with the same memory and no adjustment running, the device
+    // stays as it is: every read of a transfer on a clock that stands still comes here.
+    const int64_t t = now();
+    if (refreshed_ && refreshed_->first == t && refreshed_->second == image_.stamp() && !adjustEnd_) return;
     updateAdjustment();
     updateMotion();
     updateAnalogOutputs();
+    refreshed_ = {t, image_.stamp()};
 }
 
 void SimulatedDevice::updateAdjustment() {
@@ -411,6 +425,8 @@ void SimulatedDevice::updateMotion() {
             offset = rate.perSecond * (phase < rate.periodSeconds / 2 ? phase : rate.periodSeconds - phase);
         }
         const auto value = static_cast<float>(it->second.base + offset);
+        // Read again at the same time, it stands where it stood.
+        if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(present)) continue;
         std::vector<uint8_t> moved = *bytes;
         putFloat(moved, 0, value);
         image_.set(key.first, key.second, std::move(moved));
@@ -427,17 +443,19 @@ void SimulatedDevice::updateAnalogOutputs() {
         const auto* channel = image_.find(slot, fb::kAiChannel);
         if (!mode || mode->empty() || !out || out->size() != kRecordLength) continue;
         if ((*mode)[0] != qdv730::kModeAuto) continue;  // manual keeps what was written
-        std::vector<uint8_t> value = *out;
+        // Only a value that differs is copied.
         if (sim && sim->size() == 6 && (*sim)[5] != 0) {
+            if (std::equal(sim->begin() + 1, sim->begin() + 5, out->begin()) && (*out)[4] == (*sim)[0]) continue;
+            std::vector<uint8_t> value = *out;
             std::copy(sim->begin() + 1, sim->begin() + 5, value.begin());
             value[4] = (*sim)[0];
+            image_.set(slot, fb::kOut, std::move(value));
         } else if (channel && channel->size() == 2) {
             const Address source = qdv730::channelAddress(bigEndian(*channel));
             const auto* pv = image_.find(source.slot, source.index);
-            if (!pv || pv->size() != kRecordLength) continue;
-            value = *pv;
+            if (!pv || pv->size() != kRecordLength || *pv == *out) continue;
+            image_.set(slot, fb::kOut, *pv);
         }
-        if (value != *out) image_.set(slot, fb::kOut, std::move(value));
     }
 }
 

@@ -207,6 +207,7 @@ class SimulatedDevice {
         float last;  // what the device last put there
     };
     std::map<DeviceImage::Key, Moving> moving_;
+    std::optional<std::pair<int64_t, uint64_t>> refreshed_;  // device clock and image stamp of the last refresh
 };
 
 }  // namespace host

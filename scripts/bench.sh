@@ -7,6 +7,9 @@
 #   QDV_ONE_SHOT_RUNS   fresh processes per one-shot command, the best counts (default 7)
 #   QDV_BUILD_DIR       build folder (default build/bench)
 #   QDV_JOBS            parallel build jobs (default: all cores)
+#   QDV_ONE_SHOT_INSTRUCTIONS=1  also counts the instructions of each one-shot command and floor
+#                       (one run each under valgrind --tool=callgrind; the load of the machine does
+#                       not change them, so they judge changes smaller than the noise)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${QDV_BUILD_DIR:-build/bench}
@@ -51,6 +54,21 @@ def cpu_us(name):
     value = ms(name)
     return None if value is None else value * 1e3
 
+def instructions(args, cwd):
+    """Instructions of one run under callgrind, in millions; None without valgrind."""
+    if not shutil.which("valgrind"):
+        return None
+    with tempfile.TemporaryDirectory(prefix="qdv-cg-") as folder:
+        done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.path.join(folder, "cg.out")]
+                              + args, cwd=cwd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True)
+        if done.returncode != 0:
+            return None
+        for line in done.stderr.splitlines():
+            if "Collected :" in line:
+                return int(line.split(":")[-1]) / 1e6
+    return None
+
 def one_shot(args, cwd, runs):
     """CPU time (user + system) of the best of runs fresh processes, in ms."""
     best = None
@@ -71,12 +89,19 @@ frame = os.path.join(out, "qdv730-frame")
 scratch = tempfile.mkdtemp(prefix="qdv-bench-")
 project = os.path.join(scratch, "p.qdv")
 shots = {}
+counts = {}
+count = os.environ.get("QDV_ONE_SHOT_INSTRUCTIONS") == "1"
 try:
-    shots["true"] = one_shot(["true"], out, processes)
-    shots["load"] = one_shot([os.path.join(out, "qdv_load_floor")], out, processes)
+    floors = {"true": ["true"], "load": [os.path.join(out, "qdv_load_floor")]}
+    for name, args in floors.items():
+        shots[name] = one_shot(args, out, processes)
+        if count:
+            counts[name] = instructions(args, out)
     if subprocess.run([frame, "--project", project, "new"], cwd=out, stdout=subprocess.DEVNULL).returncode == 0:
         for command in ("get", "upload", "doc"):
             shots[command] = one_shot([frame, "--project", project, command], out, processes)
+            if count:
+                counts[command] = instructions([frame, "--project", project, command], out)
 finally:
     shutil.rmtree(scratch, ignore_errors=True)
 
@@ -128,6 +153,13 @@ for what, value, unit, target in rows:
     goal = "" if target is None else f"< {target} {unit}"
     verdict = "" if target is None or value is None else ("ok" if value < target else "MISSED")
     print(f"{what:52} {shown:>12} {goal:>10}  {verdict}")
+if counts:
+    print(f"\n{'one-shot instructions (callgrind, one run)':52} {'measured':>12}")
+    names = {"true": "floor: true", "load": "floor: a program loading the libraries", "get": "qdv730-frame get",
+             "upload": "qdv730-frame upload", "doc": "qdv730-frame doc"}
+    for name, value in counts.items():
+        shown = "n/a" if value is None else f"{value:.1f} M"
+        print(f"{names[name]:52} {shown:>12}")
 if elements is not None:
     print(f"\nelements per instance: {elements:.0f}")
 for name, why in skipped.items():

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/com/Error.h"
@@ -71,18 +72,21 @@ std::vector<std::string> readLines(const std::string& file) {
     return lines;
 }
 
-// Rewrites the file without the entries of these classes; other lines, even unreadable ones,
+// The lines of a file without the entries of these classes; other lines, even unreadable ones,
 // stay as they were.
-std::vector<std::string> linesWithout(const std::string& file, const std::vector<ClassInfo>& classes,
+std::vector<std::string> linesWithout(std::vector<std::string> lines, const std::vector<ClassInfo>& classes,
                                       const std::string& onlyLibrary = {}) {
-    auto lines = readLines(file);
+    // Each class's keys once, not once for every line of the file.
+    std::set<std::string, std::less<>> progIds, classIds;
+    for (const auto& c : classes) {
+        progIds.insert(lcase(c.progId));
+        classIds.insert(normalizeClassId(c.classId));
+    }
     std::erase_if(lines, [&](const std::string& line) {
         RegistryEntry e;
         if (!parseLine(line, e)) return false;
         if (!onlyLibrary.empty() && e.libraryPath != onlyLibrary) return false;
-        for (const auto& c : classes)
-            if (lcase(e.progId) == lcase(c.progId) || e.classId == normalizeClassId(c.classId)) return true;
-        return false;
+        return progIds.contains(lcase(e.progId)) || classIds.contains(e.classId);
     });
     return lines;
 }
@@ -261,19 +265,21 @@ void registerServer(const std::string& libraryPath, const std::vector<ClassInfo>
             throw Error(err::InvalidProcedureCall, "Registry", "Invalid class registration " + c.progId);
     std::string file = registryPath(registryFile);
     const com::FileLock lock = lockRegistry(file);
-    auto lines = linesWithout(file, classes);
+    const auto before = readLines(file);
+    auto lines = linesWithout(before, classes);
     if (lines.empty()) lines.push_back("# class registry: ProgID, class id, library");
     for (const auto& c : classes) lines.push_back(c.progId + '\t' + normalizeClassId(c.classId) + '\t' + libraryPath);
     // Every start registers again: an unchanged file is left alone.
-    if (lines != readLines(file)) writeRegistry(file, lines);
+    if (lines != before) writeRegistry(file, lines);
 }
 
 void unregisterServer(const std::string& libraryPath, const std::vector<ClassInfo>& classes,
                       const std::string& registryFile) {
     std::string file = registryPath(registryFile);
     const com::FileLock lock = lockRegistry(file);
-    auto before = readLines(file).size();
-    auto lines = linesWithout(file, classes, libraryPath);
+    auto lines = readLines(file);
+    const size_t before = lines.size();
+    lines = linesWithout(std::move(lines), classes, libraryPath);
     if (lines.size() != before) writeRegistry(file, lines);
 }
 

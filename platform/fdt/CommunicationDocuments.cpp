@@ -1,5 +1,7 @@
 #include "platform/fdt/CommunicationDocuments.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -50,17 +52,23 @@ std::string_view localName(const xml::Node& node) {
 }
 
 // A decimal number in [lo, hi]; no sign, no blanks, nothing after it.
+std::optional<int> decimal(std::string_view text, int lo, int hi) {
+    int v = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    auto [p, ec] = std::from_chars(b, e, v);
+    if (text.empty() || text[0] == '-' || ec != std::errc() || p != e || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
 std::optional<int> number(const xml::Node& node, const char* name, int lo, int hi, bool required) {
     auto text = xml::attribute(node, name);
     if (!text) {
         if (required) refuse(std::string("<") + node.name() + "> lacks the attribute " + name);
         return std::nullopt;
     }
-    int v = 0;
-    const char* b = text->data();
-    const char* e = b + text->size();
-    auto [p, ec] = std::from_chars(b, e, v);
-    if (text->empty() || (*text)[0] == '-' || ec != std::errc() || p != e || v < lo || v > hi)
+    const auto v = decimal(*text, lo, hi);
+    if (!v)
         refuse(std::string("attribute ") + name + "=\"" + *text + "\" is not a number from " + std::to_string(lo) +
                " to " + std::to_string(hi));
     return v;
@@ -144,39 +152,283 @@ std::optional<std::vector<uint8_t>> fromHex(std::string_view text) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr std::string_view kRoot =
+    "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+
+// What a document writes: its element's attributes in order and the data part.
+struct Written {
+    struct Attribute {
+        const char* name;
+        std::string value;
+    };
+    const char* element = "";
+    Attribute attributes[6];
+    size_t count = 0;
+    std::optional<std::string> byteArray;
+
+    void add(const char* name, std::string value) { attributes[count++] = {name, std::move(value)}; }
+};
+
+Written written(const CommunicationDocument& doc) {
+    Written w;
+    w.element = elementName(doc.kind);
+    if (doc.kind == DocumentKind::CommunicationError) {
+        const CommunicationError error = doc.error.value_or(CommunicationError{});
+        w.add("communicationError", error.communicationError);
+        if (!error.tag.empty()) w.add("tag", error.tag);
+        if (!error.errorCode.empty()) w.add("errorCode", toHex(error.errorCode));
+        if (!error.descriptor.empty()) w.add("descriptor", error.descriptor);
+        return w;
+    }
+    if (doc.kind == DocumentKind::ConnectRequest) w.add("api", std::to_string(doc.api));
+    if (!doc.communicationReference.empty()) w.add("communicationReference", doc.communicationReference);
+    if (carriesBusAddress(doc.kind) && doc.busAddress) w.add("busAddress", std::to_string(*doc.busAddress));
+    if (doc.kind == DocumentKind::ConnectRequest && !doc.systemTag.empty()) w.add("fdt:systemTag", doc.systemTag);
+    if (doc.kind == DocumentKind::Abort && !doc.reason.empty()) w.add("reason", doc.reason);
+    if (isTransaction(doc.kind)) {
+        w.add("slot", std::to_string(doc.slot));
+        w.add("index", std::to_string(doc.index));
+    }
+    if (isTransactionResponse(doc.kind) && !doc.errorCode.empty())
+        w.add("errorCode", toHex(doc.errorCode));
+    else if (carriesData(doc.kind))
+        w.byteArray = toHex(doc.data);
+    return w;
+}
+
+// Printable ASCII that XML takes as it stands, inside an attribute or out.
+bool plainText(std::string_view text) {
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return false;
+    return true;
+}
+
+// The text the XML writer makes of these documents, written straight when every value is plain
+// (a transaction's always are).
+std::optional<std::string> plainXml(const Written& w) {
+    for (size_t k = 0; k < w.count; ++k)
+        if (!plainText(w.attributes[k].value)) return std::nullopt;
+    std::string out;
+    out.reserve(256);
+    out.append(kDeclaration).append(kRoot).append("<").append(w.element);
+    for (size_t k = 0; k < w.count; ++k)
+        out.append(" ").append(w.attributes[k].name).append("=\"").append(w.attributes[k].value).append("\"");
+    if (w.byteArray)
+        out.append("><")
+            .append(kData)
+            .append(" byteArray=\"")
+            .append(*w.byteArray)
+            .append("\"/></")
+            .append(w.element)
+            .append(">");
+    else
+        out.append("/>");
+    out.append("</FDT>");
+    return out;
+}
+
+}  // namespace
+
 std::string toXml(const CommunicationDocument& doc) {
+    const Written w = written(doc);
+    if (auto plain = plainXml(w)) return std::move(*plain);
     xml::Document d;
     xml::Node root = xml::addElement(d, "FDT");
     xml::setAttribute(root, "xmlns", kDpv1CommunicationNamespace);
     xml::setAttribute(root, "xmlns:fdt", kDataTypesNamespace);
-    xml::Node e = xml::addElement(root, elementName(doc.kind));
-    if (doc.kind == DocumentKind::CommunicationError) {
-        const CommunicationError error = doc.error.value_or(CommunicationError{});
-        xml::setAttribute(e, "communicationError", error.communicationError);
-        if (!error.tag.empty()) xml::setAttribute(e, "tag", error.tag);
-        if (!error.errorCode.empty()) xml::setAttribute(e, "errorCode", toHex(error.errorCode));
-        if (!error.descriptor.empty()) xml::setAttribute(e, "descriptor", error.descriptor);
-        return xml::toString(d);
-    }
-    if (doc.kind == DocumentKind::ConnectRequest) xml::setAttribute(e, "api", std::to_string(doc.api));
-    if (!doc.communicationReference.empty()) xml::setAttribute(e, "communicationReference", doc.communicationReference);
-    if (carriesBusAddress(doc.kind) && doc.busAddress)
-        xml::setAttribute(e, "busAddress", std::to_string(*doc.busAddress));
-    if (doc.kind == DocumentKind::ConnectRequest && !doc.systemTag.empty())
-        xml::setAttribute(e, "fdt:systemTag", doc.systemTag);
-    if (doc.kind == DocumentKind::Abort && !doc.reason.empty()) xml::setAttribute(e, "reason", doc.reason);
-    if (isTransaction(doc.kind)) {
-        xml::setAttribute(e, "slot", std::to_string(doc.slot));
-        xml::setAttribute(e, "index", std::to_string(doc.index));
-    }
-    if (isTransactionResponse(doc.kind) && !doc.errorCode.empty())
-        xml::setAttribute(e, "errorCode", toHex(doc.errorCode));
-    else if (carriesData(doc.kind))
-        xml::setAttribute(xml::addElement(e, kData), "byteArray", toHex(doc.data));
+    xml::Node e = xml::addElement(root, w.element);
+    for (size_t k = 0; k < w.count; ++k) xml::setAttribute(e, w.attributes[k].name, w.attributes[k].value);
+    if (w.byteArray) xml::setAttribute(xml::addElement(e, kData), "byteArray", *w.byteArray);
     return xml::toString(d);
 }
 
+namespace {
+
+// A document in the very form the writer gives (declaration or none, no blanks between the
+// elements, attributes in double quotes with plain values), read without building a tree. It
+// takes only what the full reading would take the same way; anything else is left to that.
+class PlainReader {
+  public:
+    struct Element {
+        std::string_view name;
+        std::pair<std::string_view, std::string_view> attributes[8];
+        size_t count = 0;
+
+        std::optional<std::string_view> attribute(std::string_view n) const {
+            for (size_t k = 0; k < count; ++k)
+                if (attributes[k].first == n) return attributes[k].second;
+            return std::nullopt;
+        }
+    };
+
+    explicit PlainReader(std::string_view text) : rest_(text) {}
+
+    std::optional<CommunicationDocument> read() {
+        if (rest_.starts_with(kDeclaration)) rest_.remove_prefix(kDeclaration.size());
+        Element root, e, data;
+        bool rootOpen = false, open = false, dataOpen = false;
+        // The writer's own root, as it always writes it, is passed over at once.
+        if (rest_.starts_with(kRoot)) {
+            root.name = "FDT";
+            rest_.remove_prefix(kRoot.size());
+        } else if (!start(root, rootOpen) || !rootOpen || localOf(root.name) != "FDT") {
+            return std::nullopt;
+        }
+        if (!start(e, open)) return std::nullopt;
+        if (open) {
+            if (!start(data, dataOpen) || dataOpen || localOf(data.name) != "CommunicationData") return std::nullopt;
+            if (!end(e.name)) return std::nullopt;
+        }
+        if (!end(root.name) || !rest_.empty()) return std::nullopt;
+        return document(e, open ? &data : nullptr);
+    }
+
+  private:
+    static std::string_view localOf(std::string_view name) {
+        if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        return name;
+    }
+
+    // What each byte may be: the first of a name, in a name, in a plain value.
+    enum : uint8_t { kNameStart = 1, kName = 2, kValue = 4 };
+    static constexpr auto kClasses = [] {
+        std::array<uint8_t, 256> t{};
+        for (int c = 0x20; c <= 0x7E; ++c)
+            if (c != '&' && c != '<' && c != '"') t[c] |= kValue;
+        for (int c = 'A'; c <= 'Z'; ++c) t[c] |= kNameStart | kName;
+        for (int c = 'a'; c <= 'z'; ++c) t[c] |= kNameStart | kName;
+        for (int c = '0'; c <= '9'; ++c) t[c] |= kName;
+        for (const char c : {'_', ':'}) t[static_cast<uint8_t>(c)] |= kNameStart | kName;
+        for (const char c : {'-', '.'}) t[static_cast<uint8_t>(c)] |= kName;
+        return t;
+    }();
+    static bool is(char c, uint8_t what) { return (kClasses[static_cast<uint8_t>(c)] & what) != 0; }
+
+    std::string_view name() {
+        size_t n = 0;
+        if (!rest_.empty() && is(rest_[0], kNameStart))
+            for (n = 1; n < rest_.size() && is(rest_[n], kName);) ++n;
+        const std::string_view taken = rest_.substr(0, n);
+        rest_.remove_prefix(n);
+        return taken;
+    }
+
+    // <name attr="value" ...> or .../>; open tells which.
+    bool start(Element& e, bool& open) {
+        if (!rest_.starts_with('<')) return false;
+        rest_.remove_prefix(1);
+        e.name = name();
+        if (e.name.empty()) return false;
+        while (rest_.starts_with(' ')) {
+            rest_.remove_prefix(1);
+            const std::string_view n = name();
+            if (n.empty() || !rest_.starts_with("=\"") || e.count == std::size(e.attributes) || e.attribute(n))
+                return false;
+            rest_.remove_prefix(2);
+            size_t close = 0;
+            while (close < rest_.size() && is(rest_[close], kValue)) ++close;
+            if (close == rest_.size() || rest_[close] != '"') return false;
+            e.attributes[e.count++] = {n, rest_.substr(0, close)};
+            rest_.remove_prefix(close + 1);
+        }
+        if (rest_.starts_with("/>")) {
+            rest_.remove_prefix(2);
+            open = false;
+            return true;
+        }
+        if (!rest_.starts_with('>')) return false;
+        rest_.remove_prefix(1);
+        open = true;
+        return true;
+    }
+
+    bool end(std::string_view n) {
+        if (!rest_.starts_with("</") || rest_.substr(2, n.size()) != n || rest_.substr(2 + n.size(), 1) != ">")
+            return false;
+        rest_.remove_prefix(n.size() + 3);
+        return true;
+    }
+
+    static std::optional<CommunicationDocument> document(const Element& e, const Element* data) {
+        // The local names of the kinds, found once.
+        static const auto kLocalNames = [] {
+            std::array<std::string_view, std::size(kKinds)> names;
+            for (size_t k = 0; k < names.size(); ++k) names[k] = localOf(elementName(kKinds[k]));
+            return names;
+        }();
+        CommunicationDocument doc;
+        const std::string_view local = localOf(e.name);
+        const auto* found = std::find(kLocalNames.begin(), kLocalNames.end(), local);
+        if (found == kLocalNames.end()) return std::nullopt;
+        doc.kind = kKinds[static_cast<size_t>(found - kLocalNames.begin())];
+        auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
+        auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
+            return t ? fromHex(*t) : std::vector<uint8_t>{};
+        };
+        auto numberOf = [&](std::string_view n, int lo, int hi) -> std::optional<int> {
+            const auto t = e.attribute(n);
+            return t ? decimal(*t, lo, hi) : std::nullopt;
+        };
+        if (doc.kind == DocumentKind::CommunicationError) {
+            if (data) return std::nullopt;
+            CommunicationError error;
+            error.communicationError = text("communicationError");
+            error.tag = text("tag");
+            auto code = hex(e.attribute("errorCode"));
+            if (!code) return std::nullopt;
+            error.errorCode = std::move(*code);
+            error.descriptor = text("descriptor");
+            doc.error = std::move(error);
+            return doc;
+        }
+        doc.communicationReference = text("communicationReference");
+        if (carriesBusAddress(doc.kind) && e.attribute("busAddress")) {
+            doc.busAddress = numberOf("busAddress", 0, 126);
+            if (!doc.busAddress) return std::nullopt;
+        } else if (doc.kind == DocumentKind::ConnectRequest) {
+            return std::nullopt;
+        }
+        if (doc.kind == DocumentKind::ConnectRequest) {
+            if (e.attribute("api")) {
+                const auto api = numberOf("api", 0, 255);
+                if (!api) return std::nullopt;
+                doc.api = *api;
+            }
+            doc.systemTag = std::string(e.attribute("fdt:systemTag").value_or(e.attribute("systemTag").value_or("")));
+        }
+        if (doc.kind == DocumentKind::Abort) doc.reason = text("reason");
+        if (isTransaction(doc.kind)) {
+            const auto slot = numberOf("slot", 0, 255), index = numberOf("index", 0, 255);
+            if (!slot || !index) return std::nullopt;
+            doc.slot = *slot;
+            doc.index = *index;
+        }
+        if (isTransactionResponse(doc.kind)) {
+            auto code = hex(e.attribute("errorCode"));
+            if (!code) return std::nullopt;
+            doc.errorCode = std::move(*code);
+        }
+        if (data && !carriesData(doc.kind)) return std::nullopt;
+        const auto byteArray = data ? data->attribute("byteArray") : std::nullopt;
+        if (doc.kind == DocumentKind::WriteRequest && !byteArray) return std::nullopt;
+        if (carriesData(doc.kind)) {
+            auto bytes = hex(byteArray);
+            if (!bytes) return std::nullopt;
+            doc.data = std::move(*bytes);
+        }
+        return doc;
+    }
+
+    std::string_view rest_;
+};
+
+}  // namespace
+
 CommunicationDocument parseCommunicationDocument(std::string_view text) {
+    if (auto plain = PlainReader(text).read()) return std::move(*plain);
     xml::Document d;
     xml::LoadResult loaded = xml::loadText(d, text);
     if (!loaded) refuse(loaded.message);

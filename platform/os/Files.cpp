@@ -73,14 +73,16 @@ bool readFileInto(const std::string& path, std::string& out) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     // Sized once from the file but never filled first: the pieces go through a small buffer that
-    // stays in the cache. A file that changes meanwhile is still read to its end.
+    // stays in the cache. A file that changes meanwhile is still read to its end. The buffer is
+    // taken from the heap: on the stack it would fault in sixteen fresh pages of a new process.
     out.clear();
     out.reserve(static_cast<size_t>(st.st_size));
-    char piece[65536];
+    constexpr size_t kPiece = 65536;
+    const std::unique_ptr<char[]> piece(new char[kPiece]);
     for (;;) {
-        const ssize_t n = ::read(fd, piece, sizeof piece);
+        const ssize_t n = ::read(fd, piece.get(), kPiece);
         if (n > 0) {
-            out.append(piece, static_cast<size_t>(n));
+            out.append(piece.get(), static_cast<size_t>(n));
         } else if (n == 0) {
             return true;
         } else if (errno != EINTR) {

@@ -62,18 +62,18 @@ Guid createGuid() {
 
 std::string guidToString(const Guid& g) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    std::string s = "{";
-    size_t byte = 0;
+    std::string s(38, '{');
+    size_t nibble = 0;
     for (size_t i = 0; i < 36; ++i) {
         if (isDashAt(i)) {
-            s += '-';
+            s[i + 1] = '-';
             continue;
         }
-        uint8_t b = g.bytes[byte / 2];
-        s += digits[(byte % 2 == 0) ? (b >> 4) : (b & 0x0F)];
-        ++byte;
+        const uint8_t b = g.bytes[nibble / 2];
+        s[i + 1] = digits[(nibble % 2 == 0) ? (b >> 4) : (b & 0x0F)];
+        ++nibble;
     }
-    s += '}';
+    s[37] = '}';
     return s;
 }
 

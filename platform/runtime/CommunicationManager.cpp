@@ -96,9 +96,7 @@ CommunicationManager::CommunicationManager(const IDTMContextPtr& context, std::s
 
 CommunicationManager::~CommunicationManager() = default;
 
-std::shared_ptr<FDT::IFdtCommunication> CommunicationManager::frameCommunication() const {
-    return com::query<FDT::IFdtCommunication>(frame_);
-}
+std::shared_ptr<FDT::IFdtCommunication> CommunicationManager::frameCommunication() const { return fdt_; }
 
 // The frame answers the DTM object, which hands the answers on to us; without one we take them.
 std::shared_ptr<FDT::IFdtCommunicationEvents> CommunicationManager::eventsObject() {
@@ -109,18 +107,23 @@ std::shared_ptr<FDT::IFdtCommunicationEvents> CommunicationManager::eventsObject
 
 std::string CommunicationManager::newInvokeId() const {
     std::string id = os::guidToString(os::createGuid());
-    return id.substr(1, id.size() - 2);
+    id.pop_back();
+    id.erase(0, 1);
+    return id;
 }
 
 void CommunicationManager::FrameCommunication(const com::ObjectPtr& value) {
     if (value == frame_) return;
     if (IsActive()) Terminate();
     frame_ = value;
+    // Asked for on every transaction: the query is made once for the frame.
+    fdt_ = com::query<FDT::IFdtCommunication>(frame_);
 }
 
 void CommunicationManager::Release() {
     if (IsActive()) Terminate();
     frame_ = nullptr;
+    fdt_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

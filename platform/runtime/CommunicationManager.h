@@ -135,6 +135,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     std::weak_ptr<IDTMContext> context_;
     std::shared_ptr<CommObject> commObject_;
     com::ObjectPtr frame_;
+    std::shared_ptr<FDT::IFdtCommunication> fdt_;  // frame_ as the frame's communication
     int32_t firstOption_ = 0, secondOption_ = 0;
 
     State state_ = State::Disconnected;

@@ -110,7 +110,16 @@ void DTMContext::WriteToPropBag(com::PropertyBag& bag) {
     if (auto identity = com::query<IPersistComponent>(deviceIdentity_)) identity->WriteToPropBag(bag);
 }
 
-std::shared_ptr<FDT::IDtmEvents> DTMContext::DTMEvents() const { return com::query<FDT::IDtmEvents>(frame_.lock()); }
+std::shared_ptr<FDT::IDtmEvents> DTMContext::DTMEvents() const {
+    // Asked for on every transaction (progress): the query is made once for each frame object.
+    auto frame = frame_.lock();
+    if (!frame) return nullptr;
+    if (eventsOf_.lock() != frame) {
+        eventsOf_ = frame;
+        events_ = com::query<FDT::IDtmEvents>(frame);
+    }
+    return events_.lock();
+}
 
 std::shared_ptr<FDT::IFrameContainer> DTMContext::FrameContainer() const {
     return com::query<FDT::IFrameContainer>(frame_.lock());

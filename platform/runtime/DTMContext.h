@@ -103,6 +103,8 @@ class DTMContext : public IDTMContext {
     std::vector<Component> components_;
     std::string systemTag_;
     std::weak_ptr<com::Object> frame_;
+    mutable std::weak_ptr<com::Object> eventsOf_;  // the frame events_ was asked of
+    mutable std::weak_ptr<FDT::IDtmEvents> events_;
     com::ObjectPtr state_;
     std::shared_ptr<IPrompt> prompt_;
     bool privateDialogEnabled_ = true;

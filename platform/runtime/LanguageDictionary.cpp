@@ -22,12 +22,14 @@ class Section : public IDictionarySection {
         return it == entries_.end() ? xml::Node() : it->second;
     }
     std::string typeName() const override { return "DictionarySection"; }
-    void add(std::string key, xml::Node node) { entries_.emplace(std::move(key), node); }
+    void reserve(size_t count) { entries_.reserve(count); }
+    // The key is the entry's own attribute value, which lives as long as the document.
+    void add(std::string_view key, xml::Node node) { entries_.emplace(key, node); }
 
   private:
     std::string name_;
-    std::shared_ptr<const xml::Document> doc_;  // keeps the nodes alive
-    LanguageDictionary::StringMap<xml::Node> entries_;
+    std::shared_ptr<const xml::Document> doc_;  // keeps the nodes and the keys alive
+    std::unordered_map<std::string_view, xml::Node, LanguageDictionary::StringHash, std::equal_to<>> entries_;
 };
 
 bool parseId(const char* text, int32_t& id) {
@@ -115,6 +117,9 @@ std::shared_ptr<const LanguageDictionary::Loaded> LanguageDictionary::parse(std:
             std::string name = s.attribute("name").value();
             if (lang.sections.contains(name)) continue;
             auto section = std::make_shared<Section>(name, doc);
+            size_t count = 0;
+            for (xml::Node e = s.first_child(); e; e = e.next_sibling()) ++count;
+            section->reserve(count);
             for (xml::Node e : s.children("entry"))
                 if (pugi::xml_attribute key = e.attribute("key")) section->add(key.value(), e);
             lang.sections.emplace(std::move(name), std::move(section));

@@ -3,6 +3,27 @@
 namespace xml {
 namespace {
 
+// A name with its terminating zero, as the parser's calls take it; names are short, so the copy
+// stays on the stack.
+class Terminated {
+  public:
+    explicit Terminated(std::string_view text) {
+        if (text.size() < sizeof buffer_) {
+            text.copy(buffer_, text.size());
+            buffer_[text.size()] = '\0';
+        } else {
+            long_.assign(text);
+        }
+    }
+    Terminated(const Terminated&) = delete;
+    Terminated& operator=(const Terminated&) = delete;
+    const char* c_str() const { return long_.empty() ? buffer_ : long_.c_str(); }
+
+  private:
+    char buffer_[64];
+    std::string long_;
+};
+
 struct Path {
     Node start;
     std::vector<std::string> steps;
@@ -64,16 +85,16 @@ Node selectFirst(const Node& from, std::string_view path) {
 std::vector<Node> selectAll(const Node& from, std::string_view path) { return select(from, path, false); }
 
 std::optional<std::string> attribute(const Node& node, std::string_view name) {
-    pugi::xml_attribute a = node.attribute(std::string(name).c_str());
+    pugi::xml_attribute a = node.attribute(Terminated(name).c_str());
     if (!a) return std::nullopt;
     return std::string(a.value());
 }
 
 void setAttribute(Node node, std::string_view name, std::string_view value) {
-    const std::string n(name);
+    const Terminated n(name);
     pugi::xml_attribute a = node.attribute(n.c_str());
     if (!a) a = node.append_attribute(n.c_str());
-    a.set_value(std::string(value).c_str());
+    a.set_value(value.data(), value.size());
 }
 
 bool removeAttribute(Node node, std::string_view name) { return node.remove_attribute(std::string(name).c_str()); }
@@ -84,12 +105,12 @@ Node addElement(Node parent, std::string_view name) {
         for (Node c = parent.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) return Node();
     }
-    return parent.append_child(std::string(name).c_str());
+    return parent.append_child(Terminated(name).c_str());
 }
 
 Node addTextElement(Node parent, std::string_view name, std::string_view text) {
     Node e = addElement(parent, name);
-    if (e && !text.empty()) e.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+    if (e && !text.empty()) e.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
     return e;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "host/DeviceImage.h"
 #include "host/Qdv730Parameters.h"
@@ -163,4 +165,30 @@ TEST(DeviceImage, DefaultImageHoldsEveryParameterWithItsRecordLength) {
     EXPECT_EQ(*image.find(4, 27), (std::vector<uint8_t>{0x04, 0x40}));              // totals in kg
     EXPECT_EQ(qdv730::parameterAt(9, 29)->name, "TRANS/1/FlowCori/ZERO_POINT_ADJUST");
     EXPECT_EQ(qdv730::parameterAt(9, 224)->name, "TRANS/1/FlowCori/MANU/_resets");
+}
+
+// The device skips work on an image whose stamp it has seen: one stamp must mean one content.
+TEST(DeviceImage, OneStampHoldsOneContent) {
+    DeviceImage image = DeviceImage::parse("0 17 000C\n");
+    const DeviceImage copy = image;
+    EXPECT_EQ(copy.stamp(), image.stamp());
+    const uint64_t before = image.stamp();
+    for (const auto& change : std::vector<std::function<void(DeviceImage&)>>{
+             [](DeviceImage& i) {
+                 i.set(0, 17, {0x00, 0x0D});
+             },
+             [](DeviceImage& i) { i.erase(0, 17); },
+             [](DeviceImage& i) { i.setRate(4, 26, {0.5}); },
+             [](DeviceImage& i) { i.setOption("zero-point-adjust", "hang"); },
+             [](DeviceImage& i) { i.setState("clock", "10"); },
+         }) {
+        DeviceImage changed = copy;
+        change(changed);
+        EXPECT_NE(changed.stamp(), before);
+        EXPECT_NE(changed, copy);
+    }
+    DeviceImage moved = std::move(image);
+    EXPECT_EQ(moved.stamp(), before);
+    EXPECT_NE(image.stamp(), before) << "what is left after a move is no longer the content";
+    EXPECT_EQ(moved, copy) << "the stamp is not part of the content";
 }

@@ -248,6 +248,17 @@ TEST_F(DeviceCommands, MeasuredValuesMoveOnTheDeviceClock) {
     device.image().setRate(kTotal4.slot, kTotal4.index, {});
     clock = 80000;
     EXPECT_NEAR(floatAt(read(kTotal4)), 1.536f, 1e-4f);
+
+    // A value set from outside while the clock stands counts on from there and from then.
+    device.image().setRate(kTotal4.slot, kTotal4.index, {0.1536});
+    Bytes five = read(kTotal4);
+    const auto bits = std::bit_cast<uint32_t>(5.0f);
+    for (int k = 0; k < 4; ++k) five[k] = uint8_t(bits >> (24 - 8 * k));
+    device.image().set(kTotal4.slot, kTotal4.index, five);
+    EXPECT_EQ(floatAt(read(kTotal4)), 5.0f);
+    clock = 90000;
+    EXPECT_NEAR(floatAt(read(kTotal4)), 5.0f + 1.536f, 1e-4f);
+
     SimulatedDevice a, b;
     for (SimulatedDevice* d : {&a, &b}) {
         int64_t t = 0;

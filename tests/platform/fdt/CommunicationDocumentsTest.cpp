@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
 
 using namespace FDT;
@@ -59,7 +61,12 @@ TEST(CommunicationDocuments, EveryKindRoundTrips) {
     for (const auto& doc :
          {connect, connected, read, answer, write, denied, refused, disconnect, disconnected, abort}) {
         SCOPED_TRACE(elementName(doc.kind));
-        EXPECT_EQ(parseCommunicationDocument(toXml(doc)), doc) << toXml(doc);
+        const std::string text = toXml(doc);
+        EXPECT_EQ(parseCommunicationDocument(text), doc) << text;
+        // Written straight or through the XML writer, the text is the same; read straight or as
+        // a tree (a blank at the end takes that way), the document is the same.
+        EXPECT_EQ(xml::toString(*xml::parseText(text)), text);
+        EXPECT_EQ(parseCommunicationDocument(text + "\n"), doc);
     }
 }
 
@@ -172,14 +179,19 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
         {"api 256", "<FDT><ConnectRequest api='256' busAddress='1'/></FDT>", "api"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        try {
-            parseCommunicationDocument(c.xml);
-            ADD_FAILURE() << "accepted";
-        } catch (const com::Error& e) {
-            EXPECT_EQ(e.number(), kMalformedDocument);
-            EXPECT_NE(e.description().find(c.mentions), std::string::npos) << e.description();
+        // In single quotes and in the double quotes of the writer's own form.
+        std::string doubleQuoted = c.xml;
+        std::replace(doubleQuoted.begin(), doubleQuoted.end(), '\'', '"');
+        for (const std::string& xml : {c.xml, doubleQuoted}) {
+            SCOPED_TRACE(std::string(c.why) + ": " + xml);
+            try {
+                parseCommunicationDocument(xml);
+                ADD_FAILURE() << "accepted";
+            } catch (const com::Error& e) {
+                EXPECT_EQ(e.number(), kMalformedDocument);
+                EXPECT_NE(e.description().find(c.mentions), std::string::npos) << e.description();
+            }
+            EXPECT_FALSE(tryParseCommunicationDocument(xml));
         }
-        EXPECT_FALSE(tryParseCommunicationDocument(c.xml));
     }
 }

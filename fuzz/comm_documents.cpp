@@ -1,6 +1,7 @@
 // Communication documents as they cross between the DTM and the frame.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/com/Error.h"
@@ -15,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.number() != FDT::kMalformedDocument || FDT::tryParseCommunicationDocument(xml)) __builtin_trap();
         return 0;
     }
+    // A document in the writer's own form is read without a tree; with a blank after it, the
+    // same text takes the tree, and the two readings agree.
+    std::string blank(xml);
+    blank += '\n';
+    if (FDT::parseCommunicationDocument(blank) != doc) __builtin_trap();
     // A document that parsed is written back to one that parses; characters XML cannot carry are
     // written as U+FFFD, so from the written form on, writing and reading change nothing.
     const FDT::CommunicationDocument written = FDT::parseCommunicationDocument(FDT::toXml(doc));

@@ -49,9 +49,9 @@ struct PendingTexts {
     std::shared_ptr<PXKRT02::IDictionarySection> profile;
     std::shared_ptr<PXKRT02::IDictionarySection> manufacturer;
     std::shared_ptr<PXKRT02::IDictionarySection> keys;
-    std::string errCodes;  // the command error texts of an element that has none
+    std::string errCodes;    // the command error texts of an element that has none
     PendingTextsPtr before;  // the switch before, which the elements waiting here have still to take
-    uint32_t depth = 1;     // this switch and those before
+    uint32_t depth = 1;      // this switch and those before
 
     mutable std::atomic<uint32_t> refs{0};
 };

@@ -7,6 +7,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/ui/TabStrip.h"
+#include "platform/xml/Node.h"
 
 namespace QDV730DTM {
 
@@ -65,18 +66,26 @@ std::string ReplaceTextVariables(const std::string& text, const PXKRT02::IDTMCon
     if (text.find("$(") == std::string::npos) return text;
     const auto dictionary = context ? context->Dictionary() : nullptr;
     if (!dictionary || !section) return text;
-    std::string s = text;
+    return ReplaceTextVariables(text, section.get());
+}
+
+std::string ReplaceTextVariables(std::string_view text, const PXKRT02::IDictionarySection* section) {
+    std::string s(text);
+    if (!section) return s;
     size_t pos = 0;
+    std::string key;
     for (;;) {
         const size_t p = s.find("$(", pos);
         if (p == std::string::npos) return s;
         const size_t q = s.find(')', p + 2);
         if (q == std::string::npos) return s;
-        const com::Variant v = dictionary->GetValue(com::Variant(section), s.substr(p + 2, q - p - 2), "text");
+        key.assign(s, p + 2, q - p - 2);
         pos = q + 1;
-        if (v.isString()) {
-            s.replace(p, q + 1 - p, v.asString());
-            pos = p + v.asString().size();
+        const pugi::xml_attribute value = section->Entry(key).attribute("text");
+        if (value) {
+            const std::string_view inserted = value.value();
+            s.replace(p, q + 1 - p, inserted);
+            pos = p + inserted.size();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/Variant.h"
@@ -31,6 +32,8 @@ std::string GetLangText(const PXKRT02::IDTMContextPtr& context, const std::strin
 // scanned again; references to missing keys stay; a "$(" without ")" ends the scan.
 std::string ReplaceTextVariables(const std::string& text, const PXKRT02::IDTMContextPtr& context,
                                  const std::shared_ptr<PXKRT02::IDictionarySection>& section);
+// The same with the "text" attributes of section itself, whatever language is current now.
+std::string ReplaceTextVariables(std::string_view text, const PXKRT02::IDictionarySection* section);
 
 // Captions of frames, buttons, labels, check boxes, option buttons, menus and tabs from the
 // keys prefix & name [& "_" & index] [& "." & tab number]. A missing text keeps the designed one.

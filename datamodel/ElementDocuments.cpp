@@ -365,7 +365,7 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
     const VariableAnswer checked =
         text.present ? documentValue(e, text.value, text.unit, context, value) : VariableAnswer::NothingToTake;
     const Variant descriptor = ops.attribute(node, "descriptor");
-    const bool newDescriptor = !descriptor.isEmpty() && descriptor.toString() != e.d_->description;
+    const bool newDescriptor = !descriptor.isEmpty() && descriptor.toString() != e.texts().description;
 
     // A secret goes to the device only from its page; other elements need the user's level and
     // no write protection. A variable that would change nothing is no edit.
@@ -406,7 +406,7 @@ std::optional<std::string> ElementDocuments::ownDisplayText(const clsDataElement
 
 bool ElementDocuments::WriteToDtmVariable(const clsDataElement& e, xml::Node node, const IDTMContextPtr& context) {
     const NodeOps ops(context);
-    ops.setAttribute("descriptor", Variant(e.d_->description), node);
+    ops.setAttribute("descriptor", Variant(e.texts().description), node);
     // A secret is written without its value.
     if (!e.d_->secret) {
         xml::Node value = ops.addElement("fdt:Value", node);
@@ -426,9 +426,9 @@ Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMCon
             if (e.nTransientUnit_ != 0) text += " [" + e.UnitString(context) + "]";
             return Variant(text);
         }
-        if (!e.d_->valueList.empty() && e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32)
+        if (!e.texts().valueList.empty() && e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32)
             return Variant(e.GetStrValueFromIdxList(e.transient_.toLong()));
-        if (!e.d_->valueList.empty() && e.d_->valueType == vt::Unsigned32) {
+        if (!e.texts().valueList.empty() && e.d_->valueType == vt::Unsigned32) {
             double v = e.transient_.toDouble();
             if (v > 2147483647.0) v -= 4294967296.0;
             return Variant(e.GetStrValueFromIdxList(Variant(v).toLong()));
@@ -441,8 +441,8 @@ Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMCon
 
 bool ElementDocuments::WriteToDocVariable(const clsDataElement& e, xml::Node node, const IDTMContextPtr& context) {
     const NodeOps ops(context);
-    ops.addTextElement("fdt:name", e.d_->label, node);
-    ops.setAttribute("fdt:descriptor", Variant(e.d_->description), node);
+    ops.addTextElement("fdt:name", e.texts().label, node);
+    ops.setAttribute("fdt:descriptor", Variant(e.texts().description), node);
     ops.setAttribute("fdt:display", e.d_->secret ? Variant("") : docDisplayValue(e, context), node);
     ops.setAttribute("fdt:statusFlag", Variant(e.Validity() ? "ok" : "invalid"), node);
     return true;

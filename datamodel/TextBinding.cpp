@@ -1,10 +1,14 @@
 #include "datamodel/TextBinding.h"
 
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
 #include "datamodel/ConversionsElement.h"
+#include "datamodel/PendingTexts.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
@@ -33,6 +37,8 @@ void step(F&& f) {
     }
 }
 
+bool isDiagnosis(const clsDataElement& e) { return e.NameRef() == kDiagnosis || e.NameRef() == kDiagnosisMask; }
+
 // The diagnosis list keeps only the texts of the bits the mask selects.
 void reduceDiagnosisList(const PXKRT02::IParameters& parameters) {
     auto diagnosis = std::dynamic_pointer_cast<clsDataElement>(parameters.Find(kDiagnosis));
@@ -41,82 +47,141 @@ void reduceDiagnosisList(const PXKRT02::IParameters& parameters) {
     diagnosis->ValueList(BitValueToValueList(mask->TransientValue(), *diagnosis));
 }
 
+// The texts of one element from its entry in t. A missing label, description or help raises
+// (after the texts before it are set); parameters, when given, for the diagnosis list.
+void translate(clsDataElement& e, const PendingTexts& t, const PXKRT02::IParameters* parameters) {
+    const std::string key = LookupKey(e);
+    xml::Node entry = t.manufacturer ? t.manufacturer->Entry(key) : xml::Node();
+    if (!entry && t.profile) entry = t.profile->Entry(key);
+    if (!entry) return;
+
+    // One walk over the entry's attributes; the first of a name counts.
+    enum Text { kLabel, kDescription, kHelp, kValueLists, kValueList, kIconList, kCmdErrList, kTexts };
+    static constexpr std::string_view kNames[kTexts] = {"label",     "description", "help",      "valueLists",
+                                                        "valueList", "iconList",    "cmdErrList"};
+    pugi::xml_attribute found[kTexts];
+    for (pugi::xml_attribute a = entry.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        for (size_t i = 0; i < kTexts; ++i)
+            if (!found[i] && name == kNames[i]) found[i] = a;
+    }
+    auto expanded = [&](Text which) -> std::optional<std::string> {
+        if (!found[which]) return std::nullopt;
+        return ReplaceTextVariables(found[which].value(), t.keys.get());
+    };
+    auto required = [&](Text which) {
+        auto text = expanded(which);
+        if (!text)
+            throw com::Error(com::err::InvalidUseOfNull, "SetLanguageTexts",
+                             "Entry " + key + " has no " + std::string(kNames[which]));
+        return std::move(*text);
+    };
+    e.Label(required(kLabel));
+    e.Description(required(kDescription));
+    e.Help(required(kHelp));
+
+    step([&] {
+        if (auto v = expanded(kValueLists)) e.ValueLists(com::Variant(std::move(*v)));
+    });
+    step([&] {
+        if (auto v = expanded(kValueList)) e.ValueList(std::move(*v));
+    });
+    step([&] {
+        if (e.ValueList().empty()) return;
+        e.ReplaceValueListEntries();
+        if (parameters && isDiagnosis(e)) reduceDiagnosisList(*parameters);
+    });
+    step([&] {
+        if (auto v = expanded(kIconList)) e.IconList(std::move(*v));
+    });
+    step([&] {
+        if (auto v = expanded(kCmdErrList)) e.CmdErrList(std::move(*v));
+        if (e.CmdErrList().empty()) e.CmdErrList(t.errCodes);
+    });
+}
+
+// Every entry of the section has what translate requires.
+bool complete(const std::shared_ptr<PXKRT02::IDictionarySection>& section) {
+    static constexpr std::string_view kRequired[] = {"label", "description", "help"};
+    return !section || section->EveryEntryHas(kRequired);
+}
+
 }  // namespace
 
 std::string LookupKey(const clsDataElement& element) {
-    std::string key = element.Name();
+    std::string key = element.NameRef();
     if (element.BlockType() != pbfPhysicalBlock)
         replaceAll(key, "/" + std::to_string(element.BlockNumber()) + "/", "/i/");
     return key;
+}
+
+void BindTexts(clsDataElement& element, const PendingTexts& texts, size_t place) {
+    if (element.TakeTranslation(texts.texts, place)) return;
+    auto before = element.SharedDescription();
+    try {
+        translate(element, texts, nullptr);
+    } catch (const std::exception&) {
+        // Not met: the switch found every entry complete. What was set stays, unshared.
+        return;
+    }
+    element.RememberTranslation(std::move(before), texts.texts, place);
 }
 
 void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context) {
     auto dictionary = context->Dictionary();
     if (!dictionary) throw com::Error(com::err::ObjectVariableNotSet, "SetLanguageTexts");
     auto parameters = context->Parameters();
-    const auto profile = dictionary->GetSection("parameters");
-    const auto manufacturer = dictionary->GetSection("parameters_manu_spec");
-    const auto keys = dictionary->GetSection("keys");
+
+    auto* made = new PendingTexts;
+    const PendingTextsPtr switchTexts(made);
+    made->profile = dictionary->GetSection("parameters");
+    made->manufacturer = dictionary->GetSection("parameters_manu_spec");
+    made->keys = dictionary->GetSection("keys");
     const com::Variant errorCodes = dictionary->GetValue(com::Variant("keys"), "errorCodes", "text");
-    const std::string errCodes = errorCodes.isEmpty() ? std::string() : errorCodes.toString();
+    made->errCodes = errorCodes.isEmpty() ? std::string() : errorCodes.toString();
+    made->texts = TextSource{{made->profile, made->manufacturer, made->keys}};
 
-    const TextSource texts{{profile, manufacturer, keys}};
-
-    // The texts of one element from its entry; the diagnosis list also follows its mask's value.
-    auto translate = [&](const std::shared_ptr<clsDataElement>& e) {
-        const std::string key = LookupKey(*e);
-        xml::Node entry = manufacturer ? manufacturer->Entry(key) : xml::Node();
-        if (!entry && profile) entry = profile->Entry(key);
-        if (!entry) return;
-
-        auto expanded = [&](const char* name) -> std::optional<std::string> {
-            auto text = xml::attribute(entry, name);
-            if (!text) return std::nullopt;
-            return ReplaceTextVariables(*text, context, keys);
-        };
-        auto required = [&](const char* name) {
-            auto text = expanded(name);
-            if (!text)
-                throw com::Error(com::err::InvalidUseOfNull, "SetLanguageTexts", "Entry " + key + " has no " + name);
-            return *text;
-        };
-        e->Label(required("label"));
-        e->Description(required("description"));
-        e->Help(required("help"));
-
-        step([&] {
-            if (auto v = expanded("valueLists")) e->ValueLists(com::Variant(*v));
-        });
-        step([&] {
-            if (auto v = expanded("valueList")) e->ValueList(*v);
-        });
-        step([&] {
-            if (e->ValueList().empty()) return;
-            e->ReplaceValueListEntries();
-            if (e->Name() == kDiagnosis || e->Name() == kDiagnosisMask) reduceDiagnosisList(*parameters);
-        });
-        step([&] {
-            if (auto v = expanded("iconList")) e->IconList(*v);
-        });
-        step([&] {
-            if (auto v = expanded("cmdErrList")) e->CmdErrList(*v);
-            if (e->CmdErrList().empty()) e->CmdErrList(errCodes);
-        });
+    // With every entry complete no element can fail, so each takes its texts when it needs them.
+    const bool later = complete(made->profile) && complete(made->manufacturer);
+    // This switch after what an element still waits for: one record per distinct wait.
+    std::vector<std::pair<const PendingTexts*, PendingTextsPtr>> afterWaits;
+    auto recordFor = [&](const PendingTextsPtr& waiting) -> const PendingTextsPtr& {
+        if (!waiting) return switchTexts;
+        for (const auto& [w, record] : afterWaits)
+            if (w == waiting.get()) return record;
+        auto* r = new PendingTexts;
+        r->texts = made->texts;
+        r->profile = made->profile;
+        r->manufacturer = made->manufacturer;
+        r->keys = made->keys;
+        r->errCodes = made->errCodes;
+        r->before = waiting;
+        r->depth = waiting->depth + 1;
+        return afterWaits.emplace_back(waiting.get(), PendingTextsPtr(r)).second;
     };
 
     size_t place = 0;  // among the model's elements, as the shared descriptions count them
     for (const auto& p : parameters->Elements()) {
-        auto e = std::dynamic_pointer_cast<clsDataElement>(p);
+        auto* e = AsDataElement(p.get());
         if (!e) continue;
         const size_t at = place++;
-        if (e->Name() == kDiagnosis || e->Name() == kDiagnosisMask) {
-            translate(e);
+        if (isDiagnosis(*e)) {
+            // Its list follows the mask's value as it is now.
+            e->BindPendingTexts();
+            translate(*e, *switchTexts, parameters.get());
             continue;
         }
-        if (e->TakeTranslation(texts, at)) continue;
+        if (later) {
+            const PendingTextsPtr& waiting = e->PendingSwitches();
+            if (waiting && (waiting->depth >= PendingTexts::kMaxDepth || e->PendingPlace() != at))
+                e->BindPendingTexts();
+            e->DeferTexts(recordFor(e->PendingSwitches()), at);
+            continue;
+        }
+        if (e->TakeTranslation(switchTexts->texts, at)) continue;
         auto before = e->SharedDescription();
-        translate(e);
-        e->RememberTranslation(std::move(before), texts, at);
+        translate(*e, *switchTexts, parameters.get());
+        e->RememberTranslation(std::move(before), switchTexts->texts, at);
     }
 }
 

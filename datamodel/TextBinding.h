@@ -2,6 +2,7 @@
 // The language texts of the parameters (label, description, help, value lists, icon list,
 // command error texts), bound from the language dictionary after every language switch.
 
+#include <cstddef>
 #include <string>
 
 #include "platform/runtime/RuntimeFwd.h"
@@ -18,6 +19,13 @@ std::string LookupKey(const clsDataElement& element);
 // Binds the texts of the current language to every element that has an entry, the
 // manufacturer section before the profile one. A missing label, description or help raises at
 // that element (the elements before it keep their new texts). Nothing is announced.
+// An element takes its texts when they are first read or written (what it shows then is what it
+// would have shown had it taken them here), unless an entry it might meet lacks a label,
+// description or help: then every element takes them here, in order.
 void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context);
+
+struct PendingTexts;
+// Gives element the texts of one switch; place as the shared descriptions count it.
+void BindTexts(clsDataElement& element, const PendingTexts& texts, size_t place);
 
 }  // namespace QDV730DTM

@@ -5,6 +5,7 @@
 
 #include "core/Conversions.h"
 #include "datamodel/ElementDocuments.h"
+#include "datamodel/TextBinding.h"
 #include "datamodel/ValueList.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/com/Error.h"
@@ -81,6 +82,18 @@ const std::shared_ptr<const ElementDescription>& clsDataElement::defaultDescript
     return *none;
 }
 
+void clsDataElement::bindPendingTexts() const {
+    // Taken out first: binding reads and writes the texts through the element again.
+    PendingTextsPtr pending = std::move(pending_);
+    const PendingTexts* oldestFirst[PendingTexts::kMaxDepth];
+    size_t n = 0;
+    for (const PendingTexts* p = pending.get(); p && n < PendingTexts::kMaxDepth; p = p->before.get())
+        oldestFirst[n++] = p;
+    // The element itself is never const: only its readers are.
+    auto& self = const_cast<clsDataElement&>(*this);
+    while (n > 0) BindTexts(self, *oldestFirst[--n], place_);
+}
+
 ElementDescription& clsDataElement::mutableDescription() {
     // Held by this element alone: no other element sees the change.
     if (d_.use_count() > 1) d_ = std::make_shared<ElementDescription>(*d_);
@@ -92,9 +105,13 @@ clsDataElement::clsDataElement(ElementDescription description, size_t place)
     if (!d_) d_ = std::make_shared<const ElementDescription>(std::move(description));
 }
 
-void clsDataElement::ShareDescription(size_t place) { d_ = ElementDescriptions::Process().Share(d_, place); }
+void clsDataElement::ShareDescription(size_t place) {
+    // One waiting for texts shares when it takes them.
+    if (!pending_) d_ = ElementDescriptions::Process().Share(d_, place);
+}
 
 bool clsDataElement::TakeTranslation(const TextSource& texts, size_t place) {
+    BindPendingTexts();
     auto to = ElementDescriptions::Process().Translated(d_.get(), texts, place);
     if (!to) return false;
     // Only texts differ, and no state depends on them.
@@ -104,6 +121,7 @@ bool clsDataElement::TakeTranslation(const TextSource& texts, size_t place) {
 
 void clsDataElement::RememberTranslation(std::shared_ptr<const ElementDescription> from, const TextSource& texts,
                                          size_t place) {
+    BindPendingTexts();
     d_ = ElementDescriptions::Process().RememberTranslation(std::move(from), texts, place, d_);
 }
 
@@ -111,7 +129,10 @@ void clsDataElement::ShareDescriptions(const std::vector<PXKRT02::IPrivateDataEl
     ElementDescriptions::Batch batch(ElementDescriptions::Process());
     size_t place = 0;
     for (const auto& p : elements)
-        if (auto* e = dynamic_cast<clsDataElement*>(p.get())) e->d_ = batch.Share(e->d_, place++);
+        if (auto* e = AsDataElement(p.get())) {
+            if (!e->pending_) e->d_ = batch.Share(e->d_, place);
+            ++place;
+        }
 }
 
 bool IsNumericValueType(int32_t valueType) {
@@ -347,11 +368,11 @@ int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Varian
 // --- value lists ----------------------------------------------------------------------------------
 
 std::string clsDataElement::GetStrValueFromIdxList(int32_t aIndex) const {
-    return d_->bitEncoding ? valuelist::CheckList(d_->valueList, aIndex) : valuelist::EntryText(d_->valueList, aIndex);
+    return d_->bitEncoding ? valuelist::CheckList(ValueList(), aIndex) : valuelist::EntryText(ValueList(), aIndex);
 }
 
 void clsDataElement::SetStrValueFromIdxList(int32_t aIndex, const std::string& replaceString) {
-    if (auto list = valuelist::WithEntryText(d_->valueList, aIndex, replaceString)) ValueList(std::move(*list));
+    if (auto list = valuelist::WithEntryText(ValueList(), aIndex, replaceString)) ValueList(std::move(*list));
 }
 
 std::string clsDataElement::GetStrCommandErrorFromIndex(int32_t aIndex) const {
@@ -359,7 +380,7 @@ std::string clsDataElement::GetStrCommandErrorFromIndex(int32_t aIndex) const {
 }
 
 void clsDataElement::ReplaceValueListEntries() {
-    if (d_->valueList.empty()) return;
+    if (ValueList().empty()) return;
     int32_t width;
     switch (d_->valueType) {
         case vt::OctetString:
@@ -380,7 +401,7 @@ void clsDataElement::ReplaceValueListEntries() {
         default:
             return;
     }
-    if (auto list = valuelist::WithNoneAs(d_->valueList, width)) ValueList(std::move(*list));
+    if (auto list = valuelist::WithNoneAs(ValueList(), width)) ValueList(std::move(*list));
 }
 
 std::string clsDataElement::GetValueLists(int32_t index) const {

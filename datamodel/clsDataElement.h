@@ -14,11 +14,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "datamodel/ElementChangeLog.h"
 #include "datamodel/ElementDescriptions.h"
+#include "datamodel/PendingTexts.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -121,15 +123,16 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     // --- identity -------------------------------------------------------------------------
     std::string Name() const override { return d_->name; }
+    const std::string& NameRef() const { return d_->name; }
     void Name(const std::string& value) override {
-        if (set(&ElementDescription::name, value)) markChanged();
+        if (setText(&ElementDescription::name, value)) markChanged();
     }
     int32_t ValueType() const override { return d_->valueType; }
     void ValueType(int32_t value) override {
-        if (set(&ElementDescription::valueType, value)) markChanged();
+        if (setText(&ElementDescription::valueType, value)) markChanged();
     }
     int32_t ValueTypeLength() const override { return d_->valueTypeLength; }
-    void ValueTypeLength(int32_t value) override { set(&ElementDescription::valueTypeLength, value); }
+    void ValueTypeLength(int32_t value) override { setText(&ElementDescription::valueTypeLength, value); }
     const std::string& ValueFormat() const { return d_->valueFormat; }
     void ValueFormat(std::string value) { set(&ElementDescription::valueFormat, std::move(value)); }
     int32_t ElementMode() const override { return d_->elementMode; }
@@ -138,18 +141,18 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     }
 
     // --- value lists and texts ----------------------------------------------------------------
-    const std::string& ValueList() const { return d_->valueList; }
-    void ValueList(std::string value) { set(&ElementDescription::valueList, std::move(value)); }
-    const com::Variant& ValueLists() const { return d_->valueLists; }
-    void ValueLists(com::Variant value) { set(&ElementDescription::valueLists, std::move(value)); }
-    const std::string& IconList() const { return d_->iconList; }
-    void IconList(std::string value) { set(&ElementDescription::iconList, std::move(value)); }
-    const std::string& Label() const { return d_->label; }
-    void Label(std::string value) { set(&ElementDescription::label, std::move(value)); }
-    const std::string& Description() const { return d_->description; }
-    void Description(std::string value) { set(&ElementDescription::description, std::move(value)); }
-    const std::string& Help() const { return d_->help; }
-    void Help(std::string value) { set(&ElementDescription::help, std::move(value)); }
+    const std::string& ValueList() const { return texts().valueList; }
+    void ValueList(std::string value) { setText(&ElementDescription::valueList, std::move(value)); }
+    const com::Variant& ValueLists() const { return texts().valueLists; }
+    void ValueLists(com::Variant value) { setText(&ElementDescription::valueLists, std::move(value)); }
+    const std::string& IconList() const { return texts().iconList; }
+    void IconList(std::string value) { setText(&ElementDescription::iconList, std::move(value)); }
+    const std::string& Label() const { return texts().label; }
+    void Label(std::string value) { setText(&ElementDescription::label, std::move(value)); }
+    const std::string& Description() const { return texts().description; }
+    void Description(std::string value) { setText(&ElementDescription::description, std::move(value)); }
+    const std::string& Help() const { return texts().help; }
+    void Help(std::string value) { setText(&ElementDescription::help, std::move(value)); }
     int32_t RequiredUserLevel() const { return d_->requiredUserLevel; }
     void RequiredUserLevel(int32_t value) {
         if (set(&ElementDescription::requiredUserLevel, value)) markChanged();
@@ -164,10 +167,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void index(int16_t value) { set(&ElementDescription::index, value); }
     ProfibusBlockFlags BlockType() const { return static_cast<ProfibusBlockFlags>(d_->blockType); }
     void BlockType(ProfibusBlockFlags value) {
-        if (set(&ElementDescription::blockType, static_cast<int8_t>(value))) markChanged();
+        if (setText(&ElementDescription::blockType, static_cast<int8_t>(value))) markChanged();
     }
     int16_t BlockNumber() const { return d_->blockNumber; }
-    void BlockNumber(int16_t value) { set(&ElementDescription::blockNumber, value); }
+    void BlockNumber(int16_t value) { setText(&ElementDescription::blockNumber, value); }
     int16_t RelIndex() const { return d_->relIndex; }
     void RelIndex(int16_t value) { set(&ElementDescription::relIndex, value); }
     int16_t DataPosition() const { return d_->dataPosition; }
@@ -229,8 +232,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void nParamIndex(uint8_t value) { set(&ElementDescription::nParamIndex, value); }
     int16_t DeviceStatus() const { return deviceStatus_; }
     void DeviceStatus(int16_t value) { deviceStatus_ = value; }
-    const std::string& CmdErrList() const { return d_->cmdErrList; }
-    void CmdErrList(std::string value) { set(&ElementDescription::cmdErrList, std::move(value)); }
+    const std::string& CmdErrList() const { return texts().cmdErrList; }
+    void CmdErrList(std::string value) { setText(&ElementDescription::cmdErrList, std::move(value)); }
     const std::string& CmdErr() const { return rare().cmdErr; }
     void CmdErr(std::string value) { rare_.get().cmdErr = std::move(value); }
     int32_t NestProcessLevel() const override { return nestProcessLevel_; }
@@ -319,8 +322,11 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // The same for every element of a model, each at its position among the elements of this class.
     static void ShareDescriptions(const std::vector<PXKRT02::IPrivateDataElementPtr>& elements);
     // True when both elements hold the very same description.
-    bool SharesDescriptionWith(const clsDataElement& other) const { return d_ == other.d_; }
-    const std::shared_ptr<const ElementDescription>& SharedDescription() const { return d_; }
+    bool SharesDescriptionWith(const clsDataElement& other) const { return &texts() == &other.texts(); }
+    const std::shared_ptr<const ElementDescription>& SharedDescription() const {
+        texts();
+        return d_;
+    }
 
     // --- texts of a language ------------------------------------------------------------------
     // A language switch gives an element's description its texts from the dictionary alone, so
@@ -330,6 +336,18 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool TakeTranslation(const TextSource& texts, size_t place);
     // Offers what this element holds now as what from became with texts, and takes it shared.
     void RememberTranslation(std::shared_ptr<const ElementDescription> from, const TextSource& texts, size_t place);
+    // Leaves the texts of a switch to the first read or write of them; place as above.
+    void DeferTexts(PendingTextsPtr pending, size_t place) {
+        pending_ = std::move(pending);
+        place_ = static_cast<uint32_t>(place);
+    }
+    // What the element still waits for; nothing when its texts are bound.
+    const PendingTextsPtr& PendingSwitches() const { return pending_; }
+    size_t PendingPlace() const { return place_; }
+    // Binds every switch the element waits for, the oldest first.
+    void BindPendingTexts() const {
+        if (pending_) bindPendingTexts();
+    }
 
   private:
     // Reads and writes the element's own fields in the documents outside it.
@@ -373,6 +391,13 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
         return r ? *r : none;
     }
 
+    // The description with the texts of every switch so far.
+    const ElementDescription& texts() const {
+        if (pending_) bindPendingTexts();
+        return *d_;
+    }
+    void bindPendingTexts() const;
+
     // The description to change: this element's own, copied first when others hold it too.
     ElementDescription& mutableDescription();
     // Sets one field of the description; false (and nothing copied) when it holds value already.
@@ -387,14 +412,22 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
         mutableDescription().*field = std::move(value);
         return true;
     }
+    // A text, or a field what a switch makes of the texts depends on: the switches the element
+    // waits for come first. Other fields are set while it waits; no text depends on them.
+    template <class T, class V>
+    bool setText(T ElementDescription::*field, V&& value) {
+        BindPendingTexts();
+        return set(field, std::forward<V>(value));
+    }
     static const std::shared_ptr<const ElementDescription>& defaultDescription();
 
     void setBit(int32_t bit, bool on) { setStatus(on ? (status_ | bit) : (status_ & ~bit)); }
     bool inRanges(double value, bool singlePrecision) const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
 
-    // In this order: the pointers fill the room before the values' alignment.
-    std::shared_ptr<const ElementDescription> d_ = defaultDescription();
+    // In this order: the pointers fill the room before the values' alignment. Binding pending
+    // texts changes the description of an element that is read only.
+    mutable std::shared_ptr<const ElementDescription> d_ = defaultDescription();
     RarePtr rare_;
     com::Variant transient_;
     com::Variant persistent_;
@@ -407,7 +440,16 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     int32_t nPersistentUnit_ = 0;
     int16_t deviceStatus_ = 0;
     int16_t dynamicCounter_ = 0;
-    ElementChangeWatch watch_;
+    mutable PendingTextsPtr pending_;  // here, where it needs no room for alignment
+    [[no_unique_address]] ElementChangeWatch watch_;
+    uint32_t place_ = 0;  // of pending_, in the room the watch leaves
 };
+
+// The element behind p; nullptr for none or one of another class. Walks over all elements ask
+// this of every one: the exact class is told apart before a dynamic cast is tried.
+inline clsDataElement* AsDataElement(PXKRT02::IPrivateDataElement* p) {
+    if (p && typeid(*p) == typeid(clsDataElement)) return static_cast<clsDataElement*>(p);
+    return dynamic_cast<clsDataElement*>(p);
+}
 
 }  // namespace QDV730DTM

@@ -35,12 +35,15 @@ constexpr int32_t kRuntimeStateInputError = 2;
 void applyUnitTexts(const PXKRT02::ILanguageDictionary& dictionary, clsPROFIBUSProfil3Units& units) {
     const auto section = dictionary.GetSection("units");
     if (!section) return;
+    std::string key = "unit_";
     for (int32_t code = pp3MinConstUnitIdx; code <= pp3MaxUnitIdx; ++code) {
-        const xml::Node entry = section->Entry("unit_" + std::to_string(code));
+        key.resize(5);
+        key += std::to_string(code);
+        const xml::Node entry = section->Entry(key);
         if (!entry) continue;
-        const auto text = xml::attribute(entry, "text");
-        if (!text) throw com::Error(com::err::InvalidUseOfNull, "clsDataModel", "unit_" + std::to_string(code));
-        units.PROFIBUSProfil3UnitString(code, *text);
+        const pugi::xml_attribute text = entry.attribute("text");
+        if (!text) throw com::Error(com::err::InvalidUseOfNull, "clsDataModel", key);
+        units.PROFIBUSProfil3UnitString(code, text.value());
     }
 }
 
@@ -219,8 +222,8 @@ void clsDataModel::SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t l
     auto parameters = context->Parameters();
     for (const auto& p : parameters->Elements()) {
         if (p->ElementMode() & em::DeviceCommand) continue;
-        if (auto e = std::dynamic_pointer_cast<clsDataElement>(p))
-            assembly_.refreshDependentValues(e, parameters, true);
+        if (auto* e = AsDataElement(p.get()))
+            assembly_.refreshDependentValues(std::shared_ptr<clsDataElement>(p, e), parameters, true);
     }
     shareDescriptions(*parameters);
 }

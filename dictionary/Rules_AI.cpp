@@ -121,7 +121,7 @@ void OnChange_FunctionBlockAI(int16_t& blockNumber, const std::shared_ptr<clsDat
 void OnRead_FunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
                             const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
     const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
-    const std::string& name = element->Name();
+    const std::string& name = element->NameRef();  // read before any change below
 
     if (IsPathOf(name, prefix, "OUT_SCALE/Unit")) {
         for (const char* v : kInOutputUnit)
@@ -154,7 +154,7 @@ void UpdateUnit_FunctionBlockAI(PXKRT02::IParameters& parameters, const clsDataE
 void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
                                     const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
     const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
-    const std::string& name = element->Name();
+    const std::string& name = element->NameRef();  // read before any change below
 
     if (IsPathOf(name, prefix, "CHANNEL")) {
         // While a whole data set is applied, its own units stand.

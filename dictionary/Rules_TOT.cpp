@@ -69,7 +69,7 @@ void OnChange_ManuSpecFunctionBlockTOT(int16_t& blockNumber, const std::shared_p
 void OnRead_ManuSpecFunctionBlockTOT(const std::shared_ptr<clsDataElement>& element,
                                      const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
     const std::string prefix = GetPathFunctionBlockTOT(element->BlockNumber());
-    const std::string& name = element->Name();
+    const std::string& name = element->NameRef();  // read before any change below
 
     if (IsPathOf(name, prefix, "CHANNEL")) {
         const auto unit = GetElement(*parameters, prefix + "UNIT_TOT");

@@ -63,10 +63,10 @@ std::string clsParamLink::ResolveTag(const std::string& tag) const {
 
 std::string clsParamLink::text(const std::string& key) const {
     try {
-        if (context_ && context_->Dictionary()) {
-            com::Variant v = context_->Dictionary()->GetValue(com::Variant("keys"), key, "text");
-            if (v.isString()) return v.asString();
-        }
+        const auto dictionary = context_ ? context_->Dictionary() : nullptr;
+        const auto keys = dictionary ? dictionary->GetSection("keys") : nullptr;
+        if (const pugi::xml_attribute v = keys ? keys->Entry(key).attribute("text") : pugi::xml_attribute())
+            return v.value();
     } catch (const com::Error&) {
     }
     return key;
@@ -150,14 +150,14 @@ void clsParamLink::InitLanguageDependent(int32_t) {
     if (!element_) return;
     std::string description = element_->Description();
     if (com::len(description) > 70) description = com::left(description, 66) + " ...";
-    field_->setValueToolTip(description + " (-> " + text("paramhelp_shortcut") + ")");
+    const std::string shortcut = text("paramhelp_shortcut");
+    field_->setValueToolTip(description + " (-> " + shortcut + ")");
     std::string label = element_->Label();
     if (bDisplayDPV1Index && element_->RelIndex() >= 0) label = std::to_string(element_->RelIndex()) + ": " + label;
     field_->setLabelText(label);
     field_->setValueList(element_->ValueList());
     field_->setUnitText(element_->UnitString(context_));
-    if (field_->MenuItemCount() >= 1)
-        field_->setMenuItemCaption(1, text("paramhelp_menuitem") + "\t" + text("paramhelp_shortcut"));
+    if (field_->MenuItemCount() >= 1) field_->setMenuItemCaption(1, text("paramhelp_menuitem") + "\t" + shortcut);
     if (!field_->IconToolTip().empty()) UpdateStatusIcon();
 }
 

@@ -42,9 +42,12 @@ struct Currency {
     friend bool operator==(Currency, Currency) = default;
 };
 
+// The mantissa on 8-byte alignment: a Variant then takes 40 bytes, not 48, and many are held.
+typedef __int128 DecimalMantissa __attribute__((aligned(8)));
+
 // Decimal: a 96-bit integer mantissa (held in 128 bits) scaled by 10^-scale, scale 0..28.
 struct Decimal {
-    __int128 mantissa = 0;
+    DecimalMantissa mantissa = 0;
     uint8_t scale = 0;
 };
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
@@ -19,6 +21,8 @@ struct IDictionarySection : virtual com::Object {
     virtual const std::string& Name() const = 0;
     // The entry element of key; an empty node when the section has none.
     virtual xml::Node Entry(const std::string& key) const = 0;
+    // True when every entry (the one that counts of each key) carries all these attributes.
+    virtual bool EveryEntryHas(std::span<const std::string_view> attributes) const = 0;
 };
 
 struct ILanguageDictionary : virtual com::Object {

@@ -21,6 +21,43 @@ class Section : public IDictionarySection {
         auto it = entries_.find(key);
         return it == entries_.end() ? xml::Node() : it->second;
     }
+    bool EveryEntryHas(std::span<const std::string_view> attributes) const override {
+        if (attributes.empty()) return true;
+        if (attributes.size() > 32) {
+            // More than a mask holds: one at a time.
+            for (size_t i = 0; i < attributes.size(); ++i)
+                if (!EveryEntryHas(attributes.subspan(i, 1))) return false;
+            return true;
+        }
+        std::string asked;
+        for (std::string_view a : attributes) asked.append(a).push_back('\n');
+        // Asked once per switch: the answers are kept.
+        const std::lock_guard lock(guard_);
+        for (const auto& [names, has] : everyEntryHas_)
+            if (names == asked) return has;
+        const uint32_t all = attributes.size() == 32 ? ~0u : (1u << attributes.size()) - 1;
+        bool has = true;
+        for (const auto& [key, node] : entries_) {
+            // One walk over the entry's attributes for all names asked.
+            uint32_t found = 0;
+            for (pugi::xml_attribute a = node.first_attribute(); a && found != all; a = a.next_attribute()) {
+                const char* name = a.name();
+                for (size_t i = 0; i < attributes.size(); ++i) {
+                    const std::string_view want = attributes[i];
+                    if (want.empty() || name[0] != want[0]) continue;
+                    size_t k = 1;
+                    while (k < want.size() && name[k] == want[k]) ++k;
+                    if (k == want.size() && name[k] == '\0') found |= 1u << i;
+                }
+            }
+            if (found != all) {
+                has = false;
+                break;
+            }
+        }
+        everyEntryHas_.emplace_back(std::move(asked), has);
+        return has;
+    }
     std::string typeName() const override { return "DictionarySection"; }
     void reserve(size_t count) { entries_.reserve(count); }
     // The key is the entry's own attribute value, which lives as long as the document.
@@ -30,6 +67,8 @@ class Section : public IDictionarySection {
     std::string name_;
     std::shared_ptr<const xml::Document> doc_;  // keeps the nodes and the keys alive
     std::unordered_map<std::string_view, xml::Node, LanguageDictionary::StringHash, std::equal_to<>> entries_;
+    mutable std::mutex guard_;
+    mutable std::vector<std::pair<std::string, bool>> everyEntryHas_;
 };
 
 bool parseId(const char* text, int32_t& id) {

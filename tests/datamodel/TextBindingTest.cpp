@@ -130,4 +130,37 @@ TEST_F(TextBindingTest, AnEntryWithoutHelpStopsTheBindingAtThatElement) {
     EXPECT_EQ(c->Label(), "");
 }
 
+// Texts are taken when first read or written: whatever reads them sees what binding every switch
+// at once would have given, however many switches came between.
+TEST_F(TextBindingTest, TextsReadLateAreThoseOfEverySwitchInTurn) {
+    auto dictionary = std::dynamic_pointer_cast<PXKRT02::LanguageDictionary>(context->Dictionary());
+    ASSERT_TRUE(dictionary->LoadText(R"(<DTMDictionary>
+      <language id="1033"><section name="parameters">
+        <entry key="X" label="X en" description="d" help="h" valueList="0:en"/>
+        <entry key="Y" label="Y en" description="d" help="h"/>
+      </section></language>
+      <language id="1031"><section name="parameters">
+        <entry key="X" label="X de" description="d" help="h"/>
+      </section></language></DTMDictionary>)"));
+    auto switchTo = [&](int32_t language) {
+        ASSERT_TRUE(dictionary->SetLanguage(language, true));
+        QDV730DTM::SetLanguageTexts(context);
+    };
+    for (int switches : {1, 2, 11}) {
+        auto x = add("X", vt::Unsigned8);
+        auto y = add("Y", vt::Unsigned8);
+        for (int i = 0; i < switches; ++i) switchTo(i % 2 == 0 ? 1033 : 1031);
+        x->ValueFormat("0.0");  // no text depends on it: set while the texts wait
+        y->Description("own");  // after the switches, as it was written after them
+        const bool german = switches % 2 == 0;
+        EXPECT_EQ(x->Label(), german ? "X de" : "X en") << switches;
+        EXPECT_EQ(x->ValueList(), "0:en") << "German has no list: English stays; " << switches;
+        EXPECT_EQ(x->ValueFormat(), "0.0");
+        EXPECT_EQ(y->Label(), "Y en") << "no German entry: English stays; " << switches;
+        EXPECT_EQ(y->Description(), "own");
+        ASSERT_TRUE(dictionary->SetLanguage(1033, true));
+        context->Parameters()->Clear();
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string_view>
+#include <vector>
 
 #include "platform/com/Error.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -192,4 +194,34 @@ TEST(ILanguageDictionary, FullSizeDictionaryLoadsAndLooksUpQuickly) {
             ASSERT_EQ(dict->GetValue("parameters", "FUNC/i/AI/P" + std::to_string(i), "label").asString(),
                       "L" + std::to_string(i));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(ILanguageDictionary, EverySectionEntryCarriesTheAttributesAskedOrNot) {
+    LanguageDictionary dict;
+    ASSERT_TRUE(dict.LoadText(R"(<DTMDictionary><language id="1033">
+        <section name="full"><entry key="A" label="a" help=""/><entry key="B" help="b" label="b"/></section>
+        <section name="gap"><entry key="A" label="a" help="a"/><entry key="B" label="b"/></section>
+        <section name="again"><entry key="A" label="a" help="a"/><entry key="A" label="second"/></section>
+        <section name="none"/>
+      </language></DTMDictionary>)"));
+    struct Case {
+        const char* section;
+        std::vector<std::string_view> attributes;
+        bool every;
+    };
+    for (const auto& c : {
+             Case{"full", {"label", "help"}, true},
+             Case{"full", {"label", "lab"}, false},  // a name is matched whole
+             Case{"full", {"labels"}, false},
+             Case{"gap", {"label"}, true},
+             Case{"gap", {"label", "help"}, false},
+             Case{"gap", {"label", "help"}, false},  // asked again: the answer kept
+             Case{"again", {"help"}, true},          // only the first entry of a key counts
+             Case{"none", {"label"}, true},
+             Case{"full", {}, true},
+         }) {
+        auto section = dict.GetSection(c.section);
+        ASSERT_TRUE(section) << c.section;
+        EXPECT_EQ(section->EveryEntryHas(c.attributes), c.every) << c.section << " " << c.attributes.size();
+    }
 }

@@ -22,6 +22,7 @@
 
 #include "bench/BenchFrame.h"
 #include "bench/PageHost.h"
+#include "host/ProcessHeap.h"
 
 // Under callgrind a child's counts cover the part measured alone (valgrind --tool=callgrind
 // ./qdv_bench --cold=NAME); elsewhere these are no-ops.
@@ -48,41 +49,53 @@ double processCpuMs() {
 
 // What a child runs: it prepares what it needs and returns the CPU milliseconds of the part
 // measured.
+double firstLanguageSwitch();
+double secondInstance();
+
 struct ColdCase {
     std::string_view name;
-    std::function<double()> run;
+    double (*run)();
+    bool frameHeap = false;  // the child sets up its heap as the command-line frame does
 };
 
 const ColdCase kCases[] = {
-    {"FirstLanguageSwitch",
-     [] {
-         BenchFrame b;
-         auto dtm = b.newInstance("P");
-         b.loop().runUntilIdle();
-         PageHost host(b, dtm, "P");
-         PageHost::Page page = host.open(kOffline);
-         QDV_COUNT_FROM_HERE;
-         const double start = processCpuMs();
-         if (!dtm->SetLanguage(kGerman)) throw std::runtime_error("the DTM refused German");
-         b.loop().runUntilIdle();
-         const double ms = processCpuMs() - start;
-         QDV_COUNT_TO_HERE;
-         host.release(page);
-         return ms;
-     }},
-    {"SecondInstance",
-     [] {
-         BenchFrame b;
-         auto first = b.newInstance("first");  // loads the settings, the dictionary, the first model
-         b.loop().runUntilIdle();
-         QDV_COUNT_FROM_HERE;
-         const double start = processCpuMs();
-         auto second = b.newInstance("second");
-         const double ms = processCpuMs() - start;
-         QDV_COUNT_TO_HERE;
-         return ms;
-     }},
+    {"FirstLanguageSwitch", firstLanguageSwitch},
+    {"SecondInstance", secondInstance},
+    {"FirstLanguageSwitchInFrameHeap", firstLanguageSwitch, true},
+    {"SecondInstanceInFrameHeap", secondInstance, true},
 };
+
+double firstLanguageSwitch() {
+    {
+        BenchFrame b;
+        auto dtm = b.newInstance("P");
+        b.loop().runUntilIdle();
+        PageHost host(b, dtm, "P");
+        PageHost::Page page = host.open(kOffline);
+        QDV_COUNT_FROM_HERE;
+        const double start = processCpuMs();
+        if (!dtm->SetLanguage(kGerman)) throw std::runtime_error("the DTM refused German");
+        b.loop().runUntilIdle();
+        const double ms = processCpuMs() - start;
+        QDV_COUNT_TO_HERE;
+        host.release(page);
+        return ms;
+    }
+}
+
+double secondInstance() {
+    {
+        BenchFrame b;
+        auto first = b.newInstance("first");  // loads the settings, the dictionary, the first model
+        b.loop().runUntilIdle();
+        QDV_COUNT_FROM_HERE;
+        const double start = processCpuMs();
+        auto second = b.newInstance("second");
+        const double ms = processCpuMs() - start;
+        QDV_COUNT_TO_HERE;
+        return ms;
+    }
+}
 
 std::string selfPath() {
     std::string path(4096, '\0');
@@ -127,12 +140,22 @@ BENCHMARK_CAPTURE(Cold, SecondInstance, "SecondInstance")
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+// The same in a process whose heap is set up as the command-line frame sets up its own.
+BENCHMARK_CAPTURE(Cold, FirstLanguageSwitchInFrameHeap, "FirstLanguageSwitchInFrameHeap")
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Cold, SecondInstanceInFrameHeap, "SecondInstanceInFrameHeap")
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int runColdCase(std::string_view name) {
     for (const ColdCase& c : kCases) {
         if (c.name != name) continue;
+        if (c.frameHeap) host::prepareProcessHeap();
         try {
             std::printf("%.6f\n", c.run());
             return 0;

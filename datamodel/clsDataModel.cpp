@@ -68,7 +68,7 @@ bool anyHas(const StateCounts& counts, StateBit bit) {
 // analysis): opening a page changes them, which is no change of the data set.
 bool coordinatesPages(const PXKRT02::IPrivateDataElement& p) {
     if (p.ValueType() == vt::Node) return false;
-    const std::string name = p.Name();
+    const std::string& name = p.Name();
     return name == "InvokeId_ctl_TR_Monitor" || name == "IsMethodRunning";
 }
 

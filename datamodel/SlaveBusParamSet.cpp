@@ -140,12 +140,15 @@ void setChannel(PXKRT02::IChannels& channels, int32_t number, bool active, int32
 
 void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
                                const std::shared_ptr<PXKRT02::IParameters>& parameters, int32_t level) {
+    // Asked of every element the rules see: the lengths rule out nearly all at once.
+    static constexpr std::string_view kMasterPart = kBusMasterConfigurationPart;
+    static constexpr std::string_view kWhole = kSlaveBusParamSetWholeString;
     const std::string& name = element->Name();
-    if (name == kBusMasterConfigurationPart) {
+    if (name == kMasterPart) {
         auto whole = item(*parameters, kSlaveBusParamSetWholeString);
         whole->TransientValue(com::Variant(ByteArrayToHexStr(element->TransientValue())));
         announce(*parameters, whole);
-    } else if (name == kSlaveBusParamSetWholeString) {
+    } else if (name == kWhole) {
         auto bytes = item(*parameters, kBusMasterConfigurationPart);
         com::Variant value;
         HexStrToByteArray(value, element->TransientValue().toString());

@@ -37,7 +37,7 @@ void step(F&& f) {
     }
 }
 
-bool isDiagnosis(const clsDataElement& e) { return e.NameRef() == kDiagnosis || e.NameRef() == kDiagnosisMask; }
+bool isDiagnosis(const clsDataElement& e) { return e.Name() == kDiagnosis || e.Name() == kDiagnosisMask; }
 
 // The diagnosis list keeps only the texts of the bits the mask selects.
 void reduceDiagnosisList(const PXKRT02::IParameters& parameters) {
@@ -109,7 +109,7 @@ bool complete(const std::shared_ptr<PXKRT02::IDictionarySection>& section) {
 }  // namespace
 
 std::string LookupKey(const clsDataElement& element) {
-    std::string key = element.NameRef();
+    std::string key = element.Name();
     if (element.BlockType() != pbfPhysicalBlock)
         replaceAll(key, "/" + std::to_string(element.BlockNumber()) + "/", "/i/");
     return key;

@@ -122,8 +122,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     std::string typeName() const override { return "clsDataElement"; }
 
     // --- identity -------------------------------------------------------------------------
-    std::string Name() const override { return d_->name; }
-    const std::string& NameRef() const { return d_->name; }
+    const std::string& Name() const override { return d_->name; }
     void Name(const std::string& value) override {
         if (setText(&ElementDescription::name, value)) markChanged();
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Conversions.h"
@@ -71,7 +72,17 @@ constexpr ElementRow kDataStatus =
 bool isFunctionBlock(ProfibusBlockFlags t) { return t == pbfFunctionAIBlock || t == pbfFunctionTOTBlock; }
 
 std::shared_ptr<clsDataElement> asElement(const PXKRT02::IPrivateDataElementPtr& e) {
+    // Nearly every element is ours exactly; the full cast is for the rest.
+    if (e && typeid(*e) == typeid(clsDataElement)) return std::static_pointer_cast<clsDataElement>(e);
     return std::dynamic_pointer_cast<clsDataElement>(e);
+}
+
+// prefix followed by rest, in a buffer that keeps its capacity: valid until the next call.
+const std::string& joined(std::string_view prefix, std::string_view rest) {
+    thread_local std::string path;
+    path.assign(prefix);
+    path.append(rest);
+    return path;
 }
 
 // The value and unit code of one value layer of an element.
@@ -376,12 +387,37 @@ std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameter
     return e;
 }
 
+std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameters, std::string_view prefix,
+                                           std::string_view rest) {
+    return GetElement(parameters, joined(prefix, rest));
+}
+
+std::shared_ptr<clsDataElement> FindElement(const PXKRT02::IParameters& parameters, std::string_view prefix,
+                                            std::string_view rest) {
+    return asElement(parameters.Find(joined(prefix, rest)));
+}
+
+BlockPaths::BlockPaths(std::string_view head, std::string_view tail) : head_(head), tail_(tail) {
+    for (size_t n = 0; n < usual_.size(); ++n) usual_[n] = make(static_cast<int16_t>(n));
+}
+
+std::string BlockPaths::make(int16_t n) const { return head_ + std::to_string(n) + tail_; }
+
+const std::string& BlockPaths::operator[](int16_t n) const {
+    if (n >= 0 && static_cast<size_t>(n) < usual_.size()) return usual_[static_cast<size_t>(n)];
+    const std::lock_guard lock(guard_);
+    auto it = others_.find(n);
+    if (it == others_.end()) it = others_.emplace(n, make(n)).first;
+    return it->second;
+}
+
 void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& ctx, int32_t level) {
+    static const std::string kIdentNumberSelector = "PHYS/IDENT_NUMBER_SELECTOR";
     if (!element) return;
     const auto parameters = ctx->Parameters();
     // Function blocks 5 to 8 do not exist while the device runs the profile ident number.
     if (element->Slot() > 4 && isFunctionBlock(element->BlockType()) &&
-        com::equals(parameters->Item("PHYS/IDENT_NUMBER_SELECTOR")->TransientValue(), com::Variant(int16_t{0})))
+        com::equals(parameters->Item(kIdentNumberSelector)->TransientValue(), com::Variant(int16_t{0})))
         return;
 
     int16_t blockNumber = element->BlockNumber();
@@ -407,7 +443,7 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
 
     // The device tag exists twice; only a change from outside the rules is mirrored, so the
     // copy (which comes back one level deeper) is not copied back.
-    const std::string name = element->Name();
+    const std::string& name = element->Name();
     std::shared_ptr<clsDataElement> mirror;
     if (name == "~/Tag" && level == 1 && !parameters->IsUpdating())
         mirror = GetElement(*parameters, "PHYS/TAG_DESC");
@@ -466,8 +502,11 @@ void RefreshDependentValues(const std::shared_ptr<clsDataElement>& element,
 bool ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
                         const clsDataElement& unitElement) {
     bool changed = false;
-    const auto validation = com::query<IModelValidationState>(dataModel);
-    const bool completeValidation = validation && validation->ProcessingCompleteValidation();
+    // Asked only of a value that would be converted: most calls find every unit as it was.
+    const auto completeValidation = [&dataModel] {
+        const auto validation = com::query<IModelValidationState>(dataModel);
+        return validation && validation->ProcessingCompleteValidation();
+    };
     for (const auto& layer : kLayers) {
         const com::Variant newUnit = (unitElement.*layer.value)();
         const int32_t oldUnit = (element.*layer.unit)();
@@ -476,7 +515,7 @@ bool ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataM
 
         const com::Variant value = (element.*layer.value)();
         if (oldUnit != kUnknownUnit && (unitElement.*layer.unit)() != kUnknownUnit && !value.isEmpty() &&
-            !IsInvalidFloat(value) && com::isNumeric(value) && !completeValidation) {
+            !IsInvalidFloat(value) && com::isNumeric(value) && !completeValidation()) {
             const auto owner = com::query<IUnitTableOwner>(dataModel);
             const auto units = owner ? owner->PROFIBUSProfil3Units() : nullptr;
             if (!units) throw com::Error(com::err::ObjectVariableNotSet, "ConvertElementUnit");

@@ -3,9 +3,12 @@
 // builder is written in, the model assembly, the slot/index rule and the dispatch of value
 // changes to the block rules.
 
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +63,23 @@ inline constexpr int32_t Specialist = 3;
 inline bool IsPathOf(std::string_view name, std::string_view prefix, std::string_view rest) {
     return name.size() == prefix.size() + rest.size() && name.starts_with(prefix) && name.ends_with(rest);
 }
+
+// The path prefixes of one kind of block by block number, each built once: the rules ask for
+// them on every change they look at.
+class BlockPaths {
+  public:
+    BlockPaths(std::string_view head, std::string_view tail);
+    // head n tail; stays valid as long as the process.
+    const std::string& operator[](int16_t n) const;
+
+  private:
+    std::string make(int16_t n) const;
+    std::string head_;
+    std::string tail_;
+    std::array<std::string, 16> usual_;  // 0 .. 15, every block a device has
+    mutable std::mutex guard_;
+    mutable std::map<int16_t, std::string> others_;
+};
 
 // The initial value of a table row, in the Variant kind the element must hold.
 struct InitValue {
@@ -168,6 +188,12 @@ void SetSlotAndIndex(clsDataElement& element);
 // The element of an exact path as the DTM's element class; raises when the collection has no
 // such element or it is of another kind.
 std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameters, const std::string& path);
+// The same for the path prefix followed by rest.
+std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameters, std::string_view prefix,
+                                           std::string_view rest);
+// The element of the path prefix followed by rest when it is one of ours, else nullptr.
+std::shared_ptr<clsDataElement> FindElement(const PXKRT02::IParameters& parameters, std::string_view prefix,
+                                            std::string_view rest);
 
 // Converts the device, transient and persistent value of element into the unit codes that
 // unitElement holds in the same layers, and records the new codes. Announces nothing; says

@@ -131,7 +131,10 @@ void addRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& parameter
 
 }  // namespace
 
-std::string GetPathFunctionBlockAI(int16_t n) { return "FUNC/" + std::to_string(n) + "/AI/"; }
+const std::string& GetPathFunctionBlockAI(int16_t n) {
+    static const BlockPaths paths("FUNC/", "/AI/");
+    return paths[n];
+}
 
 void CreateModel_FunctionBlockAI(int16_t n, const PXKRT02::IDTMContextPtr& DTMContext) {
     const auto parameters = DTMContext->Parameters();

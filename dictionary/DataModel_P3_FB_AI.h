@@ -13,7 +13,7 @@
 namespace QDV730DTM {
 
 // "FUNC/" n "/AI/".
-std::string GetPathFunctionBlockAI(int16_t n);
+const std::string& GetPathFunctionBlockAI(int16_t n);
 
 // The parameters of analog input block n, with defaults that follow the transducer variable the
 // block reads; transducer block 1 must exist.

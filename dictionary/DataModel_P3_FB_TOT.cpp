@@ -75,7 +75,10 @@ constexpr int16_t kFirstMassUnit = 1088;
 
 }  // namespace
 
-std::string GetPathFunctionBlockTOT(int16_t n) { return "FUNC/" + std::to_string(n) + "/TOT/"; }
+const std::string& GetPathFunctionBlockTOT(int16_t n) {
+    static const BlockPaths paths("FUNC/", "/TOT/");
+    return paths[n];
+}
 
 void CreateModel_FunctionBlockTOT(int16_t n, const com::Variant&, const PXKRT02::IDTMContextPtr& DTMContext) {
     const auto parameters = DTMContext->Parameters();

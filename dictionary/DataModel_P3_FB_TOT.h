@@ -13,7 +13,7 @@
 namespace QDV730DTM {
 
 // "FUNC/" n "/TOT/".
-std::string GetPathFunctionBlockTOT(int16_t n);
+const std::string& GetPathFunctionBlockTOT(int16_t n);
 
 // The parameters of totalizer block n, with defaults that follow the flow the block totals;
 // transducer block 1 must exist. option has no effect (the model assembly passes Empty).

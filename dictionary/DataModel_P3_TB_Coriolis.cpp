@@ -53,7 +53,10 @@ constexpr ElementRow kTransducerRows[] = {
 
 }  // namespace
 
-std::string GetPathTransducerBlock(int16_t n) { return "TRANS/" + std::to_string(n) + "/FlowCori/"; }
+const std::string& GetPathTransducerBlock(int16_t n) {
+    static const BlockPaths paths("TRANS/", "/FlowCori/");
+    return paths[n];
+}
 
 void CreateModel_TransducerBlock(int16_t n, const PXKRT02::IDTMContextPtr& DTMContext) {
     const auto parameters = DTMContext->Parameters();

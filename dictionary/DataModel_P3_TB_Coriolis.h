@@ -12,7 +12,7 @@
 namespace QDV730DTM {
 
 // "TRANS/" n "/FlowCori/".
-std::string GetPathTransducerBlock(int16_t n);
+const std::string& GetPathTransducerBlock(int16_t n);
 
 // The profile parameters of transducer block n; its manufacturer parameters follow
 // (CreateModel_TransducerBlockManu).

@@ -93,7 +93,7 @@ std::string decimalFormat(const com::Variant& decPoint) {
 
 void OnChange_FunctionBlockAI(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                               const PXKRT02::IDTMContextPtr& ctx) {
-    const std::string prefix = GetPathFunctionBlockAI(blockNumber);
+    const std::string& prefix = GetPathFunctionBlockAI(blockNumber);
     const auto parameters = ctx->Parameters();
     const std::string& name = element->Name();
 
@@ -101,11 +101,11 @@ void OnChange_FunctionBlockAI(int16_t& blockNumber, const std::shared_ptr<clsDat
         // Manual mode opens OUT for writing; any other mode protects it.
         const bool manual = com::equals(element->TransientValue(), com::Variant(kManualMode));
         // The record node keeps its error fields; only its dynamic bit follows the mode.
-        const auto node = GetElement(*parameters, prefix + "OUT/");
+        const auto node = GetElement(*parameters, prefix, "OUT/");
         const int32_t nodeFlags = node->StatusFlags();
         node->StatusFlags(manual ? (nodeFlags & ~sf::Dynamic) : (nodeFlags | sf::Dynamic));
         for (const char* m : kOutputMembers) {
-            const auto e = GetElement(*parameters, prefix + m);
+            const auto e = GetElement(*parameters, prefix, m);
             const int32_t f = e->StatusFlags();
             e->StatusFlags(manual ? (f & ~sf::WriteProtected) : (f | sf::WriteProtected));
             announce(*parameters, e);
@@ -114,22 +114,22 @@ void OnChange_FunctionBlockAI(int16_t& blockNumber, const std::shared_ptr<clsDat
     }
     if (IsPathOf(name, prefix, "OUT_SCALE/DecPoint")) {
         // Their formats are recomputed when they are refreshed.
-        for (const char* v : kShownWithDecPoint) announce(*parameters, GetElement(*parameters, prefix + v));
+        for (const char* v : kShownWithDecPoint) announce(*parameters, GetElement(*parameters, prefix, v));
     }
 }
 
 void OnRead_FunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
                             const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
-    const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
-    const std::string& name = element->NameRef();  // read before any change below
+    const std::string& prefix = GetPathFunctionBlockAI(element->BlockNumber());
+    const std::string& name = element->Name();
 
     if (IsPathOf(name, prefix, "OUT_SCALE/Unit")) {
         for (const char* v : kInOutputUnit)
-            UpdateUnit_FunctionBlockAI(*parameters, *element, GetElement(*parameters, prefix + v), bLanguageChanged);
+            UpdateUnit_FunctionBlockAI(*parameters, *element, GetElement(*parameters, prefix, v), bLanguageChanged);
         return;
     }
     if (IsPathOf(name, prefix, "OUT_UNIT_TEXT")) {
-        const auto unit = GetElement(*parameters, prefix + "OUT_SCALE/Unit");
+        const auto unit = GetElement(*parameters, prefix, "OUT_SCALE/Unit");
         const auto units = unitTable(*parameters);
         // 1995 shows the label of the text element; the block's own text gets a code of its own.
         units->SetUnitInformation(kTextUnit, 1, 0, element->Label(), "");
@@ -153,8 +153,8 @@ void UpdateUnit_FunctionBlockAI(PXKRT02::IParameters& parameters, const clsDataE
 
 void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& element,
                                     const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
-    const std::string prefix = GetPathFunctionBlockAI(element->BlockNumber());
-    const std::string& name = element->NameRef();  // read before any change below
+    const std::string& prefix = GetPathFunctionBlockAI(element->BlockNumber());
+    const std::string& name = element->Name();
 
     if (IsPathOf(name, prefix, "CHANNEL")) {
         // While a whole data set is applied, its own units stand.
@@ -168,21 +168,21 @@ void OnRead_ManuSpecFunctionBlockAI(const std::shared_ptr<clsDataElement>& eleme
             }
         }
         if (!selected) return;
-        const auto source = GetElement(*parameters, GetPathTransducerBlock(1) + selected->unitElement);
+        const auto source = GetElement(*parameters, GetPathTransducerBlock(1), selected->unitElement);
         if (!bLanguageChanged) {
-            const auto outUnit = GetElement(*parameters, prefix + "OUT_SCALE/Unit");
+            const auto outUnit = GetElement(*parameters, prefix, "OUT_SCALE/Unit");
             outUnit->TransientValue(source->TransientValue());
             announce(*parameters, outUnit);
         }
         for (const char* v : kInChannelUnit) {
-            const auto e = GetElement(*parameters, prefix + v);
+            const auto e = GetElement(*parameters, prefix, v);
             e->nTransientUnit(source->TransientValue().toInteger());
             if (!bLanguageChanged) announce(*parameters, e);
         }
         return;
     }
     if (nameIn(name, prefix, kFormatted)) {
-        std::string format = decimalFormat(GetElement(*parameters, prefix + "OUT_SCALE/DecPoint")->TransientValue());
+        std::string format = decimalFormat(GetElement(*parameters, prefix, "OUT_SCALE/DecPoint")->TransientValue());
         if (NeedsExponentFormat(element->TransientValue())) format += "E+00";
         element->ValueFormat(format);
     }

@@ -29,7 +29,7 @@ void takeAsDeviceValue(clsDataElement& e) {
 
 void OnChange_ManuSpecPhysicalBlock(const std::shared_ptr<clsDataElement>& element,
                                     const std::shared_ptr<PXKRT02::IParameters>& parameters) {
-    const std::string name = element->Name();
+    const std::string& name = element->Name();
     if (name == "PHYS/IDENT_NUMBER_SELECTOR") {
         SwitchIdentNumber(element, parameters);
         return;
@@ -64,7 +64,7 @@ void OnChange_ManuSpecPhysicalBlock(const std::shared_ptr<clsDataElement>& eleme
 
 void OnRead_ManuSpecPhysicalBlock(const std::shared_ptr<clsDataElement>& element,
                                   const std::shared_ptr<PXKRT02::IParameters>& parameters, bool suppress) {
-    const std::string& name = element->NameRef();
+    const std::string& name = element->Name();
     if (name != kDays && name != kMilliseconds) return;
 
     const auto d = GetElement(*parameters, kDays);

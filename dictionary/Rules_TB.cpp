@@ -44,20 +44,21 @@ constexpr const char* kScaledByChannel[] = {"PV_SCALE/Lo_Val", "PV_SCALE/Up_Val"
 constexpr const char* kFunctionBlockCount = "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB";
 constexpr const char* kZeroPointDisplay = "~/ZERO_POINT_ADJUST";
 
-void convertAndAnnounce(PXKRT02::IParameters& parameters, const std::string& path, const clsDataElement& unitElement) {
-    const auto e = GetElement(parameters, path);
+void convertAndAnnounce(PXKRT02::IParameters& parameters, const std::string& prefix, const char* path,
+                        const clsDataElement& unitElement) {
+    const auto e = GetElement(parameters, prefix, path);
     // A unit read again unchanged (every cycle reads the units) converts and shows nothing new.
     if (ConvertElementUnit(parameters.DataModel(), *e, unitElement)) parameters.NotifyChanged(e, "");
 }
 
 void applyUnitRules(std::span<const UnitRule> rules, int16_t blockNumber,
                     const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDTMContextPtr& ctx) {
-    const std::string prefix = GetPathTransducerBlock(blockNumber);
+    const std::string& prefix = GetPathTransducerBlock(blockNumber);
     const std::string& name = element->Name();
     for (const auto& rule : rules) {
         if (!IsPathOf(name, prefix, rule.unitElement)) continue;
         const auto parameters = ctx->Parameters();
-        for (const char* path : rule.converted) convertAndAnnounce(*parameters, prefix + path, *element);
+        for (const char* path : rule.converted) convertAndAnnounce(*parameters, prefix, path, *element);
         UpdateChannelScaling_TransducerBlock(*element, com::Variant(rule.channel), ctx);
         return;
     }
@@ -99,11 +100,11 @@ void UpdateChannelScaling_TransducerBlock(const clsDataElement& unitElement, con
     const auto parameters = ctx->Parameters();
     const int16_t count = GetElement(*parameters, kFunctionBlockCount)->InitialValue().toInteger();
     for (int16_t i = 1; i <= count; ++i) {
-        const std::string prefix = GetPathFunctionBlockAI(i);
+        const std::string& prefix = GetPathFunctionBlockAI(i);
         // Totalizer positions have no analog input channel.
-        const auto blockChannel = std::dynamic_pointer_cast<clsDataElement>(parameters->Find(prefix + "CHANNEL"));
+        const auto blockChannel = FindElement(*parameters, prefix, "CHANNEL");
         if (!blockChannel || !com::equals(blockChannel->TransientValue(), channel)) continue;
-        for (const char* path : kScaledByChannel) convertAndAnnounce(*parameters, prefix + path, unitElement);
+        for (const char* path : kScaledByChannel) convertAndAnnounce(*parameters, prefix, path, unitElement);
     }
 }
 

@@ -39,12 +39,12 @@ bool isLimit(const std::string& name, const std::string& prefix) {
 
 void OnChange_FunctionBlockTOT(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                                const PXKRT02::IDTMContextPtr& ctx) {
-    const std::string prefix = GetPathFunctionBlockTOT(blockNumber);
+    const std::string& prefix = GetPathFunctionBlockTOT(blockNumber);
     if (!IsPathOf(element->Name(), prefix, "UNIT_TOT")) return;
     const auto parameters = ctx->Parameters();
     const auto model = parameters->DataModel();
     for (const char* path : kInTotalUnit) {
-        const auto e = GetElement(*parameters, prefix + path);
+        const auto e = GetElement(*parameters, prefix, path);
         ConvertElementUnit(model, *e, *element);
         parameters->NotifyChanged(e, "");
     }
@@ -52,11 +52,11 @@ void OnChange_FunctionBlockTOT(int16_t& blockNumber, const std::shared_ptr<clsDa
 
 void OnChange_ManuSpecFunctionBlockTOT(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                                        const PXKRT02::IDTMContextPtr& ctx) {
-    const std::string prefix = GetPathFunctionBlockTOT(blockNumber);
+    const std::string& prefix = GetPathFunctionBlockTOT(blockNumber);
     if (!IsPathOf(element->Name(), prefix, "UNIT_TOT")) return;
     const auto parameters = ctx->Parameters();
-    const auto channel = GetElement(*parameters, prefix + "CHANNEL");
-    const auto unit = GetElement(*parameters, prefix + "UNIT_TOT");
+    const auto channel = GetElement(*parameters, prefix, "CHANNEL");
+    const auto unit = GetElement(*parameters, prefix, "UNIT_TOT");
 
     // The chosen unit is remembered for the kind of channel, so a channel change can restore it.
     const com::Variant& remembered = unit->TransientValues();
@@ -68,11 +68,11 @@ void OnChange_ManuSpecFunctionBlockTOT(int16_t& blockNumber, const std::shared_p
 
 void OnRead_ManuSpecFunctionBlockTOT(const std::shared_ptr<clsDataElement>& element,
                                      const std::shared_ptr<PXKRT02::IParameters>& parameters, bool bLanguageChanged) {
-    const std::string prefix = GetPathFunctionBlockTOT(element->BlockNumber());
-    const std::string& name = element->NameRef();  // read before any change below
+    const std::string& prefix = GetPathFunctionBlockTOT(element->BlockNumber());
+    const std::string& name = element->Name();
 
     if (IsPathOf(name, prefix, "CHANNEL")) {
-        const auto unit = GetElement(*parameters, prefix + "UNIT_TOT");
+        const auto unit = GetElement(*parameters, prefix, "UNIT_TOT");
         const int32_t entry = entryFor(element->TransientValue());
         unit->ValueList(unit->GetValueLists(entry));
         if (bLanguageChanged) return;

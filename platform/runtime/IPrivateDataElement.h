@@ -27,7 +27,7 @@ enum class VariableAnswer : uint8_t {
 
 struct IPrivateDataElement : virtual com::Object {
     // Path of the element, its key in the collection; a path ending in "/" is a record node.
-    virtual std::string Name() const = 0;
+    virtual const std::string& Name() const = 0;
     virtual void Name(const std::string& value) = 0;
     virtual int32_t ValueType() const = 0;
     virtual void ValueType(int32_t value) = 0;

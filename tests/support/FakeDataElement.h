@@ -16,7 +16,7 @@ struct FakeDataElement : PXKRT02::IPrivateDataElement {
     int32_t flags = 0;
     com::Variant value;
 
-    std::string Name() const override { return name; }
+    const std::string& Name() const override { return name; }
     void Name(const std::string& v) override { name = v; }
     int32_t ValueType() const override { return 14; }
     void ValueType(int32_t) override {}

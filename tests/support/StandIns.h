@@ -29,7 +29,7 @@ class Element : public IPrivateDataElement {
     explicit Element(std::string name, com::Variant value = {})
         : name_(std::move(name)), transient_(std::move(value)) {}
 
-    std::string Name() const override { return name_; }
+    const std::string& Name() const override { return name_; }
     void Name(const std::string& v) override { name_ = v; }
     int32_t ValueType() const override { return valueType_; }
     void ValueType(int32_t v) override { valueType_ = v; }

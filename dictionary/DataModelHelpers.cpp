@@ -456,13 +456,16 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
         parameters->NotifyChanged(mirror, "");
     }
 
+    // The rules below may give the element new texts, and with them a new description: the name
+    // is taken first where it is still needed afterwards.
+    const std::string record = !name.empty() && name.back() == '/' ? name : std::string();
     RefreshDependentValues(element, parameters, false);
     OnSlaveBusParamSetChanged(element, parameters, level);
 
     // A record's communication error belongs to the members that are only read with it.
-    if (!name.empty() && name.back() == '/') {
+    if (!record.empty()) {
         const int32_t error = element->StatusFlags() & sf::CommErrorMask;
-        for (const auto& child : parameters->GetChildren(name)) {
+        for (const auto& child : parameters->GetChildren(record)) {
             const auto member = asElement(child);
             if (!member || member == element) continue;
             if ((member->ElementMode() & (em::Upload | em::Download)) == (em::Upload | em::Download)) continue;

@@ -26,7 +26,9 @@ enum class VariableAnswer : uint8_t {
 };
 
 struct IPrivateDataElement : virtual com::Object {
-    // Path of the element, its key in the collection; a path ending in "/" is a record node.
+    // Path of the element, its key in the collection; a path ending in "/" is a record node. The
+    // reference holds while the element is not changed: whoever changes the element's texts or
+    // description (a rule, a language switch) and needs the name afterwards keeps a copy.
     virtual const std::string& Name() const = 0;
     virtual void Name(const std::string& value) = 0;
     virtual int32_t ValueType() const = 0;

@@ -110,6 +110,7 @@ rows = [
     ("new instance + InitNew", ms("NewInstance"), "ms", 5),
     ("new instance while 200 others stay alive", ms("NewInstanceAmongOthers/200"), "ms", 1),
     ("new instance in fresh memory (a fresh process's second)", counter("Cold/SecondInstance/iterations:7/manual_time", "best_ms"), "ms", 1),
+    ("the same in the frame's heap", counter("Cold/SecondInstanceInFrameHeap/iterations:7/manual_time", "best_ms"), "ms", 1),
     ("memory per instance (200 live)", counter("InstanceMemory/200/iterations:1", "MB_per_inst"), "MB", 0.5),
     ("memory of 200 instances", counter("InstanceMemory/200/iterations:1", "MB_total"), "MB", None),
     ("one upload transaction (data model)", cpu_us("UploadTransaction"), "us", 20),
@@ -134,6 +135,8 @@ for f in (31, 50):
 rows.append(("page 10: language switch (en <-> de)", ms("PageLanguage"), "ms", 2))
 rows.append(("page 10: first language switch of a process",
              counter("Cold/FirstLanguageSwitch/iterations:7/manual_time", "best_ms"), "ms", 2))
+rows.append(("the same in the frame's heap",
+             counter("Cold/FirstLanguageSwitchInFrameHeap/iterations:7/manual_time", "best_ms"), "ms", 2))
 for f in page_functions:
     rows.append((f"page {f}: memory while open",
                  counter(f"PageMemory/function:{f}/iterations:1", "KB_open"), "KB", 300))

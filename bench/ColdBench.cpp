@@ -131,24 +131,17 @@ void Cold(benchmark::State& state, std::string_view name) {
     }
 }
 
-// Manual time: the child's CPU time, never the parent's wait.
-BENCHMARK_CAPTURE(Cold, FirstLanguageSwitch, "FirstLanguageSwitch")
-    ->UseManualTime()
-    ->Iterations(7)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Cold, SecondInstance, "SecondInstance")
-    ->UseManualTime()
-    ->Iterations(7)
-    ->Unit(benchmark::kMillisecond);
-// The same in a process whose heap is set up as the command-line frame sets up its own.
-BENCHMARK_CAPTURE(Cold, FirstLanguageSwitchInFrameHeap, "FirstLanguageSwitchInFrameHeap")
-    ->UseManualTime()
-    ->Iterations(7)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Cold, SecondInstanceInFrameHeap, "SecondInstanceInFrameHeap")
-    ->UseManualTime()
-    ->Iterations(7)
-    ->Unit(benchmark::kMillisecond);
+// One case per child case, "Cold/NAME". Manual time: the child's CPU time, never the parent's
+// wait.
+const bool kRegistered = [] {
+    for (const ColdCase& c : kCases)
+        benchmark::RegisterBenchmark(("Cold/" + std::string(c.name)).c_str(),
+                                     [name = c.name](benchmark::State& state) { Cold(state, name); })
+            ->UseManualTime()
+            ->Iterations(7)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace
 

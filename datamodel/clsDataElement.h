@@ -450,5 +450,13 @@ inline clsDataElement* AsDataElement(PXKRT02::IPrivateDataElement* p) {
     if (p && typeid(*p) == typeid(clsDataElement)) return static_cast<clsDataElement*>(p);
     return dynamic_cast<clsDataElement*>(p);
 }
+inline const clsDataElement* AsDataElement(const PXKRT02::IPrivateDataElement* p) {
+    return AsDataElement(const_cast<PXKRT02::IPrivateDataElement*>(p));
+}
+// The same, sharing p's ownership.
+inline std::shared_ptr<clsDataElement> AsDataElement(const PXKRT02::IPrivateDataElementPtr& p) {
+    clsDataElement* e = AsDataElement(p.get());
+    return e ? std::shared_ptr<clsDataElement>(p, e) : nullptr;
+}
 
 }  // namespace QDV730DTM

@@ -68,17 +68,6 @@ bool anyHas(const StateCounts& counts, StateBit bit) {
     return counts[static_cast<size_t>(std::countr_zero(static_cast<unsigned>(bit)))] > 0;
 }
 
-// The element as ours, or nullptr; nearly every element is exactly ours, which spares the cast.
-const clsDataElement* ours(const PXKRT02::IPrivateDataElement* p) {
-    if (p && typeid(*p) == typeid(clsDataElement)) return static_cast<const clsDataElement*>(p);
-    return dynamic_cast<const clsDataElement*>(p);
-}
-
-std::shared_ptr<clsDataElement> ours(const PXKRT02::IPrivateDataElementPtr& p) {
-    if (p && typeid(*p) == typeid(clsDataElement)) return std::static_pointer_cast<clsDataElement>(p);
-    return std::dynamic_pointer_cast<clsDataElement>(p);
-}
-
 // Items through which pages coordinate (the open transaction monitor, the running method
 // analysis): opening a page changes them, which is no change of the data set.
 bool coordinatesPages(const PXKRT02::IPrivateDataElement& p) {
@@ -250,7 +239,7 @@ void clsDataModel::DataChanged(const PXKRT02::IPrivateDataElementPtr& element, c
         // While the whole set is validated, an element the walk has still to reach gets its rules
         // run there, after this change: running them now as well would only do that twice.
         const bool walkRunsIt = processingCompleteValidation_ && walkReaches(element.get());
-        if (auto e = walkRunsIt ? nullptr : ours(element)) assembly_.onDataChanged(e, context, nestLevel_);
+        if (auto e = walkRunsIt ? nullptr : AsDataElement(element)) assembly_.onDataChanged(e, context, nestLevel_);
     } catch (...) {
         --nestLevel_;
         throw;
@@ -279,7 +268,7 @@ void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
     walk_.reserve(elements.size());
     for (size_t i = 0; i < elements.size(); ++i) {
         const auto& p = elements[i];
-        if (!(p->ElementMode() & em::DeviceCommand) && ours(p.get())) walk_.push_back({p.get(), i});
+        if (!(p->ElementMode() & em::DeviceCommand) && AsDataElement(p.get())) walk_.push_back({p.get(), i});
     }
     std::sort(walk_.begin(), walk_.end());
     walkAt_ = 0;
@@ -335,7 +324,7 @@ DataSetStateResult clsDataModel::ComputeDataSetState(const PXKRT02::IDTMContextP
         cache.entries.reserve(elements.size());
         for (const auto& p : elements) {
             if (coordinatesPages(*p)) continue;  // no part in the state, whatever it holds
-            if (auto e = ours(p)) {
+            if (auto e = AsDataElement(p)) {
                 cache.entries.push_back({e, 0});
                 e->WatchChanges(&cache.log, static_cast<uint32_t>(cache.entries.size() - 1));
             } else {

@@ -71,12 +71,6 @@ constexpr ElementRow kDataStatus =
 
 bool isFunctionBlock(ProfibusBlockFlags t) { return t == pbfFunctionAIBlock || t == pbfFunctionTOTBlock; }
 
-std::shared_ptr<clsDataElement> asElement(const PXKRT02::IPrivateDataElementPtr& e) {
-    // Nearly every element is ours exactly; the full cast is for the rest.
-    if (e && typeid(*e) == typeid(clsDataElement)) return std::static_pointer_cast<clsDataElement>(e);
-    return std::dynamic_pointer_cast<clsDataElement>(e);
-}
-
 // prefix followed by rest, in a buffer that keeps its capacity: valid until the next call.
 const std::string& joined(std::string_view prefix, std::string_view rest) {
     thread_local std::string path;
@@ -361,7 +355,7 @@ void buildDataModel(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
     }
 
     for (const auto& item : parameters.Elements()) {
-        const auto e = asElement(item);
+        const auto e = AsDataElement(item);
         if (!e) continue;
         SetSlotAndIndex(*e);
         e->StatusFlags(e->StatusFlags() & ~sf::Dynamic);
@@ -382,7 +376,7 @@ void SetSlotAndIndex(clsDataElement& element) {
 // --- change dispatch -------------------------------------------------------------------------------
 
 std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameters, const std::string& path) {
-    auto e = asElement(parameters.Item(path));
+    auto e = AsDataElement(parameters.Item(path));
     if (!e) throw com::Error(com::err::TypeMismatch, "GetElement", "\"" + path + "\" is no data element");
     return e;
 }
@@ -394,7 +388,7 @@ std::shared_ptr<clsDataElement> GetElement(const PXKRT02::IParameters& parameter
 
 std::shared_ptr<clsDataElement> FindElement(const PXKRT02::IParameters& parameters, std::string_view prefix,
                                             std::string_view rest) {
-    return asElement(parameters.Find(joined(prefix, rest)));
+    return AsDataElement(parameters.Find(joined(prefix, rest)));
 }
 
 BlockPaths::BlockPaths(std::string_view head, std::string_view tail) : head_(head), tail_(tail) {
@@ -466,7 +460,7 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
     if (!record.empty()) {
         const int32_t error = element->StatusFlags() & sf::CommErrorMask;
         for (const auto& child : parameters->GetChildren(record)) {
-            const auto member = asElement(child);
+            const auto member = AsDataElement(child);
             if (!member || member == element) continue;
             if ((member->ElementMode() & (em::Upload | em::Download)) == (em::Upload | em::Download)) continue;
             const int32_t old = member->StatusFlags();

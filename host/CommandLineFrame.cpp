@@ -161,18 +161,8 @@ std::string shown(const std::string& text) {
     size_t characters = 0;
     for (size_t pos = 0; pos < text.size(); ++characters) {
         if (characters == kMaxShown) return out + "...";
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        size_t length = lead < 0x80                    ? 1
-                        : lead >= 0xC2 && lead <= 0xDF ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-        for (size_t k = 1; k < length; ++k)
-            if (pos + k >= text.size() || (static_cast<unsigned char>(text[pos + k]) & 0xC0) != 0x80) length = 0;
-        // C1 controls (U+0080 to U+009F) steer terminals as the C0 ones do.
-        const bool control = length == 1
-                                 ? lead < 0x20 || lead == 0x7F
-                                 : length == 2 && lead == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0;
+        const size_t length = ui::utf8Length(text, pos);
+        const bool control = length != 0 && ui::isControl(text, pos, length);
         if (length == 0 || control) {
             out += '?';
             pos += length == 0 ? 1 : length;

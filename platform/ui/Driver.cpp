@@ -156,6 +156,30 @@ std::vector<UserControl*> chainOf(const Control& c) {
 
 }  // namespace
 
+size_t utf8Length(std::string_view s, size_t pos) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    size_t length = lead < 0x80                    ? 1
+                    : lead >= 0xC2 && lead <= 0xDF ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 0;
+    for (size_t k = 1; k < length; ++k)
+        if (pos + k >= s.size() || (static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 0;
+    // Overlong forms and surrogates are no UTF-8 either.
+    if (length >= 3) {
+        const auto second = static_cast<unsigned char>(s[pos + 1]);
+        if (length == 3 && ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0))) return 0;
+        if (length == 4 && ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))) return 0;
+    }
+    return length;
+}
+
+bool isControl(std::string_view s, size_t pos, size_t length) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    return length == 1 ? lead < 0x20 || lead == 0x7F
+                       : length == 2 && lead == 0xC2 && static_cast<unsigned char>(s[pos + 1]) < 0xA0;
+}
+
 std::string printable(std::string_view s, bool keepLineBreaks) {
     static const char* const hex = "0123456789ABCDEF";
     std::string out;
@@ -167,24 +191,9 @@ std::string printable(std::string_view s, bool keepLineBreaks) {
     };
     for (size_t pos = 0; pos < s.size();) {
         const auto lead = static_cast<unsigned char>(s[pos]);
-        size_t length = lead < 0x80                    ? 1
-                        : lead >= 0xC2 && lead <= 0xDF ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 0;
-        for (size_t k = 1; k < length; ++k)
-            if (pos + k >= s.size() || (static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) length = 0;
-        // Overlong forms and surrogates are no UTF-8 either.
-        if (length == 3) {
-            const auto second = static_cast<unsigned char>(s[pos + 1]);
-            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) length = 0;
-        } else if (length == 4) {
-            const auto second = static_cast<unsigned char>(s[pos + 1]);
-            if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) length = 0;
-        }
+        const size_t length = utf8Length(s, pos);
         const bool lineBreak = lead == '\n' || lead == '\r' || lead == '\t';
-        const bool control = length == 1 ? (lead < 0x20 && !(keepLineBreaks && lineBreak)) || lead == 0x7F
-                                         : length == 2 && lead == 0xC2 && static_cast<unsigned char>(s[pos + 1]) < 0xA0;
+        const bool control = isControl(s, pos, length) && !(keepLineBreaks && lineBreak);
         if (length == 0) {
             escape(lead);
             ++pos;

@@ -52,6 +52,13 @@ class Driver {
     std::vector<UserControl*> focusChain_;  // outermost first
 };
 
+// The length of the UTF-8 character at pos (1 to 4); 0 when the bytes there are no UTF-8
+// (overlong forms and surrogates included).
+size_t utf8Length(std::string_view text, size_t pos);
+// True when the character of that length at pos is a control character: C0, DEL or C1 (U+0080 to
+// U+009F, which steer terminals as the C0 ones do).
+bool isControl(std::string_view text, size_t pos, size_t length);
+
 // Text as a terminal may show it: control characters (C0, DEL and C1) and bytes that are no
 // UTF-8 written as \xNN; line breaks and tabs stay when keepLineBreaks, else they are escaped too,
 // so the text stays on its line.

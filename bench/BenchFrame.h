@@ -3,6 +3,8 @@
 // a scratch folder for its registry and project, a virtual-clock loop (the bus's answer time
 // never counts) and a simulated device that answers without delay.
 
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +21,13 @@
 #include "platform/ui/Scheduler.h"
 
 namespace bench {
+
+// CPU milliseconds of a clock: CLOCK_PROCESS_CPUTIME_ID or CLOCK_THREAD_CPUTIME_ID.
+inline double cpuMs(clockid_t clock) {
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The frame's communication, counting the transactions it is asked for.
 class CountingCommunication : public host::FrameCommunication {

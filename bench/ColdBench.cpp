@@ -41,12 +41,6 @@ namespace {
 constexpr int32_t kOffline = 10;
 constexpr int32_t kGerman = 1031;
 
-double processCpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // What a child runs: it prepares what it needs and returns the CPU milliseconds of the part
 // measured.
 double firstLanguageSwitch();
@@ -73,10 +67,10 @@ double firstLanguageSwitch() {
         PageHost host(b, dtm, "P");
         PageHost::Page page = host.open(kOffline);
         QDV_COUNT_FROM_HERE;
-        const double start = processCpuMs();
+        const double start = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         if (!dtm->SetLanguage(kGerman)) throw std::runtime_error("the DTM refused German");
         b.loop().runUntilIdle();
-        const double ms = processCpuMs() - start;
+        const double ms = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - start;
         QDV_COUNT_TO_HERE;
         host.release(page);
         return ms;
@@ -89,9 +83,9 @@ double secondInstance() {
         auto first = b.newInstance("first");  // loads the settings, the dictionary, the first model
         b.loop().runUntilIdle();
         QDV_COUNT_FROM_HERE;
-        const double start = processCpuMs();
+        const double start = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         auto second = b.newInstance("second");
-        const double ms = processCpuMs() - start;
+        const double ms = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - start;
         QDV_COUNT_TO_HERE;
         return ms;
     }

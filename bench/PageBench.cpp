@@ -24,12 +24,6 @@ constexpr int64_t kCycleMs = 4000;
 constexpr int32_t kEnglish = 1033;
 constexpr int32_t kGerman = 1031;
 
-double threadCpuMs() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // A connected instance of a bench frame with its page host; for the transaction monitor the
 // settings of a library folder of the bench's own offer the developer functions.
 struct PageBench {
@@ -68,17 +62,17 @@ void PageOpen(benchmark::State& state) {
     if (!p.offered(state, id)) return;
     try {
         // The first page of the process also loads what pages share.
-        double start = threadCpuMs();
+        double start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         PageHost::Page page = p.host->open(id);
-        const double first = threadCpuMs() - start;
+        const double first = cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
         state.SetLabel(page.view->className());
         p.host->release(page);
         double opening = 0;
         const int64_t tx = p.b.bus()->transactions;
         for (auto _ : state) {
-            start = threadCpuMs();
+            start = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             page = p.host->open(id);
-            opening += threadCpuMs() - start;
+            opening += cpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
             p.host->release(page);
         }
         if (p.host->anyRegistered()) state.SkipWithError("pages stay registered after the release");

@@ -3,11 +3,11 @@
 // given, and the FDT channel-parameter document:
 //
 //   <FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
-//        xmlns:qdv="urn:qdv730dtm:channel">
+//        xmlns:rt="urn:pxkrt02:channel">
 //     <FDTChannel gatewayBusCategory="(1)" statusChannel="(2)" fdt:tag="(3)" frameApplicationTag="(8)"
 //                 fdt:id="(9)" protectedByChannelAssignment="(10)" number="(11)" fdt:descriptor="(14)"
-//                 qdv:dtmVendor="(4)" qdv:dtmVersion="(5)" qdv:dtmDate="(6)" qdv:dtmDescriptor="(7)"
-//                 qdv:valueFlag="(12)" qdv:direction="(13)">
+//                 rt:dtmVendor="(4)" rt:dtmVersion="(5)" rt:dtmDate="(6)" rt:dtmDescriptor="(7)"
+//                 rt:valueFlag="(12)" rt:direction="(13)">
 //       <DpAddress bitPosition="(15)" bitLength="(16)"/>
 //       <DpV1Address api="(17)" slotNumber="(18)" index="(19)"/>
 //       <StatusInformation logic="(20)" invalidBit="(21)" simulationBit="(22)" substituteValueBit="(23)"/>
@@ -16,7 +16,7 @@
 // Items that are Empty are left out. An item whose value the FDT attribute cannot carry (another
 // kind, a number out of the attribute's range, a protocol id that is no uuid, a logic other than
 // 0 positive / 1 negative), and an element's items when one of its required items is missing, go
-// into our own namespace under the attribute's name, with "<name>Type" (the VarType number; a
+// into the runtime's own namespace under the attribute's name, with "<name>Type" (the VarType number; a
 // Byte array &H2011) when the kind is not the item's usual one (kChannelItems). ReadXml also
 // reads the earlier shape, <fdt:ProfibusChannel> with one attribute per item named as in
 // kChannelItems, which older projects hold.

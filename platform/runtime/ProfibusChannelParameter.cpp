@@ -27,7 +27,7 @@ struct ItemShape {
     Form form;
     com::VarType kind;           // the kind the FDT form stands for
     int32_t max = 0;             // Number: the largest value the attribute takes
-    std::string_view extension;  // name in our own namespace when the value has no FDT form
+    std::string_view extension;  // name in the runtime's own namespace when the value has no FDT form
 };
 
 constexpr int32_t kUi1 = 255;
@@ -35,7 +35,7 @@ constexpr int32_t kInteger = std::numeric_limits<int16_t>::max();
 constexpr int32_t kLong = std::numeric_limits<int32_t>::max();
 
 // Items 1 to 23. What FDT has a place for goes there; the DTM's own items, and any value that the
-// FDT form cannot carry (another kind, out of range), go into our own namespace, which an XDR
+// FDT form cannot carry (another kind, out of range), go into the runtime's own namespace, which an XDR
 // schema's open content allows beside its own attributes.
 constexpr std::array<ItemShape, kChannelItemCount> kShapes{{
     {Home::Channel, "gatewayBusCategory", Form::Uuid, com::VarType::String, 0, "gatewayBusCategory"},
@@ -77,8 +77,8 @@ constexpr std::array<Part, 3> kParts{{
 }};
 
 constexpr std::string_view kChannelElement = "FDTChannel";
-constexpr std::string_view kOwnPrefix = "qdv";
-constexpr std::string_view kOwnNamespace = "urn:qdv730dtm:channel";
+constexpr std::string_view kOwnPrefix = "rt";
+constexpr std::string_view kOwnNamespace = "urn:pxkrt02:channel";
 // The shape written before channels took the FDT one; old projects hold it.
 constexpr std::string_view kEarlierElement = "ProfibusChannel";
 
@@ -188,7 +188,7 @@ std::optional<com::Variant> keptValue(const std::string& text, const std::option
     return rtxml::typedValue(text, type);
 }
 
-// The prefix the document binds our own namespace to, looked up from the channel element up.
+// The prefix the document binds the runtime's own namespace to, looked up from the channel element up.
 std::optional<std::string> ownPrefix(xml::Node node) {
     for (; node && node.type() == pugi::node_element; node = node.parent()) {
         for (auto a = node.first_attribute(); a; a = a.next_attribute()) {

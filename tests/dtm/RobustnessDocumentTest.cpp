@@ -179,9 +179,9 @@ TEST_F(RobustnessDocumentTest, HostileChannelDocumentsAreRefusedAndTheChannelSta
         {"bitLength=\"", "bitLength=\"99999999999999"},
         {"index=\"", "index=\"256"},
         {"statusChannel=\"", "statusChannel=\"maybe"},
-        {"qdv:valueFlag=\"", "qdv:valueFlagType=\"9\" qdv:valueFlag=\""},
-        {"qdv:valueFlag=\"", "qdv:valueFlagType=\"8204\" qdv:valueFlag=\""},
-        {"qdv:valueFlag=\"", "qdv:valueFlagType=\"abc\" qdv:valueFlag=\""},
+        {"rt:valueFlag=\"", "rt:valueFlagType=\"9\" rt:valueFlag=\""},
+        {"rt:valueFlag=\"", "rt:valueFlagType=\"8204\" rt:valueFlag=\""},
+        {"rt:valueFlag=\"", "rt:valueFlagType=\"abc\" rt:valueFlag=\""},
     };
     for (const auto& [from, to] : attributes) {
         std::string document = was;

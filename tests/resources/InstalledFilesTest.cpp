@@ -58,12 +58,12 @@ TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     auto channels = com::query<PXKRT02::IChannelList>(dtm->GetChannels());
     ASSERT_TRUE(channels && channels->Count() > 0);
     const std::string channel = channels->Item(1)->GetChannelParameters("", "");
-    EXPECT_NE(channel.find("qdv:dtmVersion=\"" + version + "\""), std::string::npos) << channel;
+    EXPECT_NE(channel.find("rt:dtmVersion=\"" + version + "\""), std::string::npos) << channel;
     // The same vendor and date as well.
     const std::string vendor = xml::attribute(self, "vendor").value_or("?");
     const std::string date = xml::attribute(self, "date").value_or("?");
-    EXPECT_NE(channel.find("qdv:dtmVendor=\"" + vendor + "\""), std::string::npos) << channel;
-    EXPECT_NE(channel.find("qdv:dtmDate=\"" + date + "T00:00:00\""), std::string::npos) << channel;
+    EXPECT_NE(channel.find("rt:dtmVendor=\"" + vendor + "\""), std::string::npos) << channel;
+    EXPECT_NE(channel.find("rt:dtmDate=\"" + date + "T00:00:00\""), std::string::npos) << channel;
 }
 
 // Every setting the DTM reads is in the shipped file, with every switch off.

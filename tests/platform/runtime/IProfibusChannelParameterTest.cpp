@@ -105,8 +105,8 @@ TEST(IProfibusChannelParameter, RefusesDocumentsItCannotRead) {
         "<FDT><FDTChannel statusChannel='maybe'/></FDT>",
         "<FDT><FDTChannel gatewayBusCategory='not a uuid'/></FDT>",
         "<FDT><FDTChannel><StatusInformation logic='sideways'/></FDTChannel></FDT>",
-        "<FDT xmlns:q='urn:qdv730dtm:channel'><FDTChannel q:dtmDate='2024-02-30x'/></FDT>",
-        "<FDT xmlns:q='urn:qdv730dtm:channel'><FDTChannel q:number='1' q:numberType='9'/></FDT>",  // an object
+        "<FDT xmlns:q='urn:pxkrt02:channel'><FDTChannel q:dtmDate='2024-02-30x'/></FDT>",
+        "<FDT xmlns:q='urn:pxkrt02:channel'><FDTChannel q:number='1' q:numberType='9'/></FDT>",  // an object
         // The earlier shape, as older projects hold it.
         "<FDT><fdt:ProfibusChannel bitOffset='abc'/></FDT>",
         "<FDT><fdt:ProfibusChannel protected='maybe'/></FDT>",
@@ -149,7 +149,7 @@ TEST(IProfibusChannelParameter, DocumentHasTheFdtChannelShape) {
     EXPECT_STREQ(root.name(), "FDT");
     EXPECT_STREQ(root.attribute("xmlns").value(), "x-schema:FDTProfibusChannelParameterSchema.xml");
     EXPECT_STREQ(root.attribute("xmlns:fdt").value(), "x-schema:FDTDataTypesSchema.xml");
-    EXPECT_STREQ(root.attribute("xmlns:qdv").value(), "urn:qdv730dtm:channel");
+    EXPECT_STREQ(root.attribute("xmlns:rt").value(), "urn:pxkrt02:channel");
     auto channel = root.child("FDTChannel");
     ASSERT_TRUE(channel) << text;
     const std::pair<const char*, const char*> expected[] = {
@@ -159,8 +159,8 @@ TEST(IProfibusChannelParameter, DocumentHasTheFdtChannelShape) {
         {"FDTChannel@fdt:tag", "TOT4_ST"},
         {"FDTChannel@fdt:id", "TOT4_ST"},
         {"FDTChannel@number", "8"},
-        {"FDTChannel@qdv:dtmDate", "2024-01-31T12:00:00"},
-        {"FDTChannel@qdv:valueFlag", "0"},
+        {"FDTChannel@rt:dtmDate", "2024-01-31T12:00:00"},
+        {"FDTChannel@rt:valueFlag", "0"},
         {"DpAddress@bitPosition", "152"},
         {"DpAddress@bitLength", "8"},
         {"DpV1Address@api", "0"},
@@ -198,7 +198,7 @@ TEST(IProfibusChannelParameter, ReadsTheFdtShapeAsOtherToolsWriteIt) {
     runtimetest::DataFolder f;
     ProfibusChannelParameter record;
     bool ok = false;
-    record.ReadXml(R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:x="urn:qdv730dtm:channel">
+    record.ReadXml(R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:x="urn:pxkrt02:channel">
         <FDTChannel fdt:id="AI1" statusChannel="true" x:direction="1" other="ignored">
           <DpV1Address api="0" slotNumber="1" index="26" bitLength="32"/>
         </FDTChannel></FDT>)",

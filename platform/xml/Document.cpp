@@ -20,6 +20,34 @@ LoadResult refuseDoctype(Document& doc, std::ptrdiff_t offset, const std::string
     return out;
 }
 
+Node nextElement(Node n) {
+    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    return n;
+}
+
+// The first element (document order) at a depth past limit, the root being at depth 1; walked
+// without recursion.
+Node deeperThan(const Node& root, int limit) {
+    int depth = 1;
+    Node n = root;
+    for (;;) {
+        if (Node c = nextElement(n.first_child())) {
+            if (++depth > limit) return c;
+            n = c;
+            continue;
+        }
+        for (;;) {
+            if (n == root) return Node();
+            if (Node s = nextElement(n.next_sibling())) {
+                n = s;
+                break;
+            }
+            n = n.parent();
+            --depth;
+        }
+    }
+}
+
 LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where) {
     LoadResult out;
     // A declaration the parser cannot place is refused as one, not reported as a mere syntax error.
@@ -36,6 +64,15 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
     if (!doc.document_element()) {
         doc.reset();
         out.message = "XML parse error" + where + ": no root element";
+        return out;
+    }
+    // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
+    // on a small stack as on a large one.
+    if (Node deep = deeperThan(doc.document_element(), kMaxDepth)) {
+        out.offset = deep.offset_debug();
+        doc.reset();
+        out.message = "XML document refused" + where + " at offset " + std::to_string(out.offset) +
+                      ": elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return out;
     }
     out.ok = true;

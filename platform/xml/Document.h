@@ -17,6 +17,10 @@ namespace xml {
 using Document = pugi::xml_document;
 using Node = pugi::xml_node;
 
+// How deep elements may nest in a loaded document: far beyond any document the system exchanges,
+// and shallow enough for a reader to walk on the smallest stack a frame's thread has.
+inline constexpr int kMaxDepth = 256;
+
 // Error number raised by the throwing loaders.
 inline constexpr int32_t kParseError = com::err::ObjectError + 0x1000;
 
@@ -28,7 +32,8 @@ struct LoadResult {
     explicit operator bool() const { return ok; }
 };
 
-// Loads into doc (which is cleared first). On failure doc is left empty.
+// Loads into doc (which is cleared first). On failure doc is left empty. A document whose elements
+// nest deeper than kMaxDepth is refused.
 LoadResult loadText(Document& doc, std::string_view text);
 LoadResult loadFile(Document& doc, const std::string& path);
 

@@ -178,3 +178,39 @@ TEST(XmlWrite, WellFormedTextReplacesExactlyWhatXmlCannotCarry) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string nested(int levels, const std::string& inner = "") {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += "<e>";
+    s += inner;
+    for (int i = 0; i < levels; ++i) s += "</e>";
+    return s;
+}
+
+TEST(XmlLoad, NestingIsBoundedAtEveryDepth) {
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {nested(xml::kMaxDepth), true},
+        {nested(xml::kMaxDepth, "text <!-- a comment -->"), true},  // text at the deepest level is no level
+        {nested(xml::kMaxDepth + 1), false},
+        {"<r><a/>" + nested(xml::kMaxDepth) + "<b/></r>", false},  // deep after a shallow sibling
+        {nested(200000), false},                                   // far past any stack
+    };
+    for (const auto& c : cases) {
+        xml::Document doc;
+        const auto r = xml::loadText(doc, c.text);
+        EXPECT_EQ(r.ok, c.ok) << c.text.size() << ": " << r.message;
+        if (!c.ok) {
+            EXPECT_NE(r.message.find("nested deeper than"), std::string::npos) << r.message;
+            EXPECT_GE(r.offset, 0);
+            EXPECT_FALSE(doc.first_child());
+        }
+    }
+}
+
+}  // namespace

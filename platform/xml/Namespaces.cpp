@@ -1,0 +1,102 @@
+#include "platform/xml/Namespaces.h"
+
+namespace xml {
+namespace {
+
+constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
+std::string_view prefixOf(std::string_view qualifiedName) {
+    const size_t colon = qualifiedName.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
+}
+
+// Whether a declaration attribute's name declares prefix ("xmlns" or "xmlns:<prefix>").
+bool declares(std::string_view attributeName, std::string_view prefix) {
+    if (!attributeName.starts_with("xmlns")) return false;
+    attributeName.remove_prefix(5);
+    if (prefix.empty()) return attributeName.empty();
+    return attributeName.size() == prefix.size() + 1 && attributeName[0] == ':' && attributeName.substr(1) == prefix;
+}
+
+bool sameName(const Node& element, std::string_view uri, std::string_view local) {
+    if (element.type() != pugi::node_element || localName(element) != local) return false;
+    return namespaceUri(element) == uri;
+}
+
+}  // namespace
+
+std::string_view localName(std::string_view qualifiedName) {
+    const size_t colon = qualifiedName.find(':');
+    return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
+std::string_view localName(const Node& node) { return localName(std::string_view(node.name())); }
+
+std::optional<std::string_view> namespaceOf(const Node& element, std::string_view prefix) {
+    if (prefix == "xml") return kXmlNamespace;
+    if (prefix == "xmlns") return kXmlnsNamespace;
+    for (Node n = element; n && n.type() == pugi::node_element; n = n.parent())
+        for (pugi::xml_attribute a : n.attributes())
+            if (declares(a.name(), prefix)) {
+                std::string_view uri = a.value();
+                // An empty default namespace undeclares it; an empty prefix binding binds nothing.
+                if (uri.empty() && !prefix.empty()) return std::nullopt;
+                return uri;
+            }
+    if (prefix.empty()) return std::string_view();
+    return std::nullopt;
+}
+
+std::string_view namespaceUri(const Node& element) {
+    // An undeclared prefix gives a URI no name is ever compared with.
+    return namespaceOf(element, prefixOf(element.name())).value_or("\x01");
+}
+
+bool isElement(const Node& node, std::string_view uri, std::string_view local) { return sameName(node, uri, local); }
+
+Node child(const Node& parent, std::string_view uri, std::string_view local) {
+    for (Node c = parent.first_child(); c; c = c.next_sibling())
+        if (sameName(c, uri, local)) return c;
+    return Node();
+}
+
+Node nextSibling(const Node& node, std::string_view uri, std::string_view local) {
+    for (Node c = node.next_sibling(); c; c = c.next_sibling())
+        if (sameName(c, uri, local)) return c;
+    return Node();
+}
+
+Node descendant(const Node& from, std::string_view uri, std::string_view local) {
+    Node n = from.first_child();
+    while (n) {
+        if (sameName(n, uri, local)) return n;
+        if (Node c = n.first_child()) {
+            n = c;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            if (n == from) return Node();
+        }
+        if (n) n = n.next_sibling();
+    }
+    return Node();
+}
+
+std::optional<std::string_view> attribute(const Node& element, std::string_view uri, std::string_view local) {
+    for (pugi::xml_attribute a : element.attributes()) {
+        const std::string_view name = a.name();
+        if (localName(name) != local) continue;
+        const std::string_view prefix = prefixOf(name);
+        if (prefix.empty()) {
+            if (uri.empty() && name != "xmlns") return std::string_view(a.value());
+            continue;
+        }
+        if (prefix == "xmlns") continue;
+        if (namespaceOf(element, prefix) == uri) return std::string_view(a.value());
+    }
+    return std::nullopt;
+}
+
+}  // namespace xml

@@ -1,0 +1,96 @@
+#include "platform/xml/Namespaces.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::string_view kSchema = "x-schema:DTMParameterSchema.xml";
+constexpr std::string_view kTypes = "x-schema:FDTDataTypesSchema.xml";
+
+xml::Node rootOf(xml::Document& doc, const char* text) {
+    EXPECT_TRUE(xml::loadText(doc, text)) << text;
+    return doc.document_element();
+}
+
+// One document as several tools write it: the variable and its attribute are found by URI and
+// local name in every form, and in none where the names are bound elsewhere.
+TEST(XmlNamespaces, NamesAreFoundByUriAndLocalNameWhateverThePrefix) {
+    struct Case {
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+              <fdt:DtmVariable fdt:name="a"/></FDT>)",
+         true},
+        {R"(<p:FDT xmlns:p="x-schema:DTMParameterSchema.xml" xmlns:dt="x-schema:FDTDataTypesSchema.xml">
+              <dt:DtmVariable dt:name="a"/></p:FDT>)",
+         true},
+        // the data types as the default namespace of an inner element
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml">
+              <DtmVariable xmlns="x-schema:FDTDataTypesSchema.xml" xmlns:t="x-schema:FDTDataTypesSchema.xml" t:name="a"/>
+            </FDT>)",
+         true},
+        // a prefix bound again on the way down
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="urn:other">
+              <x xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmVariable fdt:name="a"/></x></FDT>)",
+         true},
+        // the familiar prefix bound to another namespace
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="urn:other">
+              <fdt:DtmVariable fdt:name="a"/></FDT>)",
+         false},
+        // a prefix never declared binds nothing
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"><fdt:DtmVariable fdt:name="a"/></FDT>)", false},
+    };
+    for (const auto& c : cases) {
+        xml::Document doc;
+        xml::Node root = rootOf(doc, c.text);
+        EXPECT_TRUE(xml::isElement(root, c.found ? kSchema : xml::namespaceUri(root), "FDT")) << c.text;
+        xml::Node variable = xml::descendant(doc, kTypes, "DtmVariable");
+        EXPECT_EQ(static_cast<bool>(variable), c.found) << c.text;
+        if (variable) {
+            EXPECT_EQ(xml::attribute(variable, kTypes, "name"), "a") << c.text;
+        }
+    }
+}
+
+TEST(XmlNamespaces, UnprefixedAttributesAreInNoNamespace) {
+    xml::Document doc;
+    xml::Node root = rootOf(doc, R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
+        fdt:tag="T" tag="plain" slot="3"/>)");
+    EXPECT_EQ(xml::attribute(root, kTypes, "tag"), "T");
+    EXPECT_EQ(xml::attribute(root, "", "tag"), "plain");
+    EXPECT_EQ(xml::attribute(root, "", "slot"), "3");
+    EXPECT_FALSE(xml::attribute(root, kSchema, "slot"));
+    EXPECT_FALSE(xml::attribute(root, "", "xmlns"));  // a declaration is no attribute
+    EXPECT_FALSE(xml::attribute(root, "", "missing"));
+}
+
+TEST(XmlNamespaces, ChildrenAndSiblingsSkipOtherNamespacesAndText) {
+    xml::Document doc;
+    xml::Node root = rootOf(doc, R"(<r xmlns="urn:a" xmlns:b="urn:b">
+        text <b:v n="1"/> <v n="2"/>
+        <!-- note --> <v n="3" xmlns="urn:b"/></r>)");
+    xml::Node first = xml::child(root, "urn:b", "v");
+    ASSERT_TRUE(first);
+    EXPECT_STREQ(first.attribute("n").value(), "1");
+    xml::Node second = xml::nextSibling(first, "urn:b", "v");
+    ASSERT_TRUE(second);
+    EXPECT_STREQ(second.attribute("n").value(), "3");
+    EXPECT_FALSE(xml::nextSibling(second, "urn:b", "v"));
+    EXPECT_STREQ(xml::child(root, "urn:a", "v").attribute("n").value(), "2");
+    EXPECT_EQ(xml::namespaceOf(root, "undeclared"), std::nullopt);
+    EXPECT_EQ(xml::namespaceOf(root, "xml"), "http://www.w3.org/XML/1998/namespace");
+}
+
+TEST(XmlNamespaces, DescendantStaysBelowItsStart) {
+    xml::Document doc;
+    rootOf(doc, R"(<r><a><x/></a><b/><x id="outside"/></r>)");
+    xml::Node a = doc.document_element().child("a");
+    xml::Node b = doc.document_element().child("b");
+    EXPECT_TRUE(xml::descendant(a, "", "x"));
+    EXPECT_FALSE(xml::descendant(b, "", "x"));
+    EXPECT_STREQ(xml::descendant(doc, "", "x").attribute("id").value(), "");
+}
+
+}  // namespace

@@ -413,8 +413,7 @@ class Session {
 
     // Hands the instance the frame's user and language.
     void configure(const std::shared_ptr<FDT::IDtm>& dtm) {
-        const char* user = std::getenv("USER");
-        if (!dtm->Config(userInformation(inv_.user, inv_.project, user ? user : "")))
+        if (!dtm->Config(userInformation(inv_.user, inv_.project, environment("USER").value_or(""))))
             throw Refused{"The DTM refused the user level " + inv_.user};
         // A frame always hands its language; without --lang it is English.
         const int32_t language = inv_.language.value_or(kEnglish);

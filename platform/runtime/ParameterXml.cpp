@@ -155,7 +155,7 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
     for (const auto& [node, element, name] : inUnits) offer(node, element, name, true);
     if (!anyKnown) {
         all = refuse("", VariableAnswer::Unknown);
-    } else if (taken == 0) {
+    } else if (taken == 0 && all) {
         // Success is for what was taken: a document that changes nothing changes no project.
         all = refuse("", VariableAnswer::NothingToTake);
     }

@@ -158,7 +158,8 @@ TEST_F(OtherFrameDocumentsTest, AVariableWithoutAValueIsSkippedAndAloneTakesNoth
     frame->errors.clear();
     EXPECT_TRUE(dtm->SetParameters("", both));
     EXPECT_EQ(value("PHYS/TAG_DESC"), "BOTH");
-    EXPECT_EQ(frame->errors, std::vector<std::string>{"Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"});
+    EXPECT_EQ(frame->errors,
+              std::vector<std::string>{"Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"});
 }
 
 TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {
@@ -177,7 +178,8 @@ TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {
     const Case cases[] = {
         {"other prefixes",
          "<c:FDT xmlns:c=\"" + std::string(kChannelSchema) + "\"" + types + "><c:FDTChannel frameApplicationTag=\"" +
-             "FRAME-1\" t:id=\"" + id + "\"><c:DpV1Address index=\"26\" slotNumber=\"1\" api=\"0\"/></c:FDTChannel></c:FDT>",
+             "FRAME-1\" t:id=\"" + id +
+             "\"><c:DpV1Address index=\"26\" slotNumber=\"1\" api=\"0\"/></c:FDTChannel></c:FDT>",
          true},
         {"the schema as default namespace of an inner element, blanks between",
          "<c:FDT xmlns:c=\"" + std::string(kChannelSchema) + "\"" + types + ">\n  <FDTChannel xmlns=\"" +
@@ -207,8 +209,8 @@ TEST_F(OtherFrameDocumentsTest, AProjectWithAnUnreadableChannelDoesNotLoad) {
     auto bag = std::make_shared<com::PropertyBag>();
     std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
     com::invoke(dtm, "WriteProperties", args);
-    bag->WriteProperty("Channel1", com::Variant("<FDT xmlns=\"" + std::string(kChannelSchema) + "\">" +
-                                                nested(200000) + "</FDT>"));
+    bag->WriteProperty("Channel1",
+                       com::Variant("<FDT xmlns=\"" + std::string(kChannelSchema) + "\">" + nested(200000) + "</FDT>"));
     dtm = QDV730DTM::DTMMain::Create();
     ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
     try {
@@ -261,18 +263,21 @@ TEST_F(OtherFrameDocumentsTest, UserInformationIsReadByNamespaceWithTheRoleFlags
         int32_t level;  // -1: refused
     };
     const Case cases[] = {
-        {"the printed shape", R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml"><FDTUserInformation )"
-                              R"(projectName="P" userName="U" userLevel="maintenance"/></FDT>)",
+        {"the printed shape",
+         R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml"><FDTUserInformation )"
+         R"(projectName="P" userName="U" userLevel="maintenance"/></FDT>)",
          Maintenance},
         {"other prefix, flags reordered: oemService wins",
          "<u:FDT xmlns:u=\"x-schema:FDTUserInformationSchema.xml\">\n <u:FDTUserInformation oemService=\"1\" "
          "administrator=\"1\" userLevel=\"planningEngineer\" userName=\"U\" projectName=\"P\"/>\n</u:FDT>",
          OEMService},
-        {"administrator", R"(<FDT><x:FDTUserInformation xmlns:x="x-schema:FDTUserInformationSchema.xml" )"
-                          R"(userLevel="planningEngineer" administrator="1" oemService="0"/></FDT>)",
+        {"administrator",
+         R"(<FDT><x:FDTUserInformation xmlns:x="x-schema:FDTUserInformationSchema.xml" )"
+         R"(userLevel="planningEngineer" administrator="1" oemService="0"/></FDT>)",
          Administrator},
-        {"flags off", R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml"><FDTUserInformation )"
-                      R"(userLevel="operator" administrator="0" oemService="0"/></FDT>)",
+        {"flags off",
+         R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml"><FDTUserInformation )"
+         R"(userLevel="operator" administrator="0" oemService="0"/></FDT>)",
          Operator},
         {"the earlier shape", R"(<FDT><UserInformation userLevel="observer"/></FDT>)", Observer},
         {"a root in a foreign namespace",

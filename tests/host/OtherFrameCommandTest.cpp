@@ -50,9 +50,10 @@ TEST_F(OtherFrameCommandTest, SetTakesAnotherToolsDocumentAndSaysWhatItSkipped) 
 }
 
 TEST_F(OtherFrameCommandTest, AChannelAnotherToolWroteKeepsTheFramesTagThroughLoadAndSave) {
-    storeChannel(std::string("<c:FDT xmlns:c=\"") + kChannelSchema +
-                 "\" xmlns:t=\"x-schema:FDTDataTypesSchema.xml\">\n <c:FDTChannel frameApplicationTag=\"FRAME-7\" "
-                 "t:id=\"AI1\">\n  <c:DpV1Address index=\"26\" slotNumber=\"1\" api=\"0\"/>\n </c:FDTChannel>\n</c:FDT>");
+    storeChannel(
+        std::string("<c:FDT xmlns:c=\"") + kChannelSchema +
+        "\" xmlns:t=\"x-schema:FDTDataTypesSchema.xml\">\n <c:FDTChannel frameApplicationTag=\"FRAME-7\" "
+        "t:id=\"AI1\">\n  <c:DpV1Address index=\"26\" slotNumber=\"1\" api=\"0\"/>\n </c:FDTChannel>\n</c:FDT>");
     ASSERT_EQ(run({"set", "PHYS", "-"},
                   "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmVariable name=\"PHYS/TAG_DESC\">"
                   "<fdt:Value><fdt:Display string=\"SAVED AGAIN\"/></fdt:Value></fdt:DtmVariable></FDT>")
@@ -77,7 +78,8 @@ TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingThe
         for (const char* command : {"get", "channels"}) {
             const Result r = run({command});
             EXPECT_EQ(r.status, host::kExitRefused) << command;
-            EXPECT_EQ(r.err, "qdv730-frame: The project file is damaged: the parameters of channel AI1 cannot be read\n");
+            EXPECT_EQ(r.err,
+                      "qdv730-frame: The project file is damaged: the parameters of channel AI1 cannot be read\n");
         }
         EXPECT_EQ(read("project.qdv"), saved);
     }

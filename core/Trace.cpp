@@ -15,6 +15,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace QDV730DTM {
@@ -220,21 +221,21 @@ std::string TraceableParameterDocument(const std::string& document, const PXKRT0
         return false;
     };
     bool masked = false;
-    auto walk = [&](auto&& self, xml::Node node) -> void {
-        for (xml::Node child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            if (PXKRT02::rtxml::isNamed(child, "DtmVariable")) {
-                const std::string name = child.attribute("name").value();
-                if (IsSecretName(name) || !known(name)) {
-                    while (xml::Node value = child.first_child()) child.remove_child(value);
-                    masked = true;
-                }
-            } else {
-                self(self, child);
-            }
+    // Every element named DtmVariable, in any namespace: the reader takes fewer (those of the data
+    // types' namespace), and a trace rather leaves out too much than a secret.
+    std::vector<xml::Node> variables;
+    xml::forEachBelow(doc, [&](const xml::Node& n) {
+        if (xml::localName(n) == "DtmVariable") variables.push_back(n);
+    });
+    // From the last: one inside another is done before the outer one may remove it.
+    for (auto it = variables.rbegin(); it != variables.rend(); ++it) {
+        xml::Node variable = *it;
+        const std::string name = variable.attribute("name").value();
+        if (IsSecretName(name) || !known(name)) {
+            while (xml::Node value = variable.first_child()) variable.remove_child(value);
+            masked = true;
         }
-    };
-    walk(walk, doc);
+    }
     return masked ? PXKRT02::rtxml::toText(doc) : document;
 }
 

@@ -1,6 +1,7 @@
 #include "core/clsChannel.h"
 
 #include "core/PlatformHelpers.h"
+#include "core/Trace.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"
@@ -54,8 +55,17 @@ bool clsChannel::SetChannelParameters(const std::string&, const std::string& pro
     PXKRT02::ProfibusChannelParameter fresh;
     bool ok = false;
     fresh.ReadXml(xml, ctx, ok);
-    if (!ok) return false;
-    if (fresh.ChannelId().toString() != ChannelId()) return false;  // a document for another channel
+    // The frame hears only False; the trace names the channel and why.
+    if (!ok) {
+        WriteTrace("-IFdtChannel_SetChannelParameters", "Channel " + ChannelId() + ": the document cannot be read",
+                   ctx);
+        return false;
+    }
+    if (fresh.ChannelId().toString() != ChannelId()) {
+        WriteTrace("-IFdtChannel_SetChannelParameters",
+                   "Channel " + ChannelId() + ": the document is another channel's", ctx);
+        return false;
+    }
     if (auto parent = parent_.lock()) parent->ChangedFlag(1);
     CopyChannelParameter(fresh);
     // The block rules have nothing to follow up on a channel change of the frame.

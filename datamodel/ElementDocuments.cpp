@@ -14,6 +14,7 @@
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
+#include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Node.h"
 
 namespace QDV730DTM {
@@ -223,15 +224,17 @@ struct VariableText {
     std::optional<std::string> unit;
 };
 
-VariableText variableText(const NodeOps& ops, const xml::Node& node, int32_t valueType) {
+VariableText variableText(const xml::Node& node, int32_t valueType) {
     VariableText t;
-    xml::Node display = node.child("fdt:Value").child("fdt:Display");
-    const Variant str = display ? ops.attribute(display, "string") : Variant();
-    if (str.isEmpty()) return t;
+    const PXKRT02::rtxml::VariableValue given = PXKRT02::rtxml::variableValue(node);
+    using Form = PXKRT02::rtxml::VariableValue::Form;
+    if (given.form != Form::Display && given.form != Form::Variant) return t;
     t.present = true;
-    t.raw = str.toString();
+    t.raw = given.text;
     t.value = t.raw;
-    if ((valueType == vt::Float || valueType == vt::Double) && !t.value.empty() && t.value.back() == ']') {
+    // Only the display text carries a unit; Variant data are in the element's own.
+    if (given.form == Form::Display && (valueType == vt::Float || valueType == vt::Double) && !t.value.empty() &&
+        t.value.back() == ']') {
         size_t open = t.value.rfind('[');
         if (open != std::string::npos) {
             t.unit = t.value.substr(open + 1, t.value.size() - open - 2);
@@ -274,7 +277,7 @@ bool ElementDocuments::ReadFromDtmVariable(clsDataElement& e, xml::Node node, co
     if (!descriptor.isEmpty()) e.Description(descriptor.toString());
 
     bool taken = false;
-    const VariableText text = variableText(ops, node, e.d_->valueType);
+    const VariableText text = variableText(node, e.d_->valueType);
     if (text.present) {
         // Value and unit are taken together or not at all: a number kept in a unit other than
         // the one it was given in would be another quantity.
@@ -357,7 +360,7 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
     const Variant nameAttr = ops.attribute(node, "name");
     if (nameAttr.isEmpty() || !namedBy(e, nameAttr.toString())) return VariableAnswer::NotMine;
 
-    const VariableText text = variableText(ops, node, e.d_->valueType);
+    const VariableText text = variableText(node, e.d_->valueType);
     // The element's unit may still change with the document's other values.
     if (text.unit && !text.unit->empty() && !unitsSettled) return VariableAnswer::Later;
 

@@ -123,9 +123,12 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
 // never part of it.
 std::string refusalText(const PXKRT02::RefusedVariable& r) {
     using PXKRT02::VariableAnswer;
-    if (r.name.empty())
-        return r.reason == VariableAnswer::Unknown ? "The parameter document names no parameter of the device"
-                                                   : "The parameter document cannot be read";
+    if (r.name.empty()) {
+        if (r.reason == VariableAnswer::Unknown) return "The parameter document names no parameter of the device";
+        if (r.reason == VariableAnswer::NothingToTake) return "The parameter document sets no value";
+        return "The parameter document cannot be read" + (r.detail.empty() ? "" : ": " + r.detail);
+    }
+    if (r.reason == VariableAnswer::NothingToTake) return "Parameter '" + r.name + "' skipped: it carries no value";
     const char* why = "not convertible";
     switch (r.reason) {
         case VariableAnswer::Unknown:

@@ -413,7 +413,8 @@ class Session {
 
     // Hands the instance the frame's user and language.
     void configure(const std::shared_ptr<FDT::IDtm>& dtm) {
-        if (!dtm->Config(userInformation(inv_.user))) throw Refused{"The DTM refused the user level " + inv_.user};
+        if (!dtm->Config(userInformation(inv_.user, inv_.project, environment("USER").value_or(""))))
+            throw Refused{"The DTM refused the user level " + inv_.user};
         // A frame always hands its language; without --lang it is English.
         const int32_t language = inv_.language.value_or(kEnglish);
         if (dtm->SetLanguage(language)) return;
@@ -602,7 +603,8 @@ class Session {
             throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
                           " is unchanged"};
         frame_->saveInstance(kProjectSystemTag);
-        out_ << "Set '" << path << "'; saved " << inv_.project << '\n';
+        // What the DTM passed over (a variable without a value) is said beside the success.
+        out_ << "Set '" << path << "'" << why << "; saved " << inv_.project << '\n';
         return kExitOk;
     }
 

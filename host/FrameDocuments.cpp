@@ -1,5 +1,9 @@
 #include "host/FrameDocuments.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace host {
@@ -7,6 +11,7 @@ namespace host {
 namespace {
 
 constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
+constexpr std::string_view kFunctionsNamespace = "x-schema:DTMFunctionsSchema.xml";
 
 // <FDT xmlns="x-schema:<schema>.xml" xmlns:fdt=...> with one element carrying one attribute.
 std::string oneElement(const char* schema, const char* element, const char* attribute, std::string_view value) {
@@ -24,20 +29,37 @@ std::string operationPhase(std::string_view phase) {
     return oneElement("FDTOperationPhaseSchema", "OperationPhase", "phase", phase);
 }
 
-std::string userInformation(std::string_view level) {
-    return oneElement("FDTUserInformationSchema", "UserInformation", "userLevel", level);
+std::string userInformation(std::string_view level, std::string_view projectName, std::string_view userName) {
+    static constexpr std::string_view kLevels[] = {"observer",         "operator",      "maintenance",
+                                                   "planningEngineer", "administrator", "OEMService"};
+    size_t rank = 0;
+    while (rank < std::size(kLevels) && kLevels[rank] != level) ++rank;
+    if (level.size() == 1 && level[0] >= '0' && level[0] <= '5') rank = static_cast<size_t>(level[0] - '0');
+    xml::Document doc;
+    xml::Node root = xml::addElement(doc, "FDT");
+    xml::setAttribute(root, "xmlns", "x-schema:FDTUserInformationSchema.xml");
+    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
+    xml::Node user = xml::addElement(root, "FDTUserInformation");
+    xml::setAttribute(user, "projectName", projectName);
+    xml::setAttribute(user, "userName", userName);
+    // The two higher roles are an engineer's with the role's flag; a level we do not know goes as
+    // written, for the DTM to refuse.
+    xml::setAttribute(user, "userLevel", rank < std::size(kLevels) ? kLevels[std::min<size_t>(rank, 3)] : level);
+    xml::setAttribute(user, "administrator", rank >= 4 && rank < std::size(kLevels) ? "1" : "0");
+    xml::setAttribute(user, "oemService", rank == 5 ? "1" : "0");
+    return xml::toString(doc, {.declaration = false});
 }
 
 bool offersFunction(const std::string& functions, int32_t functionId) {
     xml::Document doc;
     if (!xml::loadText(doc, functions)) return false;
     const std::string wanted = std::to_string(functionId);
-    auto walk = [&](auto&& self, const xml::Node& node) -> bool {
-        for (xml::Node child : node.children())
-            if (wanted == child.attribute("functionId").value() || self(self, child)) return true;
-        return false;
-    };
-    return walk(walk, doc);
+    // Function is the function list schema's own element (in no namespace in older lists).
+    return xml::firstBelow(doc, [&](const xml::Node& n) {
+        const std::string_view uri = xml::namespaceUri(n);
+        return xml::localName(n) == "Function" && (uri.empty() || uri == kFunctionsNamespace) &&
+               xml::attribute(n, "", "functionId") == wanted;
+    });
 }
 
 std::string functionCall(int32_t functionId) {
@@ -47,14 +69,7 @@ std::string functionCall(int32_t functionId) {
 }
 
 xml::Node findElement(const xml::Node& from, std::string_view localName) {
-    for (xml::Node child : from.children()) {
-        if (child.type() != pugi::node_element) continue;
-        std::string_view name = child.name();
-        if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-        if (name == localName) return child;
-        if (xml::Node found = findElement(child, localName)) return found;
-    }
-    return {};
+    return xml::descendant(from, kFdtNamespace, localName);
 }
 
 std::optional<std::string> deviceTypeDocument(const std::string& information) {

@@ -88,8 +88,13 @@ bool Channels::ReadFromPropBag(com::PropertyBag& bag) {
         const std::string key = "Channel" + std::to_string(n);
         com::Variant document = bag.ReadProperty(key);
         auto fdt = com::query<FDT::IFdtChannel>(channel);
-        if (fdt && document.isString() && !document.asString().empty())
-            fdt->SetChannelParameters("", channel->ProtocolId(), document.asString());
+        // A channel the project holds and the DTM cannot take back is a damaged project, never a
+        // channel reset to its defaults in silence.
+        if (fdt && document.isString() && !document.asString().empty() &&
+            !fdt->SetChannelParameters("", channel->ProtocolId(), document.asString()))
+            throw com::Error(
+                com::err::BadFileFormat, "PXKRT02.Channels",
+                "The project file is damaged: the parameters of channel " + channel->ChannelId() + " cannot be read");
         com::Variant active = bag.ReadProperty(key + ".Active");
         if (active.type() == com::VarType::Boolean) channel->Active(active.asBool());
     }

@@ -1,6 +1,7 @@
 #include "platform/runtime/FunctionCall.h"
 
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
@@ -8,18 +9,22 @@ namespace PXKRT02 {
 bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&) {
     xml::Document doc;
     if (!xml::loadText(doc, functionCall)) return false;
-    xml::Node root = rtxml::fdtRoot(doc);
-    // Our own earlier shape, <FunctionCall functionId>, is read as well.
-    xml::Node call = root ? rtxml::findElement(root, "FDTFunctionCall") : xml::Node();
-    if (!call && root) call = rtxml::findElement(root, "FunctionCall");
-    if (!call) return false;
-    std::optional<std::string> text = xml::attribute(call, "func:functionId");
-    if (!text) text = xml::attribute(call, "functionId");
+    xml::Node root = rtxml::documentRoot(doc, rtxml::kFunctionCallSchema);
+    if (!root) return false;
+    // Our earlier shape is FunctionCall with an unprefixed functionId.
+    std::optional<std::string_view> text;
+    xml::Node call = rtxml::schemaDescendant(root, rtxml::kFunctionCallSchema, "FDTFunctionCall");
+    if (call) {
+        text = xml::attribute(call, rtxml::schemaNamespace(rtxml::kFunctionsSchema), "functionId");
+    } else if ((call = rtxml::schemaDescendant(root, rtxml::kFunctionCallSchema, "FunctionCall")) ||
+               (call = xml::descendant(root, rtxml::kFdtNamespace, "FunctionCall"))) {
+        text = xml::attribute(call, "", "functionId");
+    }
     auto id = text ? rtxml::typedValue(*text, com::VarType::Long) : std::nullopt;
     if (!id) return false;
     functionId_ = id->asLong();
-    auto selector = xml::attribute(call, "selector");
-    selector_ = selector ? com::Variant(*selector) : com::Variant();
+    auto selector = xml::attribute(call, "", "selector");
+    selector_ = selector ? com::Variant(std::string(*selector)) : com::Variant();
     return true;
 }
 

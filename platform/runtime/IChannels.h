@@ -32,8 +32,9 @@ struct IChannels : virtual com::Object {
     virtual void ChangedFlag(int32_t flag) = 0;
 
     // Saves and loads each channel's active flag and channel-parameter document under
-    // "Channel<n>" and "Channel<n>.Active", n counted from 1. Loading skips a channel whose
-    // stored document it cannot take (it keeps what it has) and leaves ChangedFlag as it was.
+    // "Channel<n>" and "Channel<n>.Active", n counted from 1. Loading leaves ChangedFlag as it
+    // was; a stored document a channel cannot take raises com::Error 321 (a damaged project) naming
+    // the channel.
     virtual bool WriteToPropBag(com::PropertyBag& bag) = 0;
     virtual bool ReadFromPropBag(com::PropertyBag& bag) = 0;
 };

@@ -5,7 +5,9 @@
 //        xmlns:func="x-schema:DTMFunctionsSchema.xml">
 //     <FDTFunctionCall func:functionId="10" selector="3"/>
 //   </FDT>
-// "selector" is optional. Read as well: <FunctionCall functionId="10"/>, also with "fdt:".
+// "selector" is optional. Read by namespace, whatever the prefixes (functionId in the functions
+// schema's namespace); a root in another namespace than the call schema's or none is refused.
+// Read as well, our earlier shape: <FunctionCall functionId="10"/>, also as fdt:FunctionCall.
 // Properties follow the get/let pattern: X() reads, X(value) writes.
 
 #include <cstdint>

@@ -12,8 +12,9 @@
 //       <BusInformation><SlaveAddress slaveAddress="126"/></BusInformation>   when the model holds one
 //     </DtmDevice>
 //   </FDT>
-// A variable's name is the element's full path. Reading takes every fdt:DtmVariable below the
-// root, so another tool's export and our earlier shape are read alike.
+// A variable's name is the element's full path. Reading takes every DtmVariable of the data
+// types' namespace below the root, whatever the prefixes, so another tool's export and our
+// earlier shape (a root in no namespace) are read alike; a root in another namespace is refused.
 
 #include <cstdint>
 #include <string>
@@ -25,11 +26,14 @@
 
 namespace PXKRT02 {
 
-// A variable of a document that was not taken, and why. An empty name stands for the whole
-// document: Unknown when it names no element, NotConvertible when it cannot be read.
+// A variable of a document that was not taken, and why: NothingToTake for one that carries no
+// value and was passed over. An empty name stands for the whole document: Unknown when it names
+// no element, NotConvertible when it cannot be read (detail says why), NothingToTake when no
+// variable was taken.
 struct RefusedVariable {
     std::string name;
     VariableAnswer reason;
+    std::string detail;
     bool operator==(const RefusedVariable&) const = default;
 };
 
@@ -43,9 +47,10 @@ struct IParameterXml : virtual com::Object {
     // took a value is announced with IParameters::NotifyChanged(element, ""). Values given in a
     // unit are offered again after all others, so they are converted into the unit the
     // element carries once the document's own changes have run. True when the document parsed,
-    // named at least one element and every variable was taken; refused, when given, receives
-    // each variable that was not. A document that does not parse, or whose root is not FDT,
-    // changes nothing.
+    // named at least one element, took at least one value and refused no variable; refused,
+    // when given, receives each variable that was not taken. SlaveAddress@slaveAddress of
+    // BusInformation goes to "~/Address" like a variable of it. A document that does not parse,
+    // or whose root is not FDT of the parameter schema, changes nothing.
     virtual bool SetParameters(const std::string& document, const IDTMContextPtr& context,
                                const std::string& parameterPath, int32_t options,
                                std::vector<RefusedVariable>* refused = nullptr) = 0;

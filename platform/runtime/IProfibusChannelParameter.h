@@ -17,9 +17,10 @@
 // kind, a number out of the attribute's range, a protocol id that is no uuid, a logic other than
 // 0 positive / 1 negative), and an element's items when one of its required items is missing, go
 // into the runtime's own namespace under the attribute's name, with "<name>Type" (the VarType number; a
-// Byte array &H2011) when the kind is not the item's usual one (kChannelItems). ReadXml also
-// reads the earlier shape, <fdt:ProfibusChannel> with one attribute per item named as in
-// kChannelItems, which older projects hold.
+// Byte array &H2011) when the kind is not the item's usual one (kChannelItems). ReadXml reads by
+// namespace, whatever the prefixes (the schema's elements also in no namespace), refuses a root
+// in another namespace, and also reads the earlier shape, <fdt:ProfibusChannel> with one
+// attribute per item named as in kChannelItems, which older projects hold.
 // Properties follow the get/let pattern: X() reads, X(value) writes.
 
 #include <array>

@@ -1,10 +1,13 @@
 #pragma once
 // The user working with the instance, as the frame announces it.
 //
-// User document: <FDT> ... <UserInformation userLevel="maintenance" userName="..."/> ... </FDT>;
-// the first element below the root that carries "userLevel" is taken. Levels, by name (an
-// "fdt:" prefix and letter case are ignored) or by number: observer 0, operator 1,
-// maintenance 2, planningEngineer 3, administrator 4, OEMService 5.
+// User document, by namespace (x-schema:FDTUserInformationSchema.xml, or none as in our earlier
+// shape), whatever the prefixes:
+//   <FDT><FDTUserInformation projectName userName userLevel="planningEngineer" administrator="1"
+//        oemService="0"/></FDT>
+// or the earlier <FDT><UserInformation userLevel userName/></FDT>. Levels, by name (letter case
+// ignored) or by number: observer 0, operator 1, maintenance 2, planningEngineer 3, administrator
+// 4, OEMService 5; oemService="1" gives 5, else administrator="1" gives 4, whatever the name.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/runtime/ParameterXml.h"
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
@@ -40,18 +42,18 @@ std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std
 
 namespace {
 
-bool carriesValue(const xml::Node& variable) {
-    const auto text = xml::attribute(xml::selectFirst(variable, "fdt:Value/fdt:Display"), "string");
-    return text && !text->empty();
-}
+// The bus address a parameter document gives in BusInformation > SlaveAddress@slaveAddress: the
+// data model's element of that name takes it, with its rights and range.
+constexpr std::string_view kAddressElement = "~/Address";
+constexpr std::string_view kAddressName = "SlaveAddress";
 
 }  // namespace
 
 bool ParameterXml::SetParameters(const std::string& document, const IDTMContextPtr& context,
                                  const std::string& parameterPath, int32_t, std::vector<RefusedVariable>* refused) {
     std::vector<RefusedVariable> refusals;
-    auto refuse = [&](std::string name, VariableAnswer reason) {
-        refusals.push_back({std::move(name), reason});
+    auto refuse = [&](std::string name, VariableAnswer reason, std::string detail = {}) {
+        refusals.push_back({std::move(name), reason, std::move(detail)});
         return false;
     };
     auto answer = [&](bool result) {
@@ -59,22 +61,15 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
         return result;
     };
     xml::Document doc;
-    if (!xml::loadText(doc, document)) return answer(refuse("", VariableAnswer::NotConvertible));
-    xml::Node root = rtxml::fdtRoot(doc);
+    if (auto loaded = xml::loadText(doc, document); !loaded)
+        return answer(refuse("", VariableAnswer::NotConvertible, loaded.message));
+    std::string why;
+    xml::Node root = rtxml::documentRoot(doc, rtxml::kParameterSchema, &why);
     auto parameters = context ? context->Parameters() : nullptr;
-    if (!root || !parameters) return answer(refuse("", VariableAnswer::NotConvertible));
+    if (!root || !parameters) return answer(refuse("", VariableAnswer::NotConvertible, why));
 
-    std::vector<xml::Node> nodes;
-    auto collect = [&](auto&& self, const xml::Node& from) -> void {
-        for (xml::Node child : from.children()) {
-            if (child.type() != pugi::node_element) continue;
-            if (rtxml::isNamed(child, "DtmVariable"))
-                nodes.push_back(child);
-            else
-                self(self, child);
-        }
-    };
-    collect(collect, root);
+    const std::vector<xml::Node> nodes = xml::descendants(root, rtxml::kFdtNamespace, "DtmVariable");
+    const std::vector<xml::Node> addresses = rtxml::schemaDescendants(root, rtxml::kParameterSchema, kAddressName);
 
     std::vector<IPrivateDataElementPtr> inPath;
     bool inPathListed = false;
@@ -96,24 +91,33 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
 
     bool all = true;
     bool anyKnown = false;
-    std::vector<std::pair<xml::Node, IPrivateDataElementPtr>> later;
+    size_t taken = 0;
+    std::vector<std::tuple<xml::Node, IPrivateDataElementPtr, std::string>> later;
     auto offer = [&](const xml::Node& node, const IPrivateDataElementPtr& element, const std::string& name,
                      bool unitsSettled) {
-        VariableAnswer a = element->TakeDtmVariable(node, context, unitsSettled);
-        // A variable written without a value (a secret's, in the set's own document) refuses nothing.
-        if (a == VariableAnswer::NotConvertible && !carriesValue(node)) a = VariableAnswer::NothingToTake;
+        const auto value = rtxml::variableValue(node);
+        VariableAnswer a = value.form == rtxml::VariableValue::Form::Unreadable
+                               ? VariableAnswer::NotConvertible
+                               : element->TakeDtmVariable(node, context, unitsSettled);
+        // A variable without a value has nothing an element could fail to convert.
+        if (a == VariableAnswer::NotConvertible && value.form == rtxml::VariableValue::Form::None)
+            a = VariableAnswer::NothingToTake;
         switch (a) {
             case VariableAnswer::Taken:
+                ++taken;
                 parameters->NotifyChanged(element, "");
                 break;
             case VariableAnswer::Later:
                 if (!unitsSettled) {
-                    later.emplace_back(node, element);
+                    later.emplace_back(node, element, name);
                     break;
                 }
                 all = refuse(name, VariableAnswer::NotConvertible);
                 break;
             case VariableAnswer::NothingToTake:
+                // A variable written without a value (a secret, as we write it) is passed over, and
+                // the frame is told.
+                if (value.form == rtxml::VariableValue::Form::None) refusals.push_back({name, a, {}});
                 break;
             default:
                 all = refuse(name, a == VariableAnswer::NotMine ? VariableAnswer::Unknown : a);
@@ -130,10 +134,31 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
         anyKnown = true;
         offer(node, element, name, false);
     }
+    // The bus address goes to its element as a variable of that element's own.
+    xml::Document addressDoc;
+    for (const xml::Node& address : addresses) {
+        IPrivateDataElementPtr element = parameters->Find(std::string(kAddressElement));
+        const auto text = xml::attribute(address, "", "slaveAddress");
+        if (!element || !text) {
+            all = refuse(std::string(kAddressName), element ? VariableAnswer::NotConvertible : VariableAnswer::Unknown);
+            continue;
+        }
+        anyKnown = true;
+        xml::Node variable = xml::addElement(addressDoc, "fdt:DtmVariable");
+        xml::setAttribute(variable, "xmlns:fdt", rtxml::kFdtNamespace);
+        xml::setAttribute(variable, "name", kAddressElement);
+        xml::setAttribute(xml::addElement(xml::addElement(variable, "fdt:Value"), "fdt:Display"), "string", *text);
+        offer(variable, element, std::string(kAddressName), false);
+    }
     // Values in a unit go in once every other value (a block's unit among them) has had its effect.
     const auto inUnits = std::move(later);
-    for (const auto& [node, element] : inUnits) offer(node, element, node.attribute("name").value(), true);
-    if (!anyKnown) all = refuse("", VariableAnswer::Unknown);
+    for (const auto& [node, element, name] : inUnits) offer(node, element, name, true);
+    if (!anyKnown) {
+        all = refuse("", VariableAnswer::Unknown);
+    } else if (taken == 0 && all) {
+        // Success is for what was taken: a document that changes nothing changes no project.
+        all = refuse("", VariableAnswer::NothingToTake);
+    }
     return answer(all);
 }
 

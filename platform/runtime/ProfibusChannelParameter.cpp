@@ -9,6 +9,7 @@
 
 #include "platform/com/Error.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
@@ -188,15 +189,10 @@ std::optional<com::Variant> keptValue(const std::string& text, const std::option
     return rtxml::typedValue(text, type);
 }
 
-// The prefix the document binds the runtime's own namespace to, looked up from the channel element up.
-std::optional<std::string> ownPrefix(xml::Node node) {
-    for (; node && node.type() == pugi::node_element; node = node.parent()) {
-        for (auto a = node.first_attribute(); a; a = a.next_attribute()) {
-            std::string_view name = a.name();
-            if (name.starts_with("xmlns:") && kOwnNamespace == a.value()) return std::string(name.substr(6));
-        }
-    }
-    return std::nullopt;
+// An FDT attribute's name as written ("fdt:tag") by namespace and local name.
+std::optional<std::string_view> fdtAttribute(const xml::Node& home, std::string_view written) {
+    if (written.starts_with("fdt:")) return xml::attribute(home, rtxml::kFdtNamespace, written.substr(4));
+    return xml::attribute(home, "", written);
 }
 
 using Items = std::array<com::Variant, kChannelItemCount>;
@@ -204,9 +200,10 @@ using Items = std::array<com::Variant, kChannelItemCount>;
 bool readEarlierShape(const xml::Node& channel, Items& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& info = kChannelItems[i];
-        auto value = xml::attribute(channel, info.attribute);
+        auto value = xml::attribute(channel, "", info.attribute);
         if (!value) continue;  // never set
-        auto kept = keptValue(*value, xml::attribute(channel, std::string(info.attribute) + "Type"), info.type);
+        const auto kind = xml::attribute(channel, "", std::string(info.attribute) + "Type");
+        auto kept = keptValue(std::string(*value), kind ? std::optional<std::string>(*kind) : std::nullopt, info.type);
         if (!kept) return false;
         items[i] = std::move(*kept);
     }
@@ -214,25 +211,25 @@ bool readEarlierShape(const xml::Node& channel, Items& items) {
 }
 
 bool readFdtShape(const xml::Node& channel, Items& items) {
-    const auto prefix = ownPrefix(channel);
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& shape = kShapes[i];
         xml::Node home = channel;
         for (const auto& part : kParts)
-            if (part.home == shape.home) home = channel.child(std::string(part.element).c_str());
+            if (part.home == shape.home)
+                home = rtxml::schemaChild(channel, rtxml::kProfibusChannelSchema, part.element);
         if (shape.home != Home::Extension && home) {
-            if (auto text = xml::attribute(home, shape.attribute)) {
-                auto value = fdtValue(shape, *text);
+            if (auto text = fdtAttribute(home, shape.attribute)) {
+                auto value = fdtValue(shape, std::string(*text));
                 if (!value) return false;
                 items[i] = std::move(*value);
                 continue;
             }
         }
-        if (!prefix) continue;
-        const std::string own = *prefix + ":" + std::string(shape.extension);
-        auto text = xml::attribute(channel, own);
+        auto text = xml::attribute(channel, kOwnNamespace, shape.extension);
         if (!text) continue;  // never set
-        auto kept = keptValue(*text, xml::attribute(channel, own + "Type"), kChannelItems[i].type);
+        const auto kind = xml::attribute(channel, kOwnNamespace, std::string(shape.extension) + "Type");
+        auto kept = keptValue(std::string(*text), kind ? std::optional<std::string>(*kind) : std::nullopt,
+                              kChannelItems[i].type);
         if (!kept) return false;
         items[i] = std::move(*kept);
     }
@@ -254,12 +251,12 @@ void ProfibusChannelParameter::ReadXml(const std::string& text, const IDTMContex
     ok = false;
     xml::Document doc;
     if (!xml::loadText(doc, text)) return;
-    xml::Node root = rtxml::fdtRoot(doc);
+    xml::Node root = rtxml::documentRoot(doc, rtxml::kProfibusChannelSchema);
     if (!root) return;
     Items items;
-    if (xml::Node channel = root.child(std::string(kChannelElement).c_str())) {
+    if (xml::Node channel = rtxml::schemaChild(root, rtxml::kProfibusChannelSchema, kChannelElement)) {
         if (!readFdtShape(channel, items)) return;
-    } else if (xml::Node earlier = rtxml::findElement(root, kEarlierElement)) {
+    } else if (xml::Node earlier = xml::descendant(root, rtxml::kFdtNamespace, kEarlierElement)) {
         if (!readEarlierShape(earlier, items)) return;
     } else {
         return;

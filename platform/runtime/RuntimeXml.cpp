@@ -16,6 +16,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IXmlHelper.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02::rtxml {
@@ -224,59 +225,105 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
         return std::string(a.value());
     };
     bool changed = false;
-    auto translate = [&](auto&& self, xml::Node node) -> void {
-        for (pugi::xml_attribute a : node.attributes()) {
-            std::string_view v = a.value();
-            if (v.find("$(") == std::string_view::npos) continue;
-            std::string t = expandReferences(v, lookup);
-            if (t != v) {
-                a.set_value(t.c_str());
-                changed = true;
-            }
-        }
-        for (xml::Node child : node.children()) {
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-                std::string_view v = child.value();
-                if (v.find("$(") == std::string_view::npos) continue;
-                std::string t = expandReferences(v, lookup);
-                if (t != v) {
-                    child.set_value(t.c_str());
-                    changed = true;
-                }
-            } else if (child.type() == pugi::node_element) {
-                self(self, child);
-            }
+    auto expand = [&](auto item) {
+        std::string_view v = item.value();
+        if (v.find("$(") == std::string_view::npos) return;
+        std::string t = expandReferences(v, lookup);
+        if (t != v) {
+            item.set_value(t.c_str());
+            changed = true;
         }
     };
-    translate(translate, root);
+    auto translate = [&](const xml::Node& node) {
+        for (pugi::xml_attribute a : node.attributes()) expand(a);
+        for (xml::Node child : node.children())
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) expand(child);
+    };
+    translate(root);
+    xml::forEachBelow(root, translate);
     return changed;
 }
 
-bool isNamed(const xml::Node& node, std::string_view name) {
-    std::string_view n = node.name();
-    if (n.starts_with("fdt:")) n.remove_prefix(4);
-    return node.type() == pugi::node_element && n == name;
-}
-
 xml::Node findElement(const xml::Node& from, std::string_view name) {
-    for (auto it = from.begin(); it != from.end(); ++it) {
-        if (isNamed(*it, name)) return *it;
-        if (auto n = findElement(*it, name)) return n;
-    }
-    return {};
+    return xml::firstBelow(from, [&](const xml::Node& n) {
+        std::string_view own = n.name();
+        if (own.starts_with("fdt:")) own.remove_prefix(4);
+        return own == name;
+    });
 }
 
 xml::Node findExact(const xml::Node& from, std::string_view name) {
-    for (auto it = from.begin(); it != from.end(); ++it) {
-        if (it->type() == pugi::node_element && name == it->name()) return *it;
-        if (auto n = findExact(*it, name)) return n;
-    }
-    return {};
+    return xml::firstBelow(from, [&](const xml::Node& n) { return name == n.name(); });
 }
 
 xml::Node fdtRoot(const xml::Document& doc) {
     xml::Node root = doc.document_element();
     return std::string_view(root.name()) == "FDT" ? root : xml::Node();
+}
+
+VariableValue variableValue(const xml::Node& variable) {
+    using Form = VariableValue::Form;
+    const xml::Node value = xml::child(variable, kFdtNamespace, "Value");
+    const auto named = [](const xml::Node& element, std::string_view local) {
+        auto text = xml::attribute(element, "", local);
+        return text ? text : xml::attribute(element, kFdtNamespace, local);
+    };
+    const xml::Node display = xml::child(value, kFdtNamespace, "Display");
+    if (const auto text = display ? named(display, "string") : std::nullopt; text && !text->empty())
+        return {Form::Display, std::string(*text)};
+    if (const xml::Node variant = xml::child(value, kFdtNamespace, "Variant"))
+        if (const auto data = named(variant, "data")) return {Form::Variant, std::string(*data)};
+    // No value, an empty one, or a display without its text is how a value that is not given is
+    // written; anything else in the value is a form we cannot read.
+    if (!value || display || !value.find_child([](const xml::Node& n) { return n.type() == pugi::node_element; }))
+        return {};
+    return {Form::Unreadable, {}};
+}
+
+namespace {
+
+bool isSchemaElement(const xml::Node& n, std::string_view schema, std::string_view local) {
+    if (n.type() != pugi::node_element || xml::localName(n) != local) return false;
+    const std::string_view uri = xml::namespaceUri(n);
+    return uri.empty() || uri == schemaNamespace(schema);
+}
+
+}  // namespace
+
+xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local) {
+    for (xml::Node c = parent.first_child(); c; c = c.next_sibling())
+        if (isSchemaElement(c, schema, local)) return c;
+    return {};
+}
+
+xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local) {
+    return xml::firstBelow(from, [&](const xml::Node& n) { return isSchemaElement(n, schema, local); });
+}
+
+std::vector<xml::Node> schemaDescendants(const xml::Node& from, std::string_view schema, std::string_view local) {
+    std::vector<xml::Node> found;
+    xml::forEachBelow(from, [&](const xml::Node& n) {
+        if (isSchemaElement(n, schema, local)) found.push_back(n);
+    });
+    return found;
+}
+
+xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why) {
+    const xml::Node root = doc.document_element();
+    const std::string_view uri = root ? xml::namespaceUri(root) : std::string_view();
+    if (xml::localName(root) == "FDT" && (uri.empty() || uri == schemaNamespace(schema))) return root;
+    if (why) {
+        if (!root)
+            *why = "it holds no element";
+        else if (xml::localName(root) != "FDT")
+            *why = "its root is " + std::string(xml::localName(root)) + ", not FDT";
+        else if (const std::string_view name = root.name();
+                 name.size() > 3 && !xml::namespaceOf(root, name.substr(0, name.size() - 4)))
+            *why = "its root's prefix is not declared";
+        else
+            *why = "its root is in the namespace " + std::string(uri) + ", not " + schemaNamespace(schema);
+    }
+    return {};
 }
 
 std::string schemaNamespace(std::string_view schema) { return "x-schema:" + std::string(schema) + ".xml"; }
@@ -287,11 +334,6 @@ xml::Node newFdtDocument(xml::Document& doc, std::string_view schema) {
     root.append_attribute("xmlns").set_value(schemaNamespace(schema).c_str());
     root.append_attribute("xmlns:fdt").set_value(std::string(kFdtNamespace).c_str());
     return root;
-}
-
-std::optional<std::string> fdtAttribute(const xml::Node& node, std::string_view name) {
-    if (auto a = xml::attribute(node, "fdt:" + std::string(name))) return a;
-    return xml::attribute(node, name);
 }
 
 std::optional<bool> booleanText(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -38,8 +39,6 @@ std::optional<com::Variant> typedValue(std::string_view text, com::VarType type)
 std::string expandReferences(std::string_view text,
                              const std::function<std::optional<std::string>(const std::string&)>& lookup);
 
-// The attribute's text under its name with or without the "fdt:" prefix.
-std::optional<std::string> fdtAttribute(const xml::Node& node, std::string_view name);
 // An XDR boolean ("1"/"0"); "true" and "false" are read as well. nullopt for anything else.
 std::optional<bool> booleanText(std::string_view text);
 inline const char* booleanText(bool value) { return value ? "1" : "0"; }
@@ -49,11 +48,34 @@ inline const char* booleanText(bool value) { return value ? "1" : "0"; }
 bool translateReferences(const xml::Node& root, const ILanguageDictionary& dictionary, const std::string& section,
                          const std::string& attribute);
 
-// True when the element is named name, with or without the "fdt:" prefix.
-bool isNamed(const xml::Node& node, std::string_view name);
-// The first element below from (depth first, document order) named name with or without "fdt:".
+// What a parameter variable (fdt:DtmVariable) says of its value, in either form the data types
+// allow: fdt:Value > fdt:Display@string, the display text (a real number with its unit in a
+// trailing "[...]"), or fdt:Value > fdt:Variant@data, the plain value in the element's own unit
+// (its dataType, when given, is the element's kind and not needed to read it; data may be in no
+// namespace or in the data types'). A variable without fdt:Value (a secret, as we write it), with
+// an empty one or a display without its text carries no value; one in no readable form is
+// Unreadable.
+struct VariableValue {
+    enum class Form { None, Display, Variant, Unreadable } form = Form::None;
+    std::string text;
+};
+VariableValue variableValue(const xml::Node& variable);
+
+// The root <FDT> of a document from outside, by namespace: in the schema's namespace, or in none
+// (the shapes our earlier versions wrote, which stored projects hold). Anything else is an empty
+// node, and why (when given) says what the document is instead.
+xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why = nullptr);
+
+// The schema's own elements in a document from outside: in the schema's namespace, or in none (our
+// earlier shapes), whatever the prefix. The first child of parent, the first below from (depth
+// first, without recursion), and every one below from (not looking inside those found).
+xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local);
+xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local);
+std::vector<xml::Node> schemaDescendants(const xml::Node& from, std::string_view schema, std::string_view local);
+
+// Lookups in the system's own data files, whose prefixes are ours. The first element below from
+// (depth first, document order) named name with or without "fdt:"; the first named exactly name.
 xml::Node findElement(const xml::Node& from, std::string_view name);
-// The first element below from named exactly name (prefix included).
 xml::Node findExact(const xml::Node& from, std::string_view name);
 // The root element when the document's root is <FDT>, else an empty node.
 xml::Node fdtRoot(const xml::Document& doc);

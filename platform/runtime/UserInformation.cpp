@@ -5,7 +5,7 @@
 
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeXml.h"
-#include "platform/xml/Node.h"
+#include "platform/xml/Namespaces.h"
 
 namespace PXKRT02 {
 
@@ -22,13 +22,12 @@ std::optional<int32_t> levelOf(std::string_view text) {
     return std::nullopt;
 }
 
-xml::Node withLevel(const xml::Node& from) {
-    for (xml::Node child : from.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (child.attribute("userLevel")) return child;
-        if (auto n = withLevel(child)) return n;
-    }
-    return {};
+constexpr std::string_view kUserSchema = "FDTUserInformationSchema";
+
+// A boolean role flag that is set.
+bool flagged(const xml::Node& user, std::string_view name) {
+    const auto text = xml::attribute(user, "", name);
+    return text && rtxml::booleanText(*text).value_or(false);
 }
 
 }  // namespace
@@ -36,14 +35,21 @@ xml::Node withLevel(const xml::Node& from) {
 bool UserInformation::SetUserInformation(const std::string& userInformation, const IDTMContextPtr&) {
     xml::Document doc;
     if (!xml::loadText(doc, userInformation)) return false;
-    xml::Node root = rtxml::fdtRoot(doc);
+    xml::Node root = rtxml::documentRoot(doc, kUserSchema);
     if (!root) return false;
-    xml::Node user = withLevel(root);
-    if (!user) return false;
-    auto level = levelOf(user.attribute("userLevel").value());
+    // Our earlier shape is UserInformation.
+    xml::Node user = rtxml::schemaDescendant(root, kUserSchema, "FDTUserInformation");
+    if (!user) user = rtxml::schemaDescendant(root, kUserSchema, "UserInformation");
+    const auto text = user ? xml::attribute(user, "", "userLevel") : std::nullopt;
+    auto level = text ? levelOf(*text) : std::nullopt;
     if (!level) return false;
+    // The two higher roles are flags beside the enumeration.
+    if (flagged(user, "oemService"))
+        level = userlevel::OEMService;
+    else if (flagged(user, "administrator"))
+        level = userlevel::Administrator;
     level_ = *level;
-    name_ = user.attribute("userName").value();
+    name_ = std::string(xml::attribute(user, "", "userName").value_or(""));
     return true;
 }
 

@@ -67,21 +67,62 @@ Node nextSibling(const Node& node, std::string_view uri, std::string_view local)
     return Node();
 }
 
-Node descendant(const Node& from, std::string_view uri, std::string_view local) {
+namespace {
+
+// Visits the elements below from in document order, without recursion; visit answers whether to
+// go on (Continue), to leave the element's inside alone (Skip) or to end the walk (Stop).
+enum class Walk { Continue, Skip, Stop };
+
+template <class Visit>
+void walkBelow(const Node& from, Visit&& visit) {
     Node n = from.first_child();
     while (n) {
-        if (sameName(n, uri, local)) return n;
-        if (Node c = n.first_child()) {
-            n = c;
-            continue;
-        }
+        Walk next = n.type() == pugi::node_element ? visit(n) : Walk::Skip;
+        if (next == Walk::Stop) return;
+        if (next == Walk::Continue)
+            if (Node c = n.first_child()) {
+                n = c;
+                continue;
+            }
         while (n && !n.next_sibling()) {
             n = n.parent();
-            if (n == from) return Node();
+            if (n == from) return;
         }
         if (n) n = n.next_sibling();
     }
-    return Node();
+}
+
+}  // namespace
+
+Node firstBelow(const Node& from, const std::function<bool(const Node&)>& match) {
+    Node found;
+    walkBelow(from, [&](const Node& n) {
+        if (!match(n)) return Walk::Continue;
+        found = n;
+        return Walk::Stop;
+    });
+    return found;
+}
+
+void forEachBelow(const Node& from, const std::function<void(const Node&)>& visit) {
+    walkBelow(from, [&](const Node& n) {
+        visit(n);
+        return Walk::Continue;
+    });
+}
+
+Node descendant(const Node& from, std::string_view uri, std::string_view local) {
+    return firstBelow(from, [&](const Node& n) { return sameName(n, uri, local); });
+}
+
+std::vector<Node> descendants(const Node& from, std::string_view uri, std::string_view local) {
+    std::vector<Node> found;
+    walkBelow(from, [&](const Node& n) {
+        if (!sameName(n, uri, local)) return Walk::Continue;
+        found.push_back(n);
+        return Walk::Skip;
+    });
+    return found;
 }
 
 std::optional<std::string_view> attribute(const Node& element, std::string_view uri, std::string_view local) {

@@ -8,9 +8,11 @@
 // unprefixed attribute is in no namespace (""). A prefix that is not declared binds to nothing,
 // so its names match no URI.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/xml/Document.h"
 
@@ -35,6 +37,14 @@ Node nextSibling(const Node& node, std::string_view uri, std::string_view local)
 // The first element below from, depth first in document order, of that URI and local name;
 // walked without recursion.
 Node descendant(const Node& from, std::string_view uri, std::string_view local);
+// Every element below from of that URI and local name, in document order, without looking inside
+// the ones found; walked without recursion.
+std::vector<Node> descendants(const Node& from, std::string_view uri, std::string_view local);
+
+// Walks without recursion, depth first in document order, over the elements below from: the
+// first one match accepts (an empty node when none), and every one.
+Node firstBelow(const Node& from, const std::function<bool(const Node&)>& match);
+void forEachBelow(const Node& from, const std::function<void(const Node&)>& visit);
 
 // The attribute of that URI ("" for an unprefixed one) and local name; nullopt when the element
 // does not carry it.

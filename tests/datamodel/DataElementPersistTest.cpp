@@ -22,6 +22,7 @@ class ElementDocuments : public ::testing::Test {
     // A DtmVariable node as the runtime hands it over.
     xml::Node variable(const char* name) {
         xml::Node root = doc.append_child("FDT");
+        root.append_attribute("xmlns:fdt") = "x-schema:FDTDataTypesSchema.xml";
         xml::Node v = root.append_child("fdt:DtmVariable");
         if (name) v.append_attribute("name") = name;
         return v;

@@ -39,9 +39,21 @@ TEST(FrameDocuments, PhaseAndUserAreInTheirSchemasNamespace) {
     EXPECT_EQ(host::operationPhase("engineering"),
               R"(<FDT xmlns="x-schema:FDTOperationPhaseSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
               R"(<OperationPhase phase="engineering"/></FDT>)");
-    EXPECT_EQ(host::userInformation("maintenance & <more>"),
-              R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
-              R"(<UserInformation userLevel="maintenance &amp; &lt;more>"/></FDT>)");
+    const std::string head =
+        R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
+        R"(<FDTUserInformation projectName="p &amp; q" userName="ann" )";
+    // The two higher roles are an engineer's with the role's flag.
+    const std::pair<const char*, const char*> levels[] = {
+        {"observer", R"(userLevel="observer" administrator="0" oemService="0")"},
+        {"maintenance", R"(userLevel="maintenance" administrator="0" oemService="0")"},
+        {"planningEngineer", R"(userLevel="planningEngineer" administrator="0" oemService="0")"},
+        {"administrator", R"(userLevel="planningEngineer" administrator="1" oemService="0")"},
+        {"OEMService", R"(userLevel="planningEngineer" administrator="1" oemService="1")"},
+        {"4", R"(userLevel="planningEngineer" administrator="1" oemService="0")"},
+        {"1", R"(userLevel="operator" administrator="0" oemService="0")"},
+    };
+    for (const auto& [level, attributes] : levels)
+        EXPECT_EQ(host::userInformation(level, "p & q", "ann"), head + attributes + "/></FDT>") << level;
 }
 
 TEST(FrameDocuments, FunctionListOffersAFunctionAtAnyDepth) {

@@ -101,9 +101,11 @@ TEST_F(ParameterDocumentCommandTest, OnlyAUserAtTheParametersLevelChangesIt) {
     ASSERT_NE(before, "0");
     expectRefused(set(doc, "", "operator"), {"'PHYS/WRITE_LOCKING' not taken: not allowed"});
     EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
-    // Sending back the value it has is no change.
-    EXPECT_EQ(set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator").status,
-              host::kExitOk);
+    // Sending back the value it has is no change: nothing is taken, and the project stays.
+    const std::string saved = read("project.qdv");
+    expectRefused(set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator"),
+                  {"The parameter document sets no value", "project.qdv is unchanged"});
+    EXPECT_EQ(read("project.qdv"), saved);
 
     const Result r = set(doc, "", "maintenance");
     EXPECT_EQ(r.status, host::kExitOk) << r.err;

@@ -124,7 +124,7 @@ TEST(IUserInformation, LevelComesFromTheUserDocument) {
     };
     const Case cases[] = {
         {"<FDT><UserInformation userLevel='maintenance' userName='Ann'/></FDT>", true, userlevel::Maintenance},
-        {"<FDT><x><fdt:User userLevel='fdt:PlanningEngineer'/></x></FDT>", true, userlevel::PlanningEngineer},
+        {"<FDT><x><UserInformation userLevel='fdt:PlanningEngineer'/></x></FDT>", true, userlevel::PlanningEngineer},
         {"<FDT><UserInformation userLevel='1'/></FDT>", true, userlevel::Operator},
         {"<FDT><UserInformation userLevel='OEMService'/></FDT>", true, userlevel::OEMService},
         {"<FDT><UserInformation userLevel='superuser'/></FDT>", false, userlevel::OEMService},

@@ -103,7 +103,8 @@ TEST(IFunctionCall, ParsesWritesAndRefuses) {
     EXPECT_EQ(copy.FunctionId(), 40);
     EXPECT_EQ(copy.Selector().asString(), "3");
 
-    ASSERT_TRUE(copy.Parse("<FDT><fdt:FunctionCall functionId='501'/></FDT>", f.ctx));
+    ASSERT_TRUE(copy.Parse(
+        "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:FunctionCall functionId='501'/></FDT>", f.ctx));
     EXPECT_EQ(copy.FunctionId(), 501);
     EXPECT_TRUE(copy.Selector().isEmpty());
 

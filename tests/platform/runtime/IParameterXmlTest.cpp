@@ -132,8 +132,8 @@ TEST(IParameterXml, EveryVariableNotTakenIsNamedWithItsReason) {
         parameterDocument(parameterVariable("PHYS/NO_SUCH", "1") + parameterVariable("PHYS/TAG_DESC", "new") +
                           parameterVariable("FUNC/1/AI/OUT/Value", "bad")),
         f.ctx, "", 64, &refused));
-    EXPECT_EQ(refused, (std::vector<RefusedVariable>{{"PHYS/NO_SUCH", VariableAnswer::Unknown},
-                                                     {"FUNC/1/AI/OUT/Value", VariableAnswer::NotConvertible}}));
+    EXPECT_EQ(refused, (std::vector<RefusedVariable>{{"PHYS/NO_SUCH", VariableAnswer::Unknown, {}},
+                                                     {"FUNC/1/AI/OUT/Value", VariableAnswer::NotConvertible, {}}}));
 
     // A document that names no element of the data set changes nothing and says so.
     const std::string nothing[] = {
@@ -146,7 +146,7 @@ TEST(IParameterXml, EveryVariableNotTakenIsNamedWithItsReason) {
         refused.clear();
         EXPECT_FALSE(f.px->SetParameters(doc, f.ctx, &doc == &nothing[2] ? "PHYS/TAG_DSC" : "", 64, &refused)) << doc;
         ASSERT_FALSE(refused.empty()) << doc;
-        EXPECT_EQ(refused.back(), (RefusedVariable{"", VariableAnswer::Unknown})) << doc;
+        EXPECT_EQ(refused.back(), (RefusedVariable{"", VariableAnswer::Unknown, {}})) << doc;
     }
     EXPECT_EQ(f.tag->TransientValue().asString(), "new");
 }

@@ -108,9 +108,9 @@ TEST(IProfibusChannelParameter, RefusesDocumentsItCannotRead) {
         "<FDT xmlns:q='urn:pxkrt02:channel'><FDTChannel q:dtmDate='2024-02-30x'/></FDT>",
         "<FDT xmlns:q='urn:pxkrt02:channel'><FDTChannel q:number='1' q:numberType='9'/></FDT>",  // an object
         // The earlier shape, as older projects hold it.
-        "<FDT><fdt:ProfibusChannel bitOffset='abc'/></FDT>",
-        "<FDT><fdt:ProfibusChannel protected='maybe'/></FDT>",
-        "<FDT><fdt:ProfibusChannel field21='1' field21Type='9'/></FDT>",
+        "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:ProfibusChannel bitOffset='abc'/></FDT>",
+        "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:ProfibusChannel protected='maybe'/></FDT>",
+        "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:ProfibusChannel field21='1' field21Type='9'/></FDT>",
     };
     for (const char* doc : bad) {
         bool ok = true;
@@ -198,13 +198,15 @@ TEST(IProfibusChannelParameter, ReadsTheFdtShapeAsOtherToolsWriteIt) {
     runtimetest::DataFolder f;
     ProfibusChannelParameter record;
     bool ok = false;
-    record.ReadXml(R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:x="urn:pxkrt02:channel">
-        <FDTChannel fdt:id="AI1" statusChannel="true" x:direction="1" other="ignored">
+    record.ReadXml(R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:x="urn:pxkrt02:channel"
+        xmlns:t="x-schema:FDTDataTypesSchema.xml">
+        <FDTChannel t:id="AI1" statusChannel="true" x:direction="1" other="ignored" fdt:tag="undeclared">
           <DpV1Address api="0" slotNumber="1" index="26" bitLength="32"/>
         </FDTChannel></FDT>)",
                    f.ctx, ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(record.ChannelId().same(com::Variant("AI1")));
+    EXPECT_TRUE(record.ChannelName().isEmpty());  // a prefix bound to nothing names no FDT attribute
     EXPECT_TRUE(record.Field2().same(com::Variant(true)));
     EXPECT_TRUE(record.Direction().same(com::Variant(int32_t{1})));
     EXPECT_TRUE(record.ParameterSlot().same(com::Variant(int16_t{1})));
@@ -280,16 +282,34 @@ TEST(IChannels, PersistsEachChannelsRecordAndActiveFlag) {
     ASSERT_TRUE(channels->WriteToPropBag(bag));
     ai1->record->BitOffset(com::Variant(int16_t{0}));
     ai1->Active(true);
-    bag.WriteProperty("Channel2", com::Variant("<FDT><broken"));  // a damaged entry is skipped
     ai2->record->BitOffset(com::Variant(int16_t{40}));
     ASSERT_TRUE(channels->ReadFromPropBag(bag));
     EXPECT_EQ(ai1->record->BitOffset().asInteger(), 120);
     EXPECT_FALSE(ai1->Active());
-    EXPECT_EQ(ai2->record->BitOffset().asInteger(), 40);
     EXPECT_EQ(channels->ChangedFlag(), 0);  // loading is no change by the frame
 
     // A project of an older version holds the earlier document shape.
-    bag.WriteProperty("Channel2", com::Variant(R"(<FDT><fdt:ProfibusChannel channelId="AI2" bitOffset="72"/></FDT>)"));
+    bag.WriteProperty(
+        "Channel2",
+        com::Variant(
+            R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:ProfibusChannel channelId="AI2" bitOffset="72"/></FDT>)"));
     ASSERT_TRUE(channels->ReadFromPropBag(bag));
     EXPECT_EQ(ai2->record->BitOffset().asInteger(), 72);
+
+    // A stored document the channel cannot take is a damaged project naming the channel, never a
+    // channel left at what it held.
+    std::string deep = "<FDT xmlns=\"x-schema:FDTProfibusChannelParameterSchema.xml\"><FDTChannel fdt:id=\"AI2\">";
+    for (int k = 0; k < 300; ++k) deep += "<n>";
+    for (int k = 0; k < 300; ++k) deep += "</n>";
+    deep += "</FDTChannel></FDT>";
+    for (const std::string& damaged : {std::string("<FDT><broken"), deep}) {
+        bag.WriteProperty("Channel2", com::Variant(damaged));
+        try {
+            channels->ReadFromPropBag(bag);
+            ADD_FAILURE() << "loaded " << damaged.substr(0, 40);
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), com::err::BadFileFormat);
+            EXPECT_NE(e.description().find("channel AI2"), std::string::npos) << e.description();
+        }
+    }
 }

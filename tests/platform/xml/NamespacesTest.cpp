@@ -56,7 +56,8 @@ TEST(XmlNamespaces, NamesAreFoundByUriAndLocalNameWhateverThePrefix) {
 
 TEST(XmlNamespaces, UnprefixedAttributesAreInNoNamespace) {
     xml::Document doc;
-    xml::Node root = rootOf(doc, R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
+    xml::Node root =
+        rootOf(doc, R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
         fdt:tag="T" tag="plain" slot="3"/>)");
     EXPECT_EQ(xml::attribute(root, kTypes, "tag"), "T");
     EXPECT_EQ(xml::attribute(root, "", "tag"), "plain");
@@ -91,6 +92,23 @@ TEST(XmlNamespaces, DescendantStaysBelowItsStart) {
     EXPECT_TRUE(xml::descendant(a, "", "x"));
     EXPECT_FALSE(xml::descendant(b, "", "x"));
     EXPECT_STREQ(xml::descendant(doc, "", "x").attribute("id").value(), "");
+}
+
+// The walks keep no stack of their own: a document built deeper than any loader would let in
+// (a thread's stack would not hold a recursive walk of it) is walked to its end.
+TEST(XmlNamespaces, WalksBelowAnElementTakeNoStackPerLevel) {
+    xml::Document doc;
+    xml::Node n = doc.append_child("r");
+    for (int k = 0; k < 200000; ++k) n = n.append_child("n");
+    n.append_child("x");
+    n.parent().append_child("x");
+    EXPECT_TRUE(xml::descendant(doc, "", "x"));
+    EXPECT_EQ(xml::descendants(doc, "", "x").size(), 2u);
+    EXPECT_EQ(xml::descendants(doc, "", "n").size(), 1u);  // nothing inside a found one
+    size_t count = 0;
+    xml::forEachBelow(doc, [&](const xml::Node&) { ++count; });
+    EXPECT_EQ(count, 200003u);
+    EXPECT_TRUE(xml::firstBelow(doc.document_element(), [](const xml::Node& e) { return !e.first_child(); }));
 }
 
 }  // namespace

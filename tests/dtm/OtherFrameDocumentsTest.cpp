@@ -1,0 +1,321 @@
+// Documents as another FDT frame writes them: the same shapes with other prefixes, default
+// namespaces on inner elements, attributes in another order, blanks and line breaks between
+// elements, values as Variant data; and what no reader takes: a root in a foreign namespace and
+// nesting deeper than any document needs. Every document here is written by hand.
+
+#include <string>
+#include <vector>
+
+#include "core/clsChannel.h"
+#include "platform/com/Dispatch.h"
+#include "platform/com/PropertyBag.h"
+#include "platform/fdt/IFdtChannel.h"
+#include "platform/runtime/FunctionCall.h"
+#include "platform/runtime/IUserInformation.h"
+#include "platform/runtime/OperationPhase.h"
+#include "tests/support/DTMMainFixture.h"
+
+namespace dtmmaintest {
+namespace {
+
+constexpr const char* kTypes = "x-schema:FDTDataTypesSchema.xml";
+constexpr const char* kParameters = "x-schema:DTMParameterSchema.xml";
+constexpr const char* kChannelSchema = "x-schema:FDTProfibusChannelParameterSchema.xml";
+
+std::string user(const std::string& level) {
+    return "<FDT xmlns=\"x-schema:FDTUserInformationSchema.xml\"><FDTUserInformation projectName=\"P\" "
+           "userName=\"U\" userLevel=\"" +
+           level + "\"/></FDT>";
+}
+
+std::string nested(int depth) {
+    std::string text;
+    for (int k = 0; k < depth; ++k) text += "<n>";
+    for (int k = 0; k < depth; ++k) text += "</n>";
+    return text;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& t : texts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+class OtherFrameDocumentsTest : public DTMMainTest {
+  protected:
+    void SetUp() override {
+        DTMMainTest::SetUp();
+        newInstance();
+        ASSERT_TRUE(dtm->Config(user("planningEngineer")));
+        // Settled as after any bulk change, so only a change made by the case shows.
+        dtm->Context()->Parameters()->BeginUpdate();
+        dtm->Context()->Parameters()->EndUpdate();
+    }
+    std::string value(const std::string& name) const { return item(name)->TransientValue().toString(); }
+};
+
+TEST_F(OtherFrameDocumentsTest, ParameterDocumentsAreReadByNamespaceAndRefusedByName) {
+    const std::string tag = "PHYS/TAG_DESC";
+    const std::string was = value(tag);
+    struct Case {
+        const char* name;
+        std::string document;
+        bool taken;
+        const char* tagAfter;  // nullptr: unchanged
+        const char* message;   // a part of what the frame is told ("" when nothing)
+    };
+    const std::string types = std::string(" xmlns:dt=\"") + kTypes + "\"";
+    const std::string params = std::string("\"") + kParameters + "\"";
+    const Case cases[] = {
+        {"other prefixes and a prefixed root",
+         "<p:FDT xmlns:p=" + params + types + "><p:DtmDevice><p:ExportedVariables><dt:DtmVariables>" +
+             "<dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value><dt:Display string=\"OTHER PREFIX\"/></dt:Value>" +
+             "</dt:DtmVariable></dt:DtmVariables></p:ExportedVariables></p:DtmDevice></p:FDT>",
+         true, "OTHER PREFIX", ""},
+        {"data types as the default namespace of DtmVariables",
+         "<FDT xmlns=" + params + "><DtmDevice><ExportedVariables><DtmVariables xmlns=\"" + kTypes +
+             "\"><DtmVariable name=\"PHYS/TAG_DESC\"><Value><Display string=\"DEFAULT NS\"/></Value></DtmVariable>"
+             "</DtmVariables></ExportedVariables></DtmDevice></FDT>",
+         true, "DEFAULT NS", ""},
+        {"attributes reordered, blanks and line breaks",
+         "<FDT xmlns:fdt=\"" + std::string(kTypes) + "\" fdt:dataSetState=\"allDataLoaded\" xmlns=" + params +
+             ">\n  <DtmDevice fdt:tag=\"X\">\n    <ExportedVariables>\n      <fdt:DtmVariables>\n"
+             "        <fdt:DtmVariable statusFlag=\"ok\"\n   name=\"PHYS/TAG_DESC\">\n"
+             "          <fdt:Value writeAccess=\"1\" readAccess=\"1\">\n            <fdt:Display string=\"SPACED\"/>\n"
+             "          </fdt:Value>\n        </fdt:DtmVariable>\n      </fdt:DtmVariables>\n    </ExportedVariables>\n"
+             "  </DtmDevice>\n</FDT>\n",
+         true, "SPACED", ""},
+        {"the value as Variant data",
+         "<FDT xmlns=" + params + types + "><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value>" +
+             "<dt:Variant dataType=\"ascii\" data=\"VARIANT\"/></dt:Value></dt:DtmVariable></dt:DtmVariables></FDT>",
+         true, "VARIANT", ""},
+        {"a value in neither form is refused by name",
+         "<FDT xmlns=" + params + types + "><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value>" +
+             "<dt:Other/></dt:Value></dt:DtmVariable></dt:DtmVariables></FDT>",
+         false, nullptr, "Parameter 'PHYS/TAG_DESC' not taken: not convertible"},
+        {"the same names in another namespace are none of ours",
+         "<FDT xmlns=" + params +
+             " xmlns:fdt=\"urn:other\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/TAG_DESC\"><fdt:Value>"
+             "<fdt:Display string=\"FOREIGN\"/></fdt:Value></fdt:DtmVariable></fdt:DtmVariables></FDT>",
+         false, nullptr, "names no parameter"},
+        {"a root in a foreign namespace",
+         "<FDT xmlns=\"urn:other\"" + types + "><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value>" +
+             "<dt:Display string=\"FOREIGN ROOT\"/></dt:Value></dt:DtmVariable></dt:DtmVariables></FDT>",
+         false, nullptr, "cannot be read: its root is in the namespace urn:other"},
+        {"nested too deep", "<FDT xmlns=" + params + types + ">" + nested(300) + "</FDT>", false, nullptr,
+         "cannot be read"},
+        {"only the bus address",
+         "<FDT xmlns=" + params + "><DtmDevice><BusInformation><SlaveAddress slaveAddress=\"42\"/>" +
+             "</BusInformation></DtmDevice></FDT>",
+         true, nullptr, ""},
+        {"a bus address out of range is refused by name",
+         "<b:FDT xmlns:b=" + params + "><b:DtmDevice><b:BusInformation><b:SlaveAddress slaveAddress=\"200\"/>" +
+             "</b:BusInformation></b:DtmDevice></b:FDT>",
+         false, nullptr, "Parameter 'SlaveAddress' not taken: out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        item(tag)->TransientValue(com::Variant(was));
+        item("~/Address")->TransientValue(com::Variant(int16_t{126}));
+        frame->errors.clear();
+        EXPECT_EQ(dtm->SetParameters("", c.document), c.taken);
+        EXPECT_EQ(value(tag), c.tagAfter ? c.tagAfter : was);
+        if (*c.message) {
+            EXPECT_TRUE(contains(frame->errors, c.message)) << (frame->errors.empty() ? "" : frame->errors[0]);
+        } else {
+            EXPECT_EQ(frame->errors, std::vector<std::string>{});
+        }
+    }
+    // The bus address case took the address.
+    const std::string only = "<FDT xmlns=" + params +
+                             "><DtmDevice><BusInformation><SlaveAddress slaveAddress=\"42\"/></BusInformation>"
+                             "</DtmDevice></FDT>";
+    ASSERT_TRUE(dtm->SetParameters("", only));
+    EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 42);
+}
+
+// A secret is written without its value: a document of nothing else takes nothing, says so, and
+// leaves the data status alone, whoever the user is.
+TEST_F(OtherFrameDocumentsTest, AVariableWithoutAValueIsSkippedAndAloneTakesNothing) {
+    const std::string document = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
+                                 "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\" "
+                                 "statusFlag=\"ok\"/></fdt:DtmVariables></FDT>";
+    for (const char* level : {"observer", "planningEngineer"}) {
+        SCOPED_TRACE(level);
+        ASSERT_TRUE(dtm->Config(user(level)));
+        const com::Variant status = item("~/DataStatus")->TransientValue();
+        frame->errors.clear();
+        EXPECT_FALSE(dtm->SetParameters("", document));
+        EXPECT_TRUE(contains(frame->errors, "Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"));
+        EXPECT_TRUE(contains(frame->errors, "sets no value"));
+        EXPECT_TRUE(item("~/DataStatus")->TransientValue().same(status));
+    }
+    // Beside a value that is taken, the skipped one is said, and the document succeeds.
+    const std::string both = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
+                             "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\"/>"
+                             "<fdt:DtmVariable name=\"PHYS/TAG_DESC\"><fdt:Value><fdt:Display string=\"BOTH\"/>"
+                             "</fdt:Value></fdt:DtmVariable></fdt:DtmVariables></FDT>";
+    frame->errors.clear();
+    EXPECT_TRUE(dtm->SetParameters("", both));
+    EXPECT_EQ(value("PHYS/TAG_DESC"), "BOTH");
+    EXPECT_EQ(frame->errors,
+              std::vector<std::string>{"Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"});
+}
+
+TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {
+    const com::ObjectPtr list = dtm->GetChannels();
+    std::vector<com::Variant> first{com::Variant(int32_t{1})};
+    auto channel = com::query<FDT::IFdtChannel>(com::invoke(list, "Item", first).asObject());
+    ASSERT_TRUE(channel);
+    const std::string id = channel->GetChannelPath().substr(channel->GetChannelPath().rfind('/') + 1);
+    const std::string protocol = QDV730DTM::kProfibusDPV1ProtocolId;
+    struct Case {
+        const char* name;
+        std::string document;
+        bool ok;
+    };
+    const std::string types = std::string(" xmlns:t=\"") + kTypes + "\"";
+    const Case cases[] = {
+        {"other prefixes",
+         "<c:FDT xmlns:c=\"" + std::string(kChannelSchema) + "\"" + types + "><c:FDTChannel frameApplicationTag=\"" +
+             "FRAME-1\" t:id=\"" + id +
+             "\"><c:DpV1Address index=\"26\" slotNumber=\"1\" api=\"0\"/></c:FDTChannel></c:FDT>",
+         true},
+        {"the schema as default namespace of an inner element, blanks between",
+         "<c:FDT xmlns:c=\"" + std::string(kChannelSchema) + "\"" + types + ">\n  <FDTChannel xmlns=\"" +
+             kChannelSchema + "\"\n t:id=\"" + id + "\" frameApplicationTag=\"FRAME-2\">\n    <DpV1Address api=\"0\" " +
+             "slotNumber=\"1\" index=\"26\"/>\n  </FDTChannel>\n</c:FDT>",
+         true},
+        {"a root in a foreign namespace",
+         "<FDT xmlns=\"urn:other\"" + types + "><FDTChannel t:id=\"" + id + "\" frameApplicationTag=\"X\"/></FDT>",
+         false},
+        {"nested too deep",
+         "<FDT xmlns=\"" + std::string(kChannelSchema) + "\"" + types + "><FDTChannel t:id=\"" + id + "\">" +
+             nested(300) + "</FDTChannel></FDT>",
+         false},
+    };
+    std::string tag = "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(channel->SetChannelParameters("", protocol, c.document), c.ok);
+        const std::string now = channel->GetChannelParameters("", protocol);
+        if (c.ok) tag = c.document.find("FRAME-1") != std::string::npos ? "FRAME-1" : "FRAME-2";
+        EXPECT_NE(now.find("frameApplicationTag=\"" + tag + "\""), std::string::npos) << now;
+    }
+}
+
+// A project whose stored channel cannot be read is a damaged file naming the channel.
+TEST_F(OtherFrameDocumentsTest, AProjectWithAnUnreadableChannelDoesNotLoad) {
+    auto bag = std::make_shared<com::PropertyBag>();
+    std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
+    com::invoke(dtm, "WriteProperties", args);
+    bag->WriteProperty("Channel1",
+                       com::Variant("<FDT xmlns=\"" + std::string(kChannelSchema) + "\">" + nested(200000) + "</FDT>"));
+    dtm = QDV730DTM::DTMMain::Create();
+    ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
+    try {
+        com::invoke(dtm, "ReadProperties", args);
+        ADD_FAILURE() << "the project loaded";
+    } catch (const com::Error& e) {
+        EXPECT_EQ(e.number(), com::err::BadFileFormat);
+        EXPECT_NE(e.description().find("The project file is damaged: the parameters of channel "), std::string::npos)
+            << e.description();
+    }
+}
+
+TEST(OtherFrameDocuments, FunctionCallsAreReadByNamespace) {
+    struct Case {
+        const char* name;
+        const char* document;
+        int32_t functionId;  // 0: refused
+    };
+    const Case cases[] = {
+        {"other prefixes",
+         R"(<c:FDT xmlns:c="x-schema:DTMFunctionCallSchema.xml" xmlns:f="x-schema:DTMFunctionsSchema.xml">)"
+         R"(<c:FDTFunctionCall f:functionId="10"/></c:FDT>)",
+         10},
+        {"default namespace inside, attributes reordered",
+         "<FDT xmlns:fn=\"x-schema:DTMFunctionsSchema.xml\">\n  <FDTFunctionCall selector=\"3\" "
+         "xmlns=\"x-schema:DTMFunctionCallSchema.xml\"\n fn:functionId=\"31\"/>\n</FDT>",
+         31},
+        {"functionId in no namespace is not the functions schema's",
+         R"(<FDT xmlns="x-schema:DTMFunctionCallSchema.xml"><FDTFunctionCall functionId="10"/></FDT>)", 0},
+        {"a root in a foreign namespace",
+         R"(<FDT xmlns="urn:other" xmlns:f="x-schema:DTMFunctionsSchema.xml"><FDTFunctionCall f:functionId="10"/></FDT>)",
+         0},
+    };
+    for (const auto& c : cases) {
+        PXKRT02::FunctionCall call;
+        EXPECT_EQ(call.Parse(c.document, nullptr), c.functionId != 0) << c.name;
+        if (c.functionId) {
+            EXPECT_EQ(call.FunctionId(), c.functionId) << c.name;
+        }
+    }
+    std::string deep = "<FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\">" + nested(300) + "</FDT>";
+    EXPECT_FALSE(PXKRT02::FunctionCall().Parse(deep, nullptr));
+}
+
+TEST_F(OtherFrameDocumentsTest, UserInformationIsReadByNamespaceWithTheRoleFlags) {
+    using namespace PXKRT02::userlevel;
+    struct Case {
+        const char* name;
+        const char* document;
+        int32_t level;  // -1: refused
+    };
+    const Case cases[] = {
+        {"the printed shape",
+         R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml"><FDTUserInformation )"
+         R"(projectName="P" userName="U" userLevel="maintenance"/></FDT>)",
+         Maintenance},
+        {"other prefix, flags reordered: oemService wins",
+         "<u:FDT xmlns:u=\"x-schema:FDTUserInformationSchema.xml\">\n <u:FDTUserInformation oemService=\"1\" "
+         "administrator=\"1\" userLevel=\"planningEngineer\" userName=\"U\" projectName=\"P\"/>\n</u:FDT>",
+         OEMService},
+        {"administrator",
+         R"(<FDT><x:FDTUserInformation xmlns:x="x-schema:FDTUserInformationSchema.xml" )"
+         R"(userLevel="planningEngineer" administrator="1" oemService="0"/></FDT>)",
+         Administrator},
+        {"flags off",
+         R"(<FDT xmlns="x-schema:FDTUserInformationSchema.xml"><FDTUserInformation )"
+         R"(userLevel="operator" administrator="0" oemService="0"/></FDT>)",
+         Operator},
+        {"the earlier shape", R"(<FDT><UserInformation userLevel="observer"/></FDT>)", Observer},
+        {"a root in a foreign namespace",
+         R"(<FDT xmlns="urn:other"><FDTUserInformation userLevel="maintenance"/></FDT>)", -1},
+        {"an element in a foreign namespace",
+         R"(<FDT xmlns:o="urn:other"><o:FDTUserInformation userLevel="maintenance"/></FDT>)", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dtm->Config(user("planningEngineer")));
+        EXPECT_EQ(dtm->Config(c.document), c.level >= 0);
+        EXPECT_EQ(dtm->Context()->User()->UserLevel(), c.level >= 0 ? c.level : PlanningEngineer);
+    }
+    EXPECT_FALSE(dtm->Config("<FDT>" + nested(300) + "</FDT>"));
+}
+
+TEST(OtherFrameDocuments, OperationPhaseIsReadByNamespace) {
+    struct Case {
+        const char* document;
+        bool ok;
+        const char* phase;
+    };
+    const Case cases[] = {
+        {R"(<o:FDT xmlns:o="x-schema:FDTOperationPhaseSchema.xml"><o:OperationPhase phase="engineering"/></o:FDT>)",
+         true, "engineering"},
+        {"<FDT>\n <OperationPhase xmlns=\"x-schema:FDTOperationPhaseSchema.xml\" phase=\"commissioning\"/>\n</FDT>",
+         true, "commissioning"},
+        {R"(<FDT xmlns="urn:other"><OperationPhase phase="engineering"/></FDT>)", false, ""},
+    };
+    for (const auto& c : cases) {
+        PXKRT02::OperationPhase phase;
+        EXPECT_EQ(phase.Parse(c.document, nullptr), c.ok) << c.document;
+        if (c.ok) {
+            EXPECT_EQ(phase.Phase(), c.phase) << c.document;
+        }
+    }
+    EXPECT_FALSE(PXKRT02::OperationPhase().Parse("<FDT>" + nested(300) + "</FDT>", nullptr));
+}
+
+}  // namespace
+}  // namespace dtmmaintest

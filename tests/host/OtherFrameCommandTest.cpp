@@ -1,0 +1,88 @@
+// The command-line frame with documents as another FDT tool writes them: a parameter document in
+// other prefixes beside a secret written without its value, and a project whose channel another
+// tool wrote, which keeps the frame's tag through load and save, or, when it cannot be read,
+// refuses the project naming the channel.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/CommandLineFrame.h"
+#include "host/ProjectStore.h"
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+constexpr const char* kChannelSchema = "x-schema:FDTProfibusChannelParameterSchema.xml";
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class OtherFrameCommandTest : public testsupport::CommandLineFixture {
+  protected:
+    void SetUp() override {
+        CommandLineFixture::SetUp();
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    }
+    // The project with its first channel's stored document replaced.
+    void storeChannel(const std::string& document) {
+        host::ProjectStore store(path("project.qdv"));
+        store.load();
+        com::PropertyBag bag = store.bag(host::kProjectSystemTag);
+        bag.WriteProperty("Channel1", com::Variant(document));
+        store.put(store.progId(host::kProjectSystemTag), host::kProjectSystemTag, bag);
+        store.save();
+    }
+};
+
+TEST_F(OtherFrameCommandTest, SetTakesAnotherToolsDocumentAndSaysWhatItSkipped) {
+    const std::string doc =
+        "<p:FDT xmlns:p=\"x-schema:DTMParameterSchema.xml\" xmlns:dt=\"x-schema:FDTDataTypesSchema.xml\">\n"
+        " <p:DtmDevice><p:ExportedVariables><dt:DtmVariables>\n"
+        "  <dt:DtmVariable statusFlag=\"ok\" name=\"PHYS/MANU/SERVICE_PASSWORD\"/>\n"
+        "  <dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value><dt:Variant data=\"OTHER TOOL\"/></dt:Value>"
+        "</dt:DtmVariable>\n"
+        " </dt:DtmVariables></p:ExportedVariables></p:DtmDevice></p:FDT>\n";
+    const Result r = run({"set", "", "-"}, doc);
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_EQ(r.out, "Set '': Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value; saved " +
+                         path("project.qdv") + "\n");
+    EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, "string=\"OTHER TOOL\""));
+}
+
+TEST_F(OtherFrameCommandTest, AChannelAnotherToolWroteKeepsTheFramesTagThroughLoadAndSave) {
+    storeChannel(
+        std::string("<c:FDT xmlns:c=\"") + kChannelSchema +
+        "\" xmlns:t=\"x-schema:FDTDataTypesSchema.xml\">\n <c:FDTChannel frameApplicationTag=\"FRAME-7\" "
+        "t:id=\"AI1\">\n  <c:DpV1Address index=\"26\" slotNumber=\"1\" api=\"0\"/>\n </c:FDTChannel>\n</c:FDT>");
+    ASSERT_EQ(run({"set", "PHYS", "-"},
+                  "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmVariable name=\"PHYS/TAG_DESC\">"
+                  "<fdt:Value><fdt:Display string=\"SAVED AGAIN\"/></fdt:Value></fdt:DtmVariable></FDT>")
+                  .status,
+              host::kExitOk);
+    const Result r = run({"channels"});
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(r.out, "frameApplicationTag=\"FRAME-7\"")) << r.out.substr(0, 600);
+}
+
+TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingTheChannel) {
+    std::string deep;
+    for (int k = 0; k < 20000; ++k) deep += "<n>";
+    for (int k = 0; k < 20000; ++k) deep += "</n>";
+    const std::string cases[] = {
+        std::string("<FDT xmlns=\"") + kChannelSchema + "\"><FDTChannel>" + deep + "</FDTChannel></FDT>",
+        "<FDT xmlns=\"urn:other\"><FDTChannel frameApplicationTag=\"X\"/></FDT>",
+    };
+    for (const auto& document : cases) {
+        storeChannel(document);
+        const std::string saved = read("project.qdv");
+        for (const char* command : {"get", "channels"}) {
+            const Result r = run({command});
+            EXPECT_EQ(r.status, host::kExitRefused) << command;
+            EXPECT_EQ(r.err,
+                      "qdv730-frame: The project file is damaged: the parameters of channel AI1 cannot be read\n");
+        }
+        EXPECT_EQ(read("project.qdv"), saved);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/runtime/ParameterXml.h"
 
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -135,7 +136,8 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
         offer(node, element, name, false);
     }
     // The bus address goes to its element as a variable of that element's own.
-    xml::Document addressDoc;
+    // Each address is a document of its own: a later offer may still read it.
+    std::vector<std::unique_ptr<xml::Document>> addressDocs;
     for (const xml::Node& address : addresses) {
         IPrivateDataElementPtr element = parameters->Find(std::string(kAddressElement));
         const auto text = xml::attribute(address, "", "slaveAddress");
@@ -144,7 +146,8 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
             continue;
         }
         anyKnown = true;
-        xml::Node variable = xml::addElement(addressDoc, "fdt:DtmVariable");
+        xml::Node variable =
+            xml::addElement(*addressDocs.emplace_back(std::make_unique<xml::Document>()), "fdt:DtmVariable");
         xml::setAttribute(variable, "xmlns:fdt", rtxml::kFdtNamespace);
         xml::setAttribute(variable, "name", kAddressElement);
         xml::setAttribute(xml::addElement(xml::addElement(variable, "fdt:Value"), "fdt:Display"), "string", *text);

@@ -6,11 +6,6 @@ option(QDV_WERROR "Treat compiler warnings as errors" OFF)
 set(QDV_WARNINGS -Wall -Wextra -Wshadow -Woverloaded-virtual -Wnon-virtual-dtor -Wno-unused-parameter)
 if(QDV_WERROR)
   list(APPEND QDV_WARNINGS -Werror)
-  # GCC 12 at -O3 reports std::string copies inside the standard library as overlapping
-  # (a known false positive of its inliner); keep it a warning so the Release build stands.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    list(APPEND QDV_WARNINGS -Wno-error=restrict)
-  endif()
 endif()
 
 function(_qdv_sources out dir)

@@ -111,7 +111,7 @@ bool complete(const std::shared_ptr<PXKRT02::IDictionarySection>& section) {
 std::string LookupKey(const clsDataElement& element) {
     std::string key = element.Name();
     if (element.BlockType() != pbfPhysicalBlock)
-        replaceAll(key, "/" + std::to_string(element.BlockNumber()) + "/", "/i/");
+        replaceAll(key, '/' + std::to_string(element.BlockNumber()) + '/', "/i/");
     return key;
 }
 

@@ -30,9 +30,7 @@ const ClassEntry* FindClassEntry(std::string_view progId) {
 com::ObjectPtr CreateFromClassTable(std::string_view progId) {
     const ClassEntry* entry = FindClassEntry(progId);
     if (!entry) return nullptr;
-    if (entry->create) return entry->create();
-    if (entry->construct) return ui::ControlFactory::create(entry->progId);
-    return nullptr;
+    return entry->create ? entry->create() : ui::ControlFactory::create(entry->progId);
 }
 
 }  // namespace QDV730DTM

@@ -21,12 +21,17 @@ inline constexpr const char* kLibraryFileName = "libQDV730DTM.so";
 struct ClassEntry {
     const char* progId;
     const char* classId;
-    // A plain object; nullptr while the class has no implementation in this library.
+    // A plain object; nullptr for a control.
     com::ObjectPtr (*create)();
     // A control (a page or one of the library's own controls): the toolkit builds it by ProgID
     // from the layouts that name it, and a frame gets it constructed and initialised.
     ui::ControlPtr (*construct)() = nullptr;
+    // Registered for frames; a control only the library's own layouts make is not.
+    bool published = true;
 };
+
+// The last field of a row that frames do not see.
+inline constexpr bool kUnpublished = false;
 
 template <class Control>
 ui::ControlPtr Construct() {
@@ -40,8 +45,8 @@ void UseClassTable(std::span<const ClassEntry> table);
 // The table row of a ProgID (compared without regard to case); nullptr when it has none.
 const ClassEntry* FindClassEntry(std::string_view progId);
 
-// A new object of a class of the table; nullptr when the ProgID is not in the table or its
-// class has no factory. Errors of the factory pass on.
+// A new object of a class of the table; nullptr when the ProgID is not in the table. Errors of
+// the factory pass on.
 com::ObjectPtr CreateFromClassTable(std::string_view progId);
 
 }  // namespace QDV730DTM

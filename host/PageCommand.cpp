@@ -305,7 +305,7 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             for (auto& p : open)
                 if (a.page == p.function) target = &p;
             if (!perform(target->driver, a, *run.boxes))
-                out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "")
+                out << "Not taken: " << (a.page ? '@' + std::to_string(*a.page) + ' ' : "")
                     << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
             // A command without a question shows as work the click started (its answers come later).
             const bool started = anyBusy();

@@ -61,8 +61,7 @@ com::ObjectPtr createDTMMain() { return std::static_pointer_cast<FDT::IDtm>(DTMM
 
 com::ObjectPtr createSearchItem() { return std::make_shared<clsSearchItem>(); }
 
-// Every class the library serves. A page row without a factory registers only; it is served
-// once its page is in the library.
+// Every class the library makes, each with its factory. The frames are served the published ones.
 constexpr ClassEntry kServerClasses[] = {
     {kDTMMainProgId, "{3187E862-D23C-4027-A596-68BF9625F65F}", &createDTMMain},
     {"QDV730DTM.ctlOffline", "{DF8ED762-A54E-464C-84E2-E0076E3A8FA2}", nullptr, &Construct<ctlOffline>},
@@ -96,7 +95,8 @@ constexpr ClassEntry kServerClasses[] = {
     {"QDV730DTM.ctlHeadline", "{2913E65D-B4EF-4785-8404-B72A5FCDE3BA}", nullptr, &Construct<ctlHeadline>},
     {"QDV730DTM.ctlCycle", "{263FD1B8-52AD-45FF-97D9-A5C461193C6A}", nullptr, &Construct<ctlCycle>},
     {"QDV730DTM.ctlBar", "{4475A780-C272-405D-AA12-C66D1A0D82EB}", nullptr, &Construct<ctlBar>},
-    {"QDV730DTM.ctlScrollPane", "{56009E6B-E867-48E7-A159-4E3633418E81}", nullptr, &Construct<ctlScrollPane>},
+    {"QDV730DTM.ctlScrollPane", "{56009E6B-E867-48E7-A159-4E3633418E81}", nullptr, &Construct<ctlScrollPane>,
+     kUnpublished},
     {"QDV730DTM.ctlProfilFunctionBlockAI", "{B2E9EE0B-D082-47AC-B5EB-E65A73A674CD}", nullptr,
      &Construct<ctlProfilFunctionBlockAI>},
     {"QDV730DTM.ctlProfilFunctionBlockTOT", "{8CE7F2B3-8D96-4EC6-8964-30F701C39D72}", nullptr,
@@ -132,7 +132,7 @@ com::Server ServerDescription() {
     os::setLibraryFileName(kLibraryFileName);
     com::Server server{kProjectName, {}};
     for (const auto& entry : kServerClasses) {
-        // Every class registers; one without a factory cannot be created yet.
+        if (!entry.published) continue;
         const std::string progId = entry.progId;
         server.classes.push_back({entry.progId, entry.classId, [progId] { return CreateFromClassTable(progId); }});
     }

@@ -9,7 +9,7 @@
 
 namespace QDV730DTM {
 
-// Every class of the library, in registration order.
+// Every class of the library, published or not, in registration order.
 std::span<const ClassEntry> ServerClasses();
 
 // The server as the entry points serve it; installs ServerClasses as the class table.

@@ -5,6 +5,7 @@
 #include "core/Conversions.h"
 #include "core/Trace.h"
 #include "datamodel/clsDataElement.h"
+#include "platform/controls/ctlParameter.h"
 
 namespace QDV730DTM {
 
@@ -49,16 +50,16 @@ bool hasNoBitSet(const com::Variant& v) {
 
 int32_t BitWidth(const clsDataElement& element) {
     switch (element.ValueType()) {
-        case 1:
+        case vt::OctetString:
             return 8 * element.ValueTypeLength();
-        case 2:
+        case vt::Unsigned8:
             return 8;
-        case 3:
-        case 5:
+        case vt::Unsigned16:
+        case vt::Integer16:
             return 16;
-        case 4:
-        case 6:
-        case 7:
+        case vt::Unsigned24:
+        case vt::Integer24:
+        case vt::Integer32:
             return 32;
         default:
             return 0;
@@ -67,7 +68,7 @@ int32_t BitWidth(const clsDataElement& element) {
 
 com::Variant BitStringToValue(const std::string& text, int32_t valueType, int32_t valueLength) {
     const auto entries = Split(text, '|');
-    if (valueType == 1) {
+    if (valueType == vt::OctetString) {
         if (entries.empty()) return {};
         const size_t need = (entries.size() + 7) / 8;
         std::vector<uint8_t> bytes(std::max<size_t>(need, valueLength > 0 ? size_t(valueLength) : 0), 0);
@@ -81,16 +82,16 @@ com::Variant BitStringToValue(const std::string& text, int32_t valueType, int32_
         mask = mask >= 0x40000000u ? 0x80000000u : mask * 2;  // later entries all land on bit 31
     }
     switch (valueType) {
-        case 2:
+        case vt::Unsigned8:
             return com::Variant(static_cast<uint8_t>(acc & 0xFF));
-        case 3:
-        case 4:
-        case 6:
-        case 7:
+        case vt::Unsigned16:
+        case vt::Unsigned24:
+        case vt::Integer24:
+        case vt::Integer32:
             return com::Variant(static_cast<int32_t>(acc));
-        case 5:
+        case vt::Integer16:
             return com::Variant(static_cast<int16_t>(acc & 0xFFFF));
-        case 16:
+        case vt::Unsigned32:
             return com::Variant(static_cast<double>(acc));
         default:
             return com::Variant::null();
@@ -101,7 +102,11 @@ std::string SetBitInList(const std::string& list, int32_t index, bool set) {
     auto entries = Split(list, '|');
     if (index < 0) return list;
     if (static_cast<size_t>(index) >= entries.size()) entries.resize(index + 1);
-    entries[index] = set ? "1" : "";
+    // A character, not a literal: GCC 12 at -O3 takes the literal's copy for an overlapping one.
+    if (set)
+        entries[index] = '1';
+    else
+        entries[index].clear();
     return joinList(entries);
 }
 
@@ -114,7 +119,7 @@ std::string RemoveLastListEntry(const std::string& list) {
 std::string GetStringFromBitsEx(const clsDataElement& element) {
     const com::Variant value = element.TransientValue();
     std::string list = ValueToBitString(value);
-    if (list.empty() || element.ControlType() != 4) return list;
+    if (list.empty() || element.ControlType() != PXKCTL01::ctBitEnum) return list;
     if (!hasNoBitSet(value)) return list;
     const int32_t width = BitWidth(element);
     if (width == 0) {

@@ -24,8 +24,6 @@ namespace QDV730DTM {
 namespace {
 
 constexpr int32_t kGrayText = static_cast<int32_t>(0x80000011);
-constexpr int32_t kCommandMode = 4;  // element mode bit of a device command
-constexpr int32_t kVisibleString = 14;
 constexpr int32_t kNoUnitConversion = 1998;
 
 void replaceAll(std::string& s, const std::string& what, const std::string& with) {
@@ -99,7 +97,7 @@ void clsParamLink::InitLink(const PXKRT02::IDTMContextPtr& context,
         field_->setValueForeColor(kGrayText);
     }
     designerLocked_ = field_->Locked();
-    if (element_->ValueType() == kVisibleString) {
+    if (element_->ValueType() == vt::VisibleString) {
         if (element_->ValueTypeLength() > 0) field_->setValueMaxLength(element_->ValueTypeLength());
         if (element_->bPackedCoding()) field_->setValueUpperCase(true);
     }
@@ -117,28 +115,28 @@ void clsParamLink::chooseKind() {
         return;
     }
     if (field_->ControlType() != 0) return;
-    if (element_->ElementMode() & kCommandMode) {
+    if (element_->ElementMode() & em::DeviceCommand) {
         field_->setControlType(PXKCTL01::ctCommand);
         return;
     }
     switch (element_->ValueType()) {
-        case 2:
+        case vt::Unsigned8:
             field_->setControlType(PXKCTL01::ctChoice);
             break;
-        case 10:
+        case vt::Boolean:
             field_->setControlType(PXKCTL01::ctBoolean);
             break;
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
+        case vt::Integer16:
+        case vt::Integer24:
+        case vt::Integer32:
+        case vt::Float:
+        case vt::Double:
+        case vt::DateTime:
+        case vt::DateTimeReadOnly:
+        case vt::DateTime17:
+        case vt::VisibleString:
+        case vt::Decimal:
+        case vt::Unsigned32:
             field_->setControlType(PXKCTL01::ctEdit);
             break;
         default:
@@ -162,7 +160,7 @@ void clsParamLink::InitLanguageDependent(int32_t) {
 }
 
 bool clsParamLink::isBitList() const {
-    return element_->ValueType() != kVisibleString && field_->ControlType() == PXKCTL01::ctBitEnum;
+    return element_->ValueType() != vt::VisibleString && field_->ControlType() == PXKCTL01::ctBitEnum;
 }
 
 void clsParamLink::UpdateParameter() {
@@ -256,7 +254,7 @@ void clsParamLink::UpdateLockedState() {
 
 int32_t clsParamLink::CheckControlValue(const com::Variant& value) const {
     int32_t flags = element_->StatusFlags() & ~(sf::InputErrorMask | sf::Changed);
-    if (element_->ValueType() != 0) {
+    if (element_->ValueType() != vt::Node) {
         flags |= element_->CalcParamErrorFlags(context_, value);
         if (field_->ControlType() != PXKCTL01::ctCommand) flags |= element_->CalcParamStatusFlags(context_, value);
     }
@@ -277,7 +275,7 @@ void clsParamLink::evaluateDataSetState() {
 void clsParamLink::UpdateInputFlags(int32_t mask) {
     const int32_t before = element_->StatusFlags();
     element_->StatusFlags(before & ~mask);
-    if (element_->ValueType() != 0) element_->StatusFlags(CheckControlValue(typedFieldValue()));
+    if (element_->ValueType() != vt::Node) element_->StatusFlags(CheckControlValue(typedFieldValue()));
     if (element_->StatusFlags() != before) {
         evaluateDataSetState();
         flagsFromInput_ = true;

@@ -85,7 +85,7 @@ std::string ctlDTMArchive::Dump() const {
                "] " + (archive_ && records(*curve) ? "on" : "off") + ":";
         if (archive_)
             for (const Sample& s : archive_->Samples(curve->CurveId()))
-                out += " " + number(s.time) + "=" + number(s.value);
+                out += ' ' + number(s.time) + '=' + number(s.value);
         out += '\n';
     }
     return out;

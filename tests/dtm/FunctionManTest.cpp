@@ -77,6 +77,9 @@ TEST_F(DTMMainTest, ClassIdsComeFromTheRegistrationOfTheLibrary) {
     EXPECT_EQ(dtm->GetActiveXGuid(functionCall(10)), QDV730DTM::FindClassEntry("QDV730DTM.ctlOffline")->classId);
     EXPECT_EQ(dtm->GetActiveXGuid(functionCall(11)), "");
     EXPECT_EQ(com::classIdFromProgId("QDV730DTM.DTMMain"), QDV730DTM::FindClassEntry("QDV730DTM.DTMMain")->classId);
+    // The scroll pane is the profile view's own: made from its layout, never published to frames.
+    EXPECT_FALSE(com::isProgIdRegistered("QDV730DTM.ctlScrollPane"));
+    EXPECT_NE(QDV730DTM::CreateFromClassTable("QDV730DTM.ctlScrollPane"), nullptr);
     ASSERT_EQ(DllUnregisterServer(), com::hr::Ok);
     EXPECT_FALSE(com::isProgIdRegistered("QDV730DTM.DTMMain"));
 }

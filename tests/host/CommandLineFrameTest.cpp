@@ -127,8 +127,12 @@ TEST_F(CommandLineFrameTest, AProjectIsCreatedAndServedOffline) {
     r = run({"get", "PHYS/TAG_DESC"});
     EXPECT_EQ(r.status, host::kExitOk);
     EXPECT_TRUE(has(r.out, R"(name="PHYS/TAG_DESC")")) << r.out;
-    // Without --lang the frame hands English, so the variables carry their texts.
-    EXPECT_FALSE(has(r.out, R"(descriptor="")")) << r.out;
+    // Without --lang the frame hands English, so the variables carry their texts. A project load
+    // binds none: the frame's language is the loaded instance's first, whichever it is.
+    EXPECT_TRUE(has(r.out, R"(descriptor="Tag of the physical block)")) << r.out;
+    r = run({"--lang", "1031", "get", "PHYS/TAG_DESC"});
+    EXPECT_EQ(r.status, host::kExitOk);
+    EXPECT_TRUE(has(r.out, R"(descriptor="Bezeichnung des Geräteblocks)")) << r.out;
 
     // The document comes from standard input; the change is saved with the project.
     r = run({"set", "PHYS/TAG_DESC", "-"}, kTagDocument);

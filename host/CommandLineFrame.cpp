@@ -645,7 +645,7 @@ class Session {
 
     int page() {
         const PageCommand command = parsePageCommand(inv_.args);
-        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_};
+        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_, {}, {}};
         std::map<int32_t, std::string> progIds;
         for (const int32_t id : command.functions) {
             const std::string call = functionCall(id);
@@ -669,6 +669,8 @@ class Session {
         }
         run.dtm = open();
         connect();  // device commands of the pages reach the device
+        run.unanswered = [bus = bus_] { return std::pair(bus->record().unanswered, bus->record().fault); };
+        run.abortCommunication = [bus = bus_] { bus->abortAll(); };
         const ClockInstalled wallClock(std::make_shared<DeviceWallClock>(device_));
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);

@@ -230,7 +230,8 @@ void FrameCommunication::abortAll() {
     const auto links = std::exchange(links_, {});
     identities_.clear();
     device_->disconnect();
-    for (const auto& [reference, link] : links) {
+    for (const auto& entry : links) {
+        const LinkPtr& link = entry.second;
         ++link->generation;
         // The frame's own doing: nothing waits for the device.
         scheduler().post([link, id = link->connectInvokeId] {

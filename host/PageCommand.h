@@ -125,7 +125,7 @@ struct PageRun {
 
 struct PageOutcome {
     bool changed = false;       // the data set changed: the caller saves the project
-    std::string notCarriedOut;  // a confirmed command that failed or did not end, and why
+    std::string notCarriedOut;  // a command or click that was not carried out, and why
 };
 
 // Opens the pages, runs the actions, lets a confirmed command finish on the pages' clock, prints

@@ -24,6 +24,7 @@
 #include "host/PromptTerminal.h"
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
+#include "host/Summary.h"
 #include "platform/com/Collection.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
@@ -151,6 +152,16 @@ void pageArguments(const std::vector<std::string>& args) {
     } catch (const PageUsageError& e) {
         throw BadUsage{e.what()};
     }
+}
+
+// What the DTM said about the variables of a document it did not take, as the end of one line
+// (": a; b; and 7 more"), "" when it said nothing.
+std::string refusals(std::vector<std::string> texts) {
+    std::string out;
+    for (const auto& text :
+         summarised(std::move(texts), [](size_t more) { return "and " + std::to_string(more) + " more"; }))
+        out += (out.empty() ? ": " : "; ") + text;
+    return out;
 }
 
 // An argument as an error line may echo it: control characters and bytes that are no UTF-8
@@ -478,11 +489,21 @@ class Session {
         if (exists) {
             DeviceImage::LoadReport report;
             image = DeviceImage::load(*inv_.device, &report);
+            // Options alone ask for a behaviour of the device a missing image would start as.
+            if (image.size() == 0 && !image.options().empty() && image.states().empty() && image.rates().empty() &&
+                image.factoryChanges().empty()) {
+                DeviceImage builtIn = qdv730::defaultImage();
+                for (const auto& [name, value] : image.options()) builtIn.setOption(name, value);
+                image = std::move(builtIn);
+            }
             if (image.size() == 0) throw Refused{"The device image " + *inv_.device + " holds no entries"};
             if (!report.skippedLines.empty())
                 err_ << kProgram << ": warning: " << report.skippedLines.size() << " line(s) of " << *inv_.device
                      << " skipped, the first at line " << report.skippedLines.front() << std::endl;
-            for (const auto& problem : SimulatedDevice::optionProblems(image))
+            const auto problems = summarised(SimulatedDevice::imageProblems(image), [](size_t more) {
+                return std::to_string(more) + " more options or states the device does not take";
+            });
+            for (const auto& problem : problems)
                 err_ << kProgram << ": warning: " << oneLine(*inv_.device + ": " + problem) << "; ignored" << std::endl;
         } else {
             image = qdv730::defaultImage();
@@ -597,11 +618,9 @@ class Session {
         const bool taken = parameters()->SetParameters(path, document);
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
-        std::string why;
-        for (const auto& text : setErrors_->take()) why += (why.empty() ? ": " : "; ") + text;
         if (!taken)
-            throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
-                          " is unchanged"};
+            throw Refused{"The DTM refused the parameter document for '" + path + "'" + refusals(setErrors_->take()) +
+                          "; " + inv_.project + " is unchanged"};
         frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
         out_ << "Set '" << path << "'" << why << "; saved " << inv_.project << '\n';
@@ -647,7 +666,7 @@ class Session {
 
     int page() {
         const PageCommand command = parsePageCommand(inv_.args);
-        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_};
+        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_, {}, {}};
         std::map<int32_t, std::string> progIds;
         for (const int32_t id : command.functions) {
             const std::string call = functionCall(id);
@@ -671,6 +690,8 @@ class Session {
         }
         run.dtm = open();
         connect();  // device commands of the pages reach the device
+        run.unanswered = [bus = bus_] { return std::pair(bus->record().unanswered, bus->record().fault); };
+        run.abortCommunication = [bus = bus_] { bus->abortAll(); };
         const ClockInstalled wallClock(std::make_shared<DeviceWallClock>(device_));
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);

@@ -1,6 +1,7 @@
 #include "host/FrameCommunication.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/xml/Node.h"
@@ -129,6 +130,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
         const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
         response = failure(FDT::kErrorConnectionRefused, tag, answer.reason);
         record_.fault = "the device refused the connection (" + answer.reason + ")";
+        ++record_.unanswered;
         if (log_) log_->refusedConnection(answer.busAddress);
     }
     deliver(link,
@@ -184,6 +186,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     if (answer.lost) {
         record_.fault = "the device was lost";
         record_.lost = true;
+        ++record_.unanswered;
     } else if (answer.errorCode != 0) {
         record_.fault = answer.errorCode == kBusy ? "the device was busy"
                                                   : "the device answered with an error (" + describe(answer.errorCode) +
@@ -221,6 +224,20 @@ bool FrameCommunication::Abort(const std::string& invokeId) {
     close(reference);
     deliver(link, [invokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(invokeId); });
     return true;
+}
+
+void FrameCommunication::abortAll() {
+    const auto links = std::exchange(links_, {});
+    identities_.clear();
+    device_->disconnect();
+    for (const auto& entry : links) {
+        const LinkPtr& link = entry.second;
+        ++link->generation;
+        // The frame's own doing: nothing waits for the device.
+        scheduler().post([link, id = link->connectInvokeId] {
+            if (auto callback = link->callback.lock()) callback->OnAbort(id);
+        });
+    }
 }
 
 std::optional<FDT::ConnectedIdentity> FrameCommunication::ConnectedDevice(const std::string& communicationReference) {

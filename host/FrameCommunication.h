@@ -37,6 +37,7 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
         int answered = 0;      // of those, answered without an error
         std::string fault;     // the latest fault, "" when none: "the device was busy ..."
         bool lost = false;     // the device fell silent
+        int unanswered = 0;    // transactions lost and connections refused
     };
     const Record& record() const { return record_; }
     void clearRecord() { record_ = {}; }
@@ -48,6 +49,9 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& invokeId) override;
+    // The frame gives up on the device: every connection ends at once, its owner told with
+    // OnAbort under its connect request's invoke id, and answers still on their way are dropped.
+    void abortAll();
     std::string GetSupportedProtocols() override;
     std::optional<int> DeviceBusAddress() override { return device_->busAddress(); }
     std::optional<FDT::ConnectedIdentity> ConnectedDevice(const std::string& communicationReference) override;

@@ -295,15 +295,19 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             return false;
         };
         std::string command;  // the confirmed command a page may still be carrying out
+        auto notCarriedOut = [&](const std::string& what, const std::string& why) {
+            if (outcome.notCarriedOut.empty()) outcome.notCarriedOut = "'" + what + "' was not carried out: " + why;
+        };
         auto watch = [&] {
             const std::string warning = run.boxes->takeWarning();
-            if (!warning.empty() && !command.empty() && outcome.notCarriedOut.empty())
-                outcome.notCarriedOut = "'" + command + "' was not carried out: " + warning;
+            if (!warning.empty() && !command.empty()) notCarriedOut(command, warning);
         };
+        auto unanswered = [&] { return run.unanswered ? run.unanswered() : std::pair<int, std::string>(); };
         for (const auto& a : actions) {
             OpenPage* target = &open.front();
             for (auto& p : open)
                 if (a.page == p.function) target = &p;
+            const int unansweredBefore = unanswered().first;
             if (!perform(target->driver, a, *run.boxes))
                 out << "Not taken: " << (a.page ? '@' + std::to_string(*a.page) + ' ' : "")
                     << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
@@ -315,6 +319,9 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             else if (a.kind == PageAction::Kind::Click && !anyBusy())
                 command.clear();
             watch();
+            // What the click asked of the device did not all get an answer.
+            if (const auto [count, why] = unanswered(); a.kind == PageAction::Kind::Click && count != unansweredBefore)
+                notCarriedOut(a.path, why);
         }
         // Only the pages' clock runs here, so the wait costs nothing and ends the same every time.
         constexpr int64_t kStepMs = 100;
@@ -323,9 +330,14 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             idle();
             watch();
         }
-        if (anyBusy() && !command.empty() && outcome.notCarriedOut.empty())
-            outcome.notCarriedOut = "'" + command + "' was not carried out: the device did not answer within " +
-                                    std::to_string(kCommandWaitMs / 1000) + " s";
+        const std::string tooLong = "the device did not answer within " + std::to_string(kCommandWaitMs / 1000) + " s";
+        if (anyBusy() && !command.empty() && run.abortCommunication) {
+            // The run ends with what it got: its page tells whether the command went through.
+            run.abortCommunication();
+            idle();
+            if (!run.boxes->takeWarning().empty()) notCarriedOut(command, tooLong);
+        }
+        if (anyBusy() && !command.empty()) notCarriedOut(command, tooLong);
     } catch (...) {
         release();
         throw;

@@ -16,7 +16,12 @@
 // only a control a person could reach (shown and enabled) is acted on. A bad action ends the run
 // with PageUsageError: the caller then writes nothing back. A device command the user confirmed
 // (a click whose question was answered Yes) may finish before the page closes: the frame lets
-// the page's clock run while the page shows the hourglass, up to kCommandWaitMs.
+// the page's clock run while the page shows the hourglass, up to kCommandWaitMs; then it ends the
+// connection, and the page's run ends with what it got that far. The command's outcome is what
+// its page tells at the end of its run: a warning names it as not carried out, while a run that
+// ends without one was carried out (a read-back cut off after the write went through does not
+// undo it). A click during which the device left a transaction or a connection unanswered (a read
+// button's upload, say) was not carried out either, whatever the page shows.
 
 #include <cstdint>
 #include <deque>
@@ -110,11 +115,17 @@ struct PageRun {
     com::ObjectPtr dtm;             // the instance
     ui::Scheduler* loop = nullptr;
     std::shared_ptr<PageMessageBoxes> boxes;
+    // How often the device has left the frame without an answer (a transaction lost, a connection
+    // refused), with the latest reason (none: never).
+    std::function<std::pair<int, std::string>()> unanswered;
+    // Ends the instance's connections, as a frame gives up on a device that takes too long: the
+    // runs still under way end and their pages tell what became of them (none: not possible).
+    std::function<void()> abortCommunication;
 };
 
 struct PageOutcome {
     bool changed = false;       // the data set changed: the caller saves the project
-    std::string notCarriedOut;  // a confirmed command that failed or did not end, and why
+    std::string notCarriedOut;  // a command or click that was not carried out, and why
 };
 
 // Opens the pages, runs the actions, lets a confirmed command finish on the pages' clock, prints

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string_view>
 
 #include "host/Qdv730Parameters.h"
@@ -48,14 +49,52 @@ int64_t steadyMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Digits only (a clock may go below 0 when its source was set back).
-std::optional<int64_t> wholeNumber(std::string_view text, bool signedValue = false) {
+// Digits only.
+std::optional<int64_t> wholeNumber(std::string_view text) {
     int64_t v = 0;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || p != end || (!signedValue && (v < 0 || text[0] == '-')))
-        return std::nullopt;
+    if (text.empty() || text[0] == '-' || ec != std::errc() || p != end) return std::nullopt;
     return v;
+}
+
+std::optional<int64_t> numberUpTo(std::string_view text, int64_t most) {
+    const auto v = wholeNumber(text);
+    return v && *v <= most ? v : std::nullopt;
+}
+
+// A time of the device's clock, as the image keeps it.
+std::optional<int64_t> deviceTime(std::string_view text) { return numberUpTo(text, SimulatedDevice::kMaxClockMs); }
+
+std::optional<bool> flagState(std::string_view text) {
+    if (text == "0" || text == "1") return text == "1";
+    return std::nullopt;
+}
+
+// "motion-<slot>-<index> <origin>/<base>": where a moving value stood, and when.
+struct MotionState {
+    DeviceImage::Key key;
+    int64_t origin;
+    float base;
+};
+constexpr std::string_view kMotionPrefix = "motion-";
+
+bool isMotionName(std::string_view name) { return name.starts_with(kMotionPrefix); }
+
+std::optional<MotionState> motionState(std::string_view name, std::string_view value) {
+    if (!isMotionName(name)) return std::nullopt;
+    name.remove_prefix(kMotionPrefix.size());
+    const size_t dash = name.find('-');
+    const auto slot = numberUpTo(name.substr(0, dash), 255);
+    const auto index = dash == std::string_view::npos ? std::nullopt : numberUpTo(name.substr(dash + 1), 255);
+    const size_t slash = value.find('/');
+    if (!slot || !index || slash == std::string_view::npos) return std::nullopt;
+    const auto origin = deviceTime(value.substr(0, slash));
+    float base = 0;
+    const char* end = value.data() + value.size();
+    const auto [p, ec] = std::from_chars(value.data() + slash + 1, end, base);
+    if (!origin || ec != std::errc() || p != end || !std::isfinite(base)) return std::nullopt;
+    return MotionState{{static_cast<uint8_t>(*slot), static_cast<uint8_t>(*index)}, *origin, base};
 }
 
 // An error code of an answer: one byte in hex, not 0 (0 is no error).
@@ -118,6 +157,49 @@ constexpr ZeroPointName kZeroPointNames[] = {
 };
 constexpr size_t kCodeLength = 9;
 
+bool zeroPointName(std::string_view v) {
+    return std::any_of(std::begin(kZeroPointNames), std::end(kZeroPointNames),
+                       [v](const ZeroPointName& z) { return v == z.name; });
+}
+
+// What each option and state of the image takes; a value it does not take counts as not set.
+struct ValueRule {
+    const char* name;
+    bool (*takes)(std::string_view value);
+};
+constexpr ValueRule kOptionRules[] = {
+    {SimulatedDevice::kZeroPointOption, zeroPointName},
+    {kConnectOption, [](std::string_view v) { return v == kConnectRefuse; }},
+    {kLoseAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
+    {kBusyOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
+    {kAnswerDelayOption,
+     [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxAnswerDelayMs).has_value(); }},
+    {kErrorAnswerOption, [](std::string_view v) { return errorCode(std::string(v)).has_value(); }},
+};
+constexpr ValueRule kStateRules[] = {
+    {kClockState, [](std::string_view v) { return deviceTime(v).has_value(); }},
+    {kAdjustEndState, [](std::string_view v) { return deviceTime(v).has_value(); }},
+    {kBusAddressState,
+     [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kDefaultBusAddress).has_value(); }},
+    {kAdjustFailsState, [](std::string_view v) { return flagState(v).has_value(); }},
+    {kServiceCodeEnabledState, [](std::string_view v) { return flagState(v).has_value(); }},
+    {kServiceCodeGivenState, [](std::string_view v) { return flagState(v).has_value(); }},
+    {kSupervisorGivenState, [](std::string_view v) { return flagState(v).has_value(); }},
+    {kLostState, [](std::string_view v) { return flagState(v).has_value(); }},
+};
+
+const ValueRule* ruleOf(std::span<const ValueRule> rules, std::string_view name) {
+    for (const auto& r : rules)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+// The value of an option or state when the device takes it, else "".
+std::string taken(std::span<const ValueRule> rules, std::string_view name, std::string value) {
+    const ValueRule* rule = ruleOf(rules, name);
+    return rule && rule->takes(value) ? value : std::string();
+}
+
 bool is(const Address& a, uint8_t slot, uint8_t index) { return a.slot == slot && a.index == index; }
 
 unsigned bigEndian(const std::vector<uint8_t>& d) {
@@ -158,14 +240,16 @@ void SimulatedDevice::setClock(std::function<int64_t()> nowMs) {
     sourceAt_ = clock_ ? clock_() : steadyMs();
 }
 
-std::optional<int64_t> SimulatedDevice::optionCount(const char* name) const { return wholeNumber(image_.option(name)); }
+std::optional<int64_t> SimulatedDevice::optionCount(const char* name) const {
+    return wholeNumber(taken(kOptionRules, name, image_.option(name)));
+}
 
 void SimulatedDevice::setOptionCount(const char* name, int64_t value) {
     image_.setOption(name, value > 0 ? std::to_string(value) : "");
 }
 
 void SimulatedDevice::injectBusy(int times) {
-    if (times > 0) setOptionCount(kBusyOption, optionCount(kBusyOption).value_or(0) + times);
+    if (times > 0) setOptionCount(kBusyOption, std::min(optionCount(kBusyOption).value_or(0) + times, kMaxFaultCount));
 }
 
 void SimulatedDevice::refuseConnections(bool refuse) { image_.setOption(kConnectOption, refuse ? kConnectRefuse : ""); }
@@ -174,7 +258,9 @@ void SimulatedDevice::loseAfter(int transactions) {
     image_.setOption(kLoseAfterOption, transactions >= 0 ? std::to_string(transactions) : "");
 }
 
-void SimulatedDevice::setAnswerDelay(int64_t ms) { setOptionCount(kAnswerDelayOption, ms); }
+void SimulatedDevice::setAnswerDelay(int64_t ms) {
+    setOptionCount(kAnswerDelayOption, std::min(ms, kMaxAnswerDelayMs));
+}
 
 int64_t SimulatedDevice::answerDelay() const { return optionCount(kAnswerDelayOption).value_or(0); }
 
@@ -182,58 +268,40 @@ void SimulatedDevice::setErrorAnswer(uint8_t code) {
     image_.setOption(kErrorAnswerOption, code ? FDT::toHex({code}) : "");
 }
 
-std::vector<std::string> SimulatedDevice::optionProblems(const DeviceImage& image) {
+std::vector<std::string> SimulatedDevice::imageProblems(const DeviceImage& image) {
     std::vector<std::string> problems;
-    for (const auto& [name, value] : image.options()) {
-        bool known = true, understood = true;
-        if (name == kZeroPointOption)
-            understood = std::any_of(std::begin(kZeroPointNames), std::end(kZeroPointNames),
-                                     [&v = value](const ZeroPointName& z) { return v == z.name; });
-        else if (name == kConnectOption)
-            understood = value == kConnectRefuse;
-        else if (name == kLoseAfterOption || name == kBusyOption || name == kAnswerDelayOption)
-            understood = wholeNumber(value).has_value();
-        else if (name == kErrorAnswerOption)
-            understood = errorCode(value).has_value();
-        else
-            known = false;
-        if (!known)
-            problems.push_back("option " + name + " is not known to the device");
-        else if (!understood)
-            problems.push_back("option " + name + " does not take '" + value + "'");
-    }
+    auto check = [&](const char* kind, const std::map<std::string, std::string>& values,
+                     std::span<const ValueRule> rules, bool motions) {
+        for (const auto& [name, value] : values) {
+            const ValueRule* rule = ruleOf(rules, name);
+            const bool motion = motions && isMotionName(name);
+            if (!rule && !motion)
+                problems.push_back(std::string(kind) + " " + name + " is not known to the device");
+            else if (rule ? !rule->takes(value) : !motionState(name, value))
+                problems.push_back(std::string(kind) + " " + name + " does not take '" + value + "'");
+        }
+    };
+    check("option", image.options(), kOptionRules, false);
+    check("state", image.states(), kStateRules, true);
     return problems;
 }
 
 void SimulatedDevice::restore(const DeviceImage& saved) {
     refreshed_.reset();
-    auto number = [&](const char* name) { return wholeNumber(saved.state(name), true); };
-    auto flag = [&](const char* name) { return saved.state(name) == "1"; };
-    clockBase_ = number(kClockState).value_or(0);
-    const auto address = wholeNumber(saved.state(kBusAddressState));
-    busAddress_ = address && *address <= kDefaultBusAddress ? static_cast<int>(*address) : kDefaultBusAddress;
-    if (auto end = number(kAdjustEndState)) adjustEnd_ = *end;
+    auto state = [&](const char* name) { return taken(kStateRules, name, saved.state(name)); };
+    auto flag = [&](const char* name) { return flagState(state(name)).value_or(false); };
+    clockBase_ = deviceTime(state(kClockState)).value_or(0);
+    busAddress_ = static_cast<int>(wholeNumber(state(kBusAddressState)).value_or(kDefaultBusAddress));
+    adjustEnd_ = deviceTime(state(kAdjustEndState));
     adjustFails_ = adjustEnd_ && flag(kAdjustFailsState);
     serviceCodeEnabled_ = flag(kServiceCodeEnabledState);
     serviceCodeGiven_ = flag(kServiceCodeGivenState);
     supervisorGiven_ = flag(kSupervisorGivenState);
     lost_ = flag(kLostState);
     for (const auto& [name, value] : saved.states()) {
-        unsigned slot = 0, index = 0;
-        int used = 0;
-        if (std::sscanf(name.c_str(), "motion-%u-%u%n", &slot, &index, &used) != 2 ||
-            used != static_cast<int>(name.size()) || slot > 255 || index > 255)
-            continue;
-        const size_t slash = value.find('/');
-        const auto since = wholeNumber(value.substr(0, slash), true);
-        float from = 0;
-        const char* begin = value.data() + (slash == std::string::npos ? value.size() : slash + 1);
-        const auto [end, ec] = std::from_chars(begin, value.data() + value.size(), from);
-        const auto* bytes = image_.find(static_cast<uint8_t>(slot), static_cast<uint8_t>(index));
-        if (!since || slash == std::string::npos || ec != std::errc() || end != value.data() + value.size() || !bytes ||
-            bytes->size() < 4)
-            continue;
-        moving_[{static_cast<uint8_t>(slot), static_cast<uint8_t>(index)}] = {*since, from, floatAt(*bytes)};
+        const auto motion = motionState(name, value);
+        const auto* bytes = motion ? image_.find(motion->key.first, motion->key.second) : nullptr;
+        if (bytes && bytes->size() >= 4) moving_[motion->key] = {motion->origin, motion->base, floatAt(*bytes)};
     }
 }
 
@@ -424,7 +492,9 @@ void SimulatedDevice::updateMotion() {
             const double phase = std::fmod(seconds, rate.periodSeconds);
             offset = rate.perSecond * (phase < rate.periodSeconds / 2 ? phase : rate.periodSeconds - phase);
         }
-        const auto value = static_cast<float>(it->second.base + offset);
+        // A value that runs past what a single holds stays at its largest.
+        constexpr double kMost = std::numeric_limits<float>::max();
+        const auto value = static_cast<float>(std::clamp(it->second.base + offset, -kMost, kMost));
         // Read again at the same time, it stands where it stood.
         if (std::bit_cast<uint32_t>(value) == std::bit_cast<uint32_t>(present)) continue;
         std::vector<uint8_t> moved = *bytes;

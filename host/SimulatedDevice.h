@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,6 +70,13 @@ class SimulatedDevice {
     static constexpr uint8_t kRightsService = 0x06;
     static constexpr uint8_t kRightsSupervisor = 0x0E;
     static constexpr int kDefaultBusAddress = 126;
+    // The device's clock as an image keeps it runs from 0 to the end of the year 9999 counted
+    // from 2024-01-01, the day its time is shown from.
+    static constexpr int64_t kMaxClockMs = 2913174LL * 24 * 60 * 60 * 1000 - 1;
+    // The most an answer may be late: a day of device time, the most one command may wait.
+    static constexpr int64_t kMaxAnswerDelayMs = 24LL * 60 * 60 * 1000;
+    // The most transactions a counted fault ("busy", "lose-after") may count.
+    static constexpr int64_t kMaxFaultCount = std::numeric_limits<int32_t>::max();
 
     // The image option "zero-point-adjust": normal (also when not set); fail (runs its time,
     // then ends with the zero point unchanged and the converter status and diagnosis bits of a
@@ -150,9 +158,10 @@ class SimulatedDevice {
     // Every write answered with this error (0: none).
     void setErrorAnswer(uint8_t code);
 
-    // The options of image this device does not understand, one line each ("option busy: 'x' ...");
+    // The options and states of image this device does not know or whose value it does not take
+    // (a number out of its range among them), one line each ("option busy does not take 'x'");
     // the device goes on as if they were not set.
-    static std::vector<std::string> optionProblems(const DeviceImage& image);
+    static std::vector<std::string> imageProblems(const DeviceImage& image);
 
     int busAddress() const { return busAddress_; }
     void setBusAddress(int address) { busAddress_ = address; }

@@ -5,6 +5,7 @@
 
 #include "platform/com/Error.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Locale.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/ui/ControlFactory.h"
 
@@ -18,6 +19,17 @@ const ui::Registration kReg{"NKTDTMArchive.ctlDTMArchive", [] { return std::make
 
 // What the toolkit prints for a number: Double with up to 15 significant digits.
 std::string number(double v) { return com::Variant(v).toString(); }
+
+// A sample's time as ISO 8601, with the milliseconds where it has some.
+std::string timeText(double date) {
+    const os::LocalTime t = os::localTimeFromOleDate(date);
+    std::string text = os::formatLocalTime(t, "yyyy-mm-ddThh:nn:ss");
+    if (t.millisecond != 0) {
+        const std::string ms = std::to_string(1000 + t.millisecond);
+        text += "." + ms.substr(1);
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -85,7 +97,7 @@ std::string ctlDTMArchive::Dump() const {
                "] " + (archive_ && records(*curve) ? "on" : "off") + ":";
         if (archive_)
             for (const Sample& s : archive_->Samples(curve->CurveId()))
-                out += ' ' + number(s.time) + '=' + number(s.value);
+                out += ' ' + timeText(s.time) + '=' + number(s.value);
         out += '\n';
     }
     return out;

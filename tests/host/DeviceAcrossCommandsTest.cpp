@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "host/DeviceImage.h"
 #include "host/Qdv730Parameters.h"
+#include "host/Summary.h"
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
@@ -113,6 +115,44 @@ TEST_F(DeviceAcrossCommands, AnOptionTheDeviceDoesNotUnderstandIsAWarning) {
     const Result r = run({"upload"});
     EXPECT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_NE(r.err.find("warning: " + path(deviceImage) + ": option busy does not take 'soon'; ignored"),
+              std::string::npos)
+        << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DeviceAcrossCommands, AnImageOfOptionsAloneIsTheBuiltInDeviceWithThem) {
+    ASSERT_TRUE(os::writeFile(path(deviceImage), "# a device that refuses writes\noption error-answer B6\n"));
+    Result r = ok({"upload"});
+    EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+    const host::DeviceImage kept = host::DeviceImage::load(path(deviceImage));
+    EXPECT_EQ(kept.entries(), host::qdv730::defaultImage().entries());
+    EXPECT_EQ(kept.option("error-answer"), "B6");
+    r = run({"--bus-log", path("bus.log"), "download"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_NE(read("bus.log").find(" error=B6"), std::string::npos);
+}
+
+TEST_F(DeviceAcrossCommands, LinesOutOfRangeAreWarnedOfAndSkippedAndManyAreSummarised) {
+    const std::string builtIn = host::qdv730::defaultImage().toText();
+    ASSERT_TRUE(os::writeFile(path(deviceImage), builtIn + "state clock 9223372036854775807\n"));
+    Result r = ok({"page", "31", "wait", "1000"});
+    EXPECT_NE(
+        r.err.find("warning: " + path(deviceImage) + ": state clock does not take '9223372036854775807'; ignored\n"),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(read(deviceImage).find("state clock 1000\n"), std::string::npos) << "a new device's clock";
+
+    std::string options;
+    constexpr int kUnknown = 100000;
+    for (int k = 0; k < kUnknown; ++k) options += "option unknown-" + std::to_string(k) + " 1\n";
+    ASSERT_TRUE(os::writeFile(path(deviceImage), builtIn + options));
+    r = ok({"upload"});
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), static_cast<long>(host::kShownRepeats) + 2) << r.err;
+    EXPECT_NE(r.err.find(": " + std::to_string(kUnknown - host::kShownRepeats) +
+                         " more options or states the device does not take; ignored\n"),
               std::string::npos)
         << r.err;
 }

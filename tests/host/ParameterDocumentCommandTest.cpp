@@ -135,3 +135,18 @@ TEST_F(ParameterDocumentCommandTest, AValueInAnotherUnitIsConvertedNotRelabelled
 }
 
 }  // namespace
+
+namespace {
+
+// Thousands of refused variables read as the first few and a count: the answer stays a line.
+TEST_F(ParameterDocumentCommandTest, ManyRefusalsAreSummarised) {
+    std::string variables;
+    constexpr int kUnknown = 2000;
+    for (int k = 0; k < kUnknown; ++k) variables += parameterVariable("PHYS/NO_SUCH_" + std::to_string(k), "1");
+    const Result r = set(parameterDocument(variables));
+    expectRefused(r, {"PHYS/NO_SUCH_0'", "PHYS/NO_SUCH_4'", "; and 199", " more; ", "project.qdv is unchanged"});
+    EXPECT_FALSE(has(r.err, "PHYS/NO_SUCH_5'")) << r.err;
+    EXPECT_LT(r.err.size(), 1000u);
+}
+
+}  // namespace

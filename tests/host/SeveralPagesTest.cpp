@@ -61,14 +61,16 @@ TEST_F(SeveralPages, TheArchiveRecordsTheMeasuredValuesOfThePageBesideItOverAWai
     std::smatch curve;
     ASSERT_TRUE(std::regex_search(archive, curve, std::regex("curve 0 \"Mass flow\" \\[kg/s\\] on:([^\n]*)\n")))
         << archive;
-    // Samples as time (days) = value: the stamps follow the command's wait, and the flow moves.
-    std::vector<std::pair<double, double>> samples;
+    // Samples as time = value, the time the device's in ISO 8601 from 2024-01-01: the stamps
+    // follow the command's wait, and the flow moves.
+    std::vector<std::pair<std::string, double>> samples;
     const std::string line = curve[1];
-    static const std::regex sample(" ([0-9.]+)=([-0-9.e]+)");
+    static const std::regex sample(" ([0-9T:.-]+)=([-0-9.e]+)");
     for (auto it = std::sregex_iterator(line.begin(), line.end(), sample); it != std::sregex_iterator(); ++it)
-        samples.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
+        samples.emplace_back((*it)[1], std::stod((*it)[2]));
     ASSERT_GE(samples.size(), 3u) << line;
-    EXPECT_NEAR((samples.back().first - samples.front().first) * 86400.0, 8.0, 1e-3) << line;
+    EXPECT_EQ(samples.front().first, "2024-01-01T00:00:00") << line;
+    EXPECT_EQ(samples.back().first, "2024-01-01T00:00:08") << line;
     EXPECT_NE(samples.back().second, samples[1].second) << line;
 }
 

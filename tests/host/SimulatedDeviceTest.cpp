@@ -340,3 +340,65 @@ TEST_F(DeviceCommands, AlarmsAndErrorBitsUntilAcknowledged) {
     EXPECT_EQ(read(kDiagnosisExtension), Bytes(6, 0));
     EXPECT_EQ(read(kConverterStatus), Bytes(4, 0));
 }
+
+namespace {
+
+// An image from a file: every number out of its range is named and taken as not set, so no
+// clock wraps and no count overflows.
+TEST(SimulatedDeviceImage, NumbersOutOfTheirRangeAreNamedAndTakenAsNotSet) {
+    const std::string kMax = std::to_string(SimulatedDevice::kMaxClockMs);
+    const std::string kDay = std::to_string(SimulatedDevice::kMaxAnswerDelayMs);
+    struct Case {
+        std::string line;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"state clock 9223372036854775807", false},
+        {"state clock 99999999999999999999", false},
+        {"state clock -5", false},
+        {"state clock " + std::to_string(SimulatedDevice::kMaxClockMs + 1), false},
+        {"state clock " + kMax, true},
+        {"state motion-4-26 9223372036854775807/1.5", false},
+        {"state motion-4-26 " + kMax + "/1.5", true},
+        {"state motion-4-256 0/1.5", false},
+        {"state motion-4-26 0/1e39", false},
+        {"state adjust-end 9223372036854775807", false},
+        {"state bus-address 127", false},
+        {"state lost 2", false},
+        {"option answer-delay " + kDay, true},
+        {"option answer-delay " + std::to_string(SimulatedDevice::kMaxAnswerDelayMs + 1), false},
+        {"option answer-delay 9223372036854775807", false},
+        {"option busy 2147483648", false},
+        {"option lose-after 2147483647", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const DeviceImage image = DeviceImage::parse(defaultImage().toText() + c.line + "\n");
+        const auto problems = SimulatedDevice::imageProblems(image);
+        if (c.taken) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        const std::string name = c.line.substr(0, c.line.rfind(' '));
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0], name + " does not take '" + c.line.substr(c.line.rfind(' ') + 1) + "'");
+        SimulatedDevice device(image);
+        int64_t clock = 1000;
+        device.setClock([&clock] { return clock; });
+        EXPECT_EQ(device.now(), 0) << "the clock starts as a new device's";
+        EXPECT_EQ(device.answerDelay(), 0);
+        EXPECT_EQ(device.busAddress(), SimulatedDevice::kDefaultBusAddress);
+        EXPECT_FALSE(device.isLost());
+        EXPECT_EQ(device.read(kZeroPointAdjust.slot, kZeroPointAdjust.index).errorCode, 0)
+            << "no adjustment runs, no fault counts";
+        clock += 60000;
+        EXPECT_EQ(device.read(kMassFlow.slot, kMassFlow.index).errorCode, 0) << "values move from where they stand";
+        EXPECT_EQ(device.remembered().state("clock"), "60000");
+    }
+    const DeviceImage unknown = DeviceImage::parse("0 17 000C\noption speed 3\nstate mood 1\n");
+    EXPECT_EQ(
+        SimulatedDevice::imageProblems(unknown),
+        (std::vector<std::string>{"option speed is not known to the device", "state mood is not known to the device"}));
+}
+
+}  // namespace

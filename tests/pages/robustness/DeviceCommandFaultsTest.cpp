@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/PageCommand.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace {
@@ -95,6 +96,57 @@ TEST_F(DeviceCommandFaults, EveryCommandIsCarriedOutOrNamedWithThePagesMessage) 
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame judges a command by what its page tells at the end of its run, not by how long the
+// page showed the hourglass: slow answers behind the page's polls take the write past the
+// frame's wait, and the read-backs cut off then do not undo it.
+TEST_F(DeviceCommandFaults, ACommandWhoseWriteWasAnsweredIsCarriedOutThoughItsReadBackIsCutOff) {
+    const std::vector<std::string> acknowledge{"page",   "50",  "tab",   "TabStrip",  "frmDiagDetails",
+                                               "answer", "yes", "click", "cmdQuitErr"};
+    const struct {
+        int64_t delayMs;
+        int status;
+    } cases[] = {
+        {20000, host::kExitOk},                          // the write answered at 100 s, its read-back cut off at 120 s
+        {host::kCommandWaitMs / 3, host::kExitRefused},  // the write never went out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delayMs);
+        prepareDevice = [&c](host::SimulatedDevice& d) { d.setAnswerDelay(c.delayMs); };
+        const std::string log = path("bus-" + std::to_string(c.delayMs) + ".log");
+        std::vector<std::string> args{"--bus-log", log};
+        args.insert(args.end(), acknowledge.begin(), acknowledge.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string bus = os::readFile(log).value_or("");
+        EXPECT_EQ(has(bus, " write slot=9 index=224 data=02 error=00"), c.status == host::kExitOk) << bus;
+        if (c.status == host::kExitOk) {
+            EXPECT_EQ(r.err, "");
+            EXPECT_FALSE(has(r.out, "Message: Writing to the device failed.")) << r.out;
+        } else {
+            EXPECT_TRUE(has(r.err, "'cmdQuitErr' was not carried out: the device did not answer within 120 s"))
+                << r.err;
+        }
+    }
+}
+
+// A read button tells nothing of an upload that did not complete; the frame, which saw the
+// device that fell silent while the page opened refuse the upload's connection, names the click.
+TEST_F(DeviceCommandFaults, AReadWhoseUploadDidNotCompleteIsNamed) {
+    prepareDevice = [](host::SimulatedDevice& d) { d.loseAfter(7); };
+    const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "click", "ctlProtect.cmdRead"});
+    EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+    EXPECT_TRUE(has(r.err, "'ctlProtect.cmdRead' was not carried out: the device refused the connection")) << r.err;
+    EXPECT_TRUE(has(r.out, "ctlProtect: ctlProtect")) << "the page is printed as it stands";
+
+    prepareDevice = {};
+    EXPECT_EQ(run({"page", "20", "tab", "TabStrip", "ctlProtect", "click", "ctlProtect.cmdRead"}).status,
+              host::kExitOk);
 }
 
 }  // namespace

@@ -75,8 +75,10 @@ TEST_F(ArchiveControlTest, RecordsEnabledCurvesWhileRunning) {
     EXPECT_TRUE(archive->Samples(2).empty());
 
     const std::string dump = control->Dump();
-    EXPECT_NE(dump.find("curve 0 \"Value 0\" [kg] on: "), std::string::npos) << dump;
-    EXPECT_NE(dump.find("=2.5\n"), std::string::npos) << dump;
+    // Stamped in ISO 8601, as a person reads a time axis.
+    EXPECT_NE(dump.find("curve 0 \"Value 0\" [kg] on: 2024-01-01T12:00:00=0 2024-01-01T12:00:01=2.5\n"),
+              std::string::npos)
+        << dump;
     EXPECT_NE(dump.find("curve 2 \"Value 2\" [kg] off:\n"), std::string::npos) << dump;
     EXPECT_EQ(control->state(), "curves=3 samples=2 recording");
 

@@ -1,0 +1,18 @@
+#pragma once
+// Many lines of one kind (warnings, refusals) read as the first few and a count of the rest, so
+// a file of thousands of bad lines does not bury the command's answer.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+inline constexpr size_t kShownRepeats = 5;
+
+// The first `shown` of lines and, when two or more are left, one line rest(count of the others).
+std::vector<std::string> summarised(std::vector<std::string> lines, const std::function<std::string(size_t)>& rest,
+                                    size_t shown = kShownRepeats);
+
+}  // namespace host

@@ -1,5 +1,7 @@
 #include "dtm/DTMMain.h"
 
+#include <algorithm>
+
 #include "core/DTMState.h"
 #include "core/DeviceServices.h"
 #include "core/LangTexts.h"
@@ -377,6 +379,8 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     }
     parameters->EndUpdate();
     trace(tag, "");
+    // The word on the whole document first: a frame that shows only the first few still shows it.
+    std::stable_partition(refused.begin(), refused.end(), [](const auto& r) { return r.name.empty(); });
     auto events = context_->DTMEvents();
     for (const auto& r : refused) {
         const std::string text = refusalText(r);

@@ -618,9 +618,10 @@ class Session {
         const bool taken = parameters()->SetParameters(path, document);
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
+        const std::string why = refusals(setErrors_->take());
         if (!taken)
-            throw Refused{"The DTM refused the parameter document for '" + path + "'" + refusals(setErrors_->take()) +
-                          "; " + inv_.project + " is unchanged"};
+            throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
+                          " is unchanged"};
         frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
         out_ << "Set '" << path << "'" << why << "; saved " << inv_.project << '\n';

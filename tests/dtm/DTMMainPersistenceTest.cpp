@@ -1,5 +1,6 @@
 // Project load and save, parameter documents.
 
+#include <algorithm>
 #include <regex>
 
 #include "platform/archive/IArchive.h"
@@ -166,7 +167,8 @@ TEST_F(DTMMainTest, ASecretInAnySpellingIsRefusedAndReportedWithoutItsValue) {
         frame->errors.clear();
         EXPECT_FALSE(dtm->SetParameters("", parameterDocument(parameterVariable(s.name, s.value)))) << s.name;
         ASSERT_FALSE(frame->errors.empty()) << s.name;
-        EXPECT_NE(frame->errors[0].find("not taken"), std::string::npos) << frame->errors[0];
+        EXPECT_TRUE(std::ranges::any_of(frame->errors, [](const auto& e) { return e.find("not taken") != e.npos; }))
+            << frame->errors[0];
         for (const auto& e : frame->errors) EXPECT_EQ(e.find(s.value), std::string::npos) << e;
     }
     EXPECT_EQ(item("PHYS/MANU/SERVICE_PASSWORD")->TransientValue().toString(), before);

@@ -144,8 +144,10 @@ TEST_F(ParameterDocumentCommandTest, ManyRefusalsAreSummarised) {
     constexpr int kUnknown = 2000;
     for (int k = 0; k < kUnknown; ++k) variables += parameterVariable("PHYS/NO_SUCH_" + std::to_string(k), "1");
     const Result r = set(parameterDocument(variables));
-    expectRefused(r, {"PHYS/NO_SUCH_0'", "PHYS/NO_SUCH_4'", "; and 199", " more; ", "project.qdv is unchanged"});
-    EXPECT_FALSE(has(r.err, "PHYS/NO_SUCH_5'")) << r.err;
+    // The word on the whole document comes first, so the summary keeps it.
+    expectRefused(r, {"names no parameter of the device; Parameter 'PHYS/NO_SUCH_0'", "PHYS/NO_SUCH_3'", "; and 1996",
+                      " more; ", "project.qdv is unchanged"});
+    EXPECT_FALSE(has(r.err, "PHYS/NO_SUCH_4'")) << r.err;
     EXPECT_LT(r.err.size(), 1000u);
 }
 

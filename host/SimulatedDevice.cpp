@@ -191,6 +191,8 @@ std::vector<std::string> SimulatedDevice::optionProblems(const DeviceImage& imag
                                      [&v = value](const ZeroPointName& z) { return v == z.name; });
         else if (name == kConnectOption)
             understood = value == kConnectRefuse;
+        else if (name == kChannelOption)
+            understood = value == kChannelFdtOnly;
         else if (name == kLoseAfterOption || name == kBusyOption || name == kAnswerDelayOption)
             understood = wholeNumber(value).has_value();
         else if (name == kErrorAnswerOption)

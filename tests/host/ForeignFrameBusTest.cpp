@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,13 +118,29 @@ TEST_F(ForeignFrameCommandLineTest, PageCommandDownloadAndUploadGoTheFdtWay) {
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_THAT(r.out, HasSubstr("Write lock on"));
     EXPECT_THAT(r.out, Not(HasSubstr("is not supported")));
-    EXPECT_THAT(read("bus.log"), HasSubstr("read slot=0 index=27"));
+    // The device was asked who it is before anything else.
+    std::istringstream log(read("bus.log"));
+    std::vector<std::string> asked(3);
+    for (auto& line : asked) std::getline(log, line);
+    EXPECT_THAT(asked, ElementsAre(HasSubstr("read slot=1 index=1 "), HasSubstr("read slot=0 index=26 "),
+                                   HasSubstr("read slot=0 index=27 ")));
     EXPECT_EQ(run({"download"}).status, host::kExitRefused);  // the device is locked now
-    r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click",
-             "ctlProtect.cmdWriteLockDeactivate"});
+    r = run(
+        {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockDeactivate"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_EQ(run({"download"}).status, host::kExitOk);
     EXPECT_EQ(run({"upload"}).status, host::kExitOk);
+}
+
+// A device that does not say who it is gives the page the message of a connection not made.
+TEST_F(ForeignFrameCommandLineTest, ADeviceThatDoesNotSayWhoItIsIsNotConnected) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    image("1 1\n");  // an empty directory
+    const Result r = run(
+        {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_THAT(r.out, HasSubstr("Message: No connection to the device could be established. -> OK"));
+    EXPECT_EQ(run({"upload"}).status, host::kExitRefused);
 }
 
 TEST_F(ForeignFrameCommandLineTest, AForeignDeviceIsAskedAbout) {

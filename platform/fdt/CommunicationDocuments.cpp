@@ -343,11 +343,15 @@ class PlainReader {
 
     static std::optional<CommunicationDocument> document(const Element& e, const Element* data) {
         // Under the writer's root a kind's name is exactly as the writer gives it.
-        const auto* found = std::find_if(std::begin(kKinds), std::end(kKinds),
-                                         [&](DocumentKind k) { return e.name == elementName(k); });
-        if (found == std::end(kKinds)) return std::nullopt;
+        static const auto kNames = [] {
+            std::array<std::string_view, std::size(kKinds)> names;
+            for (size_t k = 0; k < names.size(); ++k) names[k] = elementName(kKinds[k]);
+            return names;
+        }();
+        const auto* found = std::find(kNames.begin(), kNames.end(), e.name);
+        if (found == kNames.end()) return std::nullopt;
         CommunicationDocument doc;
-        doc.kind = *found;
+        doc.kind = kKinds[static_cast<size_t>(found - kNames.begin())];
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
             return t ? fromHex(*t) : std::vector<uint8_t>{};

@@ -209,15 +209,17 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
     const std::string prefixed = "<c:FDT xmlns:c='" + dpv1 + "' xmlns:t='" + types + "'>\n";
     const std::string ours = "<FDT xmlns='" + dpv1 + "' xmlns:fdt='" + types + "'>";
     const std::string lost = "communicationError='deviceLost' descriptor='The device does not answer'";
-    std::string deep = ours + "<ReadResponse slot='0' index='17'>";
-    for (int k = 0; k < 300; ++k) deep += "<x>";
-    for (int k = 0; k < 300; ++k) deep += "</x>";
-    deep += "</ReadResponse></FDT>";
-    std::string deepError = ours + "<ReadResponse slot='0' index='17'>";
-    for (int k = 0; k < 200; ++k) deepError += "<x>";
-    deepError += "<fdt:CommunicationError " + lost + "/>";
-    for (int k = 0; k < 200; ++k) deepError += "</x>";
-    deepError += "</ReadResponse></FDT>";
+    // A read response holding inner, that many elements down.
+    auto nested = [&](int depth, const std::string& inner) {
+        std::string open, close;
+        for (int k = 0; k < depth; ++k) {
+            open += "<x>";
+            close += "</x>";
+        }
+        return ours + "<ReadResponse slot='0' index='17'>" + open + inner + close + "</ReadResponse></FDT>";
+    };
+    const std::string deep = nested(300, "");
+    const std::string deepError = nested(200, "<fdt:CommunicationError " + lost + "/>");
 
     struct Case {
         const char* what;

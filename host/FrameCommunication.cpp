@@ -209,20 +209,21 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnTransactionResponse(invokeId, xml);
     });
-    if (answer.lost) deliver(link, [id = link->connectInvokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
+    if (answer.lost) deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
 
-bool FrameCommunication::Abort(const std::string& invokeId) {
-    std::string reference;
+bool FrameCommunication::Abort(const std::string& communicationReference) {
+    std::string reference = links_.contains(communicationReference) ? communicationReference : std::string();
+    // Before its connect response a connection is known by the connect request's invoke id.
     for (const auto& [ref, l] : links_)
-        if (l->connectInvokeId == invokeId) reference = ref;
+        if (reference.empty() && l->connectInvokeId == communicationReference) reference = ref;
     if (reference.empty() && links_.size() == 1) reference = links_.begin()->first;
     LinkPtr link = find(reference);
     if (!link) return false;
     ++link->generation;
     close(reference);
-    deliver(link, [invokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(invokeId); });
+    deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
 
@@ -234,13 +235,23 @@ void FrameCommunication::abortAll() {
         const LinkPtr& link = entry.second;
         ++link->generation;
         // The frame's own doing: nothing waits for the device.
-        scheduler().post([link, id = link->connectInvokeId] {
-            if (auto callback = link->callback.lock()) callback->OnAbort(id);
+        scheduler().post([link, reference = entry.first] {
+            if (auto callback = link->callback.lock()) callback->OnAbort(reference);
         });
     }
 }
 
+bool FrameCommunication::fdtOnly() const {
+    return device_->image().option(SimulatedDevice::kChannelOption) == SimulatedDevice::kChannelFdtOnly;
+}
+
+std::optional<int> FrameCommunication::DeviceBusAddress() {
+    if (fdtOnly()) return std::nullopt;
+    return device_->busAddress();
+}
+
 std::optional<FDT::ConnectedIdentity> FrameCommunication::ConnectedDevice(const std::string& communicationReference) {
+    if (fdtOnly()) return std::nullopt;
     auto it = identities_.find(communicationReference);
     if (it == identities_.end()) return std::nullopt;
     return it->second;
@@ -254,7 +265,7 @@ std::string FrameCommunication::GetSupportedProtocols() {
     xml::Node category = xml::addElement(xml::addElement(root, "fdt:BusCategories"), "fdt:BusCategory");
     xml::setAttribute(category, "busCategory", kProfibusDpv1BusCategory);
     xml::setAttribute(category, "busCategoryName", "PROFIBUS DP/V1");
-    xml::setAttribute(xml::addElement(category, "fdt:CommunicationTypeEntry"), "communicationType", "acyclic");
+    xml::setAttribute(xml::addElement(category, "fdt:CommunicationTypeEntry"), "communicationType", "supported");
     return xml::toString(doc);
 }
 

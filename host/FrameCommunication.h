@@ -6,7 +6,11 @@
 // after the call has returned, later by the device's answer delay.
 //
 // A device that falls silent answers the pending transaction with the error "deviceLost",
-// then the connection ends with OnAbort under the invoke id of its connect request.
+// then the connection ends with OnAbort under its communication reference, as does Abort.
+//
+// Beside the FDT interfaces the channel tells the DTM the device's address and identity
+// (FDT::IConnectedDevice), a shortcut an FDT frame's channel does not offer; the device image
+// option "channel fdt-only" makes it tell nothing there, so the DTM goes the FDT way.
 
 #include <map>
 #include <memory>
@@ -48,12 +52,13 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
                         const std::string& invokeId, const std::string& request) override;
     bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
-    bool Abort(const std::string& invokeId) override;
+    bool Abort(const std::string& communicationReference) override;
     // The frame gives up on the device: every connection ends at once, its owner told with
-    // OnAbort under its connect request's invoke id, and answers still on their way are dropped.
+    // OnAbort under the connection's communication reference, and answers still on their way
+    // are dropped.
     void abortAll();
     std::string GetSupportedProtocols() override;
-    std::optional<int> DeviceBusAddress() override { return device_->busAddress(); }
+    std::optional<int> DeviceBusAddress() override;
     std::optional<FDT::ConnectedIdentity> ConnectedDevice(const std::string& communicationReference) override;
 
   private:
@@ -61,6 +66,7 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     using LinkPtr = std::shared_ptr<Link>;
 
     ui::Scheduler& scheduler() const;
+    bool fdtOnly() const;
     LinkPtr find(const std::string& reference) const;
     void close(const std::string& reference);
     void deliver(const LinkPtr& link, std::function<void(FDT::IFdtCommunicationEvents&)> call);

@@ -83,6 +83,9 @@ class SimulatedDevice {
     // failed adjustment set); refuse (the start is answered 0xB5); hang (reports 1 for ever);
     // ignore (takes the start and keeps reporting 0).
     static constexpr const char* kZeroPointOption = "zero-point-adjust";
+    // Read by the frame's channel (FrameCommunication), kept with the device's other options.
+    static constexpr const char* kChannelOption = "channel";
+    static constexpr const char* kChannelFdtOnly = "fdt-only";
     enum class ZeroPointAdjust { Normal, Fail, Refuse, Hang, Ignore };
     void setZeroPointAdjust(ZeroPointAdjust behaviour);
     ZeroPointAdjust zeroPointAdjust() const;
@@ -140,6 +143,8 @@ class SimulatedDevice {
     //   option busy N                the next N transactions are answered busy (0xC2)
     //   option answer-delay MS       answers arrive that much later on the frame's clock
     //   option error-answer HEX      every write is answered with that DP-V1 error code
+    //   option channel fdt-only      the frame's channel to the device offers the FDT interfaces
+    //                                alone: it tells the DTM neither the address nor the identity
     void injectBusy(int times);
     void injectError(uint8_t code, int times = 1);
     void refuseConnections(bool refuse);

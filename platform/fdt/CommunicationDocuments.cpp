@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/xml/Document.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace FDT {
@@ -44,13 +45,6 @@ bool carriesBusAddress(DocumentKind k) {
            k == DocumentKind::DisconnectResponse;
 }
 
-// The name without its prefix: a reader takes whatever prefix the writer bound.
-std::string_view localName(const xml::Node& node) {
-    std::string_view name = node.name();
-    if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-    return name;
-}
-
 // A decimal number in [lo, hi]; no sign, no blanks, nothing after it.
 std::optional<int> decimal(std::string_view text, int lo, int hi) {
     int v = 0;
@@ -61,33 +55,34 @@ std::optional<int> decimal(std::string_view text, int lo, int hi) {
     return v;
 }
 
+// The element's own attributes: unprefixed, so in no namespace.
+std::optional<std::string_view> plainAttribute(const xml::Node& node, const char* name) {
+    return xml::attribute(node, "", name);
+}
+
 std::optional<int> number(const xml::Node& node, const char* name, int lo, int hi, bool required) {
-    auto text = xml::attribute(node, name);
+    auto text = plainAttribute(node, name);
     if (!text) {
         if (required) refuse(std::string("<") + node.name() + "> lacks the attribute " + name);
         return std::nullopt;
     }
     const auto v = decimal(*text, lo, hi);
     if (!v)
-        refuse(std::string("attribute ") + name + "=\"" + *text + "\" is not a number from " + std::to_string(lo) +
-               " to " + std::to_string(hi));
+        refuse(std::string("attribute ") + name + "=\"" + std::string(*text) + "\" is not a number from " +
+               std::to_string(lo) + " to " + std::to_string(hi));
     return v;
 }
 
 std::vector<uint8_t> hexAttribute(const xml::Node& node, const char* name) {
-    auto text = xml::attribute(node, name);
+    auto text = plainAttribute(node, name);
     if (!text) return {};
     auto bytes = fromHex(*text);
     if (!bytes) refuse(std::string("attribute ") + name + " is not hexadecimal bytes");
     return *bytes;
 }
 
-std::string textAttribute(const xml::Node& node, const char* name) { return xml::attribute(node, name).value_or(""); }
-
-xml::Node childNamed(const xml::Node& node, std::string_view name) {
-    for (xml::Node c : node.children())
-        if (c.type() == pugi::node_element && localName(c) == name) return c;
-    return {};
+std::string textAttribute(const xml::Node& node, const char* name) {
+    return std::string(plainAttribute(node, name).value_or(""));
 }
 
 }  // namespace
@@ -269,17 +264,14 @@ class PlainReader {
     std::optional<CommunicationDocument> read() {
         if (rest_.starts_with(kDeclaration)) rest_.remove_prefix(kDeclaration.size());
         Element root, e, data;
-        bool rootOpen = false, open = false, dataOpen = false;
-        // The writer's own root, as it always writes it, is passed over at once.
-        if (rest_.starts_with(kRoot)) {
-            root.name = "FDT";
-            rest_.remove_prefix(kRoot.size());
-        } else if (!start(root, rootOpen) || !rootOpen || localOf(root.name) != "FDT") {
-            return std::nullopt;
-        }
+        bool open = false, dataOpen = false;
+        // Only the writer's own root: it binds the prefixes the names below are compared with.
+        if (!rest_.starts_with(kRoot)) return std::nullopt;
+        root.name = "FDT";
+        rest_.remove_prefix(kRoot.size());
         if (!start(e, open)) return std::nullopt;
         if (open) {
-            if (!start(data, dataOpen) || dataOpen || localOf(data.name) != "CommunicationData") return std::nullopt;
+            if (!start(data, dataOpen) || dataOpen || data.name != kData) return std::nullopt;
             if (!end(e.name)) return std::nullopt;
         }
         if (!end(root.name) || !rest_.empty()) return std::nullopt;
@@ -287,11 +279,6 @@ class PlainReader {
     }
 
   private:
-    static std::string_view localOf(std::string_view name) {
-        if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-        return name;
-    }
-
     // What each byte may be: the first of a name, in a name, in a plain value.
     enum : uint8_t { kNameStart = 1, kName = 2, kValue = 4 };
     static constexpr auto kClasses = [] {
@@ -325,7 +312,9 @@ class PlainReader {
         while (rest_.starts_with(' ')) {
             rest_.remove_prefix(1);
             const std::string_view n = name();
-            if (n.empty() || !rest_.starts_with("=\"") || e.count == std::size(e.attributes) || e.attribute(n))
+            // A declaration could bind a prefix anew: that is the tree's to read.
+            if (n.empty() || n.starts_with("xmlns") || !rest_.starts_with("=\"") ||
+                e.count == std::size(e.attributes) || e.attribute(n))
                 return false;
             rest_.remove_prefix(2);
             size_t close = 0;
@@ -353,17 +342,16 @@ class PlainReader {
     }
 
     static std::optional<CommunicationDocument> document(const Element& e, const Element* data) {
-        // The local names of the kinds, found once.
-        static const auto kLocalNames = [] {
+        // Under the writer's root a kind's name is exactly as the writer gives it.
+        static const auto kNames = [] {
             std::array<std::string_view, std::size(kKinds)> names;
-            for (size_t k = 0; k < names.size(); ++k) names[k] = localOf(elementName(kKinds[k]));
+            for (size_t k = 0; k < names.size(); ++k) names[k] = elementName(kKinds[k]);
             return names;
         }();
+        const auto* found = std::find(kNames.begin(), kNames.end(), e.name);
+        if (found == kNames.end()) return std::nullopt;
         CommunicationDocument doc;
-        const std::string_view local = localOf(e.name);
-        const auto* found = std::find(kLocalNames.begin(), kLocalNames.end(), local);
-        if (found == kLocalNames.end()) return std::nullopt;
-        doc.kind = kKinds[static_cast<size_t>(found - kLocalNames.begin())];
+        doc.kind = kKinds[static_cast<size_t>(found - kNames.begin())];
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
             return t ? fromHex(*t) : std::vector<uint8_t>{};
@@ -433,7 +421,24 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     xml::LoadResult loaded = xml::loadText(d, text);
     if (!loaded) refuse(loaded.message);
     xml::Node root = d.document_element();
-    if (localName(root) != "FDT") refuse(std::string("root element <") + root.name() + "> is not <FDT>");
+    if (xml::localName(root) != "FDT") refuse(std::string("root element <") + root.name() + "> is not <FDT>");
+    // The schema's namespace, or none: the earlier shape without namespaces.
+    const std::string_view space = xml::namespaceUri(root);
+    if (space != kDpv1CommunicationNamespace && !space.empty())
+        refuse(std::string("root element <") + root.name() + "> is not in the DP-V1 communication namespace");
+
+    CommunicationDocument doc;
+    // A failure reported anywhere in the document is the answer, whatever else it holds.
+    if (xml::Node e = xml::descendant(root, kDataTypesNamespace, "CommunicationError")) {
+        CommunicationError error;
+        error.communicationError = textAttribute(e, "communicationError");
+        error.tag = textAttribute(e, "tag");
+        error.errorCode = hexAttribute(e, "errorCode");
+        error.descriptor = textAttribute(e, "descriptor");
+        doc.kind = DocumentKind::CommunicationError;
+        doc.error = std::move(error);
+        return doc;
+    }
 
     xml::Node e;
     for (xml::Node n = root.first_child(); n; n = n.next_sibling()) {
@@ -443,33 +448,21 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     }
     if (!e) refuse("<FDT> is empty");
 
-    CommunicationDocument doc;
     bool known = false;
-    for (DocumentKind k : kKinds) {
-        std::string_view name = elementName(k);
-        if (name.starts_with("fdt:")) name.remove_prefix(4);
-        if (localName(e) == name) {
+    for (DocumentKind k : kKinds)
+        if (k != DocumentKind::CommunicationError && xml::isElement(e, space, elementName(k))) {
             doc.kind = k;
             known = true;
         }
-    }
     if (!known) refuse(std::string("unknown element <") + e.name() + ">");
 
-    if (doc.kind == DocumentKind::CommunicationError) {
-        CommunicationError error;
-        error.communicationError = textAttribute(e, "communicationError");
-        error.tag = textAttribute(e, "tag");
-        error.errorCode = hexAttribute(e, "errorCode");
-        error.descriptor = textAttribute(e, "descriptor");
-        doc.error = std::move(error);
-        return doc;
-    }
     doc.communicationReference = textAttribute(e, "communicationReference");
     if (carriesBusAddress(doc.kind))
         doc.busAddress = number(e, "busAddress", 0, 126, doc.kind == DocumentKind::ConnectRequest);
     if (doc.kind == DocumentKind::ConnectRequest) {
         doc.api = number(e, "api", 0, 255, false).value_or(0);
-        doc.systemTag = xml::attribute(e, "fdt:systemTag").value_or(textAttribute(e, "systemTag"));
+        doc.systemTag =
+            xml::attribute(e, kDataTypesNamespace, "systemTag").value_or(plainAttribute(e, "systemTag").value_or(""));
     }
     if (doc.kind == DocumentKind::Abort) doc.reason = textAttribute(e, "reason");
     if (isTransaction(doc.kind)) {
@@ -477,9 +470,9 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.index = *number(e, "index", 0, 255, true);
     }
     if (isTransactionResponse(doc.kind)) doc.errorCode = hexAttribute(e, "errorCode");
-    xml::Node data = childNamed(e, "CommunicationData");
+    xml::Node data = xml::child(e, kDataTypesNamespace, "CommunicationData");
     if (data && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
-    if (doc.kind == DocumentKind::WriteRequest && !xml::attribute(data, "byteArray"))
+    if (doc.kind == DocumentKind::WriteRequest && !plainAttribute(data, "byteArray"))
         refuse("<WriteRequest> carries no data");
     if (carriesData(doc.kind)) doc.data = hexAttribute(data, "byteArray");
     return doc;

@@ -31,8 +31,12 @@
 // by fdt:CommunicationError in place of the response; communicationError is one of the kError*
 // names below.
 //
-// Reading is lenient where that costs nothing: the element names may carry any prefix, booleans
-// and the systemTag prefix are not checked. Writing always gives the shape above.
+// Reading goes by namespace URI and local name, never by prefix: any prefixes, a default namespace
+// on an inner element, attributes in any order and blanks between elements read the same. A root
+// outside the DP-V1 namespace is refused, except one in no namespace at all (the earlier shape,
+// whose elements are then in none either). A CommunicationError anywhere in a document, below FDT
+// or inside a response, makes the document that error: a failure is never read as an answer
+// without data. Writing always gives the shape above.
 
 #include <cstdint>
 #include <optional>

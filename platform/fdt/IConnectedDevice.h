@@ -1,8 +1,8 @@
 #pragma once
-// Not an FDT interface: what the frame stand-in's channel tells of the device it leads to. A
-// connect response carries no identity, so a runtime that wants to check the device asks the
-// channel; a channel without this interface leaves the identity unknown and the bus address to
-// the DTM.
+// Not an FDT interface: what the frame stand-in's channel tells of the device it leads to, a
+// shortcut. A connect response carries no identity: where the channel does not offer this
+// interface (an FDT frame's does not) or does not know the answer, the runtime asks the device
+// itself, and the bus address is the DTM's.
 
 #include <optional>
 #include <string>

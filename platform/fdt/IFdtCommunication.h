@@ -16,8 +16,9 @@ struct IFdtCommunication : virtual com::Object {
                                 const std::string& invokeId, const std::string& request) = 0;
     virtual bool DisconnectRequest(const std::string& invokeId, const std::string& request) = 0;
     virtual bool TransactionRequest(const std::string& invokeId, const std::string& request) = 0;
-    // Aborts the connection of the invoke id; OnAbort follows.
-    virtual bool Abort(const std::string& invokeId) = 0;
+    // Aborts the connection of the communication reference (before the connect response, of the
+    // connect request's invoke id); OnAbort follows with the reference.
+    virtual bool Abort(const std::string& communicationReference) = 0;
     // The protocols the channel offers, as a document.
     virtual std::string GetSupportedProtocols() = 0;
 };

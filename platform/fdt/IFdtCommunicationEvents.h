@@ -8,7 +8,8 @@
 namespace FDT {
 
 struct IFdtCommunicationEvents : virtual com::Object {
-    virtual void OnAbort(const std::string& invokeId) = 0;
+    // The connection of that communication reference has ended.
+    virtual void OnAbort(const std::string& communicationReference) = 0;
     virtual void OnConnectResponse(const std::string& invokeId, const std::string& response) = 0;
     virtual void OnDisconnectResponse(const std::string& invokeId, const std::string& response) = 0;
     virtual void OnTransactionResponse(const std::string& invokeId, const std::string& response) = 0;

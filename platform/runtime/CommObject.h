@@ -2,9 +2,9 @@
 // The runtime's communication object of an instance (see ICommObject.h). The communication
 // manager fills in the identity of the connected device and raises ConnectionIsValidated.
 //
-// The identity comes from the frame's connect response: its "manufacturerId" attribute as the
-// text the frame gives (the same form as the device-type documents' ids) and its "deviceType"
-// attribute as the device holds it (blanks kept). A response without them leaves Empty and "".
+// The identity is what the frame's channel tells of the device or, where it tells nothing, what
+// the device's physical block holds: the manufacturer id as decimal text (the same form as the
+// device-type documents' ids) and the device type as the device holds it (blanks kept).
 
 #include <string>
 

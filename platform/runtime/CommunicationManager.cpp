@@ -6,6 +6,7 @@
 #include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IFdtCommunication.h"
 #include "platform/os/Guid.h"
+#include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/CommObject.h"
 #include "platform/runtime/DataExchangeRequest.h"
 #include "platform/runtime/IDTMContext.h"
@@ -57,6 +58,17 @@ std::string connectRequest(const std::string& systemTag, int busAddress) {
     return FDT::toXml(d);
 }
 
+// Where a PA device says where its blocks are: slot 1 holds the directory, and its object at index 1
+// begins with the composite list directory, the physical blocks' entry first (directory index,
+// entry number counted from 1, number of blocks). An entry of the directory, 4 bytes, gives a
+// block's slot, first index and parameter count. The profile fixes the physical block's manufacturer
+// id (Unsigned16) and device id (text) at these relative indexes.
+constexpr uint8_t kDirectorySlot = 1;
+constexpr uint8_t kDirectoryIndex = 1;
+constexpr size_t kDirectoryEntrySize = 4;
+constexpr uint8_t kManufacturerIdOffset = 10;
+constexpr uint8_t kDeviceIdOffset = 11;
+
 // A DP-V1 error answer carries error bytes that are not all zero.
 bool hasErrorCode(const std::vector<uint8_t>& errorData) {
     return std::any_of(errorData.begin(), errorData.end(), [](uint8_t b) { return b != 0; });
@@ -89,6 +101,17 @@ struct CommunicationManager::InFlight {
     std::string document;
     uint8_t slot = 0, index = 0;
     int retries = 0;
+};
+
+// Reading the device's identity: the directory entry of its physical block, then the block's ids.
+struct CommunicationManager::Identification {
+    enum class Step { Directory, BlockEntry, ManufacturerId, DeviceId };
+    Step step = Step::Directory;
+    std::string invokeId;
+    uint8_t slot = 0, index = 0;  // the address asked
+    size_t entry = 0;             // the physical block's entry in the directory object, from 0
+    uint8_t blockSlot = 0, blockIndex = 0;
+    std::string manufacturerId;
 };
 
 CommunicationManager::CommunicationManager(const IDTMContextPtr& context, std::shared_ptr<ICommObject> commObject)
@@ -281,7 +304,7 @@ void CommunicationManager::pump() {
 
 void CommunicationManager::advance() {
     while (!inFlight_ && !queue_.empty()) {
-        if (state_ == State::Connecting || state_ == State::Disconnecting) return;
+        if (state_ == State::Connecting || state_ == State::Identifying || state_ == State::Disconnecting) return;
         if (state_ == State::Disconnected) {
             if (!connect()) endQueued(processresult::NotConnected, false);
             continue;
@@ -433,8 +456,12 @@ void CommunicationManager::dropInFlight(bool markElements) {
 // Answers of the frame
 
 void CommunicationManager::OnTransactionResponse(const std::string& invokeId, const std::string& response) {
-    if (!inFlight_ || inFlight_->invokeId != invokeId) return;  // late, foreign or already dropped
     auto keep = weak_from_this().lock();
+    if (identification_ && identification_->invokeId == invokeId) {
+        identityAnswer(response);
+        return;
+    }
+    if (!inFlight_ || inFlight_->invokeId != invokeId) return;  // late, foreign or already dropped
     InFlight f = std::move(*inFlight_);
     inFlight_.reset();
     const ProcessPtr p = f.process;
@@ -526,23 +553,34 @@ void CommunicationManager::OnConnectResponse(const std::string& invokeId, const 
         return;
     }
     reference_ = r->communicationReference;
-    state_ = State::Connected;
-    if (commObject_) {
-        // The response names no device; a channel that knows it says so, else it stays unknown.
-        std::optional<FDT::ConnectedIdentity> identity;
-        try {
-            if (auto channel = com::query<FDT::IConnectedDevice>(frameCommunication()))
-                identity = channel->ConnectedDevice(reference_);
-        } catch (...) {
-            identity.reset();
-        }
-        if (identity)
-            commObject_->SetConnectedDevice(
-                identity->manufacturerId.empty() ? com::Variant() : com::Variant(identity->manufacturerId),
-                identity->deviceType);
-        else
-            commObject_->SetConnectedDevice(com::Variant(), "");
+    // The response names no device; a channel that knows it says so.
+    std::optional<FDT::ConnectedIdentity> identity;
+    try {
+        if (auto channel = com::query<FDT::IConnectedDevice>(frameCommunication()))
+            identity = channel->ConnectedDevice(reference_);
+    } catch (...) {
+        identity.reset();
     }
+    if (identity) {
+        connected(identity->manufacturerId.empty() ? std::nullopt : std::optional(identity->manufacturerId),
+                  identity->deviceType);
+        return;
+    }
+    if (!commObject_ || disconnectWanted_) {  // nobody is there to check the device
+        connected(std::nullopt, "");
+        return;
+    }
+    // Else the device tells, as it would any frame's runtime.
+    state_ = State::Identifying;
+    identification_ = std::make_unique<Identification>();
+    readIdentity(kDirectorySlot, kDirectoryIndex);
+}
+
+void CommunicationManager::connected(const std::optional<std::string>& manufacturerId, const std::string& deviceType) {
+    identification_.reset();
+    state_ = State::Connected;
+    if (commObject_)
+        commObject_->SetConnectedDevice(manufacturerId ? com::Variant(*manufacturerId) : com::Variant(), deviceType);
     auto ctx = context_.lock();
     if (auto params = ctx ? ctx->Parameters() : nullptr) params->IsOnline(true);
 
@@ -569,6 +607,76 @@ void CommunicationManager::OnConnectResponse(const std::string& invokeId, const 
     pump();
 }
 
+void CommunicationManager::readIdentity(uint8_t slot, uint8_t index) {
+    Identification& id = *identification_;
+    id.slot = slot;
+    id.index = index;
+    id.invokeId = newInvokeId();
+    bool accepted = false;
+    try {
+        auto fdt = frameCommunication();
+        accepted = fdt && fdt->TransactionRequest(id.invokeId,
+                                                  requestDocument(DocumentKind::ReadRequest, reference_, slot, index));
+    } catch (...) {
+        accepted = false;
+    }
+    if (!accepted) identificationFailed();
+}
+
+void CommunicationManager::identityAnswer(const std::string& response) {
+    using Asked = Identification::Step;
+    Identification& id = *identification_;
+    auto r = FDT::tryParseCommunicationDocument(response);
+    if (!r || r->kind != DocumentKind::ReadResponse || hasErrorCode(r->errorCode) || r->slot != id.slot ||
+        r->index != id.index) {
+        identificationFailed();
+        return;
+    }
+    const std::vector<uint8_t>& data = r->data;
+    if (id.step == Asked::Directory) {
+        if (data.size() < kDirectoryEntrySize || data[1] == 0 || (data[2] == 0 && data[3] == 0)) {
+            identificationFailed();
+            return;
+        }
+        id.entry = data[1] - 1u;
+        id.step = Asked::BlockEntry;
+        if (data[0] != kDirectoryIndex) {
+            readIdentity(kDirectorySlot, data[0]);
+            return;
+        }
+    }
+    if (id.step == Asked::BlockEntry) {
+        const size_t at = id.entry * kDirectoryEntrySize;
+        if (data.size() < at + kDirectoryEntrySize || data[at + 1] > 255 - kDeviceIdOffset) {
+            identificationFailed();
+            return;
+        }
+        id.blockSlot = data[at];
+        id.blockIndex = data[at + 1];
+        id.step = Asked::ManufacturerId;
+        readIdentity(id.blockSlot, static_cast<uint8_t>(id.blockIndex + kManufacturerIdOffset));
+    } else if (id.step == Asked::ManufacturerId) {
+        if (data.size() < 2) {
+            identificationFailed();
+            return;
+        }
+        id.manufacturerId = std::to_string(data[0] << 8 | data[1]);
+        id.step = Asked::DeviceId;
+        readIdentity(id.blockSlot, static_cast<uint8_t>(id.blockIndex + kDeviceIdOffset));
+    } else {
+        const std::string manufacturerId = id.manufacturerId;
+        connected(manufacturerId,
+                  windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+    }
+}
+
+// The frame holds a connection to a device that did not say what it is: it is given back, and
+// whatever waits for it fails as a connection that could not be made.
+void CommunicationManager::identificationFailed() {
+    sendDisconnect();
+    endQueued(processresult::NotConnected, false);
+}
+
 void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, const std::string& response) {
     if (state_ != State::Disconnecting || invokeId != disconnectInvokeId_) return;
     auto keep = weak_from_this().lock();
@@ -579,16 +687,19 @@ void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, con
     pump();  // processes started meanwhile connect again
 }
 
-void CommunicationManager::OnAbort(const std::string& invokeId) {
-    if (state_ == State::Disconnected || invokeId.empty()) return;
-    const bool ours = invokeId == connectInvokeId_ || invokeId == disconnectInvokeId_ ||
-                      (inFlight_ && inFlight_->invokeId == invokeId);
+// An FDT frame names the connection by its communication reference; our invoke ids name it too.
+void CommunicationManager::OnAbort(const std::string& id) {
+    if (state_ == State::Disconnected || id.empty()) return;
+    const bool ours = id == reference_ || id == connectInvokeId_ || id == disconnectInvokeId_ ||
+                      (inFlight_ && inFlight_->invokeId == id) || (identification_ && identification_->invokeId == id);
     if (!ours) return;
     auto keep = weak_from_this().lock();
     const bool wasDisconnecting = state_ == State::Disconnecting;
+    // A connection whose device never said what it is was not made.
+    const bool wasIdentifying = state_ == State::Identifying;
     connectionEnded();
     dropInFlight(true);
-    endQueued(processresult::ConnectionLost, false);
+    endQueued(wasIdentifying ? processresult::NotConnected : processresult::ConnectionLost, false);
     endDisconnect(wasDisconnecting ? processresult::Success : processresult::ConnectionLost, false);
 }
 
@@ -601,6 +712,7 @@ void CommunicationManager::connectionEnded() {
     disconnectInvokeId_.clear();
     reference_.clear();
     disconnectWanted_ = false;
+    identification_.reset();
     if (commObject_) commObject_->ClearConnectedDevice();
     if (auto ctx = context_.lock())
         if (auto params = ctx->Parameters()) params->IsOnline(false);
@@ -608,6 +720,7 @@ void CommunicationManager::connectionEnded() {
 
 void CommunicationManager::sendDisconnect() {
     dropInFlight(false);
+    identification_.reset();
     disconnectWanted_ = false;
     state_ = State::Disconnecting;
     disconnectInvokeId_ = newInvokeId();
@@ -656,6 +769,7 @@ bool CommunicationManager::StartDisconnect(const std::string& processId,
         case State::Connecting:
             disconnectWanted_ = true;
             break;
+        case State::Identifying:
         case State::Connected:
             sendDisconnect();
             break;
@@ -668,7 +782,8 @@ bool CommunicationManager::StartDisconnect(const std::string& processId,
 bool CommunicationManager::Terminate() {
     // Our side ends first, so an abort the frame reports at once finds nothing left to end.
     const bool active = state_ != State::Disconnected;
-    const std::string connection = connectInvokeId_;
+    // The frame knows the connection by its reference once it has given one.
+    const std::string connection = reference_.empty() ? connectInvokeId_ : reference_;
     endQueued(processresult::Cancelled, true);
     dropInFlight(false);
     connectionEnded();

@@ -5,10 +5,13 @@
 // sends its transactions one at a time, so one transaction is outstanding at any moment.
 //
 // The connection is made when a process needs it (or a transfer group opens it): a connect
-// request to the frame, then the identity of the device from the connect response into the
-// communication object, then its ConnectionIsValidated event; a handler that sets the cancel
-// flag (or fails) ends the connection and every waiting process. The connection stays up until
-// StartDisconnect, Terminate, a frame communication change or the frame's abort.
+// request to the frame, then the identity of the device into the communication object, then its
+// ConnectionIsValidated event; a handler that sets the cancel flag (or fails) ends the connection
+// and every waiting process. A connect response names no device: a channel that knows it says so
+// (FDT::IConnectedDevice), else the device is asked over DP-V1, and a device that does not tell
+// fails the connection. The connection stays up until StartDisconnect, Terminate, a frame
+// communication change or the frame's abort, which names the connection by its communication
+// reference (or by one of our invoke ids).
 //
 // Completions (OnProcessFinished, the processes' hooks) never run inside the call that started
 // or cancelled the process: they come from the host's event loop (ui::Scheduler), or from the
@@ -54,7 +57,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     int32_t SecondOption() const override { return secondOption_; }
     void SecondOption(int32_t value) override { secondOption_ = value; }
 
-    void OnAbort(const std::string& invokeId) override;
+    void OnAbort(const std::string& communicationReference) override;
     void OnConnectResponse(const std::string& invokeId, const std::string& response) override;
     void OnDisconnectResponse(const std::string& invokeId, const std::string& response) override;
     void OnTransactionResponse(const std::string& invokeId, const std::string& response) override;
@@ -93,7 +96,8 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void DropProcessRequests(const std::string& processId);
 
   private:
-    enum class State { Disconnected, Connecting, Connected, Disconnecting };
+    // Identifying: the frame has connected, the device's identity is being read.
+    enum class State { Disconnected, Connecting, Identifying, Connected, Disconnecting };
 
     struct Step {
         IPrivateDataElementPtr element;
@@ -102,6 +106,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     };
     struct Process;
     struct InFlight;
+    struct Identification;
     using ProcessPtr = std::shared_ptr<Process>;
     struct Waiter {
         std::string id;
@@ -116,6 +121,10 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void pump();
     void advance();
     bool connect();
+    void connected(const std::optional<std::string>& manufacturerId, const std::string& deviceType);
+    void readIdentity(uint8_t slot, uint8_t index);
+    void identityAnswer(const std::string& response);
+    void identificationFailed();
     bool send(const ProcessPtr& p, const Step& s);
     bool transmit(InFlight f);
     void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);
@@ -145,6 +154,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
 
     std::deque<ProcessPtr> queue_;
     std::unique_ptr<InFlight> inFlight_;
+    std::unique_ptr<Identification> identification_;
     InFlight* answering_ = nullptr;  // the transaction whose answer the data model is taking
     bool retry_ = false;
     size_t followUps_ = 0;

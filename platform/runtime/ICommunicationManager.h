@@ -57,8 +57,9 @@ struct ICommunicationManager : virtual com::Object {
     virtual int32_t SecondOption() const = 0;
     virtual void SecondOption(int32_t value) = 0;
 
-    // Responses of the frame (IFdtCommunicationEvents), matched to their requests by invoke id.
-    virtual void OnAbort(const std::string& invokeId) = 0;
+    // Responses of the frame (IFdtCommunicationEvents), matched to their requests by invoke id;
+    // an abort names the connection by its communication reference (or by one of our invoke ids).
+    virtual void OnAbort(const std::string& communicationReference) = 0;
     virtual void OnConnectResponse(const std::string& invokeId, const std::string& response) = 0;
     virtual void OnDisconnectResponse(const std::string& invokeId, const std::string& response) = 0;
     virtual void OnTransactionResponse(const std::string& invokeId, const std::string& response) = 0;

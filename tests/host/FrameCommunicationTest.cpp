@@ -3,6 +3,7 @@
 #include "host/FrameCommunication.h"
 #include "host/Qdv730Parameters.h"
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/xml/Namespaces.h"
 
 using namespace host;
 using namespace FDT;
@@ -143,7 +144,7 @@ TEST_F(FrameCommunicationTest, FaultsReachTheResponse) {
 }
 
 TEST_F(FrameCommunicationTest, LostDeviceEndsTheConnectionWithAnAbort) {
-    connect();
+    const std::string reference = connect().communicationReference;
     device->loseAfter(1);
     EXPECT_EQ(read(0, 17).kind, DocumentKind::ReadResponse);
 
@@ -155,7 +156,7 @@ TEST_F(FrameCommunicationTest, LostDeviceEndsTheConnectionWithAnAbort) {
     EXPECT_EQ(lost.error->communicationError, kErrorDeviceLost);
     EXPECT_TRUE(lost.error->errorCode.empty());
     EXPECT_EQ(events->events[3].kind, "abort");
-    EXPECT_EQ(events->events[3].invokeId, "c1");
+    EXPECT_EQ(events->events[3].invokeId, reference);  // as FDT frames name the connection
     EXPECT_EQ(log.back(), "T read slot=0 index=17 data= error=lost");
 
     EXPECT_FALSE(frame->TransactionRequest("r3", request(DocumentKind::ReadRequest, 0, 17)));
@@ -192,14 +193,16 @@ TEST_F(FrameCommunicationTest, SlowAnswersWaitOnTheLoopsClock) {
     EXPECT_EQ(events->events[2].invokeId, "w");
 }
 
-TEST_F(FrameCommunicationTest, AbortDropsPendingAnswers) {
-    connect();
+TEST_F(FrameCommunicationTest, AbortByTheReferenceDropsPendingAnswers) {
+    const std::string reference = connect().communicationReference;
     ASSERT_TRUE(frame->TransactionRequest("r", request(DocumentKind::ReadRequest, 0, 17)));
-    ASSERT_TRUE(frame->Abort("c1"));
+    ASSERT_TRUE(frame->Abort(reference));
     loop.runUntilIdle();
     ASSERT_EQ(events->events.size(), 2u);
     EXPECT_EQ(events->events[1].kind, "abort");
-    EXPECT_FALSE(frame->Abort("c1"));
+    EXPECT_EQ(events->events[1].invokeId, reference);
+    EXPECT_FALSE(frame->Abort(reference));
+    EXPECT_EQ(frame->connectionCount(), 0u);
 }
 
 // The caller is the DTM, which the frame owns anyway and which holds this channel: a strong
@@ -237,4 +240,23 @@ TEST_F(FrameCommunicationTest, BusLogMasksCodesAndPasswords) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "T write slot=0 index=72 data=******** error=00");
     EXPECT_EQ(log[1], "T read slot=0 index=74 data=******** error=00");
+}
+
+// The channel supports the protocol (a device DTM requires it); and the image can have the channel
+// keep to the FDT interfaces, telling nothing of the device beside them.
+TEST_F(FrameCommunicationTest, SupportedProtocolsAndTheFdtOnlyOption) {
+    auto doc = xml::parseText(frame->GetSupportedProtocols());
+    const char* types = "x-schema:FDTDataTypesSchema.xml";
+    xml::Node category = xml::descendant(*doc, types, "BusCategory");
+    EXPECT_EQ(xml::attribute(category, "", "busCategoryName"), "PROFIBUS DP/V1");
+    EXPECT_EQ(xml::attribute(xml::child(category, types, "CommunicationTypeEntry"), "", "communicationType"),
+              "supported");
+
+    const std::string reference = connect().communicationReference;
+    EXPECT_TRUE(frame->ConnectedDevice(reference));
+    EXPECT_TRUE(frame->DeviceBusAddress());
+    device->image().setOption(SimulatedDevice::kChannelOption, SimulatedDevice::kChannelFdtOnly);
+    EXPECT_FALSE(frame->ConnectedDevice(reference));
+    EXPECT_FALSE(frame->DeviceBusAddress());
+    EXPECT_TRUE(SimulatedDevice::imageProblems(device->image()).empty());
 }

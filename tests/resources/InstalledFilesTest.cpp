@@ -46,7 +46,13 @@ TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     EXPECT_EQ(xml::attribute(type, "classificationId"), "flow");
     xml::Node category = xml::selectFirst(type, "fdt:BusCategories/fdt:BusCategory");
     EXPECT_EQ(xml::attribute(category, "busCategory"), "036D1497-387B-11D4-86E1-00E0987270B9");
-    EXPECT_TRUE(xml::selectFirst(category, "fdt:CommunicationTypeEntry"));
+    // A device DTM requires its protocol; the description file is the device type's.
+    EXPECT_EQ(xml::attribute(xml::selectFirst(category, "fdt:CommunicationTypeEntry"), "communicationType"),
+              "required");
+    std::vector<std::string> categoryAttributes;
+    for (auto a : category.attributes()) categoryAttributes.emplace_back(a.name());
+    EXPECT_EQ(categoryAttributes, (std::vector<std::string>{"busCategory", "busCategoryName"}));
+    EXPECT_EQ(xml::attribute(type, "deviceTypeInformation"), (folder / "Resources" / "VelmE801.gsd").string());
     EXPECT_EQ(xml::selectAll(type, "fdt:SupportedLanguages/fdt:LanguageId").size(), 2u);
 
     xml::Node self = xml::selectFirst(info, "fdt:VersionInformation");

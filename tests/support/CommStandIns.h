@@ -80,6 +80,8 @@ class Frame : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
     bool silent = false;  // takes requests, never answers
     bool hold = false;    // keeps the answers until release() sends them
     void release();
+    // The frame ends the connection on its own and says so as FDT frames do, by its reference.
+    void abortConnection();
     std::string manufacturerId = "42", deviceType = "FLOW7   ";
 
     std::vector<std::string> requests;  // every request document as it came
@@ -90,7 +92,6 @@ class Frame : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
     void answer(std::function<void(FDT::IFdtCommunicationEvents&)> call);
     std::weak_ptr<FDT::IFdtCommunicationEvents> callback_;  // the frame does not keep the DTM's side alive
     std::vector<std::function<void()>> held_;
-    std::string connectInvokeId_;
     bool connected_ = false;
     int transactions_ = 0;
 };

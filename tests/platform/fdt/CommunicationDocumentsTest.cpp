@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 
 #include "platform/fdt/CommunicationDocuments.h"
@@ -148,6 +149,8 @@ TEST(CommunicationDocuments, ReadingTakesAnyPrefixAndAnOldSystemTag) {
 }
 
 TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
+    // The earlier shape without a namespace of its own, its data in the data types'.
+    const std::string kTyped = "<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>";
     struct Case {
         const char* why;
         std::string xml;
@@ -165,13 +168,13 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
         {"index with junk", "<FDT><ReadRequest slot='0' index='1x'/></FDT>", "index"},
         {"write without data", "<FDT><WriteRequest slot='0' index='1'/></FDT>", "no data"},
         {"data not hex",
-         "<FDT><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='0G'/></WriteRequest></FDT>",
+         kTyped + "<WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='0G'/></WriteRequest></FDT>",
          "byteArray"},
         {"data odd",
-         "<FDT><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='ABC'/></WriteRequest></FDT>",
+         kTyped + "<WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='ABC'/></WriteRequest></FDT>",
          "byteArray"},
         {"data in a request without",
-         "<FDT><ReadRequest slot='0' index='1'><fdt:CommunicationData byteArray='00'/></ReadRequest></FDT>",
+         kTyped + "<ReadRequest slot='0' index='1'><fdt:CommunicationData byteArray='00'/></ReadRequest></FDT>",
          "cannot carry data"},
         {"error code not hex", "<FDT><ReadResponse slot='0' index='1' errorCode='8'/></FDT>", "errorCode"},
         {"connect without address", "<FDT><ConnectRequest api='0'/></FDT>", "busAddress"},
@@ -192,6 +195,128 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
                 EXPECT_NE(e.description().find(c.mentions), std::string::npos) << e.description();
             }
             EXPECT_FALSE(tryParseCommunicationDocument(xml));
+        }
+    }
+}
+
+// Documents as other tools write them: other prefixes, a default namespace on an inner element,
+// attributes in another order, blanks, line breaks and comments between the elements, failures
+// nested in a response, foreign namespaces and nesting deeper than any FDT document.
+TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
+    const std::string dpv1 = "x-schema:FDTProfibusDPV1CommunicationSchema.xml";
+    const std::string types = "x-schema:FDTDataTypesSchema.xml";
+    const std::string reference = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    const std::string prefixed = "<c:FDT xmlns:c='" + dpv1 + "' xmlns:t='" + types + "'>\n";
+    const std::string ours = "<FDT xmlns='" + dpv1 + "' xmlns:fdt='" + types + "'>";
+    const std::string lost = "communicationError='deviceLost' descriptor='The device does not answer'";
+    // A read response holding inner, that many elements down.
+    auto nested = [&](int depth, const std::string& inner) {
+        std::string open, close;
+        for (int k = 0; k < depth; ++k) {
+            open += "<x>";
+            close += "</x>";
+        }
+        return ours + "<ReadResponse slot='0' index='17'>" + open + inner + close + "</ReadResponse></FDT>";
+    };
+    const std::string deep = nested(300, "");
+    const std::string deepError = nested(200, "<fdt:CommunicationError " + lost + "/>");
+
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::optional<DocumentKind> kind;  // nullopt: refused
+        const char* expect;                // refused: what the message names; else the fields, as fields() gives them
+    } cases[] = {
+        {"read response, other prefixes, attributes reordered, line breaks",
+         prefixed + "  <c:ReadResponse\n index='17'\tslot='0' communicationReference='" + reference +
+             "'>\n    <t:CommunicationData byteArray='000c'/>\n  </c:ReadResponse>\n</c:FDT>\n",
+         DocumentKind::ReadResponse, "0/17 000C"},
+        {"default namespaces on the inner elements",
+         "<p:FDT xmlns:p='" + dpv1 + "'><ReadResponse xmlns='" + dpv1 +
+             "' slot='9' index='33'><CommunicationData xmlns='" + types +
+             "' byteArray='41200000'/></ReadResponse></p:FDT>",
+         DocumentKind::ReadResponse, "9/33 41200000"},
+        {"write response with an error code, a comment between",
+         prefixed + "<!-- answered --><c:WriteResponse errorCode='80B600' index='34' slot='0'/></c:FDT>",
+         DocumentKind::WriteResponse, "0/34 error 80B600"},
+        {"connect response",
+         prefixed + "<c:ConnectResponse busAddress='12' communicationReference='" + reference + "'/></c:FDT>",
+         DocumentKind::ConnectResponse, "ref 6F9619FF-8B86-D011-B42D-00C04FC964FF"},
+        {"communication error below FDT, another prefix", prefixed + "<t:CommunicationError " + lost + "/></c:FDT>",
+         DocumentKind::CommunicationError, "deviceLost"},
+        {"communication error nested in a read response",
+         prefixed + "<c:ReadResponse slot='0' index='17'><t:CommunicationError " + lost + "/></c:ReadResponse></c:FDT>",
+         DocumentKind::CommunicationError, "deviceLost"},
+        {"communication error beside data, in the writer's own form",
+         ours + "<ReadResponse slot='0' index='17'><fdt:CommunicationData byteArray='00'/><fdt:CommunicationError " +
+             lost + "/></ReadResponse></FDT>",
+         DocumentKind::CommunicationError, "deviceLost"},
+        {"communication error beside a response below FDT",
+         ours + "<WriteResponse slot='0' index='34'/><fdt:CommunicationError " + lost + "/></FDT>",
+         DocumentKind::CommunicationError, "deviceLost"},
+        {"communication error 200 levels down", deepError, DocumentKind::CommunicationError, "deviceLost"},
+        {"an element named so in another namespace is no failure",
+         ours + "<ReadResponse slot='0' index='17'><fdt:CommunicationData byteArray='01'/><CommunicationError " + lost +
+             "/></ReadResponse></FDT>",
+         DocumentKind::ReadResponse, "0/17 01"},
+        {"connect request, system tag in another prefix",
+         "<FDT xmlns='" + dpv1 + "' xmlns:dt='" + types +
+             "'><ConnectRequest dt:systemTag='FT-101' busAddress='5' api='0'/></FDT>",
+         DocumentKind::ConnectRequest, "tag FT-101"},
+        {"connect request, system tag under a default namespace",
+         prefixed + "<c:ConnectRequest xmlns='" + types + "' busAddress='5' t:systemTag='FT-102'/></c:FDT>",
+         DocumentKind::ConnectRequest, "tag FT-102"},
+        {"connect request, a systemTag of a foreign namespace is none",
+         prefixed + "<c:ConnectRequest xmlns:o='urn:other' busAddress='5' o:systemTag='X'/></c:FDT>",
+         DocumentKind::ConnectRequest, "tag "},
+        {"the earlier shape without namespaces", "<FDT><ReadResponse slot='0' index='1'/></FDT>",
+         DocumentKind::ReadResponse, "0/1 "},
+        {"foreign root", "<FDT xmlns='x-schema:DTMParameterSchema.xml'><ReadResponse slot='0' index='1'/></FDT>",
+         std::nullopt, "namespace"},
+        {"root in the data types namespace", "<t:FDT xmlns:t='" + types + "'><Abort/></t:FDT>", std::nullopt,
+         "namespace"},
+        {"root with an undeclared prefix", "<c:FDT><c:Abort/></c:FDT>", std::nullopt, "namespace"},
+        {"response in a foreign namespace",
+         "<FDT xmlns='" + dpv1 + "' xmlns:o='urn:other'><o:ReadResponse slot='0' index='1'/></FDT>", std::nullopt,
+         "unknown element"},
+        {"data in a foreign namespace",
+         ours + "<WriteRequest xmlns:o='urn:other' slot='0' index='1'><o:CommunicationData "
+                "byteArray='00'/></WriteRequest></FDT>",
+         std::nullopt, "no data"},
+        {"data under an undeclared prefix",
+         "<FDT xmlns='" + dpv1 +
+             "'><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='00'/></WriteRequest></FDT>",
+         std::nullopt, "no data"},
+        {"nested 300 levels deep", deep, std::nullopt, "deeper"},
+    };
+    auto fields = [](const CommunicationDocument& d) -> std::string {
+        switch (d.kind) {
+            case DocumentKind::CommunicationError:
+                return d.error ? d.error->communicationError : "";
+            case DocumentKind::ConnectRequest:
+                return "tag " + d.systemTag;
+            case DocumentKind::ConnectResponse:
+                return "ref " + d.communicationReference;
+            default:
+                return std::to_string(d.slot) + "/" + std::to_string(d.index) + " " +
+                       (d.errorCode.empty() ? toHex(d.data) : "error " + toHex(d.errorCode));
+        }
+    };
+    for (const auto& c : cases) {
+        // As written, and in double quotes as the writer's own form would have them.
+        std::string doubleQuoted = c.xml;
+        std::replace(doubleQuoted.begin(), doubleQuoted.end(), '\'', '"');
+        for (const std::string& xml : {c.xml, doubleQuoted}) {
+            SCOPED_TRACE(std::string(c.what) + ": " + xml.substr(0, 400));
+            try {
+                const CommunicationDocument d = parseCommunicationDocument(xml);
+                ASSERT_TRUE(c.kind) << "accepted as " << elementName(d.kind);
+                EXPECT_EQ(d.kind, *c.kind);
+                EXPECT_EQ(fields(d), c.expect);
+            } catch (const com::Error& e) {
+                EXPECT_FALSE(c.kind) << e.description();
+                EXPECT_NE(e.description().find(c.expect), std::string::npos) << e.description();
+            }
         }
     }
 }

@@ -118,7 +118,6 @@ bool Frame::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& 
     log.push_back("connect");
     ++connects;
     callback_ = callback;
-    connectInvokeId_ = invokeId;
     std::string doc;
     if (refuseConnect) {
         doc = document(failure(FDT::kErrorConnectionRefused));
@@ -184,8 +183,13 @@ bool Frame::TransactionRequest(const std::string& invokeId, const std::string& r
         doc = document(response);
     }
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnTransactionResponse(invokeId, doc); });
-    if (lost) answer([id = connectInvokeId_](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
+    if (lost) answer([](FDT::IFdtCommunicationEvents& e) { e.OnAbort(kReference); });
     return true;
+}
+
+void Frame::abortConnection() {
+    connected_ = false;
+    answer([](FDT::IFdtCommunicationEvents& e) { e.OnAbort(kReference); });
 }
 
 std::optional<FDT::ConnectedIdentity> Frame::ConnectedDevice(const std::string& reference) {
@@ -193,10 +197,11 @@ std::optional<FDT::ConnectedIdentity> Frame::ConnectedDevice(const std::string& 
     return FDT::ConnectedIdentity{manufacturerId, deviceType};
 }
 
-bool Frame::Abort(const std::string& invokeId) {
+// As an FDT frame does: the connection is named by its communication reference.
+bool Frame::Abort(const std::string&) {
     log.push_back("abort");
     connected_ = false;
-    answer([invokeId](FDT::IFdtCommunicationEvents& e) { e.OnAbort(invokeId); });
+    answer([](FDT::IFdtCommunicationEvents& e) { e.OnAbort(kReference); });
     return true;
 }
 

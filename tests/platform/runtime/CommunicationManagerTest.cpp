@@ -3,6 +3,7 @@
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/TransferGroup.h"
 #include "tests/support/CommStandIns.h"
+#include "tests/support/FdtOnlyChannel.h"
 
 using namespace commstandins;
 using Strings = std::vector<std::string>;
@@ -331,3 +332,172 @@ TEST(Communication, ReleaseDropsTheFrameCommunication) {
 }
 
 }  // namespace
+
+namespace {
+
+// The PA directory of a device whose physical block starts at slot 0, index 16, and that block's ids.
+void paDevice(Frame& frame, std::vector<uint8_t> manufacturerId = {0x00, 0x2A}, std::string type = "FLOW7   ") {
+    frame.memory[{1, 1}] = {1, 4, 0, 1, 1, 5, 0, 1, 1, 6, 0, 8, 0, 16, 0, 26};
+    frame.memory[{0, 26}] = std::move(manufacturerId);
+    frame.memory[{0, 27}] = std::vector<uint8_t>(type.begin(), type.end());
+}
+
+}  // namespace
+
+// A frame names the connection by its communication reference when it ends it: the process under
+// way ends, and the next one connects anew.
+TEST(Communication, AnAbortByTheFrameEndsTheConnectionAndTheNextRunConnectsAnew) {
+    Fixture f;
+    auto a = f.add("PHYS/A", 0, 17);
+    auto b = f.add("PHYS/B", 0, 18);
+    GroupRun warmUp(f, {{a, false}});
+    f.run();
+    ASSERT_TRUE(f.comm().IsConnected());
+
+    f.frame->hold = true;
+    GroupRun run(f, {{a, false}, {b, false}});
+    f.run();                                                      // the first read is out
+    f.manager().OnAbort("00000000-0000-4000-8000-0000000000FF");  // another connection's
+    EXPECT_TRUE(f.comm().IsConnected());
+    f.frame->abortConnection();
+    f.frame->hold = false;
+    f.frame->release();
+    f.run();
+    EXPECT_EQ(run.result(), processresult::ConnectionLost);
+    EXPECT_FALSE(f.comm().IsActive());
+    EXPECT_FALSE(f.ctx->Parameters()->IsOnline());
+
+    GroupRun next(f, {{a, false}, {b, false}});
+    f.run();
+    EXPECT_EQ(next.result(), processresult::Success);
+    EXPECT_EQ(f.frame->connects, 2);
+    EXPECT_EQ(f.frame->log.back(), "read 0/18");
+}
+
+// Behind a channel that offers only the FDT interfaces the device tells who it is: the directory
+// names where its physical block is, the block holds the ids. A device that does not tell has not
+// been connected.
+TEST(Communication, WithoutTheChannelsIdentityTheDeviceIsAsked) {
+    const std::string lostInside =
+        "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+        "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><ReadResponse slot=\"0\" index=\"26\">"
+        "<fdt:CommunicationError communicationError=\"deviceLost\"/></ReadResponse></FDT>";
+    const struct {
+        const char* name;
+        std::function<void(Frame&)> device;
+        Strings log;
+        int32_t result;
+        const char* identity;  // "" when the check was not raised
+    } cases[] = {
+        {"directory entry in the first object",
+         [](Frame& d) { paDevice(d); },
+         {"connect", "read 1/1", "read 0/26", "read 0/27", "read 0/17"},
+         processresult::Success,
+         "42|FLOW7   "},
+        {"directory entry in another object",
+         [](Frame& d) {
+             paDevice(d, {0x01, 0x2C}, "QDV730");
+             d.memory[{1, 1}] = {3, 2, 0, 1};
+             d.memory[{1, 3}] = {9, 9, 9, 9, 0, 16, 0, 26};
+         },
+         {"connect", "read 1/1", "read 1/3", "read 0/26", "read 0/27", "read 0/17"},
+         processresult::Success,
+         "300|QDV730"},
+        {"no directory",
+         [](Frame& d) {
+             d.errors[{1, 1}] = 0xB0;
+         },
+         {"connect", "read 1/1", "disconnect"},
+         processresult::NotConnected,
+         ""},
+        {"no physical block",
+         [](Frame& d) {
+             paDevice(d);
+             d.memory[{1, 1}] = {1, 4, 0, 0};
+         },
+         {"connect", "read 1/1", "disconnect"},
+         processresult::NotConnected,
+         ""},
+        {"entry beyond the directory object",
+         [](Frame& d) {
+             paDevice(d);
+             d.memory[{1, 1}] = {1, 9, 0, 1};
+         },
+         {"connect", "read 1/1", "disconnect"},
+         processresult::NotConnected,
+         ""},
+        {"manufacturer id too short",
+         [](Frame& d) { paDevice(d, {0x2A}); },
+         {"connect", "read 1/1", "read 0/26", "disconnect"},
+         processresult::NotConnected,
+         ""},
+        {"device type refused",
+         [](Frame& d) {
+             paDevice(d);
+             d.errors[{0, 27}] = 0xB6;
+         },
+         {"connect", "read 1/1", "read 0/26", "read 0/27", "disconnect"},
+         processresult::NotConnected,
+         ""},
+        {"failure nested in the answer",
+         [&](Frame& d) {
+             paDevice(d);
+             d.answers[{0, 26}] = lostInside;
+         },
+         {"connect", "read 1/1", "read 0/26", "disconnect"},
+         processresult::NotConnected,
+         ""},
+        {"device lost while asked",
+         [](Frame& d) {
+             paDevice(d);
+             d.loseAtTransaction = 2;
+         },
+         {"connect", "read 1/1", "read 0/26"},
+         processresult::NotConnected,
+         ""},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        auto e = f.add("PHYS/A", 0, 17);
+        c.device(*f.frame);
+        f.comm().FrameCommunication(std::make_shared<testsupport::FdtOnlyChannel>(f.frame));
+        std::string seen;
+        f.commObject->ConnectionIsValidated().connect([&](bool&) {
+            seen = f.commObject->ConnectedManufacturerId().toString() + "|" + f.commObject->ConnectedDeviceType();
+            EXPECT_TRUE(f.ctx->Parameters()->IsOnline());
+        });
+        GroupRun run(f, {{e, false}});
+        EXPECT_FALSE(f.comm().IsConnected());
+        f.run();
+        EXPECT_EQ(f.frame->log, c.log) << c.name;
+        EXPECT_EQ(run.result(), c.result) << c.name;
+        EXPECT_EQ(seen, c.identity) << c.name;
+        EXPECT_EQ(f.comm().IsConnected(), c.result == processresult::Success) << c.name;
+        if (c.result != processresult::Success) {
+            EXPECT_FALSE(f.comm().IsActive()) << c.name;
+            EXPECT_FALSE(f.ctx->Parameters()->IsOnline()) << c.name;
+        }
+    }
+}
+
+// The frame's abort while the device is being asked fails the connection as not made.
+TEST(Communication, AnAbortWhileTheDeviceIsAskedFailsTheConnection) {
+    Fixture f;
+    auto e = f.add("PHYS/A", 0, 17);
+    paDevice(*f.frame);
+    f.comm().FrameCommunication(std::make_shared<testsupport::FdtOnlyChannel>(f.frame));
+    f.frame->hold = true;
+    GroupRun run(f, {{e, false}});
+    f.frame->release();  // the connect response
+    f.run();
+    EXPECT_EQ(f.frame->log.back(), "read 1/1");  // its answer held back
+    f.frame->hold = false;
+    f.frame->abortConnection();
+    f.run();
+    EXPECT_EQ(run.result(), processresult::NotConnected);
+    EXPECT_FALSE(f.comm().IsActive());
+    f.frame->release();  // the late answer finds nobody
+    f.run();
+    EXPECT_EQ(f.frame->log.back(), "read 1/1");
+    EXPECT_EQ(run.callback->finished.size(), 1u);
+}

@@ -1,0 +1,158 @@
+// The DTM driven as another FDT frame drives it: its channel offers the FDT interfaces alone, so
+// the DTM learns the connected device from the device, and the frame ends a connection by its
+// communication reference. From the scripted frame and from the command line.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/BusLog.h"
+#include "host/FrameCommunication.h"
+#include "host/Qdv730Parameters.h"
+#include "platform/os/Files.h"
+#include "platform/runtime/IPrompt.h"
+#include "tests/support/CommandLineFixture.h"
+#include "tests/support/FdtOnlyChannel.h"
+#include "tests/support/FrameFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testsupport::kDeviceType;
+
+class ForeignFrameBusTest : public testsupport::FrameFixture {
+  protected:
+    void connectedInstance() {
+        auto dtm = frame->newInstance("FT-101", kDeviceType);
+        ASSERT_NE(dtm, nullptr);
+        ASSERT_TRUE(dtm->Config(testsupport::kWritingUser));
+        bus = std::make_shared<host::FrameCommunication>(device, &loop);
+        bus->setBusLog(std::make_shared<host::BusLog>([this](const std::string& line) { lines.push_back(line); },
+                                                      [] { return std::string("t"); }));
+        channel = std::make_shared<testsupport::FdtOnlyChannel>(bus);
+        ASSERT_TRUE(frame->connect("FT-101", channel));
+    }
+    // The slot and index of the first n transactions of the bus log.
+    std::vector<std::string> first(size_t n) const {
+        std::vector<std::string> out;
+        for (size_t k = 0; k < n && k < lines.size(); ++k) {
+            const std::string& l = lines[k];
+            out.push_back(l.substr(2, l.find(" data=") - 2));
+        }
+        return out;
+    }
+
+    std::shared_ptr<host::FrameCommunication> bus;
+    std::shared_ptr<testsupport::FdtOnlyChannel> channel;
+    std::vector<std::string> lines;
+};
+
+TEST_F(ForeignFrameBusTest, TheDeviceTellsWhoItIsBeforeUploadAndDownload) {
+    connectedInstance();
+    ASSERT_TRUE(frame->upload("FT-101"));
+    EXPECT_TRUE(prompt->boxes.empty());  // the device is the instance's own
+    EXPECT_THAT(first(4), ElementsAre("read slot=1 index=1", "read slot=0 index=26", "read slot=0 index=27",
+                                      Not("read slot=1 index=1")));
+    lines.clear();
+    ASSERT_TRUE(frame->download("FT-101"));  // on the same connection: nothing asked again
+    EXPECT_THAT(first(1), ElementsAre(HasSubstr("write")));
+    EXPECT_TRUE(prompt->boxes.empty());
+    EXPECT_TRUE(channel->aborts().empty());
+}
+
+TEST_F(ForeignFrameBusTest, AForeignDeviceGetsTheQuestion) {
+    device->image().set(host::qdv730::kDeviceManId.slot, host::qdv730::kDeviceManId.index, {0x00, 0x0C});
+    connectedInstance();
+    prompt->answer(PXKRT02::msgbox::Yes);  // yes, cancel the connection
+    EXPECT_FALSE(frame->upload("FT-101"));
+    ASSERT_EQ(prompt->boxes.size(), 1u);
+    // The device's own ids, read from it (this library folder's dictionary words the question).
+    EXPECT_THAT(prompt->boxes[0].text, HasSubstr("Device 12 'QDV730          ' is not supported"));
+    EXPECT_EQ(bus->connectionCount(), 0u);
+
+    prompt->answer(PXKRT02::msgbox::No);  // no: go on with this device
+    EXPECT_TRUE(frame->upload("FT-101"));
+    EXPECT_EQ(prompt->boxes.size(), 2u);
+}
+
+// The frame ends the connection halfway through an upload: the upload fails, and the next one
+// connects anew (and asks the device again) instead of sending on the dead connection.
+TEST_F(ForeignFrameBusTest, AnAbortByTheFrameIsFollowedByACleanReconnect) {
+    connectedInstance();
+    channel->abortAfter(10);
+    EXPECT_FALSE(frame->upload("FT-101"));
+    ASSERT_EQ(channel->aborts().size(), 1u);
+    const std::string aborted = channel->aborts()[0];
+    EXPECT_EQ(bus->connectionCount(), 0u);
+
+    lines.clear();
+    ASSERT_TRUE(frame->upload("FT-101"));
+    EXPECT_THAT(first(3), ElementsAre("read slot=1 index=1", "read slot=0 index=26", "read slot=0 index=27"));
+    EXPECT_NE(channel->reference(), "");
+    EXPECT_NE(channel->reference(), aborted);
+    ASSERT_TRUE(frame->download("FT-101"));
+    EXPECT_EQ(channel->aborts().size(), 1u);
+}
+
+// The same from the command line, on one device image whose frame channel tells nothing but the
+// FDT interfaces do: a page command, a download and an upload.
+class ForeignFrameCommandLineTest : public testsupport::CommandLineFixture {
+  protected:
+    ForeignFrameCommandLineTest() { deviceImage = "dev.img"; }
+    void image(const std::string& extra = "") {
+        ASSERT_TRUE(os::writeFile(path(deviceImage),
+                                  host::qdv730::defaultImage().toText() + "option channel fdt-only\n" + extra));
+    }
+};
+
+TEST_F(ForeignFrameCommandLineTest, PageCommandDownloadAndUploadGoTheFdtWay) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    image();
+    Result r = run({"--bus-log", path("bus.log"), "page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes",
+                    "click", "ctlProtect.cmdWriteLockActivate"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Write lock on"));
+    EXPECT_THAT(r.out, Not(HasSubstr("is not supported")));
+    // The device was asked who it is before anything else.
+    std::istringstream log(read("bus.log"));
+    std::vector<std::string> asked(3);
+    for (auto& line : asked) std::getline(log, line);
+    EXPECT_THAT(asked, ElementsAre(HasSubstr("read slot=1 index=1 "), HasSubstr("read slot=0 index=26 "),
+                                   HasSubstr("read slot=0 index=27 ")));
+    EXPECT_EQ(run({"download"}).status, host::kExitRefused);  // the device is locked now
+    r = run(
+        {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockDeactivate"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_EQ(run({"download"}).status, host::kExitOk);
+    EXPECT_EQ(run({"upload"}).status, host::kExitOk);
+}
+
+// A device that does not say who it is gives the page the message of a connection not made.
+TEST_F(ForeignFrameCommandLineTest, ADeviceThatDoesNotSayWhoItIsIsNotConnected) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    image("1 1\n");  // an empty directory
+    const Result r = run(
+        {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_THAT(r.out, HasSubstr("Message: No connection to the device could be established. -> OK"));
+    EXPECT_EQ(run({"upload"}).status, host::kExitRefused);
+}
+
+TEST_F(ForeignFrameCommandLineTest, AForeignDeviceIsAskedAbout) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    image("0 26 000C\n");
+    prompt->answer(PXKRT02::msgbox::Yes);  // cancel the connection
+    const Result r = run({"upload"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    ASSERT_EQ(prompt->boxes.size(), 1u);
+    EXPECT_THAT(prompt->boxes[0].text, HasSubstr("(manufacturer id 12, device type QDV730"));
+    prompt->answer(PXKRT02::msgbox::No);  // go on with it
+    EXPECT_EQ(run({"upload"}).status, host::kExitOk);
+}
+
+}  // namespace

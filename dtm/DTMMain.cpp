@@ -429,8 +429,8 @@ void DTMMain::copyToMonitor(const std::string& response) {
     }
 }
 
-void DTMMain::OnAbort(const std::string& invokeId) {
-    communication()->OnAbort(invokeId);
+void DTMMain::OnAbort(const std::string& communicationReference) {
+    communication()->OnAbort(communicationReference);
     trace("-IFdtCommunicationEvents_OnAbort", "");
 }
 

@@ -88,7 +88,7 @@ class DTMMain : public FDT::IDtm,
     bool DownloadRequest(const std::string& invokeId, const std::string& parameterPath) override;
     bool UploadRequest(const std::string& invokeId, const std::string& parameterPath) override;
     // IFdtCommunicationEvents
-    void OnAbort(const std::string& invokeId) override;
+    void OnAbort(const std::string& communicationReference) override;
     void OnConnectResponse(const std::string& invokeId, const std::string& response) override;
     void OnDisconnectResponse(const std::string& invokeId, const std::string& response) override;
     void OnTransactionResponse(const std::string& invokeId, const std::string& response) override;

@@ -146,6 +146,12 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
             continue;
         }
         anyKnown = true;
+        // Our own documents carry the address whatever their path: the address the device has is
+        // no edit, so a document sent back unchanged changes no project.
+        const auto model = parameters->DataModel();
+        const auto current = model ? model->BusAddress(context) : std::nullopt;
+        const auto given = rtxml::typedValue(*text, com::VarType::Long);
+        if (current && given && given->asLong() == *current) continue;
         xml::Node variable =
             xml::addElement(*addressDocs.emplace_back(std::make_unique<xml::Document>()), "fdt:DtmVariable");
         xml::setAttribute(variable, "xmlns:fdt", rtxml::kFdtNamespace);

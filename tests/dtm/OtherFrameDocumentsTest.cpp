@@ -140,16 +140,22 @@ TEST_F(OtherFrameDocumentsTest, AVariableWithoutAValueIsSkippedAndAloneTakesNoth
     const std::string document = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
                                  "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\" "
                                  "statusFlag=\"ok\"/></fdt:DtmVariables></FDT>";
-    for (const char* level : {"observer", "planningEngineer"}) {
-        SCOPED_TRACE(level);
-        ASSERT_TRUE(dtm->Config(user(level)));
-        const com::Variant status = item("~/DataStatus")->TransientValue();
-        frame->errors.clear();
-        EXPECT_FALSE(dtm->SetParameters("", document));
-        EXPECT_TRUE(contains(frame->errors, "Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"));
-        EXPECT_TRUE(contains(frame->errors, "sets no value"));
-        EXPECT_TRUE(item("~/DataStatus")->TransientValue().same(status));
-    }
+    // The same as our own export writes it: with the bus address the device has, which is no edit.
+    const std::string exported = dtm->GetParameters("PHYS/MANU/SERVICE_PASSWORD");
+    ASSERT_NE(exported.find("SlaveAddress"), std::string::npos);
+    const int32_t address = item("~/Address")->TransientValue().toLong();
+    for (const std::string& doc : {document, exported})
+        for (const char* level : {"observer", "planningEngineer"}) {
+            SCOPED_TRACE(std::string(level) + " " + doc);
+            ASSERT_TRUE(dtm->Config(user(level)));
+            const com::Variant status = item("~/DataStatus")->TransientValue();
+            frame->errors.clear();
+            EXPECT_FALSE(dtm->SetParameters("", doc));
+            EXPECT_TRUE(contains(frame->errors, "Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"));
+            EXPECT_TRUE(contains(frame->errors, "sets no value"));
+            EXPECT_TRUE(item("~/DataStatus")->TransientValue().same(status));
+            EXPECT_EQ(item("~/Address")->TransientValue().toLong(), address);
+        }
     // Beside a value that is taken, the skipped one is said, and the document succeeds.
     const std::string both = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
                              "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\"/>"

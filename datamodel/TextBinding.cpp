@@ -47,12 +47,18 @@ void reduceDiagnosisList(const PXKRT02::IParameters& parameters) {
     diagnosis->ValueList(BitValueToValueList(mask->TransientValue(), *diagnosis));
 }
 
+// The entry of key in the sections of t, the manufacturer's first.
+xml::Node entryOf(const PendingTexts& t, const std::string& key) {
+    xml::Node entry = t.manufacturer ? t.manufacturer->Entry(key) : xml::Node();
+    if (!entry && t.profile) entry = t.profile->Entry(key);
+    return entry;
+}
+
 // The texts of one element from its entry in t. A missing label, description or help raises
 // (after the texts before it are set); parameters, when given, for the diagnosis list.
 void translate(clsDataElement& e, const PendingTexts& t, const PXKRT02::IParameters* parameters) {
     const std::string key = LookupKey(e);
-    xml::Node entry = t.manufacturer ? t.manufacturer->Entry(key) : xml::Node();
-    if (!entry && t.profile) entry = t.profile->Entry(key);
+    const xml::Node entry = entryOf(t, key);
     if (!entry) return;
 
     // One walk over the entry's attributes; the first of a name counts.
@@ -125,6 +131,18 @@ void BindTexts(clsDataElement& element, const PendingTexts& texts, size_t place)
         return;
     }
     element.RememberTranslation(std::move(before), texts.texts, place);
+}
+
+std::optional<std::string> PendingDescription(const clsDataElement& element) {
+    const PendingTexts* t = element.PendingSwitches().get();
+    if (!t) return std::nullopt;
+    // Each switch sets the description its entry has (every entry has one, or the element would
+    // not wait), so the newest switch with an entry decides.
+    const std::string key = LookupKey(element);
+    for (uint32_t n = 0; t && n < PendingTexts::kMaxDepth; t = t->before.get(), ++n)
+        if (const xml::Node entry = entryOf(*t, key))
+            return ReplaceTextVariables(entry.attribute("description").value(), t->keys.get());
+    return std::nullopt;
 }
 
 void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context) {

@@ -1,5 +1,6 @@
 #include "datamodel/TextBinding.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* kDiagnosis = "PHYS/DIAGNOSIS";
 constexpr const char* kDiagnosisMask = "PHYS/DIAGNOSIS_MASK";
 
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
         s.replace(p, from.size(), to);
 }
@@ -116,8 +117,13 @@ bool complete(const std::shared_ptr<PXKRT02::IDictionarySection>& section) {
 
 std::string LookupKey(const clsDataElement& element) {
     std::string key = element.Name();
-    if (element.BlockType() != pbfPhysicalBlock)
-        replaceAll(key, '/' + std::to_string(element.BlockNumber()) + '/', "/i/");
+    if (element.BlockType() != pbfPhysicalBlock) {
+        // Any int16 fits between the two slashes.
+        char number[8] = {'/'};
+        char* end = std::to_chars(number + 1, number + sizeof number - 1, element.BlockNumber()).ptr;
+        *end++ = '/';
+        replaceAll(key, std::string_view(number, end - number), "/i/");
+    }
     return key;
 }
 

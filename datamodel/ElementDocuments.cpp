@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/Conversions.h"
+#include "datamodel/TextBinding.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/com/Error.h"
@@ -409,7 +410,10 @@ std::optional<std::string> ElementDocuments::ownDisplayText(const clsDataElement
 
 bool ElementDocuments::WriteToDtmVariable(const clsDataElement& e, xml::Node node, const IDTMContextPtr& context) {
     const NodeOps ops(context);
-    ops.setAttribute("descriptor", Variant(e.texts().description), node);
+    // Of all its texts a document of the variables shows the description alone: the others
+    // stay waiting for their own first read.
+    auto description = PendingDescription(e);
+    ops.setAttribute("descriptor", Variant(description ? std::move(*description) : e.d_->description), node);
     // A secret is written without its value.
     if (!e.d_->secret) {
         xml::Node value = ops.addElement("fdt:Value", node);

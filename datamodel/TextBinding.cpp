@@ -1,5 +1,6 @@
 #include "datamodel/TextBinding.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* kDiagnosis = "PHYS/DIAGNOSIS";
 constexpr const char* kDiagnosisMask = "PHYS/DIAGNOSIS_MASK";
 
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
         s.replace(p, from.size(), to);
 }
@@ -47,12 +48,18 @@ void reduceDiagnosisList(const PXKRT02::IParameters& parameters) {
     diagnosis->ValueList(BitValueToValueList(mask->TransientValue(), *diagnosis));
 }
 
+// The entry of key in the sections of t, the manufacturer's first.
+xml::Node entryOf(const PendingTexts& t, const std::string& key) {
+    xml::Node entry = t.manufacturer ? t.manufacturer->Entry(key) : xml::Node();
+    if (!entry && t.profile) entry = t.profile->Entry(key);
+    return entry;
+}
+
 // The texts of one element from its entry in t. A missing label, description or help raises
 // (after the texts before it are set); parameters, when given, for the diagnosis list.
 void translate(clsDataElement& e, const PendingTexts& t, const PXKRT02::IParameters* parameters) {
     const std::string key = LookupKey(e);
-    xml::Node entry = t.manufacturer ? t.manufacturer->Entry(key) : xml::Node();
-    if (!entry && t.profile) entry = t.profile->Entry(key);
+    const xml::Node entry = entryOf(t, key);
     if (!entry) return;
 
     // One walk over the entry's attributes; the first of a name counts.
@@ -110,8 +117,13 @@ bool complete(const std::shared_ptr<PXKRT02::IDictionarySection>& section) {
 
 std::string LookupKey(const clsDataElement& element) {
     std::string key = element.Name();
-    if (element.BlockType() != pbfPhysicalBlock)
-        replaceAll(key, '/' + std::to_string(element.BlockNumber()) + '/', "/i/");
+    if (element.BlockType() != pbfPhysicalBlock) {
+        // Any int16 fits between the two slashes.
+        char number[8] = {'/'};
+        char* end = std::to_chars(number + 1, number + sizeof number - 1, element.BlockNumber()).ptr;
+        *end++ = '/';
+        replaceAll(key, std::string_view(number, end - number), "/i/");
+    }
     return key;
 }
 
@@ -125,6 +137,18 @@ void BindTexts(clsDataElement& element, const PendingTexts& texts, size_t place)
         return;
     }
     element.RememberTranslation(std::move(before), texts.texts, place);
+}
+
+std::optional<std::string> PendingDescription(const clsDataElement& element) {
+    const PendingTexts* t = element.PendingSwitches().get();
+    if (!t) return std::nullopt;
+    // Each switch sets the description its entry has (every entry has one, or the element would
+    // not wait), so the newest switch with an entry decides.
+    const std::string key = LookupKey(element);
+    for (uint32_t n = 0; t && n < PendingTexts::kMaxDepth; t = t->before.get(), ++n)
+        if (const xml::Node entry = entryOf(*t, key))
+            return ReplaceTextVariables(entry.attribute("description").value(), t->keys.get());
+    return std::nullopt;
 }
 
 void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context) {

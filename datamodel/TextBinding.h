@@ -3,6 +3,7 @@
 // command error texts), bound from the language dictionary after every language switch.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/RuntimeFwd.h"
@@ -27,5 +28,8 @@ void SetLanguageTexts(const PXKRT02::IDTMContextPtr& context);
 struct PendingTexts;
 // Gives element the texts of one switch; place as the shared descriptions count it.
 void BindTexts(clsDataElement& element, const PendingTexts& texts, size_t place);
+// The description the switches element waits for would give it, leaving them waiting; nothing
+// when none has an entry for it (it keeps the one it holds).
+std::optional<std::string> PendingDescription(const clsDataElement& element);
 
 }  // namespace QDV730DTM

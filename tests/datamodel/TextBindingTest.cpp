@@ -5,6 +5,7 @@
 
 #include "datamodel/TextBinding.h"
 #include "platform/runtime/LanguageDictionary.h"
+#include "platform/xml/Node.h"
 #include "tests/support/ModelFixture.h"
 
 namespace {
@@ -158,6 +159,60 @@ TEST_F(TextBindingTest, TextsReadLateAreThoseOfEverySwitchInTurn) {
         EXPECT_EQ(x->ValueFormat(), "0.0");
         EXPECT_EQ(y->Label(), "Y en") << "no German entry: English stays; " << switches;
         EXPECT_EQ(y->Description(), "own");
+        ASSERT_TRUE(dictionary->SetLanguage(1033, true));
+        context->Parameters()->Clear();
+    }
+}
+
+// A document of the variables reads only the descriptions and leaves the other texts waiting; in
+// any order of switches, with and without an entry, the description it writes and every text read
+// after it are those an element bound at each switch holds.
+TEST_F(TextBindingTest, ADocumentOfTheVariablesShowsTheDescriptionOfEverySwitchInTurn) {
+    auto dictionary = std::dynamic_pointer_cast<PXKRT02::LanguageDictionary>(context->Dictionary());
+    ASSERT_TRUE(dictionary->LoadText(R"xml(<DTMDictionary>
+      <language id="1033">
+        <section name="keys"><entry key="kg" text="kilogram"/></section>
+        <section name="parameters">
+          <entry key="FUNC/i/AI/OUT" label="Out" description="Out in $(kg)" help="h" valueList="0:en"/>
+        </section>
+      </language>
+      <language id="1031">
+        <section name="keys"><entry key="kg" text="Kilogramm"/></section>
+        <section name="parameters">
+          <entry key="FUNC/i/AI/OUT" label="Aus" description="Profil" help="h"/>
+        </section>
+        <section name="parameters_manu_spec">
+          <entry key="FUNC/i/AI/OUT" label="Aus" description="Aus in $(kg)" help="h"/>
+        </section>
+      </language>
+      <language id="1036"><section name="parameters">
+        <entry key="OTHER" label="o" description="o" help="o"/>
+      </section></language></DTMDictionary>)xml"));
+    for (const std::vector<int32_t>& switches :
+         std::vector<std::vector<int32_t>>{{1033},
+                                           {1036},
+                                           {1031, 1036},
+                                           {1036, 1031},
+                                           {1033, 1031, 1036},
+                                           {1036, 1033, 1036, 1031, 1036},
+                                           {1033, 1031, 1033, 1031, 1033, 1031, 1033, 1031, 1033, 1031, 1036}}) {
+        const std::string order = ::testing::PrintToString(switches);
+        auto lazy = block("FUNC/1/AI/OUT", QDV730DTM::pbfFunctionAIBlock, 1);
+        auto eager = block("FUNC/2/AI/OUT", QDV730DTM::pbfFunctionAIBlock, 2);
+        for (const auto& e : {lazy, eager}) e->Description("the builder's");
+        for (int32_t language : switches) {
+            ASSERT_TRUE(dictionary->SetLanguage(language, true));
+            QDV730DTM::SetLanguageTexts(context);
+            (void)eager->Description();
+        }
+        pugi::xml_document document;
+        const xml::Node variable = document.append_child("fdt:Variable");
+        ASSERT_TRUE(lazy->WriteToDtmVariable(variable, context));
+        EXPECT_EQ(xml::attribute(variable, "descriptor"), eager->Description()) << order;
+        EXPECT_TRUE(lazy->PendingSwitches()) << "the other texts still wait; " << order;
+        EXPECT_EQ(lazy->Label(), eager->Label()) << order;
+        EXPECT_EQ(lazy->Description(), eager->Description()) << order;
+        EXPECT_EQ(lazy->ValueList(), eager->ValueList()) << order;
         ASSERT_TRUE(dictionary->SetLanguage(1033, true));
         context->Parameters()->Clear();
     }

@@ -139,7 +139,8 @@ bool LanguageDictionary::LoadText(std::string_view text) {
 
 std::shared_ptr<const LanguageDictionary::Loaded> LanguageDictionary::parse(std::string_view text) {
     auto owned = std::make_unique<xml::Document>();
-    if (!xml::loadText(*owned, text)) return nullptr;
+    // Read at three levels (language, section, entry) and never walked further.
+    if (!xml::loadTextReadAtFixedDepth(*owned, text)) return nullptr;
     std::shared_ptr<const xml::Document> doc(std::move(owned));
     xml::Node root = doc->document_element();
     if (std::string_view(root.name()) != "DTMDictionary") return nullptr;

@@ -211,12 +211,15 @@ bool readEarlierShape(const xml::Node& channel, Items& items) {
 }
 
 bool readFdtShape(const xml::Node& channel, Items& items) {
+    // Each part's element found once: a lookup by namespace costs more than one by name.
+    std::array<xml::Node, kParts.size()> parts;
+    for (size_t p = 0; p < kParts.size(); ++p)
+        parts[p] = rtxml::schemaChild(channel, rtxml::kProfibusChannelSchema, kParts[p].element);
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& shape = kShapes[i];
         xml::Node home = channel;
-        for (const auto& part : kParts)
-            if (part.home == shape.home)
-                home = rtxml::schemaChild(channel, rtxml::kProfibusChannelSchema, part.element);
+        for (size_t p = 0; p < kParts.size(); ++p)
+            if (kParts[p].home == shape.home) home = parts[p];
         if (shape.home != Home::Extension && home) {
             if (auto text = fdtAttribute(home, shape.attribute)) {
                 auto value = fdtValue(shape, std::string(*text));

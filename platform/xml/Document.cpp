@@ -48,7 +48,7 @@ Node deeperThan(const Node& root, int limit) {
     }
 }
 
-LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where) {
+LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool bounded = true) {
     LoadResult out;
     // A declaration the parser cannot place is refused as one, not reported as a mere syntax error.
     if (r.status == pugi::status_bad_doctype) return refuseDoctype(doc, r.offset, where);
@@ -68,7 +68,7 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
     }
     // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
     // on a small stack as on a large one.
-    if (Node deep = deeperThan(doc.document_element(), kMaxDepth)) {
+    if (Node deep = bounded ? deeperThan(doc.document_element(), kMaxDepth) : Node()) {
         out.offset = deep.offset_debug();
         doc.reset();
         out.message = "XML document refused" + where + " at offset " + std::to_string(out.offset) +
@@ -242,6 +242,11 @@ std::unique_ptr<Document> orThrow(std::unique_ptr<Document> doc, const LoadResul
 LoadResult loadText(Document& doc, std::string_view text) {
     doc.reset();
     return check(doc, doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto), "");
+}
+
+LoadResult loadTextReadAtFixedDepth(Document& doc, std::string_view text) {
+    doc.reset();
+    return check(doc, doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto), "", false);
 }
 
 LoadResult loadFile(Document& doc, const std::string& path) {

@@ -35,6 +35,10 @@ struct LoadResult {
 // Loads into doc (which is cleared first). On failure doc is left empty. A document whose elements
 // nest deeper than kMaxDepth is refused.
 LoadResult loadText(Document& doc, std::string_view text);
+// The same without the bound on nesting: only for a reader that walks a fixed number of levels
+// and no further (the language dictionary), where walking the whole tree once more would cost
+// more than reading it.
+LoadResult loadTextReadAtFixedDepth(Document& doc, std::string_view text);
 LoadResult loadFile(Document& doc, const std::string& path);
 
 // The same, raising com::Error kParseError (source "xml") with the message and offset.

@@ -214,3 +214,18 @@ TEST(XmlLoad, NestingIsBoundedAtEveryDepth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XmlLoad, AReaderOfFixedDepthMayLoadDeeperDocuments) {
+    std::string deep = "<r>";
+    for (int i = 0; i < xml::kMaxDepth + 10; ++i) deep += "<e>";
+    for (int i = 0; i < xml::kMaxDepth + 10; ++i) deep += "</e>";
+    deep += "</r>";
+    xml::Document doc;
+    EXPECT_FALSE(xml::loadText(doc, deep));
+    EXPECT_TRUE(xml::loadTextReadAtFixedDepth(doc, deep));
+    EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "<r><!DOCTYPE r></r>"));  // the other rules hold
+}
+
+}  // namespace

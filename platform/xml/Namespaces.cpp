@@ -126,15 +126,19 @@ std::vector<Node> descendants(const Node& from, std::string_view uri, std::strin
 }
 
 std::optional<std::string_view> attribute(const Node& element, std::string_view uri, std::string_view local) {
-    for (pugi::xml_attribute a : element.attributes()) {
+    // Elements carry many attributes and readers ask for many: the local name is compared as the
+    // name's tail before anything is resolved.
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         const std::string_view name = a.name();
-        if (localName(name) != local) continue;
-        const std::string_view prefix = prefixOf(name);
-        if (prefix.empty()) {
+        if (!name.ends_with(local)) continue;
+        const size_t prefixLength = name.size() - local.size();
+        if (prefixLength == 0) {
             if (uri.empty() && name != "xmlns") return std::string_view(a.value());
             continue;
         }
-        if (prefix == "xmlns") continue;
+        if (name[prefixLength - 1] != ':') continue;
+        const std::string_view prefix = name.substr(0, prefixLength - 1);
+        if (prefix == "xmlns" || prefix.find(':') != std::string_view::npos) continue;
         if (namespaceOf(element, prefix) == uri) return std::string_view(a.value());
     }
     return std::nullopt;

@@ -70,7 +70,12 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
     if (!root || !parameters) return answer(refuse("", VariableAnswer::NotConvertible, why));
 
     const std::vector<xml::Node> nodes = xml::descendants(root, rtxml::kFdtNamespace, "DtmVariable");
-    const std::vector<xml::Node> addresses = rtxml::schemaDescendants(root, rtxml::kParameterSchema, kAddressName);
+    // The bus address has its one place: FDT > DtmDevice > BusInformation > SlaveAddress.
+    std::vector<xml::Node> addresses;
+    for (const xml::Node& device : rtxml::schemaChildren(root, rtxml::kParameterSchema, "DtmDevice"))
+        for (const xml::Node& bus : rtxml::schemaChildren(device, rtxml::kParameterSchema, "BusInformation"))
+            for (const xml::Node& address : rtxml::schemaChildren(bus, rtxml::kParameterSchema, kAddressName))
+                addresses.push_back(address);
 
     std::vector<IPrivateDataElementPtr> inPath;
     bool inPathListed = false;

@@ -263,15 +263,21 @@ xml::Node fdtRoot(const xml::Document& doc) {
 
 VariableValue variableValue(const xml::Node& variable) {
     using Form = VariableValue::Form;
-    const xml::Node value = xml::child(variable, kFdtNamespace, "Value");
+    // The variable is looked up once; its value's parts are in its namespace when they keep its
+    // prefix, which spares a look up the tree for each.
+    const bool inTypes = xml::namespaceUri(variable) == kFdtNamespace;
+    const auto typesChild = [inTypes](const xml::Node& parent, std::string_view local) {
+        return inTypes ? xml::childOfSameNamespace(parent, local) : xml::child(parent, kFdtNamespace, local);
+    };
+    const xml::Node value = typesChild(variable, "Value");
     const auto named = [](const xml::Node& element, std::string_view local) {
         auto text = xml::attribute(element, "", local);
         return text ? text : xml::attribute(element, kFdtNamespace, local);
     };
-    const xml::Node display = xml::child(value, kFdtNamespace, "Display");
+    const xml::Node display = typesChild(value, "Display");
     if (const auto text = display ? named(display, "string") : std::nullopt; text && !text->empty())
         return {Form::Display, std::string(*text)};
-    if (const xml::Node variant = xml::child(value, kFdtNamespace, "Variant"))
+    if (const xml::Node variant = typesChild(value, "Variant"))
         if (const auto data = named(variant, "data")) return {Form::Variant, std::string(*data)};
     // No value, an empty one, or a display without its text is how a value that is not given is
     // written; anything else in the value is a form we cannot read.
@@ -296,16 +302,15 @@ xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::str
     return {};
 }
 
-xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local) {
-    return xml::firstBelow(from, [&](const xml::Node& n) { return isSchemaElement(n, schema, local); });
+std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local) {
+    std::vector<xml::Node> found;
+    for (xml::Node c = parent.first_child(); c; c = c.next_sibling())
+        if (isSchemaElement(c, schema, local)) found.push_back(c);
+    return found;
 }
 
-std::vector<xml::Node> schemaDescendants(const xml::Node& from, std::string_view schema, std::string_view local) {
-    std::vector<xml::Node> found;
-    xml::forEachBelow(from, [&](const xml::Node& n) {
-        if (isSchemaElement(n, schema, local)) found.push_back(n);
-    });
-    return found;
+xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local) {
+    return xml::firstBelow(from, [&](const xml::Node& n) { return isSchemaElement(n, schema, local); });
 }
 
 xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why) {

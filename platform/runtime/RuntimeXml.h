@@ -67,11 +67,11 @@ VariableValue variableValue(const xml::Node& variable);
 xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why = nullptr);
 
 // The schema's own elements in a document from outside: in the schema's namespace, or in none (our
-// earlier shapes), whatever the prefix. The first child of parent, the first below from (depth
-// first, without recursion), and every one below from (not looking inside those found).
+// earlier shapes), whatever the prefix. The first child of parent, every child of parent, and the
+// first below from (depth first, without recursion).
 xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local);
+std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local);
 xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local);
-std::vector<xml::Node> schemaDescendants(const xml::Node& from, std::string_view schema, std::string_view local);
 
 // Lookups in the system's own data files, whose prefixes are ours. The first element below from
 // (depth first, document order) named name with or without "fdt:"; the first named exactly name.

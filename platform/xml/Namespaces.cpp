@@ -1,5 +1,7 @@
 #include "platform/xml/Namespaces.h"
 
+#include <cstring>
+
 namespace xml {
 namespace {
 
@@ -11,12 +13,13 @@ std::string_view prefixOf(std::string_view qualifiedName) {
     return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
 }
 
-// Whether a declaration attribute's name declares prefix ("xmlns" or "xmlns:<prefix>").
-bool declares(std::string_view attributeName, std::string_view prefix) {
-    if (!attributeName.starts_with("xmlns")) return false;
-    attributeName.remove_prefix(5);
-    if (prefix.empty()) return attributeName.empty();
-    return attributeName.size() == prefix.size() + 1 && attributeName[0] == ':' && attributeName.substr(1) == prefix;
+// Whether a declaration attribute's name declares prefix ("xmlns" or "xmlns:<prefix>"). Most
+// attributes are no declarations: they are told apart by their first letters without measuring.
+bool declares(const char* name, std::string_view prefix) {
+    if (name[0] != 'x' || std::strncmp(name, "xmlns", 5) != 0) return false;
+    name += 5;
+    if (prefix.empty()) return *name == '\0';
+    return *name == ':' && std::strncmp(name + 1, prefix.data(), prefix.size()) == 0 && name[1 + prefix.size()] == '\0';
 }
 
 bool sameName(const Node& element, std::string_view uri, std::string_view local) {
@@ -37,7 +40,7 @@ std::optional<std::string_view> namespaceOf(const Node& element, std::string_vie
     if (prefix == "xml") return kXmlNamespace;
     if (prefix == "xmlns") return kXmlnsNamespace;
     for (Node n = element; n && n.type() == pugi::node_element; n = n.parent())
-        for (pugi::xml_attribute a : n.attributes())
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
             if (declares(a.name(), prefix)) {
                 std::string_view uri = a.value();
                 // An empty default namespace undeclares it; an empty prefix binding binds nothing.
@@ -58,6 +61,28 @@ bool isElement(const Node& node, std::string_view uri, std::string_view local) {
 Node child(const Node& parent, std::string_view uri, std::string_view local) {
     for (Node c = parent.first_child(); c; c = c.next_sibling())
         if (sameName(c, uri, local)) return c;
+    return Node();
+}
+
+Node childOfSameNamespace(const Node& parent, std::string_view local) {
+    const std::string_view prefix = prefixOf(parent.name());
+    std::optional<std::string_view> parentUri;  // looked up only when a child needs it
+    for (Node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        const std::string_view name = c.name();
+        if (!name.ends_with(local) || (name.size() > local.size() && name[name.size() - local.size() - 1] != ':'))
+            continue;
+        bool declaring = false;
+        for (pugi::xml_attribute a = c.first_attribute(); a && !declaring; a = a.next_attribute()) {
+            const char* n = a.name();
+            declaring = n[0] == 'x' && std::strncmp(n, "xmlns", 5) == 0;
+        }
+        const std::string_view childPrefix =
+            name.size() > local.size() ? name.substr(0, name.size() - local.size() - 1) : std::string_view();
+        if (!declaring && childPrefix == prefix) return c;
+        if (!parentUri) parentUri = namespaceUri(parent);
+        if (namespaceUri(c) == *parentUri) return c;
+    }
     return Node();
 }
 

@@ -32,6 +32,10 @@ std::string_view namespaceUri(const Node& element);
 bool isElement(const Node& node, std::string_view uri, std::string_view local);
 // The first child element of that URI and local name; an empty node when none.
 Node child(const Node& parent, std::string_view uri, std::string_view local);
+// The first child element in parent's own namespace with that local name. A child written with
+// the parent's prefix and declaring no namespace of its own is known to be in it without a look
+// up the tree, which is what makes this cheaper than child() in a document's inner parts.
+Node childOfSameNamespace(const Node& parent, std::string_view local);
 // The next sibling element after node of that URI and local name.
 Node nextSibling(const Node& node, std::string_view uri, std::string_view local);
 // The first element below from, depth first in document order, of that URI and local name;

@@ -22,6 +22,15 @@ bool declares(const char* name, std::string_view prefix) {
     return *name == ':' && std::strncmp(name + 1, prefix.data(), prefix.size()) == 0 && name[1 + prefix.size()] == '\0';
 }
 
+// Whether the element declares a namespace or a prefix of its own.
+bool declaresAny(const Node& element) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        const char* n = a.name();
+        if (n[0] == 'x' && std::strncmp(n, "xmlns", 5) == 0) return true;
+    }
+    return false;
+}
+
 bool sameName(const Node& element, std::string_view uri, std::string_view local) {
     if (element.type() != pugi::node_element || localName(element) != local) return false;
     return namespaceUri(element) == uri;
@@ -72,11 +81,7 @@ Node childOfSameNamespace(const Node& parent, std::string_view local) {
         const std::string_view name = c.name();
         if (!name.ends_with(local) || (name.size() > local.size() && name[name.size() - local.size() - 1] != ':'))
             continue;
-        bool declaring = false;
-        for (pugi::xml_attribute a = c.first_attribute(); a && !declaring; a = a.next_attribute()) {
-            const char* n = a.name();
-            declaring = n[0] == 'x' && std::strncmp(n, "xmlns", 5) == 0;
-        }
+        const bool declaring = declaresAny(c);
         const std::string_view childPrefix =
             name.size() > local.size() ? name.substr(0, name.size() - local.size() - 1) : std::string_view();
         if (!declaring && childPrefix == prefix) return c;
@@ -142,8 +147,27 @@ Node descendant(const Node& from, std::string_view uri, std::string_view local) 
 
 std::vector<Node> descendants(const Node& from, std::string_view uri, std::string_view local) {
     std::vector<Node> found;
+    // Siblings that declare nothing share their parent's bindings: one look up the tree serves them
+    // all (the document does not change during the walk).
+    Node lastParent;
+    std::string_view lastPrefix;
+    std::optional<std::string_view> lastUri;
     walkBelow(from, [&](const Node& n) {
-        if (!sameName(n, uri, local)) return Walk::Continue;
+        if (localName(n) != local) return Walk::Continue;
+        const std::string_view prefix = prefixOf(n.name());
+        const bool own = declaresAny(n);
+        std::optional<std::string_view> bound;
+        if (!own && lastParent && n.parent() == lastParent && prefix == lastPrefix) {
+            bound = lastUri;
+        } else {
+            bound = namespaceOf(n, prefix);
+            if (!own) {
+                lastParent = n.parent();
+                lastPrefix = prefix;
+                lastUri = bound;
+            }
+        }
+        if (bound != uri) return Walk::Continue;
         found.push_back(n);
         return Walk::Skip;
     });

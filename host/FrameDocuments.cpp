@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/fdt/UserLevels.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -30,8 +31,7 @@ std::string operationPhase(std::string_view phase) {
 }
 
 std::string userInformation(std::string_view level, std::string_view projectName, std::string_view userName) {
-    static constexpr std::string_view kLevels[] = {"observer",         "operator",      "maintenance",
-                                                   "planningEngineer", "administrator", "OEMService"};
+    const auto& kLevels = FDT::kUserLevelNames;
     size_t rank = 0;
     while (rank < std::size(kLevels) && kLevels[rank] != level) ++rank;
     if (level.size() == 1 && level[0] >= '0' && level[0] <= '5') rank = static_cast<size_t>(level[0] - '0');
@@ -44,8 +44,10 @@ std::string userInformation(std::string_view level, std::string_view projectName
     xml::setAttribute(user, "userName", userName);
     // The two higher roles are an engineer's with the role's flag; a level we do not know goes as
     // written, for the DTM to refuse.
-    xml::setAttribute(user, "userLevel", rank < std::size(kLevels) ? kLevels[std::min<size_t>(rank, 3)] : level);
-    xml::setAttribute(user, "administrator", rank >= 4 && rank < std::size(kLevels) ? "1" : "0");
+    xml::setAttribute(user, "userLevel",
+                      rank < std::size(kLevels) ? kLevels[std::min(rank, FDT::kHighestEnumeratedLevel)] : level);
+    xml::setAttribute(user, "administrator",
+                      rank > FDT::kHighestEnumeratedLevel && rank < std::size(kLevels) ? "1" : "0");
     xml::setAttribute(user, "oemService", rank == 5 ? "1" : "0");
     return xml::toString(doc, {.declaration = false});
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/com/Variant.h"
+#include "platform/fdt/UserLevels.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Namespaces.h"
 
@@ -11,13 +12,10 @@ namespace PXKRT02 {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kLevelNames{"observer",         "operator",      "maintenance",
-                                                      "planningEngineer", "administrator", "OEMService"};
-
 std::optional<int32_t> levelOf(std::string_view text) {
     if (text.starts_with("fdt:")) text.remove_prefix(4);
-    for (size_t i = 0; i < kLevelNames.size(); ++i)
-        if (com::lcase(kLevelNames[i]) == com::lcase(text)) return static_cast<int32_t>(i);
+    for (size_t i = 0; i < FDT::kUserLevelNames.size(); ++i)
+        if (com::lcase(FDT::kUserLevelNames[i]) == com::lcase(text)) return static_cast<int32_t>(i);
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') return text[0] - '0';
     return std::nullopt;
 }

@@ -173,9 +173,13 @@ com::Date clsDataModel::DTMDate() const {
 
 std::string clsDataModel::DTMDescriptor() const { return QDV_DTM_DESCRIPTOR; }
 
-std::optional<int> clsDataModel::BusAddress(const PXKRT02::IDTMContextPtr& context) const {
+PXKRT02::IPrivateDataElementPtr clsDataModel::BusAddressElement(const PXKRT02::IDTMContextPtr& context) const {
     auto parameters = context ? context->Parameters() : nullptr;
-    auto address = parameters ? parameters->Find("~/Address") : nullptr;
+    return parameters ? parameters->Find("~/Address") : nullptr;
+}
+
+std::optional<int> clsDataModel::BusAddress(const PXKRT02::IDTMContextPtr& context) const {
+    auto address = BusAddressElement(context);
     if (!address) return std::nullopt;
     try {
         const com::Variant value = address->TransientValue();

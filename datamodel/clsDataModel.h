@@ -48,6 +48,7 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     com::Date DTMDate() const override;
     std::string DTMDescriptor() const override;
     std::optional<int> BusAddress(const PXKRT02::IDTMContextPtr& context) const override;
+    PXKRT02::IPrivateDataElementPtr BusAddressElement(const PXKRT02::IDTMContextPtr& context) const override;
 
     void CreateModel(const PXKRT02::IDTMContextPtr& context) override;
     // Never fails towards the caller: a failure is shown and the language stays as it was.

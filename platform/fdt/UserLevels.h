@@ -7,8 +7,8 @@
 
 namespace FDT {
 
-inline constexpr std::array<std::string_view, 6> kUserLevelNames{
-    "observer", "operator", "maintenance", "planningEngineer", "administrator", "OEMService"};
+inline constexpr std::array<std::string_view, 6> kUserLevelNames{"observer",         "operator",      "maintenance",
+                                                                 "planningEngineer", "administrator", "OEMService"};
 // The highest level the userLevel enumeration itself names.
 inline constexpr size_t kHighestEnumeratedLevel = 3;
 

@@ -49,7 +49,7 @@ struct IParameterXml : virtual com::Object {
     // element carries once the document's own changes have run. True when the document parsed,
     // named at least one element, took at least one value and refused no variable; refused,
     // when given, receives each variable that was not taken. SlaveAddress@slaveAddress of
-    // BusInformation goes to "~/Address" like a variable of it. A document that does not parse,
+    // BusInformation goes to the data model's address element like a variable of it. A document that does not parse,
     // or whose root is not FDT of the parameter schema, changes nothing.
     virtual bool SetParameters(const std::string& document, const IDTMContextPtr& context,
                                const std::string& parameterPath, int32_t options,

@@ -40,6 +40,9 @@ struct IPrivateDataModel : virtual com::Object {
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).
     virtual std::optional<int> BusAddress(const IDTMContextPtr&) const { return std::nullopt; }
+    // The element that holds it, which a parameter document's bus address goes to; nullptr when
+    // the model holds none.
+    virtual IPrivateDataElementPtr BusAddressElement(const IDTMContextPtr&) const { return nullptr; }
 };
 
 }  // namespace PXKRT02

@@ -44,8 +44,7 @@ std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std
 namespace {
 
 // The bus address a parameter document gives in BusInformation > SlaveAddress@slaveAddress: the
-// data model's element of that name takes it, with its rights and range.
-constexpr std::string_view kAddressElement = "~/Address";
+// data model's element of the address takes it, with its rights and range.
 constexpr std::string_view kAddressName = "SlaveAddress";
 
 }  // namespace
@@ -143,8 +142,9 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
     // The bus address goes to its element as a variable of that element's own.
     // Each address is a document of its own: a later offer may still read it.
     std::vector<std::unique_ptr<xml::Document>> addressDocs;
+    const auto model = addresses.empty() ? nullptr : parameters->DataModel();
     for (const xml::Node& address : addresses) {
-        IPrivateDataElementPtr element = parameters->Find(std::string(kAddressElement));
+        IPrivateDataElementPtr element = model ? model->BusAddressElement(context) : nullptr;
         const auto text = xml::attribute(address, "", "slaveAddress");
         if (!element || !text) {
             all = refuse(std::string(kAddressName), element ? VariableAnswer::NotConvertible : VariableAnswer::Unknown);
@@ -153,14 +153,13 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
         anyKnown = true;
         // Our own documents carry the address whatever their path: the address the device has is
         // no edit, so a document sent back unchanged changes no project.
-        const auto model = parameters->DataModel();
-        const auto current = model ? model->BusAddress(context) : std::nullopt;
+        const auto current = model->BusAddress(context);
         const auto given = rtxml::typedValue(*text, com::VarType::Long);
         if (current && given && given->asLong() == *current) continue;
         xml::Node variable =
             xml::addElement(*addressDocs.emplace_back(std::make_unique<xml::Document>()), "fdt:DtmVariable");
         xml::setAttribute(variable, "xmlns:fdt", rtxml::kFdtNamespace);
-        xml::setAttribute(variable, "name", kAddressElement);
+        xml::setAttribute(variable, "name", element->Name());
         xml::setAttribute(xml::addElement(xml::addElement(variable, "fdt:Value"), "fdt:Display"), "string", *text);
         offer(variable, element, std::string(kAddressName), false);
     }

@@ -8,10 +8,10 @@ namespace PXKRT02 {
 bool OperationPhase::Parse(const std::string& operationPhase, const IDTMContextPtr&) {
     xml::Document doc;
     if (!xml::loadText(doc, operationPhase)) return false;
-    constexpr std::string_view kSchema = "FDTOperationPhaseSchema";
-    xml::Node root = rtxml::documentRoot(doc, kSchema);
+    constexpr xml::Space kSchema = xml::schemaOrNone(xml::schema::kOperationPhase);
+    xml::Node root = xml::rootElement(doc, kSchema, "FDT");
     if (!root) return false;
-    xml::Node phase = rtxml::schemaDescendant(root, kSchema, "OperationPhase");
+    xml::Node phase = xml::descendant(root, kSchema, "OperationPhase");
     phase_ = std::string(xml::attribute(phase, "", "phase").value_or(""));
     return true;
 }

@@ -219,10 +219,9 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
     const auto s = dictionary.GetSection(section);
     auto lookup = [&](const std::string& key) -> std::optional<std::string> {
         if (!s) return std::nullopt;
-        xml::Node e = s->Entry(key);
-        pugi::xml_attribute a = e.attribute(attribute.c_str());
+        const auto a = xml::attribute(s->Entry(key), "", attribute);
         if (!a) return std::nullopt;
-        return std::string(a.value());
+        return std::string(*a);
     };
     bool changed = false;
     auto expand = [&](auto item) {
@@ -296,6 +295,13 @@ std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view 
 
 xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local) {
     return xml::descendant(from, xml::schemaOrNone(schema), local);
+}
+
+std::vector<xml::Node> deviceTypes(const xml::Document& information) {
+    constexpr xml::Space kInformation = xml::schemaOrNone(xml::schema::kInformation);
+    const xml::Node root = xml::rootElement(information, kInformation, "FDT");
+    const xml::Node types = xml::child(xml::child(root, kInformation, "DtmInfo"), kInformation, "DtmDeviceTypes");
+    return xml::children(types, xml::schema::kDataTypes, "DtmDeviceType");
 }
 
 xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why) {

@@ -68,6 +68,10 @@ xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::str
 std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local);
 xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local);
 
+// The fdt:DtmDeviceType elements of a device information document (FDT/DtmInfo/DtmDeviceTypes), in
+// document order.
+std::vector<xml::Node> deviceTypes(const xml::Document& information);
+
 // Lookups in the system's own data files, whose prefixes are ours. The first element below from
 // (depth first, document order) named name with or without "fdt:"; the first named exactly name.
 xml::Node findElement(const xml::Node& from, std::string_view name);

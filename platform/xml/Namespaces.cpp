@@ -102,7 +102,12 @@ std::vector<Node> children(const Node& parent, const Space& space, std::string_v
     return found;
 }
 
-Node childOfSameNamespace(const Node& parent, std::string_view local) {
+namespace {
+
+// Calls found(child) for each child element in parent's namespace with that local name, until it
+// answers false.
+template <class Found>
+void sameNamespaceChildren(const Node& parent, std::string_view local, Found&& found) {
     const std::string_view prefix = prefixOf(parent.name());
     std::optional<std::string_view> parentUri;  // looked up only when a child needs it
     for (Node c = parent.first_child(); c; c = c.next_sibling()) {
@@ -110,14 +115,35 @@ Node childOfSameNamespace(const Node& parent, std::string_view local) {
         const std::string_view name = c.name();
         if (!name.ends_with(local) || (name.size() > local.size() && name[name.size() - local.size() - 1] != ':'))
             continue;
-        const bool declaring = declaresAny(c);
         const std::string_view childPrefix =
             name.size() > local.size() ? name.substr(0, name.size() - local.size() - 1) : std::string_view();
-        if (!declaring && childPrefix == prefix) return c;
-        if (!parentUri) parentUri = namespaceUri(parent);
-        if (namespaceUri(c) == *parentUri) return c;
+        bool same = childPrefix == prefix && !declaresAny(c);
+        if (!same) {
+            if (!parentUri) parentUri = namespaceUri(parent);
+            same = namespaceUri(c) == *parentUri;
+        }
+        if (same && !found(c)) return;
     }
-    return Node();
+}
+
+}  // namespace
+
+Node childOfSameNamespace(const Node& parent, std::string_view local) {
+    Node first;
+    sameNamespaceChildren(parent, local, [&first](const Node& c) {
+        first = c;
+        return false;
+    });
+    return first;
+}
+
+std::vector<Node> childrenOfSameNamespace(const Node& parent, std::string_view local) {
+    std::vector<Node> found;
+    sameNamespaceChildren(parent, local, [&found](const Node& c) {
+        found.push_back(c);
+        return true;
+    });
+    return found;
 }
 
 Node nextSibling(const Node& node, const Space& space, std::string_view local) {

@@ -22,6 +22,7 @@ namespace xml {
 namespace schema {
 inline constexpr std::string_view kDataTypes = "x-schema:FDTDataTypesSchema.xml";
 inline constexpr std::string_view kInformation = "x-schema:DTMInformationSchema.xml";
+inline constexpr std::string_view kDocumentation = "x-schema:DTMDocumentationSchema.xml";
 inline constexpr std::string_view kFunctions = "x-schema:DTMFunctionsSchema.xml";
 inline constexpr std::string_view kFunctionCall = "x-schema:DTMFunctionCallSchema.xml";
 inline constexpr std::string_view kParameter = "x-schema:DTMParameterSchema.xml";
@@ -80,10 +81,11 @@ Node rootElement(const Document& doc, const Space& space, std::string_view local
 Node child(const Node& parent, const Space& space, std::string_view local);
 // Every child element of that space and local name, in document order.
 std::vector<Node> children(const Node& parent, const Space& space, std::string_view local);
-// The first child element in parent's own namespace with that local name. A child written with
+// The first child element in parent's own namespace with that local name, and every one. A child written with
 // the parent's prefix and declaring no namespace of its own is known to be in it without a look
 // up the tree, which is what makes this cheaper than child() in a document's inner parts.
 Node childOfSameNamespace(const Node& parent, std::string_view local);
+std::vector<Node> childrenOfSameNamespace(const Node& parent, std::string_view local);
 // The next sibling element after node of that space and local name.
 Node nextSibling(const Node& node, const Space& space, std::string_view local);
 // The first element below from, depth first in document order, of that space and local name;

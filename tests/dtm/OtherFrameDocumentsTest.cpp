@@ -14,6 +14,7 @@
 #include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/OperationPhase.h"
 #include "tests/support/DTMMainFixture.h"
+#include "tests/support/NestedElements.h"
 
 namespace dtmmaintest {
 namespace {
@@ -28,12 +29,7 @@ std::string user(const std::string& level) {
            level + "\"/></FDT>";
 }
 
-std::string nested(int depth) {
-    std::string text;
-    for (int k = 0; k < depth; ++k) text += "<n>";
-    for (int k = 0; k < depth; ++k) text += "</n>";
-    return text;
-}
+std::string nested(int depth) { return testsupport::nestedElements(depth); }
 
 bool contains(const std::vector<std::string>& texts, const std::string& part) {
     for (const auto& t : texts)

@@ -7,6 +7,7 @@
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
+#include "tests/support/NestedElements.h"
 
 using namespace FDT;
 
@@ -211,12 +212,8 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
     const std::string lost = "communicationError='deviceLost' descriptor='The device does not answer'";
     // A read response holding inner, that many elements down.
     auto nested = [&](int depth, const std::string& inner) {
-        std::string open, close;
-        for (int k = 0; k < depth; ++k) {
-            open += "<x>";
-            close += "</x>";
-        }
-        return ours + "<ReadResponse slot='0' index='17'>" + open + inner + close + "</ReadResponse></FDT>";
+        return ours + "<ReadResponse slot='0' index='17'>" + testsupport::nestedElements(depth, inner) +
+               "</ReadResponse></FDT>";
     };
     const std::string deep = nested(300, "");
     const std::string deepError = nested(200, "<fdt:CommunicationError " + lost + "/>");

@@ -4,6 +4,7 @@
 
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
+#include "tests/support/NestedElements.h"
 
 namespace {
 
@@ -181,13 +182,7 @@ TEST(XmlWrite, WellFormedTextReplacesExactlyWhatXmlCannotCarry) {
 
 namespace {
 
-std::string nested(int levels, const std::string& inner = "") {
-    std::string s;
-    for (int i = 0; i < levels; ++i) s += "<e>";
-    s += inner;
-    for (int i = 0; i < levels; ++i) s += "</e>";
-    return s;
-}
+std::string nested(int levels, const std::string& inner = "") { return testsupport::nestedElements(levels, inner); }
 
 TEST(XmlLoad, NestingIsBoundedAtEveryDepth) {
     struct Case {

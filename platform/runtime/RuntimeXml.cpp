@@ -243,23 +243,6 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
     return changed;
 }
 
-xml::Node findElement(const xml::Node& from, std::string_view name) {
-    return xml::firstBelow(from, [&](const xml::Node& n) {
-        std::string_view own = n.name();
-        if (own.starts_with("fdt:")) own.remove_prefix(4);
-        return own == name;
-    });
-}
-
-xml::Node findExact(const xml::Node& from, std::string_view name) {
-    return xml::firstBelow(from, [&](const xml::Node& n) { return name == n.name(); });
-}
-
-xml::Node fdtRoot(const xml::Document& doc) {
-    xml::Node root = doc.document_element();
-    return std::string_view(root.name()) == "FDT" ? root : xml::Node();
-}
-
 VariableValue variableValue(const xml::Node& variable) {
     using Form = VariableValue::Form;
     // The variable is looked up once; its value's parts are in its namespace when they keep its
@@ -285,16 +268,8 @@ VariableValue variableValue(const xml::Node& variable) {
     return {Form::Unreadable, {}};
 }
 
-xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local) {
-    return xml::child(parent, xml::schemaOrNone(schema), local);
-}
-
 std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local) {
     return xml::children(parent, xml::schemaOrNone(schema), local);
-}
-
-xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local) {
-    return xml::descendant(from, xml::schemaOrNone(schema), local);
 }
 
 std::vector<xml::Node> deviceTypes(const xml::Document& information) {

@@ -286,6 +286,12 @@ TEST_F(OtherFrameDocumentsTest, UserInformationIsReadByNamespaceWithTheRoleFlags
          R"(<FDT xmlns="urn:other"><FDTUserInformation userLevel="maintenance"/></FDT>)", -1},
         {"an element in a foreign namespace",
          R"(<FDT xmlns:o="urn:other"><o:FDTUserInformation userLevel="maintenance"/></FDT>)", -1},
+        // a level written as a qualified name is the data types' under any prefix, and no other
+        {"a qualified level",
+         R"(<FDT xmlns:t="x-schema:FDTDataTypesSchema.xml"><UserInformation userLevel="t:maintenance"/></FDT>)",
+         Maintenance},
+        {"a qualified level bound elsewhere",
+         R"(<FDT xmlns:fdt="urn:other"><UserInformation userLevel="fdt:maintenance"/></FDT>)", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
 #include "tests/support/NestedElements.h"
+#include "tests/support/WrittenXml.h"
 
 namespace {
 
@@ -159,9 +160,9 @@ TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {
 
     // What we write we read back unchanged.
     auto again = xml::parseText(xml::toString(doc, {.indent = true}));
-    xml::Node v = xml::selectFirst(*again, "FDT/fdt:DtmVariable");
-    EXPECT_EQ(xml::attribute(v, "descriptor"), "a < b & \"c\" \xC3\xA4");
-    EXPECT_EQ(xml::text(xml::selectFirst(v, "fdt:name")), "Tag <1>");
+    xml::Node v = testsupport::selectFirst(*again, "FDT/fdt:DtmVariable");
+    EXPECT_EQ(testsupport::attribute(v, "descriptor"), "a < b & \"c\" \xC3\xA4");
+    EXPECT_EQ(xml::text(testsupport::selectFirst(v, "fdt:name")), "Tag <1>");
 }
 
 // Values may hold any bytes; the written text is still read by a strict parser, with U+FFFD
@@ -188,12 +189,13 @@ TEST(XmlWrite, HostileTextsComeOutWellFormed) {
         xml::Document again;
         ASSERT_TRUE(xml::loadText(again, text)) << text;
         EXPECT_EQ(xml::wellFormedText(text), text) << "only characters XML 1.0 can carry";
-        const std::string attributeBack = xml::attribute(xml::selectFirst(again, "FDT"), "value").value_or("?");
+        const std::string attributeBack =
+            testsupport::attribute(testsupport::selectFirst(again, "FDT"), "value").value_or("?");
         // An attribute's line break is normalised by the parser; compare without it.
         if (c.value.find('\n') == std::string::npos) {
             EXPECT_EQ(attributeBack, c.readBack);
         }
-        EXPECT_EQ(xml::text(xml::selectFirst(again, "FDT/text")), c.readBack);
+        EXPECT_EQ(xml::text(testsupport::selectFirst(again, "FDT/text")), c.readBack);
     }
 }
 

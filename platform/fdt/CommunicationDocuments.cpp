@@ -151,11 +151,8 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // The root every document is written with: it binds the prefixes the plain reader compares names by.
-const std::string& writtenRoot() {
-    static const std::string root = "<FDT xmlns=\"" + std::string(kDpv1CommunicationNamespace) + "\" xmlns:fdt=\"" +
-                                    std::string(kDataTypesNamespace) + "\">";
-    return root;
-}
+const std::string kWrittenRoot = "<FDT xmlns=\"" + std::string(kDpv1CommunicationNamespace) + "\" xmlns:fdt=\"" +
+                                 std::string(kDataTypesNamespace) + "\">";
 
 // What a document writes: its element's attributes in order and the data part.
 struct Written {
@@ -212,7 +209,7 @@ std::optional<std::string> plainXml(const Written& w) {
         if (!plainText(w.attributes[k].value)) return std::nullopt;
     std::string out;
     out.reserve(256);
-    out.append(kDeclaration).append(writtenRoot()).append("<").append(w.element);
+    out.append(kDeclaration).append(kWrittenRoot).append("<").append(w.element);
     for (size_t k = 0; k < w.count; ++k)
         out.append(" ").append(w.attributes[k].name).append("=\"").append(w.attributes[k].value).append("\"");
     if (w.byteArray)
@@ -270,9 +267,9 @@ class PlainReader {
         Element root, e, data;
         bool open = false, dataOpen = false;
         // Only the writer's own root: it binds the prefixes the names below are compared with.
-        if (!rest_.starts_with(writtenRoot())) return std::nullopt;
+        if (!rest_.starts_with(kWrittenRoot)) return std::nullopt;
         root.name = "FDT";
-        rest_.remove_prefix(writtenRoot().size());
+        rest_.remove_prefix(kWrittenRoot.size());
         if (!start(e, open)) return std::nullopt;
         if (open) {
             if (!start(data, dataOpen) || dataOpen || data.name != kData) return std::nullopt;

@@ -161,8 +161,11 @@ std::shared_ptr<const LanguageDictionary::Loaded> LanguageDictionary::parse(std:
             size_t count = 0;
             for (xml::Node e = s.first_child(); e; e = e.next_sibling()) ++count;
             section->reserve(count);
-            for (const xml::Node& e : xml::childrenOfSameNamespace(s, "entry"))
-                if (const auto key = xml::attribute(e, "", "key")) section->add(*key, e);
+            // Thousands of entries: each is taken by its plain name, which in our own file (no
+            // entry declares a namespace) is its name in no namespace; looking for declarations
+            // on each would make loading measurably slower.
+            for (xml::Node e : s.children("entry"))
+                if (pugi::xml_attribute key = e.attribute("key")) section->add(key.value(), e);
             lang.sections.emplace(std::move(name), std::move(section));
         }
         languages.push_back(std::move(lang));

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 
 #include "platform/com/CodePage.h"
 
@@ -311,10 +310,14 @@ LoadResult loadTextReadAtFixedDepth(Document& doc, std::string_view text) { retu
 LoadResult loadFile(Document& doc, const std::string& path) {
     doc.reset();
     const std::string where = " in \"" + path + "\"";
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    if (in) {
+        text.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+        in.seekg(0);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    if (!in) {
         LoadResult out;
         out.message = "XML document" + where + " cannot be read";
         return out;

@@ -231,16 +231,18 @@ std::vector<Node> descendants(const Node& from, const Space& space, std::string_
 }
 
 std::optional<std::string_view> attribute(const Node& element, const Space& space, std::string_view local) {
-    // Elements carry many attributes and readers ask for many: the local name is compared as the
-    // name's tail before anything is resolved.
+    // Elements carry many attributes and readers ask for many: a name is first told apart by its
+    // letters, and only a prefixed one that ends in the local name has its prefix resolved.
+    const bool inNone = space.holds("") && !local.empty() && local != "xmlns";
+    const bool prefixed = !space.uri().empty();
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name = a.name();
-        if (!name.ends_with(local)) continue;
+        const char* n = a.name();
+        if (inNone && n[0] == local[0] && std::strncmp(n, local.data(), local.size()) == 0 && n[local.size()] == '\0')
+            return std::string_view(a.value());
+        if (!prefixed) continue;
+        const std::string_view name = n;
+        if (name.size() <= local.size() || !name.ends_with(local)) continue;
         const size_t prefixLength = name.size() - local.size();
-        if (prefixLength == 0) {
-            if (space.holds("") && name != "xmlns") return std::string_view(a.value());
-            continue;
-        }
         if (name[prefixLength - 1] != ':') continue;
         const std::string_view prefix = name.substr(0, prefixLength - 1);
         if (prefix == "xmlns" || prefix.find(':') != std::string_view::npos) continue;

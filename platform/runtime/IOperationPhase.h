@@ -2,7 +2,8 @@
 // The operation phase the frame asks the function list for.
 //
 //   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><OperationPhase phase="engineering"/></FDT>
-// The element may carry the "fdt:" prefix; a document with the bare root <FDT/> is the phase "".
+// Read by namespace: the root and OperationPhase in the phase schema's namespace or none, the element
+// also as the data types' (<fdt:OperationPhase>); a document with the bare root <FDT/> is the phase "".
 
 #include <string>
 
@@ -13,7 +14,7 @@ namespace PXKRT02 {
 
 struct IOperationPhase : virtual com::Object {
     virtual const std::string& Phase() const = 0;
-    // False, phase unchanged, when the document does not parse or its root is not FDT.
+    // False, phase unchanged, when the document does not parse or its root is not the schema's FDT.
     virtual bool Parse(const std::string& operationPhase, const IDTMContextPtr& context) = 0;
 };
 

@@ -86,12 +86,13 @@ TEST_F(OtherFrameDocumentsTest, ParameterDocumentsAreReadByNamespaceAndRefusedBy
              "  </DtmDevice>\n</FDT>\n",
          true, "SPACED", ""},
         {"the value as Variant data",
-         "<FDT xmlns=" + params + types + "><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value>" +
-             "<dt:Variant dataType=\"ascii\" data=\"VARIANT\"/></dt:Value></dt:DtmVariable></dt:DtmVariables></FDT>",
+         "<FDT xmlns=" + params + types + "><DtmDevice><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\">" +
+             "<dt:Value><dt:Variant dataType=\"ascii\" data=\"VARIANT\"/></dt:Value></dt:DtmVariable>" +
+             "</dt:DtmVariables></DtmDevice></FDT>",
          true, "VARIANT", ""},
         {"a value in neither form is refused by name",
-         "<FDT xmlns=" + params + types + "><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value>" +
-             "<dt:Other/></dt:Value></dt:DtmVariable></dt:DtmVariables></FDT>",
+         "<FDT xmlns=" + params + types + "><DtmDevice><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\">" +
+             "<dt:Value><dt:Other/></dt:Value></dt:DtmVariable></dt:DtmVariables></DtmDevice></FDT>",
          false, nullptr, "Parameter 'PHYS/TAG_DESC' not taken: not convertible"},
         {"the same names in another namespace are none of ours",
          "<FDT xmlns=" + params +
@@ -134,38 +135,51 @@ TEST_F(OtherFrameDocumentsTest, ParameterDocumentsAreReadByNamespaceAndRefusedBy
     EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 42);
 }
 
-// A secret is written without its value: a document of nothing else takes nothing, says so, and
-// leaves the data status alone, whoever the user is.
+// A variable without fdt:Value carries no value: it is skipped and said so, and a document of
+// nothing else takes nothing and leaves the data status alone, whoever the user is. A secret is
+// always written that way: it asks for nothing, and our own export of it changes nothing.
 TEST_F(OtherFrameDocumentsTest, AVariableWithoutAValueIsSkippedAndAloneTakesNothing) {
-    const std::string document = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
-                                 "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\" "
-                                 "statusFlag=\"ok\"/></fdt:DtmVariables></FDT>";
-    // The same as our own export writes it: with the bus address the device has, which is no edit.
+    const auto document = [](const std::string& name) {
+        return std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
+               "\"><DtmDevice><fdt:DtmVariables><fdt:DtmVariable name=\"" + name +
+               "\" statusFlag=\"ok\"/></fdt:DtmVariables></DtmDevice></FDT>";
+    };
+    // Our own export of the secret, with the bus address the device has, which is no edit.
     const std::string exported = dtm->GetParameters("PHYS/MANU/SERVICE_PASSWORD");
     ASSERT_NE(exported.find("SlaveAddress"), std::string::npos);
     const int32_t address = item("~/Address")->TransientValue().toLong();
-    for (const std::string& doc : {document, exported})
+    const struct {
+        std::string document;
+        bool taken;
+        std::vector<std::string> said;
+    } cases[] = {
+        {document("PHYS/TAG_DESC"),
+         false,
+         {"The parameter document sets no value", "Parameter 'PHYS/TAG_DESC' skipped: it carries no value"}},
+        {document("PHYS/MANU/SERVICE_PASSWORD"), true, {"The parameter document changes nothing"}},
+        {exported, true, {"The parameter document changes nothing"}},
+    };
+    for (const auto& c : cases)
         for (const char* level : {"observer", "planningEngineer"}) {
-            SCOPED_TRACE(std::string(level) + " " + doc);
+            SCOPED_TRACE(std::string(level) + " " + c.document);
             ASSERT_TRUE(dtm->Config(user(level)));
             const com::Variant status = item("~/DataStatus")->TransientValue();
             frame->errors.clear();
-            EXPECT_FALSE(dtm->SetParameters("", doc));
-            EXPECT_TRUE(contains(frame->errors, "Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"));
-            EXPECT_TRUE(contains(frame->errors, "sets no value"));
+            EXPECT_EQ(dtm->SetParameters("", c.document), c.taken);
+            EXPECT_EQ(frame->errors, c.said);
             EXPECT_TRUE(item("~/DataStatus")->TransientValue().same(status));
             EXPECT_EQ(item("~/Address")->TransientValue().toLong(), address);
         }
     // Beside a value that is taken, the skipped one is said, and the document succeeds.
     const std::string both = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
-                             "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\"/>"
+                             "\"><DtmDevice><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/DESCRIPTOR\"/>"
+                             "<fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\"/>"
                              "<fdt:DtmVariable name=\"PHYS/TAG_DESC\"><fdt:Value><fdt:Display string=\"BOTH\"/>"
-                             "</fdt:Value></fdt:DtmVariable></fdt:DtmVariables></FDT>";
+                             "</fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmDevice></FDT>";
     frame->errors.clear();
     EXPECT_TRUE(dtm->SetParameters("", both));
     EXPECT_EQ(value("PHYS/TAG_DESC"), "BOTH");
-    EXPECT_EQ(frame->errors,
-              std::vector<std::string>{"Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"});
+    EXPECT_EQ(frame->errors, std::vector<std::string>{"Parameter 'PHYS/DESCRIPTOR' skipped: it carries no value"});
 }
 
 TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {

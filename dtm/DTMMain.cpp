@@ -41,7 +41,7 @@
 #include "platform/runtime/OperationPhase.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/RuntimeXml.h"
-#include "platform/xml/Node.h"
+#include "platform/xml/Namespaces.h"
 
 namespace QDV730DTM {
 
@@ -61,7 +61,7 @@ void GetXmlAttribute(const std::string& name, const xml::Node& node, com::Varian
         value = com::Variant();
         return;
     }
-    value = com::Variant(xml::attribute(node, name).value_or(""));
+    value = com::Variant(std::string(xml::attribute(node, "", name).value_or("")));
 }
 
 void ReadDtmInformationXml() {
@@ -70,15 +70,16 @@ void ReadDtmInformationXml() {
     if (!parsed) return;
     const xml::Document& doc = *parsed;
     com::Variant value;
-    if (xml::Node type = xml::selectFirst(doc, "FDT/DtmInfo/DtmDeviceTypes/fdt:DtmDeviceType")) {
+    const auto types = PXKRT02::rtxml::deviceTypes(doc);
+    const xml::Node type = types.empty() ? xml::Node() : types.front();
+    if (type) {
         // An id that is no whole number 0 to 255 fails the creation, as the conversion does.
         GetXmlAttribute("manufacturerId", type, value);
         manufacturerId = value.toByte();
         GetXmlAttribute("deviceTypeId", type, value);
         deviceTypeId = value.toByte();
     }
-    if (xml::Node version =
-            xml::selectFirst(doc, "FDT/DtmInfo/DtmDeviceTypes/fdt:DtmDeviceType/fdt:VersionInformation")) {
+    if (const xml::Node version = xml::child(type, xml::schema::kDataTypes, "VersionInformation")) {
         GetXmlAttribute("name", version, value);
         SetDtmDeviceName(value.toString());
     }
@@ -604,8 +605,9 @@ bool DTMMain::PrivateDialogEnabled(bool enabled) {
 
 std::string DTMMain::GetFunctions(const std::string& operationPhase) {
     trace("-IDtm_GetFunctions", "");
+    // The list is the same in every phase: a phase we cannot read changes nothing of it.
     auto phase = std::make_shared<PXKRT02::OperationPhase>();
-    if (!phase->Parse(operationPhase, context_)) return "";
+    if (!phase->Parse(operationPhase, context_)) phase.reset();
     return functionMan_->GetFunctions(context_, phase);
 }
 

@@ -11,14 +11,13 @@ namespace host {
 
 namespace {
 
-constexpr const char* kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
-constexpr std::string_view kFunctionsNamespace = "x-schema:DTMFunctionsSchema.xml";
+constexpr std::string_view kFdtNamespace = xml::schema::kDataTypes;
 
-// <FDT xmlns="x-schema:<schema>.xml" xmlns:fdt=...> with one element carrying one attribute.
-std::string oneElement(const char* schema, const char* element, const char* attribute, std::string_view value) {
+// <FDT xmlns="<schema>" xmlns:fdt=...> with one element carrying one attribute.
+std::string oneElement(std::string_view schema, const char* element, const char* attribute, std::string_view value) {
     xml::Document doc;
     xml::Node root = xml::addElement(doc, "FDT");
-    xml::setAttribute(root, "xmlns", std::string("x-schema:") + schema + ".xml");
+    xml::setAttribute(root, "xmlns", schema);
     xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
     xml::setAttribute(xml::addElement(root, element), attribute, value);
     return xml::toString(doc, {.declaration = false});
@@ -27,7 +26,7 @@ std::string oneElement(const char* schema, const char* element, const char* attr
 }  // namespace
 
 std::string operationPhase(std::string_view phase) {
-    return oneElement("FDTOperationPhaseSchema", "OperationPhase", "phase", phase);
+    return oneElement(xml::schema::kOperationPhase, "OperationPhase", "phase", phase);
 }
 
 std::string userInformation(std::string_view level, std::string_view projectName, std::string_view userName) {
@@ -57,16 +56,15 @@ bool offersFunction(const std::string& functions, int32_t functionId) {
     if (!xml::loadText(doc, functions)) return false;
     const std::string wanted = std::to_string(functionId);
     // Function is the function list schema's own element (in no namespace in older lists).
+    constexpr xml::Space kFunctions = xml::schemaOrNone(xml::schema::kFunctions);
     return xml::firstBelow(doc, [&](const xml::Node& n) {
-        const std::string_view uri = xml::namespaceUri(n);
-        return xml::localName(n) == "Function" && (uri.empty() || uri == kFunctionsNamespace) &&
-               xml::attribute(n, "", "functionId") == wanted;
+        return xml::isElement(n, kFunctions, "Function") && xml::attribute(n, "", "functionId") == wanted;
     });
 }
 
 std::string functionCall(int32_t functionId) {
-    return std::string("<FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" xmlns:fdt=\"") + kFdtNamespace +
-           "\" xmlns:func=\"x-schema:DTMFunctionsSchema.xml\"><FDTFunctionCall func:functionId=\"" +
+    return "<FDT xmlns=\"" + std::string(xml::schema::kFunctionCall) + "\" xmlns:fdt=\"" + std::string(kFdtNamespace) +
+           "\" xmlns:func=\"" + std::string(xml::schema::kFunctions) + "\"><FDTFunctionCall func:functionId=\"" +
            std::to_string(functionId) + "\"/></FDT>";
 }
 

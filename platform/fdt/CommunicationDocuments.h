@@ -45,14 +45,15 @@
 #include <vector>
 
 #include "platform/com/Error.h"
+#include "platform/xml/Namespaces.h"
 
 namespace FDT {
 
 // Error number of a document that is not one of the shapes above.
 inline constexpr int32_t kMalformedDocument = com::err::ObjectError + 0x1100;
 
-inline constexpr const char* kDataTypesNamespace = "x-schema:FDTDataTypesSchema.xml";
-inline constexpr const char* kDpv1CommunicationNamespace = "x-schema:FDTProfibusDPV1CommunicationSchema.xml";
+inline constexpr std::string_view kDataTypesNamespace = xml::schema::kDataTypes;
+inline constexpr std::string_view kDpv1CommunicationNamespace = xml::schema::kDpv1Communication;
 
 inline constexpr const char* kErrorConnectionRefused = "connectionRefused";
 inline constexpr const char* kErrorDeviceLost = "deviceLost";

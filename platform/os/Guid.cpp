@@ -96,4 +96,15 @@ std::optional<Guid> guidFromString(std::string_view text) {
     return g;
 }
 
+std::optional<Guid> guidFromAnyForm(std::string_view text) {
+    if (text.size() == 36) return guidFromString("{" + std::string(text) + "}");
+    return guidFromString(text);
+}
+
+bool sameGuid(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    const auto x = guidFromAnyForm(a);
+    return x && x == guidFromAnyForm(b);
+}
+
 }  // namespace os

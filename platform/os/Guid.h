@@ -27,5 +27,10 @@ std::string guidToString(const Guid& g);
 
 // Reads the braced form (hexadecimal digits of either case); anything else gives nullopt.
 std::optional<Guid> guidFromString(std::string_view text);
+// Reads the form with or without braces, as other programs write a GUID.
+std::optional<Guid> guidFromAnyForm(std::string_view text);
+// Whether two texts name the same GUID (letter case and braces aside); texts that are no GUID
+// compare as written.
+bool sameGuid(std::string_view a, std::string_view b);
 
 }  // namespace os

@@ -688,10 +688,13 @@ void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, con
 }
 
 // An FDT frame names the connection by its communication reference; our invoke ids name it too.
+// Both are GUIDs, which frames write in either case, with or without braces.
 void CommunicationManager::OnAbort(const std::string& id) {
     if (state_ == State::Disconnected || id.empty()) return;
-    const bool ours = id == reference_ || id == connectInvokeId_ || id == disconnectInvokeId_ ||
-                      (inFlight_ && inFlight_->invokeId == id) || (identification_ && identification_->invokeId == id);
+    const auto names = [&id](const std::string& ours) { return !ours.empty() && os::sameGuid(id, ours); };
+    const bool ours = names(reference_) || names(connectInvokeId_) || names(disconnectInvokeId_) ||
+                      (inFlight_ && names(inFlight_->invokeId)) ||
+                      (identification_ && names(identification_->invokeId));
     if (!ours) return;
     auto keep = weak_from_this().lock();
     const bool wasDisconnecting = state_ == State::Disconnecting;

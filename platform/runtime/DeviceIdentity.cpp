@@ -7,7 +7,7 @@
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/RuntimeXml.h"
-#include "platform/xml/Node.h"
+#include "platform/xml/Namespaces.h"
 
 namespace PXKRT02 {
 
@@ -54,10 +54,11 @@ bool sameId(const com::Variant& a, const com::Variant& b) {
 
 bool DeviceIdentity::ReadDeviceType(const xml::Node& deviceType) {
     std::array<com::Variant, kCount> v;
-    xml::Node version = rtxml::findElement(deviceType, "VersionInformation");
+    const xml::Node version = xml::child(deviceType, xml::schema::kDataTypes, "VersionInformation");
     for (size_t i = 0; i < kFields.size(); ++i) {
         const xml::Node& from = kFields[i].onVersionInformation ? version : deviceType;
-        if (auto a = from ? xml::attribute(from, kFields[i].attribute) : std::nullopt) v[i] = com::Variant(*a);
+        if (auto a = from ? xml::attribute(from, "", kFields[i].attribute) : std::nullopt)
+            v[i] = com::Variant(std::string(*a));
     }
     if (idText(v[kManufacturerId]).empty() || idText(v[kDeviceTypeId]).empty()) return false;
     values_ = std::move(v);
@@ -67,18 +68,20 @@ bool DeviceIdentity::ReadDeviceType(const xml::Node& deviceType) {
 bool DeviceIdentity::SetDeviceType(const std::string& deviceType, const IDTMContextPtr&) {
     xml::Document doc;
     if (!xml::loadText(doc, deviceType)) return false;
-    xml::Node root = rtxml::fdtRoot(doc);
-    if (!root) return false;
-    xml::Node type = rtxml::findExact(root, "fdt:DtmDeviceType");
+    // A frame takes the type from our information and wraps it in a root of its choice: that
+    // schema's, the data types' (a default namespace) or none.
+    const xml::Node root = doc.document_element();
+    if (!xml::isElement(root, xml::schemaOrNone(xml::schema::kInformation), "FDT") &&
+        !xml::isElement(root, xml::schema::kDataTypes, "FDT"))
+        return false;
+    const xml::Node type = xml::descendant(root, xml::schema::kDataTypes, "DtmDeviceType");
     return type && ReadDeviceType(type);
 }
 
 std::shared_ptr<IDeviceIdentity> DeviceIdentity::FindSupportedType(const IDTMContextPtr& context) const {
     const auto doc = rtxml::cachedDocument(rtxml::dataFile(context, "DTMInformation"));
     if (!doc) return nullptr;
-    xml::Node root = rtxml::fdtRoot(*doc);
-    if (!root) return nullptr;
-    for (xml::Node type : xml::selectAll(root, "DtmInfo/DtmDeviceTypes/fdt:DtmDeviceType")) {
+    for (const xml::Node& type : rtxml::deviceTypes(*doc)) {
         auto candidate = std::make_shared<DeviceIdentity>();
         if (!candidate->ReadDeviceType(type)) continue;
         if (!sameId(candidate->ManufacturerId(), ManufacturerId()) ||

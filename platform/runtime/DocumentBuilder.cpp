@@ -7,6 +7,7 @@
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
@@ -18,9 +19,12 @@ std::string DocumentBuilder::Build(const IDTMContextPtr& context, const std::str
     if (!os::fileExists(path)) throw com::Error(com::err::FileNotFound, source, "Template missing: " + path);
     xml::Document doc;
     xml::Node root;
-    if (xml::loadFile(doc, path)) root = rtxml::fdtRoot(doc);
-    xml::Node variables = root ? rtxml::findElement(root, "DocumentVariables") : xml::Node();
+    if (xml::loadFile(doc, path)) root = xml::rootElement(doc, xml::schemaOrNone(xml::schema::kDocumentation), "FDT");
+    xml::Node variables = root ? xml::descendant(root, xml::schema::kDataTypes, "DocumentVariables") : xml::Node();
     if (!variables) throw com::Error(com::err::TypeMismatch, source, "Template malformed: " + path);
+    // Each variable in the namespace of the list, by the prefix the template gave it.
+    const std::string_view prefix = xml::prefixOf(variables.name());
+    const std::string variableName = prefix.empty() ? "DocumentVariable" : std::string(prefix) + ":DocumentVariable";
 
     auto parameters = context ? context->Parameters() : nullptr;
     if (flags != 0 && parameters) {
@@ -29,7 +33,7 @@ std::string DocumentBuilder::Build(const IDTMContextPtr& context, const std::str
             const std::string name = element->Name();
             if (!name.starts_with(parameterPath)) continue;
             // The element writes its own entry; a secret one leaves its value out.
-            xml::Node node = xml::addElement(variables, "fdt:DocumentVariable");
+            xml::Node node = xml::addElement(variables, variableName);
             xml::setAttribute(node, "name", name);
             element->WriteToDocVariable(node, context);
         }

@@ -9,15 +9,16 @@ namespace PXKRT02 {
 bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&) {
     xml::Document doc;
     if (!xml::loadText(doc, functionCall)) return false;
-    xml::Node root = rtxml::documentRoot(doc, rtxml::kFunctionCallSchema);
+    constexpr xml::Space kCallSchema = xml::schemaOrNone(xml::schema::kFunctionCall);
+    xml::Node root = xml::rootElement(doc, kCallSchema, "FDT");
     if (!root) return false;
     // Our earlier shape is FunctionCall with an unprefixed functionId.
     std::optional<std::string_view> text;
-    xml::Node call = rtxml::schemaDescendant(root, rtxml::kFunctionCallSchema, "FDTFunctionCall");
+    xml::Node call = xml::descendant(root, kCallSchema, "FDTFunctionCall");
     if (call) {
-        text = xml::attribute(call, rtxml::schemaNamespace(rtxml::kFunctionsSchema), "functionId");
-    } else if ((call = rtxml::schemaDescendant(root, rtxml::kFunctionCallSchema, "FunctionCall")) ||
-               (call = xml::descendant(root, rtxml::kFdtNamespace, "FunctionCall"))) {
+        text = xml::attribute(call, xml::schema::kFunctions, "functionId");
+    } else if ((call = xml::descendant(root, kCallSchema, "FunctionCall")) ||
+               (call = xml::descendant(root, xml::schema::kDataTypes, "FunctionCall"))) {
         text = xml::attribute(call, "", "functionId");
     }
     auto id = text ? rtxml::typedValue(*text, com::VarType::Long) : std::nullopt;
@@ -30,8 +31,8 @@ bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&)
 
 std::string FunctionCall::ToXml(const IDTMContextPtr&) const {
     xml::Document doc;
-    xml::Node root = rtxml::newFdtDocument(doc, rtxml::kFunctionCallSchema);
-    xml::setAttribute(root, "xmlns:func", rtxml::schemaNamespace(rtxml::kFunctionsSchema));
+    xml::Node root = rtxml::newFdtDocument(doc, xml::schema::kFunctionCall);
+    xml::setAttribute(root, "xmlns:func", xml::schema::kFunctions);
     xml::Node call = xml::addElement(root, "FDTFunctionCall");
     xml::setAttribute(call, "func:functionId", std::to_string(functionId_));
     if (!selector_.isEmpty()) xml::setAttribute(call, "selector", rtxml::valueText(selector_));

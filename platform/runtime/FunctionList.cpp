@@ -7,6 +7,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
@@ -20,27 +21,28 @@ std::string FunctionList::Build(const IDTMContextPtr& context, const std::string
     const char* source = "PXKRT02.FunctionList";
     if (!os::fileExists(path)) throw com::Error(com::err::FileNotFound, source, "Function list missing: " + path);
     xml::Document list;
+    // Our own list, in no namespace.
     xml::Node root;
-    if (xml::loadFile(list, path)) root = list.document_element();
-    if (!root || root.name() != listName)
-        throw com::Error(com::err::TypeMismatch, source, "Function list malformed: " + path);
+    if (xml::loadFile(list, path)) root = xml::rootElement(list, "", listName);
+    if (!root) throw com::Error(com::err::TypeMismatch, source, "Function list malformed: " + path);
 
     std::shared_ptr<ILanguageDictionary> dictionary = context ? context->Dictionary() : nullptr;
     xml::Document doc;
-    xml::Node functions = xml::addElement(rtxml::newFdtDocument(doc, rtxml::kFunctionsSchema), "Functions");
+    xml::Node functions = xml::addElement(rtxml::newFdtDocument(doc, xml::schema::kFunctions), "Functions");
     std::set<std::string> seen;
-    for (xml::Node entry : root.children("function")) {
-        const std::string name = entry.attribute("name").value();
-        auto id = rtxml::typedValue(entry.attribute("id").value(), com::VarType::Long);
+    for (const xml::Node& entry : xml::children(root, "", "function")) {
+        const auto attribute = [&entry](std::string_view local) { return xml::attribute(entry, "", local); };
+        const std::string name(attribute("name").value_or(""));
+        auto id = rtxml::typedValue(attribute("id").value_or(""), com::VarType::Long);
         if (name.empty() || !id) throw com::Error(com::err::TypeMismatch, source, "Function list malformed: " + path);
         if (!seen.insert(name).second) continue;
         auto state = states_.find(name);
         const State s = state == states_.end() ? State::Enabled : state->second;
         if (s == State::Hidden) continue;
 
-        std::string text = entry.attribute("text").value();
-        if (dictionary && entry.attribute("textKey")) {
-            com::Variant t = dictionary->GetValue("keys", entry.attribute("textKey").value(), "text");
+        std::string text(attribute("text").value_or(""));
+        if (const auto key = dictionary ? attribute("textKey") : std::nullopt) {
+            com::Variant t = dictionary->GetValue("keys", std::string(*key), "text");
             if (t.isString()) text = t.asString();
         }
         xml::Node f = xml::addElement(functions, "Function");

@@ -6,6 +6,7 @@
 #include "platform/com/ProcessCaches.h"
 #include "platform/os/Files.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
@@ -71,8 +72,7 @@ class Section : public IDictionarySection {
     mutable std::vector<std::pair<std::string, bool>> everyEntryHas_;
 };
 
-bool parseId(const char* text, int32_t& id) {
-    std::string_view t(text);
+bool parseId(std::string_view t, int32_t& id) {
     auto r = std::from_chars(t.data(), t.data() + t.size(), id);
     return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && id > 0;
 }
@@ -142,26 +142,27 @@ std::shared_ptr<const LanguageDictionary::Loaded> LanguageDictionary::parse(std:
     // Read at three levels (language, section, entry) and never walked further.
     if (!xml::loadTextReadAtFixedDepth(*owned, text)) return nullptr;
     std::shared_ptr<const xml::Document> doc(std::move(owned));
-    xml::Node root = doc->document_element();
-    if (std::string_view(root.name()) != "DTMDictionary") return nullptr;
+    // Our own file, in no namespace: the elements below keep the root's.
+    const xml::Node root = xml::rootElement(*doc, "", "DTMDictionary");
+    if (!root) return nullptr;
 
     auto loaded = std::make_shared<Loaded>();
     auto& languages = loaded->languages;
-    for (xml::Node l : root.children("language")) {
+    for (const xml::Node& l : xml::childrenOfSameNamespace(root, "language")) {
         LanguageData lang;
-        if (!parseId(l.attribute("id").value(), lang.id)) continue;
+        if (!parseId(xml::attribute(l, "", "id").value_or(""), lang.id)) continue;
         bool known = false;
         for (auto& other : languages) known = known || other.id == lang.id;
         if (known) continue;
-        for (xml::Node s : l.children("section")) {
-            std::string name = s.attribute("name").value();
+        for (const xml::Node& s : xml::childrenOfSameNamespace(l, "section")) {
+            std::string name(xml::attribute(s, "", "name").value_or(""));
             if (lang.sections.contains(name)) continue;
             auto section = std::make_shared<Section>(name, doc);
             size_t count = 0;
             for (xml::Node e = s.first_child(); e; e = e.next_sibling()) ++count;
             section->reserve(count);
-            for (xml::Node e : s.children("entry"))
-                if (pugi::xml_attribute key = e.attribute("key")) section->add(key.value(), e);
+            for (const xml::Node& e : xml::childrenOfSameNamespace(s, "entry"))
+                if (const auto key = xml::attribute(e, "", "key")) section->add(*key, e);
             lang.sections.emplace(std::move(name), std::move(section));
         }
         languages.push_back(std::move(lang));
@@ -243,9 +244,9 @@ com::Variant LanguageDictionary::GetValue(const com::Variant& section, const std
                                           const std::string& attribute) const {
     xml::Node entry = GetEntry(section, key);
     if (!entry) return {};
-    pugi::xml_attribute a = entry.attribute(attribute.c_str());
+    const auto a = xml::attribute(entry, "", attribute);
     if (!a) return {};
-    return com::Variant(std::string(a.value()));
+    return com::Variant(std::string(*a));
 }
 
 bool LanguageDictionary::TranslateText(const IDTMContextPtr&, std::string& document, const std::string& section,

@@ -8,11 +8,13 @@ namespace PXKRT02 {
 bool OperationPhase::Parse(const std::string& operationPhase, const IDTMContextPtr&) {
     xml::Document doc;
     if (!xml::loadText(doc, operationPhase)) return false;
-    constexpr std::string_view kSchema = "FDTOperationPhaseSchema";
-    xml::Node root = rtxml::documentRoot(doc, kSchema);
+    constexpr xml::Space kSchema = xml::schemaOrNone(xml::schema::kOperationPhase);
+    xml::Node root = xml::rootElement(doc, kSchema, "FDT");
     if (!root) return false;
-    xml::Node phase = rtxml::schemaDescendant(root, kSchema, "OperationPhase");
-    phase_ = std::string(xml::attribute(phase, "", "phase").value_or(""));
+    // The phase element is the schema's; frames also write it as the data types' one.
+    xml::Node phase = xml::descendant(root, kSchema, "OperationPhase");
+    if (!phase) phase = xml::descendant(root, xml::schema::kDataTypes, "OperationPhase");
+    phase_ = std::string(xml::attribute(phase, xml::schemaOrNone(xml::schema::kDataTypes), "phase").value_or(""));
     return true;
 }
 

@@ -219,10 +219,9 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
     const auto s = dictionary.GetSection(section);
     auto lookup = [&](const std::string& key) -> std::optional<std::string> {
         if (!s) return std::nullopt;
-        xml::Node e = s->Entry(key);
-        pugi::xml_attribute a = e.attribute(attribute.c_str());
+        const auto a = xml::attribute(s->Entry(key), "", attribute);
         if (!a) return std::nullopt;
-        return std::string(a.value());
+        return std::string(*a);
     };
     bool changed = false;
     auto expand = [&](auto item) {
@@ -295,58 +294,34 @@ VariableValue variableValue(const xml::Node& variable) {
     return {Form::Unreadable, {}};
 }
 
-namespace {
-
-bool isSchemaElement(const xml::Node& n, std::string_view schema, std::string_view local) {
-    if (n.type() != pugi::node_element || xml::localName(n) != local) return false;
-    const std::string_view uri = xml::namespaceUri(n);
-    return uri.empty() || uri == schemaNamespace(schema);
-}
-
-}  // namespace
-
 xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local) {
-    for (xml::Node c = parent.first_child(); c; c = c.next_sibling())
-        if (isSchemaElement(c, schema, local)) return c;
-    return {};
+    return xml::child(parent, xml::schemaOrNone(schema), local);
 }
 
 std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local) {
-    std::vector<xml::Node> found;
-    for (xml::Node c = parent.first_child(); c; c = c.next_sibling())
-        if (isSchemaElement(c, schema, local)) found.push_back(c);
-    return found;
+    return xml::children(parent, xml::schemaOrNone(schema), local);
 }
 
 xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local) {
-    return xml::firstBelow(from, [&](const xml::Node& n) { return isSchemaElement(n, schema, local); });
+    return xml::descendant(from, xml::schemaOrNone(schema), local);
+}
+
+std::vector<xml::Node> deviceTypes(const xml::Document& information) {
+    constexpr xml::Space kInformation = xml::schemaOrNone(xml::schema::kInformation);
+    const xml::Node root = xml::rootElement(information, kInformation, "FDT");
+    const xml::Node types = xml::child(xml::child(root, kInformation, "DtmInfo"), kInformation, "DtmDeviceTypes");
+    return xml::children(types, xml::schema::kDataTypes, "DtmDeviceType");
 }
 
 xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why) {
-    const xml::Node root = doc.document_element();
-    const std::string_view uri = root ? xml::namespaceUri(root) : std::string_view();
-    if (xml::localName(root) == "FDT" && (uri.empty() || uri == schemaNamespace(schema))) return root;
-    if (why) {
-        if (!root)
-            *why = "it holds no element";
-        else if (xml::localName(root) != "FDT")
-            *why = "its root is " + std::string(xml::localName(root)) + ", not FDT";
-        else if (const std::string_view name = root.name();
-                 name.size() > 3 && !xml::namespaceOf(root, name.substr(0, name.size() - 4)))
-            *why = "its root's prefix is not declared";
-        else
-            *why = "its root is in the namespace " + std::string(uri) + ", not " + schemaNamespace(schema);
-    }
-    return {};
+    return xml::rootElement(doc, xml::schemaOrNone(schema), "FDT", why);
 }
-
-std::string schemaNamespace(std::string_view schema) { return "x-schema:" + std::string(schema) + ".xml"; }
 
 xml::Node newFdtDocument(xml::Document& doc, std::string_view schema) {
     doc.reset();
     xml::Node root = doc.append_child("FDT");
-    root.append_attribute("xmlns").set_value(schemaNamespace(schema).c_str());
-    root.append_attribute("xmlns:fdt").set_value(std::string(kFdtNamespace).c_str());
+    xml::setAttribute(root, "xmlns", schema);
+    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
     return root;
 }
 

@@ -14,19 +14,16 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeFwd.h"
 #include "platform/xml/Document.h"
+#include "platform/xml/Namespaces.h"
 
 namespace PXKRT02::rtxml {
 
-// The namespace the documents bind "fdt" to.
-inline constexpr std::string_view kFdtNamespace = "x-schema:FDTDataTypesSchema.xml";
-// The schemas whose namespace a document's root and its unprefixed elements are in.
-inline constexpr std::string_view kFunctionsSchema = "DTMFunctionsSchema";
-inline constexpr std::string_view kFunctionCallSchema = "DTMFunctionCallSchema";
-inline constexpr std::string_view kParameterSchema = "DTMParameterSchema";
-inline constexpr std::string_view kProfibusChannelSchema = "FDTProfibusChannelParameterSchema";
-
-// "x-schema:<schema>.xml"
-std::string schemaNamespace(std::string_view schema);
+// The FDT schemas' namespaces the runtime's documents use (the vocabulary defines them).
+inline constexpr std::string_view kFdtNamespace = xml::schema::kDataTypes;
+inline constexpr std::string_view kFunctionsSchema = xml::schema::kFunctions;
+inline constexpr std::string_view kFunctionCallSchema = xml::schema::kFunctionCall;
+inline constexpr std::string_view kParameterSchema = xml::schema::kParameter;
+inline constexpr std::string_view kProfibusChannelSchema = xml::schema::kProfibusChannelParameter;
 
 // The fixed, locale-independent text form of a value (see IXmlHelper). Objects and arrays other
 // than byte arrays raise com::Error 13.
@@ -56,17 +53,19 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
 // the search that found it matched it: its value's parts are looked for in its namespace.
 VariableValue variableValue(const xml::Node& variable);
 
-// The root <FDT> of a document from outside, by namespace: in the schema's namespace, or in none
-// (the shapes our earlier versions wrote, which stored projects hold). Anything else is an empty
-// node, and why (when given) says what the document is instead.
+// The root <FDT> of a document in the schema (a namespace URI), by the rule of
+// xml::schemaOrNone; anything else is an empty node, and why (when given) says what it is instead.
 xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why = nullptr);
 
-// The schema's own elements in a document from outside: in the schema's namespace, or in none (our
-// earlier shapes), whatever the prefix. The first child of parent, every child of parent, and the
-// first below from (depth first, without recursion).
+// The schema's own elements by the rule of xml::schemaOrNone: the first child of parent, every
+// child of parent, and the first below from.
 xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local);
 std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local);
 xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local);
+
+// The fdt:DtmDeviceType elements of a device information document (FDT/DtmInfo/DtmDeviceTypes), in
+// document order.
+std::vector<xml::Node> deviceTypes(const xml::Document& information);
 
 // Lookups in the system's own data files, whose prefixes are ours. The first element below from
 // (depth first, document order) named name with or without "fdt:"; the first named exactly name.
@@ -74,7 +73,7 @@ xml::Node findElement(const xml::Node& from, std::string_view name);
 xml::Node findExact(const xml::Node& from, std::string_view name);
 // The root element when the document's root is <FDT>, else an empty node.
 xml::Node fdtRoot(const xml::Document& doc);
-// A new document with the root <FDT xmlns="x-schema:<schema>.xml" xmlns:fdt=...>.
+// A new document with the root <FDT xmlns="<schema>" xmlns:fdt=...>.
 xml::Node newFdtDocument(xml::Document& doc, std::string_view schema);
 
 // DataPath of the context's XML helper joined with file name & ".xml". Raises com::Error 5 for

@@ -20,7 +20,7 @@ std::optional<int32_t> levelOf(std::string_view text) {
     return std::nullopt;
 }
 
-constexpr std::string_view kUserSchema = "FDTUserInformationSchema";
+constexpr xml::Space kUserSchema = xml::schemaOrNone(xml::schema::kUserInformation);
 
 // A boolean role flag that is set.
 bool flagged(const xml::Node& user, std::string_view name) {
@@ -33,11 +33,11 @@ bool flagged(const xml::Node& user, std::string_view name) {
 bool UserInformation::SetUserInformation(const std::string& userInformation, const IDTMContextPtr&) {
     xml::Document doc;
     if (!xml::loadText(doc, userInformation)) return false;
-    xml::Node root = rtxml::documentRoot(doc, kUserSchema);
+    xml::Node root = xml::rootElement(doc, kUserSchema, "FDT");
     if (!root) return false;
     // Our earlier shape is UserInformation.
-    xml::Node user = rtxml::schemaDescendant(root, kUserSchema, "FDTUserInformation");
-    if (!user) user = rtxml::schemaDescendant(root, kUserSchema, "UserInformation");
+    xml::Node user = xml::descendant(root, kUserSchema, "FDTUserInformation");
+    if (!user) user = xml::descendant(root, kUserSchema, "UserInformation");
     const auto text = user ? xml::attribute(user, "", "userLevel") : std::nullopt;
     auto level = text ? levelOf(*text) : std::nullopt;
     if (!level) return false;

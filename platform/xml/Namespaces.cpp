@@ -8,11 +8,6 @@ namespace {
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
-std::string_view prefixOf(std::string_view qualifiedName) {
-    const size_t colon = qualifiedName.find(':');
-    return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
-}
-
 // Whether a declaration attribute's name declares prefix ("xmlns" or "xmlns:<prefix>"). Most
 // attributes are no declarations: they are told apart by their first letters without measuring.
 bool declares(const char* name, std::string_view prefix) {
@@ -31,12 +26,23 @@ bool declaresAny(const Node& element) {
     return false;
 }
 
-bool sameName(const Node& element, std::string_view uri, std::string_view local) {
+bool sameName(const Node& element, const Space& space, std::string_view local) {
     if (element.type() != pugi::node_element || localName(element) != local) return false;
-    return namespaceUri(element) == uri;
+    return space.holds(namespaceUri(element));
+}
+
+std::string spaceText(const Space& space) {
+    std::string text(space.uri());
+    if (space.orNone()) text += " or none";
+    return text;
 }
 
 }  // namespace
+
+std::string_view prefixOf(std::string_view qualifiedName) {
+    const size_t colon = qualifiedName.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualifiedName.substr(0, colon);
+}
 
 std::string_view localName(std::string_view qualifiedName) {
     const size_t colon = qualifiedName.find(':');
@@ -65,15 +71,43 @@ std::string_view namespaceUri(const Node& element) {
     return namespaceOf(element, prefixOf(element.name())).value_or("\x01");
 }
 
-bool isElement(const Node& node, std::string_view uri, std::string_view local) { return sameName(node, uri, local); }
+bool isElement(const Node& node, const Space& space, std::string_view local) { return sameName(node, space, local); }
 
-Node child(const Node& parent, std::string_view uri, std::string_view local) {
-    for (Node c = parent.first_child(); c; c = c.next_sibling())
-        if (sameName(c, uri, local)) return c;
+Node rootElement(const Document& doc, const Space& space, std::string_view local, std::string* why) {
+    const Node root = doc.document_element();
+    if (sameName(root, space, local)) return root;
+    if (why) {
+        if (!root)
+            *why = "it holds no element";
+        else if (localName(root) != local)
+            *why = "its root is " + std::string(localName(root)) + ", not " + std::string(local);
+        else if (!namespaceOf(root, prefixOf(root.name())))
+            *why = "its root's prefix is not declared";
+        else
+            *why = "its root is in the namespace " + std::string(namespaceUri(root)) + ", not " + spaceText(space);
+    }
     return Node();
 }
 
-Node childOfSameNamespace(const Node& parent, std::string_view local) {
+Node child(const Node& parent, const Space& space, std::string_view local) {
+    for (Node c = parent.first_child(); c; c = c.next_sibling())
+        if (sameName(c, space, local)) return c;
+    return Node();
+}
+
+std::vector<Node> children(const Node& parent, const Space& space, std::string_view local) {
+    std::vector<Node> found;
+    for (Node c = parent.first_child(); c; c = c.next_sibling())
+        if (sameName(c, space, local)) found.push_back(c);
+    return found;
+}
+
+namespace {
+
+// Calls found(child) for each child element in parent's namespace with that local name, until it
+// answers false.
+template <class Found>
+void sameNamespaceChildren(const Node& parent, std::string_view local, Found&& found) {
     const std::string_view prefix = prefixOf(parent.name());
     std::optional<std::string_view> parentUri;  // looked up only when a child needs it
     for (Node c = parent.first_child(); c; c = c.next_sibling()) {
@@ -81,19 +115,40 @@ Node childOfSameNamespace(const Node& parent, std::string_view local) {
         const std::string_view name = c.name();
         if (!name.ends_with(local) || (name.size() > local.size() && name[name.size() - local.size() - 1] != ':'))
             continue;
-        const bool declaring = declaresAny(c);
         const std::string_view childPrefix =
             name.size() > local.size() ? name.substr(0, name.size() - local.size() - 1) : std::string_view();
-        if (!declaring && childPrefix == prefix) return c;
-        if (!parentUri) parentUri = namespaceUri(parent);
-        if (namespaceUri(c) == *parentUri) return c;
+        bool same = childPrefix == prefix && !declaresAny(c);
+        if (!same) {
+            if (!parentUri) parentUri = namespaceUri(parent);
+            same = namespaceUri(c) == *parentUri;
+        }
+        if (same && !found(c)) return;
     }
-    return Node();
 }
 
-Node nextSibling(const Node& node, std::string_view uri, std::string_view local) {
+}  // namespace
+
+Node childOfSameNamespace(const Node& parent, std::string_view local) {
+    Node first;
+    sameNamespaceChildren(parent, local, [&first](const Node& c) {
+        first = c;
+        return false;
+    });
+    return first;
+}
+
+std::vector<Node> childrenOfSameNamespace(const Node& parent, std::string_view local) {
+    std::vector<Node> found;
+    sameNamespaceChildren(parent, local, [&found](const Node& c) {
+        found.push_back(c);
+        return true;
+    });
+    return found;
+}
+
+Node nextSibling(const Node& node, const Space& space, std::string_view local) {
     for (Node c = node.next_sibling(); c; c = c.next_sibling())
-        if (sameName(c, uri, local)) return c;
+        if (sameName(c, space, local)) return c;
     return Node();
 }
 
@@ -141,11 +196,11 @@ void forEachBelow(const Node& from, const std::function<void(const Node&)>& visi
     });
 }
 
-Node descendant(const Node& from, std::string_view uri, std::string_view local) {
-    return firstBelow(from, [&](const Node& n) { return sameName(n, uri, local); });
+Node descendant(const Node& from, const Space& space, std::string_view local) {
+    return firstBelow(from, [&](const Node& n) { return sameName(n, space, local); });
 }
 
-std::vector<Node> descendants(const Node& from, std::string_view uri, std::string_view local) {
+std::vector<Node> descendants(const Node& from, const Space& space, std::string_view local) {
     std::vector<Node> found;
     // Siblings that declare nothing share their parent's bindings: one look up the tree serves them
     // all (the document does not change during the walk).
@@ -167,14 +222,15 @@ std::vector<Node> descendants(const Node& from, std::string_view uri, std::strin
                 lastUri = bound;
             }
         }
-        if (bound != uri) return Walk::Continue;
+        // An undeclared prefix binds nothing: no space holds its names.
+        if (!bound || !space.holds(*bound)) return Walk::Continue;
         found.push_back(n);
         return Walk::Skip;
     });
     return found;
 }
 
-std::optional<std::string_view> attribute(const Node& element, std::string_view uri, std::string_view local) {
+std::optional<std::string_view> attribute(const Node& element, const Space& space, std::string_view local) {
     // Elements carry many attributes and readers ask for many: the local name is compared as the
     // name's tail before anything is resolved.
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
@@ -182,13 +238,14 @@ std::optional<std::string_view> attribute(const Node& element, std::string_view 
         if (!name.ends_with(local)) continue;
         const size_t prefixLength = name.size() - local.size();
         if (prefixLength == 0) {
-            if (uri.empty() && name != "xmlns") return std::string_view(a.value());
+            if (space.holds("") && name != "xmlns") return std::string_view(a.value());
             continue;
         }
         if (name[prefixLength - 1] != ':') continue;
         const std::string_view prefix = name.substr(0, prefixLength - 1);
         if (prefix == "xmlns" || prefix.find(':') != std::string_view::npos) continue;
-        if (namespaceOf(element, prefix) == uri) return std::string_view(a.value());
+        if (const auto bound = namespaceOf(element, prefix); bound && space.holds(*bound))
+            return std::string_view(a.value());
     }
     return std::nullopt;
 }

@@ -27,9 +27,10 @@ TEST_F(DTMMainTest, CreationReadsTheDeviceInformationAndWiresTheInstance) {
 
 TEST_F(DTMMainTest, DeviceInformationWithoutVersionKeepsTheNameAndBadIdsFailCreation) {
     dtm = QDV730DTM::DTMMain::Create();
-    write("XMLData/DTMInformation.xml",
-          R"(<FDT xmlns:fdt="x"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="70" deviceTypeId="8"/>)"
-          R"(</DtmDeviceTypes></DtmInfo></FDT>)");
+    write(
+        "XMLData/DTMInformation.xml",
+        R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="70" deviceTypeId="8"/>)"
+        R"(</DtmDeviceTypes></DtmInfo></FDT>)");
     auto second = QDV730DTM::DTMMain::Create();
     EXPECT_EQ(QDV730DTM::DtmManufacturerId(), 70);
     EXPECT_EQ(QDV730DTM::DtmDeviceName(), "QDV730");
@@ -38,9 +39,10 @@ TEST_F(DTMMainTest, DeviceInformationWithoutVersionKeepsTheNameAndBadIdsFailCrea
     EXPECT_NO_THROW(QDV730DTM::DTMMain::Create());
     EXPECT_EQ(QDV730DTM::DtmManufacturerId(), 70);
 
-    write("XMLData/DTMInformation.xml",
-          R"(<FDT xmlns:fdt="x"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="300" deviceTypeId="8"/>)"
-          R"(</DtmDeviceTypes></DtmInfo></FDT>)");
+    write(
+        "XMLData/DTMInformation.xml",
+        R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmInfo><DtmDeviceTypes><fdt:DtmDeviceType manufacturerId="300" deviceTypeId="8"/>)"
+        R"(</DtmDeviceTypes></DtmInfo></FDT>)");
     EXPECT_THROW(QDV730DTM::DTMMain::Create(), com::Error);
 }
 
@@ -106,11 +108,53 @@ TEST_F(DTMMainTest, InitNewBuildsTheModelForAnAcceptedType) {
     EXPECT_NO_THROW(item("~/DataStatus"));
 }
 
+// The device type as frames write it: the data types' element under any prefix, as a default
+// namespace, below a prefixed root; never a DtmDeviceType bound to another namespace.
+TEST_F(DTMMainTest, InitNewReadsTheDeviceTypeByNamespace) {
+    struct Case {
+        const char* document;
+        bool created;
+    };
+    const Case cases[] = {
+        {R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)",
+         true},
+        {R"(<FDT xmlns:dt="x-schema:FDTDataTypesSchema.xml"><dt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)",
+         true},
+        {R"(<FDT xmlns="x-schema:FDTDataTypesSchema.xml"><DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)",
+         true},
+        {R"(<FDT><DtmDeviceType xmlns="x-schema:FDTDataTypesSchema.xml" deviceTypeId="7" manufacturerId="69"/></FDT>)",
+         true},
+        {R"(<i:FDT xmlns:i="x-schema:DTMInformationSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
+         R"(<fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></i:FDT>)",
+         true},
+        {R"(<fdt:FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></fdt:FDT>)",
+         true},
+        // "fdt" bound to another namespace, none declared, a root elsewhere
+        {R"(<FDT xmlns:fdt="urn:other"><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)", false},
+        {R"(<FDT><fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)", false},
+        {R"(<FDT><DtmDeviceType manufacturerId="69" deviceTypeId="7"/></FDT>)", false},
+        {R"(<o:FDT xmlns:o="urn:other" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
+         R"(<fdt:DtmDeviceType manufacturerId="69" deviceTypeId="7"/></o:FDT>)",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        dtm = QDV730DTM::DTMMain::Create();
+        ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
+        EXPECT_EQ(dtm->InitNew(c.document), c.created);
+        EXPECT_EQ(dtm->Context()->Parameters()->IsModelCreated(), c.created);
+        if (c.created) {
+            EXPECT_EQ(dtm->Context()->DeviceIdentity()->ManufacturerId().toString(), "69");
+            EXPECT_EQ(dtm->Context()->DeviceIdentity()->DeviceTypeId().toString(), "7");
+        }
+    }
+}
+
 TEST_F(DTMMainTest, InitNewWithAnUnsupportedTypeTellsTheUserAndStillBuildsTheModel) {
     dtm = QDV730DTM::DTMMain::Create();
     ASSERT_TRUE(dtm->Environment("PA_FT_101", frame));
     EXPECT_TRUE(dtm->InitNew(
-        R"(<FDT xmlns:fdt="x"><fdt:DtmDeviceType manufacturerId="70" deviceTypeId="9" subDeviceType="2"/></FDT>)"));
+        R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType manufacturerId="70" deviceTypeId="9" subDeviceType="2"/></FDT>)"));
     EXPECT_EQ(frame->errors, std::vector<std::string>{"Type 70/9/2 is not supported."});
     EXPECT_TRUE(dtm->Context()->Parameters()->IsModelCreated());
     ASSERT_NE(dtm->Context()->DeviceType(), nullptr);

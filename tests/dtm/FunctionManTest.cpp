@@ -48,7 +48,24 @@ TEST_F(DTMMainTest, FunctionListFollowsTheSettingsAndTheConnection) {
         scriptCommunication()->connected = c.connected;
         EXPECT_EQ(offered(dtm->GetFunctions(kPhase)), c.expected) << c.ini << c.connected;
     }
-    EXPECT_EQ(dtm->GetFunctions("<broken"), "");
+}
+
+// The list does not depend on the operation phase: whatever the frame names, or a phase argument
+// we cannot read at all, gives the one list.
+TEST_F(DTMMainTest, TheFunctionListIsTheSameInEveryPhase) {
+    newInstance();
+    const std::string list = dtm->GetFunctions(kPhase);
+    ASSERT_FALSE(offered(list).empty());
+    for (const char* phase : {
+             "",
+             "<broken",
+             "<FDT/>",
+             R"(<FDT xmlns="x-schema:FDTOperationPhaseSchema.xml"><OperationPhase phase=""/></FDT>)",
+             R"(<FDT xmlns="x-schema:FDTOperationPhaseSchema.xml"><OperationPhase phase="noSuchPhase"/></FDT>)",
+             R"(<FDT xmlns="urn:other"><OperationPhase phase="engineering"/></FDT>)",
+             R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:OperationPhase phase="commissioning"/></FDT>)",
+         })
+        EXPECT_EQ(dtm->GetFunctions(phase), list) << phase;
 }
 
 TEST_F(DTMMainTest, EveryGuiFunctionHasItsPage) {

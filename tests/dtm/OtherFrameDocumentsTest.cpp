@@ -325,6 +325,17 @@ TEST(OtherFrameDocuments, OperationPhaseIsReadByNamespace) {
          true, "engineering"},
         {"<FDT>\n <OperationPhase xmlns=\"x-schema:FDTOperationPhaseSchema.xml\" phase=\"commissioning\"/>\n</FDT>",
          true, "commissioning"},
+        // the data types' element, under any prefix or as the default namespace
+        {R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:OperationPhase phase="engineering"/></FDT>)", true,
+         "engineering"},
+        {R"(<FDT xmlns="x-schema:FDTOperationPhaseSchema.xml" xmlns:t="x-schema:FDTDataTypesSchema.xml">)"
+         R"(<t:OperationPhase t:phase="commissioning"/></FDT>)",
+         true, "commissioning"},
+        {R"(<FDT><OperationPhase xmlns="x-schema:FDTDataTypesSchema.xml" phase="engineering"/></FDT>)", true,
+         "engineering"},
+        // names bound elsewhere are no phase: the document is read, the phase is none
+        {R"(<FDT xmlns:fdt="urn:other"><fdt:OperationPhase phase="engineering"/></FDT>)", true, ""},
+        {R"(<FDT xmlns:o="urn:other"><OperationPhase o:phase="engineering"/></FDT>)", true, ""},
         {R"(<FDT xmlns="urn:other"><OperationPhase phase="engineering"/></FDT>)", false, ""},
     };
     for (const auto& c : cases) {

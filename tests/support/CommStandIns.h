@@ -80,8 +80,12 @@ class Frame : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
     bool silent = false;  // takes requests, never answers
     bool hold = false;    // keeps the answers until release() sends them
     void release();
-    // The frame ends the connection on its own and says so as FDT frames do, by its reference.
+    // The frame ends the connection on its own and says so as FDT frames do, by its reference
+    // (written as given: FDT frames write a GUID in either case, with or without braces).
     void abortConnection();
+    void abortConnection(const std::string& writtenReference);
+    // The communication reference of the frame's connection.
+    std::string reference = "00000000-0000-4000-8000-000000000007";
     std::string manufacturerId = "42", deviceType = "FLOW7   ";
 
     std::vector<std::string> requests;  // every request document as it came

@@ -21,8 +21,6 @@ std::string hex(const std::vector<uint8_t>& data) {
     return s;
 }
 
-constexpr const char* kReference = "00000000-0000-4000-8000-000000000007";
-
 // The request as the frame reads it.
 struct Request {
     std::string kind, reference;
@@ -38,8 +36,8 @@ std::optional<Request> parse(const std::string& text) {
         FDT::elementName(doc->kind), doc->communicationReference, doc->slot, doc->index, doc->data, doc->busAddress};
 }
 
-std::string document(FDT::CommunicationDocument d) {
-    if (d.kind != FDT::DocumentKind::CommunicationError) d.communicationReference = kReference;
+std::string document(FDT::CommunicationDocument d, const std::string& reference) {
+    if (d.kind != FDT::DocumentKind::CommunicationError) d.communicationReference = reference;
     return FDT::toXml(d);
 }
 
@@ -120,13 +118,13 @@ bool Frame::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& 
     callback_ = callback;
     std::string doc;
     if (refuseConnect) {
-        doc = document(failure(FDT::kErrorConnectionRefused));
+        doc = document(failure(FDT::kErrorConnectionRefused), reference);
     } else {
         connected_ = true;
         FDT::CommunicationDocument d;
         d.kind = FDT::DocumentKind::ConnectResponse;
         d.busAddress = r->busAddress;
-        doc = document(d);
+        doc = document(d, reference);
     }
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, doc); });
     return true;
@@ -135,13 +133,13 @@ bool Frame::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunicationEvents>& 
 bool Frame::DisconnectRequest(const std::string& invokeId, const std::string& request) {
     requests.push_back(request);
     auto r = parse(request);
-    if (!r || r->kind != "DisconnectRequest" || !connected_ || r->reference != kReference) return false;
+    if (!r || r->kind != "DisconnectRequest" || !connected_ || r->reference != reference) return false;
     log.push_back("disconnect");
     connected_ = false;
     FDT::CommunicationDocument d;
     d.kind = FDT::DocumentKind::DisconnectResponse;
     d.busAddress = 126;
-    std::string doc = document(d);
+    std::string doc = document(d, reference);
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnDisconnectResponse(invokeId, doc); });
     return true;
 }
@@ -149,7 +147,7 @@ bool Frame::DisconnectRequest(const std::string& invokeId, const std::string& re
 bool Frame::TransactionRequest(const std::string& invokeId, const std::string& request) {
     requests.push_back(request);
     auto r = parse(request);
-    if (!r || !connected_ || r->reference != kReference) return false;
+    if (!r || !connected_ || r->reference != reference) return false;
     const bool write = r->kind == "WriteRequest";
     if (!write && r->kind != "ReadRequest") return false;
     const Address at{r->slot, r->index};
@@ -164,36 +162,38 @@ bool Frame::TransactionRequest(const std::string& invokeId, const std::string& r
     bool lost = loseAtTransaction && ++transactions_ >= *loseAtTransaction;
     if (!loseAtTransaction) ++transactions_;
     if (lost) {
-        doc = document(failure(FDT::kErrorDeviceLost));
+        doc = document(failure(FDT::kErrorDeviceLost), reference);
         connected_ = false;
     } else if (auto it = answers.find(at); it != answers.end()) {
         doc = it->second;
     } else if (int& n = busy[at]; n > 0) {
         --n;
         response.errorCode = {0x80, 0xC2, 0x00};
-        doc = document(response);
+        doc = document(response, reference);
     } else if (auto err = errors.find(at); err != errors.end()) {
         response.errorCode = {0x80, err->second, 0x00};
-        doc = document(response);
+        doc = document(response, reference);
     } else if (write) {
         memory[at] = r->data;
-        doc = document(response);
+        doc = document(response, reference);
     } else {
         response.data = memory[at];
-        doc = document(response);
+        doc = document(response, reference);
     }
     answer([invokeId, doc](FDT::IFdtCommunicationEvents& e) { e.OnTransactionResponse(invokeId, doc); });
-    if (lost) answer([](FDT::IFdtCommunicationEvents& e) { e.OnAbort(kReference); });
+    if (lost) answer([id = reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
     return true;
 }
 
-void Frame::abortConnection() {
+void Frame::abortConnection() { abortConnection(reference); }
+
+void Frame::abortConnection(const std::string& writtenReference) {
     connected_ = false;
-    answer([](FDT::IFdtCommunicationEvents& e) { e.OnAbort(kReference); });
+    answer([writtenReference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(writtenReference); });
 }
 
-std::optional<FDT::ConnectedIdentity> Frame::ConnectedDevice(const std::string& reference) {
-    if (!connected_ || reference != kReference) return std::nullopt;
+std::optional<FDT::ConnectedIdentity> Frame::ConnectedDevice(const std::string& asked) {
+    if (!connected_ || asked != reference) return std::nullopt;
     return FDT::ConnectedIdentity{manufacturerId, deviceType};
 }
 
@@ -201,7 +201,7 @@ std::optional<FDT::ConnectedIdentity> Frame::ConnectedDevice(const std::string& 
 bool Frame::Abort(const std::string&) {
     log.push_back("abort");
     connected_ = false;
-    answer([](FDT::IFdtCommunicationEvents& e) { e.OnAbort(kReference); });
+    answer([id = reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(id); });
     return true;
 }
 

@@ -374,6 +374,40 @@ TEST(Communication, AnAbortByTheFrameEndsTheConnectionAndTheNextRunConnectsAnew)
     EXPECT_EQ(f.frame->log.back(), "read 0/18");
 }
 
+// The reference is a GUID: a frame that writes it in another case or in braces still names this
+// connection, and the next run connects anew instead of writing to the dead link.
+TEST(Communication, AnAbortNamesTheConnectionByItsGuidInAnyWriting) {
+    const std::string reference = "0A1B2C3D-4E5F-4A6B-8C7D-00E0987270B9";
+    const std::string forms[] = {
+        reference,
+        "0a1b2c3d-4e5f-4a6b-8c7d-00e0987270b9",
+        "{" + reference + "}",
+        "{0a1b2c3d-4E5F-4a6b-8C7D-00e0987270b9}",
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form);
+        Fixture f;
+        f.frame->reference = reference;
+        auto a = f.add("PHYS/A", 0, 17);
+        GroupRun warmUp(f, {{a, false}});
+        f.run();
+        ASSERT_TRUE(f.comm().IsConnected());
+        for (const char* other : {"0A1B2C3D-4E5F-4A6B-8C7D-00E0987270B8", "{0A1B2C3D-4E5F-4A6B-8C7D-00E0987270B}",
+                                  "0A1B2C3D4E5F4A6B8C7D00E0987270B9"}) {
+            f.manager().OnAbort(other);
+            EXPECT_TRUE(f.comm().IsConnected()) << other;
+        }
+
+        f.frame->abortConnection(form);
+        f.run();
+        EXPECT_FALSE(f.comm().IsConnected());
+        GroupRun next(f, {{a, true}});
+        f.run();
+        EXPECT_EQ(next.result(), processresult::Success);
+        EXPECT_EQ(f.frame->connects, 2);
+    }
+}
+
 // Behind a channel that offers only the FDT interfaces the device tells who it is: the directory
 // names where its physical block is, the block holds the ids. A device that does not tell has not
 // been connected.

@@ -54,6 +54,73 @@ TEST(XmlNamespaces, NamesAreFoundByUriAndLocalNameWhateverThePrefix) {
     }
 }
 
+// "The schema's namespace or none" holds the schema's names and unnamespaced ones, and nothing
+// else: not another namespace, not a prefix that binds nothing. Every lookup keeps that one rule.
+TEST(XmlNamespaces, TheSchemaOrNoneRuleIsTheSameForEveryLookup) {
+    constexpr xml::Space kRule = xml::schemaOrNone(kSchema);
+    struct Case {
+        const char* text;
+        bool held;
+    };
+    const Case cases[] = {
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"><a n="1"/></FDT>)", true},
+        {R"(<p:FDT xmlns:p="x-schema:DTMParameterSchema.xml"><p:a n="1"/></p:FDT>)", true},
+        {R"(<FDT><a n="1"/></FDT>)", true},
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"><a xmlns="" n="1"/></FDT>)", true},
+        {R"(<FDT xmlns="urn:other"><a n="1"/></FDT>)", false},
+        {R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:a n="1"/></FDT>)", false},
+        {R"(<FDT><p:a n="1"/></FDT>)", false},  // undeclared prefix
+    };
+    for (const auto& c : cases) {
+        xml::Document doc;
+        const xml::Node root = rootOf(doc, c.text);
+        const xml::Node element = root.first_child();
+        EXPECT_EQ(xml::isElement(element, kRule, "a"), c.held) << c.text;
+        EXPECT_EQ(static_cast<bool>(xml::child(root, kRule, "a")), c.held) << c.text;
+        EXPECT_EQ(xml::children(root, kRule, "a").size(), c.held ? 1u : 0u) << c.text;
+        EXPECT_EQ(static_cast<bool>(xml::descendant(doc, kRule, "a")), c.held) << c.text;
+        EXPECT_EQ(xml::descendants(doc, kRule, "a").size(), c.held ? 1u : 0u) << c.text;
+        // Exactly the schema's namespace is another space: none is not in it.
+        EXPECT_EQ(static_cast<bool>(xml::child(root, kSchema, "a")), c.held && xml::namespaceUri(element) == kSchema)
+            << c.text;
+    }
+    // Attributes: an unprefixed one is in none, so the rule takes it as well as a prefixed one.
+    xml::Document doc;
+    const xml::Node v =
+        rootOf(doc, R"(<v xmlns:t="x-schema:FDTDataTypesSchema.xml" xmlns:o="urn:o" o:s="x" t:s="y"/>)");
+    EXPECT_EQ(xml::attribute(v, xml::schemaOrNone(kTypes), "s"), "y");
+    EXPECT_EQ(xml::attribute(v, kTypes, "s"), "y");
+    EXPECT_FALSE(xml::attribute(v, "", "s"));
+}
+
+TEST(XmlNamespaces, ARootThatIsNotTheOneAskedForSaysWhatItIs) {
+    struct Case {
+        const char* text;
+        const char* why;  // "" when taken
+    };
+    const Case cases[] = {
+        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"/>)", ""},
+        {"<FDT/>", ""},
+        {"<Other/>", "its root is Other, not FDT"},
+        {"<p:FDT xmlns:q='urn:q'/>", "its root's prefix is not declared"},
+        {R"(<FDT xmlns="urn:other"/>)",
+         "its root is in the namespace urn:other, not x-schema:DTMParameterSchema.xml or none"},
+    };
+    for (const auto& c : cases) {
+        xml::Document doc;
+        // An undeclared prefix is well-formed for the parser; the names are what is refused.
+        ASSERT_TRUE(xml::loadText(doc, c.text)) << c.text;
+        std::string why;
+        const xml::Node root = xml::rootElement(doc, xml::schemaOrNone(kSchema), "FDT", &why);
+        EXPECT_EQ(static_cast<bool>(root), !*c.why) << c.text;
+        EXPECT_EQ(why, c.why) << c.text;
+    }
+    xml::Document empty;
+    std::string why;
+    EXPECT_FALSE(xml::rootElement(empty, "", "FDT", &why));
+    EXPECT_EQ(why, "it holds no element");
+}
+
 TEST(XmlNamespaces, UnprefixedAttributesAreInNoNamespace) {
     xml::Document doc;
     xml::Node root =

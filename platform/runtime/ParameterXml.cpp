@@ -19,7 +19,7 @@ namespace PXKRT02 {
 
 std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath, int32_t) {
     xml::Document doc;
-    xml::Node root = rtxml::newFdtDocument(doc, rtxml::kParameterSchema);
+    xml::Node root = rtxml::newFdtDocument(doc, xml::schema::kParameter);
     auto parameters = context ? context->Parameters() : nullptr;
     xml::setAttribute(root, "fdt:dataSetState", "allDataLoaded");
     xml::Node device = xml::addElement(root, "DtmDevice");
@@ -45,6 +45,9 @@ std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std
 
 namespace {
 
+// The parameter schema's own names.
+constexpr xml::Space kSchema = xml::schemaOrNone(xml::schema::kParameter);
+
 // The bus address a parameter document gives in BusInformation > SlaveAddress@slaveAddress: the
 // data model's element of the address takes it, with its rights and range.
 constexpr std::string_view kAddressName = "SlaveAddress";
@@ -63,7 +66,7 @@ std::string placeText(Place place) {
 // (the schema's, none or the data types').
 class Places {
   public:
-    explicit Places(const xml::Node& root) : root_(root), schemaUri_(rtxml::schemaNamespace(rtxml::kParameterSchema)) {}
+    explicit Places(const xml::Node& root) : root_(root) {}
 
     // Variables are siblings in their hundreds: their parent's place is worked out once.
     Place ofVariable(const xml::Node& variable) {
@@ -76,9 +79,6 @@ class Places {
     }
     Place ofAddress(const xml::Node& address) { return of(address.parent(), {"DtmDevice", "BusInformation"}, true); }
 
-    bool isSchemaOrNone(std::string_view uri) const { return uri.empty() || uri == schemaUri_; }
-    const std::string& schemaUri() const { return schemaUri_; }
-
   private:
     // path: the schema's elements from the root down; exact: whether parent must be the last of them.
     Place of(const xml::Node& parent, std::initializer_list<std::string_view> path, bool exact) const {
@@ -86,19 +86,18 @@ class Places {
         for (xml::Node n = parent; n && n != root_; n = n.parent()) way.push_back(n);
         for (const xml::Node& n : way) {
             const std::string_view uri = xml::namespaceUri(n);
-            if (!isSchemaOrNone(uri) && uri != rtxml::kFdtNamespace) return Place::ForeignElement;
+            if (!kSchema.holds(uri) && uri != xml::schema::kDataTypes) return Place::ForeignElement;
         }
         if (way.size() < path.size() || (exact && way.size() != path.size())) return Place::Elsewhere;
         auto step = way.rbegin();
         for (const std::string_view local : path) {
-            if (xml::localName(*step) != local || !isSchemaOrNone(xml::namespaceUri(*step))) return Place::Elsewhere;
+            if (!xml::isElement(*step, kSchema, local)) return Place::Elsewhere;
             ++step;
         }
         return Place::Schema;
     }
 
     xml::Node root_;
-    std::string schemaUri_;
     xml::Node lastParent_;
     Place lastPlace_ = Place::Elsewhere;
 };
@@ -255,13 +254,6 @@ class DocumentSet {
     size_t unchanged_ = 0;
 };
 
-// Every element below root of that local name in the schema's namespace or in none.
-std::vector<xml::Node> schemaDescendants(const xml::Node& root, const Places& places, std::string_view local) {
-    std::vector<xml::Node> found = xml::descendants(root, places.schemaUri(), local);
-    for (const xml::Node& n : xml::descendants(root, "", local)) found.push_back(n);
-    return found;
-}
-
 }  // namespace
 
 bool ParameterXml::SetParameters(const std::string& document, const IDTMContextPtr& context,
@@ -278,14 +270,14 @@ bool ParameterXml::SetParameters(const std::string& document, const IDTMContextP
         return answer(false);
     }
     std::string why;
-    const xml::Node root = rtxml::documentRoot(doc, rtxml::kParameterSchema, &why);
+    const xml::Node root = xml::rootElement(doc, kSchema, "FDT", &why);
     if (!root || !parameters) {
         set.refuse("", VariableAnswer::NotConvertible, why);
         return answer(false);
     }
     Places places(root);
-    if (!set.readAddress(schemaDescendants(root, places, kAddressName), places)) return answer(false);
-    set.offerVariables(xml::descendants(root, rtxml::kFdtNamespace, "DtmVariable"), places);
+    if (!set.readAddress(xml::descendants(root, kSchema, kAddressName), places)) return answer(false);
+    set.offerVariables(xml::descendants(root, xml::schema::kDataTypes, "DtmVariable"), places);
     set.offerAddress();
     set.offerLater();
     return answer(set.conclude());

@@ -269,10 +269,9 @@ constexpr struct {
     std::string_view attribute;
 } kVariantData[] = {{"StringData", "string"}, {"NumberData", "number"}};
 
-// A value's text: unprefixed, or in the data types' namespace.
+// A value's text: in the data types' namespace or unprefixed.
 std::optional<std::string_view> valueAttribute(const xml::Node& element, std::string_view local) {
-    auto text = xml::attribute(element, "", local);
-    return text ? text : xml::attribute(element, kFdtNamespace, local);
+    return xml::attribute(element, xml::schemaOrNone(xml::schema::kDataTypes), local);
 }
 
 }  // namespace

@@ -113,6 +113,8 @@ class DocumentSet {
         for (const xml::Node& node : variables) {
             const std::string name = node.attribute("name").value();
             if (const Place place = places.ofVariable(node); place != Place::Schema) {
+                // Named, and refused by that name.
+                anyKnown_ = true;
                 refuse(name, VariableAnswer::Misplaced, placeText(place));
                 continue;
             }
@@ -132,6 +134,7 @@ class DocumentSet {
         const std::string name(kAddressName);
         for (const xml::Node& address : addresses) {
             if (const Place place = places.ofAddress(address); place != Place::Schema) {
+                anyKnown_ = true;
                 refuse(name, VariableAnswer::Misplaced, placeText(place));
                 continue;
             }

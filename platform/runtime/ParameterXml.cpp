@@ -111,7 +111,7 @@ class DocumentSet {
     // A variable in its place goes to the element of its name; one elsewhere is refused by name.
     void offerVariables(const std::vector<xml::Node>& variables, Places& places) {
         for (const xml::Node& node : variables) {
-            const std::string name = node.attribute("name").value();
+            const std::string name(xml::attribute(node, "", "name").value_or(""));
             if (const Place place = places.ofVariable(node); place != Place::Schema) {
                 // Named, and refused by that name.
                 anyKnown_ = true;

@@ -14,7 +14,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
-#include "platform/xml/Document.h"
+#include "platform/xml/Namespaces.h"
 
 namespace bench {
 namespace {
@@ -22,11 +22,7 @@ namespace {
 // Status bit of an element the user may not change (device-given values, revisions, states).
 constexpr int32_t kWriteProtected = 0x1;
 
-bool named(const xml::Node& node, std::string_view localName) {
-    std::string_view name = node.name();
-    if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
-    return name == localName;
-}
+bool named(const xml::Node& node, std::string_view localName) { return xml::localName(node) == localName; }
 
 // The document without the variables of write-protected elements (revisions, serial numbers,
 // states the device gives): what a user may apply. The DTM refuses such a variable from a user

@@ -230,7 +230,9 @@ std::string TraceableParameterDocument(const std::string& document, const PXKRT0
     // From the last: one inside another is done before the outer one may remove it.
     for (auto it = variables.rbegin(); it != variables.rend(); ++it) {
         xml::Node variable = *it;
-        const std::string name = variable.attribute("name").value();
+        // A name the reader would not take (another namespace) is no name: the value is left out.
+        const std::string name(
+            xml::attribute(variable, xml::schemaOrNone(xml::schema::kDataTypes), "name").value_or(std::string_view()));
         if (IsSecretName(name) || !known(name)) {
             while (xml::Node value = variable.first_child()) variable.remove_child(value);
             masked = true;

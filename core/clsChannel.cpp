@@ -52,13 +52,13 @@ bool clsChannel::SetChannelParameters(const std::string&, const std::string& pro
     auto ctx = context();
     if (!ctx) return false;
     if (!IsSameText(protocolId, kProfibusDPV1ProtocolId)) return false;
+    // What the document does not carry keeps the channel's value.
     PXKRT02::ProfibusChannelParameter fresh;
-    bool ok = false;
-    fresh.ReadXml(xml, ctx, ok);
+    for (int32_t n = 1; n <= PXKRT02::kChannelItemCount; ++n) fresh.Item(n, record_->Item(n));
     // The frame hears only False; the trace names the channel and why.
-    if (!ok) {
-        WriteTrace("-IFdtChannel_SetChannelParameters", "Channel " + ChannelId() + ": the document cannot be read",
-                   ctx);
+    if (const std::string why = fresh.Read(xml); !why.empty()) {
+        WriteTrace("-IFdtChannel_SetChannelParameters",
+                   "Channel " + ChannelId() + ": the document cannot be read: " + why, ctx);
         return false;
     }
     if (fresh.ChannelId().toString() != ChannelId()) {

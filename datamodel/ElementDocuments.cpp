@@ -16,6 +16,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace QDV730DTM {
@@ -44,8 +45,8 @@ class NodeOps {
         Variant v;
         if (helper_) {
             helper_->GetAttribute(name, node, v);
-        } else if (auto a = xml::attribute(node, name)) {
-            v = Variant(*a);
+        } else if (auto a = xml::attribute(node, "", name)) {
+            v = Variant(std::string(*a));
         }
         return v;
     }

@@ -8,31 +8,21 @@
 #include <string_view>
 
 #include "pages/tools/TransactionLine.h"
-#include "platform/xml/Document.h"
+#include "platform/xml/Namespaces.h"
 
 namespace {
 
 constexpr const char* kPrefixes[] = {"ConnResp  ", "DiscResp  ", "ReadResp  ", "WritResp  ", "--Abort--", "CommErr   "};
-
-bool localNamed(const xml::Node& node, std::string_view name) {
-    std::string_view n = node.name();
-    if (const size_t colon = n.find(':'); colon != std::string_view::npos) n.remove_prefix(colon + 1);
-    return n == name;
-}
-
-xml::Node childNamed(const xml::Node& node, std::string_view name) {
-    for (xml::Node c : node.children())
-        if (c.type() == pugi::node_element && localNamed(c, name)) return c;
-    return {};
-}
 
 // Whether the data part of the document's read response, where the bytes come from, has the
 // secret address.
 bool dataPartIsSecret(std::string_view response) {
     xml::Document doc;
     if (!xml::loadText(doc, response)) return false;
-    const xml::Node data = childNamed(childNamed(doc, "FDT"), "ReadResponse");
-    const xml::Node part = data ? childNamed(data, "CommunicationData") : xml::Node();
+    // Found as the monitor finds it: by namespace.
+    constexpr xml::Space kResponses = xml::schemaOrNone(xml::schema::kDpv1Communication);
+    const xml::Node data = xml::child(xml::rootElement(doc, kResponses, "FDT"), kResponses, "ReadResponse");
+    const xml::Node part = data ? xml::child(data, xml::schema::kDataTypes, "CommunicationData") : xml::Node();
     return part && std::string_view(part.attribute("slot").value()) == "0" &&
            std::string_view(part.attribute("index").value()) == "72";
 }

@@ -1,25 +1,15 @@
 #include "pages/tools/TransactionLine.h"
 
-#include <cstring>
-
-#include "platform/xml/Document.h"
+#include "platform/xml/Namespaces.h"
 
 namespace QDV730DTM {
 
 namespace {
 
-// Element names are compared without their prefix, so any binding of "fdt" is taken.
-bool named(const xml::Node& node, const char* localName) {
-    const char* name = node.name();
-    const char* colon = std::strchr(name, ':');
-    return std::strcmp(colon ? colon + 1 : name, localName) == 0;
-}
-
-xml::Node child(const xml::Node& node, const char* localName) {
-    for (xml::Node c : node.children())
-        if (c.type() == pugi::node_element && named(c, localName)) return c;
-    return {};
-}
+// The responses are the DP-V1 schema's elements (in no namespace in the earlier shape); their
+// data and failures are the data types'.
+constexpr xml::Space kResponses = xml::schemaOrNone(xml::schema::kDpv1Communication);
+constexpr xml::Space kTypes = xml::schema::kDataTypes;
 
 // A value of the document becomes part of one log line: a control character (also one written
 // as "&#10;") would break or forge lines, so it shows as a blank.
@@ -47,7 +37,7 @@ bool plainDigits(const std::string& text) {
 }
 
 std::string errorCode(const xml::Node& response) {
-    return attrOr(response, "errorCode", child(response, "CommunicationError"), "errorData");
+    return attrOr(response, "errorCode", xml::child(response, kTypes, "CommunicationError"), "errorData");
 }
 
 std::string connectionLine(const char* label, const xml::Node& response) {
@@ -63,14 +53,14 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
         if (response.size() > kMaxResponseSize) return {};
         xml::Document doc;
         if (!xml::loadText(doc, response)) return {};
-        const xml::Node root = doc.document_element();
-        if (!named(root, "FDT")) return {};
+        const xml::Node root = xml::rootElement(doc, kResponses, "FDT");
+        if (!root) return {};
+        const auto answer = [&root](std::string_view local) { return xml::child(root, kResponses, local); };
 
-        if (xml::Node n = child(root, "ConnectResponse"); n && kinds.connect) return connectionLine("ConnResp", n);
-        if (xml::Node n = child(root, "DisconnectResponse"); n && kinds.disconnect)
-            return connectionLine("DiscResp", n);
-        if (xml::Node n = child(root, "ReadResponse"); n && kinds.read) {
-            const xml::Node data = child(n, "CommunicationData");
+        if (xml::Node n = answer("ConnectResponse"); n && kinds.connect) return connectionLine("ConnResp", n);
+        if (xml::Node n = answer("DisconnectResponse"); n && kinds.disconnect) return connectionLine("DiscResp", n);
+        if (xml::Node n = answer("ReadResponse"); n && kinds.read) {
+            const xml::Node data = xml::child(n, kTypes, "CommunicationData");
             std::string line = "ReadResp" + addressFields(n, data) + "  errcode=" + errorCode(n) + "  Bytes=";
             // The bytes belong to the data part's address where it names one, which the line may
             // not show: either address being secret, or not readable as one, hides them.
@@ -86,10 +76,11 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
                 line += data && data.attribute("byteArray") ? attr(data, "byteArray") : attr(data, "data");
             return line;
         }
-        if (xml::Node n = child(root, "WriteResponse"); n && kinds.write)
-            return "WritResp" + addressFields(n, child(n, "CommunicationData")) + "  errcode=" + errorCode(n);
-        if (xml::Node n = child(root, "Abort"); n && kinds.abort) return "--Abort--";
-        if (xml::Node n = child(root, "CommunicationError"); n && kinds.commError)
+        if (xml::Node n = answer("WriteResponse"); n && kinds.write)
+            return "WritResp" + addressFields(n, xml::child(n, kTypes, "CommunicationData")) +
+                   "  errcode=" + errorCode(n);
+        if (xml::Node n = answer("Abort"); n && kinds.abort) return "--Abort--";
+        if (xml::Node n = xml::child(root, kTypes, "CommunicationError"); n && kinds.commError)
             return "CommErr   commError=" + attrOr(n, "communicationError", n, "reason") + "  tag=" + attr(n, "tag") +
                    "  errcode=" + attrOr(n, "errorCode", n, "errorData") +
                    "  descriptor=" + attrOr(n, "descriptor", n, "description");

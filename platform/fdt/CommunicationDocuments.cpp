@@ -150,8 +150,12 @@ std::optional<std::vector<uint8_t>> fromHex(std::string_view text) {
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-constexpr std::string_view kRoot =
-    "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+// The root every document is written with: it binds the prefixes the plain reader compares names by.
+const std::string& writtenRoot() {
+    static const std::string root = "<FDT xmlns=\"" + std::string(kDpv1CommunicationNamespace) + "\" xmlns:fdt=\"" +
+                                    std::string(kDataTypesNamespace) + "\">";
+    return root;
+}
 
 // What a document writes: its element's attributes in order and the data part.
 struct Written {
@@ -208,7 +212,7 @@ std::optional<std::string> plainXml(const Written& w) {
         if (!plainText(w.attributes[k].value)) return std::nullopt;
     std::string out;
     out.reserve(256);
-    out.append(kDeclaration).append(kRoot).append("<").append(w.element);
+    out.append(kDeclaration).append(writtenRoot()).append("<").append(w.element);
     for (size_t k = 0; k < w.count; ++k)
         out.append(" ").append(w.attributes[k].name).append("=\"").append(w.attributes[k].value).append("\"");
     if (w.byteArray)
@@ -266,9 +270,9 @@ class PlainReader {
         Element root, e, data;
         bool open = false, dataOpen = false;
         // Only the writer's own root: it binds the prefixes the names below are compared with.
-        if (!rest_.starts_with(kRoot)) return std::nullopt;
+        if (!rest_.starts_with(writtenRoot())) return std::nullopt;
         root.name = "FDT";
-        rest_.remove_prefix(kRoot.size());
+        rest_.remove_prefix(writtenRoot().size());
         if (!start(e, open)) return std::nullopt;
         if (open) {
             if (!start(data, dataOpen) || dataOpen || data.name != kData) return std::nullopt;
@@ -420,12 +424,12 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     xml::Document d;
     xml::LoadResult loaded = xml::loadText(d, text);
     if (!loaded) refuse(loaded.message);
-    xml::Node root = d.document_element();
-    if (xml::localName(root) != "FDT") refuse(std::string("root element <") + root.name() + "> is not <FDT>");
     // The schema's namespace, or none: the earlier shape without namespaces.
+    std::string why;
+    const xml::Node root = xml::rootElement(d, xml::schemaOrNone(kDpv1CommunicationNamespace), "FDT", &why);
+    if (!root) refuse(why);
+    // The kinds are in the root's namespace.
     const std::string_view space = xml::namespaceUri(root);
-    if (space != kDpv1CommunicationNamespace && !space.empty())
-        refuse(std::string("root element <") + root.name() + "> is not in the DP-V1 communication namespace");
 
     CommunicationDocument doc;
     // A failure reported anywhere in the document is the answer, whatever else it holds.
@@ -461,8 +465,8 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.busAddress = number(e, "busAddress", 0, 126, doc.kind == DocumentKind::ConnectRequest);
     if (doc.kind == DocumentKind::ConnectRequest) {
         doc.api = number(e, "api", 0, 255, false).value_or(0);
-        doc.systemTag =
-            xml::attribute(e, kDataTypesNamespace, "systemTag").value_or(plainAttribute(e, "systemTag").value_or(""));
+        doc.systemTag = std::string(
+            xml::attribute(e, xml::schemaOrNone(kDataTypesNamespace), "systemTag").value_or(std::string_view()));
     }
     if (doc.kind == DocumentKind::Abort) doc.reason = textAttribute(e, "reason");
     if (isTransaction(doc.kind)) {

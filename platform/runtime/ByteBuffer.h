@@ -1,6 +1,7 @@
 #pragma once
 // The runtime's byte buffer (see IByteBuffer.h for the rules every reader and writer keeps).
 
+#include "platform/com/CodePage.h"
 #include "platform/runtime/IByteBuffer.h"
 
 namespace PXKRT02 {
@@ -54,8 +55,8 @@ class ByteBuffer : public IByteBuffer {
     size_t pos_ = 0;
 };
 
-// Windows-1252 <-> UTF-8, as device texts travel. Characters without a code become "?".
-std::string windows1252ToUtf8(std::string_view bytes);
-std::string utf8ToWindows1252(std::string_view text);
+// Windows-1252 <-> UTF-8, as device texts travel.
+using com::utf8ToWindows1252;
+using com::windows1252ToUtf8;
 
 }  // namespace PXKRT02

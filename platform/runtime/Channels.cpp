@@ -5,6 +5,7 @@
 #include "platform/com/PropertyBag.h"
 #include "platform/fdt/IFdtChannel.h"
 #include "platform/runtime/IPrivateChannel.h"
+#include "platform/runtime/ProfibusChannelParameter.h"
 
 namespace PXKRT02 {
 
@@ -91,10 +92,14 @@ bool Channels::ReadFromPropBag(com::PropertyBag& bag) {
         // A channel the project holds and the DTM cannot take back is a damaged project, never a
         // channel reset to its defaults in silence.
         if (fdt && document.isString() && !document.asString().empty() &&
-            !fdt->SetChannelParameters("", channel->ProtocolId(), document.asString()))
-            throw com::Error(
-                com::err::BadFileFormat, "PXKRT02.Channels",
-                "The project file is damaged: the parameters of channel " + channel->ChannelId() + " cannot be read");
+            !fdt->SetChannelParameters("", channel->ProtocolId(), document.asString())) {
+            // The channel answers only False; the document says why.
+            std::string why = channelDocumentFault(document.asString());
+            if (why.empty()) why = "the document is another channel's";
+            throw com::Error(com::err::BadFileFormat, "PXKRT02.Channels",
+                             "The project file is damaged: the parameters of channel " + channel->ChannelId() +
+                                 " cannot be read: " + why);
+        }
         com::Variant active = bag.ReadProperty(key + ".Active");
         if (active.type() == com::VarType::Boolean) channel->Active(active.asBool());
     }

@@ -18,9 +18,11 @@
 // 0 positive / 1 negative), and an element's items when one of its required items is missing, go
 // into the runtime's own namespace under the attribute's name, with "<name>Type" (the VarType number; a
 // Byte array &H2011) when the kind is not the item's usual one (kChannelItems). ReadXml reads by
-// namespace, whatever the prefixes (the schema's elements also in no namespace), refuses a root
-// in another namespace, and also reads the earlier shape, <fdt:ProfibusChannel> with one
-// attribute per item named as in kChannelItems, which older projects hold.
+// namespace, whatever the prefixes (the schema's elements also in no namespace), and also reads
+// the earlier shape, <fdt:ProfibusChannel> with one attribute per item named as in kChannelItems,
+// which older projects hold. An item the document does not carry keeps its value; a document with
+// an item that cannot be read, or with the root, the channel, a part or an item's attribute in
+// another namespace, is refused whole and changes nothing.
 // Properties follow the get/let pattern: X() reads, X(value) writes.
 
 #include <array>

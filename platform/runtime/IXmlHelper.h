@@ -20,7 +20,7 @@ struct IXmlHelper : virtual com::Object {
     // No schema validation happens here: always nullptr.
     virtual com::ObjectPtr SchemaCache() const = 0;
 
-    // The attribute's text as a String; Empty when node is empty or lacks it.
+    // The text of the attribute name (in no namespace) as a String; Empty when node is empty or lacks it.
     virtual void GetAttribute(const std::string& name, const xml::Node& node, com::Variant& value) const = 0;
     // Appends a child element to parent.
     virtual void AddElement(const std::string& name, const xml::Node& parent, xml::Node& newElement) const = 0;

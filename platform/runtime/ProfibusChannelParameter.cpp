@@ -24,7 +24,8 @@ enum class Form { Text, Uuid, Boolean, Number, Logic, Own };
 
 struct ItemShape {
     Home home;
-    std::string_view attribute;  // attribute at home (prefix included)
+    std::string_view attribute;  // local name of the attribute at home
+    bool dataTypes;              // the attribute is the FDT data types' (else in no namespace)
     Form form;
     com::VarType kind;           // the kind the FDT form stands for
     int32_t max = 0;             // Number: the largest value the attribute takes
@@ -39,30 +40,31 @@ constexpr int32_t kLong = std::numeric_limits<int32_t>::max();
 // FDT form cannot carry (another kind, out of range), go into the runtime's own namespace, which an XDR
 // schema's open content allows beside its own attributes.
 constexpr std::array<ItemShape, kChannelItemCount> kShapes{{
-    {Home::Channel, "gatewayBusCategory", Form::Uuid, com::VarType::String, 0, "gatewayBusCategory"},
-    {Home::Channel, "statusChannel", Form::Boolean, com::VarType::Boolean, 0, "statusChannel"},
-    {Home::Channel, "fdt:tag", Form::Text, com::VarType::String, 0, "tag"},
-    {Home::Extension, "", Form::Own, com::VarType::String, 0, "dtmVendor"},
-    {Home::Extension, "", Form::Own, com::VarType::String, 0, "dtmVersion"},
-    {Home::Extension, "", Form::Own, com::VarType::Date, 0, "dtmDate"},
-    {Home::Extension, "", Form::Own, com::VarType::String, 0, "dtmDescriptor"},
-    {Home::Channel, "frameApplicationTag", Form::Text, com::VarType::String, 0, "frameApplicationTag"},
-    {Home::Channel, "fdt:id", Form::Text, com::VarType::String, 0, "id"},
-    {Home::Channel, "protectedByChannelAssignment", Form::Boolean, com::VarType::Boolean, 0,
+    {Home::Channel, "gatewayBusCategory", false, Form::Uuid, com::VarType::String, 0, "gatewayBusCategory"},
+    {Home::Channel, "statusChannel", false, Form::Boolean, com::VarType::Boolean, 0, "statusChannel"},
+    {Home::Channel, "tag", true, Form::Text, com::VarType::String, 0, "tag"},
+    {Home::Extension, "", false, Form::Own, com::VarType::String, 0, "dtmVendor"},
+    {Home::Extension, "", false, Form::Own, com::VarType::String, 0, "dtmVersion"},
+    {Home::Extension, "", false, Form::Own, com::VarType::Date, 0, "dtmDate"},
+    {Home::Extension, "", false, Form::Own, com::VarType::String, 0, "dtmDescriptor"},
+    {Home::Channel, "frameApplicationTag", false, Form::Text, com::VarType::String, 0, "frameApplicationTag"},
+    {Home::Channel, "id", true, Form::Text, com::VarType::String, 0, "id"},
+    {Home::Channel, "protectedByChannelAssignment", false, Form::Boolean, com::VarType::Boolean, 0,
      "protectedByChannelAssignment"},
-    {Home::Channel, "number", Form::Number, com::VarType::Long, kLong, "number"},
-    {Home::Extension, "", Form::Own, com::VarType::Long, 0, "valueFlag"},
-    {Home::Extension, "", Form::Own, com::VarType::Long, 0, "direction"},
-    {Home::Channel, "fdt:descriptor", Form::Text, com::VarType::String, 0, "descriptor"},
-    {Home::DpAddress, "bitPosition", Form::Number, com::VarType::Integer, kInteger, "bitPosition"},
-    {Home::DpAddress, "bitLength", Form::Number, com::VarType::Integer, kInteger, "bitLength"},
-    {Home::DpV1Address, "api", Form::Number, com::VarType::Integer, kUi1, "api"},
-    {Home::DpV1Address, "slotNumber", Form::Number, com::VarType::Integer, kUi1, "slotNumber"},
-    {Home::DpV1Address, "index", Form::Number, com::VarType::Integer, kUi1, "index"},
-    {Home::StatusInformation, "logic", Form::Logic, com::VarType::Long, 0, "logic"},
-    {Home::StatusInformation, "invalidBit", Form::Number, com::VarType::Byte, kUi1, "invalidBit"},
-    {Home::StatusInformation, "simulationBit", Form::Number, com::VarType::Byte, kUi1, "simulationBit"},
-    {Home::StatusInformation, "substituteValueBit", Form::Number, com::VarType::Byte, kUi1, "substituteValueBit"},
+    {Home::Channel, "number", false, Form::Number, com::VarType::Long, kLong, "number"},
+    {Home::Extension, "", false, Form::Own, com::VarType::Long, 0, "valueFlag"},
+    {Home::Extension, "", false, Form::Own, com::VarType::Long, 0, "direction"},
+    {Home::Channel, "descriptor", true, Form::Text, com::VarType::String, 0, "descriptor"},
+    {Home::DpAddress, "bitPosition", false, Form::Number, com::VarType::Integer, kInteger, "bitPosition"},
+    {Home::DpAddress, "bitLength", false, Form::Number, com::VarType::Integer, kInteger, "bitLength"},
+    {Home::DpV1Address, "api", false, Form::Number, com::VarType::Integer, kUi1, "api"},
+    {Home::DpV1Address, "slotNumber", false, Form::Number, com::VarType::Integer, kUi1, "slotNumber"},
+    {Home::DpV1Address, "index", false, Form::Number, com::VarType::Integer, kUi1, "index"},
+    {Home::StatusInformation, "logic", false, Form::Logic, com::VarType::Long, 0, "logic"},
+    {Home::StatusInformation, "invalidBit", false, Form::Number, com::VarType::Byte, kUi1, "invalidBit"},
+    {Home::StatusInformation, "simulationBit", false, Form::Number, com::VarType::Byte, kUi1, "simulationBit"},
+    {Home::StatusInformation, "substituteValueBit", false, Form::Number, com::VarType::Byte, kUi1,
+     "substituteValueBit"},
 }};
 
 struct Part {
@@ -189,55 +191,119 @@ std::optional<com::Variant> keptValue(const std::string& text, const std::option
     return rtxml::typedValue(text, type);
 }
 
-// An FDT attribute's name as written ("fdt:tag") by namespace and local name.
-std::optional<std::string_view> fdtAttribute(const xml::Node& home, std::string_view written) {
-    if (written.starts_with("fdt:")) return xml::attribute(home, rtxml::kFdtNamespace, written.substr(4));
-    return xml::attribute(home, "", written);
+constexpr xml::Space kChannelSchema = xml::schemaOrNone(xml::schema::kProfibusChannelParameter);
+
+xml::Space spaceOf(const ItemShape& shape) { return shape.dataTypes ? xml::schema::kDataTypes : ""; }
+
+// The namespace of an attribute of element with that local name that is in none of the spaces the
+// document may place it in; nullopt when there is none. A prefix bound to nothing names nothing.
+std::optional<std::string_view> misplacedAttribute(const xml::Node& element, std::string_view local,
+                                                   const xml::Space& expected) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        if (xml::localName(name) != local) continue;
+        const std::string_view prefix = xml::prefixOf(name);
+        if (prefix.empty() || prefix == "xmlns") continue;  // in none, or a declaration
+        const auto uri = xml::namespaceOf(element, prefix);
+        if (uri && !expected.holds(*uri) && *uri != kOwnNamespace) return uri;
+    }
+    return std::nullopt;
+}
+
+// The namespace of a child of parent with that local name in another namespace than the
+// schema's or none; nullopt when there is none. A prefix bound to nothing names nothing.
+std::optional<std::string_view> misplacedChild(const xml::Node& parent, std::string_view local) {
+    for (xml::Node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || xml::localName(c) != local) continue;
+        const auto uri = xml::namespaceOf(c, xml::prefixOf(c.name()));
+        if (uri && !kChannelSchema.holds(*uri)) return uri;
+    }
+    return std::nullopt;
+}
+
+std::string inNamespace(std::string_view what, std::string_view uri) {
+    return std::string(what) + " is in the namespace " + std::string(uri);
+}
+
+std::string unreadable(std::string_view name, std::string_view text) {
+    return "its item " + std::string(name) + "=\"" + std::string(text) + "\" cannot be read";
 }
 
 using Items = std::array<com::Variant, kChannelItemCount>;
 
-bool readEarlierShape(const xml::Node& channel, Items& items) {
+// Each reader takes into items what the document carries and leaves the rest; "" when every item
+// it carries could be read, else why not.
+std::string readEarlierShape(const xml::Node& channel, Items& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& info = kChannelItems[i];
         auto value = xml::attribute(channel, "", info.attribute);
-        if (!value) continue;  // never set
+        if (!value) continue;  // not carried
         const auto kind = xml::attribute(channel, "", std::string(info.attribute) + "Type");
         auto kept = keptValue(std::string(*value), kind ? std::optional<std::string>(*kind) : std::nullopt, info.type);
-        if (!kept) return false;
+        if (!kept) return unreadable(info.attribute, *value);
         items[i] = std::move(*kept);
     }
-    return true;
+    return {};
 }
 
-bool readFdtShape(const xml::Node& channel, Items& items) {
+std::string readFdtShape(const xml::Node& channel, Items& items) {
     // Each part's element found once: a lookup by namespace costs more than one by name.
     std::array<xml::Node, kParts.size()> parts;
-    for (size_t p = 0; p < kParts.size(); ++p)
-        parts[p] = rtxml::schemaChild(channel, rtxml::kProfibusChannelSchema, kParts[p].element);
+    for (size_t p = 0; p < kParts.size(); ++p) {
+        parts[p] = xml::child(channel, kChannelSchema, kParts[p].element);
+        if (!parts[p])
+            if (const auto uri = misplacedChild(channel, kParts[p].element))
+                return inNamespace("its " + std::string(kParts[p].element), *uri);
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         const auto& shape = kShapes[i];
         xml::Node home = channel;
         for (size_t p = 0; p < kParts.size(); ++p)
             if (kParts[p].home == shape.home) home = parts[p];
         if (shape.home != Home::Extension && home) {
-            if (auto text = fdtAttribute(home, shape.attribute)) {
+            if (auto text = xml::attribute(home, spaceOf(shape), shape.attribute)) {
                 auto value = fdtValue(shape, std::string(*text));
-                if (!value) return false;
+                if (!value) return unreadable(shape.attribute, *text);
                 items[i] = std::move(*value);
                 continue;
             }
+            if (const auto uri = misplacedAttribute(home, shape.attribute, spaceOf(shape)))
+                return inNamespace("its item " + std::string(shape.attribute), *uri);
         }
         auto text = xml::attribute(channel, kOwnNamespace, shape.extension);
-        if (!text) continue;  // never set
+        if (!text) continue;  // not carried
         const auto kind = xml::attribute(channel, kOwnNamespace, std::string(shape.extension) + "Type");
         auto kept = keptValue(std::string(*text), kind ? std::optional<std::string>(*kind) : std::nullopt,
                               kChannelItems[i].type);
-        if (!kept) return false;
+        if (!kept) return unreadable(std::string(kOwnPrefix) + ":" + std::string(shape.extension), *text);
         items[i] = std::move(*kept);
     }
-    return true;
+    return {};
 }
+
+}  // namespace
+
+std::string ProfibusChannelParameter::Read(const std::string& text) {
+    xml::Document doc;
+    if (const xml::LoadResult loaded = xml::loadText(doc, text); !loaded) return loaded.message;
+    std::string why;
+    const xml::Node root = xml::rootElement(doc, kChannelSchema, "FDT", &why);
+    if (!root) return why;
+    Items items = items_;
+    if (const xml::Node channel = xml::child(root, kChannelSchema, kChannelElement)) {
+        why = readFdtShape(channel, items);
+    } else if (const xml::Node earlier = xml::descendant(root, xml::schema::kDataTypes, kEarlierElement)) {
+        why = readEarlierShape(earlier, items);
+    } else if (const auto uri = misplacedChild(root, kChannelElement)) {
+        why = inNamespace("its " + std::string(kChannelElement), *uri);
+    } else {
+        why = "it holds no " + std::string(kChannelElement);
+    }
+    if (why.empty()) items_ = std::move(items);
+    return why;
+}
+
+namespace {
 
 size_t slot(int32_t n) {
     if (n < 1 || n > kChannelItemCount)
@@ -251,26 +317,14 @@ com::Variant ProfibusChannelParameter::Item(int32_t n) const { return items_[slo
 void ProfibusChannelParameter::Item(int32_t n, const com::Variant& value) { items_[slot(n)] = value; }
 
 void ProfibusChannelParameter::ReadXml(const std::string& text, const IDTMContextPtr&, bool& ok) {
-    ok = false;
-    xml::Document doc;
-    if (!xml::loadText(doc, text)) return;
-    xml::Node root = rtxml::documentRoot(doc, rtxml::kProfibusChannelSchema);
-    if (!root) return;
-    Items items;
-    if (xml::Node channel = rtxml::schemaChild(root, rtxml::kProfibusChannelSchema, kChannelElement)) {
-        if (!readFdtShape(channel, items)) return;
-    } else if (xml::Node earlier = xml::descendant(root, rtxml::kFdtNamespace, kEarlierElement)) {
-        if (!readEarlierShape(earlier, items)) return;
-    } else {
-        return;
-    }
-    items_ = std::move(items);
-    ok = true;
+    ok = Read(text).empty();
 }
+
+std::string channelDocumentFault(const std::string& text) { return ProfibusChannelParameter().Read(text); }
 
 void ProfibusChannelParameter::ToXml(const IDTMContextPtr&, std::string& text) const {
     xml::Document doc;
-    xml::Node root = rtxml::newFdtDocument(doc, rtxml::kProfibusChannelSchema);
+    xml::Node root = rtxml::newFdtDocument(doc, xml::schema::kProfibusChannelParameter);
     xml::Node channel = xml::addElement(root, kChannelElement);
 
     // The value of each item in its FDT attribute where it has one that can carry it.
@@ -303,7 +357,8 @@ void ProfibusChannelParameter::ToXml(const IDTMContextPtr&, std::string& text) c
                 if (!parts[*part]) parts[*part] = xml::addElement(channel, kParts[*part].element);
                 home = parts[*part];
             }
-            xml::setAttribute(home, shape.attribute, *fdt[i]);
+            xml::setAttribute(
+                home, shape.dataTypes ? "fdt:" + std::string(shape.attribute) : std::string(shape.attribute), *fdt[i]);
             continue;
         }
         own.push_back(i);

@@ -243,23 +243,6 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
     return changed;
 }
 
-xml::Node findElement(const xml::Node& from, std::string_view name) {
-    return xml::firstBelow(from, [&](const xml::Node& n) {
-        std::string_view own = n.name();
-        if (own.starts_with("fdt:")) own.remove_prefix(4);
-        return own == name;
-    });
-}
-
-xml::Node findExact(const xml::Node& from, std::string_view name) {
-    return xml::firstBelow(from, [&](const xml::Node& n) { return name == n.name(); });
-}
-
-xml::Node fdtRoot(const xml::Document& doc) {
-    xml::Node root = doc.document_element();
-    return std::string_view(root.name()) == "FDT" ? root : xml::Node();
-}
-
 namespace {
 
 // The children that carry a Variant's data in the forms public documents write, beside our own
@@ -293,16 +276,8 @@ VariableValue variableValue(const xml::Node& variable) {
     return {Form::Unreadable, {}};
 }
 
-xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local) {
-    return xml::child(parent, xml::schemaOrNone(schema), local);
-}
-
 std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local) {
     return xml::children(parent, xml::schemaOrNone(schema), local);
-}
-
-xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local) {
-    return xml::descendant(from, xml::schemaOrNone(schema), local);
 }
 
 std::vector<xml::Node> deviceTypes(const xml::Document& information) {

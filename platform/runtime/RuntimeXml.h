@@ -18,12 +18,9 @@
 
 namespace PXKRT02::rtxml {
 
-// The FDT schemas' namespaces the runtime's documents use (the vocabulary defines them).
+// The namespaces the parameter documents use (the name vocabulary defines them).
 inline constexpr std::string_view kFdtNamespace = xml::schema::kDataTypes;
-inline constexpr std::string_view kFunctionsSchema = xml::schema::kFunctions;
-inline constexpr std::string_view kFunctionCallSchema = xml::schema::kFunctionCall;
 inline constexpr std::string_view kParameterSchema = xml::schema::kParameter;
-inline constexpr std::string_view kProfibusChannelSchema = xml::schema::kProfibusChannelParameter;
 
 // The fixed, locale-independent text form of a value (see IXmlHelper). Objects and arrays other
 // than byte arrays raise com::Error 13.
@@ -53,26 +50,15 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
 // the search that found it matched it: its value's parts are looked for in its namespace.
 VariableValue variableValue(const xml::Node& variable);
 
-// The root <FDT> of a document in the schema (a namespace URI), by the rule of
-// xml::schemaOrNone; anything else is an empty node, and why (when given) says what it is instead.
+// The parameter reader's lookups, by the rule of xml::schemaOrNone for schema (a namespace URI):
+// the root <FDT> (else an empty node, and why says what it is instead) and every child of parent.
 xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why = nullptr);
-
-// The schema's own elements by the rule of xml::schemaOrNone: the first child of parent, every
-// child of parent, and the first below from.
-xml::Node schemaChild(const xml::Node& parent, std::string_view schema, std::string_view local);
 std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local);
-xml::Node schemaDescendant(const xml::Node& from, std::string_view schema, std::string_view local);
 
 // The fdt:DtmDeviceType elements of a device information document (FDT/DtmInfo/DtmDeviceTypes), in
 // document order.
 std::vector<xml::Node> deviceTypes(const xml::Document& information);
 
-// Lookups in the system's own data files, whose prefixes are ours. The first element below from
-// (depth first, document order) named name with or without "fdt:"; the first named exactly name.
-xml::Node findElement(const xml::Node& from, std::string_view name);
-xml::Node findExact(const xml::Node& from, std::string_view name);
-// The root element when the document's root is <FDT>, else an empty node.
-xml::Node fdtRoot(const xml::Document& doc);
 // A new document with the root <FDT xmlns="<schema>" xmlns:fdt=...>.
 xml::Node newFdtDocument(xml::Document& doc, std::string_view schema);
 

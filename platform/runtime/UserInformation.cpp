@@ -12,8 +12,14 @@ namespace PXKRT02 {
 
 namespace {
 
-std::optional<int32_t> levelOf(std::string_view text) {
-    if (text.starts_with("fdt:")) text.remove_prefix(4);
+// The level an enumeration value names. A qualified value ("fdt:maintenance") is the data types'
+// enumeration: its prefix bound to another namespace names none (our earlier shape declares none).
+std::optional<int32_t> levelOf(const xml::Node& user, std::string_view text) {
+    if (const std::string_view prefix = xml::prefixOf(text); !prefix.empty()) {
+        const auto bound = xml::namespaceOf(user, prefix);
+        if (bound && *bound != xml::schema::kDataTypes) return std::nullopt;
+        text = xml::localName(text);
+    }
     for (size_t i = 0; i < FDT::kUserLevelNames.size(); ++i)
         if (com::lcase(FDT::kUserLevelNames[i]) == com::lcase(text)) return static_cast<int32_t>(i);
     if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') return text[0] - '0';
@@ -39,7 +45,7 @@ bool UserInformation::SetUserInformation(const std::string& userInformation, con
     xml::Node user = xml::descendant(root, kUserSchema, "FDTUserInformation");
     if (!user) user = xml::descendant(root, kUserSchema, "UserInformation");
     const auto text = user ? xml::attribute(user, "", "userLevel") : std::nullopt;
-    auto level = text ? levelOf(*text) : std::nullopt;
+    auto level = text ? levelOf(user, *text) : std::nullopt;
     if (!level) return false;
     // The two higher roles are flags beside the enumeration.
     if (flagged(user, "oemService"))

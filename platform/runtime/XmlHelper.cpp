@@ -2,6 +2,7 @@
 
 #include "platform/com/Error.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
@@ -21,8 +22,8 @@ void XmlHelper::DataPath(const std::string& path) {
 }
 
 void XmlHelper::GetAttribute(const std::string& name, const xml::Node& node, com::Variant& value) const {
-    auto a = node ? xml::attribute(node, name) : std::nullopt;
-    value = a ? com::Variant(std::move(*a)) : com::Variant();
+    auto a = node ? xml::attribute(node, "", name) : std::nullopt;
+    value = a ? com::Variant(std::string(*a)) : com::Variant();
 }
 
 void XmlHelper::AddElement(const std::string& name, const xml::Node& parent, xml::Node& newElement) const {

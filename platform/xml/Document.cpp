@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+
+#include "platform/com/CodePage.h"
 
 namespace xml {
 namespace {
@@ -239,19 +245,81 @@ std::unique_ptr<Document> orThrow(std::unique_ptr<Document> doc, const LoadResul
 
 }  // namespace
 
-LoadResult loadText(Document& doc, std::string_view text) {
-    doc.reset();
-    return check(doc, doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto), "");
+namespace {
+
+// The encoding an ASCII-compatible document names in its declaration; "" when it names none (or
+// does not start in ASCII: a byte order mark or UTF-16 tell the parser themselves).
+std::string_view declaredEncoding(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (!text.starts_with("<?xml") || text.size() < 6 || !std::strchr(" \t\r\n", text[5])) return {};
+    const std::string_view declaration = text.substr(0, text.find("?>"));
+    size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return {};
+    at += 8;
+    const auto skipBlanks = [&] {
+        while (at < declaration.size() && std::strchr(" \t\r\n", declaration[at])) ++at;
+    };
+    skipBlanks();
+    if (at >= declaration.size() || declaration[at] != '=') return {};
+    ++at;
+    skipBlanks();
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return {};
+    const size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos) return {};
+    return declaration.substr(at + 1, end - at - 1);
 }
 
-LoadResult loadTextReadAtFixedDepth(Document& doc, std::string_view text) {
-    doc.reset();
-    return check(doc, doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto), "", false);
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
+
+bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(), [name](std::string_view n) { return sameName(name, n); });
+}
+
+// Parses text as the encoding it declares: UTF-8 (or its ASCII part), ISO-8859-1 and Windows-1252
+// are read; any other encoding is refused by name, never taken for UTF-8.
+LoadResult load(Document& doc, std::string_view text, const std::string& where, bool bounded) {
+    doc.reset();
+    const std::string_view declared = declaredEncoding(text);
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    std::string decoded;
+    if (declared.empty() || oneOf(declared, {"UTF-8", "UTF8", "US-ASCII", "ASCII"})) {
+    } else if (oneOf(declared, {"ISO-8859-1", "ISO_8859-1", "latin1", "L1"})) {
+        encoding = pugi::encoding_latin1;
+    } else if (oneOf(declared, {"windows-1252", "cp1252"})) {
+        decoded = com::windows1252ToUtf8(text);
+        text = decoded;
+        encoding = pugi::encoding_utf8;
+    } else {
+        LoadResult out;
+        out.message = "XML document refused" + where + ": it declares the encoding \"" + std::string(declared) +
+                      "\", which is not read";
+        return out;
+    }
+    return check(doc, doc.load_buffer(text.data(), text.size(), kParseOptions, encoding), where, bounded);
+}
+
+}  // namespace
+
+LoadResult loadText(Document& doc, std::string_view text) { return load(doc, text, "", true); }
+
+LoadResult loadTextReadAtFixedDepth(Document& doc, std::string_view text) { return load(doc, text, "", false); }
 
 LoadResult loadFile(Document& doc, const std::string& path) {
     doc.reset();
-    return check(doc, doc.load_file(path.c_str(), kParseOptions, pugi::encoding_auto), " in \"" + path + "\"");
+    const std::string where = " in \"" + path + "\"";
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        LoadResult out;
+        out.message = "XML document" + where + " cannot be read";
+        return out;
+    }
+    return load(doc, text, where, true);
 }
 
 std::unique_ptr<Document> parseText(std::string_view text) {

@@ -82,7 +82,7 @@ Node rootElement(const Document& doc, const Space& space, std::string_view local
         else if (localName(root) != local)
             *why = "its root is " + std::string(localName(root)) + ", not " + std::string(local);
         else if (!namespaceOf(root, prefixOf(root.name())))
-            *why = "its root's prefix is not declared";
+            *why = "its root's prefix is bound to no namespace";
         else
             *why = "its root is in the namespace " + std::string(namespaceUri(root)) + ", not " + spaceText(space);
     }

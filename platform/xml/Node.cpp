@@ -24,71 +24,7 @@ class Terminated {
     std::string long_;
 };
 
-struct Path {
-    Node start;
-    std::vector<std::string> steps;
-    bool valid = true;
-};
-
-Path splitPath(const Node& from, std::string_view path) {
-    Path p{from, {}, true};
-    if (path.starts_with('/')) {
-        p.start = from.root();
-        path.remove_prefix(1);
-    }
-    if (path.ends_with('/')) path.remove_suffix(1);
-    if (path.empty()) return p;
-    size_t pos = 0;
-    while (true) {
-        size_t slash = path.find('/', pos);
-        std::string_view step = path.substr(pos, slash == std::string_view::npos ? path.npos : slash - pos);
-        // "a//b" would mean any depth elsewhere; we do not guess.
-        if (step.empty()) p.valid = false;
-        p.steps.emplace_back(step);
-        if (slash == std::string_view::npos) break;
-        pos = slash + 1;
-    }
-    return p;
-}
-
-bool matches(const Node& n, const std::string& step) {
-    return n.type() == pugi::node_element && (step == "*" || step == n.name());
-}
-
-// Depth first along the steps, which yields document order. Stops after the first match
-// when first is set.
-bool collect(const Node& at, const std::vector<std::string>& steps, size_t i, std::vector<Node>& out, bool first) {
-    if (i == steps.size()) {
-        out.push_back(at);
-        return first;
-    }
-    for (Node c = at.first_child(); c; c = c.next_sibling())
-        if (matches(c, steps[i]) && collect(c, steps, i + 1, out, first)) return true;
-    return false;
-}
-
-std::vector<Node> select(const Node& from, std::string_view path, bool first) {
-    std::vector<Node> out;
-    Path p = splitPath(from, path);
-    if (!p.valid || !p.start) return out;
-    collect(p.start, p.steps, 0, out, first);
-    return out;
-}
-
 }  // namespace
-
-Node selectFirst(const Node& from, std::string_view path) {
-    auto found = select(from, path, true);
-    return found.empty() ? Node() : found.front();
-}
-
-std::vector<Node> selectAll(const Node& from, std::string_view path) { return select(from, path, false); }
-
-std::optional<std::string> attribute(const Node& node, std::string_view name) {
-    pugi::xml_attribute a = node.attribute(Terminated(name).c_str());
-    if (!a) return std::nullopt;
-    return std::string(a.value());
-}
 
 void setAttribute(Node node, std::string_view name, std::string_view value) {
     const Terminated n(name);

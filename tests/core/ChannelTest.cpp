@@ -70,9 +70,75 @@ TEST_F(ChannelTest, SetChannelParametersTakesOnlyADocumentForThisChannelAndProto
     EXPECT_TRUE(
         channel->SetChannelParameters("", com::lcase(QDV730DTM::kProfibusDPV1ProtocolId), documentOf("AI1", 99)));
     EXPECT_EQ(channels->ChangedFlag(), 1);
-    EXPECT_EQ(channel->ProfibusChannelParameter(), record);  // the same record, all items replaced
+    EXPECT_EQ(channel->ProfibusChannelParameter(), record);  // the same record
     EXPECT_EQ(record->BitOffset().toLong(), 99);
-    EXPECT_TRUE(record->BitLength().isEmpty());
+    EXPECT_EQ(record->BitLength().toLong(), 32);  // not in the document: kept
+}
+
+// A frame's channel document changes what it carries and nothing else: an item it leaves out
+// keeps the channel's value, and one it carries that cannot be read (a value, a part or an
+// attribute in another namespace) refuses the whole document with nothing changed.
+TEST_F(ChannelTest, AChannelDocumentChangesWhatItCarriesOrNothing) {
+    newInstance();
+    auto channel = addChannel("AI1");
+    const auto record = channel->ProfibusChannelParameter();
+    record->ChannelNumber(com::Variant(int32_t{3}));
+    record->BitOffset(com::Variant(int16_t{8}));
+    record->ParameterSlot(com::Variant(int16_t{1}));
+    record->ParameterIndex(com::Variant(int16_t{26}));
+    record->Field17(com::Variant(int16_t{0}));
+    record->DtmVendor(com::Variant("Vendor"));
+    record->Direction(com::Variant(int32_t{1}));
+    const std::string open = R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" )"
+                             R"(xmlns:fdt="x-schema:FDTDataTypesSchema.xml" xmlns:rt="urn:pxkrt02:channel">)";
+    struct Case {
+        const char* name;
+        std::string document;
+        bool taken;
+        const char* tag = "";     // item 3 afterwards
+        int32_t number = 0;       // item 11
+        int16_t slot = 0;         // item 18
+        const char* vendor = "";  // item 4
+    };
+    const Case cases[] = {
+        {"the id and the frame's tag only", open + R"(<FDTChannel fdt:id="AI1" frameApplicationTag="F-1"/></FDT>)",
+         true, "AI1", 3, 1, "Vendor"},
+        {"no items of the runtime's own",
+         open + R"(<FDTChannel fdt:id="AI1" fdt:tag="T" number="4"><DpV1Address api="0" slotNumber="2" index="27"/>)"
+                R"(</FDTChannel></FDT>)",
+         true, "T", 4, 2, "Vendor"},
+        {"an own item", open + R"(<FDTChannel fdt:id="AI1" rt:dtmVendor="Other"/></FDT>)", true, "AI1", 3, 1, "Other"},
+        {"an unreadable number", open + R"(<FDTChannel fdt:id="AI1" fdt:tag="T" number="four"/></FDT>)", false},
+        {"an unreadable address",
+         open + R"(<FDTChannel fdt:tag="T"><DpV1Address api="0" slotNumber="300" index="27"/></FDTChannel></FDT>)",
+         false},
+        {"an unreadable own item", open + R"(<FDTChannel fdt:tag="T" rt:dtmDate="yesterday"/></FDT>)", false},
+        {"an address part in another namespace",
+         open + R"(<FDTChannel fdt:tag="T"><o:DpV1Address xmlns:o="urn:other" api="0" slotNumber="2" index="27"/>)"
+                R"(</FDTChannel></FDT>)",
+         false},
+        {"an address part in the data types' namespace",
+         open + R"(<FDTChannel fdt:tag="T"><fdt:DpAddress bitPosition="1" bitLength="8"/></FDTChannel></FDT>)", false},
+        {"an FDT attribute in another namespace", open + R"(<FDTChannel o:tag="T" xmlns:o="urn:other"/></FDT>)", false},
+        {"the channel in another namespace", open + R"(<o:FDTChannel xmlns:o="urn:other" fdt:tag="T"/></FDT>)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record->ChannelName(com::Variant("AI1"));
+        record->ChannelNumber(com::Variant(int32_t{3}));
+        record->ParameterSlot(com::Variant(int16_t{1}));
+        record->DtmVendor(com::Variant("Vendor"));
+        EXPECT_EQ(channel->SetChannelParameters("", QDV730DTM::kProfibusDPV1ProtocolId, c.document), c.taken);
+        EXPECT_EQ(record->ChannelName().toString(), c.taken ? c.tag : "AI1");
+        EXPECT_EQ(record->ChannelNumber().toLong(), c.taken ? c.number : 3);
+        EXPECT_EQ(record->ParameterSlot().toLong(), c.taken ? c.slot : 1);
+        EXPECT_EQ(record->DtmVendor().toString(), c.taken ? c.vendor : "Vendor");
+        // Never carried by any case: kept throughout.
+        EXPECT_EQ(record->BitOffset().toLong(), 8);
+        EXPECT_EQ(record->BitLength().toLong(), 32);
+        EXPECT_EQ(record->Direction().toLong(), 1);
+        EXPECT_EQ(record->ChannelId().toString(), "AI1");
+    }
 }
 
 TEST_F(ChannelTest, GetChannelsHandsTheFrameTheCollectionsList) {

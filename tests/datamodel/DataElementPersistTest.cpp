@@ -8,6 +8,7 @@
 #include "platform/xml/Node.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/VariantKinds.h"
+#include "tests/support/WrittenXml.h"
 
 using namespace QDV730DTM;
 using com::Variant;
@@ -28,7 +29,9 @@ class ElementDocuments : public ::testing::Test {
         if (name) v.append_attribute("name") = name;
         return v;
     }
-    std::string attr(const xml::Node& n, const char* name) { return xml::attribute(n, name).value_or("<none>"); }
+    std::string attr(const xml::Node& n, const char* name) {
+        return testsupport::attribute(n, name).value_or("<none>");
+    }
 
     std::shared_ptr<fake::Context> ctx = std::make_shared<fake::Context>();
     xml::Document doc;

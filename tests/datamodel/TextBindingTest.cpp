@@ -7,6 +7,7 @@
 #include "platform/runtime/LanguageDictionary.h"
 #include "platform/xml/Node.h"
 #include "tests/support/ModelFixture.h"
+#include "tests/support/WrittenXml.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(TextBindingTest, ADocumentOfTheVariablesShowsTheDescriptionOfEverySwitchI
         pugi::xml_document document;
         const xml::Node variable = document.append_child("fdt:Variable");
         ASSERT_TRUE(lazy->WriteToDtmVariable(variable, context));
-        EXPECT_EQ(xml::attribute(variable, "descriptor"), eager->Description()) << order;
+        EXPECT_EQ(testsupport::attribute(variable, "descriptor"), eager->Description()) << order;
         EXPECT_TRUE(lazy->PendingSwitches()) << "the other texts still wait; " << order;
         EXPECT_EQ(lazy->Label(), eager->Label()) << order;
         EXPECT_EQ(lazy->Description(), eager->Description()) << order;

@@ -8,6 +8,7 @@
 #include "dtm/ClassTable.h"
 #include "platform/ui/ControlFactory.h"
 #include "tests/support/DTMMainFixture.h"
+#include "tests/support/WrittenXml.h"
 
 namespace dtmmaintest {
 namespace {
@@ -62,8 +63,9 @@ class DocumentationTest : public DTMMainTest {
         std::vector<std::string> names;
         xml::Document doc;
         EXPECT_TRUE(xml::loadText(doc, document)) << document;
-        for (const auto& v : xml::selectAll(doc, "FDT/DtmDocumentation/fdt:DocumentVariables/fdt:DocumentVariable"))
-            names.push_back(*xml::attribute(v, "name"));
+        for (const auto& v :
+             testsupport::selectAll(doc, "FDT/DtmDocumentation/fdt:DocumentVariables/fdt:DocumentVariable"))
+            names.push_back(*testsupport::attribute(v, "name"));
         std::sort(names.begin(), names.end());
         return names;
     }

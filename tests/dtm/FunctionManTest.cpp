@@ -7,6 +7,7 @@
 #include "platform/com/Registry.h"
 #include "platform/runtime/FunctionList.h"
 #include "tests/support/DTMMainFixture.h"
+#include "tests/support/WrittenXml.h"
 
 namespace dtmmaintest {
 namespace {
@@ -16,8 +17,9 @@ std::vector<std::string> offered(const std::string& list) {
     std::vector<std::string> out;
     xml::Document doc;
     EXPECT_TRUE(xml::loadText(doc, list));
-    for (const auto& f : xml::selectAll(doc, "FDT/Functions/Function"))
-        out.push_back(*xml::attribute(f, "fdt:name") + ":" + *xml::attribute(f.child("Status"), "enabled"));
+    for (const auto& f : testsupport::selectAll(doc, "FDT/Functions/Function"))
+        out.push_back(*testsupport::attribute(f, "fdt:name") + ":" +
+                      *testsupport::attribute(f.child("Status"), "enabled"));
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/OperationPhase.h"
 #include "tests/support/DTMMainFixture.h"
+#include "tests/support/NestedElements.h"
 
 namespace dtmmaintest {
 namespace {
@@ -28,12 +29,7 @@ std::string user(const std::string& level) {
            level + "\"/></FDT>";
 }
 
-std::string nested(int depth) {
-    std::string text;
-    for (int k = 0; k < depth; ++k) text += "<n>";
-    for (int k = 0; k < depth; ++k) text += "</n>";
-    return text;
-}
+std::string nested(int depth) { return testsupport::nestedElements(depth); }
 
 bool contains(const std::vector<std::string>& texts, const std::string& part) {
     for (const auto& t : texts)
@@ -477,6 +473,12 @@ TEST_F(OtherFrameDocumentsTest, UserInformationIsReadByNamespaceWithTheRoleFlags
          R"(<FDT xmlns="urn:other"><FDTUserInformation userLevel="maintenance"/></FDT>)", -1},
         {"an element in a foreign namespace",
          R"(<FDT xmlns:o="urn:other"><o:FDTUserInformation userLevel="maintenance"/></FDT>)", -1},
+        // a level written as a qualified name is the data types' under any prefix, and no other
+        {"a qualified level",
+         R"(<FDT xmlns:t="x-schema:FDTDataTypesSchema.xml"><UserInformation userLevel="t:maintenance"/></FDT>)",
+         Maintenance},
+        {"a qualified level bound elsewhere",
+         R"(<FDT xmlns:fdt="urn:other"><UserInformation userLevel="fdt:maintenance"/></FDT>)", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

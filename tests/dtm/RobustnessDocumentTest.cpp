@@ -18,6 +18,7 @@
 #include "platform/runtime/IUserInformation.h"
 #include "tests/support/DTMMainFixture.h"
 #include "tests/support/Documents.h"
+#include "tests/support/NestedElements.h"
 
 namespace dtmmaintest {
 namespace {
@@ -38,8 +39,7 @@ struct ElementState {
 // with a DTD that defines entities (an external one and an exponential one), under a root
 // that is not FDT, and nested deeper than any stack would follow by recursion.
 std::vector<std::pair<std::string, std::string>> malformed(const std::string& body) {
-    std::string deep;
-    for (int k = 0; k < 1000000; ++k) deep += "<n>";
+    const std::string deep = testsupport::nestedElements(1000000);
     return {
         {"empty", ""},
         {"not XML", "this is no document"},

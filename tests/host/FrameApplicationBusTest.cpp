@@ -20,6 +20,7 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/xml/Node.h"
 #include "tests/support/FrameFixture.h"
+#include "tests/support/WrittenXml.h"
 
 namespace {
 
@@ -78,9 +79,9 @@ TEST_F(FrameApplicationBusTest, UploadAndDownloadReachTheDeviceAndTheMonitor) {
     // While connected the online functions are offered.
     xml::Document functions;
     ASSERT_TRUE(xml::loadText(functions, dtm->GetFunctions(R"(<FDT><OperationPhase phase="engineering"/></FDT>)")));
-    for (const auto& f : xml::selectAll(functions, "FDT/Functions/Function"))
-        if (*xml::attribute(f, "fdt:name") == "OnlineParam") {
-            EXPECT_EQ(*xml::attribute(f.child("Status"), "enabled"), "1");
+    for (const auto& f : testsupport::selectAll(functions, "FDT/Functions/Function"))
+        if (*testsupport::attribute(f, "fdt:name") == "OnlineParam") {
+            EXPECT_EQ(*testsupport::attribute(f.child("Status"), "enabled"), "1");
         }
 
     monitor->shown.clear();

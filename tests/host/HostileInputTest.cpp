@@ -19,6 +19,7 @@
 #include "platform/xml/Node.h"
 #include "tests/support/CommandLineFixture.h"
 #include "tests/support/Documents.h"
+#include "tests/support/WrittenXml.h"
 
 namespace {
 
@@ -44,8 +45,10 @@ class HostileInputTest : public testsupport::CommandLineFixture {
         const Result r = run({"get", element});
         xml::Document doc;
         if (!xml::loadText(doc, r.out)) return "(unreadable)";
-        for (xml::Node v : xml::selectAll(doc, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable"))
-            if (xml::attribute(v, "name") == element) return xml::attribute(v, "statusFlag").value_or("");
+        for (xml::Node v :
+             testsupport::selectAll(doc, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable"))
+            if (testsupport::attribute(v, "name") == element)
+                return testsupport::attribute(v, "statusFlag").value_or("");
         return "(missing)";
     }
 

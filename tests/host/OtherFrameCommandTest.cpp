@@ -10,6 +10,7 @@
 #include "host/CommandLineFrame.h"
 #include "host/ProjectStore.h"
 #include "tests/support/CommandLineFixture.h"
+#include "tests/support/NestedElements.h"
 
 namespace {
 
@@ -65,22 +66,35 @@ TEST_F(OtherFrameCommandTest, AChannelAnotherToolWroteKeepsTheFramesTagThroughLo
     EXPECT_TRUE(has(r.out, "frameApplicationTag=\"FRAME-7\"")) << r.out.substr(0, 600);
 }
 
-TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingTheChannel) {
-    std::string deep;
-    for (int k = 0; k < 20000; ++k) deep += "<n>";
-    for (int k = 0; k < 20000; ++k) deep += "</n>";
-    const std::string cases[] = {
-        std::string("<FDT xmlns=\"") + kChannelSchema + "\"><FDTChannel>" + deep + "</FDTChannel></FDT>",
-        "<FDT xmlns=\"urn:other\"><FDTChannel frameApplicationTag=\"X\"/></FDT>",
+// A damaged project names the channel and why, and is left as it was.
+TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingTheChannelAndWhy) {
+    const std::string open = std::string("<FDT xmlns=\"") + kChannelSchema + "\">";
+    struct Case {
+        std::string document;
+        const char* why;
     };
-    for (const auto& document : cases) {
-        storeChannel(document);
+    const Case cases[] = {
+        {open + "<FDTChannel>" + testsupport::nestedElements(20000) + "</FDTChannel></FDT>",
+         "elements nested deeper than 256 levels"},
+        {"<FDT xmlns=\"urn:other\"><FDTChannel frameApplicationTag=\"X\"/></FDT>",
+         "its root is in the namespace urn:other, not x-schema:FDTProfibusChannelParameterSchema.xml or none"},
+        {"<!DOCTYPE FDT [<!ENTITY e \"x\">]>" + open + "<FDTChannel frameApplicationTag=\"&e;\"/></FDT>",
+         "document type declarations (DTD) are not allowed"},
+        {open + "<FDTChannel number=\"-3\"/></FDT>", "its item number=\"-3\" cannot be read"},
+        {open + "<FDTChannel><o:DpAddress xmlns:o=\"urn:other\" bitPosition=\"0\" bitLength=\"8\"/></FDTChannel></FDT>",
+         "its DpAddress is in the namespace urn:other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        storeChannel(c.document);
         const std::string saved = read("project.qdv");
         for (const char* command : {"get", "channels"}) {
             const Result r = run({command});
             EXPECT_EQ(r.status, host::kExitRefused) << command;
-            EXPECT_EQ(r.err,
-                      "qdv730-frame: The project file is damaged: the parameters of channel AI1 cannot be read\n");
+            EXPECT_TRUE(r.err.starts_with(
+                "qdv730-frame: The project file is damaged: the parameters of channel AI1 cannot be read: "))
+                << r.err;
+            EXPECT_TRUE(has(r.err, c.why)) << r.err;
         }
         EXPECT_EQ(read("project.qdv"), saved);
     }

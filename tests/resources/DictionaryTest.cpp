@@ -14,6 +14,7 @@
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/xml/Node.h"
 #include "tests/support/ResourcesFixture.h"
+#include "tests/support/WrittenXml.h"
 
 namespace resourcestest {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(InstalledDtm, EveryElementOfTheModelHasLabelDescriptionAndHelpInBothLangu
             xml::Node entry = dictionary()->GetEntry(com::Variant("parameters_manu_spec"), key);
             if (!entry) entry = dictionary()->GetEntry(com::Variant("parameters"), key);
             for (const char* attribute : {"label", "description", "help"})
-                if (!entry || xml::attribute(entry, attribute).value_or("").empty())
+                if (!entry || testsupport::attribute(entry, attribute).value_or("").empty())
                     missing.push_back(key + " " + attribute);
         }
         EXPECT_TRUE(missing.empty()) << language << ": " << missing.size() << " missing, first "
@@ -195,7 +196,7 @@ TEST_F(InstalledDtm, EveryUnitInUseHasTextAndHelpInBothLanguages) {
                 EXPECT_TRUE(section->Entry("unit_" + std::to_string(code))) << code;
             }
             xml::Node help = section->Entry(helpKey);
-            EXPECT_FALSE(xml::attribute(help, "text").value_or("").empty()) << language << " " << helpKey;
+            EXPECT_FALSE(testsupport::attribute(help, "text").value_or("").empty()) << language << " " << helpKey;
         }
     }
 }

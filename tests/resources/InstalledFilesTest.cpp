@@ -16,6 +16,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/xml/Node.h"
 #include "tests/support/ResourcesFixture.h"
+#include "tests/support/WrittenXml.h"
 
 namespace resourcestest {
 namespace {
@@ -35,28 +36,29 @@ TEST_F(InstalledDtm, DeviceInformationOffersTheTypeAndComesBackWithTextsAndPaths
 // information, the data set and the channels alike.
 TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     auto doc = xml::parseText(dtm->GetInformation());
-    EXPECT_EQ(xml::attribute(doc->document_element(), "xmlns"), "x-schema:DTMInformationSchema.xml");
-    EXPECT_EQ(xml::attribute(doc->document_element(), "xmlns:fdt"), "x-schema:FDTDataTypesSchema.xml");
-    xml::Node info = xml::selectFirst(*doc, "FDT/DtmInfo");
+    EXPECT_EQ(testsupport::attribute(doc->document_element(), "xmlns"), "x-schema:DTMInformationSchema.xml");
+    EXPECT_EQ(testsupport::attribute(doc->document_element(), "xmlns:fdt"), "x-schema:FDTDataTypesSchema.xml");
+    xml::Node info = testsupport::selectFirst(*doc, "FDT/DtmInfo");
     std::vector<std::string> order;
     for (xml::Node n : info.children())
         if (n.type() == pugi::node_element) order.emplace_back(n.name());
     EXPECT_EQ(order, (std::vector<std::string>{"FDTVersion", "fdt:VersionInformation", "DtmDeviceTypes"}));
-    xml::Node type = xml::selectFirst(info, "DtmDeviceTypes/fdt:DtmDeviceType");
-    EXPECT_EQ(xml::attribute(type, "classificationId"), "flow");
-    xml::Node category = xml::selectFirst(type, "fdt:BusCategories/fdt:BusCategory");
-    EXPECT_EQ(xml::attribute(category, "busCategory"), "036D1497-387B-11D4-86E1-00E0987270B9");
+    xml::Node type = testsupport::selectFirst(info, "DtmDeviceTypes/fdt:DtmDeviceType");
+    EXPECT_EQ(testsupport::attribute(type, "classificationId"), "flow");
+    xml::Node category = testsupport::selectFirst(type, "fdt:BusCategories/fdt:BusCategory");
+    EXPECT_EQ(testsupport::attribute(category, "busCategory"), "036D1497-387B-11D4-86E1-00E0987270B9");
     // A device DTM requires its protocol; the description file is the device type's.
-    EXPECT_EQ(xml::attribute(xml::selectFirst(category, "fdt:CommunicationTypeEntry"), "communicationType"),
-              "required");
+    EXPECT_EQ(
+        testsupport::attribute(testsupport::selectFirst(category, "fdt:CommunicationTypeEntry"), "communicationType"),
+        "required");
     std::vector<std::string> categoryAttributes;
     for (auto a : category.attributes()) categoryAttributes.emplace_back(a.name());
     EXPECT_EQ(categoryAttributes, (std::vector<std::string>{"busCategory", "busCategoryName"}));
-    EXPECT_EQ(xml::attribute(type, "deviceTypeInformation"), (folder / "Resources" / "VelmE801.gsd").string());
-    EXPECT_EQ(xml::selectAll(type, "fdt:SupportedLanguages/fdt:LanguageId").size(), 2u);
+    EXPECT_EQ(testsupport::attribute(type, "deviceTypeInformation"), (folder / "Resources" / "VelmE801.gsd").string());
+    EXPECT_EQ(testsupport::selectAll(type, "fdt:SupportedLanguages/fdt:LanguageId").size(), 2u);
 
-    xml::Node self = xml::selectFirst(info, "fdt:VersionInformation");
-    const std::string version = xml::attribute(self, "version").value_or("");
+    xml::Node self = testsupport::selectFirst(info, "fdt:VersionInformation");
+    const std::string version = testsupport::attribute(self, "version").value_or("");
     EXPECT_EQ(version, "1.0.10");
     auto context = dtm->DTMContext().toObject<PXKRT02::IDTMContext>();
     ASSERT_TRUE(context);
@@ -66,8 +68,8 @@ TEST_F(InstalledDtm, DeviceInformationHasTheFdtShapeAndTheDtmsOneVersion) {
     const std::string channel = channels->Item(1)->GetChannelParameters("", "");
     EXPECT_NE(channel.find("rt:dtmVersion=\"" + version + "\""), std::string::npos) << channel;
     // The same vendor and date as well.
-    const std::string vendor = xml::attribute(self, "vendor").value_or("?");
-    const std::string date = xml::attribute(self, "date").value_or("?");
+    const std::string vendor = testsupport::attribute(self, "vendor").value_or("?");
+    const std::string date = testsupport::attribute(self, "date").value_or("?");
     EXPECT_NE(channel.find("rt:dtmVendor=\"" + vendor + "\""), std::string::npos) << channel;
     EXPECT_NE(channel.find("rt:dtmDate=\"" + date + "T00:00:00\""), std::string::npos) << channel;
 }

@@ -7,6 +7,8 @@
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
+#include "tests/support/NestedElements.h"
+#include "tests/support/WrittenXml.h"
 
 using namespace FDT;
 
@@ -111,8 +113,8 @@ TEST(CommunicationDocuments, WrittenDocumentsHaveTheFdtShape) {
         auto doc = xml::parseText(toXml(c.doc));
         xml::Node root = doc->document_element();
         EXPECT_STREQ(root.name(), "FDT");
-        EXPECT_EQ(xml::attribute(root, "xmlns"), "x-schema:FDTProfibusDPV1CommunicationSchema.xml");
-        EXPECT_EQ(xml::attribute(root, "xmlns:fdt"), "x-schema:FDTDataTypesSchema.xml");
+        EXPECT_EQ(testsupport::attribute(root, "xmlns"), "x-schema:FDTProfibusDPV1CommunicationSchema.xml");
+        EXPECT_EQ(testsupport::attribute(root, "xmlns:fdt"), "x-schema:FDTDataTypesSchema.xml");
         xml::Node e = root.first_child();
         EXPECT_STREQ(e.name(), c.element);
         std::vector<std::string> names;
@@ -121,16 +123,16 @@ TEST(CommunicationDocuments, WrittenDocumentsHaveTheFdtShape) {
         for (size_t k = 0; k < names.size(); ++k) {
             EXPECT_EQ(names[k], c.attributes[k].first);
             if (c.attributes[k].second) {
-                EXPECT_EQ(xml::attribute(e, names[k]), c.attributes[k].second);
+                EXPECT_EQ(testsupport::attribute(e, names[k]), c.attributes[k].second);
             }
         }
-        if (auto reference = xml::attribute(e, "communicationReference")) {
+        if (auto reference = testsupport::attribute(e, "communicationReference")) {
             EXPECT_TRUE(std::regex_match(*reference, uuid)) << *reference;
         }
         xml::Node data = e.child("fdt:CommunicationData");
         EXPECT_EQ(bool(data), c.byteArray != nullptr);
         if (data) {
-            EXPECT_EQ(xml::attribute(data, "byteArray"), c.byteArray);
+            EXPECT_EQ(testsupport::attribute(data, "byteArray"), c.byteArray);
             EXPECT_EQ(std::distance(data.attributes_begin(), data.attributes_end()), 1);
         }
     }
@@ -211,12 +213,8 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
     const std::string lost = "communicationError='deviceLost' descriptor='The device does not answer'";
     // A read response holding inner, that many elements down.
     auto nested = [&](int depth, const std::string& inner) {
-        std::string open, close;
-        for (int k = 0; k < depth; ++k) {
-            open += "<x>";
-            close += "</x>";
-        }
-        return ours + "<ReadResponse slot='0' index='17'>" + open + inner + close + "</ReadResponse></FDT>";
+        return ours + "<ReadResponse slot='0' index='17'>" + testsupport::nestedElements(depth, inner) +
+               "</ReadResponse></FDT>";
     };
     const std::string deep = nested(300, "");
     const std::string deepError = nested(200, "<fdt:CommunicationError " + lost + "/>");

@@ -6,6 +6,7 @@
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/xml/Node.h"
 #include "tests/support/IXmlHelperDataFolder.h"
+#include "tests/support/WrittenXml.h"
 
 using namespace PXKRT02;
 
@@ -33,8 +34,8 @@ std::vector<std::string> documented(const std::string& text) {
     xml::Document doc;
     EXPECT_TRUE(xml::loadText(doc, text)) << text;
     std::vector<std::string> names;
-    for (auto v : xml::selectAll(doc, "FDT/DtmDocumentation/fdt:DocumentVariables/fdt:DocumentVariable"))
-        names.push_back(*xml::attribute(v, "name"));
+    for (auto v : testsupport::selectAll(doc, "FDT/DtmDocumentation/fdt:DocumentVariables/fdt:DocumentVariable"))
+        names.push_back(*testsupport::attribute(v, "name"));
     return names;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/runtime/OperationPhase.h"
 #include "platform/xml/Node.h"
 #include "tests/support/IXmlHelperDataFolder.h"
+#include "tests/support/WrittenXml.h"
 
 using namespace PXKRT02;
 
@@ -28,10 +29,11 @@ struct Functions : runtimetest::DataFolder {
         xml::Document doc;
         EXPECT_TRUE(xml::loadText(doc, list.Build(ctx, "DTMFunctions")));
         std::vector<std::pair<std::string, std::string>> out;
-        EXPECT_EQ(xml::attribute(doc.document_element(), "xmlns"), "x-schema:DTMFunctionsSchema.xml");
-        for (auto f : xml::selectAll(doc, "FDT/Functions/Function")) {
-            EXPECT_EQ(xml::attribute(f.child("Status"), "hidden"), "0");
-            out.emplace_back(*xml::attribute(f, "functionId"), *xml::attribute(f.child("Status"), "enabled"));
+        EXPECT_EQ(testsupport::attribute(doc.document_element(), "xmlns"), "x-schema:DTMFunctionsSchema.xml");
+        for (auto f : testsupport::selectAll(doc, "FDT/Functions/Function")) {
+            EXPECT_EQ(testsupport::attribute(f.child("Status"), "hidden"), "0");
+            out.emplace_back(*testsupport::attribute(f, "functionId"),
+                             *testsupport::attribute(f.child("Status"), "enabled"));
         }
         return out;
     }
@@ -63,11 +65,11 @@ TEST(IFunctionList, TextsComeFromTheDictionaryWhenItHasThem) {
     ASSERT_TRUE(f.ctx->Dictionary()->Load(f.ctx, "DTMDictionary"));
     xml::Document doc;
     ASSERT_TRUE(xml::loadText(doc, f.list.Build(f.ctx, "DTMFunctions")));
-    auto entries = xml::selectAll(doc, "FDT/Functions/Function");
+    auto entries = testsupport::selectAll(doc, "FDT/Functions/Function");
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(*xml::attribute(entries[0], "label"), "Offline & more");
-    EXPECT_EQ(*xml::attribute(entries[0], "fdt:name"), "OfflineParam");
-    EXPECT_EQ(*xml::attribute(entries[1], "label"), "Online parameters");
+    EXPECT_EQ(*testsupport::attribute(entries[0], "label"), "Offline & more");
+    EXPECT_EQ(*testsupport::attribute(entries[0], "fdt:name"), "OfflineParam");
+    EXPECT_EQ(*testsupport::attribute(entries[1], "label"), "Online parameters");
 }
 
 TEST(IFunctionList, MissingOrMalformedListRaises) {
@@ -94,9 +96,10 @@ TEST(IFunctionCall, ParsesWritesAndRefuses) {
 
     xml::Document written;
     ASSERT_TRUE(xml::loadText(written, call.ToXml(f.ctx)));
-    EXPECT_EQ(xml::attribute(written.document_element(), "xmlns"), "x-schema:DTMFunctionCallSchema.xml");
-    EXPECT_EQ(xml::attribute(written.document_element(), "xmlns:func"), "x-schema:DTMFunctionsSchema.xml");
-    EXPECT_EQ(xml::attribute(xml::selectFirst(written, "FDT/FDTFunctionCall"), "func:functionId"), "40");
+    EXPECT_EQ(testsupport::attribute(written.document_element(), "xmlns"), "x-schema:DTMFunctionCallSchema.xml");
+    EXPECT_EQ(testsupport::attribute(written.document_element(), "xmlns:func"), "x-schema:DTMFunctionsSchema.xml");
+    EXPECT_EQ(testsupport::attribute(testsupport::selectFirst(written, "FDT/FDTFunctionCall"), "func:functionId"),
+              "40");
 
     FunctionCall copy;
     ASSERT_TRUE(copy.Parse(call.ToXml(f.ctx), f.ctx));

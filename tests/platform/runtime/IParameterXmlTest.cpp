@@ -5,6 +5,7 @@
 #include "platform/xml/Node.h"
 #include "tests/support/Documents.h"
 #include "tests/support/IXmlHelperDataFolder.h"
+#include "tests/support/WrittenXml.h"
 
 using namespace PXKRT02;
 using testsupport::parameterDocument;
@@ -32,7 +33,7 @@ class VariableElement : public standins::Element {
     bool ReadFromDtmVariable(xml::Node node, const IDTMContextPtr&) override {
         const std::string n = node.attribute("name").value();
         if (Name() != n && !Name().ends_with("/" + n)) return false;
-        auto text = xml::attribute(xml::selectFirst(node, "fdt:Value/fdt:Display"), "string");
+        auto text = testsupport::attribute(testsupport::selectFirst(node, "fdt:Value/fdt:Display"), "string");
         if (!text || *text == "bad") return false;
         TransientValue(com::Variant(*text));
         return true;
@@ -65,10 +66,10 @@ TEST(IParameterXml, RoundTripCarriesEveryElementUnderItsFullPath) {
     const std::string doc = f.px->GetParameters(f.ctx, "", 64);
     xml::Document parsed;
     ASSERT_TRUE(xml::loadText(parsed, doc));
-    auto vars = xml::selectAll(parsed, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable");
+    auto vars = testsupport::selectAll(parsed, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable");
     ASSERT_EQ(vars.size(), 3u);
-    EXPECT_EQ(*xml::attribute(vars[0], "name"), "PHYS/TAG_DESC");
-    EXPECT_EQ(*xml::attribute(vars[1], "descriptor"), "about FUNC/1/AI/OUT/Value");
+    EXPECT_EQ(*testsupport::attribute(vars[0], "name"), "PHYS/TAG_DESC");
+    EXPECT_EQ(*testsupport::attribute(vars[1], "descriptor"), "about FUNC/1/AI/OUT/Value");
     EXPECT_EQ(doc.find("s3cret"), std::string::npos);  // the secret element wrote no value
 
     f.tag->TransientValue(com::Variant("changed"));
@@ -89,9 +90,9 @@ TEST(IParameterXml, PathSelectsTheElementsOfOneBlock) {
     Document f;
     xml::Document parsed;
     ASSERT_TRUE(xml::loadText(parsed, f.px->GetParameters(f.ctx, "PHYS/", 64)));
-    auto vars = xml::selectAll(parsed, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable");
+    auto vars = testsupport::selectAll(parsed, "FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable");
     ASSERT_EQ(vars.size(), 2u);
-    EXPECT_EQ(*xml::attribute(vars[1], "name"), "PHYS/MANU/SERVICE_PASSWORD");
+    EXPECT_EQ(*testsupport::attribute(vars[1], "name"), "PHYS/MANU/SERVICE_PASSWORD");
 
     // Within a path a short name stands for the element that ends in it; outside it is unknown.
     EXPECT_TRUE(f.px->SetParameters(parameterDocument(parameterVariable("TAG_DESC", "short")), f.ctx, "PHYS/", 64));

@@ -9,6 +9,7 @@
 #include "platform/runtime/ProfibusChannelParameter.h"
 #include "platform/xml/Document.h"
 #include "tests/support/IXmlHelperDataFolder.h"
+#include "tests/support/NestedElements.h"
 
 using namespace PXKRT02;
 
@@ -298,10 +299,9 @@ TEST(IChannels, PersistsEachChannelsRecordAndActiveFlag) {
 
     // A stored document the channel cannot take is a damaged project naming the channel, never a
     // channel left at what it held.
-    std::string deep = "<FDT xmlns=\"x-schema:FDTProfibusChannelParameterSchema.xml\"><FDTChannel fdt:id=\"AI2\">";
-    for (int k = 0; k < 300; ++k) deep += "<n>";
-    for (int k = 0; k < 300; ++k) deep += "</n>";
-    deep += "</FDTChannel></FDT>";
+    const std::string deep =
+        "<FDT xmlns=\"x-schema:FDTProfibusChannelParameterSchema.xml\"><FDTChannel fdt:id=\"AI2\">" +
+        testsupport::nestedElements(300) + "</FDTChannel></FDT>";
     for (const std::string& damaged : {std::string("<FDT><broken"), deep}) {
         bag.WriteProperty("Channel2", com::Variant(damaged));
         try {

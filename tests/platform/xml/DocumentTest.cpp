@@ -4,6 +4,8 @@
 
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
+#include "tests/support/NestedElements.h"
+#include "tests/support/WrittenXml.h"
 
 namespace {
 
@@ -38,6 +40,61 @@ TEST(XmlLoad, DocumentTypeIsRefusedInAnyEncoding) {
     }
     xml::Document doc;
     EXPECT_FALSE(xml::loadText(doc, utf16).ok);
+}
+
+// A document is read in the encoding it declares, or refused naming it: never taken for UTF-8
+// when it says it is something else.
+TEST(XmlLoad, ADocumentIsReadInTheEncodingItDeclaresOrRefusedNamingIt) {
+    const auto declared = [](const std::string& encoding, const std::string& body) {
+        return "<?xml version=\"1.0\" encoding=" + encoding + "?><r a=\"" + body + "\"/>";
+    };
+    std::string utf16 = "\xFF\xFE";  // little-endian byte order mark
+    for (char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xE4\"/>")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* value;    // the attribute as read, nullptr: refused
+        const char* refusal;  // part of the message when refused
+    };
+    const Case cases[] = {
+        {"no declaration", "<r a=\"Z\xC3\xA4hler\"/>", "Z\xC3\xA4hler", ""},
+        {"no encoding", "<?xml version=\"1.0\"?><r a=\"Z\xC3\xA4hler\"/>", "Z\xC3\xA4hler", ""},
+        {"UTF-8", declared("\"UTF-8\"", "Z\xC3\xA4hler"), "Z\xC3\xA4hler", ""},
+        {"utf-8 in single quotes", declared("'utf-8'", "Z\xC3\xA4hler"), "Z\xC3\xA4hler", ""},
+        {"windows-1252", declared("\"windows-1252\"", "Z\xE4hler \x80 5"), "Z\xC3\xA4hler \xE2\x82\xAC 5", ""},
+        {"Windows-1252 after a byte order mark", "\xEF\xBB\xBF" + declared("'Windows-1252'", "\x93x\x94"),
+         "\xE2\x80\x9Cx\xE2\x80\x9D", ""},
+        {"ISO-8859-1", declared("\"ISO-8859-1\"", "Z\xE4hler"), "Z\xC3\xA4hler", ""},
+        {"UTF-16 with its byte order mark", utf16, "\xC3\xA4", ""},
+        {"Shift_JIS", declared("\"Shift_JIS\"", "x"), nullptr, "the encoding \"Shift_JIS\""},
+        {"UTF-16 in 8-bit bytes", declared("\"UTF-16\"", "x"), nullptr, "the encoding \"UTF-16\""},
+        {"EBCDIC", declared("\"IBM037\"", "x"), nullptr, "the encoding \"IBM037\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xml::Document doc;
+        const auto r = xml::loadText(doc, c.text);
+        ASSERT_EQ(r.ok, c.value != nullptr) << r.message;
+        if (c.value) {
+            EXPECT_STREQ(doc.document_element().attribute("a").value(), c.value);
+        } else {
+            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
+            EXPECT_FALSE(doc.document_element());
+        }
+    }
+    // Files the same way.
+    const std::string path = ::testing::TempDir() + "qdv_xml_encoding.xml";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\xE4\"/>", f);
+    std::fclose(f);
+    xml::Document doc;
+    ASSERT_TRUE(xml::loadFile(doc, path).ok);
+    EXPECT_STREQ(doc.document_element().attribute("a").value(), "\xC3\xA4");
+    std::remove(path.c_str());
 }
 
 TEST(XmlLoad, MalformedInputGivesMessageAndOffset) {
@@ -103,9 +160,9 @@ TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {
 
     // What we write we read back unchanged.
     auto again = xml::parseText(xml::toString(doc, {.indent = true}));
-    xml::Node v = xml::selectFirst(*again, "FDT/fdt:DtmVariable");
-    EXPECT_EQ(xml::attribute(v, "descriptor"), "a < b & \"c\" \xC3\xA4");
-    EXPECT_EQ(xml::text(xml::selectFirst(v, "fdt:name")), "Tag <1>");
+    xml::Node v = testsupport::selectFirst(*again, "FDT/fdt:DtmVariable");
+    EXPECT_EQ(testsupport::attribute(v, "descriptor"), "a < b & \"c\" \xC3\xA4");
+    EXPECT_EQ(xml::text(testsupport::selectFirst(v, "fdt:name")), "Tag <1>");
 }
 
 // Values may hold any bytes; the written text is still read by a strict parser, with U+FFFD
@@ -132,12 +189,13 @@ TEST(XmlWrite, HostileTextsComeOutWellFormed) {
         xml::Document again;
         ASSERT_TRUE(xml::loadText(again, text)) << text;
         EXPECT_EQ(xml::wellFormedText(text), text) << "only characters XML 1.0 can carry";
-        const std::string attributeBack = xml::attribute(xml::selectFirst(again, "FDT"), "value").value_or("?");
+        const std::string attributeBack =
+            testsupport::attribute(testsupport::selectFirst(again, "FDT"), "value").value_or("?");
         // An attribute's line break is normalised by the parser; compare without it.
         if (c.value.find('\n') == std::string::npos) {
             EXPECT_EQ(attributeBack, c.readBack);
         }
-        EXPECT_EQ(xml::text(xml::selectFirst(again, "FDT/text")), c.readBack);
+        EXPECT_EQ(xml::text(testsupport::selectFirst(again, "FDT/text")), c.readBack);
     }
 }
 
@@ -181,13 +239,7 @@ TEST(XmlWrite, WellFormedTextReplacesExactlyWhatXmlCannotCarry) {
 
 namespace {
 
-std::string nested(int levels, const std::string& inner = "") {
-    std::string s;
-    for (int i = 0; i < levels; ++i) s += "<e>";
-    s += inner;
-    for (int i = 0; i < levels; ++i) s += "</e>";
-    return s;
-}
+std::string nested(int levels, const std::string& inner = "") { return testsupport::nestedElements(levels, inner); }
 
 TEST(XmlLoad, NestingIsBoundedAtEveryDepth) {
     struct Case {

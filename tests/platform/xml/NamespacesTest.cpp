@@ -102,7 +102,7 @@ TEST(XmlNamespaces, ARootThatIsNotTheOneAskedForSaysWhatItIs) {
         {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"/>)", ""},
         {"<FDT/>", ""},
         {"<Other/>", "its root is Other, not FDT"},
-        {"<p:FDT xmlns:q='urn:q'/>", "its root's prefix is not declared"},
+        {"<p:FDT xmlns:q='urn:q'/>", "its root's prefix is bound to no namespace"},
         {R"(<FDT xmlns="urn:other"/>)",
          "its root is in the namespace urn:other, not x-schema:DTMParameterSchema.xml or none"},
     };

@@ -218,18 +218,17 @@ bool ElementDocuments::namedBy(const clsDataElement& e, const std::string& n) {
 
 namespace {
 
-// The parts of a variable: its value text, and for float kinds the unit in a trailing "[...]".
+// The parts of a variable's value: its text, and for float kinds the unit in a trailing "[...]".
 struct VariableText {
     bool present = false;
-    std::string raw;  // as the document gives it, unit included
-    std::string value;
+    std::string_view raw;  // as the document gives it, unit included
+    std::string_view value;
     std::optional<std::string> unit;
 };
 
-VariableText variableText(const xml::Node& node, int32_t valueType) {
+VariableText variableText(const PXKRT02::VariableValue& given, int32_t valueType) {
     VariableText t;
-    const PXKRT02::rtxml::VariableValue given = PXKRT02::rtxml::variableValue(node);
-    using Form = PXKRT02::rtxml::VariableValue::Form;
+    using Form = PXKRT02::VariableValue::Form;
     if (given.form != Form::Display && given.form != Form::Variant) return t;
     t.present = true;
     t.raw = given.text;
@@ -237,10 +236,10 @@ VariableText variableText(const xml::Node& node, int32_t valueType) {
     // Only the display text carries a unit; Variant data are in the element's own.
     if (given.form == Form::Display && (valueType == vt::Float || valueType == vt::Double) && !t.value.empty() &&
         t.value.back() == ']') {
-        size_t open = t.value.rfind('[');
-        if (open != std::string::npos) {
-            t.unit = t.value.substr(open + 1, t.value.size() - open - 2);
-            t.value.resize(open);
+        const size_t open = t.value.rfind('[');
+        if (open != std::string_view::npos) {
+            t.unit = std::string(t.value.substr(open + 1, t.value.size() - open - 2));
+            t.value = t.value.substr(0, open);
         }
     }
     return t;
@@ -279,11 +278,11 @@ bool ElementDocuments::ReadFromDtmVariable(clsDataElement& e, xml::Node node, co
     if (!descriptor.isEmpty()) e.Description(descriptor.toString());
 
     bool taken = false;
-    const VariableText text = variableText(node, e.d_->valueType);
+    const VariableText text = variableText(PXKRT02::rtxml::variableValue(node), e.d_->valueType);
     if (text.present) {
         // Value and unit are taken together or not at all: a number kept in a unit other than
         // the one it was given in would be another quantity.
-        const Variant typed = e.GetTypedValue(Variant(text.value));
+        const Variant typed = e.GetTypedValue(Variant(std::string(text.value)));
         bool unitTaken = true;
         if (!typed.isNull() && text.unit) {
             const int32_t was = e.nTransientUnit_;
@@ -304,11 +303,12 @@ bool ElementDocuments::ReadFromDtmVariable(clsDataElement& e, xml::Node node, co
     return taken;
 }
 
-PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e, const std::string& text,
+PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e, std::string_view text,
                                                         const std::optional<std::string>& unit,
                                                         const IDTMContextPtr& context, Variant& value) {
     using PXKRT02::VariableAnswer;
-    if (e.d_->valueType == vt::Node) return VariableAnswer::NothingToTake;
+    // A record holds no value of its own.
+    if (e.d_->valueType == vt::Node) return VariableAnswer::NotConvertible;
     if (IsNumericValueType(e.d_->valueType)) {
         // Documents write numbers with a point whatever the locale.
         double d = 0;
@@ -338,7 +338,7 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
         }
         value = e.GetTypedValue(Variant(d));
     } else {
-        value = e.GetTypedValue(Variant(text));
+        value = e.GetTypedValue(Variant(std::string(text)));
     }
     if (value.isNull())
         return IsNumericValueType(e.d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
@@ -356,41 +356,40 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
 }
 
 PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml::Node node,
+                                                          const PXKRT02::VariableValue& given,
                                                           const IDTMContextPtr& context, bool unitsSettled) {
     using PXKRT02::VariableAnswer;
-    const NodeOps ops(context);
-    const Variant nameAttr = ops.attribute(node, "name");
-    if (nameAttr.isEmpty() || !namedBy(e, nameAttr.toString())) return VariableAnswer::NotMine;
-
-    const VariableText text = variableText(node, e.d_->valueType);
+    // A secret is always written without its value: a variable without one asks for nothing.
+    // With one it is refused whatever it holds, so that no document can probe it.
+    if (e.d_->secret)
+        return given.form == PXKRT02::VariableValue::Form::None ? VariableAnswer::Unchanged
+                                                                : VariableAnswer::NotAllowed;
+    const VariableText text = variableText(given, e.d_->valueType);
+    if (!text.present) return VariableAnswer::NothingToTake;
     // The element's unit may still change with the document's other values.
     if (text.unit && !text.unit->empty() && !unitsSettled) return VariableAnswer::Later;
 
     Variant value;
-    const VariableAnswer checked =
-        text.present ? documentValue(e, text.value, text.unit, context, value) : VariableAnswer::NothingToTake;
-    const Variant descriptor = ops.attribute(node, "descriptor");
-    const bool newDescriptor = !descriptor.isEmpty() && descriptor.toString() != e.texts().description;
+    const VariableAnswer checked = documentValue(e, text.value, text.unit, context, value);
+    // The value the element holds is no edit and needs no right; nor is the text the element
+    // writes itself, where it does not read back (a record, a value in a unit of its own).
+    const bool isFloat = e.d_->valueType == vt::Float || e.d_->valueType == vt::Double;
+    if (checked == VariableAnswer::Taken && IsVariantEqual(value, e.transient_)) return VariableAnswer::Unchanged;
+    if ((checked != VariableAnswer::Taken || isFloat) && given.form == PXKRT02::VariableValue::Form::Display &&
+        ownDisplayText(e, context) == text.raw)
+        return VariableAnswer::Unchanged;
+    if (UserLevelOf(context) < e.d_->requiredUserLevel || (e.status_ & sf::WriteProtected))
+        return VariableAnswer::NotAllowed;
+    if (checked != VariableAnswer::Taken) return checked;
 
-    // A secret goes to the device only from its page; other elements need the user's level and
-    // no write protection. A variable that would change nothing is no edit.
-    const bool allowed =
-        !e.d_->secret && UserLevelOf(context) >= e.d_->requiredUserLevel && !(e.status_ & sf::WriteProtected);
-    if (!allowed) {
-        // Unchanged also where the text is the one this element writes itself: a value that
-        // does not read back (none yet, a unit of its own) is still no edit.
-        const bool unchanged = !e.d_->secret && !newDescriptor &&
-                               (checked == VariableAnswer::NothingToTake ||
-                                (checked == VariableAnswer::Taken && IsVariantEqual(value, e.transient_)) ||
-                                (text.present && ownDisplayText(e, context) == text.raw));
-        return (!text.present && !newDescriptor) || unchanged ? VariableAnswer::NothingToTake
-                                                              : VariableAnswer::NotAllowed;
+    // The descriptor is a label, taken with the value it stands beside; an empty one says nothing.
+    const NodeOps ops(context);
+    if (node) {
+        const Variant descriptor = ops.attribute(node, "descriptor");
+        if (descriptor.isString() && !descriptor.asString().empty() && descriptor.asString() != e.texts().description)
+            e.Description(descriptor.asString());
+        takeStatus(e, ops, node);
     }
-    if (checked != VariableAnswer::Taken && checked != VariableAnswer::NothingToTake) return checked;
-
-    if (newDescriptor) e.Description(descriptor.toString());
-    takeStatus(e, ops, node);
-    if (checked == VariableAnswer::NothingToTake) return checked;
     e.transient_ = value;
     e.markChanged();
     return VariableAnswer::Taken;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/com/Variant.h"
 #include "platform/runtime/IPrivateDataElement.h"
@@ -20,6 +21,7 @@ class ElementDocuments {
     static bool WriteToPropBag(clsDataElement& e, com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context);
     static bool ReadFromDtmVariable(clsDataElement& e, xml::Node node, const PXKRT02::IDTMContextPtr& context);
     static PXKRT02::VariableAnswer TakeDtmVariable(clsDataElement& e, xml::Node node,
+                                                   const PXKRT02::VariableValue& value,
                                                    const PXKRT02::IDTMContextPtr& context, bool unitsSettled);
     static bool WriteToDtmVariable(const clsDataElement& e, xml::Node node, const PXKRT02::IDTMContextPtr& context);
     static bool WriteToDocVariable(const clsDataElement& e, xml::Node node, const PXKRT02::IDTMContextPtr& context);
@@ -31,7 +33,7 @@ class ElementDocuments {
     static std::optional<std::string> ownDisplayText(const clsDataElement& e, const PXKRT02::IDTMContextPtr& context);
     static bool namedBy(const clsDataElement& e, const std::string& variableName);
     // The value of a variable's text for a frame's document, or why there is none.
-    static PXKRT02::VariableAnswer documentValue(const clsDataElement& e, const std::string& text,
+    static PXKRT02::VariableAnswer documentValue(const clsDataElement& e, std::string_view text,
                                                  const std::optional<std::string>& unit,
                                                  const PXKRT02::IDTMContextPtr& context, com::Variant& value);
     static com::Variant docDisplayValue(const clsDataElement& e, const PXKRT02::IDTMContextPtr& context);

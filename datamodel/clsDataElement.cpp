@@ -472,9 +472,9 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
     return ElementDocuments::ReadFromDtmVariable(*this, node, context);
 }
 
-PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const IDTMContextPtr& context,
-                                                        bool unitsSettled) {
-    return ElementDocuments::TakeDtmVariable(*this, node, context, unitsSettled);
+PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const PXKRT02::VariableValue& value,
+                                                        const IDTMContextPtr& context, bool unitsSettled) {
+    return ElementDocuments::TakeDtmVariable(*this, node, value, context, unitsSettled);
 }
 
 bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {

@@ -296,11 +296,12 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool ReadFromPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToPropBag(com::PropertyBag& bag, const PXKRT02::IDTMContextPtr& context) override;
     bool ReadFromDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
-    // A frame's variable: taken only for a user allowed to change the element, never for a secret,
-    // and only as a value that fits; a value in another unit of the quantity is converted into the
-    // element's unit (after the document's other values, see VariableAnswer::Later).
-    PXKRT02::VariableAnswer TakeDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context,
-                                            bool unitsSettled) override;
+    // A frame's variable: the value the element holds is no edit at any user level; another is
+    // taken only for a user allowed to change the element, never for a secret, and only as a value
+    // that fits; a value in another unit of the quantity is converted into the element's unit
+    // (after the document's other values, see VariableAnswer::Later).
+    PXKRT02::VariableAnswer TakeDtmVariable(xml::Node node, const PXKRT02::VariableValue& value,
+                                            const PXKRT02::IDTMContextPtr& context, bool unitsSettled) override;
     bool WriteToDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToDocVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool IsUploadParam(const PXKRT02::IDTMContextPtr& context) override;

@@ -12,9 +12,11 @@
 //       <BusInformation><SlaveAddress slaveAddress="126"/></BusInformation>   when the model holds one
 //     </DtmDevice>
 //   </FDT>
-// A variable's name is the element's full path. Reading takes every DtmVariable of the data
-// types' namespace below the root, whatever the prefixes, so another tool's export and our
-// earlier shape (a root in no namespace) are read alike; a root in another namespace is refused.
+// A variable's name is the element's full path. Reading matches names by namespace, whatever the
+// prefixes, so another tool's export and our earlier shape (a root in no namespace) are read
+// alike; a root in another namespace is refused. Variables are taken below DtmDevice and the bus
+// address in DtmDevice > BusInformation, each in the schema's namespace or none; a DtmVariable
+// elsewhere (inside a tool's extension of another namespace) is refused by name.
 
 #include <cstdint>
 #include <string>
@@ -27,9 +29,10 @@
 namespace PXKRT02 {
 
 // A variable of a document that was not taken, and why: NothingToTake for one that carries no
-// value and was passed over. An empty name stands for the whole document: Unknown when it names
-// no element, NotConvertible when it cannot be read (detail says why), NothingToTake when no
-// variable was taken.
+// value and was passed over; detail, when given, says why in words (Misplaced: where it stands).
+// An empty name stands for the whole document: Unknown when it names no element, NotConvertible
+// when it cannot be read (detail says why), NothingToTake when no variable was taken, Unchanged
+// (with success) when every value it gives is the one its element holds.
 struct RefusedVariable {
     std::string name;
     VariableAnswer reason;
@@ -47,9 +50,10 @@ struct IParameterXml : virtual com::Object {
     // took a value is announced with IParameters::NotifyChanged(element, ""). Values given in a
     // unit are offered again after all others, so they are converted into the unit the
     // element carries once the document's own changes have run. True when the document parsed,
-    // named at least one element, took at least one value and refused no variable; refused,
-    // when given, receives each variable that was not taken. SlaveAddress@slaveAddress of
-    // BusInformation goes to the data model's address element like a variable of it. A document that does not parse,
+    // named at least one element, refused no variable and took a value or gave only the values
+    // the elements hold; refused, when given, receives each variable that was not taken.
+    // SlaveAddress@slaveAddress of BusInformation goes to the data model's address element like a
+    // variable of it; two that differ refuse the document whole. A document that does not parse,
     // or whose root is not FDT of the parameter schema, changes nothing.
     virtual bool SetParameters(const std::string& document, const IDTMContextPtr& context,
                                const std::string& parameterPath, int32_t options,

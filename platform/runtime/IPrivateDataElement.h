@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
@@ -16,13 +17,25 @@ namespace PXKRT02 {
 // How an element answered a variable of a parameter document.
 enum class VariableAnswer : uint8_t {
     Taken,           // the value is the element's now
-    NothingToTake,   // the variable carries no value, or the one the element already has
+    Unchanged,       // the value is the one the element holds: no edit, whatever the user's rights
+    NothingToTake,   // the variable carries no value
     Later,           // the value is given in a unit: offer it again once the document's values are in
     NotMine,         // the variable names another element
     Unknown,         // no element of the data set has that name
     NotAllowed,      // the user may not change the element
     OutOfRange,      // the value does not fit the element's kind, range or length
     NotConvertible,  // the value, or its unit, cannot be read as one of the element's
+    Misplaced,       // the variable stands where the document's schema places none
+};
+
+// What a parameter variable (fdt:DtmVariable) says of its value, read once by the runtime: None
+// when it has no fdt:Value (a secret, as the elements write it), Display for fdt:Display@string
+// (a real number may carry its unit in a trailing "[...]"), Variant for the data of fdt:Variant
+// in the element's own unit, Unreadable for a value in no form the data types allow. text stays
+// valid while the document does.
+struct VariableValue {
+    enum class Form : uint8_t { None, Display, Variant, Unreadable } form = Form::None;
+    std::string_view text;
 };
 
 struct IPrivateDataElement : virtual com::Object {
@@ -56,11 +69,15 @@ struct IPrivateDataElement : virtual com::Object {
     // Parameter documents: node is the DtmVariable element the runtime hands over.
     // ReadFromDtmVariable is False when the node is not this element's or held no usable value.
     virtual bool ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
-    // The checked form the runtime uses for a frame's document: the element also answers why it
-    // took nothing. unitsSettled is set on the second offer of a variable that answered Later.
-    // Without a checked form, a variable with a value ReadFromDtmVariable did not take is refused.
-    virtual VariableAnswer TakeDtmVariable(xml::Node node, const IDTMContextPtr& context, bool unitsSettled) {
-        if (unitsSettled) return VariableAnswer::NothingToTake;
+    // The checked form the runtime uses for a frame's document: the runtime has matched the
+    // variable's name to this element and read its value; node is the variable for its other
+    // attributes (an empty node when the value came from elsewhere in the document). The element
+    // also answers why it took nothing. unitsSettled is set on the second offer of a variable that
+    // answered Later. Without a checked form, a variable with a value ReadFromDtmVariable did not
+    // take is refused.
+    virtual VariableAnswer TakeDtmVariable(xml::Node node, const VariableValue& value, const IDTMContextPtr& context,
+                                           bool /*unitsSettled*/) {
+        if (value.form == VariableValue::Form::None) return VariableAnswer::NothingToTake;
         return ReadFromDtmVariable(node, context) ? VariableAnswer::Taken : VariableAnswer::NotConvertible;
     }
     virtual bool WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;

@@ -1,7 +1,9 @@
 #include "platform/runtime/ParameterXml.h"
 
+#include <initializer_list>
 #include <memory>
-#include <tuple>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,7 +19,7 @@ namespace PXKRT02 {
 
 std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath, int32_t) {
     xml::Document doc;
-    xml::Node root = rtxml::newFdtDocument(doc, rtxml::kParameterSchema);
+    xml::Node root = rtxml::newFdtDocument(doc, xml::schema::kParameter);
     auto parameters = context ? context->Parameters() : nullptr;
     xml::setAttribute(root, "fdt:dataSetState", "allDataLoaded");
     xml::Node device = xml::addElement(root, "DtmDevice");
@@ -43,136 +45,245 @@ std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std
 
 namespace {
 
+// The parameter schema's own names.
+constexpr xml::Space kSchema = xml::schemaOrNone(xml::schema::kParameter);
+
 // The bus address a parameter document gives in BusInformation > SlaveAddress@slaveAddress: the
 // data model's element of the address takes it, with its rights and range.
 constexpr std::string_view kAddressName = "SlaveAddress";
+
+// Where an element stands in a parameter document: where the schema places it, inside an element
+// of another namespace (a tool's extension), or elsewhere.
+enum class Place { Schema, ForeignElement, Elsewhere };
+
+std::string placeText(Place place) {
+    return place == Place::ForeignElement ? "inside an element of another namespace"
+                                          : "not where the parameter schema places it";
+}
+
+// The places of one document: below FDT > DtmDevice for variables, FDT > DtmDevice >
+// BusInformation for the bus address, every element on the way in the document's own namespaces
+// (the schema's, none or the data types').
+class Places {
+  public:
+    explicit Places(const xml::Node& root) : root_(root) {}
+
+    // Variables are siblings in their hundreds: their parent's place is worked out once.
+    Place ofVariable(const xml::Node& variable) {
+        const xml::Node parent = variable.parent();
+        if (parent != lastParent_) {
+            lastParent_ = parent;
+            lastPlace_ = of(parent, {"DtmDevice"}, false);
+        }
+        return lastPlace_;
+    }
+    Place ofAddress(const xml::Node& address) { return of(address.parent(), {"DtmDevice", "BusInformation"}, true); }
+
+  private:
+    // path: the schema's elements from the root down; exact: whether parent must be the last of them.
+    Place of(const xml::Node& parent, std::initializer_list<std::string_view> path, bool exact) const {
+        std::vector<xml::Node> way;  // from parent up to the root's child
+        for (xml::Node n = parent; n && n != root_; n = n.parent()) way.push_back(n);
+        for (const xml::Node& n : way) {
+            const std::string_view uri = xml::namespaceUri(n);
+            if (!kSchema.holds(uri) && uri != xml::schema::kDataTypes) return Place::ForeignElement;
+        }
+        if (way.size() < path.size() || (exact && way.size() != path.size())) return Place::Elsewhere;
+        auto step = way.rbegin();
+        for (const std::string_view local : path) {
+            if (!xml::isElement(*step, kSchema, local)) return Place::Elsewhere;
+            ++step;
+        }
+        return Place::Schema;
+    }
+
+    xml::Node root_;
+    xml::Node lastParent_;
+    Place lastPlace_ = Place::Elsewhere;
+};
+
+// One set of a parameter document: what it offers to which element, and what became of it.
+class DocumentSet {
+  public:
+    DocumentSet(const IDTMContextPtr& context, std::shared_ptr<IParameters> parameters, const std::string& path)
+        : context_(context), parameters_(std::move(parameters)), path_(path) {}
+
+    // A variable in its place goes to the element of its name; one elsewhere is refused by name.
+    void offerVariables(const std::vector<xml::Node>& variables, Places& places) {
+        for (const xml::Node& node : variables) {
+            const std::string name(xml::attribute(node, "", "name").value_or(""));
+            if (const Place place = places.ofVariable(node); place != Place::Schema) {
+                // Named, and refused by that name.
+                anyKnown_ = true;
+                refuse(name, VariableAnswer::Misplaced, placeText(place));
+                continue;
+            }
+            IPrivateDataElementPtr element = elementOf(name);
+            if (!element) {
+                refuse(name, VariableAnswer::Unknown);
+                continue;
+            }
+            anyKnown_ = true;
+            offer(node, rtxml::variableValue(node), element, name, false);
+        }
+    }
+
+    // The bus address the document gives; addresses that differ refuse the whole document before
+    // anything is offered (false).
+    bool readAddress(const std::vector<xml::Node>& addresses, Places& places) {
+        const std::string name(kAddressName);
+        for (const xml::Node& address : addresses) {
+            if (const Place place = places.ofAddress(address); place != Place::Schema) {
+                anyKnown_ = true;
+                refuse(name, VariableAnswer::Misplaced, placeText(place));
+                continue;
+            }
+            const auto text = xml::attribute(address, "", "slaveAddress");
+            if (!text) {
+                refuse(name, VariableAnswer::NotConvertible);
+            } else if (address_ && *address_ != *text) {
+                refuse(name, VariableAnswer::NotConvertible, "given twice with different values");
+                return false;
+            } else {
+                address_ = text;
+            }
+        }
+        return true;
+    }
+
+    // The bus address goes to its element like a variable of that element's own.
+    void offerAddress() {
+        if (!address_) return;
+        const auto model = parameters_->DataModel();
+        IPrivateDataElementPtr element = model ? model->BusAddressElement(context_) : nullptr;
+        if (!element) {
+            refuse(std::string(kAddressName), VariableAnswer::Unknown);
+            return;
+        }
+        anyKnown_ = true;
+        offer(xml::Node(), {VariableValue::Form::Display, *address_}, element, std::string(kAddressName), false);
+    }
+
+    // Values in a unit go in once every other value (a block's unit among them) has had its effect.
+    void offerLater() {
+        const auto inUnits = std::move(later_);
+        for (const auto& l : inUnits) offer(l.node, l.value, l.element, l.name, true);
+    }
+
+    // True when the document named an element, refused nothing and either took a value or holds
+    // only the ones the elements have.
+    bool conclude() {
+        if (!anyKnown_) {
+            refuse("", VariableAnswer::Unknown);
+        } else if (taken_ == 0 && allTaken_) {
+            // Success is for what was taken: a document that changes nothing changes no project.
+            if (unchanged_ == 0)
+                refuse("", VariableAnswer::NothingToTake);
+            else
+                refusals_.push_back({"", VariableAnswer::Unchanged, {}});
+        }
+        return allTaken_;
+    }
+
+    void refuse(std::string name, VariableAnswer reason, std::string detail = {}) {
+        refusals_.push_back({std::move(name), reason, std::move(detail)});
+        allTaken_ = false;
+    }
+    std::vector<RefusedVariable>& refusals() { return refusals_; }
+
+  private:
+    struct Deferred {
+        xml::Node node;
+        VariableValue value;
+        IPrivateDataElementPtr element;
+        std::string name;
+    };
+
+    void offer(const xml::Node& node, const VariableValue& value, const IPrivateDataElementPtr& element,
+               const std::string& name, bool unitsSettled) {
+        VariableAnswer a = value.form == VariableValue::Form::Unreadable
+                               ? VariableAnswer::NotConvertible
+                               : element->TakeDtmVariable(node, value, context_, unitsSettled);
+        if (a == VariableAnswer::Later && unitsSettled) a = VariableAnswer::NotConvertible;
+        switch (a) {
+            case VariableAnswer::Taken:
+                ++taken_;
+                parameters_->NotifyChanged(element, "");
+                break;
+            case VariableAnswer::Unchanged:
+                ++unchanged_;
+                break;
+            case VariableAnswer::Later:
+                later_.push_back({node, value, element, name});
+                break;
+            case VariableAnswer::NothingToTake:
+                // A variable written without a value is passed over, and the frame is told.
+                refusals_.push_back({name, a, {}});
+                break;
+            default:
+                refuse(name, a == VariableAnswer::NotMine ? VariableAnswer::Unknown : a);
+                break;
+        }
+    }
+
+    // The element of a variable's name; within a path a short name stands for the element whose
+    // path ends in it.
+    IPrivateDataElementPtr elementOf(const std::string& name) {
+        if (name.empty()) return nullptr;
+        IPrivateDataElementPtr element = parameters_->Find(name);
+        if (element && element->Name().starts_with(path_)) return element;
+        if (!inPathListed_) {
+            for (auto& e : parameters_->Elements())
+                if (e->Name().starts_with(path_)) inPath_.push_back(e);
+            inPathListed_ = true;
+        }
+        const std::string tail = "/" + name;
+        for (auto& e : inPath_)
+            if (e->Name().ends_with(tail)) return e;
+        return nullptr;
+    }
+
+    const IDTMContextPtr& context_;
+    std::shared_ptr<IParameters> parameters_;
+    const std::string& path_;
+    std::optional<std::string_view> address_;
+    std::vector<RefusedVariable> refusals_;
+    std::vector<Deferred> later_;
+    std::vector<IPrivateDataElementPtr> inPath_;
+    bool inPathListed_ = false;
+    bool anyKnown_ = false;
+    bool allTaken_ = true;
+    size_t taken_ = 0;
+    size_t unchanged_ = 0;
+};
 
 }  // namespace
 
 bool ParameterXml::SetParameters(const std::string& document, const IDTMContextPtr& context,
                                  const std::string& parameterPath, int32_t, std::vector<RefusedVariable>* refused) {
-    std::vector<RefusedVariable> refusals;
-    auto refuse = [&](std::string name, VariableAnswer reason, std::string detail = {}) {
-        refusals.push_back({std::move(name), reason, std::move(detail)});
-        return false;
-    };
-    auto answer = [&](bool result) {
-        if (refused) *refused = std::move(refusals);
+    auto parameters = context ? context->Parameters() : nullptr;
+    DocumentSet set(context, parameters, parameterPath);
+    const auto answer = [&](bool result) {
+        if (refused) *refused = std::move(set.refusals());
         return result;
     };
     xml::Document doc;
-    if (auto loaded = xml::loadText(doc, document); !loaded)
-        return answer(refuse("", VariableAnswer::NotConvertible, loaded.message));
+    if (auto loaded = xml::loadText(doc, document); !loaded) {
+        set.refuse("", VariableAnswer::NotConvertible, loaded.message);
+        return answer(false);
+    }
     std::string why;
-    xml::Node root = rtxml::documentRoot(doc, rtxml::kParameterSchema, &why);
-    auto parameters = context ? context->Parameters() : nullptr;
-    if (!root || !parameters) return answer(refuse("", VariableAnswer::NotConvertible, why));
-
-    const std::vector<xml::Node> nodes = xml::descendants(root, rtxml::kFdtNamespace, "DtmVariable");
-    // The bus address has its one place: FDT > DtmDevice > BusInformation > SlaveAddress.
-    std::vector<xml::Node> addresses;
-    for (const xml::Node& device : rtxml::schemaChildren(root, rtxml::kParameterSchema, "DtmDevice"))
-        for (const xml::Node& bus : rtxml::schemaChildren(device, rtxml::kParameterSchema, "BusInformation"))
-            for (const xml::Node& address : rtxml::schemaChildren(bus, rtxml::kParameterSchema, kAddressName))
-                addresses.push_back(address);
-
-    std::vector<IPrivateDataElementPtr> inPath;
-    bool inPathListed = false;
-    auto elementOf = [&](const std::string& name) -> IPrivateDataElementPtr {
-        if (name.empty()) return nullptr;
-        IPrivateDataElementPtr element = parameters->Find(name);
-        if (element && element->Name().starts_with(parameterPath)) return element;
-        // A short name stands for the element whose path ends in it.
-        if (!inPathListed) {
-            for (auto& e : parameters->Elements())
-                if (e->Name().starts_with(parameterPath)) inPath.push_back(e);
-            inPathListed = true;
-        }
-        const std::string tail = "/" + name;
-        for (auto& e : inPath)
-            if (e->Name().ends_with(tail)) return e;
-        return nullptr;
-    };
-
-    bool all = true;
-    bool anyKnown = false;
-    size_t taken = 0;
-    std::vector<std::tuple<xml::Node, IPrivateDataElementPtr, std::string>> later;
-    auto offer = [&](const xml::Node& node, const IPrivateDataElementPtr& element, const std::string& name,
-                     bool unitsSettled) {
-        const auto value = rtxml::variableValue(node);
-        VariableAnswer a = value.form == rtxml::VariableValue::Form::Unreadable
-                               ? VariableAnswer::NotConvertible
-                               : element->TakeDtmVariable(node, context, unitsSettled);
-        // A variable without a value has nothing an element could fail to convert.
-        if (a == VariableAnswer::NotConvertible && value.form == rtxml::VariableValue::Form::None)
-            a = VariableAnswer::NothingToTake;
-        switch (a) {
-            case VariableAnswer::Taken:
-                ++taken;
-                parameters->NotifyChanged(element, "");
-                break;
-            case VariableAnswer::Later:
-                if (!unitsSettled) {
-                    later.emplace_back(node, element, name);
-                    break;
-                }
-                all = refuse(name, VariableAnswer::NotConvertible);
-                break;
-            case VariableAnswer::NothingToTake:
-                // A variable written without a value (a secret, as we write it) is passed over, and
-                // the frame is told.
-                if (value.form == rtxml::VariableValue::Form::None) refusals.push_back({name, a, {}});
-                break;
-            default:
-                all = refuse(name, a == VariableAnswer::NotMine ? VariableAnswer::Unknown : a);
-                break;
-        }
-    };
-    for (const xml::Node& node : nodes) {
-        const std::string name = node.attribute("name").value();
-        IPrivateDataElementPtr element = elementOf(name);
-        if (!element) {
-            all = refuse(name, VariableAnswer::Unknown);
-            continue;
-        }
-        anyKnown = true;
-        offer(node, element, name, false);
+    const xml::Node root = xml::rootElement(doc, kSchema, "FDT", &why);
+    if (!root || !parameters) {
+        set.refuse("", VariableAnswer::NotConvertible, why);
+        return answer(false);
     }
-    // The bus address goes to its element as a variable of that element's own.
-    // Each address is a document of its own: a later offer may still read it.
-    std::vector<std::unique_ptr<xml::Document>> addressDocs;
-    const auto model = addresses.empty() ? nullptr : parameters->DataModel();
-    for (const xml::Node& address : addresses) {
-        IPrivateDataElementPtr element = model ? model->BusAddressElement(context) : nullptr;
-        const auto text = xml::attribute(address, "", "slaveAddress");
-        if (!element || !text) {
-            all = refuse(std::string(kAddressName), element ? VariableAnswer::NotConvertible : VariableAnswer::Unknown);
-            continue;
-        }
-        anyKnown = true;
-        // Our own documents carry the address whatever their path: the address the device has is
-        // no edit, so a document sent back unchanged changes no project.
-        const auto current = model->BusAddress(context);
-        const auto given = rtxml::typedValue(*text, com::VarType::Long);
-        if (current && given && given->asLong() == *current) continue;
-        xml::Node variable =
-            xml::addElement(*addressDocs.emplace_back(std::make_unique<xml::Document>()), "fdt:DtmVariable");
-        xml::setAttribute(variable, "xmlns:fdt", rtxml::kFdtNamespace);
-        xml::setAttribute(variable, "name", element->Name());
-        xml::setAttribute(xml::addElement(xml::addElement(variable, "fdt:Value"), "fdt:Display"), "string", *text);
-        offer(variable, element, std::string(kAddressName), false);
-    }
-    // Values in a unit go in once every other value (a block's unit among them) has had its effect.
-    const auto inUnits = std::move(later);
-    for (const auto& [node, element, name] : inUnits) offer(node, element, name, true);
-    if (!anyKnown) {
-        all = refuse("", VariableAnswer::Unknown);
-    } else if (taken == 0 && all) {
-        // Success is for what was taken: a document that changes nothing changes no project.
-        all = refuse("", VariableAnswer::NothingToTake);
-    }
-    return answer(all);
+    Places places(root);
+    if (!set.readAddress(xml::descendants(root, kSchema, kAddressName), places)) return answer(false);
+    set.offerVariables(xml::descendants(root, xml::schema::kDataTypes, "DtmVariable"), places);
+    set.offerAddress();
+    set.offerLater();
+    return answer(set.conclude());
 }
 
 }  // namespace PXKRT02

@@ -243,28 +243,36 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
     return changed;
 }
 
+namespace {
+
+// The children that carry a Variant's data in the forms public documents write, beside our own
+// Variant@data.
+constexpr struct {
+    std::string_view element;
+    std::string_view attribute;
+} kVariantData[] = {{"StringData", "string"}, {"NumberData", "number"}};
+
+// A value's text: in the data types' namespace or unprefixed.
+std::optional<std::string_view> valueAttribute(const xml::Node& element, std::string_view local) {
+    return xml::attribute(element, xml::schemaOrNone(xml::schema::kDataTypes), local);
+}
+
+}  // namespace
+
 VariableValue variableValue(const xml::Node& variable) {
     using Form = VariableValue::Form;
-    // The variable is looked up once; its value's parts are in its namespace when they keep its
-    // prefix, which spares a look up the tree for each.
-    const bool inTypes = xml::namespaceUri(variable) == kFdtNamespace;
-    const auto typesChild = [inTypes](const xml::Node& parent, std::string_view local) {
-        return inTypes ? xml::childOfSameNamespace(parent, local) : xml::child(parent, kFdtNamespace, local);
-    };
-    const xml::Node value = typesChild(variable, "Value");
-    const auto named = [](const xml::Node& element, std::string_view local) {
-        auto text = xml::attribute(element, "", local);
-        return text ? text : xml::attribute(element, kFdtNamespace, local);
-    };
-    const xml::Node display = typesChild(value, "Display");
-    if (const auto text = display ? named(display, "string") : std::nullopt; text && !text->empty())
-        return {Form::Display, std::string(*text)};
-    if (const xml::Node variant = typesChild(value, "Variant"))
-        if (const auto data = named(variant, "data")) return {Form::Variant, std::string(*data)};
-    // No value, an empty one, or a display without its text is how a value that is not given is
-    // written; anything else in the value is a form we cannot read.
-    if (!value || display || !value.find_child([](const xml::Node& n) { return n.type() == pugi::node_element; }))
-        return {};
+    // The value's parts are the variable's namespace: a part that keeps its prefix needs no look
+    // up the tree.
+    const xml::Node value = xml::childOfSameNamespace(variable, "Value");
+    if (!value) return {};
+    if (const xml::Node display = xml::childOfSameNamespace(value, "Display"))
+        if (const auto text = valueAttribute(display, "string")) return {Form::Display, *text};
+    if (const xml::Node variant = xml::childOfSameNamespace(value, "Variant")) {
+        if (const auto data = valueAttribute(variant, "data")) return {Form::Variant, *data};
+        for (const auto& [element, attribute] : kVariantData)
+            if (const xml::Node carrier = xml::childOfSameNamespace(variant, element))
+                if (const auto data = valueAttribute(carrier, attribute)) return {Form::Variant, *data};
+    }
     return {Form::Unreadable, {}};
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com/Variant.h"
+#include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeFwd.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/Namespaces.h"
@@ -42,17 +43,11 @@ inline const char* booleanText(bool value) { return value ? "1" : "0"; }
 bool translateReferences(const xml::Node& root, const ILanguageDictionary& dictionary, const std::string& section,
                          const std::string& attribute);
 
-// What a parameter variable (fdt:DtmVariable) says of its value, in either form the data types
-// allow: fdt:Value > fdt:Display@string, the display text (a real number with its unit in a
-// trailing "[...]"), or fdt:Value > fdt:Variant@data, the plain value in the element's own unit
-// (its dataType, when given, is the element's kind and not needed to read it; data may be in no
-// namespace or in the data types'). A variable without fdt:Value (a secret, as we write it), with
-// an empty one or a display without its text carries no value; one in no readable form is
-// Unreadable.
-struct VariableValue {
-    enum class Form { None, Display, Variant, Unreadable } form = Form::None;
-    std::string text;
-};
+// What a parameter variable says of its value, in any form the data types allow: fdt:Value >
+// fdt:Display@string (an empty text is a value too), or fdt:Value > fdt:Variant with its data in
+// Variant@data or in the child that carries it (StringData@string, NumberData@number); a data
+// attribute may be unprefixed or in the data types' namespace. variable is an fdt:DtmVariable as
+// the search that found it matched it: its value's parts are looked for in its namespace.
 VariableValue variableValue(const xml::Node& variable);
 
 // The parameter reader's lookups, by the rule of xml::schemaOrNone for schema (a namespace URI):

@@ -3,6 +3,7 @@
 #include "datamodel/clsDataElement.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/com/TextLocale.h"
+#include "platform/runtime/RuntimeXml.h"
 #include "platform/runtime/XmlHelper.h"
 #include "platform/xml/Node.h"
 #include "tests/support/FakeContext.h"
@@ -324,6 +325,12 @@ TEST_F(ElementDocuments, DocumentationDisplayText) {
 
 // --- a frame's document, checked ----------------------------------------------------------------
 
+// A variable of a frame's document offered as the runtime offers it: its value read once.
+PXKRT02::VariableAnswer offer(clsDataElement& e, const xml::Node& v, const PXKRT02::IDTMContextPtr& ctx,
+                              bool unitsSettled = false) {
+    return e.TakeDtmVariable(v, PXKRT02::rtxml::variableValue(v), ctx, unitsSettled);
+}
+
 TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
     using PXKRT02::VariableAnswer;
     struct Case {
@@ -334,11 +341,12 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
         bool writeProtected;
         bool secret;
         Variant value;
-        const char* text;
+        const char* text;  // nullptr: a variable without fdt:Value
         VariableAnswer answer;
     };
     const Case cases[] = {
         {"plain text", vt::VisibleString, 8, 1, false, false, T("old"), "new", VariableAnswer::Taken},
+        {"empty text clears it", vt::VisibleString, 8, 1, false, false, T("old"), "", VariableAnswer::Taken},
         {"text longer than the element", vt::VisibleString, 8, 1, false, false, T("old"), "123456789",
          VariableAnswer::OutOfRange},
         {"invalid UTF-8", vt::VisibleString, 8, 1, false, false, T("old"), "a\xff", VariableAnswer::NotConvertible},
@@ -348,11 +356,27 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
         {"negative for an unsigned kind", vt::Unsigned16, -1, 1, false, false, L(4), "-1", VariableAnswer::OutOfRange},
         {"fraction for a whole kind", vt::Unsigned8, -1, 1, false, false, L(4), "1.5", VariableAnswer::NotConvertible},
         {"no number", vt::Float, -1, 1, false, false, S(1.0f), "abc", VariableAnswer::NotConvertible},
+        {"empty for a number", vt::Unsigned8, -1, 1, false, false, L(4), "", VariableAnswer::NotConvertible},
         {"above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "5", VariableAnswer::NotAllowed},
-        {"the value it has, above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "4",
-         VariableAnswer::NothingToTake},
+        {"unreadable above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "x",
+         VariableAnswer::NotAllowed},
         {"write protected", vt::Unsigned8, -1, 1, true, false, L(4), "5", VariableAnswer::NotAllowed},
+        {"no value", vt::Unsigned8, -1, 1, false, false, L(4), nullptr, VariableAnswer::NothingToTake},
+        // The value the element holds needs no right.
+        {"the value it has, above the user's level", vt::Unsigned8, -1, 3, false, false, L(4), "4",
+         VariableAnswer::Unchanged},
+        {"the value it has, write protected", vt::Unsigned8, -1, 1, true, false, L(4), "4", VariableAnswer::Unchanged},
+        {"the empty text it has, above the user's level", vt::VisibleString, 8, 3, false, false, T(""), "",
+         VariableAnswer::Unchanged},
+        {"the value it has in another spelling", vt::Float, -1, 3, false, false, S(12.5f), "1.25E+01",
+         VariableAnswer::Unchanged},
+        {"a record's own empty text", vt::Node, -1, 3, false, false, Variant(), "", VariableAnswer::Unchanged},
+        {"a value for a record", vt::Node, -1, 1, false, false, Variant(), "1", VariableAnswer::NotConvertible},
+        // A secret is never taken from a document, nor told apart by what it holds.
         {"secret", vt::VisibleString, 9, 0, false, true, T("old"), "123456", VariableAnswer::NotAllowed},
+        {"secret, its own value", vt::VisibleString, 9, 0, false, true, T("old"), "old", VariableAnswer::NotAllowed},
+        {"secret as written, without a value", vt::VisibleString, 9, 0, false, true, T("old"), nullptr,
+         VariableAnswer::Unchanged},
     };
     for (const auto& c : cases) {
         clsDataElement e;
@@ -361,21 +385,19 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
         e.ValueTypeLength(c.length);
         e.RequiredUserLevel(c.level);
         e.Secret(c.secret);
+        e.Description("own words");
         if (c.writeProtected) e.SetStatusFlag(sf::WriteProtected);
         e.TransientValue(c.value);
-        // A variable that would change nothing is no edit.
-        if (c.answer == VariableAnswer::NothingToTake) e.Description("from outside");
         doc.reset();
         xml::Node v = variable("X");
         v.append_attribute("descriptor") = "from outside";
-        v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
-        EXPECT_EQ(c.answer, e.TakeDtmVariable(v, ctx, false)) << c.what;
+        if (c.text) v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
+        EXPECT_EQ(c.answer, offer(e, v, ctx)) << c.what;
         if (c.answer != VariableAnswer::Taken) {
             EXPECT_TRUE(e.TransientValue().same(c.value)) << c.what;
         }
-        if (c.answer != VariableAnswer::Taken && c.answer != VariableAnswer::NothingToTake) {
-            EXPECT_NE("from outside", e.Description()) << c.what;
-        }
+        // The descriptor goes with a value taken, never alone.
+        EXPECT_EQ(c.answer == VariableAnswer::Taken ? "from outside" : "own words", e.Description()) << c.what;
     }
     // A user at the element's level may change it.
     ctx->user->level = PXKRT02::userlevel::PlanningEngineer;
@@ -386,8 +408,47 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
     e.TransientValue(L(4));
     xml::Node v = variable("X");
     v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = "5";
-    EXPECT_EQ(VariableAnswer::Taken, e.TakeDtmVariable(v, ctx, false));
+    EXPECT_EQ(VariableAnswer::Taken, offer(e, v, ctx));
     EXPECT_EQ(5, e.TransientValue().toLong());
+}
+
+TEST_F(ElementDocuments, ADescriptorIsALabelThatNeverDecides) {
+    using PXKRT02::VariableAnswer;
+    // Descriptors of another language, of the frame's own words, empty or absent: none makes a
+    // variable an edit or a refusal, and an empty one clears no label.
+    const struct {
+        const char* descriptor;  // nullptr: none
+        const char* after;       // the description once a new value was taken
+    } cases[] = {
+        {"own words", "own words"}, {"Eigene Worte", "Eigene Worte"}, {"", "own words"}, {nullptr, "own words"}};
+    for (const auto& c : cases) {
+        for (const bool sameValue : {true, false}) {
+            for (const int32_t level : {PXKRT02::userlevel::Observer, PXKRT02::userlevel::PlanningEngineer}) {
+                ctx->user->level = level;
+                clsDataElement e;
+                e.Name("X");
+                e.ValueType(vt::VisibleString);
+                e.ValueTypeLength(16);
+                e.RequiredUserLevel(PXKRT02::userlevel::Operator);
+                e.Description("own words");
+                e.TransientValue(T("old"));
+                doc.reset();
+                xml::Node v = variable("X");
+                if (c.descriptor) v.append_attribute("descriptor") = c.descriptor;
+                v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") =
+                    sameValue ? "old" : "new";
+                const bool allowed = level >= PXKRT02::userlevel::Operator;
+                const VariableAnswer expected = sameValue ? VariableAnswer::Unchanged
+                                                : allowed ? VariableAnswer::Taken
+                                                          : VariableAnswer::NotAllowed;
+                const std::string what = std::string(c.descriptor ? c.descriptor : "(none)") +
+                                         (sameValue ? ", same value" : ", new value") + ", level " +
+                                         std::to_string(level);
+                EXPECT_EQ(expected, offer(e, v, ctx)) << what;
+                EXPECT_EQ(expected == VariableAnswer::Taken ? c.after : "own words", e.Description()) << what;
+            }
+        }
+    }
 }
 
 TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
@@ -400,6 +461,7 @@ TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
         {"12.5[kg/h]", VariableAnswer::Taken, 12.5f / 3600},
         {"12.5[kg/s]", VariableAnswer::Taken, 12.5f},
         {"12.5[]", VariableAnswer::Taken, 12.5f},
+        {"1[kg/s]", VariableAnswer::Unchanged, 1.0f},          // its own value and unit
         {"12.5[m³/h]", VariableAnswer::NotConvertible, 1.0f},  // another quantity
         {"12.5[furlongs]", VariableAnswer::NotConvertible, 1.0f},
     };
@@ -415,9 +477,9 @@ TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
         v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
         const bool inUnit = std::string(c.text).find("[]") == std::string::npos;
         if (inUnit) {
-            EXPECT_EQ(VariableAnswer::Later, e.TakeDtmVariable(v, ctx, false)) << c.text;
+            EXPECT_EQ(VariableAnswer::Later, offer(e, v, ctx)) << c.text;
         }
-        EXPECT_EQ(c.answer, e.TakeDtmVariable(v, ctx, inUnit)) << c.text;
+        EXPECT_EQ(c.answer, offer(e, v, ctx, inUnit)) << c.text;
         EXPECT_FLOAT_EQ(c.value, e.TransientValue().toSingle()) << c.text;
         EXPECT_EQ(1322, e.nTransientUnit()) << c.text;
     }

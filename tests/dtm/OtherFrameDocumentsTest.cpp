@@ -82,12 +82,13 @@ TEST_F(OtherFrameDocumentsTest, ParameterDocumentsAreReadByNamespaceAndRefusedBy
              "  </DtmDevice>\n</FDT>\n",
          true, "SPACED", ""},
         {"the value as Variant data",
-         "<FDT xmlns=" + params + types + "><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value>" +
-             "<dt:Variant dataType=\"ascii\" data=\"VARIANT\"/></dt:Value></dt:DtmVariable></dt:DtmVariables></FDT>",
+         "<FDT xmlns=" + params + types + "><DtmDevice><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\">" +
+             "<dt:Value><dt:Variant dataType=\"ascii\" data=\"VARIANT\"/></dt:Value></dt:DtmVariable>" +
+             "</dt:DtmVariables></DtmDevice></FDT>",
          true, "VARIANT", ""},
         {"a value in neither form is refused by name",
-         "<FDT xmlns=" + params + types + "><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\"><dt:Value>" +
-             "<dt:Other/></dt:Value></dt:DtmVariable></dt:DtmVariables></FDT>",
+         "<FDT xmlns=" + params + types + "><DtmDevice><dt:DtmVariables><dt:DtmVariable name=\"PHYS/TAG_DESC\">" +
+             "<dt:Value><dt:Other/></dt:Value></dt:DtmVariable></dt:DtmVariables></DtmDevice></FDT>",
          false, nullptr, "Parameter 'PHYS/TAG_DESC' not taken: not convertible"},
         {"the same names in another namespace are none of ours",
          "<FDT xmlns=" + params +
@@ -130,38 +131,224 @@ TEST_F(OtherFrameDocumentsTest, ParameterDocumentsAreReadByNamespaceAndRefusedBy
     EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 42);
 }
 
-// A secret is written without its value: a document of nothing else takes nothing, says so, and
-// leaves the data status alone, whoever the user is.
+// A variable without fdt:Value carries no value: it is skipped and said so, and a document of
+// nothing else takes nothing and leaves the data status alone, whoever the user is. A secret is
+// always written that way: it asks for nothing, and our own export of it changes nothing.
 TEST_F(OtherFrameDocumentsTest, AVariableWithoutAValueIsSkippedAndAloneTakesNothing) {
-    const std::string document = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
-                                 "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\" "
-                                 "statusFlag=\"ok\"/></fdt:DtmVariables></FDT>";
-    // The same as our own export writes it: with the bus address the device has, which is no edit.
+    const auto document = [](const std::string& name) {
+        return std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
+               "\"><DtmDevice><fdt:DtmVariables><fdt:DtmVariable name=\"" + name +
+               "\" statusFlag=\"ok\"/></fdt:DtmVariables></DtmDevice></FDT>";
+    };
+    // Our own export of the secret, with the bus address the device has, which is no edit.
     const std::string exported = dtm->GetParameters("PHYS/MANU/SERVICE_PASSWORD");
     ASSERT_NE(exported.find("SlaveAddress"), std::string::npos);
     const int32_t address = item("~/Address")->TransientValue().toLong();
-    for (const std::string& doc : {document, exported})
+    const struct {
+        std::string document;
+        bool taken;
+        std::vector<std::string> said;
+    } cases[] = {
+        {document("PHYS/TAG_DESC"),
+         false,
+         {"The parameter document sets no value", "Parameter 'PHYS/TAG_DESC' skipped: it carries no value"}},
+        {document("PHYS/MANU/SERVICE_PASSWORD"), true, {"The parameter document changes nothing"}},
+        {exported, true, {"The parameter document changes nothing"}},
+    };
+    for (const auto& c : cases)
         for (const char* level : {"observer", "planningEngineer"}) {
-            SCOPED_TRACE(std::string(level) + " " + doc);
+            SCOPED_TRACE(std::string(level) + " " + c.document);
             ASSERT_TRUE(dtm->Config(user(level)));
             const com::Variant status = item("~/DataStatus")->TransientValue();
             frame->errors.clear();
-            EXPECT_FALSE(dtm->SetParameters("", doc));
-            EXPECT_TRUE(contains(frame->errors, "Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"));
-            EXPECT_TRUE(contains(frame->errors, "sets no value"));
+            EXPECT_EQ(dtm->SetParameters("", c.document), c.taken);
+            EXPECT_EQ(frame->errors, c.said);
             EXPECT_TRUE(item("~/DataStatus")->TransientValue().same(status));
             EXPECT_EQ(item("~/Address")->TransientValue().toLong(), address);
         }
     // Beside a value that is taken, the skipped one is said, and the document succeeds.
     const std::string both = std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
-                             "\"><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\"/>"
+                             "\"><DtmDevice><fdt:DtmVariables><fdt:DtmVariable name=\"PHYS/DESCRIPTOR\"/>"
+                             "<fdt:DtmVariable name=\"PHYS/MANU/SERVICE_PASSWORD\"/>"
                              "<fdt:DtmVariable name=\"PHYS/TAG_DESC\"><fdt:Value><fdt:Display string=\"BOTH\"/>"
-                             "</fdt:Value></fdt:DtmVariable></fdt:DtmVariables></FDT>";
+                             "</fdt:Value></fdt:DtmVariable></fdt:DtmVariables></DtmDevice></FDT>";
     frame->errors.clear();
     EXPECT_TRUE(dtm->SetParameters("", both));
     EXPECT_EQ(value("PHYS/TAG_DESC"), "BOTH");
-    EXPECT_EQ(frame->errors,
-              std::vector<std::string>{"Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value"});
+    EXPECT_EQ(frame->errors, std::vector<std::string>{"Parameter 'PHYS/DESCRIPTOR' skipped: it carries no value"});
+}
+
+// One variable of the parameter schema's shape; value: what stands inside fdt:Value, nullptr for
+// a variable without one.
+std::string oneVariable(const std::string& name, const char* value, const std::string& attributes = "") {
+    const std::string variable =
+        "<fdt:DtmVariable name=\"" + name + "\"" + attributes +
+        (value ? std::string("><fdt:Value>") + value + "</fdt:Value></fdt:DtmVariable>" : std::string("/>"));
+    return std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
+           "\"><DtmDevice><ExportedVariables><fdt:DtmVariables>" + variable +
+           "</fdt:DtmVariables></ExportedVariables></DtmDevice></FDT>";
+}
+
+// Every form of a value the data types allow, at a user level that may change the text and one
+// that may not: the value the element holds changes nothing at either.
+TEST_F(OtherFrameDocumentsTest, AValueIsReadInEveryFormAndTheOneHeldNeedsNoRight) {
+    const std::string text = "PHYS/DESCRIPTOR";
+    const std::string number = "PHYS/WRITE_LOCKING";
+    const com::Variant held = item(number)->TransientValue();
+    const std::string locking = held.toString();
+    ASSERT_NE(locking, "0");
+    const std::string same =
+        "<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"" + locking + "\"/></fdt:Variant>";
+    constexpr const char* kNothing = "The parameter document changes nothing";
+    constexpr const char* kNotAllowed = "not taken: not allowed";
+    const struct {
+        const char* what;
+        std::string name;
+        const char* value;
+        const char* after;         // for a user who may change it; nullptr: as it was
+        const char* said;          // a part of what that user is told, "" for nothing
+        const char* observerSaid;  // what an observer is told (the value stays)
+    } cases[] = {
+        {"display text", text, "<fdt:Display string=\"NEW\"/>", "NEW", "", kNotAllowed},
+        {"empty display text clears it", text, "<fdt:Display string=\"\"/>", "", "", kNotAllowed},
+        {"the display text it has", text, "<fdt:Display string=\"OLD\"/>", nullptr, kNothing, kNothing},
+        {"Variant data", text, "<fdt:Variant data=\"NEW\"/>", "NEW", "", kNotAllowed},
+        {"Variant with StringData", text,
+         "<fdt:Variant dataType=\"ascii\"><fdt:StringData string=\"NEW\"/></fdt:Variant>", "NEW", "", kNotAllowed},
+        {"StringData with a prefixed attribute", text,
+         "<fdt:Variant dataType=\"ascii\"><fdt:StringData fdt:string=\"NEW\"/></fdt:Variant>", "NEW", "", kNotAllowed},
+        {"Variant with NumberData", number,
+         "<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"0\"/></fdt:Variant>", "0", "", kNotAllowed},
+        {"NumberData of the value it has", number, same.c_str(), nullptr, kNothing, kNothing},
+        {"a Variant without its data", text, "<fdt:Variant dataType=\"ascii\"/>", nullptr, "not convertible",
+         "not convertible"},
+        {"an empty Value", text, "", nullptr, "not convertible", "not convertible"},
+        {"no Value", text, nullptr, nullptr, "skipped: it carries no value", "skipped: it carries no value"},
+    };
+    for (const auto& c : cases)
+        for (const char* level : {"observer", "planningEngineer"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + level);
+            const bool mayChange = std::string(level) != "observer";
+            ASSERT_TRUE(dtm->Config(user(level)));
+            item(text)->TransientValue(com::Variant("OLD"));
+            item(number)->TransientValue(held);
+            const std::string was = value(c.name);
+            frame->errors.clear();
+            const bool ok = dtm->SetParameters("", oneVariable(c.name, c.value));
+            const char* said = mayChange ? c.said : c.observerSaid;
+            const bool taken = mayChange && c.after;
+            EXPECT_EQ(ok, taken || said == kNothing);
+            EXPECT_EQ(value(c.name), taken ? c.after : was);
+            if (*said) {
+                EXPECT_TRUE(contains(frame->errors, said)) << (frame->errors.empty() ? "" : frame->errors[0]);
+            } else {
+                EXPECT_EQ(frame->errors, std::vector<std::string>{});
+            }
+        }
+}
+
+// Our own export sent back after a switch of language, and with descriptors a frame wrote in its own
+// words, emptied or left out: the descriptors decide nothing.
+TEST_F(OtherFrameDocumentsTest, DescriptorsNeverMakeAnEditOrARefusal) {
+    const std::string english = dtm->GetParameters("PHYS/");
+    ASSERT_TRUE(dtm->SetLanguage(1031));
+    const auto descriptors = [&](const std::string& with) {
+        std::string doc = english;
+        for (size_t at = doc.find("descriptor=\""); at != std::string::npos; at = doc.find("descriptor=\"", at + 1))
+            doc.replace(at, doc.find('"', at + 12) + 1 - at, with);
+        return doc;
+    };
+    const struct {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"as written in English", english},
+        {"in a frame's own words", descriptors("descriptor=\"my words\"")},
+        {"empty", descriptors("descriptor=\"\"")},
+        {"left out", descriptors("")},
+    };
+    const std::string description = dtm->Context()->Parameters()->Find("PHYS/TAG_DESC")->TransientValue().toString();
+    for (const auto& c : cases)
+        for (const char* level : {"observer", "planningEngineer"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + level);
+            ASSERT_TRUE(dtm->Config(user(level)));
+            const com::Variant status = item("~/DataStatus")->TransientValue();
+            frame->errors.clear();
+            EXPECT_TRUE(dtm->SetParameters("PHYS/", c.document));
+            EXPECT_EQ(frame->errors, std::vector<std::string>{"The parameter document changes nothing"});
+            EXPECT_TRUE(item("~/DataStatus")->TransientValue().same(status));
+
+            // One value changed: the one variable is an edit, the rest no matter what they say.
+            std::string edited = c.document;
+            const size_t at = edited.find("string=\"", edited.find("name=\"PHYS/TAG_DESC\""));
+            edited.replace(at, edited.find('"', at + 8) + 1 - at, "string=\"EDITED\"");
+            frame->errors.clear();
+            const bool mayChange = std::string(level) != "observer";
+            EXPECT_EQ(dtm->SetParameters("PHYS/", edited), mayChange);
+            EXPECT_EQ(frame->errors, mayChange ? std::vector<std::string>{}
+                                               : std::vector<std::string>{"Parameter 'PHYS/TAG_DESC' not taken: "
+                                                                          "not allowed"});
+            // Back as it was, and settled, so the next case's data status is its own.
+            item("PHYS/TAG_DESC")->TransientValue(com::Variant(description));
+            dtm->Context()->Parameters()->BeginUpdate();
+            dtm->Context()->Parameters()->EndUpdate();
+        }
+}
+
+// Variables and the bus address are taken where the parameter schema places them and nowhere
+// else; what stands elsewhere is named, and two bus addresses that differ refuse the document.
+TEST_F(OtherFrameDocumentsTest, VariablesAndTheBusAddressAreTakenOnlyWhereTheSchemaPlacesThem) {
+    const std::string root =
+        std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes + "\" xmlns:t=\"urn:tool\">";
+    const std::string variable =
+        "<fdt:DtmVariable name=\"PHYS/TAG_DESC\"><fdt:Value><fdt:Display string=\"PLACED\"/></fdt:Value>"
+        "</fdt:DtmVariable>";
+    const std::string variables = "<fdt:DtmVariables>" + variable + "</fdt:DtmVariables>";
+    const auto address = [](const char* a) { return std::string("<SlaveAddress slaveAddress=\"") + a + "\"/>"; };
+    const auto bus = [](const std::string& addresses) { return "<BusInformation>" + addresses + "</BusInformation>"; };
+    constexpr const char* kForeign = "not taken: inside an element of another namespace";
+    const struct {
+        const char* what;
+        std::string document;
+        bool taken;
+        int32_t addressAfter;  // 0: as it was
+        const char* said;      // a part of what the frame is told, "" for nothing
+    } cases[] = {
+        {"below DtmDevice",
+         root + "<DtmDevice><ExportedVariables>" + variables + "</ExportedVariables>" + bus(address("42")) +
+             "</DtmDevice></FDT>",
+         true, 42, ""},
+        {"below DtmDevice in no namespace",
+         std::string("<FDT xmlns:fdt=\"") + kTypes + "\"><DtmDevice>" + variables + "</DtmDevice></FDT>", true, 0, ""},
+        {"inside a tool's extension",
+         root + "<DtmDevice><t:Extension>" + variables + "</t:Extension></DtmDevice></FDT>", false, 0, kForeign},
+        {"in a DtmDevice of another namespace",
+         root + "<t:DtmDevice>" + variables + bus(address("42")) + "</t:DtmDevice></FDT>", false, 0, kForeign},
+        {"the bus address in a DtmDevice of another namespace",
+         root + "<t:DtmDevice>" + bus(address("42")) + "</t:DtmDevice></FDT>", false, 0,
+         "Parameter 'SlaveAddress' not taken: inside an element of another namespace"},
+        {"outside DtmDevice", root + variables + "</FDT>", false, 0,
+         "not taken: not where the parameter schema places it"},
+        {"two equal bus addresses", root + "<DtmDevice>" + bus(address("43") + address("43")) + "</DtmDevice></FDT>",
+         true, 43, ""},
+        {"two differing bus addresses",
+         root + "<DtmDevice>" + variables + bus(address("44") + address("45")) + "</DtmDevice></FDT>", false, 0,
+         "Parameter 'SlaveAddress' not taken: given twice with different values"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        item("PHYS/TAG_DESC")->TransientValue(com::Variant("WAS"));
+        item("~/Address")->TransientValue(com::Variant(int16_t{126}));
+        frame->errors.clear();
+        EXPECT_EQ(dtm->SetParameters("", c.document), c.taken);
+        EXPECT_EQ(value("PHYS/TAG_DESC"), c.taken && c.document.find("PLACED") != std::string::npos ? "PLACED" : "WAS");
+        EXPECT_EQ(item("~/Address")->TransientValue().toLong(), c.addressAfter ? c.addressAfter : 126);
+        if (*c.said) {
+            EXPECT_TRUE(contains(frame->errors, c.said)) << (frame->errors.empty() ? "" : frame->errors[0]);
+        } else {
+            EXPECT_EQ(frame->errors, std::vector<std::string>{});
+        }
+    }
 }
 
 TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {

@@ -45,8 +45,8 @@ TEST_F(OtherFrameCommandTest, SetTakesAnotherToolsDocumentAndSaysWhatItSkipped) 
         " </dt:DtmVariables></p:ExportedVariables></p:DtmDevice></p:FDT>\n";
     const Result r = run({"set", "", "-"}, doc);
     EXPECT_EQ(r.status, host::kExitOk) << r.err;
-    EXPECT_EQ(r.out, "Set '': Parameter 'PHYS/MANU/SERVICE_PASSWORD' skipped: it carries no value; saved " +
-                         path("project.qdv") + "\n");
+    // The secret, written without its value as the DTM writes it, asks for nothing.
+    EXPECT_EQ(r.out, "Set ''; saved " + path("project.qdv") + "\n");
     EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, "string=\"OTHER TOOL\""));
 }
 
@@ -56,8 +56,9 @@ TEST_F(OtherFrameCommandTest, AChannelAnotherToolWroteKeepsTheFramesTagThroughLo
         "\" xmlns:t=\"x-schema:FDTDataTypesSchema.xml\">\n <c:FDTChannel frameApplicationTag=\"FRAME-7\" "
         "t:id=\"AI1\">\n  <c:DpV1Address index=\"26\" slotNumber=\"1\" api=\"0\"/>\n </c:FDTChannel>\n</c:FDT>");
     ASSERT_EQ(run({"set", "PHYS", "-"},
-                  "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><fdt:DtmVariable name=\"PHYS/TAG_DESC\">"
-                  "<fdt:Value><fdt:Display string=\"SAVED AGAIN\"/></fdt:Value></fdt:DtmVariable></FDT>")
+                  "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><DtmDevice><fdt:DtmVariable "
+                  "name=\"PHYS/TAG_DESC\"><fdt:Value><fdt:Display string=\"SAVED AGAIN\"/></fdt:Value>"
+                  "</fdt:DtmVariable></DtmDevice></FDT>")
                   .status,
               host::kExitOk);
     const Result r = run({"channels"});

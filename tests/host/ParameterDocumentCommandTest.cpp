@@ -101,11 +101,12 @@ TEST_F(ParameterDocumentCommandTest, OnlyAUserAtTheParametersLevelChangesIt) {
     ASSERT_NE(before, "0");
     expectRefused(set(doc, "", "operator"), {"'PHYS/WRITE_LOCKING' not taken: not allowed"});
     EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
-    // Sending back the value it has is no change: nothing is taken, and the project stays.
-    const std::string saved = read("project.qdv");
-    expectRefused(set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator"),
-                  {"The parameter document sets no value", "project.qdv is unchanged"});
-    EXPECT_EQ(read("project.qdv"), saved);
+    // Sending back the value it has needs no right and changes nothing: the document succeeds and
+    // says so.
+    const Result same = set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator");
+    EXPECT_EQ(same.status, host::kExitOk) << same.err;
+    EXPECT_TRUE(has(same.out, "The parameter document changes nothing")) << same.out;
+    EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
 
     const Result r = set(doc, "", "maintenance");
     EXPECT_EQ(r.status, host::kExitOk) << r.err;

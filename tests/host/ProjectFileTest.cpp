@@ -28,7 +28,7 @@ std::string outputDir() {
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string setDocument(const std::string& name, const std::string& value) {
-    return testsupport::parameterDocument(testsupport::parameterVariable(name, value), name);
+    return testsupport::parameterDocument(testsupport::parameterVariable(name, value));
 }
 
 class ProjectFileTest : public ::testing::Test {

@@ -27,14 +27,12 @@ inline std::string parameterVariable(const std::string& name, const std::string&
            R"("/></fdt:Value></fdt:DtmVariable>)";
 }
 
-// The DtmParameter element around variables; path: its parameterPath, none when empty.
-inline std::string parameterBody(const std::string& variables, const std::string& path = "") {
-    return "<DtmParameter" + (path.empty() ? std::string() : " parameterPath=\"" + path + "\"") +
-           "><fdt:DtmVariables>" + variables + "</fdt:DtmVariables></DtmParameter>";
+// The device element around variables, where the parameter schema places them.
+inline std::string parameterBody(const std::string& variables) {
+    return "<DtmDevice><ExportedVariables><fdt:DtmVariables>" + variables +
+           "</fdt:DtmVariables></ExportedVariables></DtmDevice>";
 }
 
-inline std::string parameterDocument(const std::string& variables, const std::string& path = "") {
-    return fdtDocument(parameterBody(variables, path));
-}
+inline std::string parameterDocument(const std::string& variables) { return fdtDocument(parameterBody(variables)); }
 
 }  // namespace testsupport

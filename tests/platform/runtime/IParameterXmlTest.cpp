@@ -14,7 +14,7 @@ using testsupport::parameterVariable;
 namespace {
 
 // Writes and reads its value as the data elements do: fdt:Value/fdt:Display "string"; a secret
-// one writes no value. The text "bad" is a value it cannot take.
+// one writes no fdt:Value. The text "bad" is a value it cannot take.
 class VariableElement : public standins::Element {
   public:
     using standins::Element::Element;
@@ -23,10 +23,11 @@ class VariableElement : public standins::Element {
     bool WriteToDtmVariable(xml::Node node, const IDTMContextPtr& ctx) override {
         auto helper = ctx->XmlHelper();
         helper->SetAttribute("descriptor", com::Variant("about " + Name()), node);
+        if (secret) return true;
         xml::Node value, display;
         helper->AddElement("fdt:Value", node, value);
         helper->AddElement("fdt:Display", value, display);
-        if (!secret) helper->SetAttribute("string", TransientValue(), display);
+        helper->SetAttribute("string", TransientValue(), display);
         return true;
     }
     bool ReadFromDtmVariable(xml::Node node, const IDTMContextPtr&) override {

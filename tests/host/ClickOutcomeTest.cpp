@@ -68,7 +68,12 @@ TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
          Verdict::CarriedOut,
          "'b' was carried out; its read-back was cut off: read slot 9 index 143: the device did not answer within "
          "120 s"},
-        {"write busy, then taken", {write(0, 34, Outcome::Busy, 0xC2), write(0, 34)}, true, "", Verdict::CarriedOut, ""},
+        {"write busy, then taken",
+         {write(0, 34, Outcome::Busy, 0xC2), write(0, 34)},
+         true,
+         "",
+         Verdict::CarriedOut,
+         ""},
         {"write busy to the end",
          {write(0, 34, Outcome::Busy, 0xC2), write(0, 34, Outcome::Busy, 0xC2)},
          true,
@@ -164,8 +169,8 @@ struct Button {
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
 const std::vector<std::string> kReset{"page", "20", "tab", "TabStrip", "ctlReset", "answer", "yes"};
-const std::vector<std::string> kResetQdv{"page",   "20", "tab", "TabStrip", "ctlReset", "tab", "ctlReset.TabStrip",
-                                         "frmQDVReset", "answer", "yes"};
+const std::vector<std::string> kResetQdv{
+    "page", "20", "tab", "TabStrip", "ctlReset", "tab", "ctlReset.TabStrip", "frmQDVReset", "answer", "yes"};
 const std::vector<std::string> kCalib{"page", "20", "answer", "yes"};
 
 const Button kButtons[] = {
@@ -242,7 +247,8 @@ TEST_P(ClickOutcome, TheDeviceLostAtEachTransaction) {
             EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
         } else if (lost > written && written >= 0) {
             // The write went through: its read-back cut off does not undo it.
-            expect(r, host::kExitOk, "", "Cut off: '" + std::string(b.click) + "' was carried out; its read-back was cut off: read slot ");
+            expect(r, host::kExitOk, "",
+                   "Cut off: '" + std::string(b.click) + "' was carried out; its read-back was cut off: read slot ");
         } else {
             expect(r, host::kExitRefused, notCarriedOut);
         }
@@ -258,8 +264,7 @@ TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
         int status;
         std::string err;
     } cases[] = {
-        {"option busy 100000\n", host::kExitRefused,
-         notCarriedOut + (reads ? "0 of " : "write slot ")},
+        {"option busy 100000\n", host::kExitRefused, notCarriedOut + (reads ? "0 of " : "write slot ")},
         {"option error-answer B6\n", reads ? host::kExitOk : host::kExitRefused,
          reads ? "" : notCarriedOut + "write slot "},
         // The click waits for the connection and for each answer.

@@ -1,5 +1,6 @@
 #include "host/FrameCommunication.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -145,6 +146,11 @@ void FrameCommunication::close(const std::string& reference) {
 }
 
 size_t FrameCommunication::note(Exchange exchange, const LinkPtr& link) {
+    if (exchanges_.size() >= 2 * kKeptExchanges && pending_ == 0) {
+        const size_t dropped = exchanges_.size() - kKeptExchanges;
+        exchanges_.erase(exchanges_.begin(), exchanges_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        firstExchange_ += dropped;
+    }
     exchange.sentAt = lastActivity_ = scheduler().now();
     const size_t number = firstExchange_ + exchanges_.size();
     if (exchange.outcome == Exchange::Outcome::Pending) {
@@ -167,6 +173,11 @@ void FrameCommunication::settle(const LinkPtr& link, size_t exchange, Exchange::
 
 void FrameCommunication::dropPending(const LinkPtr& link, Exchange::Outcome outcome) {
     for (const size_t number : std::vector<size_t>(link->pending)) settle(link, number, outcome);
+}
+
+std::span<const FrameCommunication::Exchange> FrameCommunication::exchangesSince(size_t number) const {
+    const size_t from = number > firstExchange_ ? number - firstExchange_ : 0;
+    return std::span<const Exchange>(exchanges_).subspan(std::min(from, exchanges_.size()));
 }
 
 void FrameCommunication::clearRecord() {

@@ -69,8 +69,14 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
         // Both in one: "read slot 0 index 34: the device was lost", "the device refused the connection (...)"
         std::string describe() const;
     };
-    // Every exchange since the last clearRecord, in the order asked.
-    const std::vector<Exchange>& exchanges() const { return exchanges_; }
+    // The exchanges since the last clearRecord, in the order asked: the newest kKeptExchanges at
+    // least, so that a channel that lives long does not grow without end.
+    static constexpr size_t kKeptExchanges = 1 << 16;
+    std::span<const Exchange> exchanges() const { return exchanges_; }
+    // Exchanges are numbered from 0 over the channel's life: the number the next one gets, and
+    // those from a number on that are still kept.
+    size_t exchangeCount() const { return firstExchange_ + exchanges_.size(); }
+    std::span<const Exchange> exchangesSince(size_t number) const;
     // What a run of exchanges came to. A transaction counts once, by its last try: a busy answer
     // that a later try overcame is no failure.
     struct Tally {

@@ -348,10 +348,6 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
                 break;
             }
         };
-        auto exchanges = [&] {
-            return run.channel ? std::span<const FrameCommunication::Exchange>(run.channel->exchanges())
-                               : std::span<const FrameCommunication::Exchange>();
-        };
         for (const auto& a : actions) {
             OpenPage* target = &open.front();
             for (auto& p : open)
@@ -359,7 +355,7 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             const bool click = a.kind == PageAction::Kind::Click;
             // As a person would, the frame clicks once the page has its connection and its data.
             if (click) settle();
-            const size_t from = exchanges().size();
+            const size_t from = run.channel ? run.channel->exchangeCount() : 0;
             run.boxes->takeConfirmed();
             run.boxes->takeWarning();
             if (!perform(target->driver, a, *run.boxes))
@@ -372,8 +368,10 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             // A command without a question shows as work the click started (its answers come later).
             const bool command = anyBusy() || run.boxes->takeConfirmed();
             settle();
-            const ClickVerdict verdict = judgeClick(a.path, exchanges().subspan(from),
-                                                    command || run.boxes->takeConfirmed(), run.boxes->takeWarning());
+            const ClickVerdict verdict = judgeClick(
+                a.path,
+                run.channel ? run.channel->exchangesSince(from) : std::span<const FrameCommunication::Exchange>(),
+                command || run.boxes->takeConfirmed(), run.boxes->takeWarning());
             if (verdict.kind == ClickVerdict::Kind::CarriedOut && !verdict.text.empty())
                 out << "Cut off: " << ui::printable(verdict.text, false) << '\n';
             const bool failed =

@@ -9,6 +9,7 @@
 #include "core/Trace.h"
 #include "core/clsChannel.h"
 #include "datamodel/SlaveBusParamSet.h"
+#include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
 #include "dictionary/DataModelHelpers.h"
 #include "dtm/ClassTable.h"
@@ -409,6 +410,13 @@ bool DTMMain::CancelAction(const std::string& invokeId) {
 bool DTMMain::DownloadRequest(const std::string& invokeId, const std::string& parameterPath) {
     context_->GUIs()->ValidateParameters();
     const bool result = required(context_->OnlineProcess())->Download(invokeId, parameterPath);
+    // What the user may not write stays in the project only; the frame is told so, not left to
+    // take a partial download for the whole data set.
+    if (const auto [kept, total] = downloadKeptBack(parameterPath); result && kept > 0)
+        if (auto events = context_->DTMEvents())
+            events->OnErrorMessage(context_->SystemTag(), std::to_string(kept) + " of the " + std::to_string(total) +
+                                                              " parameters of the download need a higher user "
+                                                              "level: they stay in the project only");
     trace("-IDtmOnlineParameter_DownloadRequest", "");
     return result;
 }
@@ -418,6 +426,22 @@ bool DTMMain::UploadRequest(const std::string& invokeId, const std::string& para
     const bool result = required(context_->OnlineProcess())->Upload(invokeId, parameterPath);
     trace("-IDtmOnlineParameter_UploadRequest", "");
     return result;
+}
+
+std::pair<int, int> DTMMain::downloadKeptBack(const std::string& parameterPath) const {
+    auto parameters = context_->Parameters();
+    const int32_t level = UserLevelOf(context_);
+    int kept = 0, total = 0;
+    for (const auto& p : parameters->Elements()) {
+        auto e = AsDataElement(p);
+        const int32_t mode = e ? e->ElementMode() : 0;
+        if (!(mode & em::Download) || (mode & em::DeviceCommand) || !e->Name().starts_with(parameterPath)) continue;
+        // A record's members travel with their record.
+        if (auto record = e->GetParentParameter(parameters); record && (record->ElementMode() & em::Download)) continue;
+        ++total;
+        kept += level < e->RequiredUserLevel() && !e->IsDownloadParam(context_);
+    }
+    return {kept, total};
 }
 
 void DTMMain::copyToMonitor(const std::string& response) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/com/PropertyBag.h"
 #include "platform/com/Variant.h"
@@ -122,6 +123,8 @@ class DTMMain : public FDT::IDtm,
     std::shared_ptr<PXKRT02::ICommunicationManager> communication() const;
     void reannounceDataStatus();
     void markSaved();
+    // The download parameters below parameterPath the user's level keeps from the device, of all.
+    std::pair<int, int> downloadKeptBack(const std::string& parameterPath) const;
     void copyToMonitor(const std::string& response);
     void copyIdentityDetails(const PXKRT02::IDeviceIdentity& from, PXKRT02::IDeviceIdentity& to) const;
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -361,7 +362,8 @@ class Session {
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
         if (inv_.command->handler == &runPage) prompt = pageBoxes_ = std::make_shared<PageMessageBoxes>(prompt, out_);
-        if (inv_.command->handler == &runSet) prompt = setErrors_ = std::make_shared<CollectedErrors>(prompt);
+        if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload)
+            prompt = dtmErrors_ = std::make_shared<CollectedErrors>(prompt);
 
         FrameApplication::Options frameOptions;
         frameOptions.libraryPath = options_.libraryPath;
@@ -568,22 +570,33 @@ class Session {
         if (done && shown != 100) show(100);
         if (shown >= 0) err_ << '\n';
         err_.flush();
-        if (!done) {
-            const auto& record = bus_->record();
-            std::string why = record.fault.empty() ? "" : ": " + record.fault;
-            const std::string count = std::to_string(record.answered) + " of " + std::to_string(record.transactions);
-            if (record.lost)
-                why += " after " + count + " transactions";
-            else if (!record.fault.empty() && record.transactions > 0)
-                why += " (" + count + " transactions answered)";
-            throw Refused{"The " + com::lcase(label) + " failed" + why};
-        }
+        if (!done) throw Refused{"The " + com::lcase(label) + " failed" + failedAt(bus_->exchanges())};
+    }
+
+    // Where a transfer failed and why, from what the channel saw: the first transaction left
+    // without an answer and how many were answered.
+    static std::string failedAt(std::span<const FrameCommunication::Exchange> exchanges) {
+        const auto t = FrameCommunication::tally(exchanges);
+        const std::string count =
+            std::to_string(t.answered) + " of " + std::to_string(t.transactions) + " transactions answered";
+        if (t.unanswered.empty())
+            return ": the device answered every transaction (" + count + "), but the DTM did not take every answer";
+        return ": " + t.unanswered.front()->describe() + (t.transactions > 0 ? "; " + count : "");
     }
 
     int transferAndSave(bool up) {
         transfer(up);
+        if (up) {
+            frame_->saveInstance(kProjectSystemTag);
+            out_ << "Uploaded from the device; saved " << inv_.project << '\n';
+            return kExitOk;
+        }
+        // What the user's level kept from the device the DTM says; how much went the channel saw.
+        const int written = FrameCommunication::tally(bus_->exchanges()).writes;
+        const std::string kept = refusals(dtmErrors_->take());
+        if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
         frame_->saveInstance(kProjectSystemTag);
-        out_ << (up ? "Uploaded from" : "Downloaded to") << " the device; saved " << inv_.project << '\n';
+        out_ << "Downloaded " << written << " parameter(s) to the device" << kept << "; saved " << inv_.project << '\n';
         return kExitOk;
     }
 
@@ -618,7 +631,7 @@ class Session {
         const bool taken = parameters()->SetParameters(path, document);
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
-        const std::string why = refusals(setErrors_->take());
+        const std::string why = refusals(dtmErrors_->take());
         if (!taken)
             throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
                           " is unchanged"};
@@ -667,7 +680,7 @@ class Session {
 
     int page() {
         const PageCommand command = parsePageCommand(inv_.args);
-        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_, {}, {}};
+        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_, nullptr};
         std::map<int32_t, std::string> progIds;
         for (const int32_t id : command.functions) {
             const std::string call = functionCall(id);
@@ -691,8 +704,7 @@ class Session {
         }
         run.dtm = open();
         connect();  // device commands of the pages reach the device
-        run.unanswered = [bus = bus_] { return std::pair(bus->record().unanswered, bus->record().fault); };
-        run.abortCommunication = [bus = bus_] { bus->abortAll(); };
+        run.channel = bus_;
         const ClockInstalled wallClock(std::make_shared<DeviceWallClock>(device_));
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);
@@ -741,7 +753,7 @@ class Session {
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PageMessageBoxes> pageBoxes_;
-    std::shared_ptr<CollectedErrors> setErrors_;
+    std::shared_ptr<CollectedErrors> dtmErrors_;
     bool opened_ = false;
     bool writtenBack_ = false;
 };

@@ -105,7 +105,10 @@ bool FrameApplication::transfer(const std::string& systemTag, bool up) {
     const std::string invokeId = systemTag + (up ? "/upload/" : "/download/") + std::to_string(nextInvokeId_++);
     const bool started = up ? online->UploadRequest(invokeId, "") : online->DownloadRequest(invokeId, "");
     if (!started) return false;
-    if (!loop_.runUntil([&] { return finished_.count(invokeId) != 0; }, options_.transferTimeoutMs)) {
+    auto finished = [&] { return finished_.count(invokeId) != 0; };
+    for (uint64_t heard = progressReports_; !loop_.runUntil(finished, options_.answerTimeoutMs);
+         heard = progressReports_) {
+        if (progressReports_ != heard) continue;
         online->CancelAction(invokeId);
         loop_.runUntilIdle();
         return false;
@@ -123,7 +126,7 @@ bool FrameApplication::releaseCommunication(const std::string& systemTag) {
     if (!dtm->PrepareToReleaseCommunication()) return false;
     // Without active communication the report comes at once, else when the disconnect ends.
     loop_.runUntil([&] { return count("OnPreparedToReleaseCommunication " + systemTag) > before; },
-                   options_.transferTimeoutMs);
+                   options_.answerTimeoutMs);
     return dtm->ReleaseCommunication();
 }
 
@@ -173,6 +176,7 @@ void FrameApplication::OnParameterChanged(const std::string& systemTag, const st
 }
 
 void FrameApplication::OnProgress(const std::string& systemTag, const std::string& title, int32_t percent, bool show) {
+    ++progressReports_;
     if (show && progress_) progress_(title, percent);
 }
 

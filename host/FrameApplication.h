@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/FrameCommunication.h"
 #include "host/ProjectStore.h"
 #include "platform/com/InProcServer.h"
 #include "platform/fdt/IDtm.h"
@@ -41,8 +42,9 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
         const com::ServerEntryPoints* linkedServer = nullptr;
         std::string registryFile;  // "" takes the registry's default
         std::string projectFile;
-        // How long a transfer may take on the loop's clock before it counts as failed.
-        int64_t transferTimeoutMs = 120000;
+        // How long a transfer may go on the loop's clock without a step done before it counts as
+        // failed: the frame's patience is per answer, not per transfer.
+        int64_t answerTimeoutMs = kAnswerBoundMs;
     };
     // A frame event as recorded: the event name and its first argument, e.g. "OnUploadFinished inv-1 true".
     using Progress = std::function<void(const std::string& title, int32_t percent)>;
@@ -126,6 +128,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     std::vector<std::string> events_;
     Progress progress_;
     int nextInvokeId_ = 1;
+    uint64_t progressReports_ = 0;  // every OnProgress, shown or not: a transfer moving on
     bool holdSaves_ = false;
     bool saveRequested_ = false;
 };

@@ -1,6 +1,9 @@
 #include "host/FrameCommunication.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "platform/fdt/CommunicationDocuments.h"
@@ -53,7 +56,7 @@ CommunicationDocument failure(const char* what, const std::string& tag, const st
     return d;
 }
 
-std::string describe(uint8_t code) {
+std::string errorText(uint8_t code) {
     for (const auto& e : kErrorTexts)
         if (e.code == code) return e.text;
     return "error " + FDT::toHex({code});
@@ -61,12 +64,65 @@ std::string describe(uint8_t code) {
 
 }  // namespace
 
+std::string FrameCommunication::Exchange::what() const {
+    if (kind == Kind::Connect) return "the connection";
+    return std::string(kind == Kind::Write ? "write" : "read") + " slot " + std::to_string(slot) + " index " +
+           std::to_string(index);
+}
+
+std::string FrameCommunication::Exchange::why() const {
+    switch (outcome) {
+        case Outcome::Pending:
+            return "its answer had not come";
+        case Outcome::Answered:
+            return "";
+        case Outcome::Busy:
+            return "the device was busy";
+        case Outcome::Error:
+            if (kind == Kind::Connect) return "the device refused the connection (" + reason + ")";
+            return "the device answered with an error (" + errorText(errorCode) + ", " + FDT::toHex({errorCode}) + ")";
+        case Outcome::Lost:
+            return "the device was lost";
+        case Outcome::TimedOut:
+            return "the device did not answer within " + std::to_string(waitedMs / 1000) + " s";
+        case Outcome::Dropped:
+            return "the connection ended before the answer came";
+    }
+    return "";
+}
+
+std::string FrameCommunication::Exchange::describe() const {
+    if (kind == Kind::Connect && outcome == Outcome::Error) return why();
+    return what() + ": " + why();
+}
+
+FrameCommunication::Tally FrameCommunication::tally(std::span<const Exchange> exchanges) {
+    std::map<std::tuple<Exchange::Kind, uint8_t, uint8_t>, size_t> last;
+    for (size_t k = 0; k < exchanges.size(); ++k)
+        if (exchanges[k].kind != Exchange::Kind::Connect)
+            last[{exchanges[k].kind, exchanges[k].slot, exchanges[k].index}] = k;
+    Tally t;
+    for (size_t k = 0; k < exchanges.size(); ++k) {
+        const Exchange& e = exchanges[k];
+        const bool transaction = e.kind != Exchange::Kind::Connect;
+        if (transaction && last[{e.kind, e.slot, e.index}] != k) continue;
+        if (transaction) {
+            ++t.transactions;
+            t.answered += e.answered();
+            t.writes += e.answered() && e.kind == Exchange::Kind::Write;
+        }
+        if (!e.answered()) t.unanswered.push_back(&e);
+    }
+    return t;
+}
+
 struct FrameCommunication::Link {
     // Weak: the frame owns the DTM, and the DTM holds this channel until it lets go of it; a
     // strong reference back would keep both alive for good.
     std::weak_ptr<FDT::IFdtCommunicationEvents> callback;
     std::string connectInvokeId;
-    uint64_t generation = 0;  // moves on when the link ends abruptly: what was queued is dropped
+    uint64_t generation = 0;      // moves on when the link ends abruptly: what was queued is dropped
+    std::vector<size_t> pending;  // its exchanges still waiting for their answer
 };
 
 FrameCommunication::FrameCommunication(std::shared_ptr<SimulatedDevice> device, ui::Scheduler* scheduler)
@@ -89,14 +145,83 @@ void FrameCommunication::close(const std::string& reference) {
     if (links_.empty()) device_->disconnect();
 }
 
-void FrameCommunication::deliver(const LinkPtr& link, std::function<void(FDT::IFdtCommunicationEvents&)> call) {
+size_t FrameCommunication::note(Exchange exchange, const LinkPtr& link) {
+    if (exchanges_.size() >= 2 * kKeptExchanges && pending_ == 0) {
+        const size_t dropped = exchanges_.size() - kKeptExchanges;
+        exchanges_.erase(exchanges_.begin(), exchanges_.begin() + static_cast<std::ptrdiff_t>(dropped));
+        firstExchange_ += dropped;
+    }
+    exchange.sentAt = lastActivity_ = scheduler().now();
+    const size_t number = firstExchange_ + exchanges_.size();
+    if (exchange.outcome == Exchange::Outcome::Pending) {
+        link->pending.push_back(number);
+        ++pending_;
+    }
+    exchanges_.push_back(std::move(exchange));
+    return number;
+}
+
+void FrameCommunication::settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome) {
+    std::erase(link->pending, exchange);
+    if (exchange < firstExchange_) return;
+    Exchange& e = exchanges_[exchange - firstExchange_];
+    if (e.outcome != Exchange::Outcome::Pending) return;
+    e.outcome = outcome;
+    --pending_;
+    lastActivity_ = scheduler().now();
+}
+
+void FrameCommunication::dropPending(const LinkPtr& link, Exchange::Outcome outcome) {
+    for (const size_t number : std::vector<size_t>(link->pending)) settle(link, number, outcome);
+}
+
+std::span<const FrameCommunication::Exchange> FrameCommunication::exchangesSince(size_t number) const {
+    const size_t from = number > firstExchange_ ? number - firstExchange_ : 0;
+    return std::span<const Exchange>(exchanges_).subspan(std::min(from, exchanges_.size()));
+}
+
+void FrameCommunication::clearRecord() {
+    firstExchange_ += exchanges_.size();
+    exchanges_.clear();
+    pending_ = 0;
+}
+
+void FrameCommunication::giveUp(const LinkPtr& link, size_t exchange, Call givenUp) {
+    if (exchange >= firstExchange_) exchanges_[exchange - firstExchange_].waitedMs = answerBoundMs_;
+    settle(link, exchange, Exchange::Outcome::TimedOut);
+    dropPending(link, Exchange::Outcome::Dropped);
+    ++link->generation;
+    std::string reference;
+    for (const auto& [ref, l] : links_)
+        if (l == link) reference = ref;
+    if (!reference.empty()) close(reference);
+    if (!givenUp) givenUp = [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); };
+    // The frame's own doing: its owner learns at once that the connection has ended.
+    scheduler().post([link, givenUp = std::move(givenUp)] {
+        if (auto callback = link->callback.lock()) givenUp(*callback);
+    });
+}
+
+void FrameCommunication::deliver(const LinkPtr& link, Call call, std::optional<size_t> exchange,
+                                 Exchange::Outcome outcome, Call givenUp) {
     uint64_t generation = link->generation;
-    auto run = [link, generation, call = std::move(call)] {
+    std::weak_ptr<FrameCommunication> channel = com::self(this);
+    auto run = [link, generation, channel, exchange, outcome, call = std::move(call)] {
         if (link->generation != generation) return;
+        if (auto c = channel.lock(); c && exchange) c->settle(link, *exchange, outcome);
         if (auto callback = link->callback.lock()) call(*callback);
     };
     ui::Scheduler& s = scheduler();
     int64_t delay = device_->answerDelay();
+    if (exchange && delay > answerBoundMs_) {
+        // The answer would come after the frame has stopped waiting for it.
+        auto timer = std::make_shared<ui::Scheduler::TimerId>();
+        *timer = s.startTimer(answerBoundMs_, [&s, timer, link, generation, channel, exchange, givenUp] {
+            s.cancelTimer(*timer);
+            if (auto c = channel.lock(); c && link->generation == generation) c->giveUp(link, *exchange, givenUp);
+        });
+        return;
+    }
     if (delay <= 0) {
         s.post(std::move(run));
         return;
@@ -119,6 +244,10 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     link->connectInvokeId = invokeId;
 
     SimulatedDevice::ConnectAnswer answer = device_->connect(doc->busAddress);
+    Exchange asked;
+    asked.kind = Exchange::Kind::Connect;
+    asked.reason = answer.reason;
+    const size_t exchange = note(std::move(asked), link);
     CommunicationDocument response;
     if (answer.accepted) {
         response.kind = DocumentKind::ConnectResponse;
@@ -127,14 +256,19 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
         links_[response.communicationReference] = link;
         identities_[response.communicationReference] = {answer.manufacturerId, answer.deviceType};
     } else {
-        const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
-        response = failure(FDT::kErrorConnectionRefused, tag, answer.reason);
-        record_.fault = "the device refused the connection (" + answer.reason + ")";
-        ++record_.unanswered;
+        response =
+            failure(FDT::kErrorConnectionRefused, doc->systemTag.empty() ? systemTag : doc->systemTag, answer.reason);
         if (log_) log_->refusedConnection(answer.busAddress);
     }
-    deliver(link,
-            [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); });
+    // A connection the frame stops waiting for is answered as aborted: its owner knows no
+    // communication reference yet.
+    const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
+    deliver(
+        link,
+        [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); },
+        exchange, answer.accepted ? Exchange::Outcome::Answered : Exchange::Outcome::Error,
+        [invokeId, xml = toXml(failure(FDT::kErrorAborted, tag, "The device did not answer"))](
+            FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); });
     return true;
 }
 
@@ -181,18 +315,19 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     response.communicationReference = reference;
     response.slot = doc->slot;
     response.index = doc->index;
-    ++record_.transactions;
-    if (!answer.lost && answer.errorCode == 0) ++record_.answered;
-    if (answer.lost) {
-        record_.fault = "the device was lost";
-        record_.lost = true;
-        ++record_.unanswered;
-    } else if (answer.errorCode != 0) {
-        record_.fault = answer.errorCode == kBusy ? "the device was busy"
-                                                  : "the device answered with an error (" + describe(answer.errorCode) +
-                                                        ", " + FDT::toHex({answer.errorCode}) + ")";
-        record_.fault += " at slot " + std::to_string(slot) + " index " + std::to_string(index);
-    }
+    Exchange::Outcome outcome = Exchange::Outcome::Answered;
+    if (answer.lost)
+        outcome = Exchange::Outcome::Lost;
+    else if (answer.errorCode == kBusy)
+        outcome = Exchange::Outcome::Busy;
+    else if (answer.errorCode != 0)
+        outcome = Exchange::Outcome::Error;
+    Exchange asked;
+    asked.kind = write ? Exchange::Kind::Write : Exchange::Kind::Read;
+    asked.slot = slot;
+    asked.index = index;
+    asked.errorCode = answer.errorCode;
+    const size_t exchange = note(std::move(asked), link);
     if (answer.lost) {
         response = failure(FDT::kErrorDeviceLost, "", "The device does not answer");
     } else if (answer.errorCode != 0) {
@@ -203,12 +338,16 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
 
     if (answer.lost) {
         // Whatever was still queued for this link is void; the error and the abort are not.
+        std::erase(link->pending, exchange);
+        dropPending(link, Exchange::Outcome::Dropped);
+        link->pending.push_back(exchange);
         ++link->generation;
         close(reference);
     }
-    deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
-        e.OnTransactionResponse(invokeId, xml);
-    });
+    deliver(
+        link,
+        [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnTransactionResponse(invokeId, xml); },
+        exchange, outcome);
     if (answer.lost) deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
@@ -221,6 +360,7 @@ bool FrameCommunication::Abort(const std::string& communicationReference) {
     if (reference.empty() && links_.size() == 1) reference = links_.begin()->first;
     LinkPtr link = find(reference);
     if (!link) return false;
+    dropPending(link, Exchange::Outcome::Dropped);
     ++link->generation;
     close(reference);
     deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
@@ -233,6 +373,7 @@ void FrameCommunication::abortAll() {
     device_->disconnect();
     for (const auto& entry : links) {
         const LinkPtr& link = entry.second;
+        dropPending(link, Exchange::Outcome::Dropped);
         ++link->generation;
         // The frame's own doing: nothing waits for the device.
         scheduler().post([link, reference = entry.first] {

@@ -15,7 +15,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "host/BusLog.h"
 #include "host/SimulatedDevice.h"
@@ -26,6 +28,9 @@
 
 namespace host {
 
+// How long the frame waits for one answer of the device before it gives up on the connection.
+inline constexpr int64_t kAnswerBoundMs = 120 * 1000;
+
 class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnectedDevice {
   public:
     // scheduler: the loop that delivers the responses; nullptr takes the current loop.
@@ -35,16 +40,61 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
 
     void setBusLog(std::shared_ptr<BusLog> log) { log_ = std::move(log); }
 
-    // What the channel saw, so that a frame can say why a transfer failed.
-    struct Record {
-        int transactions = 0;  // transaction requests taken
-        int answered = 0;      // of those, answered without an error
-        std::string fault;     // the latest fault, "" when none: "the device was busy ..."
-        bool lost = false;     // the device fell silent
-        int unanswered = 0;    // transactions lost and connections refused
+    // One exchange with the device as the channel saw it: a connection asked for or a
+    // transaction, and what became of it once its answer came (or did not).
+    struct Exchange {
+        enum class Kind { Connect, Read, Write };
+        enum class Outcome {
+            Pending,   // the answer is still on its way
+            Answered,  // answered without an error (a connection: opened)
+            Busy,      // answered busy (0xC2)
+            Error,     // answered with another DP-V1 error (a connection: refused)
+            Lost,      // the device fell silent
+            TimedOut,  // no answer within the answer bound: the frame gave up on the connection
+            Dropped,   // the connection ended before the answer came
+        };
+        Kind kind = Kind::Read;
+        uint8_t slot = 0, index = 0;
+        Outcome outcome = Outcome::Pending;
+        uint8_t errorCode = 0;
+        std::string reason;    // a refused connection's
+        int64_t sentAt = 0;    // on the channel's clock
+        int64_t waitedMs = 0;  // TimedOut: how long the frame waited
+
+        bool answered() const { return outcome == Outcome::Answered; }
+        // "read slot 0 index 34", "the connection"
+        std::string what() const;
+        // Why it was not answered: "the device was busy", "the device did not answer within 120 s" ...
+        std::string why() const;
+        // Both in one: "read slot 0 index 34: the device was lost", "the device refused the connection (...)"
+        std::string describe() const;
     };
-    const Record& record() const { return record_; }
-    void clearRecord() { record_ = {}; }
+    // The exchanges since the last clearRecord, in the order asked: the newest kKeptExchanges at
+    // least, so that a channel that lives long does not grow without end.
+    static constexpr size_t kKeptExchanges = 1 << 16;
+    std::span<const Exchange> exchanges() const { return exchanges_; }
+    // Exchanges are numbered from 0 over the channel's life: the number the next one gets, and
+    // those from a number on that are still kept.
+    size_t exchangeCount() const { return firstExchange_ + exchanges_.size(); }
+    std::span<const Exchange> exchangesSince(size_t number) const;
+    // What a run of exchanges came to. A transaction counts once, by its last try: a busy answer
+    // that a later try overcame is no failure.
+    struct Tally {
+        std::vector<const Exchange*> unanswered;  // in the order asked, connections among them
+        int transactions = 0;                     // reads and writes
+        int answered = 0;
+        int writes = 0;  // writes answered
+    };
+    static Tally tally(std::span<const Exchange> exchanges);
+    void clearRecord();
+    // Whether an answer is still on its way, and the clock's time of the latest request or answer.
+    bool awaitingAnswer() const { return pending_ > 0; }
+    int64_t lastActivity() const { return lastActivity_; }
+    // The frame's patience: an answer that has not come this long after its request is given up
+    // on, and the connection ends as if the frame had aborted it.
+    void setAnswerBound(int64_t ms) { answerBoundMs_ = ms; }
+    int64_t answerBound() const { return answerBoundMs_; }
+
     const std::shared_ptr<SimulatedDevice>& device() const { return device_; }
     size_t connectionCount() const { return links_.size(); }
 
@@ -69,14 +119,30 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     bool fdtOnly() const;
     LinkPtr find(const std::string& reference) const;
     void close(const std::string& reference);
-    void deliver(const LinkPtr& link, std::function<void(FDT::IFdtCommunicationEvents&)> call);
+    using Call = std::function<void(FDT::IFdtCommunicationEvents&)>;
+    // Delivers call after the device's answer delay and settles exchange then. An answer later
+    // than the bound is given up on instead: the link ends and its owner gets givenUp (none:
+    // OnAbort under the link's communication reference).
+    void deliver(const LinkPtr& link, Call call, std::optional<size_t> exchange = std::nullopt,
+                 Exchange::Outcome outcome = Exchange::Outcome::Answered, Call givenUp = {});
+    // Records an exchange of link; its number, counted over the channel's life.
+    size_t note(Exchange exchange, const LinkPtr& link);
+    // The exchange's outcome, when it is still recorded and pending.
+    void settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome);
+    // The exchanges of link still waiting for their answer get none.
+    void dropPending(const LinkPtr& link, Exchange::Outcome outcome);
+    void giveUp(const LinkPtr& link, size_t exchange, Call givenUp);
 
     std::shared_ptr<SimulatedDevice> device_;
     ui::Scheduler* scheduler_;
     std::shared_ptr<BusLog> log_;
     std::map<std::string, LinkPtr> links_;  // by communication reference
     std::map<std::string, FDT::ConnectedIdentity> identities_;
-    Record record_;
+    std::vector<Exchange> exchanges_;
+    size_t firstExchange_ = 0;  // the number of exchanges_[0]
+    size_t pending_ = 0;
+    int64_t lastActivity_ = 0;
+    int64_t answerBoundMs_ = kAnswerBoundMs;
     uint64_t nextReference_ = 1;
 };
 

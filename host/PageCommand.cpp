@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ostream>
+#include <span>
 
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
@@ -262,6 +263,42 @@ struct OpenPage {
 
 }  // namespace
 
+ClickVerdict judgeClick(const std::string& path, std::span<const FrameCommunication::Exchange> during, bool command,
+                        const std::string& warning) {
+    using Outcome = FrameCommunication::Exchange::Outcome;
+    using Kind = FrameCommunication::Exchange::Kind;
+    const std::string named = "'" + path + "'";
+    auto notCarriedOut = [&](const std::string& why) {
+        return ClickVerdict{ClickVerdict::Kind::NotCarriedOut, named + " was not carried out: " + why};
+    };
+    const auto t = FrameCommunication::tally(during);
+    const bool wrote = std::any_of(during.begin(), during.end(), [](const auto& e) { return e.kind == Kind::Write; });
+    if (wrote) {
+        // A button that writes stands or falls by its writes' answers.
+        for (const auto* e : t.unanswered)
+            if (e->kind == Kind::Write &&
+                (e->outcome == Outcome::Busy || e->outcome == Outcome::Error || e->outcome == Outcome::Lost))
+                return notCarriedOut(e->describe());
+        for (const auto* e : t.unanswered)
+            if (e->kind == Kind::Write)
+                return {ClickVerdict::Kind::Unknown,
+                        named + " may have been carried out: " + e->what() + " got no answer (" + e->why() + ")"};
+        if (t.unanswered.empty()) return {ClickVerdict::Kind::CarriedOut, ""};
+        return {ClickVerdict::Kind::CarriedOut,
+                named + " was carried out; its read-back was cut off: " + t.unanswered.front()->describe()};
+    }
+    if (!t.unanswered.empty()) {
+        std::string why = t.unanswered.front()->describe();
+        if (t.transactions > 0)
+            why = std::to_string(t.answered) + " of " + std::to_string(t.transactions) +
+                  " reads answered; the first left without an answer: " + why;
+        return notCarriedOut(why);
+    }
+    // Nothing went wrong on the bus, but the page says the command did not go out.
+    if (command && !warning.empty()) return notCarriedOut(warning);
+    return {t.transactions > 0 ? ClickVerdict::Kind::CarriedOut : ClickVerdict::Kind::Nothing, ""};
+}
+
 PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
     const std::string before = snapshot(run.dtm);
     auto idle = [&] {
@@ -294,50 +331,53 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
                 if (busy(*p.page)) return true;
             return false;
         };
-        std::string command;  // the confirmed command a page may still be carrying out
-        auto notCarriedOut = [&](const std::string& what, const std::string& why) {
-            if (outcome.notCarriedOut.empty()) outcome.notCarriedOut = "'" + what + "' was not carried out: " + why;
+        // Until the pages' work has ended: no hourglass and no answer on its way. Only the
+        // pages' clock runs here, so the wait costs nothing and ends the same every time. The
+        // patience is per answer: the channel gives up on an answer that does not come within
+        // its bound, and the frame on a page that waits that long with nothing on its way.
+        auto settle = [&] {
+            if (!run.loop) return;
+            idle();
+            const int64_t bound = run.channel ? run.channel->answerBound() : kAnswerBoundMs;
+            auto quiet = [&] { return !anyBusy() && !(run.channel && run.channel->awaitingAnswer()); };
+            for (const int64_t start = run.loop->now(); !run.loop->runUntil(quiet, bound);) {
+                const int64_t now = run.loop->now();
+                if (run.channel && now - run.channel->lastActivity() < bound && now - start < kMaxPageWaitMs) continue;
+                if (run.channel) run.channel->abortAll();
+                idle();
+                break;
+            }
         };
-        auto watch = [&] {
-            const std::string warning = run.boxes->takeWarning();
-            if (!warning.empty() && !command.empty()) notCarriedOut(command, warning);
-        };
-        auto unanswered = [&] { return run.unanswered ? run.unanswered() : std::pair<int, std::string>(); };
         for (const auto& a : actions) {
             OpenPage* target = &open.front();
             for (auto& p : open)
                 if (a.page == p.function) target = &p;
-            const int unansweredBefore = unanswered().first;
+            const bool click = a.kind == PageAction::Kind::Click;
+            // As a person would, the frame clicks once the page has its connection and its data.
+            if (click) settle();
+            const size_t from = run.channel ? run.channel->exchangeCount() : 0;
+            run.boxes->takeConfirmed();
+            run.boxes->takeWarning();
             if (!perform(target->driver, a, *run.boxes))
                 out << "Not taken: " << (a.page ? '@' + std::to_string(*a.page) + ' ' : "")
                     << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
+            if (!click) {
+                idle();
+                continue;
+            }
             // A command without a question shows as work the click started (its answers come later).
-            const bool started = anyBusy();
-            idle();
-            if (a.kind == PageAction::Kind::Click && (run.boxes->takeConfirmed() || started))
-                command = a.path;
-            else if (a.kind == PageAction::Kind::Click && !anyBusy())
-                command.clear();
-            watch();
-            // What the click asked of the device did not all get an answer.
-            if (const auto [count, why] = unanswered(); a.kind == PageAction::Kind::Click && count != unansweredBefore)
-                notCarriedOut(a.path, why);
+            const bool command = anyBusy() || run.boxes->takeConfirmed();
+            settle();
+            const ClickVerdict verdict = judgeClick(
+                a.path,
+                run.channel ? run.channel->exchangesSince(from) : std::span<const FrameCommunication::Exchange>(),
+                command || run.boxes->takeConfirmed(), run.boxes->takeWarning());
+            if (verdict.kind == ClickVerdict::Kind::CarriedOut && !verdict.text.empty())
+                out << "Cut off: " << ui::printable(verdict.text, false) << '\n';
+            const bool failed =
+                verdict.kind == ClickVerdict::Kind::NotCarriedOut || verdict.kind == ClickVerdict::Kind::Unknown;
+            if (failed && outcome.notCarriedOut.empty()) outcome.notCarriedOut = verdict.text;
         }
-        // Only the pages' clock runs here, so the wait costs nothing and ends the same every time.
-        constexpr int64_t kStepMs = 100;
-        for (int64_t waited = 0; run.loop && anyBusy() && waited < kCommandWaitMs; waited += kStepMs) {
-            open.front().driver.advance(kStepMs);
-            idle();
-            watch();
-        }
-        const std::string tooLong = "the device did not answer within " + std::to_string(kCommandWaitMs / 1000) + " s";
-        if (anyBusy() && !command.empty() && run.abortCommunication) {
-            // The run ends with what it got: its page tells whether the command went through.
-            run.abortCommunication();
-            idle();
-            if (!run.boxes->takeWarning().empty()) notCarriedOut(command, tooLong);
-        }
-        if (anyBusy() && !command.empty()) notCarriedOut(command, tooLong);
     } catch (...) {
         release();
         throw;

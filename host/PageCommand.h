@@ -14,26 +14,27 @@
 // the loop's clock, which the device shares. The words are checked before any action runs; each
 // PATH is resolved when its action runs, so a control an earlier action made can be named, and
 // only a control a person could reach (shown and enabled) is acted on. A bad action ends the run
-// with PageUsageError: the caller then writes nothing back. A device command the user confirmed
-// (a click whose question was answered Yes) may finish before the page closes: the frame lets
-// the page's clock run while the page shows the hourglass, up to kCommandWaitMs; then it ends the
-// connection, and the page's run ends with what it got that far. The command's outcome is what
-// its page tells at the end of its run: a warning names it as not carried out, while a run that
-// ends without one was carried out (a read-back cut off after the write went through does not
-// undo it). A click during which the device left a transaction or a connection unanswered (a read
-// button's upload, say) was not carried out either, whatever the page shows.
+// with PageUsageError: the caller then writes nothing back.
+//
+// Each click is judged by what the frame's channel saw while its work lasted (judgeClick). Before
+// a click the frame waits until the pages have their connection and their data, as a person
+// would; after it, until the pages' work has ended: no hourglass, no answer on its way. The
+// patience is per answer, not per command: an answer that does not come within the channel's
+// bound ends the connection, and a page that shows the hourglass that long with nothing on its
+// way has its connections ended too; its run then ends with what it got.
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/FrameCommunication.h"
 #include "platform/com/Object.h"
 #include "platform/runtime/IPrompt.h"
 
@@ -45,8 +46,6 @@ namespace host {
 
 // What the waits of one command may come to: a day of the device's time.
 inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;
-// How long a confirmed device command may still take after the last action.
-inline constexpr int64_t kCommandWaitMs = 120 * 1000;
 
 struct PageAction {
     enum class Kind { Click, Type, Tab, Wait, Answer };
@@ -115,13 +114,31 @@ struct PageRun {
     com::ObjectPtr dtm;             // the instance
     ui::Scheduler* loop = nullptr;
     std::shared_ptr<PageMessageBoxes> boxes;
-    // How often the device has left the frame without an answer (a transaction lost, a connection
-    // refused), with the latest reason (none: never).
-    std::function<std::pair<int, std::string>()> unanswered;
-    // Ends the instance's connections, as a frame gives up on a device that takes too long: the
-    // runs still under way end and their pages tell what became of them (none: not possible).
-    std::function<void()> abortCommunication;
+    // The frame's channel to the device: what it saw judges each click, and ending its
+    // connections ends the runs of a page that waits for good (none: no device).
+    std::shared_ptr<FrameCommunication> channel;
 };
+
+// What became of a click, judged by what the frame's channel saw while its work lasted.
+struct ClickVerdict {
+    enum class Kind {
+        Nothing,        // the click did not reach the device
+        CarriedOut,     // text: what was cut off after its writes were answered, "" for nothing
+        NotCarriedOut,  // text: the frame's error line
+        Unknown,        // a write got no answer: the device may have carried it out; text as above
+    };
+    Kind kind = Kind::Nothing;
+    std::string text;
+};
+
+// A click that wrote is judged by its writes: each answered without an error, it was carried out
+// (reads after them that failed only cut its read-back off); one refused, answered busy or lost
+// at, it was not; one left without an answer, its outcome is unknown. A click that only read (a
+// read button) was not carried out when a read or the connection was left without an answer.
+// command: the click was confirmed or started a run of its page; then the page's warning says
+// it was not carried out where the bus says nothing.
+ClickVerdict judgeClick(const std::string& path, std::span<const FrameCommunication::Exchange> during, bool command,
+                        const std::string& warning);
 
 struct PageOutcome {
     bool changed = false;       // the data set changed: the caller saves the project

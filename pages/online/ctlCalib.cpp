@@ -157,7 +157,9 @@ void ctlCalib::tmrCycle_Timer() {
 void ctlCalib::ExecuteCycle() {
     if (chkCycle_->value() == 0 || tmrCycle_->enabled() || !write_.group()) return;
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
-    if (write_.group()->ExecuteDataExchangeRequests(self, 0, 0) == 0) {
+    // A poll still under way on a slow device is no failure: the next one follows it.
+    if (const int32_t result = write_.group()->ExecuteDataExchangeRequests(self, 0, 0);
+        result == 0 || result == PXKRT02::groupresult::Busy) {
         // The next poll starts one interval after this one, answered or not.
         tmrCycle_->setEnabled(true);
         return;

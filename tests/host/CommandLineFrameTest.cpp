@@ -342,10 +342,15 @@ TEST_F(PageCommandTest, DeviceImageIsWrittenBackAndReadByTheNextCommand) {
     const host::DeviceImage written = host::DeviceImage::load(image);
     ASSERT_NE(written.find(0, 18), nullptr);
     EXPECT_EQ(std::string(written.find(0, 18)->begin(), written.find(0, 18)->begin() + 6), "FT-202");
-    // A page's device command reaches the same device: the warm start leaves the image whole.
+    // A page's device command reaches the same device, which refuses the reset value the field
+    // holds: the frame names the command, and the image stays whole.
     prompt->answer(PXKRT02::msgbox::Yes);
     Result r = run({"--device", image, "page", "110", "click", "ctlParameter(1)"});
-    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    ASSERT_EQ(r.status, host::kExitRefused) << r.err;
+    EXPECT_TRUE(has(r.err,
+                    "'ctlParameter(1)' was not carried out: write slot 0 index 35: the device answered with "
+                    "an error (invalid range, B7)"))
+        << r.err;
     EXPECT_TRUE(has(r.out, "Message: ")) << r.out;
     // A new project reads the written device back.
     std::filesystem::remove(path("project.qdv"));

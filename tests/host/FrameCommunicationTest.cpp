@@ -260,3 +260,47 @@ TEST_F(FrameCommunicationTest, SupportedProtocolsAndTheFdtOnlyOption) {
     EXPECT_FALSE(frame->DeviceBusAddress());
     EXPECT_TRUE(SimulatedDevice::imageProblems(device->image()).empty());
 }
+
+namespace {
+
+// What the channel records of each exchange, settled when the answer reaches the DTM: an answer
+// later than the bound never does, the connection ends instead, and the late answer is dropped.
+TEST_F(FrameCommunicationTest, EachExchangeIsSettledByItsAnswerAndAnAnswerPastTheBoundEndsTheConnection) {
+    using Outcome = FrameCommunication::Exchange::Outcome;
+    ASSERT_EQ(connect().kind, DocumentKind::ConnectResponse);
+    device->injectBusy(1);
+    read(0, 16);
+    write(0, 34, {0xFF});  // not the length the device takes
+    device->setAnswerDelay(kAnswerBoundMs);
+    EXPECT_TRUE(frame->TransactionRequest("t", request(DocumentKind::ReadRequest, 0, 16)));
+    loop.advance(kAnswerBoundMs);
+    EXPECT_EQ(events->events.back().kind, "transaction") << "an answer at the bound still comes";
+    EXPECT_FALSE(frame->awaitingAnswer());
+
+    device->setAnswerDelay(kAnswerBoundMs + 1);
+    EXPECT_TRUE(frame->TransactionRequest("t", request(DocumentKind::WriteRequest, 0, 34, {0x00, 0x00})));
+    EXPECT_TRUE(frame->awaitingAnswer());
+    loop.advance(kAnswerBoundMs);
+    EXPECT_FALSE(frame->awaitingAnswer());
+    EXPECT_EQ(events->events.back().kind, "abort");
+    EXPECT_EQ(frame->connectionCount(), 0u);
+    const size_t seen = events->events.size();
+    loop.advance(10);
+    EXPECT_EQ(events->events.size(), seen) << "the late answer finds nobody";
+
+    const Outcome expected[] = {Outcome::Answered, Outcome::Busy, Outcome::Error, Outcome::Answered, Outcome::TimedOut};
+    ASSERT_EQ(frame->exchanges().size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(frame->exchanges()[k].outcome, expected[k]) << k;
+    EXPECT_EQ(frame->exchanges()[4].describe(), "write slot 0 index 34: the device did not answer within 120 s");
+    // The device took the write all the same: the frame cannot know.
+    EXPECT_EQ(device->image().find(0, 34)->front(), 0x00);
+
+    // A connection the frame stops waiting for is answered as aborted.
+    EXPECT_TRUE(frame->ConnectRequest(events, "FT-101", "c2", request(DocumentKind::ConnectRequest)));
+    loop.advance(kAnswerBoundMs);
+    ASSERT_EQ(events->events.back().kind, "connect");
+    EXPECT_EQ(parseCommunicationDocument(events->events.back().response).kind, DocumentKind::CommunicationError);
+    EXPECT_EQ(frame->exchanges().back().describe(), "the connection: the device did not answer within 120 s");
+}
+
+}  // namespace

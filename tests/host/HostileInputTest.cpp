@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/DeviceImage.h"
+#include "host/FrameCommunication.h"
 #include "host/ProjectStore.h"
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
@@ -120,18 +121,23 @@ TEST_F(HostileInputTest, AFailedTransferSaysWhatFailed) {
     } cases[] = {
         {"upload",
          [](host::SimulatedDevice& d) { d.loseAfter(7); },
-         {"The upload failed: the device was lost after 7 of 8 transactions\n"}},
+         {"The upload failed: read slot ", ": the device was lost; 7 of 8 transactions answered\n"}},
         {"download",
          [](host::SimulatedDevice& d) { d.loseAfter(3); },
-         {"The download failed: the device was lost after 3 of 4 transactions\n"}},
-        {"upload", [](host::SimulatedDevice& d) { d.injectBusy(1000000); }, {"The upload failed: the device was busy"}},
+         {"The download failed: read slot ", ": the device was lost; 3 of 4 transactions answered\n"}},
+        {"upload",
+         [](host::SimulatedDevice& d) { d.injectBusy(1000000); },
+         {"The upload failed: read slot ", ": the device was busy; 0 of "}},
         {"upload",
          [](host::SimulatedDevice& d) { d.injectError(0xB6, 1000000); },
-         {"The upload failed: the device answered with an error (access denied, B6) at slot ",
-          " transactions answered)\n"}},
+         {"The upload failed: read slot ", ": the device answered with an error (access denied, B6); 0 of ",
+          " transactions answered\n"}},
         {"download",
          [](host::SimulatedDevice& d) { d.refuseConnections(true); },
-         {"The download failed: the device refused the connection"}},
+         {"The download failed: the device refused the connection ("}},
+        {"upload",
+         [](host::SimulatedDevice& d) { d.setAnswerDelay(host::kAnswerBoundMs + 1); },
+         {"The upload failed: the connection: the device did not answer within 120 s\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words.front());

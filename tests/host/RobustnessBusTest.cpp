@@ -305,8 +305,9 @@ TEST_F(RobustnessBusTest, ADeviceGoneOrTooSlowMarksOnlyTheElementInFlight) {
         {"lost at the first transaction", [](host::SimulatedDevice& d) { d.loseAfter(0); }, true, true},
         {"lost halfway", [](host::SimulatedDevice& d) { d.loseAfter(40); }, true, true},
         {"connection refused", [](host::SimulatedDevice& d) { d.refuseConnections(true); }, false, true},
-        // Slower than the frame waits: the frame cancels, the late answers find nobody.
-        {"too slow", [](host::SimulatedDevice& d) { d.setAnswerDelay(10 * 60 * 1000); }, false, false},
+        // Slower than the frame waits for an answer: the frame ends the connection, the late answer
+        // finds nobody.
+        {"too slow", [](host::SimulatedDevice& d) { d.setAnswerDelay(10 * 60 * 1000); }, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -323,7 +324,9 @@ TEST_F(RobustnessBusTest, ADeviceGoneOrTooSlowMarksOnlyTheElementInFlight) {
         std::vector<std::string> inFlight;
         if (c.inFlight) {
             ASSERT_FALSE(busLog.empty());
-            ASSERT_NE(busLog.back().find("error=lost"), std::string::npos) << busLog.back();
+            ASSERT_TRUE(busLog.back().find("error=lost") != std::string::npos ||
+                        busLog.back().find("delay=600000") != std::string::npos)
+                << busLog.back();
             const auto at = busLog.back().substr(busLog.back().find("slot="));
             const int slot = std::stoi(at.substr(5)), index = std::stoi(at.substr(at.find("index=") + 6));
             for (const auto& p : host::qdv730::parameters())

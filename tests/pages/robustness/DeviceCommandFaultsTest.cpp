@@ -102,18 +102,20 @@ TEST_F(DeviceCommandFaults, EveryCommandIsCarriedOutOrNamedWithThePagesMessage) 
 
 namespace {
 
-// The frame judges a command by what its page tells at the end of its run, not by how long the
-// page showed the hourglass: slow answers behind the page's polls take the write past the
-// frame's wait, and the read-backs cut off then do not undo it.
-TEST_F(DeviceCommandFaults, ACommandWhoseWriteWasAnsweredIsCarriedOutThoughItsReadBackIsCutOff) {
+// The frame's patience is per answer: slow answers behind the page's polls take the write far
+// past two minutes and the command still completes; an answer slower than the bound ends the
+// connection before the write goes out (the page has told of its failed reading first).
+TEST_F(DeviceCommandFaults, SlowAnswersAreWaitedForEachWithinTheBound) {
     const std::vector<std::string> acknowledge{"page",   "50",  "tab",   "TabStrip",  "frmDiagDetails",
                                                "answer", "yes", "click", "cmdQuitErr"};
     const struct {
         int64_t delayMs;
         int status;
     } cases[] = {
-        {20000, host::kExitOk},                          // the write answered at 100 s, its read-back cut off at 120 s
-        {host::kCommandWaitMs / 3, host::kExitRefused},  // the write never went out
+        {20500, host::kExitOk},
+        {24000, host::kExitOk},
+        {host::kAnswerBoundMs / 3, host::kExitOk},
+        {host::kAnswerBoundMs + 1, host::kExitRefused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delayMs);
@@ -121,15 +123,19 @@ TEST_F(DeviceCommandFaults, ACommandWhoseWriteWasAnsweredIsCarriedOutThoughItsRe
         const std::string log = path("bus-" + std::to_string(c.delayMs) + ".log");
         std::vector<std::string> args{"--bus-log", log};
         args.insert(args.end(), acknowledge.begin(), acknowledge.end());
+        if (c.status != host::kExitOk) args.insert(args.end() - 4, {"answer", "ok"});
         const Result r = run(args);
         EXPECT_EQ(r.status, c.status) << r.err;
         const std::string bus = os::readFile(log).value_or("");
         EXPECT_EQ(has(bus, " write slot=9 index=224 data=02 error=00"), c.status == host::kExitOk) << bus;
         if (c.status == host::kExitOk) {
             EXPECT_EQ(r.err, "");
-            EXPECT_FALSE(has(r.out, "Message: Writing to the device failed.")) << r.out;
+            EXPECT_FALSE(has(r.out, "failed")) << r.out;
+            EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
         } else {
-            EXPECT_TRUE(has(r.err, "'cmdQuitErr' was not carried out: the device did not answer within 120 s"))
+            EXPECT_TRUE(has(r.err,
+                            "'cmdQuitErr' was not carried out: the connection: the device did not answer "
+                            "within 120 s"))
                 << r.err;
         }
     }

@@ -281,8 +281,8 @@ TEST_F(RobustPages, AMethodLeftRunningByAClosedPageDoesNotBlockTheNextOne) {
 
 TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
     const std::string device = path("device.img");
-    // The frame waits for a confirmed command only so long: past that it closes the page.
-    const auto tooSlow = [](host::SimulatedDevice& d) { d.setAnswerDelay(host::kCommandWaitMs + 1000); };
+    // The frame waits for an answer only so long: past that it ends the connection.
+    const auto tooSlow = [](host::SimulatedDevice& d) { d.setAnswerDelay(host::kAnswerBoundMs + 1000); };
     // The image keeps the delay for the next command unless it is taken off.
     const auto quick = [](host::SimulatedDevice& d) { d.setAnswerDelay(0); };
     const struct {
@@ -291,10 +291,11 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
         std::function<void(host::SimulatedDevice&)> fault;
     } cases[] = {
         {"adjustment", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, quick},
-        {"adjustment on a slow device", {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, tooSlow},
+        // The page tells of its failed reading before the question.
+        {"adjustment on a slow device", {"answer", "ok", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, tooSlow},
         {"warm start", {"tab", "TabStrip", "ctlReset", "answer", "yes", "click", "ctlReset.cmdWarmStart"}, quick},
         {"write lock on a slow device",
-         {"tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"},
+         {"tab", "TabStrip", "ctlProtect", "answer", "ok", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"},
          tooSlow},
     };
     for (const auto& c : cases) {
@@ -304,7 +305,9 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
         Result r = run(args);
         if (has(c.name, "slow")) {
             ASSERT_EQ(r.status, host::kExitRefused) << c.name << ": " << r.err;
-            EXPECT_TRUE(has(r.err, "'" + c.command.back() + "' was not carried out: the device did not answer"))
+            EXPECT_TRUE(has(r.err, "'" + c.command.back() +
+                                       "' was not carried out: the connection: the device did not "
+                                       "answer within 120 s"))
                 << c.name << ": " << r.err;
         } else {
             ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err;
@@ -326,8 +329,8 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
     ASSERT_EQ(run({"--device", device, "page", "20", "wait", "5000"}).status, host::kExitOk);
     const std::string unlocked = run({"get", "PHYS/WRITE_LOCKING"}).out;
     prepareDevice = tooSlow;
-    ASSERT_EQ(run({"--device", device, "page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click",
-                   "ctlProtect.cmdWriteLockActivate"})
+    ASSERT_EQ(run({"--device", device, "page", "20", "tab", "TabStrip", "ctlProtect", "answer", "ok", "answer", "yes",
+                   "click", "ctlProtect.cmdWriteLockActivate"})
                   .status,
               host::kExitRefused);
     EXPECT_EQ(run({"get", "PHYS/WRITE_LOCKING"}).out, unlocked);

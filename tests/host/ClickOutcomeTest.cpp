@@ -1,0 +1,287 @@
+// What the frame says of a click, by what its channel saw: every button that writes and every read
+// button of the online page against a device that falls silent at each transaction of the click,
+// stays busy, refuses writes or answers slowly; and the judgement itself over exchanges written by
+// hand, the answers that never came among them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/FrameCommunication.h"
+#include "host/PageCommand.h"
+#include "platform/os/Files.h"
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+using Exchange = host::FrameCommunication::Exchange;
+using Outcome = Exchange::Outcome;
+using Verdict = host::ClickVerdict::Kind;
+
+Exchange exchange(Exchange::Kind kind, uint8_t slot, uint8_t index, Outcome outcome, uint8_t code) {
+    Exchange e;
+    e.kind = kind;
+    e.slot = slot;
+    e.index = index;
+    e.outcome = outcome;
+    e.errorCode = code;
+    return e;
+}
+Exchange read(uint8_t slot, uint8_t index, Outcome outcome = Outcome::Answered, uint8_t code = 0) {
+    return exchange(Exchange::Kind::Read, slot, index, outcome, code);
+}
+Exchange write(uint8_t slot, uint8_t index, Outcome outcome = Outcome::Answered, uint8_t code = 0) {
+    return exchange(Exchange::Kind::Write, slot, index, outcome, code);
+}
+Exchange connect(Outcome outcome = Outcome::Answered, const char* reason = "") {
+    Exchange e = exchange(Exchange::Kind::Connect, 0, 0, outcome, 0);
+    e.reason = reason;
+    return e;
+}
+Exchange timedOut(Exchange e) {
+    e.outcome = Outcome::TimedOut;
+    e.waitedMs = host::kAnswerBoundMs;
+    return e;
+}
+
+TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
+    const struct {
+        const char* name;
+        std::vector<Exchange> during;
+        bool command;
+        const char* warning;
+        Verdict verdict;
+        const char* text;
+    } cases[] = {
+        {"write and read-back answered", {connect(), write(0, 34), read(0, 34)}, true, "", Verdict::CarriedOut, ""},
+        {"read-back lost after the write",
+         {connect(), write(0, 34), read(0, 34, Outcome::Lost)},
+         true,
+         "Writing to the device failed.",
+         Verdict::CarriedOut,
+         "'b' was carried out; its read-back was cut off: read slot 0 index 34: the device was lost"},
+        {"status read given up on after the write",
+         {write(9, 224), read(9, 224), timedOut(read(9, 143))},
+         true,
+         "",
+         Verdict::CarriedOut,
+         "'b' was carried out; its read-back was cut off: read slot 9 index 143: the device did not answer within "
+         "120 s"},
+        {"write busy, then taken",
+         {write(0, 34, Outcome::Busy, 0xC2), write(0, 34)},
+         true,
+         "",
+         Verdict::CarriedOut,
+         ""},
+        {"write busy to the end",
+         {write(0, 34, Outcome::Busy, 0xC2), write(0, 34, Outcome::Busy, 0xC2)},
+         true,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: write slot 0 index 34: the device was busy"},
+        {"write refused",
+         {connect(), write(0, 34, Outcome::Error, 0xB6), read(0, 34)},
+         true,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: write slot 0 index 34: the device answered with an error (access denied, B6)"},
+        {"write lost",
+         {connect(), write(0, 34, Outcome::Lost)},
+         true,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: write slot 0 index 34: the device was lost"},
+        {"write given up on",
+         {connect(), timedOut(write(9, 224))},
+         true,
+         "",
+         Verdict::Unknown,
+         "'b' may have been carried out: write slot 9 index 224 got no answer (the device did not answer within 120 "
+         "s)"},
+        {"write cut off by the connection's end",
+         {connect(), write(9, 224, Outcome::Dropped)},
+         true,
+         "",
+         Verdict::Unknown,
+         "'b' may have been carried out: write slot 9 index 224 got no answer (the connection ended before the "
+         "answer came)"},
+        {"write still on its way", {write(9, 224, Outcome::Pending)}, true, "", Verdict::Unknown, nullptr},
+        {"refused before the write went out",
+         {read(0, 34, Outcome::Lost)},
+         true,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: 0 of 1 reads answered; the first left without an answer: read slot 0 index 34: the "
+         "device was lost"},
+        {"no connection for the command",
+         {connect(Outcome::Error, "no device at the address")},
+         true,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: the device refused the connection (no device at the address)"},
+        {"the page refused before anything was sent",
+         {},
+         true,
+         "Invalid code.",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: Invalid code."},
+        {"reads all answered", {connect(), read(0, 29), read(0, 30)}, false, "", Verdict::CarriedOut, ""},
+        {"a read busy after the retries",
+         {read(0, 29, Outcome::Busy, 0xC2), read(0, 29), read(0, 30, Outcome::Busy, 0xC2)},
+         false,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: 1 of 2 reads answered; the first left without an answer: read slot 0 index 30: "
+         "the device was busy"},
+        {"a read answered with an error",
+         {read(0, 29, Outcome::Error, 0xB0), read(0, 30)},
+         false,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: 1 of 2 reads answered; the first left without an answer: read slot 0 index 29: "
+         "the device answered with an error (invalid index, B0)"},
+        {"a click that reached no device", {}, false, "", Verdict::Nothing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::ClickVerdict v = host::judgeClick("b", c.during, c.command, c.warning);
+        EXPECT_EQ(v.kind, c.verdict);
+        if (c.text) {
+            EXPECT_EQ(v.text, c.text);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The buttons of the pages against the device.
+
+struct Button {
+    const char* name;
+    std::vector<std::string> page;  // the page command up to the click
+    const char* click;
+    // Transactions of the command: those the page makes as it opens, and those of the click; the
+    // click's write comes at writeAt of them (-1: a read button, which writes nothing).
+    int opening;
+    int clickTransactions;
+    int writeAt;
+};
+
+const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
+const std::vector<std::string> kReset{"page", "20", "tab", "TabStrip", "ctlReset", "answer", "yes"};
+const std::vector<std::string> kResetQdv{
+    "page", "20", "tab", "TabStrip", "ctlReset", "tab", "ctlReset.TabStrip", "frmQDVReset", "answer", "yes"};
+const std::vector<std::string> kCalib{"page", "20", "answer", "yes"};
+
+const Button kButtons[] = {
+    {"WriteLockOn", kProtect, "ctlProtect.cmdWriteLockActivate", 8, 3, 0},
+    {"WriteLockOff", kProtect, "ctlProtect.cmdWriteLockDeactivate", 8, 3, 0},
+    {"EnableServiceCode", kProtect, "ctlProtect.cmdEnableServiceCode", 8, 3, 0},
+    {"FactoryReset", kReset, "ctlReset.cmdFactoryReset", 8, 4, 0},
+    {"WarmStart", kReset, "ctlReset.cmdWarmStart", 8, 4, 0},
+    {"AddressReset", kReset, "ctlReset.cmdAddrReset", 8, 4, 0},
+    {"AddressResetPage", {"page", "60", "answer", "yes"}, "cmdAddrReset", 0, 4, 0},
+    {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, 0},
+    {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, 0},
+    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, 0},
+    {"ReadProtection", kProtect, "ctlProtect.cmdRead", 8, 3, -1},
+    {"ReadPhysicalBlock", kReset, "ctlReset.cmdRead(1)", 8, 3, -1},
+    {"ReadConverter", kResetQdv, "ctlReset.cmdRead(2)", 8, 2, -1},
+    {"ReadAdjustment", kCalib, "ctlCalib.cmdRead", 8, 2, -1},
+};
+
+void PrintTo(const Button& b, std::ostream* os) { *os << b.name; }
+
+class ClickOutcome : public testsupport::PageCommandFixture, public ::testing::WithParamInterface<Button> {
+  protected:
+    ClickOutcome() { environment[host::kServiceCodeVariable] = "SRV-4711X"; }
+
+    // Runs the button's command on a device image of options; the bus log's lines come back too.
+    Result click(const Button& b, const std::string& options, std::vector<std::string>* bus = nullptr) {
+        static int n = 0;
+        const std::string image = path("dev" + std::to_string(++n) + ".img");
+        const std::string log = path("bus" + std::to_string(n) + ".log");
+        EXPECT_TRUE(os::writeFile(image, options));
+        std::vector<std::string> args{"--device", image, "--bus-log", log};
+        args.insert(args.end(), b.page.begin(), b.page.end());
+        args.insert(args.end(), {"click", b.click});
+        Result r = run(args);
+        if (bus) {
+            bus->clear();
+            const std::string text = os::readFile(log).value_or("");
+            for (size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+                bus->push_back(text.substr(from, end - from));
+        }
+        return r;
+    }
+    void expect(const Result& r, int status, const std::string& err, const std::string& out = "") {
+        EXPECT_EQ(r.status, status) << r.err;
+        if (err.empty()) {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_TRUE(has(r.err, err)) << r.err;
+        }
+        if (!out.empty()) {
+            EXPECT_TRUE(has(r.out, out)) << r.out;
+        }
+    }
+};
+
+TEST_P(ClickOutcome, TheDeviceLostAtEachTransaction) {
+    const Button& b = GetParam();
+    const std::string notCarriedOut = "'" + std::string(b.click) + "' was not carried out: ";
+    // The transactions as the table has them, the click's write where it says.
+    std::vector<std::string> bus;
+    const Result sound = click(b, "option answer-delay 0\n", &bus);
+    expect(sound, host::kExitOk, "");
+    ASSERT_EQ(static_cast<int>(bus.size()), b.opening + b.clickTransactions);
+    for (int k = 0; k < static_cast<int>(bus.size()); ++k)
+        EXPECT_EQ(has(bus[k], " write "), b.writeAt >= 0 && k == b.opening + b.writeAt) << k << ": " << bus[k];
+
+    for (int lost = 0; lost <= b.opening + b.clickTransactions; ++lost) {
+        SCOPED_TRACE("lose-after " + std::to_string(lost));
+        const Result r = click(b, "option lose-after " + std::to_string(lost) + "\n", &bus);
+        const int written = b.writeAt < 0 ? -1 : b.opening + b.writeAt;
+        if (lost >= b.opening + b.clickTransactions) {
+            expect(r, host::kExitOk, "");
+            EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
+        } else if (lost > written && written >= 0) {
+            // The write went through: its read-back cut off does not undo it.
+            expect(r, host::kExitOk, "",
+                   "Cut off: '" + std::string(b.click) + "' was carried out; its read-back was cut off: read slot ");
+        } else {
+            expect(r, host::kExitRefused, notCarriedOut);
+        }
+    }
+}
+
+TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
+    const Button& b = GetParam();
+    const bool reads = b.writeAt < 0;
+    const std::string notCarriedOut = "'" + std::string(b.click) + "' was not carried out: ";
+    const struct {
+        const char* options;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"option busy 100000\n", host::kExitRefused, notCarriedOut + (reads ? "0 of " : "write slot ")},
+        {"option error-answer B6\n", reads ? host::kExitOk : host::kExitRefused,
+         reads ? "" : notCarriedOut + "write slot "},
+        // The click waits for the connection and for each answer.
+        {"option answer-delay 400\n", host::kExitOk, ""},
+        {"option answer-delay 30000\n", host::kExitOk, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const Result r = click(b, c.options);
+        expect(r, c.status, c.err);
+        if (c.status == host::kExitOk) {
+            EXPECT_FALSE(has(r.out, "Not connected")) << r.out;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ClickOutcome, ::testing::ValuesIn(kButtons),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace

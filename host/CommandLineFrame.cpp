@@ -37,6 +37,7 @@
 #include "platform/fdt/IDtmInformation.h"
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/fdt/IFdtChannel.h"
+#include "platform/fdt/UserLevels.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/ui/ControlFactory.h"
@@ -114,10 +115,6 @@ constexpr CommandSpec kCommands[] = {
      "or on page ID after @ID), print the message boxes, then each page"},
 };
 
-// The user levels a user document names, as the DTM reads them.
-constexpr const char* kUserLevels[] = {"observer",         "operator",      "maintenance",
-                                       "planningEngineer", "administrator", "OEMService"};
-
 struct Invocation {
     std::string project = kDefaultProject;
     std::optional<std::string> device;
@@ -185,12 +182,13 @@ std::string shown(const std::string& text) {
     return out;
 }
 
+// The level's own name, however it was given.
 std::string userLevel(const std::string& text) {
-    for (const char* level : kUserLevels)
-        if (com::lcase(level) == com::lcase(text)) return level;
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') return text;
-    throw BadUsage{"unknown user level '" + shown(text) +
-                   "' (observer, operator, maintenance, planningEngineer, administrator, OEMService or 0-5)"};
+    if (const auto rank = FDT::userLevelRank(text)) return std::string(FDT::kUserLevelNames[*rank]);
+    std::string known;
+    for (const auto name : FDT::kUserLevelNames) known += (known.empty() ? "" : ", ") + std::string(name);
+    throw BadUsage{"unknown user level '" + shown(text) + "' (" + known + " or 0-" +
+                   std::to_string(FDT::kUserLevelNames.size() - 1) + ")"};
 }
 
 Invocation parse(const std::vector<std::string>& args) {

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <istream>
 #include <iterator>
@@ -367,6 +366,7 @@ class Session {
         frameOptions.registryFile = options_.registryFile;
         frameOptions.projectFile = inv_.project;
         frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
+        refuseOtherThanRegularFiles();
         try {
             // Held to the end of the command, so commands on one project take turns.
             projectLock_.emplace(inv_.project);
@@ -395,6 +395,22 @@ class Session {
     }
 
   private:
+    // A pipe or a device would hold the command in its open, a folder is no file: every file the
+    // command names is looked at before anything is locked or opened.
+    void refuseOtherThanRegularFiles() const {
+        std::vector<std::pair<std::string, std::string>> files{{"The project", inv_.project}};
+        if (inv_.device) files.emplace_back("The device image", *inv_.device);
+        if (inv_.busLog) files.emplace_back("The bus log", *inv_.busLog);
+        if (inv_.command->handler == &runSet && inv_.args[1] != "-")
+            files.emplace_back("The parameter document", inv_.args[1]);
+        for (const auto& [what, path] : files) {
+            std::error_code ec;
+            const auto status = std::filesystem::status(path, ec);
+            if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+                throw Refused{what + " " + path + " is not a regular file"};
+        }
+    }
+
     int print(const std::string& document, const std::string& refusal) {
         if (document.empty()) throw Refused{refusal};
         out_ << document;
@@ -479,9 +495,7 @@ class Session {
     std::shared_ptr<SimulatedDevice> makeDevice() {
         DeviceImage image;
         std::error_code ec;
-        const bool exists = inv_.device && std::filesystem::exists(std::filesystem::symlink_status(*inv_.device, ec));
-        if (exists && !std::filesystem::is_regular_file(*inv_.device, ec))
-            throw Refused{"The device image " + *inv_.device + " is not a regular file"};
+        const bool exists = inv_.device && std::filesystem::exists(*inv_.device, ec);
         // Held from the read to the write-back, also for an image that is created.
         if (inv_.device) deviceLock_.emplace(*inv_.device);
         if (exists) {
@@ -523,14 +537,7 @@ class Session {
         // The device and the log are checked before the instance is opened.
         std::shared_ptr<BusLog> log;
         if (inv_.busLog) {
-            // A pipe would hold the command until someone reads it; a device is no log.
-            try {
-                com::requireRegularOrMissing(*inv_.busLog);
-            } catch (const com::Error& e) {
-                throw Refused{"The bus log " + *inv_.busLog + " cannot be written: " + describe(e)};
-            }
-            std::ofstream probe(*inv_.busLog, std::ios::app | std::ios::binary);
-            if (!probe) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
+            if (!os::appendText(*inv_.busLog, "")) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
             log = BusLog::appendingTo(*inv_.busLog);
         }
         busLog_ = log;

@@ -351,6 +351,7 @@ class Session {
     }
 
     int run() {
+        refuseOtherThanRegularFiles();
         // Time passes only where a command says so ("wait"), the same on every run.
         ownLoop_ = options_.loop ? nullptr : std::make_unique<ui::Scheduler>(ui::Scheduler::ClockKind::Virtual);
         ui::Scheduler& loop = options_.loop ? *options_.loop : *ownLoop_;
@@ -366,7 +367,6 @@ class Session {
         frameOptions.registryFile = options_.registryFile;
         frameOptions.projectFile = inv_.project;
         frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
-        refuseOtherThanRegularFiles();
         try {
             // Held to the end of the command, so commands on one project take turns.
             projectLock_.emplace(inv_.project);

@@ -1,9 +1,9 @@
 #include "host/BusLog.h"
 
 #include <ctime>
-#include <fstream>
 
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/os/Files.h"
 
 namespace host {
 
@@ -25,10 +25,7 @@ BusLog::BusLog(Sink sink, Clock clock) : sink_(std::move(sink)), clock_(clock ? 
 std::shared_ptr<BusLog> BusLog::appendingTo(const std::string& path, Clock clock) {
     auto log = std::make_shared<BusLog>(Sink{}, std::move(clock));
     log->sink_ = [path, self = log.get()](const std::string& line) {
-        std::ofstream out(path, std::ios::app | std::ios::binary);
-        out << line << '\n';
-        out.flush();
-        if (!out) ++self->lostLines_;
+        if (!os::appendText(path, line + '\n')) ++self->lostLines_;
     };
     return log;
 }

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <istream>
 #include <iterator>
@@ -38,6 +37,7 @@
 #include "platform/fdt/IDtmInformation.h"
 #include "platform/fdt/IDtmParameter.h"
 #include "platform/fdt/IFdtChannel.h"
+#include "platform/fdt/UserLevels.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/ui/ControlFactory.h"
@@ -115,10 +115,6 @@ constexpr CommandSpec kCommands[] = {
      "or on page ID after @ID), print the message boxes, then each page"},
 };
 
-// The user levels a user document names, as the DTM reads them.
-constexpr const char* kUserLevels[] = {"observer",         "operator",      "maintenance",
-                                       "planningEngineer", "administrator", "OEMService"};
-
 struct Invocation {
     std::string project = kDefaultProject;
     std::optional<std::string> device;
@@ -186,12 +182,13 @@ std::string shown(const std::string& text) {
     return out;
 }
 
+// The level's own name, however it was given.
 std::string userLevel(const std::string& text) {
-    for (const char* level : kUserLevels)
-        if (com::lcase(level) == com::lcase(text)) return level;
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') return text;
-    throw BadUsage{"unknown user level '" + shown(text) +
-                   "' (observer, operator, maintenance, planningEngineer, administrator, OEMService or 0-5)"};
+    if (const auto rank = FDT::userLevelRank(text)) return std::string(FDT::kUserLevelNames[*rank]);
+    std::string known;
+    for (const auto name : FDT::kUserLevelNames) known += (known.empty() ? "" : ", ") + std::string(name);
+    throw BadUsage{"unknown user level '" + shown(text) + "' (" + known + " or 0-" +
+                   std::to_string(FDT::kUserLevelNames.size() - 1) + ")"};
 }
 
 Invocation parse(const std::vector<std::string>& args) {
@@ -355,6 +352,7 @@ class Session {
     }
 
     int run() {
+        refuseOtherThanRegularFiles();
         // Time passes only where a command says so ("wait"), the same on every run.
         ownLoop_ = options_.loop ? nullptr : std::make_unique<ui::Scheduler>(ui::Scheduler::ClockKind::Virtual);
         ui::Scheduler& loop = options_.loop ? *options_.loop : *ownLoop_;
@@ -399,6 +397,22 @@ class Session {
     }
 
   private:
+    // A pipe or a device would hold the command in its open, a folder is no file: every file the
+    // command names is looked at before anything is locked or opened.
+    void refuseOtherThanRegularFiles() const {
+        std::vector<std::pair<std::string, std::string>> files{{"The project", inv_.project}};
+        if (inv_.device) files.emplace_back("The device image", *inv_.device);
+        if (inv_.busLog) files.emplace_back("The bus log", *inv_.busLog);
+        if (inv_.command->handler == &runSet && inv_.args[1] != "-")
+            files.emplace_back("The parameter document", inv_.args[1]);
+        for (const auto& [what, path] : files) {
+            std::error_code ec;
+            const auto status = std::filesystem::status(path, ec);
+            if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+                throw Refused{what + " " + path + " is not a regular file"};
+        }
+    }
+
     int print(const std::string& document, const std::string& refusal) {
         if (document.empty()) throw Refused{refusal};
         out_ << document;
@@ -483,9 +497,7 @@ class Session {
     std::shared_ptr<SimulatedDevice> makeDevice() {
         DeviceImage image;
         std::error_code ec;
-        const bool exists = inv_.device && std::filesystem::exists(std::filesystem::symlink_status(*inv_.device, ec));
-        if (exists && !std::filesystem::is_regular_file(*inv_.device, ec))
-            throw Refused{"The device image " + *inv_.device + " is not a regular file"};
+        const bool exists = inv_.device && std::filesystem::exists(*inv_.device, ec);
         // Held from the read to the write-back, also for an image that is created.
         if (inv_.device) deviceLock_.emplace(*inv_.device);
         if (exists) {
@@ -527,14 +539,7 @@ class Session {
         // The device and the log are checked before the instance is opened.
         std::shared_ptr<BusLog> log;
         if (inv_.busLog) {
-            // A pipe would hold the command until someone reads it; a device is no log.
-            try {
-                com::requireRegularOrMissing(*inv_.busLog);
-            } catch (const com::Error& e) {
-                throw Refused{"The bus log " + *inv_.busLog + " cannot be written: " + describe(e)};
-            }
-            std::ofstream probe(*inv_.busLog, std::ios::app | std::ios::binary);
-            if (!probe) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
+            if (!os::appendText(*inv_.busLog, "")) throw Refused{"The bus log " + *inv_.busLog + " cannot be written"};
             log = BusLog::appendingTo(*inv_.busLog);
         }
         busLog_ = log;

@@ -1,7 +1,6 @@
 #include "host/FrameDocuments.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/fdt/UserLevels.h"
 #include "platform/xml/Namespaces.h"
@@ -30,10 +29,7 @@ std::string operationPhase(std::string_view phase) {
 }
 
 std::string userInformation(std::string_view level, std::string_view projectName, std::string_view userName) {
-    const auto& kLevels = FDT::kUserLevelNames;
-    size_t rank = 0;
-    while (rank < std::size(kLevels) && kLevels[rank] != level) ++rank;
-    if (level.size() == 1 && level[0] >= '0' && level[0] <= '5') rank = static_cast<size_t>(level[0] - '0');
+    const auto rank = FDT::userLevelRank(level);
     xml::Document doc;
     xml::Node root = xml::addElement(doc, "FDT");
     xml::setAttribute(root, "xmlns", "x-schema:FDTUserInformationSchema.xml");
@@ -44,10 +40,9 @@ std::string userInformation(std::string_view level, std::string_view projectName
     // The two higher roles are an engineer's with the role's flag; a level we do not know goes as
     // written, for the DTM to refuse.
     xml::setAttribute(user, "userLevel",
-                      rank < std::size(kLevels) ? kLevels[std::min(rank, FDT::kHighestEnumeratedLevel)] : level);
-    xml::setAttribute(user, "administrator",
-                      rank > FDT::kHighestEnumeratedLevel && rank < std::size(kLevels) ? "1" : "0");
-    xml::setAttribute(user, "oemService", rank == 5 ? "1" : "0");
+                      rank ? FDT::kUserLevelNames[std::min(*rank, FDT::kHighestEnumeratedLevel)] : level);
+    xml::setAttribute(user, "administrator", rank && *rank >= FDT::kAdministratorLevel ? "1" : "0");
+    xml::setAttribute(user, "oemService", rank == FDT::kOEMServiceLevel ? "1" : "0");
     return xml::toString(doc, {.declaration = false});
 }
 

@@ -38,6 +38,8 @@ constexpr const char* kErrorAnswerOption = "error-answer";
 constexpr const char* kClockState = "clock";
 constexpr const char* kBusAddressState = "bus-address";
 constexpr const char* kAdjustEndState = "adjust-end";
+// The end of an adjustment that hangs: it has none.
+constexpr const char* kAdjustEndNever = "never";
 constexpr const char* kAdjustFailsState = "adjust-fails";
 constexpr const char* kServiceCodeEnabledState = "service-code-enabled";
 constexpr const char* kServiceCodeGivenState = "service-code-given";
@@ -179,7 +181,7 @@ constexpr ValueRule kOptionRules[] = {
 };
 constexpr ValueRule kStateRules[] = {
     {kClockState, [](std::string_view v) { return deviceTime(v).has_value(); }},
-    {kAdjustEndState, [](std::string_view v) { return deviceTime(v).has_value(); }},
+    {kAdjustEndState, [](std::string_view v) { return v == kAdjustEndNever || deviceTime(v).has_value(); }},
     {kBusAddressState,
      [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kDefaultBusAddress).has_value(); }},
     {kAdjustFailsState, [](std::string_view v) { return flagState(v).has_value(); }},
@@ -233,7 +235,11 @@ SimulatedDevice::SimulatedDevice(DeviceImage image) : sourceAt_(steadyMs()) {
     restore(image);
 }
 
-int64_t SimulatedDevice::now() const { return clockBase_ + ((clock_ ? clock_() : steadyMs()) - sourceAt_); }
+int64_t SimulatedDevice::now() const {
+    // Stopped at its bound (and never before 0), the clock is one the next device can start from.
+    const int64_t elapsed = (clock_ ? clock_() : steadyMs()) - sourceAt_;
+    return elapsed >= kMaxClockMs - clockBase_ ? kMaxClockMs : std::max<int64_t>(clockBase_ + elapsed, 0);
+}
 
 void SimulatedDevice::setClock(std::function<int64_t()> nowMs) {
     if (clock_) clockBase_ = now();
@@ -293,8 +299,10 @@ void SimulatedDevice::restore(const DeviceImage& saved) {
     auto flag = [&](const char* name) { return flagState(state(name)).value_or(false); };
     clockBase_ = deviceTime(state(kClockState)).value_or(0);
     busAddress_ = static_cast<int>(wholeNumber(state(kBusAddressState)).value_or(kDefaultBusAddress));
-    adjustEnd_ = deviceTime(state(kAdjustEndState));
-    adjustFails_ = adjustEnd_ && flag(kAdjustFailsState);
+    if (const std::string end = state(kAdjustEndState); end == kAdjustEndNever)
+        adjustment_ = Adjustment{std::nullopt, false};
+    else if (const auto at = deviceTime(end))
+        adjustment_ = Adjustment{at, flag(kAdjustFailsState)};
     serviceCodeEnabled_ = flag(kServiceCodeEnabledState);
     serviceCodeGiven_ = flag(kServiceCodeGivenState);
     supervisorGiven_ = flag(kSupervisorGivenState);
@@ -313,16 +321,23 @@ DeviceImage SimulatedDevice::remembered() const {
     };
     put(kClockState, now());
     if (busAddress_ != kDefaultBusAddress) put(kBusAddressState, busAddress_);
-    if (adjustEnd_) put(kAdjustEndState, *adjustEnd_);
-    if (adjustEnd_ && adjustFails_) put(kAdjustFailsState, 1);
+    if (adjustment_) {
+        if (adjustment_->end)
+            put(kAdjustEndState, *adjustment_->end);
+        else
+            out.setState(kAdjustEndState, kAdjustEndNever);
+        if (adjustment_->fails) put(kAdjustFailsState, 1);
+    }
     if (serviceCodeEnabled_) put(kServiceCodeEnabledState, 1);
     if (serviceCodeGiven_) put(kServiceCodeGivenState, 1);
     if (supervisorGiven_) put(kSupervisorGivenState, 1);
     if (lost_) put(kLostState, 1);
     for (const auto& [key, m] : moving_) {
-        // A value changed by other means since is taken up afresh by the next device.
+        // A value changed by other means since, or one that holds no number, is taken up afresh by
+        // the next device.
         const auto* bytes = image_.find(key.first, key.second);
-        if (!bytes || bytes->size() < 4 || std::bit_cast<uint32_t>(floatAt(*bytes)) != std::bit_cast<uint32_t>(m.last))
+        if (!bytes || bytes->size() < 4 ||
+            std::bit_cast<uint32_t>(floatAt(*bytes)) != std::bit_cast<uint32_t>(m.last) || !std::isfinite(m.base))
             continue;
         char from[32];
         const auto r = std::to_chars(from, from + sizeof from, m.base);
@@ -454,7 +469,7 @@ void SimulatedDevice::refresh() {
     // Refreshed again at the same time with the same memory and no adjustment running, the device
     // stays as it is: every read of a transfer on a clock that stands still comes here.
     const int64_t t = now();
-    if (refreshed_ && refreshed_->first == t && refreshed_->second == image_.stamp() && !adjustEnd_) return;
+    if (refreshed_ && refreshed_->first == t && refreshed_->second == image_.stamp() && !adjustment_) return;
     updateAdjustment();
     updateMotion();
     updateAnalogOutputs();
@@ -462,11 +477,11 @@ void SimulatedDevice::refresh() {
 }
 
 void SimulatedDevice::updateAdjustment() {
-    if (!adjustEnd_ || now() < *adjustEnd_) return;
-    adjustEnd_.reset();
+    if (!adjustment_ || !adjustment_->end || now() < *adjustment_->end) return;
+    const bool fails = adjustment_->fails;
+    adjustment_.reset();
     setByte(qdv730::kZeroPointAdjust.slot, qdv730::kZeroPointAdjust.index, cmd::kZeroPointStop);
-    if (adjustFails_) {
-        adjustFails_ = false;
+    if (fails) {
         setBit(qdv730::kConverterStatus.slot, qdv730::kConverterStatus.index, kConverterBitZeroFailed);
         setBit(qdv730::kDiagnosis.slot, qdv730::kDiagnosis.index, kDiagnosisBitZeroPoint);
     } else {
@@ -658,7 +673,7 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index, co
                 DeviceImage fresh = factory_;
                 for (const auto& [name, option] : image_.options()) fresh.setOption(name, option);
                 image_ = std::move(fresh);
-                adjustEnd_.reset();
+                adjustment_.reset();
                 serviceCodeEnabled_ = serviceCodeGiven_ = supervisorGiven_ = false;
                 break;
             }
@@ -666,7 +681,7 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index, co
             case cmd::kWarmStartListed:
                 serviceCodeEnabled_ = serviceCodeGiven_ = supervisorGiven_ = false;
                 grantRights();
-                adjustEnd_.reset();
+                adjustment_.reset();
                 setByte(qdv730::kZeroPointAdjust.slot, qdv730::kZeroPointAdjust.index, cmd::kZeroPointStop);
                 break;
             case cmd::kAddressReset:
@@ -693,23 +708,22 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index, co
     if (is(qdv730::kZeroPointAdjust, slot, index)) {
         if (value > cmd::kZeroPointStart) return Answer{{}, kInvalidRange, false};
         if (value == cmd::kZeroPointStop) {
-            adjustEnd_.reset();
-            adjustFails_ = false;
+            adjustment_.reset();
             setByte(slot, index, cmd::kZeroPointStop);
             return {};
         }
-        if (adjustEnd_) return Answer{{}, kStateConflict, false};
+        if (adjustment_) return Answer{{}, kStateConflict, false};
         const ZeroPointAdjust behaviour = zeroPointAdjust();
         if (behaviour == ZeroPointAdjust::Refuse) return Answer{{}, kStateConflict, false};
         if (behaviour == ZeroPointAdjust::Ignore) return {};
         if (behaviour == ZeroPointAdjust::Hang) {
-            adjustEnd_ = std::numeric_limits<int64_t>::max();
+            adjustment_ = Adjustment{std::nullopt, false};
         } else {
             const auto* d = image_.find(qdv730::kZeroCalDuration.slot, qdv730::kZeroCalDuration.index);
             const int64_t seconds = d && !d->empty() ? (*d)[0] : 30;
-            adjustEnd_ = now() + seconds * 1000;
+            // A clock stopped at its bound still sees the adjustment end.
+            adjustment_ = Adjustment{std::min(now() + seconds * 1000, kMaxClockMs), behaviour == ZeroPointAdjust::Fail};
         }
-        adjustFails_ = behaviour == ZeroPointAdjust::Fail;
         setByte(slot, index, cmd::kZeroPointStart);
         return {};
     }

@@ -70,8 +70,8 @@ class SimulatedDevice {
     static constexpr uint8_t kRightsService = 0x06;
     static constexpr uint8_t kRightsSupervisor = 0x0E;
     static constexpr int kDefaultBusAddress = 126;
-    // The device's clock as an image keeps it runs from 0 to the end of the year 9999 counted
-    // from 2024-01-01, the day its time is shown from.
+    // The device's clock runs from 0 to the end of the year 9999 counted from 2024-01-01, the day
+    // its time is shown from, and stops there.
     static constexpr int64_t kMaxClockMs = 2913174LL * 24 * 60 * 60 * 1000 - 1;
     // The most an answer may be late: a day of device time, the most one command may wait.
     static constexpr int64_t kMaxAnswerDelayMs = 24LL * 60 * 60 * 1000;
@@ -210,8 +210,12 @@ class SimulatedDevice {
     bool lost_ = false;
     std::vector<std::pair<uint8_t, int>> errors_;  // code, times
     std::vector<AddressFault> addressFaults_;
-    std::optional<int64_t> adjustEnd_;
-    bool adjustFails_ = false;
+    // A running zero-point adjustment: when it ends (never, when it hangs) and whether it fails.
+    struct Adjustment {
+        std::optional<int64_t> end;
+        bool fails = false;
+    };
+    std::optional<Adjustment> adjustment_;
     bool serviceCodeEnabled_ = false;
     bool serviceCodeGiven_ = false;  // the last code sent was the service code
     bool supervisorGiven_ = false;

@@ -24,19 +24,40 @@ struct FdCloser {
     void operator()(const int* fd) const { ::close(*fd); }
 };
 
+// A descriptor of the regular file at path, -1 for anything else. A pipe or a device is never
+// waited for: the open does not block, and what it opened is looked at before it is used.
+int openRegular(const std::string& path, int flags) noexcept {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
+
+bool appendText(const std::string& path, std::string_view text) noexcept {
+    const int fd = openRegular(path, O_WRONLY | O_APPEND | O_CREAT);
+    if (fd < 0) return false;
+    const std::unique_ptr<const int, FdCloser> closer(&fd);
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
 
 bool appendLine(const std::string& path, std::string_view line) noexcept {
     try {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
-        FilePtr f(std::fopen(path.c_str(), "ab"));
-        if (!f) return false;
         std::string data(line);
         data += "\r\n";
-        bool ok = std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
-        // Closing flushes: a full disk shows up here.
-        return std::fclose(f.release()) == 0 && ok;
+        return appendText(path, data);
     } catch (...) {
         return false;
     }
@@ -67,11 +88,11 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 bool readFileInto(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) return false;
     const std::unique_ptr<const int, FdCloser> closer(&fd);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstat(fd, &st) != 0) return false;
     // Sized once from the file but never filled first: the pieces go through a small buffer that
     // stays in the cache. A file that changes meanwhile is still read to its end. The buffer is
     // taken from the heap: on the stack it would fault in sixteen fresh pages of a new process.

@@ -8,7 +8,10 @@
 
 namespace os {
 
-// Appends line and CR LF, creating the file when missing. False on any failure.
+// Appends text as it stands, creating the file when missing. False on any failure, and at once
+// for a path that is no regular file (a pipe or a device is never waited for).
+bool appendText(const std::string& path, std::string_view text) noexcept;
+// Appends line and CR LF, as appendText.
 bool appendLine(const std::string& path, std::string_view line) noexcept;
 // The same, raising com::Error 75 ("Path/File access error") on failure.
 void appendLineOrThrow(const std::string& path, std::string_view line);
@@ -22,7 +25,8 @@ int64_t fileSize(const std::string& path) noexcept;
 // True for an existing regular file.
 bool fileExists(const std::string& path) noexcept;
 
-// Whole contents of a file; nullopt when it cannot be read.
+// Whole contents of a file; nullopt when it cannot be read or is no regular file (a pipe or a
+// device is never waited for).
 std::optional<std::string> readFile(const std::string& path);
 // The same into out, whose storage is reused (a caller that reads one large file again and
 // again keeps its buffer); false, with out unspecified, when the file cannot be read.

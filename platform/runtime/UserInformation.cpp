@@ -1,9 +1,7 @@
 #include "platform/runtime/UserInformation.h"
 
-#include <array>
 #include <string_view>
 
-#include "platform/com/Variant.h"
 #include "platform/fdt/UserLevels.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Namespaces.h"
@@ -20,10 +18,8 @@ std::optional<int32_t> levelOf(const xml::Node& user, std::string_view text) {
         if (bound && *bound != xml::schema::kDataTypes) return std::nullopt;
         text = xml::localName(text);
     }
-    for (size_t i = 0; i < FDT::kUserLevelNames.size(); ++i)
-        if (com::lcase(FDT::kUserLevelNames[i]) == com::lcase(text)) return static_cast<int32_t>(i);
-    if (text.size() == 1 && text[0] >= '0' && text[0] <= '5') return text[0] - '0';
-    return std::nullopt;
+    const auto rank = FDT::userLevelRank(text);
+    return rank ? std::optional<int32_t>(static_cast<int32_t>(*rank)) : std::nullopt;
 }
 
 constexpr xml::Space kUserSchema = xml::schemaOrNone(xml::schema::kUserInformation);

@@ -215,7 +215,8 @@ std::string describeControl(const Control& c) {
     if (!st.empty()) line += " " + st;
     if (!c.visible()) line += " hidden";
     if (!c.enabled() && c.kind() != ControlKind::Timer) line += " disabled";
-    return printable(line, true);
+    // A value's line breaks are escaped too: only the dump itself starts a line.
+    return printable(line, false);
 }
 
 std::string dumpPage(const UserControl& page) {

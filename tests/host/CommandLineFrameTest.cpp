@@ -197,7 +197,7 @@ TEST_F(CommandLineFrameTest, ARefusedRequestGivesStatusOneAndKeepsTheProject) {
     expectRefused(run({"--device", dir_.string(), "upload"}), "device image");
     ASSERT_TRUE(os::writeFile(path("empty.txt"), "# nothing\nnot an entry\n"));
     expectRefused(run({"--device", path("empty.txt"), "upload"}), "holds no entries");
-    expectRefused(run({"--bus-log", dir_.string(), "upload"}), "cannot be written");
+    expectRefused(run({"--bus-log", dir_.string(), "upload"}), "is not a regular file");
 
     // A foreign device, and the user cancels the connection.
     host::DeviceImage foreign = host::qdv730::defaultImage();

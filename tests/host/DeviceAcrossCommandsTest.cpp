@@ -110,6 +110,42 @@ TEST_F(DeviceAcrossCommands, FaultsTheImageAsksForShowInTheBusLogAndCountDown) {
         EXPECT_EQ(writes.substr(writes.find(" error=", at), 10), " error=B6\n");
 }
 
+// Whatever one command leaves the device in, the next takes without a warning and goes on from:
+// its clock never runs back and stops at its bound, a hanging adjustment still hangs.
+TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) {
+    const std::string kMax = std::to_string(host::SimulatedDevice::kMaxClockMs);
+    const std::string kNearTheBound = std::to_string(host::SimulatedDevice::kMaxClockMs - 1000);
+    const std::string nearTheBound = host::qdv730::defaultImage().toText() + "state clock " + kNearTheBound + "\n";
+    const std::vector<std::string> adjust{"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"};
+    struct Step {
+        std::string clock;
+        std::string adjusting;  // ZERO_POINT_ADJUST
+    };
+    struct Case {
+        const char* name;
+        std::string image;
+        std::vector<std::string> command;
+        Step left, next;  // after the command, after the next one (5 s on)
+    };
+    const Case cases[] = {
+        {"a hanging adjustment", "option zero-point-adjust hang\n", adjust, {"0", "01"}, {"5000", "01"}},
+        {"a clock run past its bound", nearTheBound, {"page", "31", "wait", "5000"}, {kMax, "00"}, {kMax, "00"}},
+        {"an adjustment that would end past the bound", nearTheBound, adjust, {kNearTheBound, "01"}, {kMax, "00"}},
+    };
+    auto expectStep = [this](const Step& step) {
+        EXPECT_EQ(host::DeviceImage::load(path(deviceImage)).state("clock"), step.clock);
+        EXPECT_EQ(entry(9, 29), step.adjusting);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(os::writeFile(path(deviceImage), c.image));
+        ok(c.command);
+        expectStep(c.left);
+        EXPECT_EQ(ok({"page", "20", "wait", "5000"}).err, "");
+        expectStep(c.next);
+    }
+}
+
 TEST_F(DeviceAcrossCommands, AnOptionTheDeviceDoesNotUnderstandIsAWarning) {
     ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option busy soon\n"));
     const Result r = run({"upload"});

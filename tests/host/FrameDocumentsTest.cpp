@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/FrameDocuments.h"
+#include "platform/runtime/UserInformation.h"
 
 namespace {
 
@@ -54,6 +55,24 @@ TEST(FrameDocuments, PhaseAndUserAreInTheirSchemasNamespace) {
     };
     for (const auto& [level, attributes] : levels)
         EXPECT_EQ(host::userInformation(level, "p & q", "ann"), head + attributes + "/></FDT>") << level;
+}
+
+// The frame writes a level the way the runtime reads it back: by name in any case and by digit.
+TEST(FrameDocuments, EveryFormOfALevelReachesTheRuntimeAtItsRank) {
+    const std::pair<const char*, int32_t> levels[] = {
+        {"observer", 0},      {"OPERATOR", 1}, {"2", 2},          {"planningengineer", 3},
+        {"Administrator", 4}, {"4", 4},        {"oemservice", 5}, {"5", 5},
+    };
+    for (const auto& [level, rank] : levels) {
+        PXKRT02::UserInformation user;
+        ASSERT_TRUE(user.SetUserInformation(host::userInformation(level, "p", "ann"), nullptr)) << level;
+        EXPECT_EQ(user.UserLevel(), rank) << level;
+    }
+    // A level the frame does not know goes as written, and the runtime refuses it.
+    for (const char* unknown : {"6", "wizard"}) {
+        PXKRT02::UserInformation user;
+        EXPECT_FALSE(user.SetUserInformation(host::userInformation(unknown, "p", "ann"), nullptr)) << unknown;
+    }
 }
 
 TEST(FrameDocuments, FunctionListOffersAFunctionAtAnyDepth) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/SafeFile.h"
 #include "platform/os/Files.h"
 #include "tests/support/Documents.h"
 
@@ -123,27 +124,49 @@ TEST_F(ProjectFileTest, CommandsAtOnceTakeTurnsAndEveryReportedChangeStays) {
     }
 }
 
-TEST_F(ProjectFileTest, ADevicePipeOrFolderIsNoProjectAndNoBusLog) {
+// A path that names no regular file is refused at once, wherever the command names it: a pipe is
+// never opened (it would hold the command until someone writes or reads), and the project is
+// neither locked nor changed. The test holds the project's lock meanwhile, so a command that took
+// it first would end "in use" instead.
+TEST_F(ProjectFileTest, APathThatIsNoRegularFileIsRefusedBeforeTheProjectIsLocked) {
+    const std::string project = path("project.qdv");
+    ASSERT_EQ(run({"--project", project, "new"}).status, 0);
+    const std::string saved = os::readFile(project).value_or("");
     ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
     fs::create_directory(path("folder"));
-    for (const std::string& target : {std::string("/dev/null"), path("pipe"), path("folder")}) {
-        for (const char* command : {"new", "get"}) {
-            const Result r = run({"--project", target, command});
-            EXPECT_EQ(r.status, 1) << target << ' ' << command;
-            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-            EXPECT_TRUE(has(r.err, target + " is not a regular file")) << r.err;
+    // Where the command names the path ("@"); the others work on the project.
+    const std::pair<const char*, std::vector<std::string>> places[] = {
+        {"The project", {"--project", "@", "new"}},
+        {"The project", {"--project", "@", "get"}},
+        {"The parameter document", {"set", "PHYS/TAG_DESC", "@"}},
+        {"The device image", {"--device", "@", "upload"}},
+        {"The device image", {"--device", "@", "get"}},
+        {"The bus log", {"--bus-log", "@", "upload"}},
+    };
+    for (const std::string& target : {path("pipe"), path("folder"), std::string("/dev/null")}) {
+        for (const auto& [what, place] : places) {
+            std::vector<std::string> args = place;
+            std::replace(args.begin(), args.end(), std::string("@"), target);
+            if (args[0] != "--project") args.insert(args.begin(), {"--project", project});
+            std::string trace;
+            for (const auto& a : args) trace += a + ' ';
+            SCOPED_TRACE(trace);
+            Result r;
+            {
+                const com::FileLock held(project);
+                r = run(args);
+            }
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "qdv730-frame: " + std::string(what) + " " + target + " is not a regular file\n");
+            EXPECT_EQ(os::readFile(project).value_or(""), saved);
         }
     }
-    // Opened for appending, a pipe would hold the command until someone reads it.
-    ASSERT_EQ(run({"--project", path("project.qdv"), "new"}).status, 0);
-    const Result r = run({"--project", path("project.qdv"), "--bus-log", path("pipe"), "upload"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(has(r.err, "The bus log " + path("pipe") + " cannot be written")) << r.err;
-
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_FALSE(fs::exists("/dev/null.lock"));
+    EXPECT_FALSE(fs::exists(path("pipe.lock")));
     EXPECT_TRUE(fs::is_fifo(path("pipe")));
     EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_TRUE(fs::is_empty(path("folder")));
 }
 
 TEST_F(ProjectFileTest, AProjectBehindALinkIsSavedInPlaceWithItsPermissions) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
@@ -205,8 +207,8 @@ TEST_F(DeviceCommands, ZeroPointAdjustmentCanBeMadeToGoWrong) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
         device = SimulatedDevice();
-        device.setClock([this] { return clock; });
         clock = 0;
+        device.setClock([this] { return clock; });
         device.setZeroPointAdjust(c.behaviour);
         EXPECT_EQ(device.zeroPointAdjust(), c.behaviour);
         const Bytes zeroPoint = read(kZeroPoint);
@@ -342,6 +344,77 @@ TEST_F(DeviceCommands, AlarmsAndErrorBitsUntilAcknowledged) {
 }
 
 namespace {
+
+// Whatever state a device is left in, the image it writes is one the next device takes without a
+// word, and that device goes on from it: its clock no earlier, its adjustment where it was.
+TEST(SimulatedDeviceImage, WhatADeviceWritesTheNextTakesAndGoesOnFrom) {
+    using Z = SimulatedDevice::ZeroPointAdjust;
+    constexpr int64_t kMax = SimulatedDevice::kMaxClockMs;
+    constexpr int64_t kDay = 24LL * 60 * 60 * 1000;
+    struct Case {
+        const char* name;
+        int64_t startsAt;             // the device's clock when it starts
+        std::optional<Z> adjustment;  // started at once, with that behaviour
+        int64_t runs;                 // then the clock runs that long
+    };
+    const Case cases[] = {
+        {"at its bound", kMax, std::nullopt, 0},
+        {"run up to its bound", kMax - 5000, std::nullopt, 5000},
+        {"run past its bound", kMax - 5000, std::nullopt, kDay},
+        {"a normal adjustment running", 0, Z::Normal, 10000},
+        {"a normal adjustment done", 0, Z::Normal, 60000},
+        {"a failing adjustment running", 0, Z::Fail, 10000},
+        {"a refused adjustment", 0, Z::Refuse, 10000},
+        {"a hanging adjustment", 0, Z::Hang, 10000},
+        {"a hanging adjustment a day on", 0, Z::Hang, kDay},
+        {"an ignored adjustment", 0, Z::Ignore, 10000},
+        {"an adjustment started at the bound", kMax, Z::Normal, 0},
+        {"an adjustment that would end past the bound", kMax - 5000, Z::Normal, 5000},
+        {"a hanging adjustment at the bound", kMax - 5000, Z::Hang, kDay},
+    };
+    auto start = [](SimulatedDevice& d) { return d.write(kZeroPointAdjust.slot, kZeroPointAdjust.index, {1}); };
+    auto reading = [](SimulatedDevice& d, Address a) { return d.read(a.slot, a.index).data; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceImage image = defaultImage();
+        image.setState("clock", std::to_string(c.startsAt));
+        SimulatedDevice first(image);
+        int64_t clock = 0;
+        first.setClock([&clock] { return clock; });
+        if (c.adjustment) {
+            first.setZeroPointAdjust(*c.adjustment);
+            start(first);
+        }
+        clock += c.runs;
+        reading(first, kZeroPointAdjust);
+        const int64_t stoppedAt = first.now();
+        EXPECT_EQ(stoppedAt, std::min(c.startsAt + c.runs, kMax));
+
+        const DeviceImage written = DeviceImage::parse(first.remembered().toText());
+        EXPECT_EQ(SimulatedDevice::imageProblems(written), std::vector<std::string>{});
+        SimulatedDevice next(written);
+        int64_t later = 777;
+        next.setClock([&later] { return later; });
+        EXPECT_EQ(next.now(), stoppedAt) << "no time lost or gained";
+        for (int64_t step : {0, 1000, 30000}) {
+            clock += step;
+            later += step;
+            EXPECT_EQ(next.now(), first.now());
+            for (Address a : {kZeroPointAdjust, kZeroPoint, kConverterStatus})
+                EXPECT_EQ(reading(next, a), reading(first, a));
+        }
+        EXPECT_EQ(start(next).errorCode, start(first).errorCode) << "a second start is answered alike";
+    }
+    // A moving value that holds no number is not written as where it moves from.
+    for (const Bytes& notANumber : {Bytes{0x7F, 0xC0, 0x00, 0x01, 0x80}, Bytes{0x7F, 0x80, 0x00, 0x00, 0x80}}) {
+        DeviceImage image = defaultImage();
+        image.set(kMassFlow.slot, kMassFlow.index, notANumber);
+        SimulatedDevice device(image);
+        reading(device, kMassFlow);
+        EXPECT_EQ(SimulatedDevice::imageProblems(DeviceImage::parse(device.remembered().toText())),
+                  std::vector<std::string>{});
+    }
+}
 
 // An image from a file: every number out of its range is named and taken as not set, so no
 // clock wraps and no count overflows.

@@ -92,7 +92,7 @@ TEST_F(ToolFrameCommand, TheArchiveAndTheAboutPageShowTheirContents) {
     r = run({"--lang", "1031", "page", "110"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_TRUE(r.out.starts_with("ctlAbout\n")) << r.out;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("\nSoftware:  \\d+\\.\\d+\\.\\d+\""))) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("\\\\x0ASoftware:  \\d+\\.\\d+\\.\\d+\""))) << r.out;
     EXPECT_TRUE(has(r.out, "PicDevice: PictureBox picture=Device.bmp")) << r.out;
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/com/Error.h"
 #include "platform/os/Files.h"
@@ -31,6 +32,24 @@ TEST(Files, FailuresAreReportedNotThrownUnlessAsked) {
     EXPECT_FALSE(os::deleteFile(dir.file("none.txt")));
     EXPECT_FALSE(os::deleteFile(dir.path()));
     EXPECT_FALSE(os::readFile(dir.path()).has_value());
+}
+
+// A pipe with nobody at its other end, or a device, is refused at once by every reader and
+// appender: none of them waits in its open.
+TEST(Files, APipeOrADeviceIsRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/null")}) {
+        EXPECT_FALSE(os::readFile(path).has_value()) << path;
+        EXPECT_FALSE(os::appendText(path, "x")) << path;
+        EXPECT_FALSE(os::appendLine(path, "x")) << path;
+    }
+    const std::string log = dir.file("bus.log");
+    EXPECT_TRUE(os::appendText(log, ""));
+    EXPECT_TRUE(os::appendText(log, "a\n"));
+    EXPECT_TRUE(os::appendText(log, "b\n"));
+    EXPECT_EQ(os::readFile(log), "a\nb\n");
 }
 
 TEST(Files, SizeExistsAndDelete) {

@@ -183,12 +183,47 @@ TEST(Dump, ShowsEveryControlUnderItsContainerAndNestedPage) {
               "      fld: Field tag=INNER/A\n");
 }
 
-TEST(Dump, ShowsControlCharactersOfTextsEscaped) {
-    auto page = std::dynamic_pointer_cast<ui::UserControl>(ui::ControlFactory::create("test.Outer"));
-    page->find("frmA")->setCaption("red \x1B[31m\x07 bell\x7F, two\nlines\ttab");
-    EXPECT_NE(ui::dumpPage(*page).find("  frmA: Frame \"red \\x1B[31m\\x07 bell\\x7F, two\nlines\ttab\"\n"),
-              std::string::npos)
-        << ui::dumpPage(*page);
+// Every control stays on its one line of the dump whatever its texts hold: control characters
+// (line breaks and tabs among them) and bytes that are no UTF-8 are escaped, in a caption, a text
+// box's text and a control's own state alike.
+TEST(Dump, KeepsEachControlOnItsLineWhateverItsTextsHold) {
+    const std::pair<std::string, std::string> texts[] = {
+        {"a\rb", "a\\x0Db"},
+        {"a\nb", "a\\x0Ab"},
+        {"a\tb", "a\\x09b"},
+        {"\x1B]0;OWNED\x07\r\nFAKE", "\\x1B]0;OWNED\\x07\\x0D\\x0AFAKE"},
+        {"\x1B[2J", "\\x1B[2J"},
+        {"del\x7F", "del\\x7F"},
+        {"nel\xC2\x85"
+         "csi\xC2\x9B"
+         "2J",
+         "nel\\xC2\\x85csi\\xC2\\x9B2J"},
+        {"byte\xFF", "byte\\xFF"},
+        {"cut\xC3", "cut\\xC3"},
+        {"overlong\xC0\xAF", "overlong\\xC0\\xAF"},
+        {"surrogate\xED\xA0\x80", "surrogate\\xED\\xA0\\x80"},
+        // What is no control character stays as it is.
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\xC2\xA0!",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\xC2\xA0!"},
+    };
+    const std::string plain =
+        ui::dumpPage(*std::dynamic_pointer_cast<ui::UserControl>(ui::ControlFactory::create("test.Outer")));
+    const size_t lines = std::count(plain.begin(), plain.end(), '\n') + 1;  // with the text box
+    for (const auto& [text, shown] : texts) {
+        auto page = std::dynamic_pointer_cast<ui::UserControl>(ui::ControlFactory::create("test.Outer"));
+        page->find("frmA")->setCaption(text);
+        std::dynamic_pointer_cast<Field>(page->item("fld", int16_t(0)))->tag = text;
+        auto box = std::dynamic_pointer_cast<ui::TextBox>(page->addControl("ui.TextBox", "txtValue"));
+        box->setText(text);
+        const std::string dump = ui::dumpPage(*page);
+        EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), lines) << dump;
+        for (const std::string& line :
+             {"\n  frmA: Frame \"" + shown + "\"\n", "\n    fld(0): Field tag=" + shown + "\n",
+              "\n  txtValue: TextBox text=\"" + shown + "\"\n"})
+            EXPECT_NE(dump.find(line), std::string::npos) << line << " in\n" << dump;
+    }
 }
 
 }  // namespace

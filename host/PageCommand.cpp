@@ -309,7 +309,7 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
                 if (a.page == p.function) target = &p;
             const int unansweredBefore = unanswered().first;
             if (!perform(target->driver, a, *run.boxes))
-                out << "Not taken: " << (a.page ? '@' + std::to_string(*a.page) + ' ' : "")
+                out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "")
                     << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
             // A command without a question shows as work the click started (its answers come later).
             const bool started = anyBusy();

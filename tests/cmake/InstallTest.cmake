@@ -1,6 +1,6 @@
-# An install into a fresh prefix lays out the DTM's library folder with the frame in it and a link
-# to the frame on the path, and the frame runs from there on the library beside it; every program
-# and library, installed or in the out folder, looks for its libraries beside itself only. Run as:
+# An install into a fresh prefix lays out the DTM's library folder and the frame, and the frame runs
+# from there on the library in that folder; every program and library, installed or in the out
+# folder, looks for its libraries by a path relative to itself only. Run as:
 # cmake -DBUILD_DIR=<build> -DSOURCE_DIR=<tree> -DOUT=<out folder> -DBINDIR=<rel> -DLIBRARY_DIR=<rel>
 #       -DWORK=<folder> -P InstallTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -17,24 +17,29 @@ endif()
 file(REAL_PATH ${prefix}/${LIBRARY_DIR} library_dir)
 set(frame ${prefix}/${BINDIR}/qdv730-frame)
 
-# The library folder holds the two libraries, the frame and every file of resources/, and nothing
-# else; the path has a link to the frame.
+# The library folder holds the two libraries and every file of resources/, and nothing else.
 file(GLOB_RECURSE shipped RELATIVE ${SOURCE_DIR}/resources ${SOURCE_DIR}/resources/Resources/*
      ${SOURCE_DIR}/resources/XMLData/*)
 file(GLOB_RECURSE installed RELATIVE ${library_dir} ${library_dir}/*)
-set(expected ${shipped} libQDV730DTM.so libqdv_platform.so qdv730-frame)
+set(expected ${shipped} libQDV730DTM.so libqdv_platform.so)
 list(SORT expected)
 list(SORT installed)
 if(NOT installed STREQUAL expected)
   message(SEND_ERROR "library folder holds: ${installed}\nexpected: ${expected}")
 endif()
 file(GLOB programs RELATIVE ${prefix}/${BINDIR} ${prefix}/${BINDIR}/*)
-if(NOT programs STREQUAL "qdv730-frame" OR NOT IS_SYMLINK ${frame})
-  message(SEND_ERROR "programs installed: ${programs}, the frame no link")
+if(NOT programs STREQUAL "qdv730-frame")
+  message(SEND_ERROR "programs installed: ${programs}")
 endif()
 
-# Every search path is the file's own folder; the out folder's files included, so a copy of it
-# runs on its own. An empty entry would be the current folder.
+# Every search path is the folder of the libraries, relative to the file; the out folder's files
+# included, so a copy of it runs on its own. An empty entry would be the current folder.
+file(RELATIVE_PATH library_dir_from_bin ${prefix}/${BINDIR} ${prefix}/${LIBRARY_DIR})
+unset(runpath)
+file(READ_ELF ${frame} RUNPATH runpath)
+if(NOT "${runpath}" STREQUAL "$ORIGIN/${library_dir_from_bin}")
+  message(SEND_ERROR "the installed frame looks for libraries in '${runpath}'")
+endif()
 file(GLOB installed_files ${library_dir}/*)
 file(GLOB outs ${OUT}/*)
 foreach(f ${installed_files} ${outs})

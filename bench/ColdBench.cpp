@@ -100,7 +100,7 @@ std::string selfPath() {
 }
 
 double runChild(std::string_view name) {
-    std::string command = '\'' + selfPath() + "' --cold=";
+    std::string command = "'" + selfPath() + "' --cold=";
     command += name;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) throw std::runtime_error("bench: no child process");
@@ -129,7 +129,7 @@ void Cold(benchmark::State& state, std::string_view name) {
 // wait.
 const bool kRegistered = [] {
     for (const ColdCase& c : kCases)
-        benchmark::RegisterBenchmark(std::string("Cold/").append(c.name).c_str(),
+        benchmark::RegisterBenchmark(("Cold/" + std::string(c.name)).c_str(),
                                      [name = c.name](benchmark::State& state) { Cold(state, name); })
             ->UseManualTime()
             ->Iterations(7)

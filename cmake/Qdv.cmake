@@ -4,6 +4,13 @@
 # Every target builds free of these; QDV_WERROR (on in every preset) turns them into errors.
 option(QDV_WERROR "Treat compiler warnings as errors" OFF)
 set(QDV_WARNINGS -Wall -Wextra -Wshadow -Woverloaded-virtual -Wnon-virtual-dtor -Wno-unused-parameter)
+# GCC 12 and later, at -O3, report the copies inside std::string's joins as overlapping (a known
+# false positive, reported in the library's own header for any join). Off for that compiler on every
+# target rather than kept a warning, which would bury real ones in each Release build; older GCC
+# keeps the check, and clang knows no such flag.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+  list(APPEND QDV_WARNINGS -Wno-restrict)
+endif()
 if(QDV_WERROR)
   list(APPEND QDV_WARNINGS -Werror)
 endif()

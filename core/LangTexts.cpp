@@ -102,7 +102,7 @@ void SetLangCaptions(const PXKRT02::IDTMContextPtr& context, const std::string& 
             const bool isTabStrip = control->kind() == ui::ControlKind::TabStrip;
             if (!isTabStrip && !takesCaption(control->kind())) continue;
             std::string key = prefix + control->name();
-            if (const auto index = control->index()) key += '_' + std::to_string(*index);
+            if (const auto index = control->index()) key += "_" + std::to_string(*index);
             // A tab's key always ends in its number; only a plain caption needs a name or index.
             if (!isTabStrip) {
                 if (key.size() <= prefix.size()) continue;

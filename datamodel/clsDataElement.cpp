@@ -181,7 +181,7 @@ void clsDataElement::ClearStatusFlag(int32_t StatusFlag) { setStatus(status_ & ~
 std::string clsDataElement::UnitString(const IDTMContextPtr& DTMContext) const {
     if (nTransientUnit_ == 0) return {};
     std::string text = UnitTableOf(DTMContext)->PROFIBUSProfil3UnitString(nTransientUnit_);
-    return text.empty() ? '#' + std::to_string(nTransientUnit_) : text;
+    return text.empty() ? "#" + std::to_string(nTransientUnit_) : text;
 }
 
 void clsDataElement::UnitString(const IDTMContextPtr& DTMContext, const std::string& text) {

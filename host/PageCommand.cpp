@@ -359,7 +359,7 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             run.boxes->takeConfirmed();
             run.boxes->takeWarning();
             if (!perform(target->driver, a, *run.boxes))
-                out << "Not taken: " << (a.page ? '@' + std::to_string(*a.page) + ' ' : "")
+                out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "")
                     << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
             if (!click) {
                 idle();

@@ -102,11 +102,7 @@ std::string SetBitInList(const std::string& list, int32_t index, bool set) {
     auto entries = Split(list, '|');
     if (index < 0) return list;
     if (static_cast<size_t>(index) >= entries.size()) entries.resize(index + 1);
-    // A character, not a literal: GCC 12 at -O3 takes the literal's copy for an overlapping one.
-    if (set)
-        entries[index] = '1';
-    else
-        entries[index].clear();
+    entries[index] = set ? "1" : "";
     return joinList(entries);
 }
 

@@ -20,7 +20,7 @@ std::shared_ptr<IPrivateNavigation> navOf(const ui::ControlPtr& c) { return com:
 
 std::string ownPath(const std::string& prefix, const ui::Control& c) {
     std::string p = prefix + "." + c.name();
-    if (c.index()) p += '.' + std::to_string(*c.index());
+    if (c.index()) p += "." + std::to_string(*c.index());
     return p;
 }
 

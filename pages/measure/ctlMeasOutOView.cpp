@@ -90,7 +90,7 @@ void ctlMeasOutOView::OverviewSetLanguage() {
         } catch (const com::Error&) {
             continue;
         }
-        label->setCaption(ReplaceMarker(label->caption(), ' ' + channel->GetStrValueFromIdxList(index)));
+        label->setCaption(ReplaceMarker(label->caption(), " " + channel->GetStrValueFromIdxList(index)));
     }
 }
 

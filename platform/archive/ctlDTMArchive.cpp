@@ -26,7 +26,7 @@ std::string timeText(double date) {
     std::string text = os::formatLocalTime(t, "yyyy-mm-ddThh:nn:ss");
     if (t.millisecond != 0) {
         const std::string ms = std::to_string(1000 + t.millisecond);
-        text += '.' + ms.substr(1);
+        text += "." + ms.substr(1);
     }
     return text;
 }
@@ -97,7 +97,7 @@ std::string ctlDTMArchive::Dump() const {
                "] " + (archive_ && records(*curve) ? "on" : "off") + ":";
         if (archive_)
             for (const Sample& s : archive_->Samples(curve->CurveId()))
-                out += ' ' + timeText(s.time) + '=' + number(s.value);
+                out += " " + timeText(s.time) + "=" + number(s.value);
         out += '\n';
     }
     return out;

@@ -121,7 +121,7 @@ std::string kindState(const Control& c) {
         case ControlKind::ImageList: {
             auto& l = static_cast<const ImageList&>(c);
             s = "images:";
-            for (auto& p : l.images()) s += ' ' + pictureText(p);
+            for (auto& p : l.images()) s += " " + pictureText(p);
             break;
         }
         case ControlKind::ProgressBar: {
@@ -210,7 +210,7 @@ std::string printable(std::string_view s, bool keepLineBreaks) {
 
 std::string describeControl(const Control& c) {
     std::string line = c.displayName() + ": " + c.typeName();
-    if (!c.caption().empty()) line += ' ' + quoted(c.caption());
+    if (!c.caption().empty()) line += " " + quoted(c.caption());
     std::string st = kindState(c);
     if (!st.empty()) line += " " + st;
     if (!c.visible()) line += " hidden";

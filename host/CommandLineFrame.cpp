@@ -633,16 +633,20 @@ class Session {
             if (!text) throw Refused{"The parameter document " + file + " cannot be read"};
             document = std::move(*text);
         }
-        const bool taken = parameters()->SetParameters(path, document);
+        const auto dtm = parameters();
+        // A document that changes nothing leaves the project file as it was.
+        const std::string before = frame_->instanceSavedForm(kProjectSystemTag);
+        const bool taken = dtm->SetParameters(path, document);
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
         const std::string why = refusals(dtmErrors_->take());
         if (!taken)
             throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
                           " is unchanged"};
-        frame_->saveInstance(kProjectSystemTag);
+        const bool saved = frame_->saveInstance(kProjectSystemTag, &before);
         // What the DTM passed over (a variable without a value) is said beside the success.
-        out_ << "Set '" << path << "'" << why << "; saved " << inv_.project << '\n';
+        out_ << "Set '" << path << "'" << why << "; "
+             << (saved ? "saved " + inv_.project : inv_.project + " is unchanged") << '\n';
         return kExitOk;
     }
 

@@ -84,15 +84,19 @@ com::ObjectPtr FrameApplication::dtmObject(const std::string& systemTag) const {
     return it->second.dtm;
 }
 
-void FrameApplication::saveInstance(const std::string& systemTag) {
+bool FrameApplication::saveInstance(const std::string& systemTag, const std::string* unlessSavedAs) {
     auto it = instances_.find(systemTag);
     if (it == instances_.end())
         throw com::Error(com::err::InvalidProcedureCall, kSource, "No open instance " + systemTag);
-    auto bag = std::make_shared<com::PropertyBag>();
-    std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
-    com::invoke(it->second.dtm, "WriteProperties", args);
+    const auto bag = savedForm(it->second.dtm);
+    if (unlessSavedAs && bag->save() == *unlessSavedAs) return false;
     project_.put(it->second.progId, systemTag, *bag);
     project_.save();
+    return true;
+}
+
+std::string FrameApplication::instanceSavedForm(const std::string& systemTag) {
+    return savedForm(dtmObject(systemTag))->save();
 }
 
 bool FrameApplication::connect(const std::string& systemTag, const com::ObjectPtr& communication) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <span>
 
+#include "host/ProjectStore.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
@@ -50,12 +51,7 @@ const char* answerName(int32_t answer) {
 }
 
 // The saved form of the instance's data: what the project would receive.
-std::string snapshot(const com::ObjectPtr& dtm) {
-    auto bag = std::make_shared<com::PropertyBag>();
-    std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
-    com::invoke(dtm, "WriteProperties", args);
-    return bag->save();
-}
+std::string snapshot(const com::ObjectPtr& dtm) { return savedForm(dtm)->save(); }
 
 // Why a person could not reach the control, "" when they could: it, its containers and every
 // page it sits on within the page must be shown and enabled.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/com/SafeFile.h"
 #include "platform/os/Files.h"
@@ -133,6 +134,13 @@ void ProjectStore::save() const {
     } catch (const com::Error& e) {
         throw com::Error(com::err::PathFileAccess, kSource, "The project file cannot be written: " + e.description());
     }
+}
+
+std::shared_ptr<com::PropertyBag> savedForm(const com::ObjectPtr& dtm) {
+    auto bag = std::make_shared<com::PropertyBag>();
+    std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
+    com::invoke(dtm, "WriteProperties", args);
+    return bag;
 }
 
 }  // namespace host

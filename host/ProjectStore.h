@@ -12,10 +12,12 @@
 // whole: load raises com::Error 321 naming the fault, and the store keeps what it held.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/com/Object.h"
 #include "platform/com/PropertyBag.h"
 
 namespace host {
@@ -60,5 +62,8 @@ class ProjectStore {
     std::string path_;
     std::map<std::string, Instance> instances_;
 };
+
+// The instance's data as a project keeps it: the bag its persistence writes.
+std::shared_ptr<com::PropertyBag> savedForm(const com::ObjectPtr& dtm);
 
 }  // namespace host

@@ -25,7 +25,8 @@ class ParameterDocumentCommandTest : public testsupport::CommandLineFixture {
   protected:
     void SetUp() override {
         CommandLineFixture::SetUp();
-        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+        const Result made = run({"new"});
+        ASSERT_EQ(made.status, host::kExitOk) << made.err;
     }
     Result set(const std::string& doc, const std::string& path = "", const std::string& user = "") {
         if (user.empty()) return run({"set", path, "-"}, doc);
@@ -101,12 +102,18 @@ TEST_F(ParameterDocumentCommandTest, OnlyAUserAtTheParametersLevelChangesIt) {
     ASSERT_NE(before, "0");
     expectRefused(set(doc, "", "operator"), {"'PHYS/WRITE_LOCKING' not taken: not allowed"});
     EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
-    // Sending back the value it has needs no right and changes nothing: the document succeeds and
-    // says so.
-    const Result same = set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", "operator");
-    EXPECT_EQ(same.status, host::kExitOk) << same.err;
-    EXPECT_TRUE(has(same.out, "The parameter document changes nothing")) << same.out;
-    EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
+    // Sending back the value it has needs no right and changes nothing: the document succeeds, says
+    // so, and the project file stays byte for byte what it was, at every level.
+    for (const char* user : {"observer", "operator", "maintenance"}) {
+        const std::string saved = read("project.qdv");
+        const Result same = set(parameterDocument(parameterVariable("PHYS/WRITE_LOCKING", before)), "", user);
+        EXPECT_EQ(same.status, host::kExitOk) << user << ": " << same.err;
+        EXPECT_TRUE(has(same.out, "The parameter document changes nothing; ") &&
+                    has(same.out, "project.qdv is unchanged"))
+            << user << ": " << same.out;
+        EXPECT_EQ(read("project.qdv"), saved) << user;
+        EXPECT_EQ(display("PHYS/WRITE_LOCKING"), before);
+    }
 
     const Result r = set(doc, "", "maintenance");
     EXPECT_EQ(r.status, host::kExitOk) << r.err;

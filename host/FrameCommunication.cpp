@@ -79,7 +79,7 @@ std::string FrameCommunication::Exchange::why() const {
         case Outcome::Busy:
             return "the device was busy";
         case Outcome::Error:
-            if (kind == Kind::Connect) return "the device refused the connection (" + reason + ")";
+            if (kind == Kind::Connect) return "the connection could not be made: " + reason;
             return "the device answered with an error (" + errorText(errorCode) + ", " + FDT::toHex({errorCode}) + ")";
         case Outcome::Lost:
             return "the device was lost";

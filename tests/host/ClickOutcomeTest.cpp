@@ -119,7 +119,7 @@ TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
          true,
          "",
          Verdict::NotCarriedOut,
-         "'b' was not carried out: the device refused the connection (no device at the address)"},
+         "'b' was not carried out: the connection could not be made: no device at the address"},
         {"the page refused before anything was sent",
          {},
          true,

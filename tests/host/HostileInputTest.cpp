@@ -134,7 +134,7 @@ TEST_F(HostileInputTest, AFailedTransferSaysWhatFailed) {
           " transactions answered\n"}},
         {"download",
          [](host::SimulatedDevice& d) { d.refuseConnections(true); },
-         {"The download failed: the device refused the connection ("}},
+         {"The download failed: the connection could not be made: "}},
         {"upload",
          [](host::SimulatedDevice& d) { d.setAnswerDelay(host::kAnswerBoundMs + 1); },
          {"The upload failed: the connection: the device did not answer within 120 s\n"}},

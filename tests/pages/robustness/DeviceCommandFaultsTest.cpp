@@ -142,12 +142,12 @@ TEST_F(DeviceCommandFaults, SlowAnswersAreWaitedForEachWithinTheBound) {
 }
 
 // A read button tells nothing of an upload that did not complete; the frame, which saw the
-// device that fell silent while the page opened refuse the upload's connection, names the click.
+// upload's connection to the device that fell silent while the page opened fail, names the click.
 TEST_F(DeviceCommandFaults, AReadWhoseUploadDidNotCompleteIsNamed) {
     prepareDevice = [](host::SimulatedDevice& d) { d.loseAfter(7); };
     const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "click", "ctlProtect.cmdRead"});
     EXPECT_EQ(r.status, host::kExitRefused) << r.err;
-    EXPECT_TRUE(has(r.err, "'ctlProtect.cmdRead' was not carried out: the device refused the connection")) << r.err;
+    EXPECT_TRUE(has(r.err, "'ctlProtect.cmdRead' was not carried out: the connection could not be made")) << r.err;
     EXPECT_TRUE(has(r.out, "ctlProtect: ctlProtect")) << "the page is printed as it stands";
 
     prepareDevice = {};

@@ -88,9 +88,9 @@ bool FrameApplication::saveInstance(const std::string& systemTag, const std::str
     auto it = instances_.find(systemTag);
     if (it == instances_.end())
         throw com::Error(com::err::InvalidProcedureCall, kSource, "No open instance " + systemTag);
-    const auto bag = savedForm(it->second.dtm);
-    if (unlessSavedAs && bag->save() == *unlessSavedAs) return false;
-    project_.put(it->second.progId, systemTag, *bag);
+    std::string saved = savedForm(it->second.dtm)->save();
+    if (unlessSavedAs && saved == *unlessSavedAs) return false;
+    project_.put(it->second.progId, systemTag, std::move(saved));
     project_.save();
     return true;
 }

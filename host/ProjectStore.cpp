@@ -57,9 +57,13 @@ com::PropertyBag ProjectStore::bag(const std::string& systemTag) const {
 }
 
 void ProjectStore::put(const std::string& progId, const std::string& systemTag, const com::PropertyBag& bag) {
+    put(progId, systemTag, bag.save());
+}
+
+void ProjectStore::put(const std::string& progId, const std::string& systemTag, std::string saved) {
     if (!plainField(progId) || !plainField(systemTag))
         throw com::Error(com::err::InvalidProcedureCall, kSource, "An instance needs a plain system tag and ProgID");
-    instances_[systemTag] = {progId, bag.save(), std::nullopt};
+    instances_[systemTag] = {progId, std::move(saved), std::nullopt};
 }
 
 std::string ProjectStore::serialize(const std::map<std::string, Instance>& instances) {

@@ -52,6 +52,8 @@ class ProjectStore {
     // Keeps the bag of an instance (replacing an earlier one). A tag or ProgID that is empty or
     // holds a tab or line break raises com::Error 5.
     void put(const std::string& progId, const std::string& systemTag, const com::PropertyBag& bag);
+    // The same with the bag's saved text.
+    void put(const std::string& progId, const std::string& systemTag, std::string saved);
     void remove(const std::string& systemTag) { instances_.erase(systemTag); }
 
     static std::string serialize(const std::map<std::string, Instance>& instances);

@@ -245,7 +245,7 @@ std::string oneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r' || c == '\t') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    return ui::printable(text, false);
+    return ui::printable(text);
 }
 
 std::string describe(const com::Error& e) {

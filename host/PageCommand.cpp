@@ -201,7 +201,7 @@ PageCommand parsePageCommand(const std::vector<std::string>& words) {
 }
 
 void PageMessageBoxes::ShowError(const std::string& text) {
-    out_ << "Error: " << ui::printable(text, false) << '\n';
+    out_ << "Error: " << ui::printable(text) << '\n';
     if (prompt_) prompt_->ShowError(text);
 }
 
@@ -213,7 +213,7 @@ int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const s
     } else {
         answer = prompt_ ? prompt_->MsgBox(text, style, title) : PXKRT02::msgbox::defaultAnswer(style);
     }
-    out_ << "Message: " << ui::printable(text, false) << " -> " << answerName(answer) << '\n';
+    out_ << "Message: " << ui::printable(text) << " -> " << answerName(answer) << '\n';
     const int32_t buttons = style & 7, icon = style & 0x70;
     if (buttons == PXKRT02::msgbox::YesNo && answer == PXKRT02::msgbox::Yes) confirmed_ = true;
     if ((icon == PXKRT02::msgbox::Exclamation || icon == PXKRT02::msgbox::Critical) && warning_.empty())
@@ -230,10 +230,10 @@ void printDrawn(const ui::UserControl& page, std::ostream& out) {
         if (const com::MemberTable* table = c->members(); table && table->find("Dump")) {
             std::vector<com::Variant> none;
             const std::string text = com::invoke(c, "Dump", none).toString();
-            out << "  " << ui::printable(c->displayName(), false) << " draws:\n";
+            out << "  " << ui::printable(c->displayName()) << " draws:\n";
             for (size_t from = 0; from < text.size();) {
                 const size_t end = std::min(text.find('\n', from), text.size());
-                out << "    " << ui::printable(std::string_view(text).substr(from, end - from), false) << '\n';
+                out << "    " << ui::printable(std::string_view(text).substr(from, end - from)) << '\n';
                 from = end + 1;
             }
         }
@@ -355,8 +355,8 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             run.boxes->takeConfirmed();
             run.boxes->takeWarning();
             if (!perform(target->driver, a, *run.boxes))
-                out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "")
-                    << ui::printable(a.path, false) << " (disabled, locked or not for this action)\n";
+                out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "") << ui::printable(a.path)
+                    << " (disabled, locked or not for this action)\n";
             if (!click) {
                 idle();
                 continue;
@@ -369,7 +369,7 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
                 run.channel ? run.channel->exchangesSince(from) : std::span<const FrameCommunication::Exchange>(),
                 command || run.boxes->takeConfirmed(), run.boxes->takeWarning());
             if (verdict.kind == ClickVerdict::Kind::CarriedOut && !verdict.text.empty())
-                out << "Cut off: " << ui::printable(verdict.text, false) << '\n';
+                out << "Cut off: " << ui::printable(verdict.text) << '\n';
             const bool failed =
                 verdict.kind == ClickVerdict::Kind::NotCarriedOut || verdict.kind == ClickVerdict::Kind::Unknown;
             if (failed && outcome.notCarriedOut.empty()) outcome.notCarriedOut = verdict.text;

@@ -37,16 +37,14 @@ std::vector<Button> buttonsOf(int32_t style) {
 
 }  // namespace
 
-void PromptTerminal::ShowError(const std::string& text) {
-    out_ << "Error: " << ui::printable(text, false) << std::endl;
-}
+void PromptTerminal::ShowError(const std::string& text) { out_ << "Error: " << ui::printable(text) << std::endl; }
 
 int32_t PromptTerminal::MsgBox(const std::string& text, int32_t style, const std::string& title) {
     const auto buttons = buttonsOf(style);
     const int32_t fallback = PXKRT02::msgbox::defaultAnswer(style);
     while (true) {
-        if (!title.empty()) out_ << ui::printable(title, false) << ": ";
-        out_ << ui::printable(text, false) << " [";
+        if (!title.empty()) out_ << ui::printable(title) << ": ";
+        out_ << ui::printable(text) << " [";
         for (size_t i = 0; i < buttons.size(); ++i) out_ << (i ? "/" : "") << buttons[i].name;
         out_ << "] " << std::flush;
         std::string line;

@@ -180,7 +180,7 @@ bool isControl(std::string_view s, size_t pos, size_t length) {
                        : length == 2 && lead == 0xC2 && static_cast<unsigned char>(s[pos + 1]) < 0xA0;
 }
 
-std::string printable(std::string_view s, bool keepLineBreaks) {
+std::string printable(std::string_view s) {
     static const char* const hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(s.size());
@@ -192,8 +192,7 @@ std::string printable(std::string_view s, bool keepLineBreaks) {
     for (size_t pos = 0; pos < s.size();) {
         const auto lead = static_cast<unsigned char>(s[pos]);
         const size_t length = utf8Length(s, pos);
-        const bool lineBreak = lead == '\n' || lead == '\r' || lead == '\t';
-        const bool control = isControl(s, pos, length) && !(keepLineBreaks && lineBreak);
+        const bool control = isControl(s, pos, length);
         if (length == 0) {
             escape(lead);
             ++pos;
@@ -216,7 +215,7 @@ std::string describeControl(const Control& c) {
     if (!c.visible()) line += " hidden";
     if (!c.enabled() && c.kind() != ControlKind::Timer) line += " disabled";
     // A value's line breaks are escaped too: only the dump itself starts a line.
-    return printable(line, false);
+    return printable(line);
 }
 
 std::string dumpPage(const UserControl& page) {

@@ -59,10 +59,9 @@ size_t utf8Length(std::string_view text, size_t pos);
 // U+009F, which steer terminals as the C0 ones do).
 bool isControl(std::string_view text, size_t pos, size_t length);
 
-// Text as a terminal may show it: control characters (C0, DEL and C1) and bytes that are no
-// UTF-8 written as \xNN; line breaks and tabs stay when keepLineBreaks, else they are escaped too,
-// so the text stays on its line.
-std::string printable(std::string_view text, bool keepLineBreaks);
+// Text as a terminal may show it on one line: control characters (C0 with line breaks and tabs,
+// DEL and C1) and bytes that are no UTF-8 written as \xNN.
+std::string printable(std::string_view text);
 
 // The controls of a page as plain text, one line per control, indented by container and by
 // nested user control, in the order of each collection.

@@ -35,14 +35,16 @@ show PHYS/TAG_DESC PHYS/DEVICE_ID PHYS/DEVICE_SER_NUM PHYS/SOFTWARE_REVISION
 
 step "a new tag, downloaded"
 "$frame" set PHYS/TAG_DESC - <<'EOF'
-<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
-  <DtmParameter parameterPath="PHYS/TAG_DESC">
-    <fdt:DtmVariables>
-      <fdt:DtmVariable name="PHYS/TAG_DESC">
-        <fdt:Value><fdt:Display string="FT-202"/></fdt:Value>
-      </fdt:DtmVariable>
-    </fdt:DtmVariables>
-  </DtmParameter>
+<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+  <DtmDevice>
+    <ExportedVariables>
+      <fdt:DtmVariables>
+        <fdt:DtmVariable name="PHYS/TAG_DESC">
+          <fdt:Value><fdt:Display string="FT-202"/></fdt:Value>
+        </fdt:DtmVariable>
+      </fdt:DtmVariables>
+    </ExportedVariables>
+  </DtmDevice>
 </FDT>
 EOF
 : >bus.log

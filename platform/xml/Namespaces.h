@@ -33,7 +33,8 @@ inline constexpr std::string_view kDpv1Communication = "x-schema:FDTProfibusDPV1
 inline constexpr std::string_view kProtocols = "x-schema:DTMProtocolsSchema.xml";
 }  // namespace schema
 
-// Where a name is looked for: one namespace ("" for none), or a schema's namespace or none.
+// Where a name is looked for: one namespace ("" for none), or a schema's namespace or none. It
+// views its URI, as an argument does: a Space kept beyond the call needs a URI that outlives it.
 class Space {
   public:
     constexpr Space(std::string_view uri) : uri_(uri) {}

@@ -1,9 +1,9 @@
 #include "core/clsChannel.h"
 
-#include "core/PlatformHelpers.h"
 #include "core/Trace.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
+#include "platform/os/Guid.h"
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ProfibusChannelParameter.h"
@@ -51,7 +51,8 @@ std::string clsChannel::GetChannelParameters(const std::string&, const std::stri
 bool clsChannel::SetChannelParameters(const std::string&, const std::string& protocolId, const std::string& xml) {
     auto ctx = context();
     if (!ctx) return false;
-    if (!IsSameText(protocolId, kProfibusDPV1ProtocolId)) return false;
+    // The protocol is a GUID, which frames write in either case, with or without braces.
+    if (!os::sameGuid(protocolId, kProfibusDPV1ProtocolId)) return false;
     // What the document does not carry keeps the channel's value.
     PXKRT02::ProfibusChannelParameter fresh;
     for (int32_t n = 1; n <= PXKRT02::kChannelItemCount; ++n) fresh.Item(n, record_->Item(n));

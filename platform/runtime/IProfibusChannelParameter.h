@@ -22,7 +22,9 @@
 // the earlier shape, <fdt:ProfibusChannel> with one attribute per item named as in kChannelItems,
 // which older projects hold. An item the document does not carry keeps its value; a document with
 // an item that cannot be read, or with the root, the channel, a part or an item's attribute in
-// another namespace, is refused whole and changes nothing.
+// another namespace, is refused whole and changes nothing. A channel or a part written twice
+// gives each item one value (compared as values, the bus category as a GUID: letter case and
+// braces aside) or refuses the document. A bus category in braces is read without them.
 // Properties follow the get/let pattern: X() reads, X(value) writes.
 
 #include <array>

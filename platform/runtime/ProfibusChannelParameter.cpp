@@ -4,10 +4,12 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/com/Error.h"
+#include "platform/os/Guid.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
@@ -152,9 +154,14 @@ std::optional<com::Variant> fdtValue(const ItemShape& shape, const std::string& 
     switch (shape.form) {
         case Form::Text:
             return com::Variant(text);
-        case Form::Uuid:
-            if (!isUuid(text)) return std::nullopt;
-            return com::Variant(text);
+        case Form::Uuid: {
+            // A GUID in braces, as the system registry writes one, is the same uuid.
+            const std::string_view uuid = text.starts_with('{') && os::guidFromString(text)
+                                              ? std::string_view(text).substr(1, text.size() - 2)
+                                              : std::string_view(text);
+            if (!isUuid(uuid)) return std::nullopt;
+            return com::Variant(std::string(uuid));
+        }
         case Form::Boolean:
             if (auto b = rtxml::booleanText(text)) return com::Variant(*b);
             return std::nullopt;
@@ -231,52 +238,102 @@ std::string unreadable(std::string_view name, std::string_view text) {
 
 using Items = std::array<com::Variant, kChannelItemCount>;
 
-// Each reader takes into items what the document carries and leaves the rest; "" when every item
-// it carries could be read, else why not.
-std::string readEarlierShape(const xml::Node& channel, Items& items) {
-    for (size_t i = 0; i < items.size(); ++i) {
+// Whether two values of item i are one value: the bus category is a GUID (letter case and braces
+// aside), the others are one in kind and value.
+bool sameItem(size_t i, const com::Variant& a, const com::Variant& b) {
+    if (kShapes[i].form == Form::Uuid && a.isString() && b.isString()) return os::sameGuid(a.asString(), b.asString());
+    return a.same(b);
+}
+
+// What a document gives each item, from every place that gives it. A document may write a thing
+// twice (two channels, two parts of one channel) but give each item one value.
+class Given {
+  public:
+    // "" when value is the item's first or agrees with it, else why the document is refused.
+    // element is where text stands, in channel.
+    std::string offer(size_t i, com::Variant value, std::string_view text, const xml::Node& channel,
+                      std::string_view element, std::string_view attribute) {
+        Entry& first = given_[i];
+        if (!first.value) {
+            first = {std::move(value), std::string(text), channel};
+            return {};
+        }
+        if (sameItem(i, *first.value, value)) return {};
+        // Two channels that disagree are the thing written twice, else the part of the one channel.
+        const std::string what(first.channel == channel ? element : xml::localName(channel));
+        return "its " + what + " is written twice with different " + std::string(attribute) + ": \"" + first.text +
+               "\" and \"" + std::string(text) + "\"";
+    }
+    void into(Items& items) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (given_[i].value) items[i] = std::move(*given_[i].value);
+    }
+
+  private:
+    struct Entry {
+        std::optional<com::Variant> value;
+        std::string text;
+        xml::Node channel;
+    };
+    std::array<Entry, kChannelItemCount> given_;
+};
+
+// Each reader offers what the channel carries; "" when every item it carries could be read and
+// agrees with what came before, else why not.
+std::string readEarlierShape(const xml::Node& channel, Given& given) {
+    for (size_t i = 0; i < kChannelItems.size(); ++i) {
         const auto& info = kChannelItems[i];
         auto value = xml::attribute(channel, "", info.attribute);
         if (!value) continue;  // not carried
         const auto kind = xml::attribute(channel, "", std::string(info.attribute) + "Type");
         auto kept = keptValue(std::string(*value), kind ? std::optional<std::string>(*kind) : std::nullopt, info.type);
         if (!kept) return unreadable(info.attribute, *value);
-        items[i] = std::move(*kept);
+        if (auto why = given.offer(i, std::move(*kept), *value, channel, xml::localName(channel), info.attribute);
+            !why.empty())
+            return why;
     }
     return {};
 }
 
-std::string readFdtShape(const xml::Node& channel, Items& items) {
-    // Each part's element found once: a lookup by namespace costs more than one by name.
-    std::array<xml::Node, kParts.size()> parts;
+std::string readFdtShape(const xml::Node& channel, Given& given) {
+    // Each part's elements found once: a lookup by namespace costs more than one by name.
+    std::array<std::vector<xml::Node>, kParts.size()> parts;
     for (size_t p = 0; p < kParts.size(); ++p) {
-        parts[p] = xml::child(channel, kChannelSchema, kParts[p].element);
-        if (!parts[p])
+        parts[p] = xml::children(channel, kChannelSchema, kParts[p].element);
+        if (parts[p].empty())
             if (const auto uri = misplacedChild(channel, kParts[p].element))
                 return inNamespace("its " + std::string(kParts[p].element), *uri);
     }
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t i = 0; i < kShapes.size(); ++i) {
         const auto& shape = kShapes[i];
-        xml::Node home = channel;
+        // The elements the item's FDT attribute stands on.
+        std::span<const xml::Node> homes;
+        if (shape.home == Home::Channel) homes = {&channel, 1};
         for (size_t p = 0; p < kParts.size(); ++p)
-            if (kParts[p].home == shape.home) home = parts[p];
-        if (shape.home != Home::Extension && home) {
+            if (kParts[p].home == shape.home) homes = parts[p];
+        bool carried = false;
+        for (const xml::Node& home : homes) {
             if (auto text = xml::attribute(home, spaceOf(shape), shape.attribute)) {
                 auto value = fdtValue(shape, std::string(*text));
                 if (!value) return unreadable(shape.attribute, *text);
-                items[i] = std::move(*value);
-                continue;
-            }
-            if (const auto uri = misplacedAttribute(home, shape.attribute, spaceOf(shape)))
+                if (auto why = given.offer(i, std::move(*value), *text, channel, xml::localName(home), shape.attribute);
+                    !why.empty())
+                    return why;
+                carried = true;
+            } else if (const auto uri = misplacedAttribute(home, shape.attribute, spaceOf(shape))) {
                 return inNamespace("its item " + std::string(shape.attribute), *uri);
+            }
         }
+        if (carried) continue;
         auto text = xml::attribute(channel, kOwnNamespace, shape.extension);
         if (!text) continue;  // not carried
         const auto kind = xml::attribute(channel, kOwnNamespace, std::string(shape.extension) + "Type");
         auto kept = keptValue(std::string(*text), kind ? std::optional<std::string>(*kind) : std::nullopt,
                               kChannelItems[i].type);
-        if (!kept) return unreadable(std::string(kOwnPrefix) + ":" + std::string(shape.extension), *text);
-        items[i] = std::move(*kept);
+        const std::string name = std::string(kOwnPrefix) + ":" + std::string(shape.extension);
+        if (!kept) return unreadable(name, *text);
+        if (auto why = given.offer(i, std::move(*kept), *text, channel, xml::localName(channel), name); !why.empty())
+            return why;
     }
     return {};
 }
@@ -289,17 +346,20 @@ std::string ProfibusChannelParameter::Read(const std::string& text) {
     std::string why;
     const xml::Node root = xml::rootElement(doc, kChannelSchema, "FDT", &why);
     if (!root) return why;
-    Items items = items_;
-    if (const xml::Node channel = xml::child(root, kChannelSchema, kChannelElement)) {
-        why = readFdtShape(channel, items);
-    } else if (const xml::Node earlier = xml::descendant(root, xml::schema::kDataTypes, kEarlierElement)) {
-        why = readEarlierShape(earlier, items);
+    Given given;
+    if (const auto channels = xml::children(root, kChannelSchema, kChannelElement); !channels.empty()) {
+        for (const xml::Node& channel : channels)
+            if (!(why = readFdtShape(channel, given)).empty()) break;
+    } else if (const auto earlier = xml::descendants(root, xml::schema::kDataTypes, kEarlierElement);
+               !earlier.empty()) {
+        for (const xml::Node& channel : earlier)
+            if (!(why = readEarlierShape(channel, given)).empty()) break;
     } else if (const auto uri = misplacedChild(root, kChannelElement)) {
         why = inNamespace("its " + std::string(kChannelElement), *uri);
     } else {
         why = "it holds no " + std::string(kChannelElement);
     }
-    if (why.empty()) items_ = std::move(items);
+    if (why.empty()) given.into(items_);
     return why;
 }
 

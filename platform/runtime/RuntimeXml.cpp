@@ -300,6 +300,11 @@ xml::Node newFdtDocument(xml::Document& doc, std::string_view schema) {
 }
 
 std::optional<bool> booleanText(std::string_view text) {
+    // The boolean type collapses the blanks around its value.
+    constexpr std::string_view kBlanks = " \t\n\r";
+    const size_t first = text.find_first_not_of(kBlanks);
+    text = first == std::string_view::npos ? std::string_view()
+                                           : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
     if (text == "1" || text == "true") return true;
     if (text == "0" || text == "false") return false;
     return std::nullopt;

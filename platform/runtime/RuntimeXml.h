@@ -34,7 +34,8 @@ std::optional<com::Variant> typedValue(std::string_view text, com::VarType type)
 std::string expandReferences(std::string_view text,
                              const std::function<std::optional<std::string>(const std::string&)>& lookup);
 
-// An XDR boolean ("1"/"0"); "true" and "false" are read as well. nullopt for anything else.
+// A boolean as XDR writes it ("1"/"0") or XML Schema ("true"/"false" too, blanks around it
+// collapsed). nullopt for anything else.
 std::optional<bool> booleanText(std::string_view text);
 inline const char* booleanText(bool value) { return value ? "1" : "0"; }
 // expandReferences over every attribute value and text below root (root's own included) with the

@@ -57,10 +57,16 @@ TEST_F(ChannelTest, SetChannelParametersTakesOnlyADocumentForThisChannelAndProto
     const Case refused[] = {
         {"", documentOf("AI1", 99)},
         {"036D1497-387B-11D4-86E1-00E0987270BA", documentOf("AI1", 99)},
+        {"{036D1497-387B-11D4-86E1-00E0987270BA}", documentOf("AI1", 99)},
+        {"{036D1497-387B-11D4-86E1-00E0987270B9", documentOf("AI1", 99)},
+        {"036D1497-387B-11D4-86E1-00E0987270B9}", documentOf("AI1", 99)},
+        {" 036D1497-387B-11D4-86E1-00E0987270B9", documentOf("AI1", 99)},
+        {"(036D1497-387B-11D4-86E1-00E0987270B9)", documentOf("AI1", 99)},
         {QDV730DTM::kProfibusDPV1ProtocolId, documentOf("AI2", 99)},
         {QDV730DTM::kProfibusDPV1ProtocolId, "<FDT><broken"},
     };
     for (const auto& c : refused) {
+        SCOPED_TRACE(c.protocol);
         EXPECT_FALSE(channel->SetChannelParameters("", c.protocol, c.document));
         EXPECT_TRUE(channel->ProfibusChannelParameter()->BitOffset().isEmpty());
         EXPECT_EQ(channels->ChangedFlag(), 0);
@@ -73,6 +79,15 @@ TEST_F(ChannelTest, SetChannelParametersTakesOnlyADocumentForThisChannelAndProto
     EXPECT_EQ(channel->ProfibusChannelParameter(), record);  // the same record
     EXPECT_EQ(record->BitOffset().toLong(), 99);
     EXPECT_EQ(record->BitLength().toLong(), 32);  // not in the document: kept
+
+    // The protocol is a GUID: its letter case and braces do not matter.
+    for (const char* protocol : {"036D1497-387B-11D4-86E1-00E0987270B9", "{036D1497-387B-11D4-86E1-00E0987270B9}",
+                                 "{036d1497-387b-11d4-86e1-00e0987270b9}", "036d1497-387B-11d4-86E1-00e0987270b9"}) {
+        SCOPED_TRACE(protocol);
+        EXPECT_TRUE(channel->SetChannelParameters("", protocol, documentOf("AI1", 7)));
+        EXPECT_EQ(record->BitOffset().toLong(), 7);
+        record->BitOffset(com::Variant(int16_t{0}));
+    }
 }
 
 // A frame's channel document changes what it carries and nothing else: an item it leaves out

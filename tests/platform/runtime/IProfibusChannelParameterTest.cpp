@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/fdt/IFdtChannel.h"
@@ -119,6 +121,131 @@ TEST(IProfibusChannelParameter, RefusesDocumentsItCannotRead) {
         EXPECT_FALSE(ok) << doc;
         EXPECT_EQ(record.BitOffset().asInteger(), 120) << doc;
     }
+}
+
+// A channel or a part written twice gives each item one value: repeats of a value, in any
+// spelling of it, count once; two values refuse the document by name with nothing changed.
+TEST(IProfibusChannelParameter, AThingWrittenTwiceGivesOneValueOrIsRefused) {
+    const std::string open = R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" )"
+                             R"(xmlns:fdt="x-schema:FDTDataTypesSchema.xml" xmlns:rt="urn:pxkrt02:channel">)";
+    const std::string earlier = R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)";
+    struct Case {
+        const char* name;
+        std::string document;
+        const char* refusal;  // "" when taken
+        int16_t bitOffset = 0;
+        int32_t number = 0;
+    };
+    const Case cases[] = {
+        {"a channel twice, the same",
+         open + R"(<FDTChannel fdt:id="AI1" number="3"/><FDTChannel fdt:id="AI1" number="3"/></FDT>)", "", 120, 3},
+        {"a channel twice, values the same in other spellings",
+         open + R"(<FDTChannel fdt:id="AI1" number="3" statusChannel="1" )"
+                R"(gatewayBusCategory="036D1497-387B-11D4-86E1-00E0987270B9"><DpAddress bitPosition="8" )"
+                R"(bitLength="8"/></FDTChannel><FDTChannel fdt:id="AI1" number="03" statusChannel=" true" )"
+                R"(gatewayBusCategory="{036d1497-387b-11d4-86e1-00e0987270b9}"><DpAddress bitLength="008" )"
+                R"(bitPosition="8"/></FDTChannel></FDT>)",
+         "", 8, 3},
+        {"a channel twice, each giving other items",
+         open + R"(<FDTChannel fdt:id="AI1" number="4"/><FDTChannel fdt:id="AI1"><DpAddress bitPosition="16" )"
+                R"(bitLength="8"/></FDTChannel></FDT>)",
+         "", 16, 4},
+        {"a channel twice, its number differing",
+         open + R"(<FDTChannel fdt:id="AI1" number="3"/><FDTChannel fdt:id="AI1" number="4"/></FDT>)",
+         R"(its FDTChannel is written twice with different number: "3" and "4")"},
+        {"two channels of other ids", open + R"(<FDTChannel fdt:id="AI1"/><FDTChannel fdt:id="AI2"/></FDT>)",
+         R"(its FDTChannel is written twice with different id: "AI1" and "AI2")"},
+        {"a channel twice, its address differing",
+         open + R"(<FDTChannel fdt:id="AI1"><DpAddress bitPosition="8" bitLength="8"/></FDTChannel>)"
+                R"(<FDTChannel fdt:id="AI1"><DpAddress bitPosition="16" bitLength="8"/></FDTChannel></FDT>)",
+         R"(its FDTChannel is written twice with different bitPosition: "8" and "16")"},
+        {"a channel twice, an own item differing",
+         open + R"(<FDTChannel fdt:id="AI1" rt:dtmVendor="A"/><FDTChannel fdt:id="AI1" rt:dtmVendor="B"/></FDT>)",
+         R"(its FDTChannel is written twice with different rt:dtmVendor: "A" and "B")"},
+        {"a channel twice, its bus category another GUID",
+         open + R"(<FDTChannel gatewayBusCategory="036D1497-387B-11D4-86E1-00E0987270B9"/>)"
+                R"(<FDTChannel gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270BA}"/></FDT>)",
+         R"(its FDTChannel is written twice with different gatewayBusCategory: )"
+         R"("036D1497-387B-11D4-86E1-00E0987270B9" and "{036D1497-387B-11D4-86E1-00E0987270BA}")"},
+        {"two cyclic addresses, the same",
+         open + R"(<FDTChannel fdt:id="AI1"><DpAddress bitPosition="24" bitLength="8"/>)"
+                R"(<DpAddress bitLength="8" bitPosition="24"/></FDTChannel></FDT>)",
+         "", 24},
+        {"two cyclic addresses, differing",
+         open + R"(<FDTChannel fdt:id="AI1"><DpAddress bitPosition="8" bitLength="8"/>)"
+                R"(<DpAddress bitPosition="16" bitLength="8"/></FDTChannel></FDT>)",
+         R"(its DpAddress is written twice with different bitPosition: "8" and "16")"},
+        {"two acyclic addresses, differing",
+         open + R"(<FDTChannel fdt:id="AI1"><DpV1Address api="0" slotNumber="1" index="26"/>)"
+                R"(<DpV1Address api="0" slotNumber="2" index="26"/></FDTChannel></FDT>)",
+         R"(its DpV1Address is written twice with different slotNumber: "1" and "2")"},
+        {"two status informations, differing",
+         open + R"(<FDTChannel fdt:id="AI1"><StatusInformation logic="positive"/>)"
+                R"(<StatusInformation logic="negative"/></FDTChannel></FDT>)",
+         R"(its StatusInformation is written twice with different logic: "positive" and "negative")"},
+        {"the earlier shape twice, the same",
+         earlier + R"(<fdt:ProfibusChannel channelId="AI1" bitOffset="32"/>)"
+                   R"(<fdt:ProfibusChannel channelId="AI1" bitOffset="32"/></FDT>)",
+         "", 32},
+        {"the earlier shape twice, differing",
+         earlier + R"(<fdt:ProfibusChannel channelId="AI1" bitOffset="32"/>)"
+                   R"(<fdt:ProfibusChannel channelId="AI1" bitOffset="40"/></FDT>)",
+         R"(its ProfibusChannel is written twice with different bitOffset: "32" and "40")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfibusChannelParameter record;
+        fill(record);
+        EXPECT_EQ(record.Read(c.document), c.refusal);
+        const bool taken = std::string(c.refusal).empty();
+        EXPECT_EQ(record.BitOffset().asInteger(), taken ? c.bitOffset : 120);
+        EXPECT_TRUE(record.ChannelNumber().same(taken && c.number ? com::Variant(c.number) : com::Variant(int16_t{7})));
+        EXPECT_TRUE(record.ProtocolId().same(com::Variant("036D1497-387B-11D4-86E1-00E0987270B9")));
+    }
+}
+
+// The bus category is a uuid, read in any GUID spelling; the booleans are read as XML Schema
+// writes them. Another spelling refuses the document by the item's name.
+TEST(IProfibusChannelParameter, ReadsEverySpellingOfAGuidAndABoolean) {
+    struct Case {
+        const char* attributes;
+        const char* taken;  // item 1 or 2 afterwards; nullptr: refused
+    };
+    const Case categories[] = {
+        {R"(gatewayBusCategory="036D1497-387B-11D4-86E1-00E0987270BA")", "036D1497-387B-11D4-86E1-00E0987270BA"},
+        {R"(gatewayBusCategory="036d1497-387b-11d4-86e1-00e0987270ba")", "036d1497-387b-11d4-86e1-00e0987270ba"},
+        {R"(gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270BA}")", "036D1497-387B-11D4-86E1-00E0987270BA"},
+        {R"(gatewayBusCategory="{036d1497-387b-11d4-86e1-00e0987270ba}")", "036d1497-387b-11d4-86e1-00e0987270ba"},
+        {R"(gatewayBusCategory="036D1497387B11D486E100E0987270BA")", "036D1497387B11D486E100E0987270BA"},
+        {R"(gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270BA")", nullptr},
+        {R"(gatewayBusCategory="036D1497-387B-11D4-86E1-00E0987270BA}")", nullptr},
+        {R"(gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270B}")", nullptr},
+        {R"(gatewayBusCategory="{036D1497387B11D486E100E0987270BA}")", nullptr},
+        {R"x(gatewayBusCategory="(036D1497-387B-11D4-86E1-00E0987270BA)")x", nullptr},
+        {R"(gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270BG}")", nullptr},
+    };
+    const Case booleans[] = {
+        {R"(statusChannel="1")", "True"},      {R"(statusChannel="0")", "False"},
+        {R"(statusChannel="true")", "True"},   {R"(statusChannel="false")", "False"},
+        {"statusChannel=\" true\t\"", "True"}, {"statusChannel=\"&#10;0 \"", "False"},
+        {R"(statusChannel="TRUE")", nullptr},  {R"(statusChannel="True")", nullptr},
+        {R"(statusChannel="yes")", nullptr},   {R"(statusChannel="")", nullptr},
+        {R"(statusChannel="1 0")", nullptr},   {R"(statusChannel="-1")", nullptr},
+    };
+    for (const auto& [item, table] :
+         {std::pair{1, std::span<const Case>(categories)}, std::pair{2, std::span<const Case>(booleans)}})
+        for (const auto& c : table) {
+            SCOPED_TRACE(c.attributes);
+            ProfibusChannelParameter record;
+            fill(record);
+            const std::string was = record.Item(item).toString();
+            const std::string why = record.Read(std::string(R"(<FDT><FDTChannel )") + c.attributes + "/></FDT>");
+            EXPECT_EQ(why.empty(), c.taken != nullptr) << why;
+            if (!c.taken) {
+                EXPECT_NE(why.find(item == 1 ? "gatewayBusCategory" : "statusChannel"), std::string::npos) << why;
+            }
+            EXPECT_EQ(record.Item(item).toString(), c.taken ? c.taken : was);
+        }
 }
 
 // A record as the DTM fills one, and what a frame reading the FDT channel schema finds in it.
@@ -302,14 +429,22 @@ TEST(IChannels, PersistsEachChannelsRecordAndActiveFlag) {
     const std::string deep =
         "<FDT xmlns=\"x-schema:FDTProfibusChannelParameterSchema.xml\"><FDTChannel fdt:id=\"AI2\">" +
         testsupport::nestedElements(300) + "</FDTChannel></FDT>";
-    for (const std::string& damaged : {std::string("<FDT><broken"), deep}) {
-        bag.WriteProperty("Channel2", com::Variant(damaged));
+    const std::pair<std::string, const char*> damaged[] = {
+        {"<FDT><broken", "channel AI2"},
+        {deep, "channel AI2"},
+        {"<FDT><FDTChannel><DpAddress bitPosition=\"8\" bitLength=\"8\"/><DpAddress bitPosition=\"16\" "
+         "bitLength=\"8\"/></FDTChannel></FDT>",
+         "channel AI2 cannot be read: its DpAddress is written twice with different bitPosition"},
+    };
+    for (const auto& [document, named] : damaged) {
+        bag.WriteProperty("Channel2", com::Variant(document));
         try {
             channels->ReadFromPropBag(bag);
-            ADD_FAILURE() << "loaded " << damaged.substr(0, 40);
+            ADD_FAILURE() << "loaded " << document.substr(0, 40);
         } catch (const com::Error& e) {
             EXPECT_EQ(e.number(), com::err::BadFileFormat);
-            EXPECT_NE(e.description().find("channel AI2"), std::string::npos) << e.description();
+            EXPECT_NE(e.description().find(named), std::string::npos) << e.description();
         }
+        EXPECT_EQ(ai2->record->BitOffset().asInteger(), 72);
     }
 }

@@ -8,6 +8,7 @@
 // or the earlier <FDT><UserInformation userLevel userName/></FDT>. Levels, by name (letter case
 // ignored) or by number: observer 0, operator 1, maintenance 2, planningEngineer 3, administrator
 // 4, OEMService 5; oemService="1" gives 5, else administrator="1" gives 4, whatever the name.
+// The same user written twice counts once.
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,8 @@ struct IUserInformation : virtual com::Object {
     // Observer until the frame says otherwise.
     virtual int32_t UserLevel() const = 0;
     virtual const std::string& UserName() const = 0;
-    // False, user unchanged, for a document that does not parse or names no known level.
+    // False, user unchanged, for a document that does not parse, names no known level, has a role
+    // flag that is no boolean (1, 0, true, false) or names two users that differ.
     virtual bool SetUserInformation(const std::string& userInformation, const IDTMContextPtr& context) = 0;
 };
 

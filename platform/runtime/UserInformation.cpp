@@ -1,5 +1,6 @@
 #include "platform/runtime/UserInformation.h"
 
+#include <optional>
 #include <string_view>
 
 #include "platform/fdt/UserLevels.h"
@@ -24,10 +25,32 @@ std::optional<int32_t> levelOf(const xml::Node& user, std::string_view text) {
 
 constexpr xml::Space kUserSchema = xml::schemaOrNone(xml::schema::kUserInformation);
 
-// A boolean role flag that is set.
-bool flagged(const xml::Node& user, std::string_view name) {
-    const auto text = xml::attribute(user, "", name);
-    return text && rtxml::booleanText(*text).value_or(false);
+struct User {
+    int32_t level = userlevel::Observer;
+    std::string_view name;
+    bool operator==(const User&) const = default;
+};
+
+// The user one element names; nullopt when it names no known level or a role flag is no boolean
+// (a flag read as unset would give a lower level in silence).
+std::optional<User> userOf(const xml::Node& element) {
+    const auto text = xml::attribute(element, "", "userLevel");
+    auto level = text ? levelOf(element, *text) : std::nullopt;
+    if (!level) return std::nullopt;
+    bool flags[2] = {};
+    constexpr std::string_view kFlags[2] = {"oemService", "administrator"};
+    for (size_t k = 0; k < 2; ++k)
+        if (const auto flag = xml::attribute(element, "", kFlags[k])) {
+            const auto set = rtxml::booleanText(*flag);
+            if (!set) return std::nullopt;
+            flags[k] = *set;
+        }
+    // The two higher roles are flags beside the enumeration.
+    if (flags[0])
+        level = userlevel::OEMService;
+    else if (flags[1])
+        level = userlevel::Administrator;
+    return User{*level, xml::attribute(element, "", "userName").value_or("")};
 }
 
 }  // namespace
@@ -38,18 +61,16 @@ bool UserInformation::SetUserInformation(const std::string& userInformation, con
     xml::Node root = xml::rootElement(doc, kUserSchema, "FDT");
     if (!root) return false;
     // Our earlier shape is UserInformation.
-    xml::Node user = xml::descendant(root, kUserSchema, "FDTUserInformation");
-    if (!user) user = xml::descendant(root, kUserSchema, "UserInformation");
-    const auto text = user ? xml::attribute(user, "", "userLevel") : std::nullopt;
-    auto level = text ? levelOf(user, *text) : std::nullopt;
-    if (!level) return false;
-    // The two higher roles are flags beside the enumeration.
-    if (flagged(user, "oemService"))
-        level = userlevel::OEMService;
-    else if (flagged(user, "administrator"))
-        level = userlevel::Administrator;
-    level_ = *level;
-    name_ = std::string(xml::attribute(user, "", "userName").value_or(""));
+    auto elements = xml::descendants(root, kUserSchema, "FDTUserInformation");
+    if (elements.empty()) elements = xml::descendants(root, kUserSchema, "UserInformation");
+    if (elements.empty()) return false;
+    const auto user = userOf(elements.front());
+    if (!user) return false;
+    // One user: the same one written again counts once.
+    for (size_t k = 1; k < elements.size(); ++k)
+        if (userOf(elements[k]) != user) return false;
+    level_ = user->level;
+    name_ = std::string(user->name);
     return true;
 }
 

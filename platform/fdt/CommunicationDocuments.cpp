@@ -471,11 +471,17 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.index = *number(e, "index", 0, 255, true);
     }
     if (isTransactionResponse(doc.kind)) doc.errorCode = hexAttribute(e, "errorCode");
-    xml::Node data = xml::child(e, kDataTypesNamespace, "CommunicationData");
-    if (data && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
-    if (doc.kind == DocumentKind::WriteRequest && !plainAttribute(data, "byteArray"))
+    const std::vector<xml::Node> data = xml::children(e, kDataTypesNamespace, "CommunicationData");
+    if (!data.empty() && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
+    if (doc.kind == DocumentKind::WriteRequest && (data.empty() || !plainAttribute(data.front(), "byteArray")))
         refuse("<WriteRequest> carries no data");
-    if (carriesData(doc.kind)) doc.data = hexAttribute(data, "byteArray");
+    if (carriesData(doc.kind)) {
+        doc.data = hexAttribute(data.empty() ? xml::Node() : data.front(), "byteArray");
+        // The same bytes written again count once.
+        for (size_t k = 1; k < data.size(); ++k)
+            if (hexAttribute(data[k], "byteArray") != doc.data)
+                refuse(std::string("<") + e.name() + "> carries two CommunicationData that differ");
+    }
     return doc;
 }
 

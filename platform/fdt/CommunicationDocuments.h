@@ -36,7 +36,8 @@
 // outside the DP-V1 namespace is refused, except one in no namespace at all (the earlier shape,
 // whose elements are then in none either). A CommunicationError anywhere in a document, below FDT
 // or inside a response, makes the document that error: a failure is never read as an answer
-// without data. Writing always gives the shape above.
+// without data. A response or request that carries CommunicationData twice is refused unless
+// both give the same bytes. Writing always gives the shape above.
 
 #include <cstdint>
 #include <optional>

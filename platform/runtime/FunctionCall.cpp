@@ -1,10 +1,31 @@
 #include "platform/runtime/FunctionCall.h"
 
+#include <optional>
+#include <string_view>
+
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace PXKRT02 {
+
+namespace {
+
+struct Call {
+    int32_t functionId = 0;
+    std::optional<std::string_view> selector;
+    bool operator==(const Call&) const = default;
+};
+
+// The call one element makes; nullopt without a whole-number functionId in idSpace.
+std::optional<Call> callOf(const xml::Node& element, const xml::Space& idSpace) {
+    const auto text = xml::attribute(element, idSpace, "functionId");
+    const auto id = text ? rtxml::typedValue(*text, com::VarType::Long) : std::nullopt;
+    if (!id) return std::nullopt;
+    return Call{id->asLong(), xml::attribute(element, "", "selector")};
+}
+
+}  // namespace
 
 bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&) {
     xml::Document doc;
@@ -13,19 +34,21 @@ bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&)
     xml::Node root = xml::rootElement(doc, kCallSchema, "FDT");
     if (!root) return false;
     // Our earlier shape is FunctionCall with an unprefixed functionId.
-    std::optional<std::string_view> text;
-    xml::Node call = xml::descendant(root, kCallSchema, "FDTFunctionCall");
-    if (call) {
-        text = xml::attribute(call, xml::schema::kFunctions, "functionId");
-    } else if ((call = xml::descendant(root, kCallSchema, "FunctionCall")) ||
-               (call = xml::descendant(root, xml::schema::kDataTypes, "FunctionCall"))) {
-        text = xml::attribute(call, "", "functionId");
+    auto calls = xml::descendants(root, kCallSchema, "FDTFunctionCall");
+    xml::Space idSpace = xml::schema::kFunctions;
+    if (calls.empty()) {
+        idSpace = "";
+        calls = xml::descendants(root, kCallSchema, "FunctionCall");
+        for (const xml::Node& c : xml::descendants(root, xml::schema::kDataTypes, "FunctionCall")) calls.push_back(c);
     }
-    auto id = text ? rtxml::typedValue(*text, com::VarType::Long) : std::nullopt;
-    if (!id) return false;
-    functionId_ = id->asLong();
-    auto selector = xml::attribute(call, "", "selector");
-    selector_ = selector ? com::Variant(std::string(*selector)) : com::Variant();
+    if (calls.empty()) return false;
+    const auto call = callOf(calls.front(), idSpace);
+    if (!call) return false;
+    // One call: the same one written again counts once.
+    for (size_t k = 1; k < calls.size(); ++k)
+        if (callOf(calls[k], idSpace) != call) return false;
+    functionId_ = call->functionId;
+    selector_ = call->selector ? com::Variant(std::string(*call->selector)) : com::Variant();
     return true;
 }
 

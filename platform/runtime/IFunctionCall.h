@@ -25,7 +25,8 @@ struct IFunctionCall : virtual com::Object {
     // The selector text as a String; Empty when the call carries none.
     virtual com::Variant Selector() const = 0;
     virtual void Selector(const com::Variant& selector) = 0;
-    // False, call unchanged, when the document does not parse or has no whole-number functionId.
+    // False, call unchanged, when the document does not parse, has no whole-number functionId or
+    // makes two calls that differ (the same call written again counts once).
     virtual bool Parse(const std::string& functionCall, const IDTMContextPtr& context) = 0;
     virtual std::string ToXml(const IDTMContextPtr& context) const = 0;
 };

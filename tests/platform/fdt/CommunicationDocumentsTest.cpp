@@ -286,6 +286,20 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
              "'><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='00'/></WriteRequest></FDT>",
          std::nullopt, "no data"},
         {"nested 300 levels deep", deep, std::nullopt, "deeper"},
+        {"the data twice, the same bytes in another spelling",
+         prefixed +
+             "<c:ReadResponse slot='0' index='17'><t:CommunicationData byteArray='0a0B'/>"
+             "<CommunicationData xmlns='" +
+             types + "' byteArray='0A0b'/></c:ReadResponse></c:FDT>",
+         DocumentKind::ReadResponse, "0/17 0A0B"},
+        {"the data of a response twice, differing",
+         ours + "<ReadResponse slot='0' index='17'><fdt:CommunicationData byteArray='0A'/>"
+                "<fdt:CommunicationData byteArray='0B'/></ReadResponse></FDT>",
+         std::nullopt, "<ReadResponse> carries two CommunicationData that differ"},
+        {"the data of a request twice, differing",
+         ours + "<WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='0A'/>"
+                "<fdt:CommunicationData byteArray=''/></WriteRequest></FDT>",
+         std::nullopt, "<WriteRequest> carries two CommunicationData that differ"},
     };
     auto fields = [](const CommunicationDocument& d) -> std::string {
         switch (d.kind) {

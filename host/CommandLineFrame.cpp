@@ -1,5 +1,6 @@
 #include "host/CommandLineFrame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -378,7 +379,8 @@ class Session {
         try {
             frame_->project().load();
         } catch (const com::Error& e) {
-            throw Refused{inv_.project + ": " + describe(e)};
+            // A file that cannot be reached is named by its error; what is wrong inside it is not.
+            throw Refused{e.number() == com::err::PathFileAccess ? describe(e) : inv_.project + ": " + describe(e)};
         }
         frame_->loadLibrary();
 
@@ -550,12 +552,21 @@ class Session {
         bus_ = bus;
     }
 
-    // Upload or download with one progress line on the error stream.
-    void transfer(bool up) {
+    // Upload or download with one progress line on the error stream: whether the DTM reported it
+    // done, and whether its progress came to its end (every step of it taken, failed or not).
+    struct Transferred {
+        bool done = false;
+        bool toItsEnd = false;
+    };
+    Transferred transfer(bool up) {
         connect();
         const std::string label = up ? "Upload" : "Download";
         const bool inPlace = options_.progressInPlace;
         int32_t shown = -1;
+        // Whether the step that brought the progress to its end went out on the bus: a step the
+        // DTM could no longer send (its connection gone) counts as taken without going out.
+        bool toItsEnd = false;
+        size_t heard = bus_->exchangeCount();
         auto show = [&](int32_t percent) {
             if (inPlace) {
                 err_ << '\r' << label << std::setw(4) << percent << '%';
@@ -567,6 +578,9 @@ class Session {
             shown = percent;
         };
         frame_->setProgress([&](const std::string&, int32_t percent) {
+            const size_t now = bus_->exchangeCount();
+            if (percent >= 100) toItsEnd = now > heard;
+            heard = now;
             if (inPlace ? percent != shown : percent / 25 * 25 > shown) show(inPlace ? percent : percent / 25 * 25);
         });
         bus_->clearRecord();
@@ -575,40 +589,67 @@ class Session {
         if (done && shown != 100) show(100);
         if (shown >= 0) err_ << '\n';
         err_.flush();
-        if (!done) throw Refused{"The " + com::lcase(label) + " failed" + failedAt(bus_->exchanges())};
+        return {done, toItsEnd};
+    }
+
+    void upload() {
+        if (!transfer(true).done) throw Refused{"The upload failed" + failedAt(bus_->exchanges(), false)};
     }
 
     // Where a transfer failed and why, from what the channel saw: the first transaction left
-    // without an answer and how many were answered.
-    static std::string failedAt(std::span<const FrameCommunication::Exchange> exchanges) {
+    // without an answer, how many were answered and how many answered with an error; for a
+    // download that stopped short, that the writes after it were never sent.
+    static std::string failedAt(std::span<const FrameCommunication::Exchange> exchanges, bool stoppedShort) {
+        using Outcome = FrameCommunication::Exchange::Outcome;
         const auto t = FrameCommunication::tally(exchanges);
-        const std::string count =
-            std::to_string(t.answered) + " of " + std::to_string(t.transactions) + " transactions answered";
+        int errors = 0;
+        for (const auto* e : t.unanswered)
+            errors += e->kind != FrameCommunication::Exchange::Kind::Connect &&
+                      (e->outcome == Outcome::Error || e->outcome == Outcome::Busy);
+        const std::string count = std::to_string(t.answered) + " of " + std::to_string(t.transactions) +
+                                  " transactions answered" +
+                                  (errors > 0 ? ", " + std::to_string(errors) + " answered with an error" : "");
         if (t.unanswered.empty())
             return ": the device answered every transaction (" + count + "), but the DTM did not take every answer";
-        return ": " + t.unanswered.front()->describe() + (t.transactions > 0 ? "; " + count : "");
+        const auto* first = t.unanswered.front();
+        const bool unsent =
+            stoppedShort && t.transactions > 0 && first->kind == FrameCommunication::Exchange::Kind::Read;
+        return ": " + first->describe() + (unsent ? ", and the writes after it were never sent" : "") +
+               (t.transactions > 0 ? "; " + count : "");
     }
 
     int transferAndSave(bool up) {
-        transfer(up);
         if (up) {
+            upload();
             frame_->saveInstance(kProjectSystemTag);
             out_ << "Uploaded from the device; saved " << inv_.project << '\n';
             return kExitOk;
         }
+        const Transferred run = transfer(false);
+        const auto t = FrameCommunication::tally(bus_->exchanges());
+        // A download stands or falls by its writes, as a command does: the DTM's failure is a
+        // read-back cut off when every step went out and every write was answered.
+        const bool writesAnswered = std::none_of(t.unanswered.begin(), t.unanswered.end(), [](const auto* e) {
+            return e->kind != FrameCommunication::Exchange::Kind::Read;
+        });
+        const bool cutOff = !run.done && run.toItsEnd && writesAnswered && t.writes > 0 && !t.unanswered.empty();
+        if (!run.done && !cutOff) throw Refused{"The download failed" + failedAt(bus_->exchanges(), !run.toItsEnd)};
         // What the user's level kept from the device the DTM says; how much went the channel saw.
-        const int written = FrameCommunication::tally(bus_->exchanges()).writes;
         const std::string kept = refusals(dtmErrors_->take());
-        if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
+        if (t.writes == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
         frame_->saveInstance(kProjectSystemTag);
-        out_ << "Downloaded " << written << " parameter(s) to the device" << kept << "; saved " << inv_.project << '\n';
+        if (cutOff)
+            out_ << "Cut off: the download was carried out; its read-back was cut off: "
+                 << t.unanswered.front()->describe() << '\n';
+        out_ << "Downloaded " << t.writes << " parameter(s) to the device" << kept << "; saved " << inv_.project
+             << '\n';
         return kExitOk;
     }
 
     int functions() {
         auto dtm = open();
         // Connected means: the DTM has talked to the device, which an upload does.
-        if (!inv_.args.empty()) transfer(true);
+        if (!inv_.args.empty()) upload();
         return print(dtm->GetFunctions(operationPhase(kEngineering)), "The DTM gave no function list");
     }
 

@@ -29,6 +29,16 @@ constexpr AnswerWord kAnswers[] = {{"yes", PXKRT02::msgbox::Yes},
                                    {"ok", PXKRT02::msgbox::OK},
                                    {"cancel", PXKRT02::msgbox::Cancel}};
 
+// The buttons of a box by its style's button set; a set the toolkit does not know shows OK.
+constexpr int32_t kBoxButtons[6][3] = {
+    {PXKRT02::msgbox::OK},
+    {PXKRT02::msgbox::OK, PXKRT02::msgbox::Cancel},
+    {PXKRT02::msgbox::Abort, PXKRT02::msgbox::Retry, PXKRT02::msgbox::Ignore},
+    {PXKRT02::msgbox::Yes, PXKRT02::msgbox::No, PXKRT02::msgbox::Cancel},
+    {PXKRT02::msgbox::Yes, PXKRT02::msgbox::No},
+    {PXKRT02::msgbox::Retry, PXKRT02::msgbox::Cancel},
+};
+
 const char* answerName(int32_t answer) {
     switch (answer) {
         case PXKRT02::msgbox::Yes:
@@ -48,6 +58,13 @@ const char* answerName(int32_t answer) {
         default:
             return "?";
     }
+}
+
+// Whether a box of style offers the button of answer.
+bool offers(int32_t style, int32_t answer) {
+    const int32_t set = style & 7;
+    const auto& buttons = kBoxButtons[set > 5 ? PXKRT02::msgbox::OKOnly : set];
+    return std::find(std::begin(buttons), std::end(buttons), answer) != std::end(buttons);
 }
 
 // The saved form of the instance's data: what the project would receive.
@@ -207,17 +224,21 @@ void PageMessageBoxes::ShowError(const std::string& text) {
 
 int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const std::string& title) {
     int32_t answer;
-    if (!answers_.empty()) {
-        answer = answers_.front();
-        answers_.pop_front();
+    const auto queued = std::find_if(answers_.begin(), answers_.end(), [&](int32_t a) { return offers(style, a); });
+    if (queued != answers_.end()) {
+        answer = *queued;
+        answers_.erase(queued);
     } else {
         answer = prompt_ ? prompt_->MsgBox(text, style, title) : PXKRT02::msgbox::defaultAnswer(style);
     }
     out_ << "Message: " << ui::printable(text) << " -> " << answerName(answer) << '\n';
     const int32_t buttons = style & 7, icon = style & 0x70;
-    if (buttons == PXKRT02::msgbox::YesNo && answer == PXKRT02::msgbox::Yes) confirmed_ = true;
-    if ((icon == PXKRT02::msgbox::Exclamation || icon == PXKRT02::msgbox::Critical) && warning_.empty())
-        warning_ = text;
+    if (buttons == PXKRT02::msgbox::YesNo || buttons == PXKRT02::msgbox::YesNoCancel) {
+        seen_.asked = true;
+        if (answer == PXKRT02::msgbox::Yes) seen_.confirmed = true;
+    }
+    if ((icon == PXKRT02::msgbox::Exclamation || icon == PXKRT02::msgbox::Critical) && seen_.warning.empty())
+        seen_.warning = text;
     return answer;
 }
 
@@ -250,6 +271,22 @@ bool busy(const ui::Control& control) {
     return false;
 }
 
+// What ended the pages' connection, none while the channel holds one or when the last one was
+// made and ended as the DTM asked.
+std::optional<FrameCommunication::Exchange> connectionGone(const FrameCommunication& channel, size_t since) {
+    using Outcome = FrameCommunication::Exchange::Outcome;
+    if (channel.connectionCount() > 0) return std::nullopt;
+    const auto seen = channel.exchangesSince(since);
+    for (auto e = seen.rbegin(); e != seen.rend(); ++e) {
+        const bool connect = e->kind == FrameCommunication::Exchange::Kind::Connect;
+        if (connect && e->answered()) return std::nullopt;
+        if (e->outcome == Outcome::Lost || e->outcome == Outcome::TimedOut || e->outcome == Outcome::Dropped ||
+            (connect && e->outcome != Outcome::Pending))
+            return *e;
+    }
+    return std::nullopt;
+}
+
 struct OpenPage {
     int32_t function;
     std::shared_ptr<FDT::IDtmActiveXControl> control;
@@ -259,26 +296,58 @@ struct OpenPage {
 
 }  // namespace
 
-ClickVerdict judgeClick(const std::string& path, std::span<const FrameCommunication::Exchange> during, bool command,
-                        const std::string& warning) {
-    using Outcome = FrameCommunication::Exchange::Outcome;
-    using Kind = FrameCommunication::Exchange::Kind;
+ClickVerdict judgeClick(const std::string& path, const ClickSeen& seen) {
+    using Exchange = FrameCommunication::Exchange;
+    using Outcome = Exchange::Outcome;
+    using Kind = Exchange::Kind;
     const std::string named = "'" + path + "'";
+    const auto t = FrameCommunication::tally(seen.during);
+    // What the page said beside what the bus says: a verdict never hides it.
+    const std::string page = seen.warning.empty() ? "" : "the page says: " + seen.warning;
+    auto also = [&](std::string why) { return page.empty() ? why : why + "; " + page; };
+    // Writes that went through, each once: the command's part that was carried out.
+    std::vector<std::string> answered;
+    for (const auto& e : seen.during)
+        if (e.kind == Kind::Write && e.answered() &&
+            std::find(answered.begin(), answered.end(), e.what()) == answered.end())
+            answered.push_back(e.what());
     auto notCarriedOut = [&](const std::string& why) {
-        return ClickVerdict{ClickVerdict::Kind::NotCarriedOut, named + " was not carried out: " + why};
+        if (answered.empty())
+            return ClickVerdict{ClickVerdict::Kind::NotCarriedOut, named + " was not carried out: " + why};
+        std::string done;
+        for (const auto& w : answered) done += (done.empty() ? "" : ", ") + w;
+        return ClickVerdict{ClickVerdict::Kind::NotCarriedOut,
+                            named + " was partly carried out: " + done + " answered; " + why};
     };
-    const auto t = FrameCommunication::tally(during);
-    const bool wrote = std::any_of(during.begin(), during.end(), [](const auto& e) { return e.kind == Kind::Write; });
+    const bool connected = std::any_of(seen.during.begin(), seen.during.end(),
+                                       [](const Exchange& e) { return e.kind == Kind::Connect && e.answered(); });
+    // A page without its connection carries nothing out, whatever its question got, unless the
+    // click made a new one.
+    if (seen.connectionGone && !connected && (seen.command || seen.asked || !seen.during.empty())) {
+        const Exchange* cause = &*seen.connectionGone;
+        for (const auto* e : t.unanswered)
+            if (e->kind == Kind::Connect) cause = e;
+        const bool connect = cause->kind == Kind::Connect;
+        return notCarriedOut(also("the page has no connection: " + (connect ? cause->why() : cause->describe())));
+    }
+    const bool wrote =
+        std::any_of(seen.during.begin(), seen.during.end(), [](const Exchange& e) { return e.kind == Kind::Write; });
     if (wrote) {
-        // A button that writes stands or falls by its writes' answers.
+        // A button that writes stands or falls by its writes' answers and by whether all that
+        // its page meant to send went out, which the page's failure report tells.
         for (const auto* e : t.unanswered)
             if (e->kind == Kind::Write &&
                 (e->outcome == Outcome::Busy || e->outcome == Outcome::Error || e->outcome == Outcome::Lost))
-                return notCarriedOut(e->describe());
+                return notCarriedOut(also(e->describe()));
         for (const auto* e : t.unanswered)
-            if (e->kind == Kind::Write)
-                return {ClickVerdict::Kind::Unknown,
-                        named + " may have been carried out: " + e->what() + " got no answer (" + e->why() + ")"};
+            if (e->kind == Kind::Write) {
+                std::string text =
+                    named + " may have been carried out: " + e->what() + " got no answer (" + e->why() + ")";
+                for (const auto& w : answered) text += "; " + w + " answered";
+                return {ClickVerdict::Kind::Unknown, also(text)};
+            }
+        if (!page.empty())
+            return notCarriedOut(t.unanswered.empty() ? page : t.unanswered.front()->describe() + "; " + page);
         if (t.unanswered.empty()) return {ClickVerdict::Kind::CarriedOut, ""};
         return {ClickVerdict::Kind::CarriedOut,
                 named + " was carried out; its read-back was cut off: " + t.unanswered.front()->describe()};
@@ -288,15 +357,16 @@ ClickVerdict judgeClick(const std::string& path, std::span<const FrameCommunicat
         if (t.transactions > 0)
             why = std::to_string(t.answered) + " of " + std::to_string(t.transactions) +
                   " reads answered; the first left without an answer: " + why;
-        return notCarriedOut(why);
+        return notCarriedOut(seen.command ? also(why) : why);
     }
     // Nothing went wrong on the bus, but the page says the command did not go out.
-    if (command && !warning.empty()) return notCarriedOut(warning);
+    if (seen.command && !page.empty()) return notCarriedOut(page);
     return {t.transactions > 0 ? ClickVerdict::Kind::CarriedOut : ClickVerdict::Kind::Nothing, ""};
 }
 
 PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
     const std::string before = snapshot(run.dtm);
+    const size_t first = run.channel ? run.channel->exchangeCount() : 0;
     auto idle = [&] {
         if (run.loop) run.loop->runUntilIdle();
     };
@@ -352,8 +422,9 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             // As a person would, the frame clicks once the page has its connection and its data.
             if (click) settle();
             const size_t from = run.channel ? run.channel->exchangeCount() : 0;
-            run.boxes->takeConfirmed();
-            run.boxes->takeWarning();
+            ClickSeen seen;
+            if (click && run.channel) seen.connectionGone = connectionGone(*run.channel, first);
+            run.boxes->take();
             if (!perform(target->driver, a, *run.boxes))
                 out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "") << ui::printable(a.path)
                     << " (disabled, locked or not for this action)\n";
@@ -362,18 +433,24 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
                 continue;
             }
             // A command without a question shows as work the click started (its answers come later).
-            const bool command = anyBusy() || run.boxes->takeConfirmed();
+            const bool started = anyBusy();
             settle();
-            const ClickVerdict verdict = judgeClick(
-                a.path,
-                run.channel ? run.channel->exchangesSince(from) : std::span<const FrameCommunication::Exchange>(),
-                command || run.boxes->takeConfirmed(), run.boxes->takeWarning());
+            const BoxesSeen boxes = run.boxes->take();
+            if (run.channel) seen.during = run.channel->exchangesSince(from);
+            seen.command = started || boxes.confirmed;
+            seen.asked = boxes.asked;
+            seen.warning = boxes.warning;
+            const ClickVerdict verdict = judgeClick(a.path, seen);
             if (verdict.kind == ClickVerdict::Kind::CarriedOut && !verdict.text.empty())
                 out << "Cut off: " << ui::printable(verdict.text) << '\n';
             const bool failed =
                 verdict.kind == ClickVerdict::Kind::NotCarriedOut || verdict.kind == ClickVerdict::Kind::Unknown;
             if (failed && outcome.notCarriedOut.empty()) outcome.notCarriedOut = verdict.text;
         }
+        // An answer no box offered was not given to any.
+        for (const int32_t answer : run.boxes->unused())
+            for (const auto& k : kAnswers)
+                if (k.answer == answer) out << "Not taken: answer " << k.word << " (no message box offered it)\n";
     } catch (...) {
         release();
         throw;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ Exchange timedOut(Exchange e) {
     return e;
 }
 
-TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
+TEST(ClickJudgement, EveryWriteThePageMeantDecidesACommandAndAReadButtonNeedsEveryRead) {
     const struct {
         const char* name;
         std::vector<Exchange> during;
@@ -58,7 +60,7 @@ TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
         {"read-back lost after the write",
          {connect(), write(0, 34), read(0, 34, Outcome::Lost)},
          true,
-         "Writing to the device failed.",
+         "",
          Verdict::CarriedOut,
          "'b' was carried out; its read-back was cut off: read slot 0 index 34: the device was lost"},
         {"status read given up on after the write",
@@ -68,6 +70,42 @@ TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
          Verdict::CarriedOut,
          "'b' was carried out; its read-back was cut off: read slot 9 index 143: the device did not answer within "
          "120 s"},
+        // Several writes: the page stopped at a lost read-back, and the writes after it never went out.
+        {"the page stopped after a read-back was lost",
+         {connect(), write(1, 50), read(1, 50, Outcome::Lost)},
+         true,
+         "Writing to the device failed.",
+         Verdict::NotCarriedOut,
+         "'b' was partly carried out: write slot 1 index 50 answered; read slot 1 index 50: the device was lost; the "
+         "page says: Writing to the device failed."},
+        {"the page reports a failure the bus does not show",
+         {write(1, 50), read(1, 50), write(1, 21), read(1, 21)},
+         true,
+         "Writing to the device failed.",
+         Verdict::NotCarriedOut,
+         "'b' was partly carried out: write slot 1 index 50, write slot 1 index 21 answered; the page says: Writing "
+         "to the device failed."},
+        {"a later write refused",
+         {write(1, 50), read(1, 50), write(1, 21, Outcome::Error, 0xB6), read(1, 22)},
+         true,
+         "",
+         Verdict::NotCarriedOut,
+         "'b' was partly carried out: write slot 1 index 50 answered; write slot 1 index 21: the device answered with "
+         "an error (access denied, B6)"},
+        {"a later write lost, the page telling it",
+         {write(1, 50), read(1, 50), write(1, 21, Outcome::Lost)},
+         true,
+         "Writing to the device failed.",
+         Verdict::NotCarriedOut,
+         "'b' was partly carried out: write slot 1 index 50 answered; write slot 1 index 21: the device was lost; the "
+         "page says: Writing to the device failed."},
+        {"a later write given up on",
+         {write(1, 50), read(1, 50), timedOut(write(1, 21))},
+         true,
+         "",
+         Verdict::Unknown,
+         "'b' may have been carried out: write slot 1 index 21 got no answer (the device did not answer within 120 "
+         "s); write slot 1 index 50 answered"},
         {"write busy, then taken",
          {write(0, 34, Outcome::Busy, 0xC2), write(0, 34)},
          true,
@@ -110,10 +148,10 @@ TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
         {"refused before the write went out",
          {read(0, 34, Outcome::Lost)},
          true,
-         "",
+         "Writing to the device failed.",
          Verdict::NotCarriedOut,
          "'b' was not carried out: 0 of 1 reads answered; the first left without an answer: read slot 0 index 34: the "
-         "device was lost"},
+         "device was lost; the page says: Writing to the device failed."},
         {"no connection for the command",
          {connect(Outcome::Error, "no device at the address")},
          true,
@@ -125,7 +163,7 @@ TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
          true,
          "Invalid code.",
          Verdict::NotCarriedOut,
-         "'b' was not carried out: Invalid code."},
+         "'b' was not carried out: the page says: Invalid code."},
         {"reads all answered", {connect(), read(0, 29), read(0, 30)}, false, "", Verdict::CarriedOut, ""},
         {"a read busy after the retries",
          {read(0, 29, Outcome::Busy, 0xC2), read(0, 29), read(0, 30, Outcome::Busy, 0xC2)},
@@ -145,11 +183,103 @@ TEST(ClickJudgement, AWriteDecidesACommandAndAReadButtonNeedsEveryRead) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const host::ClickVerdict v = host::judgeClick("b", c.during, c.command, c.warning);
+        const host::ClickVerdict v =
+            host::judgeClick("b", {.during = c.during, .command = c.command, .warning = c.warning});
         EXPECT_EQ(v.kind, c.verdict);
         if (c.text) {
             EXPECT_EQ(v.text, c.text);
         }
+    }
+}
+
+// A page whose connection ended before the click carries nothing out, whatever its question got,
+// unless the click made a connection of its own.
+TEST(ClickJudgement, APageWithoutItsConnectionCarriesNothingOut) {
+    const struct {
+        const char* name;
+        Exchange gone;
+        std::vector<Exchange> during;
+        bool command, asked;
+        Verdict verdict;
+        const char* text;
+    } cases[] = {
+        {"the question answered No",
+         timedOut(connect()),
+         {},
+         false,
+         true,
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: the page has no connection: the device did not answer within 120 s"},
+        {"confirmed, and the click's own connection refused",
+         read(0, 34, Outcome::Lost),
+         {connect(Outcome::Error, "no device at the address")},
+         true,
+         true,
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: the page has no connection: the connection could not be made: no device at the "
+         "address"},
+        {"a command without a question",
+         read(1, 22, Outcome::Lost),
+         {},
+         true,
+         false,
+         Verdict::NotCarriedOut,
+         "'b' was not carried out: the page has no connection: read slot 1 index 22: the device was lost"},
+        {"the click connected again and wrote",
+         timedOut(connect()),
+         {connect(), write(0, 34), read(0, 34)},
+         true,
+         true,
+         Verdict::CarriedOut,
+         ""},
+        {"a click that asks nothing and sends nothing", timedOut(connect()), {}, false, false, Verdict::Nothing, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::ClickVerdict v = host::judgeClick(
+            "b", {.during = c.during, .command = c.command, .asked = c.asked, .connectionGone = c.gone});
+        EXPECT_EQ(v.kind, c.verdict);
+        EXPECT_EQ(v.text, c.text);
+    }
+}
+
+// Queued answers against boxes of each kind: each goes to the next box that offers its button; a
+// box that offers none of them gets the frame's answer (here its default) and is printed with it.
+TEST(PageMessageBoxes, AQueuedAnswerWaitsForABoxThatOffersIt) {
+    using namespace PXKRT02::msgbox;
+    constexpr int32_t kError = OKOnly | Exclamation, kQuestion = YesNo | Question | DefaultButton2;
+    const struct {
+        const char* name;
+        std::vector<int32_t> queued;
+        std::vector<int32_t> boxes;  // styles, in the order shown
+        std::vector<int32_t> answers;
+        std::vector<int32_t> unused;
+    } cases[] = {
+        {"an OK-only error box before the question", {Yes}, {kError, kQuestion}, {OK, Yes}, {}},
+        {"a question takes a No", {No}, {kQuestion}, {No}, {}},
+        {"several answers in their order", {Yes, No}, {kQuestion, kQuestion}, {Yes, No}, {}},
+        {"an OK goes to the box that offers it, past a Yes", {Yes, OK}, {kError, kQuestion}, {OK, Yes}, {}},
+        {"a Cancel waits for a box with Cancel", {Cancel}, {kQuestion, OKCancel}, {No, Cancel}, {}},
+        {"answers left over", {Yes, Cancel}, {kQuestion}, {Yes}, {Cancel}},
+        {"a Yes no box offered", {Yes}, {kError, kError}, {OK, OK}, {Yes}},
+        {"no queue: the box's default", {}, {kQuestion, YesNoCancel}, {No, Yes}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        host::PageMessageBoxes boxes(nullptr, out);
+        for (const int32_t a : c.queued) boxes.queue(a);
+        std::vector<int32_t> answers;
+        for (size_t k = 0; k < c.boxes.size(); ++k)
+            answers.push_back(boxes.MsgBox("box" + std::to_string(k), c.boxes[k], ""));
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(std::vector<int32_t>(boxes.unused().begin(), boxes.unused().end()), c.unused);
+        // Printed with the answer each box really got.
+        const char* names[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+        std::string printed;
+        for (size_t k = 0; k < answers.size(); ++k)
+            printed += "Message: box" + std::to_string(k) + " -> " + names[answers[k]] + "\n";
+        EXPECT_EQ(out.str(), printed);
     }
 }
 
@@ -160,11 +290,11 @@ struct Button {
     const char* name;
     std::vector<std::string> page;  // the page command up to the click
     const char* click;
-    // Transactions of the command: those the page makes as it opens, and those of the click; the
-    // click's write comes at writeAt of them (-1: a read button, which writes nothing).
+    // Transactions of the command: those the page makes up to the click, and those of the click;
+    // the click's writes come at writesAt of them (none: a read button).
     int opening;
     int clickTransactions;
-    int writeAt;
+    std::vector<int> writesAt;
 };
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
@@ -172,22 +302,29 @@ const std::vector<std::string> kReset{"page", "20", "tab", "TabStrip", "ctlReset
 const std::vector<std::string> kResetQdv{
     "page", "20", "tab", "TabStrip", "ctlReset", "tab", "ctlReset.TabStrip", "frmQDVReset", "answer", "yes"};
 const std::vector<std::string> kCalib{"page", "20", "answer", "yes"};
+const std::vector<std::string> kDiagnosis{"page", "50", "tab", "TabStrip", "frmDiagDetails", "answer", "yes"};
+// The simulation's transfer writes its input and the target mode, and in manual mode the output too.
+const std::vector<std::string> kSimulation{"page", "40"};
+const std::vector<std::string> kSimulationManual{"page", "40", "type", "ctlSimuCh.ctlParameter(4)", "Manual (Man)"};
 
 const Button kButtons[] = {
-    {"WriteLockOn", kProtect, "ctlProtect.cmdWriteLockActivate", 8, 3, 0},
-    {"WriteLockOff", kProtect, "ctlProtect.cmdWriteLockDeactivate", 8, 3, 0},
-    {"EnableServiceCode", kProtect, "ctlProtect.cmdEnableServiceCode", 8, 3, 0},
-    {"FactoryReset", kReset, "ctlReset.cmdFactoryReset", 8, 4, 0},
-    {"WarmStart", kReset, "ctlReset.cmdWarmStart", 8, 4, 0},
-    {"AddressReset", kReset, "ctlReset.cmdAddrReset", 8, 4, 0},
-    {"AddressResetPage", {"page", "60", "answer", "yes"}, "cmdAddrReset", 0, 4, 0},
-    {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, 0},
-    {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, 0},
-    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, 0},
-    {"ReadProtection", kProtect, "ctlProtect.cmdRead", 8, 3, -1},
-    {"ReadPhysicalBlock", kReset, "ctlReset.cmdRead(1)", 8, 3, -1},
-    {"ReadConverter", kResetQdv, "ctlReset.cmdRead(2)", 8, 2, -1},
-    {"ReadAdjustment", kCalib, "ctlCalib.cmdRead", 8, 2, -1},
+    {"WriteLockOn", kProtect, "ctlProtect.cmdWriteLockActivate", 8, 3, {0}},
+    {"WriteLockOff", kProtect, "ctlProtect.cmdWriteLockDeactivate", 8, 3, {0}},
+    {"EnableServiceCode", kProtect, "ctlProtect.cmdEnableServiceCode", 8, 3, {0}},
+    {"FactoryReset", kReset, "ctlReset.cmdFactoryReset", 8, 4, {0}},
+    {"WarmStart", kReset, "ctlReset.cmdWarmStart", 8, 4, {0}},
+    {"AddressReset", kReset, "ctlReset.cmdAddrReset", 8, 4, {0}},
+    {"AddressResetPage", {"page", "60", "answer", "yes"}, "cmdAddrReset", 0, 4, {0}},
+    {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, {0}},
+    {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, {0}},
+    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}},
+    {"DiagnosisAcknowledge", kDiagnosis, "cmdQuitErr", 17, 3, {0}},
+    {"SimulationTransfer", kSimulation, "ctlSimuCh.cmdTransfer", 5, 5, {0, 2}},
+    {"SimulationTransferManual", kSimulationManual, "ctlSimuCh.cmdTransfer", 5, 7, {0, 2, 4}},
+    {"ReadProtection", kProtect, "ctlProtect.cmdRead", 8, 3, {}},
+    {"ReadPhysicalBlock", kReset, "ctlReset.cmdRead(1)", 8, 3, {}},
+    {"ReadConverter", kResetQdv, "ctlReset.cmdRead(2)", 8, 2, {}},
+    {"ReadAdjustment", kCalib, "ctlCalib.cmdRead", 8, 2, {}},
 };
 
 void PrintTo(const Button& b, std::ostream* os) { *os << b.name; }
@@ -229,35 +366,40 @@ class ClickOutcome : public testsupport::PageCommandFixture, public ::testing::W
 
 TEST_P(ClickOutcome, TheDeviceLostAtEachTransaction) {
     const Button& b = GetParam();
-    const std::string notCarriedOut = "'" + std::string(b.click) + "' was not carried out: ";
-    // The transactions as the table has them, the click's write where it says.
+    const std::string named = "'" + std::string(b.click) + "' was ";
+    // The transactions as the table has them, the click's writes where it says.
     std::vector<std::string> bus;
     const Result sound = click(b, "option answer-delay 0\n", &bus);
     expect(sound, host::kExitOk, "");
     ASSERT_EQ(static_cast<int>(bus.size()), b.opening + b.clickTransactions);
-    for (int k = 0; k < static_cast<int>(bus.size()); ++k)
-        EXPECT_EQ(has(bus[k], " write "), b.writeAt >= 0 && k == b.opening + b.writeAt) << k << ": " << bus[k];
+    for (int k = 0; k < static_cast<int>(bus.size()); ++k) {
+        const bool write = std::find(b.writesAt.begin(), b.writesAt.end(), k - b.opening) != b.writesAt.end();
+        EXPECT_EQ(has(bus[k], " write "), write) << k << ": " << bus[k];
+    }
 
     for (int lost = 0; lost <= b.opening + b.clickTransactions; ++lost) {
         SCOPED_TRACE("lose-after " + std::to_string(lost));
         const Result r = click(b, "option lose-after " + std::to_string(lost) + "\n", &bus);
-        const int written = b.writeAt < 0 ? -1 : b.opening + b.writeAt;
+        const bool reads = b.writesAt.empty();
+        const int first = reads ? 0 : b.opening + b.writesAt.front(), last = reads ? 0 : b.opening + b.writesAt.back();
         if (lost >= b.opening + b.clickTransactions) {
             expect(r, host::kExitOk, "");
             EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
-        } else if (lost > written && written >= 0) {
-            // The write went through: its read-back cut off does not undo it.
-            expect(r, host::kExitOk, "",
-                   "Cut off: '" + std::string(b.click) + "' was carried out; its read-back was cut off: read slot ");
+        } else if (!reads && lost > last) {
+            // Every write went through: a read-back cut off does not undo them.
+            expect(r, host::kExitOk, "", "Cut off: " + named + "carried out; its read-back was cut off: read slot ");
+        } else if (!reads && lost > first) {
+            // Some writes went through, the rest were lost or never sent.
+            expect(r, host::kExitRefused, named + "partly carried out: write slot ");
         } else {
-            expect(r, host::kExitRefused, notCarriedOut);
+            expect(r, host::kExitRefused, named + "not carried out: ");
         }
     }
 }
 
 TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
     const Button& b = GetParam();
-    const bool reads = b.writeAt < 0;
+    const bool reads = b.writesAt.empty();
     const std::string notCarriedOut = "'" + std::string(b.click) + "' was not carried out: ";
     const struct {
         const char* options;
@@ -270,6 +412,10 @@ TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
         // The click waits for the connection and for each answer.
         {"option answer-delay 400\n", host::kExitOk, ""},
         {"option answer-delay 30000\n", host::kExitOk, ""},
+        // The page's connection is given up on before the click; the click's own fares no better.
+        {"option answer-delay 130000\n", host::kExitRefused,
+         notCarriedOut + (b.opening > 0 ? "the page has no connection: " : "the connection: ") +
+             "the device did not answer within 120 s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);

@@ -224,8 +224,18 @@ TEST_F(CommandLineFrameTest, ADamagedProjectIsRefusedInOneLine) {
         for (const char* command : {"get", "upload", "new"}) {
             const Result r = run({command});
             expectRefused(r, "The project file is damaged");
+            // The line says which file, once.
+            EXPECT_TRUE(has(r.err, path("project.qdv") + ": The project file is damaged")) << r.err;
+            EXPECT_EQ(r.err.find(path("project.qdv")), r.err.rfind(path("project.qdv"))) << r.err;
             EXPECT_EQ(read("project.qdv"), text) << command;
         }
+    }
+    // A regular file whose reading fails: the error names it, and the line names it once.
+    const std::string unreadable = "/proc/self/mem";
+    if (!os::readFile(unreadable)) {
+        const Result r = run({"--project", unreadable, "get"});
+        expectRefused(r, "The project file cannot be read: " + unreadable);
+        EXPECT_EQ(r.err.find(unreadable), r.err.rfind(unreadable)) << r.err;
     }
 }
 

@@ -134,8 +134,8 @@ TEST_F(DeviceCommandFaults, SlowAnswersAreWaitedForEachWithinTheBound) {
             EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
         } else {
             EXPECT_TRUE(has(r.err,
-                            "'cmdQuitErr' was not carried out: the connection: the device did not answer "
-                            "within 120 s"))
+                            "'cmdQuitErr' was not carried out: the page has no connection: the device did not "
+                            "answer within 120 s"))
                 << r.err;
         }
     }
@@ -147,7 +147,10 @@ TEST_F(DeviceCommandFaults, AReadWhoseUploadDidNotCompleteIsNamed) {
     prepareDevice = [](host::SimulatedDevice& d) { d.loseAfter(7); };
     const Result r = run({"page", "20", "tab", "TabStrip", "ctlProtect", "click", "ctlProtect.cmdRead"});
     EXPECT_EQ(r.status, host::kExitRefused) << r.err;
-    EXPECT_TRUE(has(r.err, "'ctlProtect.cmdRead' was not carried out: the connection could not be made")) << r.err;
+    EXPECT_TRUE(has(r.err,
+                    "'ctlProtect.cmdRead' was not carried out: the page has no connection: the connection "
+                    "could not be made"))
+        << r.err;
     EXPECT_TRUE(has(r.out, "ctlProtect: ctlProtect")) << "the page is printed as it stands";
 
     prepareDevice = {};

@@ -306,8 +306,8 @@ TEST_F(RobustPages, AClosedPageLeavesTheDeviceToTheNextPage) {
         if (has(c.name, "slow")) {
             ASSERT_EQ(r.status, host::kExitRefused) << c.name << ": " << r.err;
             EXPECT_TRUE(has(r.err, "'" + c.command.back() +
-                                       "' was not carried out: the connection: the device did not "
-                                       "answer within 120 s"))
+                                       "' was not carried out: the page has no connection: the device "
+                                       "did not answer within 120 s"))
                 << c.name << ": " << r.err;
         } else {
             ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err;

@@ -395,6 +395,30 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
     return VariableAnswer::Taken;
 }
 
+bool ElementDocuments::SameDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& a,
+                                    const PXKRT02::VariableValue& b, const IDTMContextPtr& context) {
+    if (a.form == b.form && a.text == b.text) return true;
+    // What the element would take of a value, whether or not it fits the element's range: two
+    // values out of range alike are still one value.
+    const auto taken = [&](const PXKRT02::VariableValue& given, Variant& value) {
+        const VariableText text = variableText(given, e.d_->valueType);
+        if (!text.present) return false;
+        try {
+            documentValue(e, text.value, text.unit, context, value);
+        } catch (const com::Error&) {
+            return false;
+        }
+        return !value.isEmpty() && !value.isNull();
+    };
+    Variant first, second;
+    if (!taken(a, first) || !taken(b, second)) return false;
+    try {
+        return IsVariantEqual(first, second);
+    } catch (const com::Error&) {
+        return false;
+    }
+}
+
 Variant ElementDocuments::displayValue(const clsDataElement& e, const IDTMContextPtr& context) {
     const bool isFloat = e.d_->valueType == vt::Float || e.d_->valueType == vt::Double;
     return isFloat ? Variant(dtmDisplayText(e, context)) : e.transient_;

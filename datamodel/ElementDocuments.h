@@ -23,6 +23,8 @@ class ElementDocuments {
     static PXKRT02::VariableAnswer TakeDtmVariable(clsDataElement& e, xml::Node node,
                                                    const PXKRT02::VariableValue& value,
                                                    const PXKRT02::IDTMContextPtr& context, bool unitsSettled);
+    static bool SameDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& a, const PXKRT02::VariableValue& b,
+                             const PXKRT02::IDTMContextPtr& context);
     static bool WriteToDtmVariable(const clsDataElement& e, xml::Node node, const PXKRT02::IDTMContextPtr& context);
     static bool WriteToDocVariable(const clsDataElement& e, xml::Node node, const PXKRT02::IDTMContextPtr& context);
 

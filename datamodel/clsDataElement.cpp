@@ -477,6 +477,11 @@ PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const PX
     return ElementDocuments::TakeDtmVariable(*this, node, value, context, unitsSettled);
 }
 
+bool clsDataElement::SameDtmValue(const PXKRT02::VariableValue& a, const PXKRT02::VariableValue& b,
+                                  const IDTMContextPtr& context) {
+    return ElementDocuments::SameDtmValue(*this, a, b, context);
+}
+
 bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {
     return ElementDocuments::WriteToDtmVariable(*this, node, context);
 }

@@ -302,6 +302,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // (after the document's other values, see VariableAnswer::Later).
     PXKRT02::VariableAnswer TakeDtmVariable(xml::Node node, const PXKRT02::VariableValue& value,
                                             const PXKRT02::IDTMContextPtr& context, bool unitsSettled) override;
+    // Two values are one when they read as the same value of the element, each in its own unit.
+    bool SameDtmValue(const PXKRT02::VariableValue& a, const PXKRT02::VariableValue& b,
+                      const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToDocVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool IsUploadParam(const PXKRT02::IDTMContextPtr& context) override;

@@ -128,12 +128,16 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
 std::string refusalText(const PXKRT02::RefusedVariable& r) {
     using PXKRT02::VariableAnswer;
     if (r.name.empty()) {
-        if (r.reason == VariableAnswer::Unknown) return "The parameter document names no parameter of the device";
+        if (r.reason == VariableAnswer::Unknown)
+            return "The parameter document " + (r.detail.empty() ? "names no parameter of the device" : r.detail);
         if (r.reason == VariableAnswer::NothingToTake) return "The parameter document sets no value";
         if (r.reason == VariableAnswer::Unchanged) return "The parameter document changes nothing";
         return "The parameter document cannot be read" + (r.detail.empty() ? "" : ": " + r.detail);
     }
     if (r.reason == VariableAnswer::NothingToTake) return "Parameter '" + r.name + "' skipped: it carries no value";
+    if (r.reason == VariableAnswer::Conflicting)
+        return "The parameter document gives '" + r.name + "' two different values" +
+               (r.detail.empty() ? "" : " (the second as '" + r.detail + "')") + ": nothing of it is taken";
     if (!r.detail.empty()) return "Parameter '" + r.name + "' not taken: " + r.detail;
     const char* why = "not convertible";
     switch (r.reason) {
@@ -384,7 +388,9 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     parameters->EndUpdate();
     trace(tag, "");
     // The word on the whole document first: a frame that shows only the first few still shows it.
-    std::stable_partition(refused.begin(), refused.end(), [](const auto& r) { return r.name.empty(); });
+    std::stable_partition(refused.begin(), refused.end(), [](const auto& r) {
+        return r.name.empty() || r.reason == PXKRT02::VariableAnswer::Conflicting;
+    });
     auto events = context_->DTMEvents();
     for (const auto& r : refused) {
         const std::string text = refusalText(r);

@@ -29,10 +29,13 @@
 namespace PXKRT02 {
 
 // A variable of a document that was not taken, and why: NothingToTake for one that carries no
-// value and was passed over; detail, when given, says why in words (Misplaced: where it stands).
-// An empty name stands for the whole document: Unknown when it names no element, NotConvertible
-// when it cannot be read (detail says why), NothingToTake when no variable was taken, Unchanged
-// (with success) when every value it gives is the one its element holds.
+// value and was passed over; Conflicting for an element the document gives two different values
+// (the whole document is then refused; detail: the other name it was given under, when another);
+// detail, when given, says why in words (Misplaced: where it stands and where it belongs). An
+// empty name stands for the whole document: Unknown when it names no element (detail, when given,
+// says what it holds instead), NotConvertible when it cannot be read (detail says why),
+// NothingToTake when no variable was taken, Unchanged (with success) when every value it gives is
+// the one its element holds. Each refusal is made once.
 struct RefusedVariable {
     std::string name;
     VariableAnswer reason;
@@ -53,8 +56,11 @@ struct IParameterXml : virtual com::Object {
     // named at least one element, refused no variable and took a value or gave only the values
     // the elements hold; refused, when given, receives each variable that was not taken.
     // SlaveAddress@slaveAddress of BusInformation goes to the data model's address element like a
-    // variable of it; two that differ refuse the document whole. A document that does not parse,
-    // or whose root is not FDT of the parameter schema, changes nothing.
+    // variable of it. A document that gives one element two different values (two variables of
+    // it, two Value, Display or Variant data of one variable, two addresses), as the element reads
+    // them (IPrivateDataElement::SameDtmValue), is refused whole; repeats of one value are offered
+    // once. A document that does not parse, or whose root is not FDT of the parameter schema,
+    // changes nothing.
     virtual bool SetParameters(const std::string& document, const IDTMContextPtr& context,
                                const std::string& parameterPath, int32_t options,
                                std::vector<RefusedVariable>* refused = nullptr) = 0;

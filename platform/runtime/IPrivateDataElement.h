@@ -26,13 +26,14 @@ enum class VariableAnswer : uint8_t {
     OutOfRange,      // the value does not fit the element's kind, range or length
     NotConvertible,  // the value, or its unit, cannot be read as one of the element's
     Misplaced,       // the variable stands where the document's schema places none
+    Conflicting,     // the document gives the element two different values: it takes nothing
 };
 
 // What a parameter variable (fdt:DtmVariable) says of its value, read once by the runtime: None
 // when it has no fdt:Value (a secret, as the elements write it), Display for fdt:Display@string
 // (a real number may carry its unit in a trailing "[...]"), Variant for the data of fdt:Variant
-// in the element's own unit, Unreadable for a value in no form the data types allow. text stays
-// valid while the document does.
+// in the element's own unit, Unreadable for a value in no form the data types allow (text then
+// names the form, when it is one the data types have). text stays valid while the document does.
 struct VariableValue {
     enum class Form : uint8_t { None, Display, Variant, Unreadable } form = Form::None;
     std::string_view text;
@@ -79,6 +80,12 @@ struct IPrivateDataElement : virtual com::Object {
                                            bool /*unitsSettled*/) {
         if (value.form == VariableValue::Form::None) return VariableAnswer::NothingToTake;
         return ReadFromDtmVariable(node, context) ? VariableAnswer::Taken : VariableAnswer::NotConvertible;
+    }
+    // Whether two values a document gives the element are one value: what the element would take
+    // of each is the same ("17" and "017" for a number). The runtime asks only for values whose
+    // texts differ; without an answer of the element's own, texts that differ are two values.
+    virtual bool SameDtmValue(const VariableValue& a, const VariableValue& b, const IDTMContextPtr& /*context*/) {
+        return a.form == b.form && a.text == b.text;
     }
     virtual bool WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
     // Documentation: node is the element's documentation variable.

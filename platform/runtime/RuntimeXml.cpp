@@ -245,35 +245,59 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
 
 namespace {
 
-// The children that carry a Variant's data in the forms public documents write, beside our own
+// The children that carry a Variant's data, each with the attribute that holds it, beside our own
 // Variant@data.
 constexpr struct {
     std::string_view element;
     std::string_view attribute;
-} kVariantData[] = {{"StringData", "string"}, {"NumberData", "number"}};
+} kVariantData[] = {
+    {"StringData", "string"}, {"NumberData", "number"}, {"TimeData", "time"}, {"BinaryVariable", "binData"}};
+
+// The Variant children whose value is made of parts no single element holds.
+constexpr std::string_view kOpenVariants[] = {"BitEnumeratorVariable", "StructuredVariable"};
 
 // A value's text: in the data types' namespace or unprefixed.
 std::optional<std::string_view> valueAttribute(const xml::Node& element, std::string_view local) {
     return xml::attribute(element, xml::schemaOrNone(xml::schema::kDataTypes), local);
 }
 
+void variantValues(const xml::Node& variant, std::vector<VariableValue>& values) {
+    using Form = VariableValue::Form;
+    const size_t before = values.size();
+    if (const auto data = valueAttribute(variant, "data")) values.push_back({Form::Variant, *data});
+    for (const auto& [element, attribute] : kVariantData)
+        xml::forEachChildOfSameNamespace(variant, element, [&, attribute = attribute](const xml::Node& carrier) {
+            if (const auto data = valueAttribute(carrier, attribute)) values.push_back({Form::Variant, *data});
+        });
+    for (const std::string_view open : kOpenVariants)
+        if (xml::childOfSameNamespace(variant, open)) values.push_back({Form::Unreadable, open});
+    if (values.size() == before) values.push_back({Form::Unreadable, {}});
+}
+
 }  // namespace
 
-VariableValue variableValue(const xml::Node& variable) {
+void variableValues(const xml::Node& variable, std::vector<VariableValue>& values) {
     using Form = VariableValue::Form;
+    values.clear();
     // The value's parts are the variable's namespace: a part that keeps its prefix needs no look
     // up the tree.
-    const xml::Node value = xml::childOfSameNamespace(variable, "Value");
-    if (!value) return {};
-    if (const xml::Node display = xml::childOfSameNamespace(value, "Display"))
-        if (const auto text = valueAttribute(display, "string")) return {Form::Display, *text};
-    if (const xml::Node variant = xml::childOfSameNamespace(value, "Variant")) {
-        if (const auto data = valueAttribute(variant, "data")) return {Form::Variant, *data};
-        for (const auto& [element, attribute] : kVariantData)
-            if (const xml::Node carrier = xml::childOfSameNamespace(variant, element))
-                if (const auto data = valueAttribute(carrier, attribute)) return {Form::Variant, *data};
-    }
-    return {Form::Unreadable, {}};
+    xml::forEachChildOfSameNamespace(variable, "Value", [&values](const xml::Node& value) {
+        const size_t before = values.size();
+        xml::forEachChildOfSameNamespace(value, "Display", [&values](const xml::Node& display) {
+            if (const auto text = valueAttribute(display, "string")) values.push_back({Form::Display, *text});
+        });
+        xml::forEachChildOfSameNamespace(value, "Variant",
+                                         [&values](const xml::Node& variant) { variantValues(variant, values); });
+        if (values.size() == before) values.push_back({Form::Unreadable, {}});
+    });
+}
+
+VariableValue variableValue(const xml::Node& variable) {
+    std::vector<VariableValue> values;
+    variableValues(variable, values);
+    for (const VariableValue& v : values)
+        if (v.form == VariableValue::Form::Unreadable) return v;
+    return values.empty() ? VariableValue{} : values.front();
 }
 
 std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local) {

@@ -44,11 +44,16 @@ inline const char* booleanText(bool value) { return value ? "1" : "0"; }
 bool translateReferences(const xml::Node& root, const ILanguageDictionary& dictionary, const std::string& section,
                          const std::string& attribute);
 
-// What a parameter variable says of its value, in any form the data types allow: fdt:Value >
-// fdt:Display@string (an empty text is a value too), or fdt:Value > fdt:Variant with its data in
-// Variant@data or in the child that carries it (StringData@string, NumberData@number); a data
-// attribute may be unprefixed or in the data types' namespace. variable is an fdt:DtmVariable as
-// the search that found it matched it: its value's parts are looked for in its namespace.
+// Every value a parameter variable gives, in document order, into values: for each fdt:Value its
+// fdt:Display@string (an empty text is a value too) and its fdt:Variant's data, in Variant@data
+// or in each child that carries it (StringData@string, NumberData@number, TimeData@time,
+// BinaryVariable@binData); a data attribute may be unprefixed or in the data types' namespace.
+// A Value or Variant that gives no value is Unreadable, as is a Variant that holds an open form
+// (BitEnumeratorVariable, StructuredVariable): its text then names that form. No values: the variable has no fdt:Value.
+// variable is an fdt:DtmVariable as the search that found it matched it: its value's parts are
+// looked for in its namespace.
+void variableValues(const xml::Node& variable, std::vector<VariableValue>& values);
+// The variable's value as one: the first unreadable part, else the first value (None for none).
 VariableValue variableValue(const xml::Node& variable);
 
 // The parameter reader's lookups, by the rule of xml::schemaOrNone for schema (a namespace URI):

@@ -178,15 +178,25 @@ TEST_F(OtherFrameDocumentsTest, AVariableWithoutAValueIsSkippedAndAloneTakesNoth
     EXPECT_EQ(frame->errors, std::vector<std::string>{"Parameter 'PHYS/DESCRIPTOR' skipped: it carries no value"});
 }
 
-// One variable of the parameter schema's shape; value: what stands inside fdt:Value, nullptr for
-// a variable without one.
-std::string oneVariable(const std::string& name, const char* value, const std::string& attributes = "") {
-    const std::string variable =
-        "<fdt:DtmVariable name=\"" + name + "\"" + attributes +
-        (value ? std::string("><fdt:Value>") + value + "</fdt:Value></fdt:DtmVariable>" : std::string("/>"));
-    return std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes +
-           "\"><DtmDevice><ExportedVariables><fdt:DtmVariables>" + variable +
-           "</fdt:DtmVariables></ExportedVariables></DtmDevice></FDT>";
+// A variable of the parameter schema's shape holding inside (its fdt:Value elements).
+std::string variable(const std::string& name, const std::string& inside) {
+    return "<fdt:DtmVariable name=\"" + name + "\">" + inside + "</fdt:DtmVariable>";
+}
+std::string inValue(const std::string& parts) { return "<fdt:Value>" + parts + "</fdt:Value>"; }
+std::string display(const std::string& text) { return "<fdt:Display string=\"" + text + "\"/>"; }
+
+// A parameter document: variables in their place, BusInformation's inside, and what stands
+// directly below FDT.
+std::string parameterDocument(const std::string& variables, const std::string& bus = "",
+                              const std::string& outside = "") {
+    return std::string("<FDT xmlns=\"") + kParameters + "\" xmlns:fdt=\"" + kTypes + "\">" + outside +
+           "<DtmDevice><ExportedVariables><fdt:DtmVariables>" + variables + "</fdt:DtmVariables></ExportedVariables>" +
+           (bus.empty() ? "" : "<BusInformation>" + bus + "</BusInformation>") + "</DtmDevice></FDT>";
+}
+
+// One variable; value: what stands inside fdt:Value, nullptr for a variable without one.
+std::string oneVariable(const std::string& name, const char* value) {
+    return parameterDocument(value ? variable(name, inValue(value)) : "<fdt:DtmVariable name=\"" + name + "\"/>");
 }
 
 // Every form of a value the data types allow, at a user level that may change the text and one
@@ -194,6 +204,11 @@ std::string oneVariable(const std::string& name, const char* value, const std::s
 TEST_F(OtherFrameDocumentsTest, AValueIsReadInEveryFormAndTheOneHeldNeedsNoRight) {
     const std::string text = "PHYS/DESCRIPTOR";
     const std::string number = "PHYS/WRITE_LOCKING";
+    // Values the device gives: no user may change them.
+    const std::string date = "FUNC/1/AI/HI_ALM/TimeStamp";
+    const std::string bytes = "PHYS/DIAGNOSIS_MASK";
+    const com::Variant day(com::Date{45413.0});  // 2024-05-01
+    item(date)->TransientValue(day);
     const com::Variant held = item(number)->TransientValue();
     const std::string locking = held.toString();
     ASSERT_NE(locking, "0");
@@ -220,8 +235,33 @@ TEST_F(OtherFrameDocumentsTest, AValueIsReadInEveryFormAndTheOneHeldNeedsNoRight
         {"Variant with NumberData", number,
          "<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"0\"/></fdt:Variant>", "0", "", kNotAllowed},
         {"NumberData of the value it has", number, same.c_str(), nullptr, kNothing, kNothing},
+        {"Variant with TimeData", text,
+         "<fdt:Variant dataType=\"dateTime\"><fdt:TimeData time=\"2024-05-01\"/></fdt:Variant>", "2024-05-01", "",
+         kNotAllowed},
+        {"TimeData of the date it has", date,
+         "<fdt:Variant dataType=\"dateTime\"><fdt:TimeData time=\"2024-05-01T00:00:00\"/></fdt:Variant>", nullptr,
+         kNothing, kNothing},
+        {"TimeData of another date", date,
+         "<fdt:Variant dataType=\"dateTime\"><fdt:TimeData time=\"2024-05-02T00:00:00\"/></fdt:Variant>", nullptr,
+         kNotAllowed, kNotAllowed},
+        {"BinaryVariable of the bytes it has", bytes,
+         "<fdt:Variant dataType=\"binary\"><fdt:BinaryVariable binData=\"31be0080\"/></fdt:Variant>", nullptr, kNothing,
+         kNothing},
+        {"BinaryVariable of other bytes", bytes,
+         "<fdt:Variant dataType=\"binary\"><fdt:BinaryVariable binData=\"31BE0081\"/></fdt:Variant>", nullptr,
+         kNotAllowed, kNotAllowed},
+        {"a BitEnumeratorVariable", text,
+         "<fdt:Variant dataType=\"bitEnumerator\"><fdt:BitEnumeratorVariable/></fdt:Variant>", nullptr,
+         "not taken: its value is a BitEnumeratorVariable, which no parameter takes",
+         "not taken: its value is a BitEnumeratorVariable, which no parameter takes"},
+        {"a StructuredVariable beside a display text", text,
+         "<fdt:Display string=\"NEW\"/><fdt:Variant dataType=\"structured\"><fdt:StructuredVariable/></fdt:Variant>",
+         nullptr, "not taken: its value is a StructuredVariable, which no parameter takes",
+         "not taken: its value is a StructuredVariable, which no parameter takes"},
         {"a Variant without its data", text, "<fdt:Variant dataType=\"ascii\"/>", nullptr, "not convertible",
          "not convertible"},
+        {"a data child without its attribute", text, "<fdt:Variant dataType=\"ascii\"><fdt:StringData/></fdt:Variant>",
+         nullptr, "not convertible", "not convertible"},
         {"an empty Value", text, "", nullptr, "not convertible", "not convertible"},
         {"no Value", text, nullptr, nullptr, "skipped: it carries no value", "skipped: it carries no value"},
     };
@@ -232,19 +272,296 @@ TEST_F(OtherFrameDocumentsTest, AValueIsReadInEveryFormAndTheOneHeldNeedsNoRight
             ASSERT_TRUE(dtm->Config(user(level)));
             item(text)->TransientValue(com::Variant("OLD"));
             item(number)->TransientValue(held);
-            const std::string was = value(c.name);
+            const com::Variant was = item(c.name)->TransientValue();
             frame->errors.clear();
             const bool ok = dtm->SetParameters("", oneVariable(c.name, c.value));
             const char* said = mayChange ? c.said : c.observerSaid;
             const bool taken = mayChange && c.after;
             EXPECT_EQ(ok, taken || said == kNothing);
-            EXPECT_EQ(value(c.name), taken ? c.after : was);
+            if (taken) {
+                EXPECT_EQ(value(c.name), c.after);
+            } else {
+                EXPECT_TRUE(item(c.name)->TransientValue().same(was));
+            }
             if (*said) {
                 EXPECT_TRUE(contains(frame->errors, said)) << (frame->errors.empty() ? "" : frame->errors[0]);
             } else {
                 EXPECT_EQ(frame->errors, std::vector<std::string>{});
             }
         }
+}
+
+// A document that gives one thing two values, as the thing reads them, is refused naming it and
+// changes nothing, not even the variable before it; a value given again, in any form that reads
+// the same, counts once. Each refusal is said once.
+TEST_F(OtherFrameDocumentsTest, OneThingGivenTwoValuesRefusesTheDocument) {
+    const std::string tag = "PHYS/TAG_DESC";
+    const std::string locking = "PHYS/WRITE_LOCKING";
+    const std::string damping = "FUNC/1/AI/PV_FTIME";
+    const std::string address = "~/Address";
+    const auto twoValues = [](const std::string& name, const std::string& second = "") {
+        return "The parameter document gives '" + name + "' two different values" +
+               (second.empty() ? "" : " (the second as '" + second + "')") + ": nothing of it is taken";
+    };
+    const auto slave = [](const char* a) { return std::string("<SlaveAddress slaveAddress=\"") + a + "\"/>"; };
+    const auto number = [](const char* n) {
+        return std::string("<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"") + n + "\"/></fdt:Variant>";
+    };
+    const std::string variantData = "<fdt:Variant data=\"NEW\"/>";
+    const struct {
+        const char* what;
+        std::string path;
+        std::string variables;  // after PHYS/DESCRIPTOR's new value
+        std::string bus;
+        std::string outside;  // directly below FDT
+        bool taken;           // the answer
+        bool others;          // whether PHYS/DESCRIPTOR took its value
+        std::string name;     // the parameter given twice
+        const char* after;    // its value after, nullptr: as it was
+        std::vector<std::string> said;
+    } cases[] = {
+        {"one variable twice with one value",
+         "",
+         variable(tag, inValue(display("NEW"))) + variable(tag, inValue(display("NEW"))),
+         "",
+         "",
+         true,
+         true,
+         tag,
+         "NEW",
+         {}},
+        {"one variable twice with two values",
+         "",
+         variable(tag, inValue(display("NEW"))) + variable(tag, inValue(display("OTHER"))),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(tag)}},
+        {"one parameter by its path and by its short name",
+         "PHYS/",
+         variable(tag, inValue(display("NEW"))) + variable("TAG_DESC", inValue(display("OTHER"))),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(tag, "TAG_DESC")}},
+        {"two Value that differ",
+         "",
+         variable(tag, inValue(display("NEW")) + inValue(display("OTHER"))),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(tag)}},
+        {"two Display that differ",
+         "",
+         variable(tag, inValue(display("NEW") + display("OTHER"))),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(tag)}},
+        {"two Display of one text",
+         "",
+         variable(tag, inValue(display("NEW") + display("NEW"))),
+         "",
+         "",
+         true,
+         true,
+         tag,
+         "NEW",
+         {}},
+        {"a Display and Variant data that agree",
+         "",
+         variable(tag, inValue(display("NEW") + variantData)),
+         "",
+         "",
+         true,
+         true,
+         tag,
+         "NEW",
+         {}},
+        {"a Display and Variant data that differ",
+         "",
+         variable(tag, inValue(display("OTHER") + variantData)),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(tag)}},
+        {"Variant data and its StringData that differ",
+         "",
+         variable(tag, inValue("<fdt:Variant data=\"NEW\"><fdt:StringData string=\"OTHER\"/></fdt:Variant>")),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(tag)}},
+        {"texts that differ in blanks alone",
+         "",
+         variable(tag, inValue(display("NEW") + display("NEW "))),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(tag)}},
+        {"a Display and NumberData of one number",
+         "",
+         variable(locking, inValue(display("0") + number("00"))),
+         "",
+         "",
+         true,
+         true,
+         locking,
+         "0",
+         {}},
+        {"a Display and NumberData of two numbers",
+         "",
+         variable(locking, inValue(display("0") + number("1"))),
+         "",
+         "",
+         false,
+         false,
+         locking,
+         nullptr,
+         {twoValues(locking)}},
+        {"a number in its unit and as Variant data, alike",
+         "",
+         variable(damping, inValue(display("2[s]") + "<fdt:Variant data=\"2.0\"/>")),
+         "",
+         "",
+         true,
+         true,
+         damping,
+         "2",
+         {}},
+        {"a number in its unit and as Variant data, apart",
+         "",
+         variable(damping, inValue(display("2[s]") + "<fdt:Variant data=\"3\"/>")),
+         "",
+         "",
+         false,
+         false,
+         damping,
+         nullptr,
+         {twoValues(damping)}},
+        {"two parameters given two values each, in document order",
+         "",
+         variable(locking, inValue(display("0") + number("1"))) + variable(tag, inValue(display("NEW"))) +
+             variable(tag, inValue(display("OTHER"))),
+         "",
+         "",
+         false,
+         false,
+         tag,
+         nullptr,
+         {twoValues(locking), twoValues(tag)}},
+        {"bus addresses 17 and 017", "", "", slave("17") + slave("017"), "", true, true, address, "17", {}},
+        {"bus addresses 17 and 18",
+         "",
+         "",
+         slave("17") + slave("18"),
+         "",
+         false,
+         false,
+         address,
+         nullptr,
+         {twoValues("SlaveAddress")}},
+        {"the address as a variable and in BusInformation, alike",
+         "",
+         variable(address, inValue(display("17"))),
+         slave("017"),
+         "",
+         true,
+         true,
+         address,
+         "17",
+         {}},
+        {"the address as a variable and in BusInformation, apart",
+         "",
+         variable(address, inValue(display("17"))),
+         slave("18"),
+         "",
+         false,
+         false,
+         address,
+         nullptr,
+         {twoValues(address, "SlaveAddress")}},
+        {"a variable without a value beside one with it",
+         "",
+         "<fdt:DtmVariable name=\"" + tag + "\"/>" + variable(tag, inValue(display("NEW"))),
+         "",
+         "",
+         true,
+         true,
+         tag,
+         "NEW",
+         {}},
+        {"an unknown name twice",
+         "",
+         variable("NO/SUCH", inValue(display("A"))) + variable("NO/SUCH", inValue(display("B"))),
+         "",
+         "",
+         false,
+         true,
+         tag,
+         nullptr,
+         {"Parameter 'NO/SUCH' not taken: unknown"}},
+        {"variables without a name",
+         "",
+         "<fdt:DtmVariable/><fdt:DtmVariable/>",
+         "",
+         "",
+         false,
+         true,
+         tag,
+         nullptr,
+         {"The parameter document has a variable without a name, which is not taken"}},
+        {"one variable twice outside its place",
+         "",
+         "",
+         "",
+         "<fdt:DtmVariables>" + variable(tag, inValue(display("NEW"))) + variable(tag, inValue(display("NEW"))) +
+             "</fdt:DtmVariables>",
+         false,
+         true,
+         tag,
+         nullptr,
+         {"Parameter 'PHYS/TAG_DESC' not taken: not where the parameter schema places it (below FDT > DtmDevice > "
+          "ExportedVariables)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        item("PHYS/DESCRIPTOR")->TransientValue(com::Variant("OLD"));
+        item(tag)->TransientValue(com::Variant("OLD"));
+        item(address)->TransientValue(com::Variant(int16_t{126}));
+        item(locking)->TransientValue(com::Variant(int32_t{2457}));
+        item(damping)->TransientValue(com::Variant(1.0f));
+        const std::string was = value(c.name);
+        frame->errors.clear();
+        EXPECT_EQ(dtm->SetParameters(
+                      c.path, parameterDocument(variable("PHYS/DESCRIPTOR", inValue(display("NEW"))) + c.variables,
+                                                c.bus, c.outside)),
+                  c.taken);
+        EXPECT_EQ(value("PHYS/DESCRIPTOR"), c.others ? "NEW" : "OLD");
+        EXPECT_EQ(value(c.name), c.after ? c.after : was);
+        EXPECT_EQ(frame->errors, c.said);
+    }
 }
 
 // Our own export sent back after a switch of language, and with descriptors a frame wrote in its own
@@ -333,7 +650,7 @@ TEST_F(OtherFrameDocumentsTest, VariablesAndTheBusAddressAreTakenOnlyWhereTheSch
          true, 43, ""},
         {"two differing bus addresses",
          root + "<DtmDevice>" + variables + bus(address("44") + address("45")) + "</DtmDevice></FDT>", false, 0,
-         "Parameter 'SlaveAddress' not taken: given twice with different values"},
+         "The parameter document gives 'SlaveAddress' two different values: nothing of it is taken"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -569,13 +569,13 @@ class Session {
         frame_->setProgress([&](const std::string&, int32_t percent) {
             if (inPlace ? percent != shown : percent / 25 * 25 > shown) show(inPlace ? percent : percent / 25 * 25);
         });
-        bus_->clearRecord();
+        record_ = bus_->openRecord();
         const bool done = up ? frame_->upload(kProjectSystemTag) : frame_->download(kProjectSystemTag);
         frame_->setProgress({});
         if (done && shown != 100) show(100);
         if (shown >= 0) err_ << '\n';
         err_.flush();
-        if (!done) throw Refused{"The " + com::lcase(label) + " failed" + failedAt(bus_->exchanges())};
+        if (!done) throw Refused{"The " + com::lcase(label) + " failed" + failedAt(record_->exchanges())};
     }
 
     // Where a transfer failed and why, from what the channel saw: the first transaction left
@@ -597,7 +597,7 @@ class Session {
             return kExitOk;
         }
         // What the user's level kept from the device the DTM says; how much went the channel saw.
-        const int written = FrameCommunication::tally(bus_->exchanges()).writes;
+        const int written = FrameCommunication::tally(record_->exchanges()).writes;
         const std::string kept = refusals(dtmErrors_->take());
         if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
         frame_->saveInstance(kProjectSystemTag);
@@ -759,6 +759,7 @@ class Session {
     std::unique_ptr<ui::Scheduler::Install> install_;
     std::shared_ptr<FrameApplication> frame_;
     std::shared_ptr<FrameCommunication> bus_;
+    std::shared_ptr<const ExchangeRecord> record_;  // what the command's transfer exchanged
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PageMessageBoxes> pageBoxes_;

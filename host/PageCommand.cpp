@@ -351,7 +351,7 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             const bool click = a.kind == PageAction::Kind::Click;
             // As a person would, the frame clicks once the page has its connection and its data.
             if (click) settle();
-            const size_t from = run.channel ? run.channel->exchangeCount() : 0;
+            const auto record = run.channel ? run.channel->openRecord() : nullptr;
             run.boxes->takeConfirmed();
             run.boxes->takeWarning();
             if (!perform(target->driver, a, *run.boxes))
@@ -364,10 +364,9 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             // A command without a question shows as work the click started (its answers come later).
             const bool command = anyBusy() || run.boxes->takeConfirmed();
             settle();
-            const ClickVerdict verdict = judgeClick(
-                a.path,
-                run.channel ? run.channel->exchangesSince(from) : std::span<const FrameCommunication::Exchange>(),
-                command || run.boxes->takeConfirmed(), run.boxes->takeWarning());
+            const ClickVerdict verdict =
+                judgeClick(a.path, record ? record->exchanges() : std::span<const FrameCommunication::Exchange>(),
+                           command || run.boxes->takeConfirmed(), run.boxes->takeWarning());
             if (verdict.kind == ClickVerdict::Kind::CarriedOut && !verdict.text.empty())
                 out << "Cut off: " << ui::printable(verdict.text) << '\n';
             const bool failed =

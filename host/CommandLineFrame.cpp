@@ -1,5 +1,6 @@
 #include "host/CommandLineFrame.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -633,17 +634,17 @@ class Session {
             if (!text) throw Refused{"The parameter document " + file + " cannot be read"};
             document = std::move(*text);
         }
-        const auto dtm = parameters();
-        // A document that changes nothing leaves the project file as it was.
-        const std::string before = frame_->instanceSavedForm(kProjectSystemTag);
-        const bool taken = dtm->SetParameters(path, document);
+        const bool taken = parameters()->SetParameters(path, document);
+        std::vector<std::string> said = dtmErrors_->take();
+        // A document that changes nothing, as the DTM says, leaves the project file as it was.
+        const bool saved = taken && std::find(said.begin(), said.end(), FDT::kDocumentChangesNothing) == said.end();
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
-        const std::string why = refusals(dtmErrors_->take());
+        const std::string why = refusals(std::move(said));
         if (!taken)
             throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
                           " is unchanged"};
-        const bool saved = frame_->saveInstance(kProjectSystemTag, &before);
+        if (saved) frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
         out_ << "Set '" << path << "'" << why << "; "
              << (saved ? "saved " + inv_.project : inv_.project + " is unchanged") << '\n';

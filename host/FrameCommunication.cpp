@@ -103,7 +103,7 @@ void FrameCommunication::giveUp(const LinkPtr& link, size_t exchange, Call given
     });
 }
 
-void FrameCommunication::deliver(const LinkPtr& link, Call call, std::optional<size_t> exchange,
+void FrameCommunication::deliver(const LinkPtr& link, int64_t delay, Call call, std::optional<size_t> exchange,
                                  Exchange::Outcome outcome, Call givenUp) {
     uint64_t generation = link->generation;
     std::weak_ptr<FrameCommunication> channel = com::self(this);
@@ -113,7 +113,6 @@ void FrameCommunication::deliver(const LinkPtr& link, Call call, std::optional<s
         if (auto callback = link->callback.lock()) call(*callback);
     };
     ui::Scheduler& s = scheduler();
-    int64_t delay = device_->answerDelay();
     if (exchange && delay > answerBoundMs_) {
         // The answer would come after the frame has stopped waiting for it.
         auto timer = std::make_shared<ui::Scheduler::TimerId>();
@@ -165,7 +164,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     // communication reference yet.
     const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
     deliver(
-        link,
+        link, device_->connectionDelay(),
         [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); },
         exchange, answer.accepted ? Exchange::Outcome::Answered : Exchange::Outcome::Error,
         [invokeId, xml = toXml(failure(FDT::kErrorAborted, tag, "The device did not answer"))](
@@ -187,7 +186,7 @@ bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const st
     response.kind = DocumentKind::DisconnectResponse;
     response.communicationReference = reference;
     response.busAddress = device_->busAddress();
-    deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
+    deliver(link, device_->connectionDelay(), [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnDisconnectResponse(invokeId, xml);
     });
     return true;
@@ -209,7 +208,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     if (log_)
         log_->transaction(write, slot, index, write ? doc->data : answer.data,
                           answer.lost ? std::nullopt : std::optional<uint8_t>(answer.errorCode),
-                          device_->isSecret(slot, index), answer.lost ? 0 : device_->answerDelay());
+                          device_->isSecret(slot, index), answer.lost ? 0 : answer.delayMs);
 
     CommunicationDocument response;
     response.kind = write ? DocumentKind::WriteResponse : DocumentKind::ReadResponse;
@@ -246,10 +245,11 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
         close(reference);
     }
     deliver(
-        link,
+        link, answer.delayMs,
         [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnTransactionResponse(invokeId, xml); },
         exchange, outcome);
-    if (answer.lost) deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
+    if (answer.lost)
+        deliver(link, answer.delayMs, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
 
@@ -264,7 +264,7 @@ bool FrameCommunication::Abort(const std::string& communicationReference) {
     dropPending(link, Exchange::Outcome::Dropped);
     ++link->generation;
     close(reference);
-    deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
+    deliver(link, device_->connectionDelay(), [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
 

@@ -81,10 +81,10 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     LinkPtr find(const std::string& reference) const;
     void close(const std::string& reference);
     using Call = std::function<void(FDT::IFdtCommunicationEvents&)>;
-    // Delivers call after the device's answer delay and settles exchange then. An answer later
-    // than the bound is given up on instead: the link ends and its owner gets givenUp (none:
-    // OnAbort under the link's communication reference).
-    void deliver(const LinkPtr& link, Call call, std::optional<size_t> exchange = std::nullopt,
+    // Delivers call delay ms later (the device's answer delay) and settles exchange then. An
+    // answer later than the bound is given up on instead: the link ends and its owner gets
+    // givenUp (none: OnAbort under the link's communication reference).
+    void deliver(const LinkPtr& link, int64_t delay, Call call, std::optional<size_t> exchange = std::nullopt,
                  Exchange::Outcome outcome = Exchange::Outcome::Answered, Call givenUp = {});
     // Notes an exchange of link, waiting for its answer; its number, counted over the channel's life.
     size_t note(Exchange exchange, const LinkPtr& link);

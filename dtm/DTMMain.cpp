@@ -131,7 +131,7 @@ std::string refusalText(const PXKRT02::RefusedVariable& r) {
         if (r.reason == VariableAnswer::Unknown)
             return "The parameter document " + (r.detail.empty() ? "names no parameter of the device" : r.detail);
         if (r.reason == VariableAnswer::NothingToTake) return "The parameter document sets no value";
-        if (r.reason == VariableAnswer::Unchanged) return "The parameter document changes nothing";
+        if (r.reason == VariableAnswer::Unchanged) return std::string(FDT::kDocumentChangesNothing);
         return "The parameter document cannot be read" + (r.detail.empty() ? "" : ": " + r.detail);
     }
     if (r.reason == VariableAnswer::NothingToTake) return "Parameter '" + r.name + "' skipped: it carries no value";

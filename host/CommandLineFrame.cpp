@@ -566,7 +566,8 @@ class Session {
         // Whether the step that brought the progress to its end went out on the bus: a step the
         // DTM could no longer send (its connection gone) counts as taken without going out.
         bool toItsEnd = false;
-        size_t heard = bus_->exchangeCount();
+        record_ = bus_->openRecord();
+        size_t heard = 0;
         auto show = [&](int32_t percent) {
             if (inPlace) {
                 err_ << '\r' << label << std::setw(4) << percent << '%';
@@ -578,12 +579,11 @@ class Session {
             shown = percent;
         };
         frame_->setProgress([&](const std::string&, int32_t percent) {
-            const size_t now = bus_->exchangeCount();
+            const size_t now = record_->exchanges().size();
             if (percent >= 100) toItsEnd = now > heard;
             heard = now;
             if (inPlace ? percent != shown : percent / 25 * 25 > shown) show(inPlace ? percent : percent / 25 * 25);
         });
-        bus_->clearRecord();
         const bool done = up ? frame_->upload(kProjectSystemTag) : frame_->download(kProjectSystemTag);
         frame_->setProgress({});
         if (done && shown != 100) show(100);
@@ -593,7 +593,7 @@ class Session {
     }
 
     void upload() {
-        if (!transfer(true).done) throw Refused{"The upload failed" + failedAt(bus_->exchanges(), false)};
+        if (!transfer(true).done) throw Refused{"The upload failed" + failedAt(record_->exchanges(), false)};
     }
 
     // Where a transfer failed and why, from what the channel saw: the first transaction left
@@ -626,14 +626,14 @@ class Session {
             return kExitOk;
         }
         const Transferred run = transfer(false);
-        const auto t = FrameCommunication::tally(bus_->exchanges());
+        const auto t = FrameCommunication::tally(record_->exchanges());
         // A download stands or falls by its writes, as a command does: the DTM's failure is a
         // read-back cut off when every step went out and every write was answered.
         const bool writesAnswered = std::none_of(t.unanswered.begin(), t.unanswered.end(), [](const auto* e) {
             return e->kind != FrameCommunication::Exchange::Kind::Read;
         });
         const bool cutOff = !run.done && run.toItsEnd && writesAnswered && t.writes > 0 && !t.unanswered.empty();
-        if (!run.done && !cutOff) throw Refused{"The download failed" + failedAt(bus_->exchanges(), !run.toItsEnd)};
+        if (!run.done && !cutOff) throw Refused{"The download failed" + failedAt(record_->exchanges(), !run.toItsEnd)};
         // What the user's level kept from the device the DTM says; how much went the channel saw.
         const std::string kept = refusals(dtmErrors_->take());
         if (t.writes == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
@@ -674,17 +674,17 @@ class Session {
             if (!text) throw Refused{"The parameter document " + file + " cannot be read"};
             document = std::move(*text);
         }
-        const auto dtm = parameters();
-        // A document that changes nothing leaves the project file as it was.
-        const std::string before = frame_->instanceSavedForm(kProjectSystemTag);
-        const bool taken = dtm->SetParameters(path, document);
+        const bool taken = parameters()->SetParameters(path, document);
+        std::vector<std::string> said = dtmErrors_->take();
+        // A document that changes nothing, as the DTM says, leaves the project file as it was.
+        const bool saved = taken && std::find(said.begin(), said.end(), FDT::kDocumentChangesNothing) == said.end();
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
-        const std::string why = refusals(dtmErrors_->take());
+        const std::string why = refusals(std::move(said));
         if (!taken)
             throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
                           " is unchanged"};
-        const bool saved = frame_->saveInstance(kProjectSystemTag, &before);
+        if (saved) frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
         out_ << "Set '" << path << "'" << why << "; "
              << (saved ? "saved " + inv_.project : inv_.project + " is unchanged") << '\n';
@@ -800,6 +800,7 @@ class Session {
     std::unique_ptr<ui::Scheduler::Install> install_;
     std::shared_ptr<FrameApplication> frame_;
     std::shared_ptr<FrameCommunication> bus_;
+    std::shared_ptr<const ExchangeRecord> record_;  // what the command's transfer exchanged
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PageMessageBoxes> pageBoxes_;

@@ -84,19 +84,12 @@ com::ObjectPtr FrameApplication::dtmObject(const std::string& systemTag) const {
     return it->second.dtm;
 }
 
-bool FrameApplication::saveInstance(const std::string& systemTag, const std::string* unlessSavedAs) {
+void FrameApplication::saveInstance(const std::string& systemTag) {
     auto it = instances_.find(systemTag);
     if (it == instances_.end())
         throw com::Error(com::err::InvalidProcedureCall, kSource, "No open instance " + systemTag);
-    std::string saved = savedForm(it->second.dtm)->save();
-    if (unlessSavedAs && saved == *unlessSavedAs) return false;
-    project_.put(it->second.progId, systemTag, std::move(saved));
+    project_.put(it->second.progId, systemTag, savedForm(it->second.dtm)->save());
     project_.save();
-    return true;
-}
-
-std::string FrameApplication::instanceSavedForm(const std::string& systemTag) {
-    return savedForm(dtmObject(systemTag))->save();
 }
 
 bool FrameApplication::connect(const std::string& systemTag, const com::ObjectPtr& communication) {

@@ -68,12 +68,8 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     // environment. Raises when the project holds no such instance.
     std::shared_ptr<FDT::IDtm> openInstance(const std::string& systemTag);
     std::shared_ptr<FDT::IDtm> instance(const std::string& systemTag) const;
-    // Writes the instance's bag into the project and saves the project file; given the saved form
-    // the instance had before (instanceSavedForm), only when its data differ from it. True when
-    // it wrote.
-    bool saveInstance(const std::string& systemTag, const std::string* unlessSavedAs = nullptr);
-    // The instance's data as the project would receive them now.
-    std::string instanceSavedForm(const std::string& systemTag);
+    // Writes the instance's bag into the project and saves the project file.
+    void saveInstance(const std::string& systemTag);
     // While held, the instance's save requests only mark the project for saving, so that a
     // command that fails halfway writes nothing; saveRequested says whether one came.
     void holdSaves(bool hold) { holdSaves_ = hold; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 #include "platform/fdt/CommunicationDocuments.h"
@@ -22,33 +21,6 @@ constexpr uint8_t kErrorDecodeDpv1 = 0x80;
 constexpr uint8_t kBusy = 0xC2;
 constexpr const char* kProfibusDpv1BusCategory = "036D1497-387B-11D4-86E1-00E0987270B9";
 
-struct ErrorText {
-    uint8_t code;
-    const char* text;
-};
-
-constexpr ErrorText kErrorTexts[] = {
-    {0xA0, "read error"},
-    {0xA1, "write error"},
-    {0xA2, "module failure"},
-    {0xA8, "version conflict"},
-    {0xA9, "feature not supported"},
-    {0xB0, "invalid index"},
-    {0xB1, "write length error"},
-    {0xB2, "invalid slot"},
-    {0xB3, "type conflict"},
-    {0xB4, "invalid area"},
-    {0xB5, "state conflict"},
-    {0xB6, "access denied"},
-    {0xB7, "invalid range"},
-    {0xB8, "invalid parameter"},
-    {0xB9, "invalid type"},
-    {0xC0, "read constrain conflict"},
-    {0xC1, "write constrain conflict"},
-    {0xC2, "resource busy"},
-    {0xC3, "resource unavailable"},
-};
-
 CommunicationDocument failure(const char* what, const std::string& tag, const std::string& descriptor) {
     CommunicationDocument d;
     d.kind = DocumentKind::CommunicationError;
@@ -56,65 +28,7 @@ CommunicationDocument failure(const char* what, const std::string& tag, const st
     return d;
 }
 
-std::string errorText(uint8_t code) {
-    for (const auto& e : kErrorTexts)
-        if (e.code == code) return e.text;
-    return "error " + FDT::toHex({code});
-}
-
 }  // namespace
-
-std::string FrameCommunication::Exchange::what() const {
-    if (kind == Kind::Connect) return "the connection";
-    return std::string(kind == Kind::Write ? "write" : "read") + " slot " + std::to_string(slot) + " index " +
-           std::to_string(index);
-}
-
-std::string FrameCommunication::Exchange::why() const {
-    switch (outcome) {
-        case Outcome::Pending:
-            return "its answer had not come";
-        case Outcome::Answered:
-            return "";
-        case Outcome::Busy:
-            return "the device was busy";
-        case Outcome::Error:
-            if (kind == Kind::Connect) return "the connection could not be made: " + reason;
-            return "the device answered with an error (" + errorText(errorCode) + ", " + FDT::toHex({errorCode}) + ")";
-        case Outcome::Lost:
-            return "the device was lost";
-        case Outcome::TimedOut:
-            return "the device did not answer within " + std::to_string(waitedMs / 1000) + " s";
-        case Outcome::Dropped:
-            return "the connection ended before the answer came";
-    }
-    return "";
-}
-
-std::string FrameCommunication::Exchange::describe() const {
-    if (kind == Kind::Connect && outcome == Outcome::Error) return why();
-    return what() + ": " + why();
-}
-
-FrameCommunication::Tally FrameCommunication::tally(std::span<const Exchange> exchanges) {
-    std::map<std::tuple<Exchange::Kind, uint8_t, uint8_t>, size_t> last;
-    for (size_t k = 0; k < exchanges.size(); ++k)
-        if (exchanges[k].kind != Exchange::Kind::Connect)
-            last[{exchanges[k].kind, exchanges[k].slot, exchanges[k].index}] = k;
-    Tally t;
-    for (size_t k = 0; k < exchanges.size(); ++k) {
-        const Exchange& e = exchanges[k];
-        const bool transaction = e.kind != Exchange::Kind::Connect;
-        if (transaction && last[{e.kind, e.slot, e.index}] != k) continue;
-        if (transaction) {
-            ++t.transactions;
-            t.answered += e.answered();
-            t.writes += e.answered() && e.kind == Exchange::Kind::Write;
-        }
-        if (!e.answered()) t.unanswered.push_back(&e);
-    }
-    return t;
-}
 
 struct FrameCommunication::Link {
     // Weak: the frame owns the DTM, and the DTM holds this channel until it lets go of it; a
@@ -145,49 +59,36 @@ void FrameCommunication::close(const std::string& reference) {
     if (links_.empty()) device_->disconnect();
 }
 
+std::shared_ptr<const ExchangeRecord> FrameCommunication::openRecord() {
+    auto record = std::make_shared<ExchangeRecord>(exchanges_);
+    record_ = record;
+    return record;
+}
+
 size_t FrameCommunication::note(Exchange exchange, const LinkPtr& link) {
-    if (exchanges_.size() >= 2 * kKeptExchanges && pending_ == 0) {
-        const size_t dropped = exchanges_.size() - kKeptExchanges;
-        exchanges_.erase(exchanges_.begin(), exchanges_.begin() + static_cast<std::ptrdiff_t>(dropped));
-        firstExchange_ += dropped;
-    }
     exchange.sentAt = lastActivity_ = scheduler().now();
-    const size_t number = firstExchange_ + exchanges_.size();
-    if (exchange.outcome == Exchange::Outcome::Pending) {
-        link->pending.push_back(number);
-        ++pending_;
-    }
-    exchanges_.push_back(std::move(exchange));
+    const size_t number = exchanges_++;
+    link->pending.push_back(number);
+    ++pending_;
+    if (auto record = record_.lock()) record->note(std::move(exchange));
     return number;
 }
 
 void FrameCommunication::settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome) {
-    std::erase(link->pending, exchange);
-    if (exchange < firstExchange_) return;
-    Exchange& e = exchanges_[exchange - firstExchange_];
-    if (e.outcome != Exchange::Outcome::Pending) return;
-    e.outcome = outcome;
+    if (std::erase(link->pending, exchange) == 0) return;
     --pending_;
     lastActivity_ = scheduler().now();
+    if (auto record = record_.lock())
+        if (Exchange* e = record->find(exchange)) e->outcome = outcome;
 }
 
 void FrameCommunication::dropPending(const LinkPtr& link, Exchange::Outcome outcome) {
     for (const size_t number : std::vector<size_t>(link->pending)) settle(link, number, outcome);
 }
 
-std::span<const FrameCommunication::Exchange> FrameCommunication::exchangesSince(size_t number) const {
-    const size_t from = number > firstExchange_ ? number - firstExchange_ : 0;
-    return std::span<const Exchange>(exchanges_).subspan(std::min(from, exchanges_.size()));
-}
-
-void FrameCommunication::clearRecord() {
-    firstExchange_ += exchanges_.size();
-    exchanges_.clear();
-    pending_ = 0;
-}
-
 void FrameCommunication::giveUp(const LinkPtr& link, size_t exchange, Call givenUp) {
-    if (exchange >= firstExchange_) exchanges_[exchange - firstExchange_].waitedMs = answerBoundMs_;
+    if (auto record = record_.lock())
+        if (Exchange* e = record->find(exchange)) e->waitedMs = answerBoundMs_;
     settle(link, exchange, Exchange::Outcome::TimedOut);
     dropPending(link, Exchange::Outcome::Dropped);
     ++link->generation;
@@ -202,7 +103,7 @@ void FrameCommunication::giveUp(const LinkPtr& link, size_t exchange, Call given
     });
 }
 
-void FrameCommunication::deliver(const LinkPtr& link, Call call, std::optional<size_t> exchange,
+void FrameCommunication::deliver(const LinkPtr& link, int64_t delay, Call call, std::optional<size_t> exchange,
                                  Exchange::Outcome outcome, Call givenUp) {
     uint64_t generation = link->generation;
     std::weak_ptr<FrameCommunication> channel = com::self(this);
@@ -212,7 +113,6 @@ void FrameCommunication::deliver(const LinkPtr& link, Call call, std::optional<s
         if (auto callback = link->callback.lock()) call(*callback);
     };
     ui::Scheduler& s = scheduler();
-    int64_t delay = device_->answerDelay();
     if (exchange && delay > answerBoundMs_) {
         // The answer would come after the frame has stopped waiting for it.
         auto timer = std::make_shared<ui::Scheduler::TimerId>();
@@ -264,7 +164,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     // communication reference yet.
     const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
     deliver(
-        link,
+        link, device_->connectionDelay(),
         [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); },
         exchange, answer.accepted ? Exchange::Outcome::Answered : Exchange::Outcome::Error,
         [invokeId, xml = toXml(failure(FDT::kErrorAborted, tag, "The device did not answer"))](
@@ -286,7 +186,7 @@ bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const st
     response.kind = DocumentKind::DisconnectResponse;
     response.communicationReference = reference;
     response.busAddress = device_->busAddress();
-    deliver(link, [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
+    deliver(link, device_->connectionDelay(), [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnDisconnectResponse(invokeId, xml);
     });
     return true;
@@ -308,7 +208,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     if (log_)
         log_->transaction(write, slot, index, write ? doc->data : answer.data,
                           answer.lost ? std::nullopt : std::optional<uint8_t>(answer.errorCode),
-                          device_->isSecret(slot, index), answer.lost ? 0 : device_->answerDelay());
+                          device_->isSecret(slot, index), answer.lost ? 0 : answer.delayMs);
 
     CommunicationDocument response;
     response.kind = write ? DocumentKind::WriteResponse : DocumentKind::ReadResponse;
@@ -345,10 +245,11 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
         close(reference);
     }
     deliver(
-        link,
+        link, answer.delayMs,
         [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnTransactionResponse(invokeId, xml); },
         exchange, outcome);
-    if (answer.lost) deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
+    if (answer.lost)
+        deliver(link, answer.delayMs, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
 
@@ -363,7 +264,7 @@ bool FrameCommunication::Abort(const std::string& communicationReference) {
     dropPending(link, Exchange::Outcome::Dropped);
     ++link->generation;
     close(reference);
-    deliver(link, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
+    deliver(link, device_->connectionDelay(), [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
 

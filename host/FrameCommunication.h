@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/BusLog.h"
+#include "host/ExchangeRecord.h"
 #include "host/SimulatedDevice.h"
 #include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IFdtCommunication.h"
@@ -40,53 +41,13 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
 
     void setBusLog(std::shared_ptr<BusLog> log) { log_ = std::move(log); }
 
-    // One exchange with the device as the channel saw it: a connection asked for or a
-    // transaction, and what became of it once its answer came (or did not).
-    struct Exchange {
-        enum class Kind { Connect, Read, Write };
-        enum class Outcome {
-            Pending,   // the answer is still on its way
-            Answered,  // answered without an error (a connection: opened)
-            Busy,      // answered busy (0xC2)
-            Error,     // answered with another DP-V1 error (a connection: refused)
-            Lost,      // the device fell silent
-            TimedOut,  // no answer within the answer bound: the frame gave up on the connection
-            Dropped,   // the connection ended before the answer came
-        };
-        Kind kind = Kind::Read;
-        uint8_t slot = 0, index = 0;
-        Outcome outcome = Outcome::Pending;
-        uint8_t errorCode = 0;
-        std::string reason;    // a refused connection's
-        int64_t sentAt = 0;    // on the channel's clock
-        int64_t waitedMs = 0;  // TimedOut: how long the frame waited
-
-        bool answered() const { return outcome == Outcome::Answered; }
-        // "read slot 0 index 34", "the connection"
-        std::string what() const;
-        // Why it was not answered: "the device was busy", "the device did not answer within 120 s" ...
-        std::string why() const;
-        // Both in one: "read slot 0 index 34: the device was lost", "the device refused the connection (...)"
-        std::string describe() const;
-    };
-    // The exchanges since the last clearRecord, in the order asked: the newest kKeptExchanges at
-    // least, so that a channel that lives long does not grow without end.
-    static constexpr size_t kKeptExchanges = 1 << 16;
-    std::span<const Exchange> exchanges() const { return exchanges_; }
-    // Exchanges are numbered from 0 over the channel's life: the number the next one gets, and
-    // those from a number on that are still kept.
-    size_t exchangeCount() const { return firstExchange_ + exchanges_.size(); }
-    std::span<const Exchange> exchangesSince(size_t number) const;
-    // What a run of exchanges came to. A transaction counts once, by its last try: a busy answer
-    // that a later try overcame is no failure.
-    struct Tally {
-        std::vector<const Exchange*> unanswered;  // in the order asked, connections among them
-        int transactions = 0;                     // reads and writes
-        int answered = 0;
-        int writes = 0;  // writes answered
-    };
-    static Tally tally(std::span<const Exchange> exchanges);
-    void clearRecord();
+    // What the channel exchanged while a command or a click ran (ExchangeRecord).
+    using Exchange = ExchangeRecord::Exchange;
+    using Tally = ExchangeRecord::Tally;
+    static Tally tally(std::span<const Exchange> exchanges) { return ExchangeRecord::tally(exchanges); }
+    // Opens a record of the exchanges from now on; it stays open while the caller holds it and
+    // until the next one opens. With none open the channel keeps nothing of its exchanges.
+    std::shared_ptr<const ExchangeRecord> openRecord();
     // Whether an answer is still on its way, and the clock's time of the latest request or answer.
     bool awaitingAnswer() const { return pending_ > 0; }
     int64_t lastActivity() const { return lastActivity_; }
@@ -120,14 +81,15 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     LinkPtr find(const std::string& reference) const;
     void close(const std::string& reference);
     using Call = std::function<void(FDT::IFdtCommunicationEvents&)>;
-    // Delivers call after the device's answer delay and settles exchange then. An answer later
-    // than the bound is given up on instead: the link ends and its owner gets givenUp (none:
-    // OnAbort under the link's communication reference).
-    void deliver(const LinkPtr& link, Call call, std::optional<size_t> exchange = std::nullopt,
+    // Delivers call delay ms later (the device's answer delay) and settles exchange then. An
+    // answer later than the bound is given up on instead: the link ends and its owner gets
+    // givenUp (none: OnAbort under the link's communication reference).
+    void deliver(const LinkPtr& link, int64_t delay, Call call, std::optional<size_t> exchange = std::nullopt,
                  Exchange::Outcome outcome = Exchange::Outcome::Answered, Call givenUp = {});
-    // Records an exchange of link; its number, counted over the channel's life.
+    // Notes an exchange of link, waiting for its answer; its number, counted over the channel's life.
     size_t note(Exchange exchange, const LinkPtr& link);
-    // The exchange's outcome, when it is still recorded and pending.
+    // The exchange's answer has come (or will not): it waits no more, and the open record, when
+    // it holds the exchange, says what became of it.
     void settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome);
     // The exchanges of link still waiting for their answer get none.
     void dropPending(const LinkPtr& link, Exchange::Outcome outcome);
@@ -138,9 +100,9 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     std::shared_ptr<BusLog> log_;
     std::map<std::string, LinkPtr> links_;  // by communication reference
     std::map<std::string, FDT::ConnectedIdentity> identities_;
-    std::vector<Exchange> exchanges_;
-    size_t firstExchange_ = 0;  // the number of exchanges_[0]
-    size_t pending_ = 0;
+    std::weak_ptr<ExchangeRecord> record_;  // the open record
+    size_t exchanges_ = 0;                  // exchanges asked for so far: the next one's number
+    size_t pending_ = 0;                    // of them still waiting for their answer
     int64_t lastActivity_ = 0;
     int64_t answerBoundMs_ = kAnswerBoundMs;
     uint64_t nextReference_ = 1;

@@ -271,21 +271,22 @@ bool busy(const ui::Control& control) {
     return false;
 }
 
-// What ended the pages' connection, none while the channel holds one or when the last one was
-// made and ended as the DTM asked.
-std::optional<FrameCommunication::Exchange> connectionGone(const FrameCommunication& channel, size_t since) {
-    using Outcome = FrameCommunication::Exchange::Outcome;
-    if (channel.connectionCount() > 0) return std::nullopt;
-    const auto seen = channel.exchangesSince(since);
-    for (auto e = seen.rbegin(); e != seen.rend(); ++e) {
-        const bool connect = e->kind == FrameCommunication::Exchange::Kind::Connect;
-        if (connect && e->answered()) return std::nullopt;
-        if (e->outcome == Outcome::Lost || e->outcome == Outcome::TimedOut || e->outcome == Outcome::Dropped ||
-            (connect && e->outcome != Outcome::Pending))
-            return *e;
+// What ended the pages' last connection, followed over the records of one command in the order
+// they were taken: none once a connection is made again.
+struct ConnectionEnd {
+    std::optional<FrameCommunication::Exchange> cause;
+    void follow(std::span<const FrameCommunication::Exchange> seen) {
+        using Outcome = FrameCommunication::Exchange::Outcome;
+        for (const auto& e : seen) {
+            const bool connect = e.kind == FrameCommunication::Exchange::Kind::Connect;
+            if (connect && e.answered())
+                cause.reset();
+            else if (e.outcome == Outcome::Lost || e.outcome == Outcome::TimedOut || e.outcome == Outcome::Dropped ||
+                     (connect && e.outcome != Outcome::Pending))
+                cause = e;
+        }
     }
-    return std::nullopt;
-}
+};
 
 struct OpenPage {
     int32_t function;
@@ -366,7 +367,15 @@ ClickVerdict judgeClick(const std::string& path, const ClickSeen& seen) {
 
 PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
     const std::string before = snapshot(run.dtm);
-    const size_t first = run.channel ? run.channel->exchangeCount() : 0;
+    // What the channel exchanged since the last click was judged, then what one click exchanged:
+    // the command keeps no more of its traffic than that and how its last connection ended.
+    auto record = run.channel ? run.channel->openRecord() : nullptr;
+    ConnectionEnd ended;
+    auto nextRecord = [&] {
+        if (!record) return;
+        ended.follow(record->exchanges());
+        record = run.channel->openRecord();
+    };
     auto idle = [&] {
         if (run.loop) run.loop->runUntilIdle();
     };
@@ -421,9 +430,11 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             const bool click = a.kind == PageAction::Kind::Click;
             // As a person would, the frame clicks once the page has its connection and its data.
             if (click) settle();
-            const size_t from = run.channel ? run.channel->exchangeCount() : 0;
             ClickSeen seen;
-            if (click && run.channel) seen.connectionGone = connectionGone(*run.channel, first);
+            if (click) {
+                nextRecord();
+                if (run.channel && run.channel->connectionCount() == 0) seen.connectionGone = ended.cause;
+            }
             run.boxes->take();
             if (!perform(target->driver, a, *run.boxes))
                 out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "") << ui::printable(a.path)
@@ -436,11 +447,12 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             const bool started = anyBusy();
             settle();
             const BoxesSeen boxes = run.boxes->take();
-            if (run.channel) seen.during = run.channel->exchangesSince(from);
+            if (record) seen.during = record->exchanges();
             seen.command = started || boxes.confirmed;
             seen.asked = boxes.asked;
             seen.warning = boxes.warning;
             const ClickVerdict verdict = judgeClick(a.path, seen);
+            nextRecord();
             if (verdict.kind == ClickVerdict::Kind::CarriedOut && !verdict.text.empty())
                 out << "Cut off: " << ui::printable(verdict.text) << '\n';
             const bool failed =

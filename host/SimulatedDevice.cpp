@@ -35,6 +35,8 @@ constexpr const char* kLoseAfterOption = "lose-after";
 constexpr const char* kBusyOption = "busy";
 constexpr const char* kAnswerDelayOption = "answer-delay";
 constexpr const char* kErrorAnswerOption = "error-answer";
+constexpr const char* kDelayAfterOption = "delay-after";
+constexpr const char* kErrorAfterOption = "error-after";
 constexpr const char* kClockState = "clock";
 constexpr const char* kBusAddressState = "bus-address";
 constexpr const char* kAdjustEndState = "adjust-end";
@@ -178,6 +180,8 @@ constexpr ValueRule kOptionRules[] = {
     {kAnswerDelayOption,
      [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxAnswerDelayMs).has_value(); }},
     {kErrorAnswerOption, [](std::string_view v) { return errorCode(std::string(v)).has_value(); }},
+    {kDelayAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
+    {kErrorAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
 };
 constexpr ValueRule kStateRules[] = {
     {kClockState, [](std::string_view v) { return deviceTime(v).has_value(); }},
@@ -270,6 +274,19 @@ void SimulatedDevice::setAnswerDelay(int64_t ms) {
 }
 
 int64_t SimulatedDevice::answerDelay() const { return optionCount(kAnswerDelayOption).value_or(0); }
+
+int64_t SimulatedDevice::connectionDelay() const { return optionCount(kDelayAfterOption) ? 0 : answerDelay(); }
+
+SimulatedDevice::Turn SimulatedDevice::takeTurn(bool write) {
+    // The device as built: every transaction of a transfer comes here.
+    if (image_.options().empty()) return {0, std::nullopt};
+    const auto errorAfter = optionCount(kErrorAfterOption);
+    Turn turn{optionCount(kDelayAfterOption) > 0 ? 0 : answerDelay(), std::nullopt};
+    if (errorAfter ? *errorAfter == 0 : write) turn.errorAnswer = errorCode(image_.option(kErrorAnswerOption));
+    for (const char* counted : {kDelayAfterOption, kErrorAfterOption})
+        if (const auto left = optionCount(counted); left > 0) image_.setOption(counted, std::to_string(*left - 1));
+    return turn;
+}
 
 void SimulatedDevice::setErrorAnswer(uint8_t code) {
     image_.setOption(kErrorAnswerOption, code ? FDT::toHex({code}) : "");
@@ -618,7 +635,22 @@ void SimulatedDevice::setFloat(uint8_t slot, uint8_t index, float value) {
 }
 
 SimulatedDevice::Answer SimulatedDevice::read(uint8_t slot, uint8_t index) {
+    const Turn turn = takeTurn(false);
+    Answer a = answerRead(slot, index, turn);
+    a.delayMs = turn.delayMs;
+    return a;
+}
+
+SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data) {
+    const Turn turn = takeTurn(true);
+    Answer a = answerWrite(slot, index, data, turn);
+    a.delayMs = turn.delayMs;
+    return a;
+}
+
+SimulatedDevice::Answer SimulatedDevice::answerRead(uint8_t slot, uint8_t index, const Turn& turn) {
     if (auto f = fault()) return *f;
+    if (turn.errorAnswer) return Answer{{}, *turn.errorAnswer, false};
     if (auto code = takeAddressError(slot, index)) return Answer{{}, *code, false};
     Answer a = readImage(slot, index);
     applyDataFault(slot, index, a);
@@ -644,9 +676,10 @@ SimulatedDevice::Answer SimulatedDevice::readImage(uint8_t slot, uint8_t index) 
     return Answer{*bytes, 0, false};
 }
 
-SimulatedDevice::Answer SimulatedDevice::write(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data) {
+SimulatedDevice::Answer SimulatedDevice::answerWrite(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data,
+                                                     const Turn& turn) {
     if (auto f = fault()) return *f;
-    if (auto code = errorCode(image_.option(kErrorAnswerOption))) return Answer{{}, *code, false};
+    if (turn.errorAnswer) return Answer{{}, *turn.errorAnswer, false};
     if (auto code = takeAddressError(slot, index)) return Answer{{}, *code, false};
     refresh();
     const auto* bytes = image_.find(slot, index);

@@ -57,6 +57,7 @@ class SimulatedDevice {
         std::vector<uint8_t> data;  // read data
         uint8_t errorCode = 0;      // DP-V1 Error_Code_1, 0 = done
         bool lost = false;          // the device did not answer at all
+        int64_t delayMs = 0;        // how much later than asked the answer comes
     };
     struct ConnectAnswer {
         bool accepted = false;
@@ -75,7 +76,7 @@ class SimulatedDevice {
     static constexpr int64_t kMaxClockMs = 2913174LL * 24 * 60 * 60 * 1000 - 1;
     // The most an answer may be late: a day of device time, the most one command may wait.
     static constexpr int64_t kMaxAnswerDelayMs = 24LL * 60 * 60 * 1000;
-    // The most transactions a counted fault ("busy", "lose-after") may count.
+    // The most transactions a counted fault ("busy", "lose-after", "delay-after", "error-after") may count.
     static constexpr int64_t kMaxFaultCount = std::numeric_limits<int32_t>::max();
 
     // The image option "zero-point-adjust": normal (also when not set); fail (runs its time,
@@ -142,7 +143,11 @@ class SimulatedDevice {
     //   option lose-after N          answers N more transactions, then falls silent until repaired
     //   option busy N                the next N transactions are answered busy (0xC2)
     //   option answer-delay MS       answers arrive that much later on the frame's clock
+    //   option delay-after N         answer-delay holds for transactions alone, once N more have
+    //                                been answered at once; connections are answered at once
     //   option error-answer HEX      every write is answered with that DP-V1 error code
+    //   option error-after N         error-answer takes effect after N more transactions, and then
+    //                                for reads and writes alike
     //   option channel fdt-only      the frame's channel to the device offers the FDT interfaces
     //                                alone: it tells the DTM neither the address nor the identity
     void injectBusy(int times);
@@ -160,6 +165,8 @@ class SimulatedDevice {
     void injectDataFaultAt(uint8_t slot, uint8_t index, DataFault fault, int times = 1);
     void setAnswerDelay(int64_t ms);
     int64_t answerDelay() const;
+    // How late a connection is answered, and its end.
+    int64_t connectionDelay() const;
     // Every write answered with this error (0: none).
     void setErrorAnswer(uint8_t code);
 
@@ -180,9 +187,18 @@ class SimulatedDevice {
         uint8_t code;
         int times;
     };
+    // What options that take effect after a number of transactions give one transaction, taken
+    // before it counts against them.
+    struct Turn {
+        int64_t delayMs;
+        std::optional<uint8_t> errorAnswer;
+    };
+    Turn takeTurn(bool write);
     std::optional<Answer> fault();
     std::optional<uint8_t> takeAddressError(uint8_t slot, uint8_t index);
     void applyDataFault(uint8_t slot, uint8_t index, Answer& answer);
+    Answer answerRead(uint8_t slot, uint8_t index, const Turn& turn);
+    Answer answerWrite(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data, const Turn& turn);
     Answer readImage(uint8_t slot, uint8_t index);
     Answer command(uint8_t slot, uint8_t index, const std::vector<uint8_t>& data);
     void refresh();

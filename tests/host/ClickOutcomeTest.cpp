@@ -427,6 +427,42 @@ TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
     }
 }
 
+// From each transaction of the click on, the device answers too late or with an error, for reads
+// and writes alike: the click's write decides, and a read button needs every read.
+TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
+    const Button& b = GetParam();
+    const std::string named = "'" + std::string(b.click) + "' ";
+    const struct {
+        const char* options;  // the count follows
+        const char* why;
+        const char* atTheWrite;
+    } faults[] = {
+        {"option answer-delay 150000\noption delay-after ", "the device did not answer within 120 s",
+         "may have been carried out: write slot "},
+        {"option error-answer A9\noption error-after ", "the device answered with an error (feature not supported, A9)",
+         "was not carried out: write slot "},
+    };
+    const int written = b.writeAt < 0 ? -1 : b.opening + b.writeAt;
+    for (const auto& f : faults) {
+        for (int from = b.opening; from < b.opening + b.clickTransactions; ++from) {
+            SCOPED_TRACE(f.options + std::to_string(from));
+            const Result r = click(b, f.options + std::to_string(from) + "\n");
+            if (written < 0) {
+                expect(r, host::kExitRefused, named + "was not carried out: ");
+                EXPECT_TRUE(has(r.err, " reads answered; the first left without an answer: read slot ")) << r.err;
+            } else if (from < written) {
+                expect(r, host::kExitRefused, named + "was not carried out: ");
+            } else if (from == written) {
+                expect(r, host::kExitRefused, named + f.atTheWrite);
+            } else {
+                expect(r, host::kExitOk, "",
+                       "Cut off: " + named + "was carried out; its read-back was cut off: read slot ");
+            }
+            EXPECT_TRUE(has(r.err + r.out, f.why)) << r.err << r.out;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Buttons, ClickOutcome, ::testing::ValuesIn(kButtons),
                          [](const auto& p) { return std::string(p.param.name); });
 

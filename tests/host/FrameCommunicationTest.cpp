@@ -267,6 +267,7 @@ namespace {
 // later than the bound never does, the connection ends instead, and the late answer is dropped.
 TEST_F(FrameCommunicationTest, EachExchangeIsSettledByItsAnswerAndAnAnswerPastTheBoundEndsTheConnection) {
     using Outcome = FrameCommunication::Exchange::Outcome;
+    const auto record = frame->openRecord();
     ASSERT_EQ(connect().kind, DocumentKind::ConnectResponse);
     device->injectBusy(1);
     read(0, 16);
@@ -289,9 +290,9 @@ TEST_F(FrameCommunicationTest, EachExchangeIsSettledByItsAnswerAndAnAnswerPastTh
     EXPECT_EQ(events->events.size(), seen) << "the late answer finds nobody";
 
     const Outcome expected[] = {Outcome::Answered, Outcome::Busy, Outcome::Error, Outcome::Answered, Outcome::TimedOut};
-    ASSERT_EQ(frame->exchanges().size(), std::size(expected));
-    for (size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(frame->exchanges()[k].outcome, expected[k]) << k;
-    EXPECT_EQ(frame->exchanges()[4].describe(), "write slot 0 index 34: the device did not answer within 120 s");
+    ASSERT_EQ(record->exchanges().size(), std::size(expected));
+    for (size_t k = 0; k < std::size(expected); ++k) EXPECT_EQ(record->exchanges()[k].outcome, expected[k]) << k;
+    EXPECT_EQ(record->exchanges()[4].describe(), "write slot 0 index 34: the device did not answer within 120 s");
     // The device took the write all the same: the frame cannot know.
     EXPECT_EQ(device->image().find(0, 34)->front(), 0x00);
 
@@ -300,7 +301,52 @@ TEST_F(FrameCommunicationTest, EachExchangeIsSettledByItsAnswerAndAnAnswerPastTh
     loop.advance(kAnswerBoundMs);
     ASSERT_EQ(events->events.back().kind, "connect");
     EXPECT_EQ(parseCommunicationDocument(events->events.back().response).kind, DocumentKind::CommunicationError);
-    EXPECT_EQ(frame->exchanges().back().describe(), "the connection: the device did not answer within 120 s");
+    EXPECT_EQ(record->exchanges().back().describe(), "the connection: the device did not answer within 120 s");
+}
+
+// A record holds what the channel exchanged while it was open and nothing else: not an exchange
+// asked before it (though its answer comes while the record is open), not one asked once the next
+// record has opened. A record let go of is gone: the channel keeps none of its own.
+TEST_F(FrameCommunicationTest, ARecordHoldsOnlyTheExchangesOfItsOwnTime) {
+    using Outcome = FrameCommunication::Exchange::Outcome;
+    connect();
+    device->setAnswerDelay(500);
+    ASSERT_TRUE(frame->TransactionRequest("before", request(DocumentKind::ReadRequest, 0, 16)));
+    auto first = frame->openRecord();
+    EXPECT_TRUE(first->exchanges().empty());
+    ASSERT_TRUE(frame->TransactionRequest("during", request(DocumentKind::ReadRequest, 0, 17)));
+    loop.advance(500);
+    ASSERT_EQ(first->exchanges().size(), 1u);
+    EXPECT_EQ(first->exchanges()[0].index, 17);
+    EXPECT_EQ(first->exchanges()[0].outcome, Outcome::Answered);
+
+    ASSERT_TRUE(frame->TransactionRequest("late", request(DocumentKind::ReadRequest, 0, 18)));
+    auto second = frame->openRecord();
+    device->setAnswerDelay(kAnswerBoundMs + 1);
+    ASSERT_TRUE(frame->TransactionRequest("lost", request(DocumentKind::WriteRequest, 0, 34, {0x00})));
+    loop.advance(kAnswerBoundMs);
+    ASSERT_EQ(first->exchanges().size(), 2u) << "the first record closed as the second opened";
+    EXPECT_EQ(first->exchanges()[1].outcome, Outcome::Pending);
+    ASSERT_EQ(second->exchanges().size(), 1u);
+    EXPECT_EQ(second->exchanges()[0].describe(), "write slot 0 index 34: the device did not answer within 120 s");
+    EXPECT_FALSE(frame->awaitingAnswer());
+
+    std::weak_ptr<const ExchangeRecord> held = second;
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(held.expired());
+    // Without a record the channel only waits for its answers.
+    device->setAnswerDelay(0);
+    connect();
+    for (int k = 0; k < 1000; ++k)
+        ASSERT_TRUE(frame->TransactionRequest("r", request(DocumentKind::ReadRequest, 0, 17)));
+    EXPECT_TRUE(frame->awaitingAnswer());
+    loop.runUntilIdle();
+    EXPECT_FALSE(frame->awaitingAnswer());
+    const auto third = frame->openRecord();
+    read(0, 16);
+    ASSERT_EQ(third->exchanges().size(), 1u);
+    EXPECT_EQ(third->exchanges()[0].index, 16);
 }
 
 }  // namespace

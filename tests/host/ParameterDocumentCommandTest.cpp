@@ -2,6 +2,7 @@
 // means, and what the frame says when the DTM does not take it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -157,6 +158,57 @@ TEST_F(ParameterDocumentCommandTest, ManyRefusalsAreSummarised) {
                       " more; ", "project.qdv is unchanged"});
     EXPECT_FALSE(has(r.err, "PHYS/NO_SUCH_4'")) << r.err;
     EXPECT_LT(r.err.size(), 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The project file is written when the DTM took a value that changes the data set, and only
+// then: a document it says changes nothing leaves the file as it was, not written again.
+TEST_F(ParameterDocumentCommandTest, TheProjectIsSavedWhenTheDocumentChangesSomethingAndOnlyThen) {
+    const std::string tag = display("PHYS/TAG_DESC");
+    const std::string held = parameterVariable("PHYS/TAG_DESC", tag);
+    const std::string whole = run({"get"}).out;
+    const std::string changed = parameterVariable("PHYS/TAG_DESC", "FT-7");
+    const struct {
+        const char* name;
+        std::string document;
+        bool saved;
+    } cases[] = {
+        {"the value the parameter holds", parameterDocument(held), false},
+        {"the whole data set as get wrote it", whole, false},
+        {"a held value and a variable without one",
+         parameterDocument(held + R"(<fdt:DtmVariable name="PHYS/WRITE_LOCKING"/>)"), false},
+        {"a new value", parameterDocument(changed), true},
+        {"the same new value again", parameterDocument(changed), false},
+        {"a held value beside a new one", parameterDocument(changed + parameterVariable("PHYS/WRITE_LOCKING", "0")),
+         true},
+    };
+    auto fileIdentity = [this] {
+        struct stat st {};
+        EXPECT_EQ(::stat(path("project.qdv").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = read("project.qdv");
+        const auto identity = fileIdentity();
+        const Result r = set(c.document);
+        ASSERT_EQ(r.status, host::kExitOk) << r.err;
+        if (c.saved) {
+            EXPECT_TRUE(r.out.ends_with("; saved " + path("project.qdv") + "\n")) << r.out;
+            EXPECT_NE(read("project.qdv"), before);
+        } else {
+            EXPECT_TRUE(has(r.out, ": The parameter document changes nothing") &&
+                        r.out.ends_with("; " + path("project.qdv") + " is unchanged\n"))
+                << r.out;
+            EXPECT_EQ(fileIdentity(), identity) << "the file is not written again";
+            EXPECT_EQ(read("project.qdv"), before);
+        }
+    }
+    EXPECT_EQ(display("PHYS/TAG_DESC"), "FT-7");
+    EXPECT_EQ(display("PHYS/WRITE_LOCKING"), "0");
 }
 
 }  // namespace

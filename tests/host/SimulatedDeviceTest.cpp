@@ -443,6 +443,10 @@ TEST(SimulatedDeviceImage, NumbersOutOfTheirRangeAreNamedAndTakenAsNotSet) {
         {"option answer-delay 9223372036854775807", false},
         {"option busy 2147483648", false},
         {"option lose-after 2147483647", true},
+        {"option delay-after 2147483647", true},
+        {"option delay-after 2147483648", false},
+        {"option error-after -1", false},
+        {"option error-after 2147483648", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -472,6 +476,61 @@ TEST(SimulatedDeviceImage, NumbersOutOfTheirRangeAreNamedAndTakenAsNotSet) {
     EXPECT_EQ(
         SimulatedDevice::imageProblems(unknown),
         (std::vector<std::string>{"option speed is not known to the device", "state mood is not known to the device"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A late or an error answer from a given transaction on: the transactions before it, reads and
+// writes, are answered as usual, every one from it on is not, and a connection on time. Without
+// the count the delay holds for connections too and the error for writes only. The count goes
+// down with every transaction and the next device goes on from what is left.
+TEST(SimulatedDeviceImage, ALateOrAnErrorAnswerFromAGivenTransactionOn) {
+    constexpr int64_t kLate = 700;
+    constexpr uint8_t kError = 0xA9;
+    enum class Fault { Late, Error };
+    struct Case {
+        std::string options;
+        Fault fault;
+        int from;          // the first transaction that gets it; -1: writes only
+        const char* left;  // the count the device remembers after five transactions
+    };
+    const Case cases[] = {
+        {"option answer-delay 700\n", Fault::Late, 0, ""},
+        {"option answer-delay 700\noption delay-after 0\n", Fault::Late, 0, "0"},
+        {"option answer-delay 700\noption delay-after 1\n", Fault::Late, 1, "0"},
+        {"option answer-delay 700\noption delay-after 4\n", Fault::Late, 4, "0"},
+        {"option answer-delay 700\noption delay-after 7\n", Fault::Late, 7, "2"},
+        {"option error-answer A9\n", Fault::Error, -1, ""},
+        {"option error-answer A9\noption error-after 0\n", Fault::Error, 0, "0"},
+        {"option error-answer A9\noption error-after 3\n", Fault::Error, 3, "0"},
+        {"option error-answer A9\noption error-after 5\n", Fault::Error, 5, "0"},
+    };
+    const bool writes[] = {false, true, true, false, true};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        SimulatedDevice device(DeviceImage::parse(defaultImage().toText() + c.options));
+        const bool counted = c.options.find("-after") != std::string::npos;
+        EXPECT_EQ(device.connectionDelay(), c.fault == Fault::Late && !counted ? kLate : 0);
+        for (int k = 0; k < static_cast<int>(std::size(writes)); ++k) {
+            SCOPED_TRACE(k);
+            const SimulatedDevice::Answer a =
+                writes[k] ? device.write(kTagDesc.slot, kTagDesc.index, Bytes(32, 'A' + k)) : device.read(0, 17);
+            const bool hit = c.from < 0 ? writes[k] : k >= c.from;
+            EXPECT_EQ(a.delayMs, c.fault == Fault::Late && hit ? kLate : 0);
+            EXPECT_EQ(a.errorCode, c.fault == Fault::Error && hit ? kError : 0);
+            EXPECT_EQ(a.data.empty(), writes[k] || (c.fault == Fault::Error && hit));
+        }
+        const DeviceImage kept = DeviceImage::parse(device.remembered().toText());
+        EXPECT_EQ(kept.option(c.fault == Fault::Late ? "delay-after" : "error-after"), c.left);
+        EXPECT_TRUE(SimulatedDevice::imageProblems(kept).empty());
+        SimulatedDevice next(kept);
+        const bool hitNext = c.from >= 0 && (std::string(c.left).empty() || std::string(c.left) == "0");
+        const SimulatedDevice::Answer a = next.read(0, 17);
+        EXPECT_EQ(a.delayMs, c.fault == Fault::Late && hitNext ? kLate : 0) << "the next device";
+        EXPECT_EQ(a.errorCode, c.fault == Fault::Error && hitNext ? kError : 0) << "the next device";
+    }
 }
 
 }  // namespace

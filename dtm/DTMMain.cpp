@@ -187,6 +187,11 @@ void DTMMain::initialize() {
     commObj_->ConnectionIsValidated().connect([weak](bool& cancel) {
         if (auto dtm = weak.lock()) dtm->m_CommObj_ConnectionIsValidated(cancel);
     });
+    // Every end of a connection, not only the disconnects the DTM asks for: the pages show the
+    // connection as the channel has it.
+    commObj_->ConnectionEnded().connect([weak] {
+        if (auto dtm = weak.lock()) dtm->reannounceDataStatus();
+    });
     functionMan_ = std::make_shared<clsFunctionMan>();
     auto context = std::make_shared<PXKRT02::DTMContext>();
     context_ = context;

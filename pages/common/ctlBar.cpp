@@ -8,6 +8,7 @@
 #include "platform/com/Error.h"
 #include "platform/scale/Scale.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/Driver.h"
 
 namespace QDV730DTM {
 
@@ -225,8 +226,8 @@ void ctlBar::onWriteProperties(ui::PropertyBag& bag) {
 }
 
 std::string ctlBar::state() const {
-    std::string s = "value " + (m_value.isEmpty() ? std::string("empty") : m_value.toString()) + ", range " +
-                    RangeMin().toString() + ".." + RangeMax().toString();
+    std::string s = "value " + (m_value.isEmpty() ? std::string("empty") : ui::printable(m_value.toString())) +
+                    ", range " + RangeMin().toString() + ".." + RangeMax().toString();
     for (const auto& f : drawing_)
         if (f.color == m_Color && (f.x1 != f.x2 || f.color != m_LimitColor))
             return s + ", bar " + text(f.x1) + ".." + text(f.x2) + " of " +

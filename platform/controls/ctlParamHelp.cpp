@@ -1,6 +1,7 @@
 #include "platform/controls/ctlParamHelp.h"
 
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/Driver.h"
 
 namespace PXKCTL01 {
 
@@ -37,7 +38,7 @@ const com::MemberTable* ctlParamHelp::members() const {
     return &table;
 }
 
-std::string ctlParamHelp::state() const { return text_.empty() ? std::string() : "text=\"" + text_ + "\""; }
+std::string ctlParamHelp::state() const { return text_.empty() ? std::string() : "text=" + ui::quoted(text_); }
 
 void ctlParamHelp::onReadProperties(const com::PropertyBag& bag) {
     autoPosition_ = bag.ReadProperty("autoposition", int32_t(0)).toLong();

@@ -3,6 +3,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/Driver.h"
 
 namespace PXKCTL01 {
 
@@ -192,10 +193,10 @@ bool ctlParameter::userMenu(int16_t item) {
 }
 
 std::string ctlParameter::state() const {
-    std::string s = "tag=" + tag_ + " kind=" + std::to_string(controlType_) + " label=\"" + label_ + "\" value=\"" +
-                    displayText() + "\"";
-    if (!unit_.empty()) s += " unit=\"" + unit_ + "\"";
-    if (statusIcon_ && !statusIcon_->key.empty()) s += " icon=" + statusIcon_->key;
+    std::string s = "tag=" + ui::printable(tag_) + " kind=" + std::to_string(controlType_) +
+                    " label=" + ui::quoted(label_) + " value=" + ui::quoted(displayText());
+    if (!unit_.empty()) s += " unit=" + ui::quoted(unit_);
+    if (statusIcon_ && !statusIcon_->key.empty()) s += " icon=" + ui::printable(statusIcon_->key);
     if (locked_) s += " locked";
     return s;
 }

@@ -23,12 +23,14 @@ class CommObject : public ICommObject {
     com::Variant ConnectedManufacturerId() const override { return manufacturerId_; }
     std::string ConnectedDeviceType() const override { return deviceType_; }
     com::Event<bool&>& ConnectionIsValidated() override { return validated_; }
+    com::Event<>& ConnectionEnded() override { return ended_; }
 
     // The manager's side.
     void SetConnectedDevice(com::Variant manufacturerId, std::string deviceType);
     void ClearConnectedDevice();
     // Raises ConnectionIsValidated with the flag False; true when a handler cancelled.
     bool RaiseConnectionIsValidated();
+    void RaiseConnectionEnded() { ended_.raise(); }
 
   private:
     bool startFlag_ = false;
@@ -36,6 +38,7 @@ class CommObject : public ICommObject {
     com::Variant manufacturerId_;
     std::string deviceType_;
     com::Event<bool&> validated_;
+    com::Event<> ended_;
 };
 
 }  // namespace PXKRT02

@@ -719,6 +719,13 @@ void CommunicationManager::connectionEnded() {
     if (commObject_) commObject_->ClearConnectedDevice();
     if (auto ctx = context_.lock())
         if (auto params = ctx->Parameters()) params->IsOnline(false);
+    if (commObject_) {
+        // The connection has ended whatever a listener makes of it.
+        try {
+            commObject_->RaiseConnectionEnded();
+        } catch (...) {
+        }
+    }
 }
 
 void CommunicationManager::sendDisconnect() {

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime's communication object of an instance: start settings of the connection and the
 // identity of the connected device. It raises ConnectionIsValidated once a connection to a
-// device is up and its identity was read.
+// device is up and its identity was read, and ConnectionEnded once a connection is gone.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +23,10 @@ struct ICommObject : virtual com::Object {
     // The flag is a cancel flag: raised with False; a handler that sets it True makes the
     // runtime end the connection.
     virtual com::Event<bool&>& ConnectionIsValidated() = 0;
+    // A connection the runtime opened, or was opening, has ended, whatever ended it (a
+    // disconnect, a cancelled device check, a refusal, an abort, a lost device): what shows the
+    // connection follows it.
+    virtual com::Event<>& ConnectionEnded() = 0;
 };
 
 }  // namespace PXKRT02

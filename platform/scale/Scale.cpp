@@ -5,6 +5,7 @@
 
 #include "platform/com/Dispatch.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/Driver.h"
 
 namespace Plovex20Lib {
 
@@ -72,7 +73,7 @@ void Scale::draw() {
 std::string Scale::state() const {
     std::string s = "axis";
     for (const auto& t : ticks_) s += " " + t.label;
-    if (!caption_.empty()) s += ", caption \"" + caption_ + "\"";
+    if (!caption_.empty()) s += ", caption " + ui::quoted(caption_);
     if (mirrored_) s += ", mirrored";
     return s;
 }

@@ -137,7 +137,8 @@ class Control : public virtual com::Object {
     virtual void loadDesign(const PropertyBag& bag);
 
     // The control's own state in one line for the page dump ("" when it has none beyond the
-    // common properties). Never a secret: masked values stay masked here.
+    // common properties), its texts escaped as dump fields (ui::quoted, or ui::printable for a
+    // bare word). Never a secret: masked values stay masked here.
     virtual std::string state() const { return {}; }
 
     // Called by the page when the control is placed on it.

@@ -51,8 +51,6 @@ ControlPtr child(const UserControl& uc, const std::string& ref) {
     return c ? c : uc.item(ref);
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
 std::string number(double v) {
     std::ostringstream o;
     o << v;
@@ -61,8 +59,8 @@ std::string number(double v) {
 
 std::string pictureText(const PicturePtr& p) {
     if (!p) return "none";
-    if (!p->key.empty()) return p->key;
-    if (!p->file.empty()) return p->file.substr(p->file.find_last_of('/') + 1);
+    if (!p->key.empty()) return printable(p->key);
+    if (!p->file.empty()) return printable(p->file.substr(p->file.find_last_of('/') + 1));
     return "blank";
 }
 
@@ -105,14 +103,15 @@ std::string kindState(const Control& c) {
             auto& t = static_cast<const TabStrip&>(c);
             s = "tabs:";
             for (auto& tab : t.tabs())
-                s += std::string(" ") + (tab->selected() ? "*" : "") + "[" + tab->key() + "] " + quoted(tab->caption());
+                s += std::string(" ") + (tab->selected() ? "*" : "") + "[" + printable(tab->key()) + "] " +
+                     quoted(tab->caption());
             break;
         }
         case ControlKind::StatusBar: {
             auto& b = static_cast<const StatusBar&>(c);
             s = "panels:";
             for (auto& p : b.panels()) {
-                s += " [" + p->key + "] " + quoted(p->text);
+                s += " [" + printable(p->key) + "] " + quoted(p->text);
                 if (p->picture) s += " image=" + pictureText(p->picture);
                 if (!p->visible) s += " hidden";
             }
@@ -180,10 +179,11 @@ bool isControl(std::string_view s, size_t pos, size_t length) {
                        : length == 2 && lead == 0xC2 && static_cast<unsigned char>(s[pos + 1]) < 0xA0;
 }
 
-std::string printable(std::string_view s) {
+namespace {
+
+// The one escaping of the frame's texts; a quoted field escapes its quote as well.
+void escapeInto(std::string& out, std::string_view s, bool quotedField) {
     static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
     auto escape = [&](unsigned char ch) {
         out += "\\x";
         out += hex[ch >> 4];
@@ -192,30 +192,49 @@ std::string printable(std::string_view s) {
     for (size_t pos = 0; pos < s.size();) {
         const auto lead = static_cast<unsigned char>(s[pos]);
         const size_t length = utf8Length(s, pos);
-        const bool control = isControl(s, pos, length);
         if (length == 0) {
             escape(lead);
             ++pos;
-        } else if (control) {
+            continue;
+        }
+        if (isControl(s, pos, length)) {
             for (size_t k = 0; k < length; ++k) escape(static_cast<unsigned char>(s[pos + k]));
-            pos += length;
+        } else if (lead == '\\' || (quotedField && lead == '"')) {
+            out += '\\';
+            out += static_cast<char>(lead);
         } else {
             out.append(s, pos, length);
-            pos += length;
         }
+        pos += length;
     }
+}
+
+}  // namespace
+
+std::string printable(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    escapeInto(out, s, false);
+    return out;
+}
+
+std::string quoted(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '"';
+    escapeInto(out, s, true);
+    out += '"';
     return out;
 }
 
 std::string describeControl(const Control& c) {
-    std::string line = c.displayName() + ": " + c.typeName();
+    std::string line = printable(c.displayName()) + ": " + c.typeName();
     if (!c.caption().empty()) line += " " + quoted(c.caption());
     std::string st = kindState(c);
     if (!st.empty()) line += " " + st;
     if (!c.visible()) line += " hidden";
     if (!c.enabled() && c.kind() != ControlKind::Timer) line += " disabled";
-    // A value's line breaks are escaped too: only the dump itself starts a line.
-    return printable(line);
+    return line;
 }
 
 std::string dumpPage(const UserControl& page) {

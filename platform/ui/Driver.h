@@ -59,14 +59,19 @@ size_t utf8Length(std::string_view text, size_t pos);
 // U+009F, which steer terminals as the C0 ones do).
 bool isControl(std::string_view text, size_t pos, size_t length);
 
-// Text as a terminal may show it on one line: control characters (C0 with line breaks and tabs,
-// DEL and C1) and bytes that are no UTF-8 written as \xNN.
+// Text as a terminal may show it on one line, each escape reading one way: control characters
+// (C0 with line breaks and tabs, DEL and C1) and bytes that are no UTF-8 written as \xNN, and a
+// backslash as \\ (so a text that holds "\x0D" does not pass for an escaped CR).
 std::string printable(std::string_view text);
+// A quoted field of a page dump: the text as printable gives it with `"` written as \", in
+// quotes; whatever the text holds, the field ends at its closing quote.
+std::string quoted(std::string_view text);
 
 // The controls of a page as plain text, one line per control, indented by container and by
 // nested user control, in the order of each collection.
 std::string dumpPage(const UserControl& page);
-// The dump line of one control (without indentation).
+// The dump line of one control (without indentation). Its texts are escaped field by field, so
+// a control's own state writes its texts with quoted or printable.
 std::string describeControl(const Control& c);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // The status bar on a small host page: the order of its events on start, tab change and close,
-// its panels for every data-set state and diagnosis case, the bar without cyclic refresh, and
-// a cyclic refresh over the simulated device on the virtual clock.
+// its panels for every data-set state and diagnosis case, the bar without cyclic refresh, a
+// cyclic refresh over the simulated device on the virtual clock, and the connection panel at
+// every way a connection ends.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,12 @@
 #include "dtm/ClassTable.h"
 #include "pages/common/ctlStatus.h"
 #include "platform/com/Dispatch.h"
+#include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/ui/ControlFactory.h"
+#include "tests/support/FdtOnlyChannel.h"
 #include "tests/support/PageFixture.h"
 
 namespace pagetest {
@@ -257,6 +260,51 @@ TEST_F(StatusTest, CyclicRefreshThroughTheHostFollowsTheDevice) {
     EXPECT_EQ(deviceTag(), "SECOND");
     EXPECT_TRUE(prompt->boxes.empty());
     EXPECT_TRUE(page->PrepareToRelease());
+}
+
+// The connection panel follows the channel: however the bar's connection ends, it no longer
+// says "Connected".
+TEST_F(StatusTest, TheConnectionPanelSaysNotConnectedWhereverTheConnectionEnds) {
+    using Channel = testsupport::FdtOnlyChannel;
+    struct Case {
+        const char* name;
+        bool fdtOnly;  // the DTM asks the device who it is
+        bool foreign;  // and the user cancels the connection at the question
+        std::function<void(host::SimulatedDevice&, Channel&)> fail;
+        int64_t wait;
+    } cases[] = {
+        {"a foreign device told by the channel, its check cancelled", false, true, nullptr, 0},
+        {"a foreign device read by the DTM, its check cancelled", true, true, nullptr, 0},
+        {"the frame aborts the connection", true, false, [](auto&, Channel& c) { c.abortFromFrame(); }, 0},
+        // The frame gives an answer up after 120 s.
+        {"the device falls silent", false, false, [](host::SimulatedDevice& d, auto&) { d.loseAfter(0); }, 130000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device = std::make_shared<host::SimulatedDevice>();
+        device->setClock([this] { return loop.now(); });
+        if (c.foreign)
+            device->image().set(host::qdv730::kDeviceManId.slot, host::qdv730::kDeviceManId.index, {0x00, 0x0C});
+        bus = std::make_shared<host::FrameCommunication>(device, &loop);
+        auto channel = std::make_shared<Channel>(bus);
+        ASSERT_TRUE(frame->connect("FT-101", c.fdtOnly ? com::ObjectPtr(channel) : com::ObjectPtr(bus)));
+        prompt->answer(PXKRT02::msgbox::Yes);  // yes, cancel the connection
+        auto page = open();
+        const auto& panel = *page->status->bar()->item("pnlOnOffline");
+        loop.runUntilIdle();
+        if (c.fail) {
+            ASSERT_EQ(panel.text, "Connected");
+            c.fail(*device, *channel);
+            loop.advance(c.wait);
+            loop.runUntilIdle();
+        }
+        EXPECT_FALSE(ctx->Communication()->IsConnected());
+        EXPECT_EQ(panel.text, "Not connected");
+        EXPECT_EQ(page->status->PanelImage("pnlOnOffline"), "k_empty");
+        EXPECT_TRUE(page->PrepareToRelease());
+        ctx->Communication()->Terminate();
+        prompt->answers.clear();
+    }
 }
 
 }  // namespace

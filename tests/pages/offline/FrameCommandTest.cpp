@@ -37,6 +37,14 @@ TEST_F(OfflineFrameCommand, ShowsThePageAfterTheUsersActionsAndKeepsTheEdit) {
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 5), "TOT-8");
 }
 
+// A typed tag that looks like the fields of its line, or like an escape, shows as one value.
+TEST_F(OfflineFrameCommand, ATypedTagNeitherEndsItsFieldNorPassesForAnEscape) {
+    const Result r = run({"page", "10", "type", "ctlIdent.ctlParameter(0)", R"(B" icon=SavedValue \x0D)"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_TRUE(has(r.out, R"(tag=PHYS/TAG_DESC kind=1 label="Tag" value="B\" icon=SavedValue \\x0D" icon=Changed)"))
+        << r.out;
+}
+
 TEST_F(OfflineFrameCommand, ShowsItsTextsInGerman) {
     const Result r = run({"--lang", "1031", "page", "10"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;

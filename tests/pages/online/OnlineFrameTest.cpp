@@ -61,4 +61,27 @@ TEST_F(OnlineFrameTest, ARefusedZeroPointStartStaysFailedThroughTheStatusBarsRea
     EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Failed")"));
 }
 
+// A second start refused because the device still adjusts (the adjustment hangs) is told as
+// failed, but what the page shows then follows the device, in that command and the next, rather
+// than "Failed" while the device adjusts.
+TEST_F(OnlineFrameTest, ARefusedSecondStartOnAHangingAdjustmentFollowsTheDevice) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    ASSERT_TRUE(
+        os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option zero-point-adjust hang\n"));
+    const std::string shown = R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value=)";
+    Result r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(shown + R"("Adjustment running")"));
+
+    r = run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "4500"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_THAT(r.err, HasSubstr("the device answered with an error (state conflict, B5)"));
+    EXPECT_THAT(r.out, HasSubstr("Message: Writing to the device failed. -> OK"));
+    EXPECT_THAT(r.out, HasSubstr(shown + R"("Started")"));
+
+    r = run({"page", "20", "wait", "8000"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(shown + R"("Started")"));
+}
+
 }  // namespace

@@ -156,6 +156,27 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     EXPECT_EQ(shown(), 4);
 }
 
+// A device slower than the poll interval: a tick that finds the last poll still under way skips
+// it rather than stopping the polling, and the adjustment is followed to its end all the same.
+TEST_F(CalibTest, SlowAnswersSkipATickAndTheAdjustmentIsStillFollowed) {
+    adjustDuration(30);
+    device->setAnswerDelay(3000);  // a poll reads two parameters: 6000 ms, the interval is 4000 ms
+    start();
+    loop.runUntil([&] { return ticked(); }, 20000);
+    ASSERT_TRUE(ticked());
+    std::vector<long> states, reads;
+    for (int i = 0; i < 12; ++i) {
+        loop.advance(4000);
+        states.push_back(shown());
+        reads.push_back(adjustTransactions());
+    }
+    EXPECT_THAT(states, ElementsAre(1, 2, 2, 2, 2, 2, 2, 3, 3, 0, 0, 0));
+    // The start's write and read-back, then a poll at every other tick until idle.
+    EXPECT_THAT(reads, ElementsAre(3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7));
+    EXPECT_FALSE(ticked());
+    EXPECT_THAT(takeBoxes(), ::testing::SizeIs(1));  // only the question: no poll failed
+}
+
 TEST_F(CalibTest, HandTickedPollInIdleUnticksAtOnce) {
     adjustDuration(255);
     device->write(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, {1});  // adjusting already

@@ -23,7 +23,7 @@ class Field : public ui::UserControl {
   public:
     Field() : UserControl("Field") {}
     std::string tag;
-    std::string state() const override { return "tag=" + tag; }
+    std::string state() const override { return "tag=" + ui::printable(tag); }
 
   protected:
     void onInitialize() override { events.push_back(name() + ".Initialize"); }
@@ -181,6 +181,42 @@ TEST(Dump, ShowsEveryControlUnderItsContainerAndNestedPage) {
               "  ctlInner: Inner hidden\n"
               "    frmInner: Frame\n"
               "      fld: Field tag=INNER/A\n");
+}
+
+// The one escaping of the frame's texts: a bare text (a message, a name) and a quoted dump field
+// alike show control characters and bytes that are no UTF-8 as \xNN and a backslash as \\, so a
+// text that holds "\x0D" does not pass for a CR; a quoted field escapes its quote too, so a text
+// cannot end its field early and fake the fields after it.
+TEST(Dump, EscapesEveryTextOneWayAndAQuotedFieldEndsAtItsQuote) {
+    struct Case {
+        const char* text;
+        const char* bare;
+        const char* field;
+    } cases[] = {
+        {"", "", R"("")"},
+        {R"(B" icon=SavedValue)", R"(B" icon=SavedValue)", R"("B\" icon=SavedValue")"},
+        {R"(C:\temp)", R"(C:\\temp)", R"("C:\\temp")"},
+        {R"(A\x0DB)", R"(A\\x0DB)", R"("A\\x0DB")"},
+        {"A\rB", R"(A\x0DB)", R"("A\x0DB")"},
+        {R"(end\)", R"(end\\)", R"("end\\")"},
+        {R"(\")", R"(\\")", R"("\\\"")"},
+        {"\"\"", R"("")", R"("\"\"")"},
+        {"a\r\n\tb", R"(a\x0D\x0A\x09b)", R"("a\x0D\x0A\x09b")"},
+        {"\x1B[2J\x7F", R"(\x1B[2J\x7F)", R"("\x1B[2J\x7F")"},
+        {"nel\xC2\x85", R"(nel\xC2\x85)", R"("nel\xC2\x85")"},
+        {"byte\xFF\"", R"(byte\xFF")", R"("byte\xFF\"")"},
+        {"cut\xC3", R"(cut\xC3)", R"("cut\xC3")"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC",
+         "\"Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::printable(c.text), c.bare) << c.text;
+        EXPECT_EQ(ui::quoted(c.text), c.field) << c.text;
+    }
 }
 
 // Every control stays on its one line of the dump whatever its texts hold: control characters

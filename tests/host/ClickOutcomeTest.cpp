@@ -436,27 +436,37 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
         const char* options;  // the count follows
         const char* why;
         const char* atTheWrite;
+        bool late;
     } faults[] = {
         {"option answer-delay 150000\noption delay-after ", "the device did not answer within 120 s",
-         "may have been carried out: write slot "},
+         "may have been carried out: write slot ", true},
         {"option error-answer A9\noption error-after ", "the device answered with an error (feature not supported, A9)",
-         "was not carried out: write slot "},
+         "was not carried out: write slot ", false},
     };
-    const int written = b.writeAt < 0 ? -1 : b.opening + b.writeAt;
+    const bool reads = b.writesAt.empty();
+    const int first = reads ? -1 : b.opening + b.writesAt.front(), last = reads ? -1 : b.opening + b.writesAt.back();
+    auto isWrite = [&](int k) {
+        return std::find(b.writesAt.begin(), b.writesAt.end(), k - b.opening) != b.writesAt.end();
+    };
     for (const auto& f : faults) {
         for (int from = b.opening; from < b.opening + b.clickTransactions; ++from) {
             SCOPED_TRACE(f.options + std::to_string(from));
             const Result r = click(b, f.options + std::to_string(from) + "\n");
-            if (written < 0) {
+            if (reads) {
                 expect(r, host::kExitRefused, named + "was not carried out: ");
                 EXPECT_TRUE(has(r.err, " reads answered; the first left without an answer: read slot ")) << r.err;
-            } else if (from < written) {
+            } else if (from < first) {
                 expect(r, host::kExitRefused, named + "was not carried out: ");
-            } else if (from == written) {
+            } else if (from == first) {
                 expect(r, host::kExitRefused, named + f.atTheWrite);
-            } else {
+            } else if (from > last) {
                 expect(r, host::kExitOk, "",
                        "Cut off: " + named + "was carried out; its read-back was cut off: read slot ");
+            } else if (f.late && isWrite(from)) {
+                // A later write of several left without an answer: the device may have taken it.
+                expect(r, host::kExitRefused, named + "may have been carried out: write slot ");
+            } else {
+                expect(r, host::kExitRefused, named + "was partly carried out: ");
             }
             EXPECT_TRUE(has(r.err + r.out, f.why)) << r.err << r.out;
         }

@@ -30,8 +30,9 @@ TEST(FunctionCall, OneCallHoweverOftenItIsWritten) {
          open + R"(<FDTFunctionCall func:functionId="31" selector="1"/>)"
                 R"(<FDTFunctionCall func:functionId="31" selector="2"/>)",
          0},
-        {"a selector once", open + R"(<FDTFunctionCall func:functionId="31" selector="1"/>)"
-                                   R"(<FDTFunctionCall func:functionId="31"/>)",
+        {"a selector once",
+         open + R"(<FDTFunctionCall func:functionId="31" selector="1"/>)"
+                R"(<FDTFunctionCall func:functionId="31"/>)",
          0},
         {"the second unreadable",
          open + R"(<FDTFunctionCall func:functionId="31"/><FDTFunctionCall func:functionId="x"/>)", 0},

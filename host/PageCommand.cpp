@@ -245,7 +245,8 @@ int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const s
 namespace {
 
 // What controls of the page would draw beyond their dump line (the archive's curves), from the
-// "Dump" member such a control offers, each line escaped and indented below the control's name.
+// "Dump" member such a control offers, each line indented below the control's name. The control
+// escapes its own fields, as every control does in its dump line.
 void printDrawn(const ui::UserControl& page, std::ostream& out) {
     for (const auto& c : page.controls()) {
         if (const com::MemberTable* table = c->members(); table && table->find("Dump")) {
@@ -254,7 +255,7 @@ void printDrawn(const ui::UserControl& page, std::ostream& out) {
             out << "  " << ui::printable(c->displayName()) << " draws:\n";
             for (size_t from = 0; from < text.size();) {
                 const size_t end = std::min(text.find('\n', from), text.size());
-                out << "    " << ui::printable(std::string_view(text).substr(from, end - from)) << '\n';
+                out << "    " << std::string_view(text).substr(from, end - from) << '\n';
                 from = end + 1;
             }
         }

@@ -8,6 +8,7 @@
 #include "platform/os/Locale.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/Driver.h"
 
 namespace NKTDTMArchive {
 
@@ -93,8 +94,9 @@ const ctlDTMArchive::Range* ctlDTMArchive::actualRange(int32_t curveId) const {
 std::string ctlDTMArchive::Dump() const {
     std::string out;
     for (const auto& curve : curveObjects()) {
-        out += "curve " + std::to_string(curve->CurveId()) + " \"" + curve->Caption() + "\" [" + curve->UnitText() +
-               "] " + (archive_ && records(*curve) ? "on" : "off") + ":";
+        // Each field escaped as a page dump escapes it: the caption and unit end where the line says.
+        out += "curve " + std::to_string(curve->CurveId()) + " " + ui::quoted(curve->Caption()) + " [" +
+               ui::printable(curve->UnitText()) + "] " + (archive_ && records(*curve) ? "on" : "off") + ":";
         if (archive_)
             for (const Sample& s : archive_->Samples(curve->CurveId()))
                 out += " " + timeText(s.time) + "=" + number(s.value);

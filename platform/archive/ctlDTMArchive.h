@@ -74,6 +74,7 @@ class ctlDTMArchive : public ui::UserControl {
 
     // Every attached curve with its samples, one curve a line:
     //   curve <id> "<caption>" [<unit>] on|off: <time>=<value> ...
+    // the caption and the unit escaped as the fields of a page dump are.
     // time in ISO 8601 ("2024-01-01T00:00:04", ".mmm" added for milliseconds), values with up
     // to 15 significant digits.
     std::string Dump() const;

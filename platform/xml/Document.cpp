@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "platform/com/CodePage.h"
+#include "platform/xml/Namespaces.h"
 
 namespace xml {
 namespace {
@@ -16,13 +23,17 @@ namespace {
 // can be refused.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
 
-LoadResult refuseDoctype(Document& doc, std::ptrdiff_t offset, const std::string& where) {
-    doc.reset();
+LoadResult refused(const std::string& where, std::ptrdiff_t offset, const std::string& why) {
     LoadResult out;
     out.offset = offset;
-    out.message = "XML document refused" + where + " at offset " + std::to_string(offset) +
-                  ": document type declarations (DTD) are not allowed";
+    out.message =
+        "XML document refused" + where + (offset >= 0 ? " at offset " + std::to_string(offset) : "") + ": " + why;
     return out;
+}
+
+LoadResult refuseDoctype(Document& doc, std::ptrdiff_t offset, const std::string& where) {
+    doc.reset();
+    return refused(where, offset, "document type declarations (DTD) are not allowed");
 }
 
 Node nextElement(Node n) {
@@ -30,19 +41,87 @@ Node nextElement(Node n) {
     return n;
 }
 
-// The first element (document order) at a depth past limit, the root being at depth 1; walked
-// without recursion.
-Node deeperThan(const Node& root, int limit) {
+// An attribute's name and the local part of it.
+struct LocalName {
+    const char* name;
+    const char* local;
+};
+
+// Whether two attributes of element, of one local name, are one attribute: the same name, or two
+// prefixes bound to one namespace.
+bool oneAttribute(const Node& element, const LocalName& x, const LocalName& y) {
+    if (std::strcmp(x.name, y.name) == 0) return true;
+    const std::string_view px = prefixOf(x.name), py = prefixOf(y.name);
+    if (px.empty() || py.empty()) return false;
+    const auto ux = namespaceOf(element, px), uy = namespaceOf(element, py);
+    return ux && uy && *ux == *uy;
+}
+
+// The names of two attributes of element that are one, in the order they are written. An element
+// carries a few attributes, compared pair by pair without a copy on the heap; one with many is
+// sorted by local name first, so that only those of one local name are compared. many is kept
+// between elements.
+std::optional<std::pair<const char*, const char*>> repeatedAttribute(const Node& element,
+                                                                     std::vector<LocalName>& many) {
+    pugi::xml_attribute a = element.first_attribute();
+    if (!a || !a.next_attribute()) return std::nullopt;
+    constexpr size_t kFew = 16;
+    std::array<LocalName, kFew> few;
+    size_t count = 0;
+    for (; a; a = a.next_attribute(), ++count) {
+        const char* name = a.name();
+        const char* colon = std::strchr(name, ':');
+        const LocalName named{name, colon ? colon + 1 : name};
+        if (count < kFew) {
+            few[count] = named;
+        } else {
+            if (count == kFew) many.assign(few.begin(), few.end());
+            many.push_back(named);
+        }
+    }
+    const bool sorted = count > kFew;
+    const std::span<LocalName> names = sorted ? std::span(many) : std::span(few.data(), count);
+    // Stable: the attributes of one local name stay in the order they are written.
+    if (sorted)
+        std::stable_sort(names.begin(), names.end(),
+                         [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
+    for (size_t i = 0; i + 1 < count; ++i)
+        for (size_t j = i + 1; j < count; ++j) {
+            if (names[i].local[0] != names[j].local[0] || std::strcmp(names[i].local, names[j].local) != 0) {
+                if (sorted) break;
+                continue;
+            }
+            if (oneAttribute(element, names[i], names[j])) return std::pair(names[i].name, names[j].name);
+        }
+    return std::nullopt;
+}
+
+// The first fault, in document order, of the tree at and below root: an element nested past
+// limit levels (the root at level 1), or one that carries an attribute twice; "" when none.
+// Walked without recursion.
+std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
+    std::vector<LocalName> many;
     int depth = 1;
     Node n = root;
     for (;;) {
+        if (const auto repeated = repeatedAttribute(n, many)) {
+            offset = n.offset_debug();
+            const std::string first = repeated->first, second = repeated->second;
+            const std::string element = "the element \"" + std::string(n.name()) + "\" carries the attribute \"";
+            if (first == second) return element + first + "\" twice";
+            return element + std::string(localName(first)) + "\" of one namespace twice, as \"" + first + "\" and \"" +
+                   second + "\"";
+        }
         if (Node c = nextElement(n.first_child())) {
-            if (++depth > limit) return c;
+            if (++depth > limit) {
+                offset = c.offset_debug();
+                return "elements nested deeper than " + std::to_string(limit) + " levels";
+            }
             n = c;
             continue;
         }
         for (;;) {
-            if (n == root) return Node();
+            if (n == root) return {};
             if (Node s = nextElement(n.next_sibling())) {
                 n = s;
                 break;
@@ -72,13 +151,12 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
         return out;
     }
     // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
-    // on a small stack as on a large one.
-    if (Node deep = bounded ? deeperThan(doc.document_element(), kMaxDepth) : Node()) {
-        out.offset = deep.offset_debug();
+    // on a small stack as on a large one. The parser keeps both of an attribute written twice,
+    // where a reader would take the first: the same walk refuses it.
+    const int limit = bounded ? kMaxDepth : std::numeric_limits<int>::max();
+    if (const std::string fault = treeFault(doc.document_element(), limit, out.offset); !fault.empty()) {
         doc.reset();
-        out.message = "XML document refused" + where + " at offset " + std::to_string(out.offset) +
-                      ": elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return out;
+        return refused(where, out.offset, fault);
     }
     out.ok = true;
     return out;
@@ -125,6 +203,40 @@ size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code) {
     static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (code < kShortest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
     return length;
+}
+
+// Offset of the first byte that starts no well-formed UTF-8 sequence; npos when none. Documents
+// are nearly all ASCII: passed over 32 bytes at a time, and 8 between other characters.
+size_t firstNonUtf8(std::string_view text) {
+    const char* const data = text.data();
+    const size_t size = text.size();
+    const auto highBits = [data](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        return word & 0x8080808080808080u;
+    };
+    for (size_t pos = 0; pos < size;) {
+        if (pos + 32 <= size && (highBits(pos) | highBits(pos + 8) | highBits(pos + 16) | highBits(pos + 24)) == 0) {
+            pos += 32;
+            continue;
+        }
+        if (pos + 8 <= size) {
+            // On to the first byte past ASCII among the next eight.
+            const uint64_t high = highBits(pos);
+            const int bits =
+                std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
+            pos += static_cast<size_t>(bits / 8);
+            if (high == 0) continue;
+        } else if (static_cast<unsigned char>(data[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        uint32_t code;
+        const size_t length = utf8Sequence(text, pos, code);
+        if (length == 0) return pos;
+        pos += length;
+    }
+    return std::string_view::npos;
 }
 
 // A character reference the writer made for a control character ("&#1;") stays a reference in
@@ -246,10 +358,55 @@ std::unique_ptr<Document> orThrow(std::unique_ptr<Document> doc, const LoadResul
 
 namespace {
 
-// The encoding an ASCII-compatible document names in its declaration; "" when it names none (or
-// does not start in ASCII: a byte order mark or UTF-16 tell the parser themselves).
+// How a document's first bytes are written: in the encoding its byte order mark names, or, without
+// a mark, in the code units its first '<' is written in; 8-bit text is UTF-8 unless it declares
+// another encoding.
+struct Written {
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    std::string_view name;  // "" for 8-bit text without a mark
+    size_t mark = 0;        // bytes of the byte order mark
+    size_t unit = 1;        // bytes of a code unit
+    size_t low = 0;         // where in a unit an ASCII character's byte stands
+};
+
+Written writtenIn(std::string_view text) {
+    using namespace std::string_view_literals;
+    using pugi::encoding_utf16_be, pugi::encoding_utf16_le, pugi::encoding_utf32_be, pugi::encoding_utf32_le;
+    // Longer forms first: a UTF-32LE mark starts as a UTF-16LE one.
+    static constexpr std::pair<std::string_view, Written> kForms[] = {
+        {"\xEF\xBB\xBF"sv, {pugi::encoding_utf8, "UTF-8", 3, 1, 0}},
+        {"\0\0\xFE\xFF"sv, {encoding_utf32_be, "UTF-32BE", 4, 4, 3}},
+        {"\xFF\xFE\0\0"sv, {encoding_utf32_le, "UTF-32LE", 4, 4, 0}},
+        {"\xFE\xFF"sv, {encoding_utf16_be, "UTF-16BE", 2, 2, 1}},
+        {"\xFF\xFE"sv, {encoding_utf16_le, "UTF-16LE", 2, 2, 0}},
+        {"\0\0\0<"sv, {encoding_utf32_be, "UTF-32BE", 0, 4, 3}},
+        {"<\0\0\0"sv, {encoding_utf32_le, "UTF-32LE", 0, 4, 0}},
+        {"\0<"sv, {encoding_utf16_be, "UTF-16BE", 0, 2, 1}},
+        {"<\0"sv, {encoding_utf16_le, "UTF-16LE", 0, 2, 0}},
+    };
+    for (const auto& [start, written] : kForms)
+        if (text.starts_with(start)) return written;
+    return {};
+}
+
+// The document's first characters after its mark, as far as they are ASCII and up to the end of
+// a declaration: all a declaration needs to be read in any of the forms above.
+std::string_view asciiStart(std::string_view text, const Written& written, std::string& buffer) {
+    text.remove_prefix(written.mark);
+    if (written.unit == 1) return text;
+    for (size_t at = 0; at + written.unit <= text.size(); at += written.unit) {
+        const auto c = static_cast<unsigned char>(text[at + written.low]);
+        if (c == 0 || c >= 0x80) break;
+        for (size_t k = 0; k < written.unit; ++k)
+            if (k != written.low && text[at + k] != '\0') return buffer;
+        buffer += static_cast<char>(c);
+        if (c == '>') break;
+    }
+    return buffer;
+}
+
+// The encoding a declaration at the start of text names; "" when there is none or it names none.
 std::string_view declaredEncoding(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     if (!text.starts_with("<?xml") || text.size() < 6 || !std::strchr(" \t\r\n", text[5])) return {};
     const std::string_view declaration = text.substr(0, text.find("?>"));
     size_t at = declaration.find("encoding");
@@ -278,27 +435,61 @@ bool oneOf(std::string_view name, std::initializer_list<std::string_view> names)
     return std::any_of(names.begin(), names.end(), [name](std::string_view n) { return sameName(name, n); });
 }
 
-// Parses text as the encoding it declares: UTF-8 (or its ASCII part), ISO-8859-1 and Windows-1252
-// are read; any other encoding is refused by name, never taken for UTF-8.
+// Whether name names the encoding a byte order mark or the code units show.
+bool names(std::string_view name, pugi::xml_encoding encoding) {
+    switch (encoding) {
+        case pugi::encoding_utf8:
+            return oneOf(name, {"UTF-8", "UTF8"});
+        case pugi::encoding_utf16_le:
+            return oneOf(name, {"UTF-16", "UTF-16LE"});
+        case pugi::encoding_utf16_be:
+            return oneOf(name, {"UTF-16", "UTF-16BE"});
+        case pugi::encoding_utf32_le:
+            return oneOf(name, {"UTF-32", "UTF-32LE"});
+        case pugi::encoding_utf32_be:
+            return oneOf(name, {"UTF-32", "UTF-32BE"});
+        default:
+            return false;
+    }
+}
+
+// Parses text in its encoding. A byte order mark decides it, and a declaration may only agree;
+// without one the declaration does: UTF-8 (or its ASCII part), ISO-8859-1 and Windows-1252 are
+// read, any other encoding is refused by name, never taken for UTF-8; with neither the text must
+// be UTF-8.
 LoadResult load(Document& doc, std::string_view text, const std::string& where, bool bounded) {
     doc.reset();
-    const std::string_view declared = declaredEncoding(text);
-    pugi::xml_encoding encoding = pugi::encoding_auto;
-    std::string decoded;
-    if (declared.empty() || oneOf(declared, {"UTF-8", "UTF8", "US-ASCII", "ASCII"})) {
-    } else if (oneOf(declared, {"ISO-8859-1", "ISO_8859-1", "latin1", "L1"})) {
-        encoding = pugi::encoding_latin1;
-    } else if (oneOf(declared, {"windows-1252", "cp1252"})) {
-        decoded = com::windows1252ToUtf8(text);
-        text = decoded;
-        encoding = pugi::encoding_utf8;
-    } else {
-        LoadResult out;
-        out.message = "XML document refused" + where + ": it declares the encoding \"" + std::string(declared) +
-                      "\", which is not read";
-        return out;
+    const Written written = writtenIn(text);
+    std::string start;
+    const std::string_view declared = declaredEncoding(asciiStart(text, written, start));
+    const auto declares = [&] { return "it declares the encoding \"" + std::string(declared) + "\""; };
+    const auto parse = [&](std::string_view bytes, pugi::xml_encoding encoding) {
+        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding), where, bounded);
+    };
+    if (!written.name.empty()) {
+        const std::string form = written.mark
+                                     ? "its byte order mark is " + std::string(written.name)
+                                     : "it is written in " + std::string(written.name) + " without a byte order mark";
+        if (declared.empty() && !written.mark)
+            return refused(where, -1, "it is not UTF-8 and declares no encoding (" + form + ")");
+        if (!declared.empty() && !names(declared, written.encoding))
+            return refused(where, -1, form + ", but " + declares());
+        if (written.encoding != pugi::encoding_utf8) return parse(text, written.encoding);
+    } else if (!declared.empty() && !oneOf(declared, {"UTF-8", "UTF8", "US-ASCII", "ASCII"})) {
+        if (oneOf(declared, {"ISO-8859-1", "ISO_8859-1", "latin1", "L1"})) return parse(text, pugi::encoding_latin1);
+        if (oneOf(declared, {"windows-1252", "cp1252"}))
+            return parse(com::windows1252ToUtf8(text), pugi::encoding_utf8);
+        if (oneOf(declared, {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UTF-32LE", "UTF-32BE"}))
+            return refused(where, -1, declares() + " but is written in 8-bit bytes");
+        return refused(where, -1, declares() + ", which is not read");
     }
-    return check(doc, doc.load_buffer(text.data(), text.size(), kParseOptions, encoding), where, bounded);
+    // The parser takes any bytes for UTF-8, and a reader would take them on as text.
+    if (const size_t bad = firstNonUtf8(text); bad != std::string_view::npos)
+        return refused(where, static_cast<std::ptrdiff_t>(bad),
+                       "it is not UTF-8" + (!declared.empty() ? ", though " + declares()
+                                            : written.mark    ? ", though its byte order mark says so"
+                                                              : std::string(" and declares no encoding")));
+    return parse(text, pugi::encoding_utf8);
 }
 
 }  // namespace

@@ -32,12 +32,14 @@ struct LoadResult {
     explicit operator bool() const { return ok; }
 };
 
-// Loads into doc (which is cleared first). On failure doc is left empty. A document whose elements
-// nest deeper than kMaxDepth is refused.
+// Loads into doc (which is cleared first). On failure doc is left empty. A byte order mark decides
+// the encoding, and a declaration that names another refuses the document; without a mark the
+// declaration decides: UTF-8 (or US-ASCII), ISO-8859-1 and Windows-1252 are read, another encoding
+// is refused by name; text with neither must be UTF-8. A document whose elements nest deeper than
+// kMaxDepth, or that writes an attribute twice on one element, is refused.
 LoadResult loadText(Document& doc, std::string_view text);
 // The same without the bound on nesting: only for a reader that walks a fixed number of levels
-// and no further (the language dictionary), where walking the whole tree once more would cost
-// more than reading it.
+// and no further (the language dictionary).
 LoadResult loadTextReadAtFixedDepth(Document& doc, std::string_view text);
 LoadResult loadFile(Document& doc, const std::string& path);
 

@@ -37,7 +37,9 @@ struct ElementState {
 
 // Documents no reader of frame documents may take, whatever it expects: not XML, cut off,
 // with a DTD that defines entities (an external one and an exponential one), under a root
-// that is not FDT, and nested deeper than any stack would follow by recursion.
+// that is not FDT, nested deeper than any stack would follow by recursion, with an attribute
+// written twice, and in an encoding other than the one its byte order mark or its lack of a
+// declaration says.
 std::vector<std::pair<std::string, std::string>> malformed(const std::string& body) {
     const std::string deep = testsupport::nestedElements(1000000);
     return {
@@ -52,6 +54,15 @@ std::vector<std::pair<std::string, std::string>> malformed(const std::string& bo
              body + "</FDT>"},
         {"foreign root", "<Other xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body + "</Other>"},
         {"deeply nested", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + deep + body},
+        {"an attribute twice",
+         "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body +
+             "</FDT>"},
+        {"a UTF-8 mark, declared ISO-8859-1",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><FDT "
+         "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" +
+             body + "</FDT>"},
+        {"not UTF-8, declaring no encoding",
+         "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><!-- caf\xE9 -->" + body + "</FDT>"},
     };
 }
 
@@ -152,14 +163,15 @@ TEST_F(RobustnessDocumentTest, HostileParameterDocumentsAreRefusedAndChangeNothi
     for (const auto& [path, display] : values)
         cases.push_back(
             {std::string(path) + " = " + display, fdtDocument(parameterBody(parameterVariable(path, display)))});
+    // From a user allowed to set the tag, so that only the document refuses it.
+    dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)");
     for (const auto& [name, document] : cases) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(dtm->SetParameters("", document));
         EXPECT_FALSE(dtm->Context()->Parameters()->IsUpdating());
         EXPECT_EQ(changedSinceSetUp(), std::vector<std::string>{});
     }
-    // A sound document is still taken afterwards, from a user allowed to set the tag.
-    dtm->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)");
+    // A sound document is still taken afterwards.
     EXPECT_TRUE(dtm->SetParameters("", fdtDocument(parameterBody(parameterVariable("PHYS/TAG_DESC", "FT-101 AGAIN")))));
     EXPECT_EQ(item("PHYS/TAG_DESC")->TransientValue().toString(), "FT-101 AGAIN");
 }
@@ -182,6 +194,9 @@ TEST_F(RobustnessDocumentTest, HostileChannelDocumentsAreRefusedAndTheChannelSta
         {"rt:valueFlag=\"", "rt:valueFlagType=\"9\" rt:valueFlag=\""},
         {"rt:valueFlag=\"", "rt:valueFlagType=\"8204\" rt:valueFlag=\""},
         {"rt:valueFlag=\"", "rt:valueFlagType=\"abc\" rt:valueFlag=\""},
+        {"bitLength=\"", "bitLength=\"8\" bitLength=\""},
+        {"fdt:descriptor=\"", "fdt:descriptor=\"caf\xE9 "},
+        {"<FDT ", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><FDT "},
     };
     for (const auto& [from, to] : attributes) {
         std::string document = was;

@@ -10,6 +10,7 @@
 #include "host/CommandLineFrame.h"
 #include "tests/support/CommandLineFixture.h"
 #include "tests/support/Documents.h"
+#include "tests/support/Encodings.h"
 
 namespace {
 
@@ -83,7 +84,6 @@ TEST_F(ParameterDocumentCommandTest, ValuesThatDoNotFitAreRefusedWithTheirReason
         std::string why;
     } cases[] = {
         {"PHYS/TAG_DESC", std::string(33, 'A'), "out of range"},
-        {"PHYS/TAG_DESC", "caf\xc3", "not convertible"},
         {"PHYS/TAG_DESC", "\xe6\xbc\xa2\xe5\xad\x97", "not convertible"},
         {"PHYS/WRITE_LOCKING", "70000", "out of range"},
         {"PHYS/WRITE_LOCKING", "many", "not convertible"},
@@ -94,6 +94,51 @@ TEST_F(ParameterDocumentCommandTest, ValuesThatDoNotFitAreRefusedWithTheirReason
         expectRefused(set(parameterDocument(parameterVariable(c.name, c.value))),
                       {"'" + c.name + "' not taken: " + c.why});
         EXPECT_EQ(display(c.name), before) << c.name;
+    }
+}
+
+// One document in each form a frame may write it: the tag arrives as "café" from every form that
+// can be read; any other is refused as what it is, the tag as it was.
+TEST_F(ParameterDocumentCommandTest, ADocumentIsReadInTheEncodingOfItsMarkOrElseItsDeclaration) {
+    using testsupport::widened;
+    const auto document = [](const std::string& encoding, const std::string& tag) {
+        return (encoding.empty() ? "" : "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>") +
+               parameterDocument(parameterVariable("PHYS/TAG_DESC", tag));
+    };
+    const std::string utf8 = "caf\xC3\xA9", latin1 = "caf\xE9";
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* refusal;  // nullptr: taken
+    } cases[] = {
+        {"UTF-8", document("", utf8), nullptr},
+        {"UTF-8 after its mark", mark + document("UTF-8", utf8), nullptr},
+        {"ISO-8859-1", document("ISO-8859-1", latin1), nullptr},
+        {"windows-1252", document("windows-1252", latin1), nullptr},
+        {"UTF-16LE after its mark", widened(document("UTF-16", latin1), 2, false, true), nullptr},
+        {"UTF-16BE after its mark", widened(document("", latin1), 2, true, true), nullptr},
+        {"a UTF-8 mark, declared ISO-8859-1", mark + document("ISO-8859-1", utf8),
+         "its byte order mark is UTF-8, but it declares the encoding \"ISO-8859-1\""},
+        {"a UTF-8 mark, declared windows-1252", mark + document("windows-1252", utf8),
+         "its byte order mark is UTF-8, but it declares the encoding \"windows-1252\""},
+        {"a UTF-16 mark, declared ISO-8859-1", widened(document("ISO-8859-1", latin1), 2, false, true),
+         "its byte order mark is UTF-16LE, but it declares the encoding \"ISO-8859-1\""},
+        {"Latin-1 without a declaration", document("", latin1), "it is not UTF-8 and declares no encoding"},
+        {"UTF-16 without a mark or a declaration", widened(document("", latin1), 2, false, false),
+         "it is not UTF-8 and declares no encoding"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = display("PHYS/TAG_DESC");
+        const Result r = set(c.text);
+        if (c.refusal) {
+            expectRefused(r, {"The parameter document cannot be read", c.refusal, "project.qdv is unchanged"});
+            EXPECT_EQ(display("PHYS/TAG_DESC"), before);
+        } else {
+            EXPECT_EQ(r.status, host::kExitOk) << r.err;
+            EXPECT_EQ(display("PHYS/TAG_DESC"), utf8);
+        }
     }
 }
 

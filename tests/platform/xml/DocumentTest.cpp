@@ -4,6 +4,7 @@
 
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
+#include "tests/support/Encodings.h"
 #include "tests/support/NestedElements.h"
 #include "tests/support/WrittenXml.h"
 
@@ -32,69 +33,195 @@ TEST(XmlLoad, DocumentTypeDeclarationsAreRefused) {
 }
 
 TEST(XmlLoad, DocumentTypeIsRefusedInAnyEncoding) {
-    const std::string utf8 = "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>";
-    std::string utf16 = "\xFF\xFE";  // little-endian byte order mark
-    for (char c : utf8) {
-        utf16 += c;
-        utf16 += '\0';
-    }
+    const std::string text = "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>&x;</r>";
     xml::Document doc;
-    EXPECT_FALSE(xml::loadText(doc, utf16).ok);
+    EXPECT_FALSE(xml::loadText(doc, testsupport::widened(text, 2, false, true)).ok);
 }
 
-// A document is read in the encoding it declares, or refused naming it: never taken for UTF-8
-// when it says it is something else.
-TEST(XmlLoad, ADocumentIsReadInTheEncodingItDeclaresOrRefusedNamingIt) {
-    const auto declared = [](const std::string& encoding, const std::string& body) {
-        return "<?xml version=\"1.0\" encoding=" + encoding + "?><r a=\"" + body + "\"/>";
+// One document in each form: each encoding with and without a byte order mark, the mark and the
+// declaration agreeing or not. A mark decides the encoding; without one the declaration does; with
+// neither the text is UTF-8. Every form read gives the same value; every other is refused as what
+// it is, never taken for UTF-8 or read by one and not the other.
+TEST(XmlLoad, AByteOrderMarkOrElseTheDeclarationDecidesTheEncoding) {
+    using testsupport::widened;
+    const auto document = [](const std::string& encoding, const std::string& value) {
+        return (encoding.empty() ? "" : "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>") + "<r a=\"" + value +
+               "\"/>";
     };
-    std::string utf16 = "\xFF\xFE";  // little-endian byte order mark
-    for (char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"\xE4\"/>")) {
-        utf16 += c;
-        utf16 += '\0';
-    }
+    const std::string latin1 = "Z\xE4hler";  // as ISO-8859-1 and Windows-1252 write it
+    const std::string utf8 = "Z\xC3\xA4hler";
+    const std::string mark = "\xEF\xBB\xBF";
     struct Case {
         const char* what;
         std::string text;
-        const char* value;    // the attribute as read, nullptr: refused
-        const char* refusal;  // part of the message when refused
+        const char* refusal;  // part of the message; nullptr: read as "Zähler"
     };
     const Case cases[] = {
-        {"no declaration", "<r a=\"Z\xC3\xA4hler\"/>", "Z\xC3\xA4hler", ""},
-        {"no encoding", "<?xml version=\"1.0\"?><r a=\"Z\xC3\xA4hler\"/>", "Z\xC3\xA4hler", ""},
-        {"UTF-8", declared("\"UTF-8\"", "Z\xC3\xA4hler"), "Z\xC3\xA4hler", ""},
-        {"utf-8 in single quotes", declared("'utf-8'", "Z\xC3\xA4hler"), "Z\xC3\xA4hler", ""},
-        {"windows-1252", declared("\"windows-1252\"", "Z\xE4hler \x80 5"), "Z\xC3\xA4hler \xE2\x82\xAC 5", ""},
-        {"Windows-1252 after a byte order mark", "\xEF\xBB\xBF" + declared("'Windows-1252'", "\x93x\x94"),
-         "\xE2\x80\x9Cx\xE2\x80\x9D", ""},
-        {"ISO-8859-1", declared("\"ISO-8859-1\"", "Z\xE4hler"), "Z\xC3\xA4hler", ""},
-        {"UTF-16 with its byte order mark", utf16, "\xC3\xA4", ""},
-        {"Shift_JIS", declared("\"Shift_JIS\"", "x"), nullptr, "the encoding \"Shift_JIS\""},
-        {"UTF-16 in 8-bit bytes", declared("\"UTF-16\"", "x"), nullptr, "the encoding \"UTF-16\""},
-        {"EBCDIC", declared("\"IBM037\"", "x"), nullptr, "the encoding \"IBM037\""},
+        {"UTF-8", document("", utf8), nullptr},
+        {"UTF-8 declared", document("UTF-8", utf8), nullptr},
+        {"utf-8 declared in single quotes", "<?xml version='1.0' encoding='utf-8'?><r a='" + utf8 + "'/>", nullptr},
+        {"UTF-8 after its mark", mark + document("", utf8), nullptr},
+        {"UTF-8 after its mark, declared", mark + document("utf-8", utf8), nullptr},
+        {"ISO-8859-1 declared", document("ISO-8859-1", latin1), nullptr},
+        {"windows-1252 declared", document("windows-1252", latin1), nullptr},
+        {"UTF-16LE after its mark", widened(document("", latin1), 2, false, true), nullptr},
+        {"UTF-16LE after its mark, declared UTF-16", widened(document("UTF-16", latin1), 2, false, true), nullptr},
+        {"UTF-16BE after its mark, declared UTF-16", widened(document("UTF-16", latin1), 2, true, true), nullptr},
+        {"UTF-16BE after its mark, declared UTF-16BE", widened(document("UTF-16BE", latin1), 2, true, true), nullptr},
+        {"UTF-16LE without a mark, declared UTF-16", widened(document("UTF-16", latin1), 2, false, false), nullptr},
+        {"UTF-32LE after its mark", widened(document("", latin1), 4, false, true), nullptr},
+        {"UTF-32BE after its mark, declared UTF-32", widened(document("UTF-32", latin1), 4, true, true), nullptr},
+
+        {"UTF-8 mark, declared ISO-8859-1", mark + document("ISO-8859-1", utf8),
+         "its byte order mark is UTF-8, but it declares the encoding \"ISO-8859-1\""},
+        {"UTF-8 mark, declared windows-1252", mark + document("windows-1252", utf8),
+         "its byte order mark is UTF-8, but it declares the encoding \"windows-1252\""},
+        {"UTF-8 mark, declared UTF-16", mark + document("UTF-16", utf8),
+         "its byte order mark is UTF-8, but it declares the encoding \"UTF-16\""},
+        {"UTF-8 mark, declared Shift_JIS", mark + document("Shift_JIS", utf8),
+         "its byte order mark is UTF-8, but it declares the encoding \"Shift_JIS\""},
+        {"UTF-16LE mark, declared ISO-8859-1", widened(document("ISO-8859-1", latin1), 2, false, true),
+         "its byte order mark is UTF-16LE, but it declares the encoding \"ISO-8859-1\""},
+        {"UTF-16BE mark, declared windows-1252", widened(document("windows-1252", latin1), 2, true, true),
+         "its byte order mark is UTF-16BE, but it declares the encoding \"windows-1252\""},
+        {"UTF-16LE mark, declared UTF-16BE", widened(document("UTF-16BE", latin1), 2, false, true),
+         "its byte order mark is UTF-16LE, but it declares the encoding \"UTF-16BE\""},
+        {"UTF-16LE mark, declared UTF-8", widened(document("UTF-8", latin1), 2, false, true),
+         "its byte order mark is UTF-16LE, but it declares the encoding \"UTF-8\""},
+        {"UTF-32LE mark, declared UTF-16", widened(document("UTF-16", latin1), 4, false, true),
+         "its byte order mark is UTF-32LE, but it declares the encoding \"UTF-16\""},
+        {"UTF-16LE without a mark or a declaration", widened(document("", latin1), 2, false, false),
+         "it is not UTF-8 and declares no encoding (it is written in UTF-16LE without a byte order mark)"},
+        {"UTF-16BE without a mark, declared ISO-8859-1", widened(document("ISO-8859-1", latin1), 2, true, false),
+         "it is written in UTF-16BE without a byte order mark, but it declares the encoding \"ISO-8859-1\""},
+        {"Latin-1 without a mark or a declaration", document("", latin1),
+         "at offset 7: it is not UTF-8 and declares no encoding"},
+        {"Latin-1 declared UTF-8", document("UTF-8", latin1),
+         "at offset 45: it is not UTF-8, though it declares the encoding \"UTF-8\""},
+        {"Latin-1 declared US-ASCII", document("US-ASCII", latin1),
+         "at offset 48: it is not UTF-8, though it declares the encoding \"US-ASCII\""},
+        {"Latin-1 after a UTF-8 mark", mark + document("", latin1),
+         "at offset 10: it is not UTF-8, though its byte order mark says so"},
+        {"8-bit text declared UTF-16", document("UTF-16", latin1),
+         "it declares the encoding \"UTF-16\" but is written in 8-bit bytes"},
+        {"Shift_JIS", document("Shift_JIS", latin1), "it declares the encoding \"Shift_JIS\", which is not read"},
+        {"EBCDIC", document("IBM037", latin1), "it declares the encoding \"IBM037\", which is not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         xml::Document doc;
         const auto r = xml::loadText(doc, c.text);
-        ASSERT_EQ(r.ok, c.value != nullptr) << r.message;
-        if (c.value) {
-            EXPECT_STREQ(doc.document_element().attribute("a").value(), c.value);
-        } else {
+        ASSERT_EQ(r.ok, c.refusal == nullptr) << r.message;
+        if (c.refusal) {
             EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
             EXPECT_FALSE(doc.document_element());
+        } else {
+            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), utf8);
         }
     }
-    // Files the same way.
+    // Windows-1252 is not ISO-8859-1 where the two differ; files are read the same way.
+    xml::Document doc;
+    ASSERT_TRUE(xml::loadText(doc, document("Windows-1252", "\x93\x80 5\x94")));
+    EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), "\xE2\x80\x9C\xE2\x82\xAC 5\xE2\x80\x9D");
     const std::string path = ::testing::TempDir() + "qdv_xml_encoding.xml";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
-    std::fputs("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"\xE4\"/>", f);
+    std::fputs(("\xEF\xBB\xBF" + document("ISO-8859-1", utf8)).c_str(), f);
     std::fclose(f);
-    xml::Document doc;
-    ASSERT_TRUE(xml::loadFile(doc, path).ok);
-    EXPECT_STREQ(doc.document_element().attribute("a").value(), "\xC3\xA4");
+    const auto fromFile = xml::loadFile(doc, path);
+    EXPECT_NE(fromFile.message.find("its byte order mark is UTF-8, but it declares the encoding \"ISO-8859-1\""),
+              std::string::npos)
+        << fromFile.message;
+    EXPECT_NE(fromFile.message.find(path), std::string::npos) << fromFile.message;
     std::remove(path.c_str());
+}
+
+// The check for UTF-8 passes ASCII over in blocks: a byte that starts no character is found at its
+// own offset wherever it falls, and a character of several bytes is taken wherever it falls.
+TEST(XmlLoad, TextThatIsNotUtf8IsFoundWhereverItFalls) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+    } sequences[] = {
+        {"two bytes", "\xC3\xA4", true},
+        {"three bytes", "\xE2\x82\xAC", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true},
+        {"Latin-1", "\xE4", false},
+        {"a continuation byte alone", "\x80", false},
+        {"a lead byte alone", "\xC3", false},
+        {"overlong", "\xC0\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut off by the end", "\xF0\x9F\x98", false},
+    };
+    for (const auto& s : sequences) {
+        SCOPED_TRACE(s.what);
+        for (size_t at = 6; at < 80; ++at) {
+            const std::string text = "<r a=\"" + std::string(at - 6, 'x') + s.bytes + "\"/>";
+            xml::Document doc;
+            const auto r = xml::loadText(doc, text);
+            ASSERT_EQ(r.ok, s.utf8) << "at " << at << ": " << r.message;
+            if (!s.utf8) {
+                ASSERT_EQ(r.offset, static_cast<std::ptrdiff_t>(at));
+            }
+        }
+        if (!s.utf8) {  // the last bytes of the text
+            const std::string text = "<r/>" + std::string(40, ' ') + s.bytes;
+            xml::Document doc;
+            EXPECT_EQ(xml::loadText(doc, text).offset, static_cast<std::ptrdiff_t>(text.size() - s.bytes.size()));
+        }
+    }
+}
+
+// The parser keeps both of an attribute written twice, and a reader would take the first: the
+// document is refused naming the element and the attribute, and an element's place. Two prefixes
+// bound to one namespace make one attribute of one local name.
+TEST(XmlLoad, AnAttributeWrittenTwiceOnOneElementIsRefusedNamingIt) {
+    std::string many;  // more than an element usually carries
+    for (int i = 0; i < 40; ++i) many += " n" + std::to_string(i) + "=\"\"";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* element;  // the element refused, as its start tag begins; nullptr: read
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"on the root", "<r a=\"1\" b=\"2\" a=\"3\"/>", "r", "the element \"r\" carries the attribute \"a\" twice"},
+        {"on a nested element", "<r a=\"1\"><e/><e b=\"1\"><f x=\"1\" y=\"2\" x=\"1\"/></e></r>", "f x",
+         "the element \"f\" carries the attribute \"x\" twice"},
+        {"with one prefix", "<r xmlns:p=\"u\"><p:e p:x=\"1\" p:x=\"2\"/></r>", "p:e",
+         "the element \"p:e\" carries the attribute \"p:x\" twice"},
+        {"with two prefixes of one namespace", "<r xmlns:a=\"u\" xmlns:b=\"u\"><e b:x=\"1\" a:x=\"2\"/></r>", "e",
+         "the element \"e\" carries the attribute \"x\" of one namespace twice, as \"b:x\" and \"a:x\""},
+        {"with a prefix bound on the element", "<r xmlns:a=\"u\"><e xmlns:b=\"u\" a:x=\"1\" b:x=\"2\"/></r>", "e",
+         "as \"a:x\" and \"b:x\""},
+        {"with a prefix bound again to the other's namespace",
+         "<r xmlns:a=\"u\" xmlns:b=\"v\"><e xmlns:b=\"u\" a:x=\"1\" b:x=\"2\"/></r>", "e", "as \"a:x\" and \"b:x\""},
+        {"a prefix declared twice", "<r xmlns:a=\"u\" xmlns:a=\"v\"/>", "r", "the attribute \"xmlns:a\" twice"},
+        {"the default namespace declared twice", "<r xmlns=\"u\" xmlns=\"u\"/>", "r", "the attribute \"xmlns\" twice"},
+        {"far apart among many", "<r" + many + " n7=\"\"/>", "r", "the attribute \"n7\" twice"},
+        {"among many, with two prefixes of one namespace",
+         "<r xmlns:a=\"u\" xmlns:b=\"u\"><e" + many + " b:x=\"1\" m0=\"\" m1=\"\" a:x=\"2\"/></r>", "e",
+         "as \"b:x\" and \"a:x\""},
+
+        {"two prefixes of two namespaces", "<r xmlns:a=\"u\" xmlns:b=\"v\"><e a:x=\"1\" b:x=\"2\"/></r>", nullptr, ""},
+        {"a prefixed and an unprefixed", "<r xmlns:a=\"u\"><e a:x=\"1\" x=\"2\"/></r>", nullptr, ""},
+        {"two prefixes bound to nothing", "<r><e a:x=\"1\" b:x=\"2\"/></r>", nullptr, ""},
+        {"one name on two elements", "<r a=\"1\"><e a=\"1\"/></r>", nullptr, ""},
+        {"many, each once", "<r" + many + "/>", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xml::Document doc;
+        const auto r = xml::loadText(doc, c.text);
+        ASSERT_EQ(r.ok, c.element == nullptr) << r.message;
+        if (c.element) {
+            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
+            EXPECT_EQ(r.offset, static_cast<std::ptrdiff_t>(c.text.find(std::string("<") + c.element) + 1));
+            EXPECT_FALSE(doc.document_element());
+        }
+    }
 }
 
 TEST(XmlLoad, MalformedInputGivesMessageAndOffset) {
@@ -277,7 +404,10 @@ TEST(XmlLoad, AReaderOfFixedDepthMayLoadDeeperDocuments) {
     xml::Document doc;
     EXPECT_FALSE(xml::loadText(doc, deep));
     EXPECT_TRUE(xml::loadTextReadAtFixedDepth(doc, deep));
-    EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "<r><!DOCTYPE r></r>"));  // the other rules hold
+    // The other rules hold.
+    EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "<r><!DOCTYPE r></r>"));
+    EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "<r><e a=\"1\" a=\"2\"/></r>"));
+    EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>"));
 }
 
 }  // namespace

@@ -15,13 +15,6 @@
 
 namespace bench {
 
-namespace {
-
-constexpr const char* kWritingUser =
-    R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><UserInformation userLevel="planningEngineer"/></FDT>)";
-
-}  // namespace
-
 BenchFrame::BenchFrame() {
     folder_ = std::filesystem::temp_directory_path() / ("qdv-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
@@ -59,7 +52,8 @@ std::shared_ptr<FDT::IDtm> BenchFrame::newInstance(const std::string& systemTag)
 
 std::shared_ptr<FDT::IDtm> BenchFrame::connectedInstance(const std::string& systemTag) {
     auto dtm = newInstance(systemTag);
-    if (!dtm->Config(kWritingUser)) throw std::runtime_error("the DTM refused the user");
+    if (!dtm->Config(host::userInformation("planningEngineer", "bench", "bench")))
+        throw std::runtime_error("the DTM refused the user");
     if (!frame_->connect(systemTag, bus_)) throw std::runtime_error("the DTM refused the communication");
     return dtm;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace host {
@@ -301,9 +302,7 @@ std::optional<FDT::ConnectedIdentity> FrameCommunication::ConnectedDevice(const 
 
 std::string FrameCommunication::GetSupportedProtocols() {
     xml::Document doc;
-    xml::Node root = xml::addElement(doc, "FDT");
-    xml::setAttribute(root, "xmlns", "x-schema:DTMProtocolsSchema.xml");
-    xml::setAttribute(root, "xmlns:fdt", FDT::kDataTypesNamespace);
+    xml::Node root = xml::newFdtDocument(doc, xml::schema::kProtocols);
     xml::Node category = xml::addElement(xml::addElement(root, "fdt:BusCategories"), "fdt:BusCategory");
     xml::setAttribute(category, "busCategory", kProfibusDpv1BusCategory);
     xml::setAttribute(category, "busCategoryName", "PROFIBUS DP/V1");

@@ -10,15 +10,10 @@ namespace host {
 
 namespace {
 
-constexpr std::string_view kFdtNamespace = xml::schema::kDataTypes;
-
-// <FDT xmlns="<schema>" xmlns:fdt=...> with one element carrying one attribute.
+// The schema's root with one element carrying one attribute.
 std::string oneElement(std::string_view schema, const char* element, const char* attribute, std::string_view value) {
     xml::Document doc;
-    xml::Node root = xml::addElement(doc, "FDT");
-    xml::setAttribute(root, "xmlns", schema);
-    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
-    xml::setAttribute(xml::addElement(root, element), attribute, value);
+    xml::setAttribute(xml::addElement(xml::newFdtDocument(doc, schema), element), attribute, value);
     return xml::toString(doc, {.declaration = false});
 }
 
@@ -31,10 +26,7 @@ std::string operationPhase(std::string_view phase) {
 std::string userInformation(std::string_view level, std::string_view projectName, std::string_view userName) {
     const auto rank = FDT::userLevelRank(level);
     xml::Document doc;
-    xml::Node root = xml::addElement(doc, "FDT");
-    xml::setAttribute(root, "xmlns", "x-schema:FDTUserInformationSchema.xml");
-    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
-    xml::Node user = xml::addElement(root, "FDTUserInformation");
+    xml::Node user = xml::addElement(xml::newFdtDocument(doc, xml::schema::kUserInformation), "FDTUserInformation");
     xml::setAttribute(user, "projectName", projectName);
     xml::setAttribute(user, "userName", userName);
     // The two higher roles are an engineer's with the role's flag; a level we do not know goes as
@@ -58,13 +50,15 @@ bool offersFunction(const std::string& functions, int32_t functionId) {
 }
 
 std::string functionCall(int32_t functionId) {
-    return "<FDT xmlns=\"" + std::string(xml::schema::kFunctionCall) + "\" xmlns:fdt=\"" + std::string(kFdtNamespace) +
-           "\" xmlns:func=\"" + std::string(xml::schema::kFunctions) + "\"><FDTFunctionCall func:functionId=\"" +
-           std::to_string(functionId) + "\"/></FDT>";
+    xml::Document doc;
+    xml::Node root = xml::newFdtDocument(doc, xml::schema::kFunctionCall);
+    xml::setAttribute(root, "xmlns:func", xml::schema::kFunctions);
+    xml::setAttribute(xml::addElement(root, "FDTFunctionCall"), "func:functionId", std::to_string(functionId));
+    return xml::toString(doc, {.declaration = false});
 }
 
 xml::Node findElement(const xml::Node& from, std::string_view localName) {
-    return xml::descendant(from, kFdtNamespace, localName);
+    return xml::descendant(from, xml::schema::kDataTypes, localName);
 }
 
 std::optional<std::string> deviceTypeDocument(const std::string& information) {
@@ -73,9 +67,7 @@ std::optional<std::string> deviceTypeDocument(const std::string& information) {
     if (xml::loadText(doc, information)) type = findElement(doc, "DtmDeviceType");
     if (!type) return std::nullopt;
     xml::Document call;
-    xml::Node root = xml::addElement(call, "FDT");
-    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
-    root.append_copy(type);
+    xml::newFdtDocument(call, "").append_copy(type);
     return xml::toString(call, {.declaration = false});
 }
 

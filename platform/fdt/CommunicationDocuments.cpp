@@ -151,8 +151,7 @@ namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 // The root every document is written with: it binds the prefixes the plain reader compares names by.
-const std::string kWrittenRoot = "<FDT xmlns=\"" + std::string(kDpv1CommunicationNamespace) + "\" xmlns:fdt=\"" +
-                                 std::string(kDataTypesNamespace) + "\">";
+const std::string kWrittenRoot = xml::fdtStartTag(xml::schema::kDpv1Communication);
 
 // What a document writes: its element's attributes in order and the data part.
 struct Written {
@@ -232,9 +231,7 @@ std::string toXml(const CommunicationDocument& doc) {
     const Written w = written(doc);
     if (auto plain = plainXml(w)) return std::move(*plain);
     xml::Document d;
-    xml::Node root = xml::addElement(d, "FDT");
-    xml::setAttribute(root, "xmlns", kDpv1CommunicationNamespace);
-    xml::setAttribute(root, "xmlns:fdt", kDataTypesNamespace);
+    xml::Node root = xml::newFdtDocument(d, xml::schema::kDpv1Communication);
     xml::Node e = xml::addElement(root, w.element);
     for (size_t k = 0; k < w.count; ++k) xml::setAttribute(e, w.attributes[k].name, w.attributes[k].value);
     if (w.byteArray) xml::setAttribute(xml::addElement(e, kData), "byteArray", *w.byteArray);
@@ -423,14 +420,14 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     if (!loaded) refuse(loaded.message);
     // The schema's namespace, or none: the earlier shape without namespaces.
     std::string why;
-    const xml::Node root = xml::rootElement(d, xml::schemaOrNone(kDpv1CommunicationNamespace), "FDT", &why);
+    const xml::Node root = xml::rootElement(d, xml::schemaOrNone(xml::schema::kDpv1Communication), "FDT", &why);
     if (!root) refuse(why);
     // The kinds are in the root's namespace.
     const std::string_view space = xml::namespaceUri(root);
 
     CommunicationDocument doc;
     // A failure reported anywhere in the document is the answer, whatever else it holds.
-    if (xml::Node e = xml::descendant(root, kDataTypesNamespace, "CommunicationError")) {
+    if (xml::Node e = xml::descendant(root, xml::schema::kDataTypes, "CommunicationError")) {
         CommunicationError error;
         error.communicationError = textAttribute(e, "communicationError");
         error.tag = textAttribute(e, "tag");
@@ -463,7 +460,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     if (doc.kind == DocumentKind::ConnectRequest) {
         doc.api = number(e, "api", 0, 255, false).value_or(0);
         doc.systemTag = std::string(
-            xml::attribute(e, xml::schemaOrNone(kDataTypesNamespace), "systemTag").value_or(std::string_view()));
+            xml::attribute(e, xml::schemaOrNone(xml::schema::kDataTypes), "systemTag").value_or(std::string_view()));
     }
     if (doc.kind == DocumentKind::Abort) doc.reason = textAttribute(e, "reason");
     if (isTransaction(doc.kind)) {
@@ -471,7 +468,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.index = *number(e, "index", 0, 255, true);
     }
     if (isTransactionResponse(doc.kind)) doc.errorCode = hexAttribute(e, "errorCode");
-    const std::vector<xml::Node> data = xml::children(e, kDataTypesNamespace, "CommunicationData");
+    const std::vector<xml::Node> data = xml::children(e, xml::schema::kDataTypes, "CommunicationData");
     if (!data.empty() && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
     if (doc.kind == DocumentKind::WriteRequest && (data.empty() || !plainAttribute(data.front(), "byteArray")))
         refuse("<WriteRequest> carries no data");

@@ -3,8 +3,8 @@
 // requests travel from the DTM to the frame and responses back. Every document has the root FDT
 // in the DP-V1 communication schema's namespace, with "fdt" bound to the FDT data types:
 //
-//   <FDT xmlns="x-schema:FDTProfibusDPV1CommunicationSchema.xml"
-//        xmlns:fdt="x-schema:FDTDataTypesSchema.xml"> ... one of the elements below ... </FDT>
+//   <FDT xmlns={xml::schema::kDpv1Communication}
+//        xmlns:fdt={xml::schema::kDataTypes}> ... one of the elements below ... </FDT>
 //
 //   <ConnectRequest api="0" busAddress="126" fdt:systemTag="..."/>     systemTag optional
 //   <ConnectResponse communicationReference="uuid" busAddress="126"/>
@@ -46,15 +46,11 @@
 #include <vector>
 
 #include "platform/com/Error.h"
-#include "platform/xml/Namespaces.h"
 
 namespace FDT {
 
 // Error number of a document that is not one of the shapes above.
 inline constexpr int32_t kMalformedDocument = com::err::ObjectError + 0x1100;
-
-inline constexpr std::string_view kDataTypesNamespace = xml::schema::kDataTypes;
-inline constexpr std::string_view kDpv1CommunicationNamespace = xml::schema::kDpv1Communication;
 
 inline constexpr const char* kErrorConnectionRefused = "connectionRefused";
 inline constexpr const char* kErrorDeviceLost = "deviceLost";

@@ -54,7 +54,7 @@ bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&)
 
 std::string FunctionCall::ToXml(const IDTMContextPtr&) const {
     xml::Document doc;
-    xml::Node root = rtxml::newFdtDocument(doc, xml::schema::kFunctionCall);
+    xml::Node root = xml::newFdtDocument(doc, xml::schema::kFunctionCall);
     xml::setAttribute(root, "xmlns:func", xml::schema::kFunctions);
     xml::Node call = xml::addElement(root, "FDTFunctionCall");
     xml::setAttribute(call, "func:functionId", std::to_string(functionId_));

@@ -28,7 +28,7 @@ std::string FunctionList::Build(const IDTMContextPtr& context, const std::string
 
     std::shared_ptr<ILanguageDictionary> dictionary = context ? context->Dictionary() : nullptr;
     xml::Document doc;
-    xml::Node functions = xml::addElement(rtxml::newFdtDocument(doc, xml::schema::kFunctions), "Functions");
+    xml::Node functions = xml::addElement(xml::newFdtDocument(doc, xml::schema::kFunctions), "Functions");
     std::set<std::string> seen;
     for (const xml::Node& entry : xml::children(root, "", "function")) {
         const auto attribute = [&entry](std::string_view local) { return xml::attribute(entry, "", local); };

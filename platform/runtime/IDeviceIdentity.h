@@ -3,7 +3,7 @@
 // while not known, else the text the device-type document gave.
 //
 // Device-type document (the frame's, and each entry of XMLData/DTMInformation.xml):
-//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"> ... <fdt:DtmDeviceType manufacturerId="42"
+//   <FDT xmlns:fdt={xml::schema::kDataTypes}> ... <fdt:DtmDeviceType manufacturerId="42"
 //       deviceTypeId="7" subDeviceType="" classificationId="" descriptor="...">
 //     <fdt:VersionInformation name="..." vendor="..." version="..." date="2024-01-31"/>
 //   </fdt:DtmDeviceType> ... </FDT>

@@ -1,8 +1,8 @@
 #pragma once
 // A function call of the frame.
 //
-//   <FDT xmlns="x-schema:DTMFunctionCallSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
-//        xmlns:func="x-schema:DTMFunctionsSchema.xml">
+//   <FDT xmlns={xml::schema::kFunctionCall} xmlns:fdt={xml::schema::kDataTypes}
+//        xmlns:func={xml::schema::kFunctions}>
 //     <FDTFunctionCall func:functionId="10" selector="3"/>
 //   </FDT>
 // "selector" is optional. Read by namespace, whatever the prefixes (functionId in the functions

@@ -9,7 +9,7 @@
 // text is used when the dictionary holds no "text" for textKey in section "keys".
 //
 // Built document (FDT function list):
-//   <FDT xmlns="x-schema:DTMFunctionsSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">
+//   <FDT xmlns={xml::schema::kFunctions} xmlns:fdt={xml::schema::kDataTypes}>
 //     <Functions>
 //       <Function functionId="10" label="..." fdt:name="OfflineParam"><Status enabled="1" hidden="0"/></Function>
 //     </Functions>

@@ -1,7 +1,7 @@
 #pragma once
 // The operation phase the frame asks the function list for.
 //
-//   <FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><OperationPhase phase="engineering"/></FDT>
+//   <FDT xmlns:fdt={xml::schema::kDataTypes}><OperationPhase phase="engineering"/></FDT>
 // Read by namespace: the root and OperationPhase in the phase schema's namespace or none, the element
 // also as the data types' (<fdt:OperationPhase>); a document with the bare root <FDT/> is the phase "".
 

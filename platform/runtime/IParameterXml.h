@@ -1,7 +1,7 @@
 #pragma once
 // FDT parameter documents of the instance's data set.
 //
-//   <FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
+//   <FDT xmlns={xml::schema::kParameter} xmlns:fdt={xml::schema::kDataTypes}
 //        fdt:dataSetState="allDataLoaded">
 //     <DtmDevice fdt:tag="system tag">
 //       <ExportedVariables>

@@ -2,8 +2,8 @@
 // The parameter record of one PROFIBUS process-data channel: 23 items, each a Variant kept as
 // given, and the FDT channel-parameter document:
 //
-//   <FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
-//        xmlns:rt="urn:pxkrt02:channel">
+//   <FDT xmlns={xml::schema::kProfibusChannelParameter} xmlns:fdt={xml::schema::kDataTypes}
+//        xmlns:rt={xml::kChannelExtension}>
 //     <FDTChannel gatewayBusCategory="(1)" statusChannel="(2)" fdt:tag="(3)" frameApplicationTag="(8)"
 //                 fdt:id="(9)" protectedByChannelAssignment="(10)" number="(11)" fdt:descriptor="(14)"
 //                 rt:dtmVendor="(4)" rt:dtmVersion="(5)" rt:dtmDate="(6)" rt:dtmDescriptor="(7)"

@@ -1,8 +1,8 @@
 #pragma once
 // The user working with the instance, as the frame announces it.
 //
-// User document, by namespace (x-schema:FDTUserInformationSchema.xml, or none as in our earlier
-// shape), whatever the prefixes:
+// User document, by namespace (the user information schema's, or none as in our earlier shape),
+// whatever the prefixes:
 //   <FDT><FDTUserInformation projectName userName userLevel="planningEngineer" administrator="1"
 //        oemService="0"/></FDT>
 // or the earlier <FDT><UserInformation userLevel userName/></FDT>. Levels, by name (letter case

@@ -21,7 +21,7 @@ namespace PXKRT02 {
 
 std::string ParameterXml::GetParameters(const IDTMContextPtr& context, const std::string& parameterPath, int32_t) {
     xml::Document doc;
-    xml::Node root = rtxml::newFdtDocument(doc, xml::schema::kParameter);
+    xml::Node root = xml::newFdtDocument(doc, xml::schema::kParameter);
     auto parameters = context ? context->Parameters() : nullptr;
     xml::setAttribute(root, "fdt:dataSetState", "allDataLoaded");
     xml::Node device = xml::addElement(root, "DtmDevice");

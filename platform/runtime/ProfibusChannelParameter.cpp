@@ -83,7 +83,7 @@ constexpr std::array<Part, 3> kParts{{
 
 constexpr std::string_view kChannelElement = "FDTChannel";
 constexpr std::string_view kOwnPrefix = "rt";
-constexpr std::string_view kOwnNamespace = "urn:pxkrt02:channel";
+constexpr std::string_view kOwnNamespace = xml::kChannelExtension;
 // The shape written before channels took the FDT one; old projects hold it.
 constexpr std::string_view kEarlierElement = "ProfibusChannel";
 
@@ -384,7 +384,7 @@ std::string channelDocumentFault(const std::string& text) { return ProfibusChann
 
 void ProfibusChannelParameter::ToXml(const IDTMContextPtr&, std::string& text) const {
     xml::Document doc;
-    xml::Node root = rtxml::newFdtDocument(doc, xml::schema::kProfibusChannelParameter);
+    xml::Node root = xml::newFdtDocument(doc, xml::schema::kProfibusChannelParameter);
     xml::Node channel = xml::addElement(root, kChannelElement);
 
     // The value of each item in its FDT attribute where it has one that can carry it.

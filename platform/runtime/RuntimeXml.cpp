@@ -300,27 +300,11 @@ VariableValue variableValue(const xml::Node& variable) {
     return values.empty() ? VariableValue{} : values.front();
 }
 
-std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local) {
-    return xml::children(parent, xml::schemaOrNone(schema), local);
-}
-
 std::vector<xml::Node> deviceTypes(const xml::Document& information) {
     constexpr xml::Space kInformation = xml::schemaOrNone(xml::schema::kInformation);
     const xml::Node root = xml::rootElement(information, kInformation, "FDT");
     const xml::Node types = xml::child(xml::child(root, kInformation, "DtmInfo"), kInformation, "DtmDeviceTypes");
     return xml::children(types, xml::schema::kDataTypes, "DtmDeviceType");
-}
-
-xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why) {
-    return xml::rootElement(doc, xml::schemaOrNone(schema), "FDT", why);
-}
-
-xml::Node newFdtDocument(xml::Document& doc, std::string_view schema) {
-    doc.reset();
-    xml::Node root = doc.append_child("FDT");
-    xml::setAttribute(root, "xmlns", schema);
-    xml::setAttribute(root, "xmlns:fdt", kFdtNamespace);
-    return root;
 }
 
 std::optional<bool> booleanText(std::string_view text) {

@@ -14,13 +14,8 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeFwd.h"
 #include "platform/xml/Document.h"
-#include "platform/xml/Namespaces.h"
 
 namespace PXKRT02::rtxml {
-
-// The namespaces the parameter documents use (the name vocabulary defines them).
-inline constexpr std::string_view kFdtNamespace = xml::schema::kDataTypes;
-inline constexpr std::string_view kParameterSchema = xml::schema::kParameter;
 
 // The fixed, locale-independent text form of a value (see IXmlHelper). Objects and arrays other
 // than byte arrays raise com::Error 13.
@@ -56,17 +51,9 @@ void variableValues(const xml::Node& variable, std::vector<VariableValue>& value
 // The variable's value as one: the first unreadable part, else the first value (None for none).
 VariableValue variableValue(const xml::Node& variable);
 
-// The parameter reader's lookups, by the rule of xml::schemaOrNone for schema (a namespace URI):
-// the root <FDT> (else an empty node, and why says what it is instead) and every child of parent.
-xml::Node documentRoot(const xml::Document& doc, std::string_view schema, std::string* why = nullptr);
-std::vector<xml::Node> schemaChildren(const xml::Node& parent, std::string_view schema, std::string_view local);
-
 // The fdt:DtmDeviceType elements of a device information document (FDT/DtmInfo/DtmDeviceTypes), in
 // document order.
 std::vector<xml::Node> deviceTypes(const xml::Document& information);
-
-// A new document with the root <FDT xmlns="<schema>" xmlns:fdt=...>.
-xml::Node newFdtDocument(xml::Document& doc, std::string_view schema);
 
 // DataPath of the context's XML helper joined with file name & ".xml". Raises com::Error 5 for
 // a name that is not a plain file name (a fixed name of ours is expected).

@@ -1,12 +1,12 @@
 #include "platform/xml/Namespaces.h"
 
+#include <array>
 #include <cstring>
+
+#include "platform/xml/Node.h"
 
 namespace xml {
 namespace {
-
-constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
 // Whether a declaration attribute's name declares prefix ("xmlns" or "xmlns:<prefix>"). Most
 // attributes are no declarations: they are told apart by their first letters without measuring.
@@ -37,7 +37,33 @@ std::string spaceText(const Space& space) {
     return text;
 }
 
+struct Binding {
+    std::string_view attribute;
+    std::string_view uri;
+};
+
+// The root's declarations, in the order they are written; an empty URI is left out.
+std::array<Binding, 2> rootBindings(std::string_view schema) {
+    return {{{"xmlns", schema}, {"xmlns:fdt", schema::kDataTypes}}};
+}
+
 }  // namespace
+
+Node newFdtDocument(Document& doc, std::string_view schema) {
+    doc.reset();
+    Node root = addElement(doc, "FDT");
+    for (const Binding& b : rootBindings(schema))
+        if (!b.uri.empty()) setAttribute(root, b.attribute, b.uri);
+    return root;
+}
+
+std::string fdtStartTag(std::string_view schema) {
+    // The URIs are ours and need no escaping.
+    std::string tag = "<FDT";
+    for (const Binding& b : rootBindings(schema))
+        if (!b.uri.empty()) tag.append(" ").append(b.attribute).append("=\"").append(b.uri).append("\"");
+    return tag + ">";
+}
 
 std::string_view prefixOf(std::string_view qualifiedName) {
     const size_t colon = qualifiedName.find(':');

@@ -33,6 +33,13 @@ inline constexpr std::string_view kDpv1Communication = "x-schema:FDTProfibusDPV1
 inline constexpr std::string_view kProtocols = "x-schema:DTMProtocolsSchema.xml";
 }  // namespace schema
 
+// The runtime's own channel items, which the channel schema has no place for.
+inline constexpr std::string_view kChannelExtension = "urn:pxkrt02:channel";
+
+// The namespaces XML itself binds the prefixes xml and xmlns to.
+inline constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
+inline constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
+
 // Where a name is looked for: one namespace ("" for none), or a schema's namespace or none. It
 // views its URI, as an argument does: a Space kept beyond the call needs a URI that outlives it.
 class Space {
@@ -107,5 +114,13 @@ void forEachBelow(const Node& from, const std::function<void(const Node&)>& visi
 // The attribute of that space (an unprefixed attribute is in none) and local name; nullopt when
 // the element does not carry it. The text lives as long as the document.
 std::optional<std::string_view> attribute(const Node& element, const Space& space, std::string_view local);
+
+// Writing. Every document we write has the root <FDT xmlns="<schema>" xmlns:fdt="<data types>">:
+// the schema's own names unprefixed, the data types' with the prefix fdt. A schema of "" leaves
+// the root and its unprefixed names in no namespace.
+// doc, cleared, with that root alone; the root is returned.
+Node newFdtDocument(Document& doc, std::string_view schema);
+// The same root's start tag as text, for a writer that writes its document straight.
+std::string fdtStartTag(std::string_view schema);
 
 }  // namespace xml

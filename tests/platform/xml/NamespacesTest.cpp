@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/xml/Node.h"
+
 namespace {
 
 constexpr std::string_view kSchema = "x-schema:DTMParameterSchema.xml";
@@ -176,6 +178,31 @@ TEST(XmlNamespaces, WalksBelowAnElementTakeNoStackPerLevel) {
     xml::forEachBelow(doc, [&](const xml::Node&) { ++count; });
     EXPECT_EQ(count, 200003u);
     EXPECT_TRUE(xml::firstBelow(doc.document_element(), [](const xml::Node& e) { return !e.first_child(); }));
+}
+
+// The root every written document starts with, built as a tree or as text, binds the same names:
+// the schema's unprefixed (none for a root without a schema) and the data types' under fdt. A
+// document that held something before holds the root alone.
+TEST(XmlNamespaces, TheWrittenRootBindsTheSchemaAndTheDataTypesAlikeAsTreeAndAsText) {
+    for (const std::string_view schema :
+         {xml::schema::kParameter, xml::schema::kDpv1Communication, std::string_view()}) {
+        SCOPED_TRACE(std::string(schema));
+        xml::Document built;
+        ASSERT_TRUE(xml::loadText(built, "<old><fdt:x xmlns:fdt='urn:other'/></old>"));
+        xml::Node root = xml::newFdtDocument(built, schema);
+        xml::addElement(root, "Element");
+        xml::addElement(root, "fdt:Element");
+        const std::string tree = xml::toString(built, {.declaration = false});
+        xml::Document fromText;
+        ASSERT_TRUE(xml::loadText(fromText, xml::fdtStartTag(schema) + "<Element/><fdt:Element/></FDT>"));
+        EXPECT_EQ(xml::toString(fromText, {.declaration = false}), tree);
+        for (const xml::Document* doc : {&built, &fromText}) {
+            const xml::Node r = xml::rootElement(*doc, schema, "FDT");
+            ASSERT_TRUE(r) << tree;
+            EXPECT_TRUE(xml::child(r, schema, "Element")) << tree;
+            EXPECT_TRUE(xml::child(r, xml::schema::kDataTypes, "Element")) << tree;
+        }
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 #include <span>
 #include <utility>
@@ -64,11 +63,12 @@ bool oneAttribute(const Node& element, const LocalName& x, const LocalName& y) {
 std::optional<std::pair<const char*, const char*>> repeatedAttribute(const Node& element,
                                                                      std::vector<LocalName>& many) {
     pugi::xml_attribute a = element.first_attribute();
-    if (!a || !a.next_attribute()) return std::nullopt;
+    pugi::xml_attribute next = a.next_attribute();  // empty after an empty one
+    if (!next) return std::nullopt;
     constexpr size_t kFew = 16;
     std::array<LocalName, kFew> few;
     size_t count = 0;
-    for (; a; a = a.next_attribute(), ++count) {
+    for (;;) {
         const char* name = a.name();
         const char* colon = std::strchr(name, ':');
         const LocalName named{name, colon ? colon + 1 : name};
@@ -78,6 +78,10 @@ std::optional<std::pair<const char*, const char*>> repeatedAttribute(const Node&
             if (count == kFew) many.assign(few.begin(), few.end());
             many.push_back(named);
         }
+        ++count;
+        if (!next) break;
+        a = next;
+        next = a.next_attribute();
     }
     const bool sorted = count > kFew;
     const std::span<LocalName> names = sorted ? std::span(many) : std::span(few.data(), count);
@@ -132,7 +136,7 @@ std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
     }
 }
 
-LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool bounded = true) {
+LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool whole) {
     LoadResult out;
     // A declaration the parser cannot place is refused as one, not reported as a mere syntax error.
     if (r.status == pugi::status_bad_doctype) return refuseDoctype(doc, r.offset, where);
@@ -153,8 +157,8 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
     // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
     // on a small stack as on a large one. The parser keeps both of an attribute written twice,
     // where a reader would take the first: the same walk refuses it.
-    const int limit = bounded ? kMaxDepth : std::numeric_limits<int>::max();
-    if (const std::string fault = treeFault(doc.document_element(), limit, out.offset); !fault.empty()) {
+    if (const std::string fault = whole ? treeFault(doc.document_element(), kMaxDepth, out.offset) : "";
+        !fault.empty()) {
         doc.reset();
         return refused(where, out.offset, fault);
     }
@@ -456,15 +460,16 @@ bool names(std::string_view name, pugi::xml_encoding encoding) {
 // Parses text in its encoding. A byte order mark decides it, and a declaration may only agree;
 // without one the declaration does: UTF-8 (or its ASCII part), ISO-8859-1 and Windows-1252 are
 // read, any other encoding is refused by name, never taken for UTF-8; with neither the text must
-// be UTF-8.
-LoadResult load(Document& doc, std::string_view text, const std::string& where, bool bounded) {
+// be UTF-8. whole: the text and the tree are checked whole (nesting, attributes written twice,
+// bytes that are not UTF-8).
+LoadResult load(Document& doc, std::string_view text, const std::string& where, bool whole) {
     doc.reset();
     const Written written = writtenIn(text);
     std::string start;
     const std::string_view declared = declaredEncoding(asciiStart(text, written, start));
     const auto declares = [&] { return "it declares the encoding \"" + std::string(declared) + "\""; };
     const auto parse = [&](std::string_view bytes, pugi::xml_encoding encoding) {
-        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding), where, bounded);
+        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding), where, whole);
     };
     if (!written.name.empty()) {
         const std::string form = written.mark
@@ -484,7 +489,7 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
         return refused(where, -1, declares() + ", which is not read");
     }
     // The parser takes any bytes for UTF-8, and a reader would take them on as text.
-    if (const size_t bad = firstNonUtf8(text); bad != std::string_view::npos)
+    if (const size_t bad = whole ? firstNonUtf8(text) : std::string_view::npos; bad != std::string_view::npos)
         return refused(where, static_cast<std::ptrdiff_t>(bad),
                        "it is not UTF-8" + (!declared.empty() ? ", though " + declares()
                                             : written.mark    ? ", though its byte order mark says so"

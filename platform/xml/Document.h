@@ -38,8 +38,10 @@ struct LoadResult {
 // is refused by name; text with neither must be UTF-8. A document whose elements nest deeper than
 // kMaxDepth, or that writes an attribute twice on one element, is refused.
 LoadResult loadText(Document& doc, std::string_view text);
-// The same without the bound on nesting: only for a reader that walks a fixed number of levels
-// and no further (the language dictionary).
+// The same without the checks that take a pass over the whole text or tree: the bound on nesting,
+// an attribute written twice, bytes that are not UTF-8. Only for our own file of thousands of
+// entries that its generator writes (the language dictionary), read at a fixed number of levels
+// and no further, which every process loads: the checks would cost it almost half again.
 LoadResult loadTextReadAtFixedDepth(Document& doc, std::string_view text);
 LoadResult loadFile(Document& doc, const std::string& path);
 

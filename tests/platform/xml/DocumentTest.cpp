@@ -406,7 +406,6 @@ TEST(XmlLoad, AReaderOfFixedDepthMayLoadDeeperDocuments) {
     EXPECT_TRUE(xml::loadTextReadAtFixedDepth(doc, deep));
     // The other rules hold.
     EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "<r><!DOCTYPE r></r>"));
-    EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "<r><e a=\"1\" a=\"2\"/></r>"));
     EXPECT_FALSE(xml::loadTextReadAtFixedDepth(doc, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>"));
 }
 

@@ -22,8 +22,6 @@ namespace {
 // Status bit of an element the user may not change (device-given values, revisions, states).
 constexpr int32_t kWriteProtected = 0x1;
 
-bool named(const xml::Node& node, std::string_view localName) { return xml::localName(node) == localName; }
-
 // The document without the variables of write-protected elements (revisions, serial numbers,
 // states the device gives): what a user may apply. The DTM refuses such a variable from a user
 // when it would change the value, and also where the value it wrote does not read back (an
@@ -31,19 +29,10 @@ bool named(const xml::Node& node, std::string_view localName) { return xml::loca
 std::string writableOnly(const std::string& document, const PXKRT02::IDTMContextPtr& context) {
     xml::Document doc;
     if (!xml::loadText(doc, document)) throw std::runtime_error("the parameter document is no XML");
-    std::vector<xml::Node> protectedOnes;
-    auto walk = [&](auto&& self, const xml::Node& node) -> void {
-        for (xml::Node child : node.children()) {
-            if (named(child, "DtmVariable")) {
-                auto element = context->Parameters()->Find(child.attribute("name").value());
-                if (element && (element->StatusFlags() & kWriteProtected)) protectedOnes.push_back(child);
-            } else {
-                self(self, child);
-            }
-        }
-    };
-    walk(walk, doc);
-    for (xml::Node& node : protectedOnes) node.parent().remove_child(node);
+    for (xml::Node& variable : xml::descendants(doc, xml::schema::kDataTypes, "DtmVariable")) {
+        auto element = context->Parameters()->Find(std::string(xml::attribute(variable, "", "name").value_or("")));
+        if (element && (element->StatusFlags() & kWriteProtected)) variable.parent().remove_child(variable);
+    }
     return xml::toString(doc);
 }
 

@@ -81,9 +81,8 @@ std::string ReplaceTextVariables(std::string_view text, const PXKRT02::IDictiona
         if (q == std::string::npos) return s;
         key.assign(s, p + 2, q - p - 2);
         pos = q + 1;
-        const pugi::xml_attribute value = section->Entry(key).attribute("text");
-        if (value) {
-            const std::string_view inserted = value.value();
+        if (const auto value = PXKRT02::EntryAttribute(section->Entry(key), "text")) {
+            const std::string_view inserted = *value;
             s.replace(p, q + 1 - p, inserted);
             pos = p + inserted.size();
         }

@@ -62,19 +62,15 @@ void translate(clsDataElement& e, const PendingTexts& t, const PXKRT02::IParamet
     const xml::Node entry = entryOf(t, key);
     if (!entry) return;
 
-    // One walk over the entry's attributes; the first of a name counts.
     enum Text { kLabel, kDescription, kHelp, kValueLists, kValueList, kIconList, kCmdErrList, kTexts };
     static constexpr std::string_view kNames[kTexts] = {"label",     "description", "help",      "valueLists",
                                                         "valueList", "iconList",    "cmdErrList"};
-    pugi::xml_attribute found[kTexts];
-    for (pugi::xml_attribute a = entry.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name = a.name();
-        for (size_t i = 0; i < kTexts; ++i)
-            if (!found[i] && name == kNames[i]) found[i] = a;
-    }
+    // One walk over the entry's attributes; the first of a name counts.
+    std::optional<std::string_view> found[kTexts];
+    PXKRT02::EntryAttributes(entry, kNames, found);
     auto expanded = [&](Text which) -> std::optional<std::string> {
         if (!found[which]) return std::nullopt;
-        return ReplaceTextVariables(found[which].value(), t.keys.get());
+        return ReplaceTextVariables(*found[which], t.keys.get());
     };
     auto required = [&](Text which) {
         auto text = expanded(which);
@@ -147,7 +143,7 @@ std::optional<std::string> PendingDescription(const clsDataElement& element) {
     const std::string key = LookupKey(element);
     for (uint32_t n = 0; t && n < PendingTexts::kMaxDepth; t = t->before.get(), ++n)
         if (const xml::Node entry = entryOf(*t, key))
-            return ReplaceTextVariables(entry.attribute("description").value(), t->keys.get());
+            return ReplaceTextVariables(PXKRT02::EntryAttribute(entry, "description").value_or(""), t->keys.get());
     return std::nullopt;
 }
 

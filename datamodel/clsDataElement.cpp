@@ -427,10 +427,13 @@ TransferSelection CurrentTransferSelection(const IDTMContextPtr& context) {
     return {UserLevelOf(context), profileIdentNumberSelected(context)};
 }
 
-bool clsDataElement::excludedByIdentNumber(const IDTMContextPtr& context) const {
+bool clsDataElement::beyondProfileBlocks() const {
     // With the profile ident number the device has function blocks 1 to 4 only.
-    if (d_->slot <= 4 || (d_->blockType != pbfFunctionAIBlock && d_->blockType != pbfFunctionTOTBlock)) return false;
-    return profileIdentNumberSelected(context);
+    return d_->slot > 4 && (d_->blockType == pbfFunctionAIBlock || d_->blockType == pbfFunctionTOTBlock);
+}
+
+bool clsDataElement::excludedByIdentNumber(const IDTMContextPtr& context) const {
+    return beyondProfileBlocks() && profileIdentNumberSelected(context);
 }
 
 bool clsDataElement::IsUploadParam(const IDTMContextPtr& context) {
@@ -440,9 +443,19 @@ bool clsDataElement::IsUploadParam(const IDTMContextPtr& context) {
     return !excludedByIdentNumber(context);
 }
 
-bool clsDataElement::IsDownloadParam(const IDTMContextPtr& context) {
+template <class Level, class ProfileIdentNumber>
+bool clsDataElement::downloads(Level level, ProfileIdentNumber profileIdentNumber) const {
+    // Most elements are never downloaded: what the selection holds is looked up only for the others.
     if (!(d_->elementMode & em::Download) || (d_->elementMode & em::DeviceCommand)) return false;
-    return UserLevelOf(context) >= d_->requiredUserLevel && !excludedByIdentNumber(context);
+    return level() >= d_->requiredUserLevel && !(beyondProfileBlocks() && profileIdentNumber());
+}
+
+bool clsDataElement::IsDownloadParam(const IDTMContextPtr& context) {
+    return downloads([&] { return UserLevelOf(context); }, [&] { return profileIdentNumberSelected(context); });
+}
+
+bool clsDataElement::IsDownloadParamFor(const TransferSelection& selection) const {
+    return downloads([&] { return selection.userLevel; }, [&] { return selection.profileIdentNumber; });
 }
 
 bool clsDataElement::IsDeviceCommand(const IDTMContextPtr& context) {

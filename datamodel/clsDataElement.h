@@ -309,6 +309,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     bool WriteToDocVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool IsUploadParam(const PXKRT02::IDTMContextPtr& context) override;
     bool IsDownloadParam(const PXKRT02::IDTMContextPtr& context) override;
+    // IsDownloadParam for that selection.
+    bool IsDownloadParamFor(const TransferSelection& selection) const;
     bool IsDeviceCommand(const PXKRT02::IDTMContextPtr& context) override;
 
     // --- data-set state bookkeeping ---------------------------------------------------------------
@@ -426,7 +428,13 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     void setBit(int32_t bit, bool on) { setStatus(on ? (status_ | bit) : (status_ & ~bit)); }
     bool inRanges(double value, bool singlePrecision) const;
+    // An element of function blocks 5 to 8, which the profile's ident number leaves out.
+    bool beyondProfileBlocks() const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;
+    // Whether a download writes the element for the user's level level() and the ident number
+    // profileIdentNumber() selects, each asked only when it decides.
+    template <class Level, class ProfileIdentNumber>
+    bool downloads(Level level, ProfileIdentNumber profileIdentNumber) const;
 
     // In this order: the pointers fill the room before the values' alignment. Binding pending
     // texts changes the description of an element that is read only.

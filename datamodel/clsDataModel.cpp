@@ -42,9 +42,9 @@ void applyUnitTexts(const PXKRT02::ILanguageDictionary& dictionary, clsPROFIBUSP
         key += std::to_string(code);
         const xml::Node entry = section->Entry(key);
         if (!entry) continue;
-        const pugi::xml_attribute text = entry.attribute("text");
+        const auto text = PXKRT02::EntryAttribute(entry, "text");
         if (!text) throw com::Error(com::err::InvalidUseOfNull, "clsDataModel", key);
-        units.PROFIBUSProfil3UnitString(code, text.value());
+        units.PROFIBUSProfil3UnitString(code, std::string(*text));
     }
 }
 

@@ -39,6 +39,7 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/IXmlHelper.h"
+#include "platform/runtime/OnlineProcess.h"
 #include "platform/runtime/OperationPhase.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/RuntimeXml.h"
@@ -440,19 +441,28 @@ bool DTMMain::UploadRequest(const std::string& invokeId, const std::string& para
 }
 
 std::pair<int, int> DTMMain::downloadKeptBack(const std::string& parameterPath) const {
-    auto parameters = context_->Parameters();
-    const int32_t level = UserLevelOf(context_);
-    int kept = 0, total = 0;
-    for (const auto& p : parameters->Elements()) {
-        auto e = AsDataElement(p);
-        const int32_t mode = e ? e->ElementMode() : 0;
-        if (!(mode & em::Download) || (mode & em::DeviceCommand) || !e->Name().starts_with(parameterPath)) continue;
-        // A record's members travel with their record.
-        if (auto record = e->GetParentParameter(parameters); record && (record->ElementMode() & em::Download)) continue;
-        ++total;
-        kept += level < e->RequiredUserLevel() && !e->IsDownloadParam(context_);
-    }
-    return {kept, total};
+    // The download's own selection for a user of every right, each transaction of it written or
+    // kept back by this user's level (the rule IsDownloadParam applies).
+    const TransferSelection user = CurrentTransferSelection(context_);
+    TransferSelection everyRight = user;
+    everyRight.userLevel = PXKRT02::userlevel::OEMService;
+    const auto covered = PXKRT02::TransferElements(*context_->Parameters(), parameterPath, [&](auto& e) {
+        const auto* element = dynamic_cast<const clsDataElement*>(&e);
+        return element && element->IsDownloadParamFor(everyRight);
+    });
+    int kept = 0;
+    bool keptRecord = false;
+    for (const auto& e : covered)  // ours alone, as the selection took them
+        if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) {
+            ++kept;
+            keptRecord = keptRecord || e->Name().ends_with('/');
+        }
+    // What this user writes is the rest: a record the user may write, the selection for every right
+    // takes too. Only a record kept back may have members the user writes on their own; then the
+    // download's selection for this user counts them.
+    const int written = keptRecord ? static_cast<int>(PXKRT02::DownloadElements(context_, parameterPath).size())
+                                   : static_cast<int>(covered.size()) - kept;
+    return {kept, written + kept};
 }
 
 void DTMMain::copyToMonitor(const std::string& response) {

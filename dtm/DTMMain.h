@@ -123,7 +123,8 @@ class DTMMain : public FDT::IDtm,
     std::shared_ptr<PXKRT02::ICommunicationManager> communication() const;
     void reannounceDataStatus();
     void markSaved();
-    // The download parameters below parameterPath the user's level keeps from the device, of all.
+    // How many of the download's transactions below parameterPath the user's level keeps from the
+    // device, and how many it has: those it writes and those.
     std::pair<int, int> downloadKeptBack(const std::string& parameterPath) const;
     void copyToMonitor(const std::string& response);
     void copyIdentityDetails(const PXKRT02::IDeviceIdentity& from, PXKRT02::IDeviceIdentity& to) const;

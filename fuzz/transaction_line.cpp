@@ -23,8 +23,7 @@ bool dataPartIsSecret(std::string_view response) {
     constexpr xml::Space kResponses = xml::schemaOrNone(xml::schema::kDpv1Communication);
     const xml::Node data = xml::child(xml::rootElement(doc, kResponses, "FDT"), kResponses, "ReadResponse");
     const xml::Node part = data ? xml::child(data, xml::schema::kDataTypes, "CommunicationData") : xml::Node();
-    return part && std::string_view(part.attribute("slot").value()) == "0" &&
-           std::string_view(part.attribute("index").value()) == "72";
+    return xml::attribute(part, "", "slot") == "0" && xml::attribute(part, "", "index") == "72";
 }
 
 bool startsWithKnownPrefix(const std::string& line) {

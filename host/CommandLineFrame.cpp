@@ -45,6 +45,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/UserControl.h"
 #include "platform/xml/Document.h"
+#include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
 namespace host {
@@ -261,6 +262,13 @@ std::string mergeDocumentation(const std::vector<std::string>& documents) {
     xml::Document merged;
     xml::Node into;
     std::set<std::string> names;
+    // The variables are in the namespace of the list findElement found them in.
+    const auto variablesOf = [](const xml::Node& variables) {
+        return xml::childrenOfSameNamespace(variables, "DocumentVariable");
+    };
+    const auto variableName = [](const xml::Node& v) {
+        return std::string(xml::attribute(v, "", "name").value_or(""));
+    };
     for (const auto& text : documents) {
         xml::Document doc;
         if (text.empty() || !xml::loadText(doc, text)) continue;
@@ -269,11 +277,11 @@ std::string mergeDocumentation(const std::vector<std::string>& documents) {
         if (!into) {
             merged.reset(doc);
             into = findElement(merged, "DocumentVariables");
-            for (xml::Node v : into.children()) names.insert(v.attribute("name").value());
+            for (const xml::Node& v : variablesOf(into)) names.insert(variableName(v));
             continue;
         }
-        for (xml::Node v : variables.children())
-            if (v.type() == pugi::node_element && names.insert(v.attribute("name").value()).second) into.append_copy(v);
+        for (const xml::Node& v : variablesOf(variables))
+            if (names.insert(variableName(v)).second) into.append_copy(v);
     }
     if (!into) return "";
     return xml::toString(merged);

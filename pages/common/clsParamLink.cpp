@@ -63,8 +63,8 @@ std::string clsParamLink::text(const std::string& key) const {
     try {
         const auto dictionary = context_ ? context_->Dictionary() : nullptr;
         const auto keys = dictionary ? dictionary->GetSection("keys") : nullptr;
-        if (const pugi::xml_attribute v = keys ? keys->Entry(key).attribute("text") : pugi::xml_attribute())
-            return v.value();
+        if (const auto v = keys ? PXKRT02::EntryAttribute(keys->Entry(key), "text") : std::nullopt)
+            return std::string(*v);
     } catch (const com::Error&) {
     }
     return key;

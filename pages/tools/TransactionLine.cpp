@@ -11,18 +11,21 @@ namespace {
 constexpr xml::Space kResponses = xml::schemaOrNone(xml::schema::kDpv1Communication);
 constexpr xml::Space kTypes = xml::schema::kDataTypes;
 
+// The document's own attributes are unprefixed: in no namespace.
+bool has(const xml::Node& node, std::string_view name) { return xml::attribute(node, "", name).has_value(); }
+
 // A value of the document becomes part of one log line: a control character (also one written
 // as "&#10;") would break or forge lines, so it shows as a blank.
-std::string attr(const xml::Node& node, const char* name) {
-    std::string value = node ? node.attribute(name).value() : "";
+std::string attr(const xml::Node& node, std::string_view name) {
+    std::string value(xml::attribute(node, "", name).value_or(""));
     for (char& c : value)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     return value;
 }
 
 // An attribute of the response, else of its part that carries it in this frame's documents.
-std::string attrOr(const xml::Node& node, const char* name, const xml::Node& part, const char* partName) {
-    if (node && node.attribute(name)) return attr(node, name);
+std::string attrOr(const xml::Node& node, std::string_view name, const xml::Node& part, std::string_view partName) {
+    if (has(node, name)) return attr(node, name);
     return attr(part, partName);
 }
 
@@ -67,13 +70,13 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
             const auto unsafe = [&](const std::string& slot, const std::string& index) {
                 return !plainDigits(slot) || !plainDigits(index) || (secret && secret(slot, index));
             };
-            const bool hidden = unsafe(attrOr(n, "slot", data, "slot"), attrOr(n, "index", data, "index")) ||
-                                (data && (data.attribute("slot") || data.attribute("index")) &&
-                                 unsafe(attr(data, "slot"), attr(data, "index")));
+            const bool hidden =
+                unsafe(attrOr(n, "slot", data, "slot"), attrOr(n, "index", data, "index")) ||
+                ((has(data, "slot") || has(data, "index")) && unsafe(attr(data, "slot"), attr(data, "index")));
             if (hidden)
                 line += "<hidden>";
             else
-                line += data && data.attribute("byteArray") ? attr(data, "byteArray") : attr(data, "data");
+                line += has(data, "byteArray") ? attr(data, "byteArray") : attr(data, "data");
             return line;
         }
         if (xml::Node n = answer("WriteResponse"); n && kinds.write)

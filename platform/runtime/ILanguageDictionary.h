@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,8 +13,20 @@
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
 #include "platform/xml/Document.h"
+#include "platform/xml/Namespaces.h"
 
 namespace PXKRT02 {
+
+// The text of an entry's attribute; nullopt when the entry (or an empty node) has none. Every
+// reader of an entry reads it here: the dictionary is our own file, its attributes in no namespace.
+inline std::optional<std::string_view> EntryAttribute(const xml::Node& entry, const char* attribute) {
+    return xml::attribute(entry, "", attribute);
+}
+// The same for several attributes in one walk: found[k] for attributes[k].
+inline void EntryAttributes(const xml::Node& entry, std::span<const std::string_view> attributes,
+                            std::span<std::optional<std::string_view>> found) {
+    xml::attributes(entry, "", attributes, found);
+}
 
 // One section of the current language, as GetSection hands it out. It keeps its document
 // alive, so it stays usable after a reload.

@@ -1,5 +1,6 @@
 #include "platform/runtime/LanguageDictionary.h"
 
+#include <algorithm>
 #include <charconv>
 #include <mutex>
 
@@ -24,38 +25,17 @@ class Section : public IDictionarySection {
     }
     bool EveryEntryHas(std::span<const std::string_view> attributes) const override {
         if (attributes.empty()) return true;
-        if (attributes.size() > 32) {
-            // More than a mask holds: one at a time.
-            for (size_t i = 0; i < attributes.size(); ++i)
-                if (!EveryEntryHas(attributes.subspan(i, 1))) return false;
-            return true;
-        }
         std::string asked;
         for (std::string_view a : attributes) asked.append(a).push_back('\n');
         // Asked once per switch: the answers are kept.
         const std::lock_guard lock(guard_);
         for (const auto& [names, has] : everyEntryHas_)
             if (names == asked) return has;
-        const uint32_t all = attributes.size() == 32 ? ~0u : (1u << attributes.size()) - 1;
-        bool has = true;
-        for (const auto& [key, node] : entries_) {
-            // One walk over the entry's attributes for all names asked.
-            uint32_t found = 0;
-            for (pugi::xml_attribute a = node.first_attribute(); a && found != all; a = a.next_attribute()) {
-                const char* name = a.name();
-                for (size_t i = 0; i < attributes.size(); ++i) {
-                    const std::string_view want = attributes[i];
-                    if (want.empty() || name[0] != want[0]) continue;
-                    size_t k = 1;
-                    while (k < want.size() && name[k] == want[k]) ++k;
-                    if (k == want.size() && name[k] == '\0') found |= 1u << i;
-                }
-            }
-            if (found != all) {
-                has = false;
-                break;
-            }
-        }
+        std::vector<std::optional<std::string_view>> found(attributes.size());
+        const bool has = std::all_of(entries_.begin(), entries_.end(), [&](const auto& entry) {
+            EntryAttributes(entry.second, attributes, found);
+            return std::all_of(found.begin(), found.end(), [](const auto& f) { return f.has_value(); });
+        });
         everyEntryHas_.emplace_back(std::move(asked), has);
         return has;
     }
@@ -161,11 +141,12 @@ std::shared_ptr<const LanguageDictionary::Loaded> LanguageDictionary::parse(std:
             size_t count = 0;
             for (xml::Node e = s.first_child(); e; e = e.next_sibling()) ++count;
             section->reserve(count);
-            // Thousands of entries: each is taken by its plain name, which in our own file (no
-            // entry declares a namespace) is its name in no namespace; looking for declarations
-            // on each would make loading measurably slower.
+            // The one look-up by plain name, kept as measured: thousands of entries, each taken by
+            // its plain name, which in our own file (no entry declares a namespace) is its name in
+            // no namespace. The vocabulary's look-up of children looks for declarations on each,
+            // 0.8 M instructions more a load, 1.5 % of a one-shot command.
             for (xml::Node e : s.children("entry"))
-                if (pugi::xml_attribute key = e.attribute("key")) section->add(key.value(), e);
+                if (const auto key = EntryAttribute(e, "key")) section->add(*key, e);
             lang.sections.emplace(std::move(name), std::move(section));
         }
         languages.push_back(std::move(lang));
@@ -245,9 +226,7 @@ xml::Node LanguageDictionary::GetEntry(const com::Variant& section, const std::s
 
 com::Variant LanguageDictionary::GetValue(const com::Variant& section, const std::string& key,
                                           const std::string& attribute) const {
-    xml::Node entry = GetEntry(section, key);
-    if (!entry) return {};
-    const auto a = xml::attribute(entry, "", attribute);
+    const auto a = EntryAttribute(GetEntry(section, key), attribute.c_str());
     if (!a) return {};
     return com::Variant(std::string(*a));
 }

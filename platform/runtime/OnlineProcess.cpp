@@ -29,40 +29,48 @@ std::shared_ptr<CommunicationManager> OnlineProcess::manager() const {
     return ctx ? std::dynamic_pointer_cast<CommunicationManager>(ctx->Communication()) : nullptr;
 }
 
+std::vector<IPrivateDataElementPtr> TransferElements(const IParameters& parameters, const std::string& path,
+                                                     const std::function<bool(IPrivateDataElement&)>& take) {
+    std::vector<IPrivateDataElementPtr> picked;
+    std::set<std::string, std::less<>> records;
+    for (auto& e : parameters.Elements()) {
+        const std::string& name = e->Name();
+        if ((!path.empty() && !name.starts_with(path)) || !take(*e)) continue;
+        if (isRecord(name)) records.insert(name);
+        picked.push_back(std::move(e));
+    }
+    if (records.empty()) return picked;
+    // A member travels with its record.
+    std::erase_if(picked, [&](const IPrivateDataElementPtr& e) {
+        const std::string_view name = e->Name();
+        for (size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
+             slash = name.find('/', slash + 1))
+            if (records.contains(name.substr(0, slash + 1))) return true;
+        return false;
+    });
+    return picked;
+}
+
+std::vector<IPrivateDataElementPtr> DownloadElements(const IDTMContextPtr& context, const std::string& path) {
+    auto params = context ? context->Parameters() : nullptr;
+    if (!params) return {};
+    return TransferElements(*params, path, [&](IPrivateDataElement& e) { return e.IsDownloadParam(context); });
+}
+
 std::vector<IPrivateDataElementPtr> OnlineProcess::select(const std::string& path, Pick pick, int32_t flags) const {
     auto ctx = context_.lock();
     auto params = ctx ? ctx->Parameters() : nullptr;
     if (!params) return {};
-    std::vector<IPrivateDataElementPtr> picked;
-    std::set<std::string> records;
-    for (const auto& e : params->Elements()) {
-        const std::string name = e->Name();
-        if (name.compare(0, path.size(), path) != 0) continue;
-        bool take = false;
-        switch (pick) {
-            case Pick::Upload:
-                take = e->IsUploadParam(ctx);
-                break;
-            case Pick::Download:
-                take = e->IsDownloadParam(ctx);
-                break;
-            case Pick::Flags:
-                take = (e->StatusFlags() & flags) != 0;
-                break;
-        }
-        if (!take) continue;
-        picked.push_back(e);
-        if (isRecord(name)) records.insert(name);
+    switch (pick) {
+        case Pick::Upload:
+            return TransferElements(*params, path, [&](IPrivateDataElement& e) { return e.IsUploadParam(ctx); });
+        case Pick::Download:
+            return DownloadElements(ctx, path);
+        case Pick::Flags:
+            return TransferElements(*params, path,
+                                    [&](IPrivateDataElement& e) { return (e.StatusFlags() & flags) != 0; });
     }
-    // A member travels with its record.
-    std::erase_if(picked, [&](const IPrivateDataElementPtr& e) {
-        const std::string name = e->Name();
-        for (size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
-             slash = name.find('/', slash + 1))
-            if (records.count(name.substr(0, slash + 1))) return true;
-        return false;
-    });
-    return picked;
+    return {};
 }
 
 bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::string& path, bool upload) {

@@ -12,6 +12,7 @@
 // OnDownloadFinished with the invoke id; success only when every transaction was answered
 // without error) and sees their progress through OnProgress.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,14 @@
 namespace PXKRT02 {
 
 class CommunicationManager;
+
+// The elements a transfer below path covers, one a transaction, in the model's order: those take
+// accepts, less the members of a taken record (they go with it).
+std::vector<IPrivateDataElementPtr> TransferElements(const IParameters& parameters, const std::string& path,
+                                                     const std::function<bool(IPrivateDataElement&)>& take);
+// What a download below path writes: the elements whose IsDownloadParam holds. The download sends
+// these, and what is said of a download is counted on them.
+std::vector<IPrivateDataElementPtr> DownloadElements(const IDTMContextPtr& context, const std::string& path);
 
 class OnlineProcess : public IOnlineProcess {
   public:

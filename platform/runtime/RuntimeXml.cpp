@@ -219,7 +219,7 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
     const auto s = dictionary.GetSection(section);
     auto lookup = [&](const std::string& key) -> std::optional<std::string> {
         if (!s) return std::nullopt;
-        const auto a = xml::attribute(s->Entry(key), "", attribute);
+        const auto a = EntryAttribute(s->Entry(key), attribute.c_str());
         if (!a) return std::nullopt;
         return std::string(*a);
     };

@@ -1,5 +1,6 @@
 #include "platform/xml/Namespaces.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -264,16 +265,26 @@ std::vector<Node> descendants(const Node& from, const Space& space, std::string_
     return found;
 }
 
+namespace {
+
+// Whether name is want, an attribute's whole name; told apart by the first letters.
+bool isWhole(const char* name, std::string_view want) {
+    if (want.empty() || name[0] != want[0]) return false;
+    size_t i = 1;
+    while (i < want.size() && name[i] == want[i]) ++i;
+    return i == want.size() && name[i] == '\0';
+}
+
+}  // namespace
+
 std::optional<std::string_view> attribute(const Node& element, const Space& space, std::string_view local) {
+    if (local.empty() || local == "xmlns") return std::nullopt;
     // Elements carry many attributes and readers ask for many: a name is first told apart by its
     // letters, and only a prefixed one that ends in the local name has its prefix resolved.
-    const bool inNone = space.holds("") && !local.empty() && local != "xmlns";
-    const bool prefixed = !space.uri().empty();
+    const bool inNone = space.holds("");
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         const char* n = a.name();
-        if (inNone && n[0] == local[0] && std::strncmp(n, local.data(), local.size()) == 0 && n[local.size()] == '\0')
-            return std::string_view(a.value());
-        if (!prefixed) continue;
+        if (inNone && isWhole(n, local)) return std::string_view(a.value());
         const std::string_view name = n;
         if (name.size() <= local.size() || !name.ends_with(local)) continue;
         const size_t prefixLength = name.size() - local.size();
@@ -284,6 +295,27 @@ std::optional<std::string_view> attribute(const Node& element, const Space& spac
             return std::string_view(a.value());
     }
     return std::nullopt;
+}
+
+void attributes(const Node& element, const Space& space, std::span<const std::string_view> locals,
+                std::span<std::optional<std::string_view>> found) {
+    std::fill(found.begin(), found.end(), std::nullopt);
+    if (!space.uri().empty()) {
+        for (size_t k = 0; k < locals.size(); ++k) found[k] = attribute(element, space, locals[k]);
+        return;
+    }
+    // In no namespace alone each local name is an attribute's whole name: one walk compares every
+    // attribute's name with the ones asked.
+    size_t left = locals.size();
+    for (pugi::xml_attribute a = element.first_attribute(); a && left > 0; a = a.next_attribute()) {
+        const char* name = a.name();
+        for (size_t k = 0; k < locals.size(); ++k)
+            if (!found[k] && isWhole(name, locals[k])) {
+                if (locals[k] != "xmlns") found[k] = std::string_view(a.value());
+                --left;
+                break;
+            }
+    }
 }
 
 }  // namespace xml

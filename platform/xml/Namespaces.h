@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,19 @@ void forEachBelow(const Node& from, const std::function<void(const Node&)>& visi
 // The attribute of that space (an unprefixed attribute is in none) and local name; nullopt when
 // the element does not carry it. The text lives as long as the document.
 std::optional<std::string_view> attribute(const Node& element, const Space& space, std::string_view local);
+// The same for a local name written in the code (a C string). In no namespace alone the local name
+// is the attribute's whole name, which pugixml finds at once: readers ask for thousands of these.
+inline std::optional<std::string_view> attribute(const Node& element, const Space& space, const char* local) {
+    // A name from x goes the long way, which tells the declaration xmlns from an attribute.
+    if (!space.uri().empty() || local[0] == '\0' || local[0] == 'x')
+        return attribute(element, space, std::string_view(local));
+    const pugi::xml_attribute a = element.attribute(local);
+    return a ? std::optional<std::string_view>(a.value()) : std::nullopt;
+}
+// The same for several local names, which differ: found[k] for locals[k] (found has as many
+// places), in one walk over the element's attributes where the space is none.
+void attributes(const Node& element, const Space& space, std::span<const std::string_view> locals,
+                std::span<std::optional<std::string_view>> found);
 
 // Writing. Every document we write has the root <FDT xmlns="<schema>" xmlns:fdt="<data types>">:
 // the schema's own names unprefixed, the data types' with the prefix fdt. A schema of "" leaves

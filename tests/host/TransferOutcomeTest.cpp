@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "platform/os/Files.h"
@@ -60,31 +61,58 @@ TEST_F(TransferOutcome, ADownloadStandsOrFallsByItsWrites) {
     }
 }
 
+// What a download says it wrote and kept back is counted on what it sends, at every user level and
+// whichever blocks the data set has: the writes on the bus and the parameters kept in the project
+// make up the download's whole.
 TEST_F(TransferOutcome, ADownloadSaysWhatTheUserLevelKeptInTheProject) {
-    const struct {
+    struct Case {
         const char* user;
-        int status;
-        const char* said;
-    } cases[] = {
-        {"observer", host::kExitRefused,
-         "The download wrote nothing to the device: 140 of the 140 parameters of the download need a higher user "
-         "level: they stay in the project only\n"},
-        {"operator", host::kExitOk,
-         "Downloaded 7 parameter(s) to the device: 133 of the 140 parameters of the download need a higher user "
-         "level: they stay in the project only; saved "},
-        {"maintenance", host::kExitOk, "Downloaded 140 parameter(s) to the device; saved "},
+        int writes, kept, all;  // kept and all 0: nothing said of them
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.user);
-        const std::string log = path(std::string(c.user) + ".log");
-        const Result r = run({"--user", c.user, "--bus-log", log, "download"});
-        EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_TRUE(has(c.status == host::kExitOk ? r.out : r.err, c.said)) << r.out << r.err;
-        // What it says it wrote is what went to the device.
-        const std::string bus = read(std::string(c.user) + ".log");
-        size_t writes = 0;
-        for (size_t at = bus.find(" write "); at != std::string::npos; at = bus.find(" write ", at + 1)) ++writes;
-        EXPECT_TRUE(has(c.said, "Downloaded " + std::to_string(writes) + " ") || writes == 0) << writes;
+    const Case eightBlocks[] = {
+        {"observer", 0, 140, 140},       {"operator", 7, 133, 140},    {"maintenance", 140, 0, 0},
+        {"planningEngineer", 140, 0, 0}, {"administrator", 140, 0, 0}, {"OEMService", 140, 0, 0},
+    };
+    const Case fourBlocks[] = {
+        {"observer", 0, 79, 79},        {"operator", 7, 72, 79},     {"maintenance", 79, 0, 0},
+        {"planningEngineer", 79, 0, 0}, {"administrator", 79, 0, 0}, {"OEMService", 79, 0, 0},
+    };
+    const struct {
+        const char* blocks;
+        const char* document;  // set before the downloads
+        std::span<const Case> cases;
+    } sets[] = {
+        {"eight blocks", nullptr, eightBlocks},
+        // The profile's ident number leaves the device function blocks 1 to 4 only.
+        {"four blocks",
+         R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmDevice>)"
+         R"(<ExportedVariables><fdt:DtmVariable name="PHYS/IDENT_NUMBER_SELECTOR"><fdt:Value><fdt:Display )"
+         R"(string="0"/></fdt:Value></fdt:DtmVariable></ExportedVariables></DtmDevice></FDT>)",
+         fourBlocks},
+    };
+    for (const auto& set : sets) {
+        if (set.document) {
+            ASSERT_EQ(run({"--user", "maintenance", "set", "", "-"}, set.document).status, host::kExitOk);
+        }
+        for (const auto& c : set.cases) {
+            SCOPED_TRACE(std::string(set.blocks) + ", " + c.user);
+            const std::string log = std::string(set.blocks) + "-" + c.user + ".log";
+            const Result r = run({"--user", c.user, "--bus-log", path(log), "download"});
+            EXPECT_EQ(r.status, c.writes > 0 ? host::kExitOk : host::kExitRefused) << r.err;
+            const std::string said = r.out + r.err;
+            const std::string bus = read(log);
+            int writes = 0;
+            for (size_t at = bus.find(" write "); at != std::string::npos; at = bus.find(" write ", at + 1)) ++writes;
+            EXPECT_EQ(writes, c.writes);
+            EXPECT_EQ(has(said, "Downloaded " + std::to_string(writes) + " parameter(s) to the device"), writes > 0)
+                << said;
+            EXPECT_EQ(has(said, "need a higher user level"), c.kept > 0) << said;
+            if (c.kept > 0) {
+                EXPECT_TRUE(has(said, std::to_string(c.kept) + " of the " + std::to_string(c.all) +
+                                          " parameters of the download need a higher user level"))
+                    << said;
+            }
+        }
     }
 }
 

@@ -134,6 +134,20 @@ TEST(XmlNamespaces, UnprefixedAttributesAreInNoNamespace) {
     EXPECT_FALSE(xml::attribute(root, kSchema, "slot"));
     EXPECT_FALSE(xml::attribute(root, "", "xmlns"));  // a declaration is no attribute
     EXPECT_FALSE(xml::attribute(root, "", "missing"));
+    // A name given as text of any kind, and several names at once, give the same in every space
+    // (the first in document order where a space holds two).
+    const std::string_view names[] = {"tag", "slot", "xmlns", "missing", "fdt", ""};
+    for (const xml::Space space :
+         {xml::Space(kTypes), xml::Space(""), xml::Space(kSchema), xml::schemaOrNone(kTypes)}) {
+        std::optional<std::string_view> found[std::size(names)];
+        xml::attributes(root, space, names, found);
+        for (size_t k = 0; k < std::size(names); ++k) {
+            const std::string name(names[k]);
+            EXPECT_EQ(found[k], xml::attribute(root, space, names[k])) << space.uri() << " " << name;
+            EXPECT_EQ(xml::attribute(root, space, name.c_str()), xml::attribute(root, space, names[k]))
+                << space.uri() << " " << name;
+        }
+    }
 }
 
 TEST(XmlNamespaces, ChildrenAndSiblingsSkipOtherNamespacesAndText) {

@@ -297,6 +297,7 @@ class CollectedErrors : public PXKRT02::IPrompt {
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }
+    void ReportCommand(const PXKRT02::CommandReport& report) override { prompt_->ReportCommand(report); }
     std::vector<std::string> take() { return std::exchange(texts_, {}); }
 
   private:

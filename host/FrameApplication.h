@@ -107,6 +107,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }
+    void ReportCommand(const PXKRT02::CommandReport& report) override { prompt_->ReportCommand(report); }
 
   private:
     struct Instance {

@@ -29,42 +29,10 @@ constexpr AnswerWord kAnswers[] = {{"yes", PXKRT02::msgbox::Yes},
                                    {"ok", PXKRT02::msgbox::OK},
                                    {"cancel", PXKRT02::msgbox::Cancel}};
 
-// The buttons of a box by its style's button set; a set the toolkit does not know shows OK.
-constexpr int32_t kBoxButtons[6][3] = {
-    {PXKRT02::msgbox::OK},
-    {PXKRT02::msgbox::OK, PXKRT02::msgbox::Cancel},
-    {PXKRT02::msgbox::Abort, PXKRT02::msgbox::Retry, PXKRT02::msgbox::Ignore},
-    {PXKRT02::msgbox::Yes, PXKRT02::msgbox::No, PXKRT02::msgbox::Cancel},
-    {PXKRT02::msgbox::Yes, PXKRT02::msgbox::No},
-    {PXKRT02::msgbox::Retry, PXKRT02::msgbox::Cancel},
-};
-
-const char* answerName(int32_t answer) {
-    switch (answer) {
-        case PXKRT02::msgbox::Yes:
-            return "Yes";
-        case PXKRT02::msgbox::No:
-            return "No";
-        case PXKRT02::msgbox::OK:
-            return "OK";
-        case PXKRT02::msgbox::Cancel:
-            return "Cancel";
-        case PXKRT02::msgbox::Abort:
-            return "Abort";
-        case PXKRT02::msgbox::Retry:
-            return "Retry";
-        case PXKRT02::msgbox::Ignore:
-            return "Ignore";
-        default:
-            return "?";
-    }
-}
-
 // Whether a box of style offers the button of answer.
 bool offers(int32_t style, int32_t answer) {
-    const int32_t set = style & 7;
-    const auto& buttons = kBoxButtons[set > 5 ? PXKRT02::msgbox::OKOnly : set];
-    return std::find(std::begin(buttons), std::end(buttons), answer) != std::end(buttons);
+    const auto buttons = PXKRT02::msgbox::buttons(style);
+    return std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.answer == answer; });
 }
 
 // The saved form of the instance's data: what the project would receive.
@@ -231,7 +199,7 @@ int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const s
     } else {
         answer = prompt_ ? prompt_->MsgBox(text, style, title) : PXKRT02::msgbox::defaultAnswer(style);
     }
-    out_ << "Message: " << ui::printable(text) << " -> " << answerName(answer) << '\n';
+    out_ << "Message: " << ui::printable(text) << " -> " << PXKRT02::msgbox::answerName(answer) << '\n';
     const int32_t buttons = style & 7, icon = style & 0x70;
     if (buttons == PXKRT02::msgbox::YesNo || buttons == PXKRT02::msgbox::YesNoCancel) {
         seen_.asked = true;

@@ -98,6 +98,7 @@ class PageMessageBoxes : public PXKRT02::IPrompt {
     std::string typeName() const override { return "PageMessageBoxes"; }
     void ShowError(const std::string& text) override;
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override;
+    void ReportCommand(const PXKRT02::CommandReport&) override {}
     void queue(int32_t answer) { answers_.push_back(answer); }
     // What the boxes since the last call said.
     BoxesSeen take() { return std::exchange(seen_, BoxesSeen()); }

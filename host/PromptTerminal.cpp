@@ -2,45 +2,16 @@
 
 #include <istream>
 #include <ostream>
-#include <vector>
 
 #include "platform/com/Variant.h"
 #include "platform/ui/Driver.h"
 
 namespace host {
 
-namespace {
-
-struct Button {
-    const char* name;
-    int32_t answer;
-};
-
-// The buttons of each button set, in the order a box shows them.
-std::vector<Button> buttonsOf(int32_t style) {
-    using namespace PXKRT02::msgbox;
-    switch (style & 7) {
-        case OKCancel:
-            return {{"OK", OK}, {"Cancel", Cancel}};
-        case AbortRetryIgnore:
-            return {{"Abort", Abort}, {"Retry", Retry}, {"Ignore", Ignore}};
-        case YesNoCancel:
-            return {{"Yes", Yes}, {"No", No}, {"Cancel", Cancel}};
-        case YesNo:
-            return {{"Yes", Yes}, {"No", No}};
-        case RetryCancel:
-            return {{"Retry", Retry}, {"Cancel", Cancel}};
-        default:
-            return {{"OK", OK}};
-    }
-}
-
-}  // namespace
-
 void PromptTerminal::ShowError(const std::string& text) { out_ << "Error: " << ui::printable(text) << std::endl; }
 
 int32_t PromptTerminal::MsgBox(const std::string& text, int32_t style, const std::string& title) {
-    const auto buttons = buttonsOf(style);
+    const auto buttons = PXKRT02::msgbox::buttons(style);
     const int32_t fallback = PXKRT02::msgbox::defaultAnswer(style);
     while (true) {
         if (!title.empty()) out_ << ui::printable(title) << ": ";

@@ -19,6 +19,8 @@ class PromptTerminal : public PXKRT02::IPrompt {
 
     void ShowError(const std::string& text) override;
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override;
+    // A person sees what became of a command on the page itself.
+    void ReportCommand(const PXKRT02::CommandReport&) override {}
 
   private:
     std::istream& in_;

@@ -140,6 +140,10 @@ int32_t DTMContext::MsgBox(const std::string& text, int32_t style, const std::st
     return msgbox::defaultAnswer(style);
 }
 
+void DTMContext::ReportCommand(const CommandReport& report) {
+    if (auto p = activePrompt()) p->ReportCommand(report);
+}
+
 std::string DTMContext::GetText(const std::string& key) {
     if (dictionary_) {
         const com::Variant v = dictionary_->GetValue(com::Variant("keys"), key, "text");

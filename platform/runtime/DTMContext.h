@@ -62,6 +62,7 @@ class DTMContext : public IDTMContext {
     void ShowError(const std::string& text) override;
     int32_t MsgBox(const std::string& text, int32_t style = 0, const std::string& title = {},
                    const std::string& helpFile = {}, int32_t helpContext = 0) override;
+    void ReportCommand(const CommandReport& report) override;
     std::string GetText(const std::string& key) override;
 
     // The data model and communication object given to Init.

@@ -69,6 +69,9 @@ struct IDTMContext : virtual com::Object {
     // A message box; returns the answer (msgbox::Yes ...). Without a prompt the default button.
     virtual int32_t MsgBox(const std::string& text, int32_t style = 0, const std::string& title = {},
                            const std::string& helpFile = {}, int32_t helpContext = 0) = 0;
+    // Tells the host what became of a command of the user (IPrompt::ReportCommand); nothing without a
+    // prompt.
+    virtual void ReportCommand(const CommandReport& report) = 0;
     // The dictionary text of a key (section "keys", attribute "text"); the key itself when missing.
     virtual std::string GetText(const std::string& key) = 0;
 };

@@ -1,9 +1,13 @@
 #pragma once
-// The host's answer to messages of an instance: error texts and message boxes. The frame
-// application implements it (on the terminal, or scripted in tests); an instance without one
-// answers every box with its default button.
+// The host's side of what an instance tells and asks its user: error texts, message boxes, and
+// what became of each command the user gave. The frame application implements it (on the
+// terminal, or scripted in tests); an instance without one answers every box with its default
+// button.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/com/Object.h"
@@ -33,23 +37,88 @@ inline constexpr int32_t Ignore = 5;
 inline constexpr int32_t Yes = 6;
 inline constexpr int32_t No = 7;
 
-// The answer of the box's default button (what Enter would give).
-inline int32_t defaultAnswer(int32_t style) {
-    static constexpr int32_t answers[6][3] = {
-        {OK, OK, OK},      {OK, Cancel, Cancel}, {Abort, Retry, Ignore},
-        {Yes, No, Cancel}, {Yes, No, No},        {Retry, Cancel, Cancel},
+struct Button {
+    int32_t answer;
+    const char* name;
+};
+
+// The buttons a box of style offers, in the order it shows them; a button set the toolkit does
+// not know shows OK.
+inline std::span<const Button> buttons(int32_t style) {
+    static constexpr Button kOK{OK, "OK"}, kCancel{Cancel, "Cancel"}, kAbort{Abort, "Abort"}, kRetry{Retry, "Retry"},
+        kIgnore{Ignore, "Ignore"}, kYes{Yes, "Yes"}, kNo{No, "No"};
+    struct Set {
+        std::array<Button, 3> buttons;
+        size_t count;
     };
-    const int32_t buttons = style & 7;
-    const int32_t which = (style >> 8) & 3;
-    if (buttons > 5) return OK;
-    return answers[buttons][which > 2 ? 0 : which];
+    static constexpr Set kSets[] = {
+        {{kOK}, 1},       {{kOK, kCancel}, 2},    {{kAbort, kRetry, kIgnore}, 3}, {{kYes, kNo, kCancel}, 3},
+        {{kYes, kNo}, 2}, {{kRetry, kCancel}, 2},
+    };
+    const int32_t set = style & 7;
+    const Set& s = kSets[set > RetryCancel ? OKOnly : set];
+    return {s.buttons.data(), s.count};
+}
+
+// The name of an answer ("Yes"), "?" for none a box offers.
+inline const char* answerName(int32_t answer) {
+    for (int32_t set = OKOnly; set <= RetryCancel; ++set)
+        for (const Button& b : buttons(set))
+            if (b.answer == answer) return b.name;
+    return "?";
+}
+
+// The answer of the box's default button (what Enter would give): a second or third default the
+// box does not have is its last button, a fourth its first.
+inline int32_t defaultAnswer(int32_t style) {
+    const auto offered = buttons(style);
+    const auto which = static_cast<size_t>((style >> 8) & 3);
+    return offered[which > 2 ? 0 : std::min(which, offered.size() - 1)].answer;
 }
 }  // namespace msgbox
+
+// What became of a command the user gave: a page tells its frame, beside what it shows the user,
+// and the runtime tells it of the frame's own upload and download. The frame judges a command by
+// this and by what its channel saw, never by the look of a message box.
+struct CommandReport {
+    enum class Event {
+        Begun,       // the work is under way (sent, or queued to be sent); its end follows
+        Declined,    // the user answered the command's question No: nothing was sent
+        Refused,     // refused before anything was sent
+        CarriedOut,  // the work ended as meant: every write answered (a read command: every read)
+        Failed,      // the work ended, not as meant
+    };
+    enum class Work {
+        Command,  // a command of the user (a button, a command field, the frame's transfer)
+        Reading,  // a page reading the data it shows first; its cyclic reading after that is not reported
+    };
+    enum class Cause {
+        None,
+        Input,         // the page does not take what the user entered
+        UserLevel,     // the user's level does not allow it, or the data set is locked
+        Running,       // a command of the page is still running
+        NoConnection,  // no connection could be made, or there is none to send on
+        DeviceCheck,   // the user cancelled the connection at the check of the connected device
+        Device,        // a request was refused or got no answer, or never went out
+        Closed,        // the page closed before the work ended
+    };
+
+    Event event = Event::Begun;
+    Work work = Work::Command;
+    Cause cause = Cause::None;
+    // Names the run: a Begun and the end that follows it carry the same id; "" for a command that
+    // ends where it starts (declined, refused).
+    std::string id;
+    // What the user was told of it, "" for nothing.
+    std::string text;
+};
 
 struct IPrompt : virtual com::Object {
     virtual void ShowError(const std::string& text) = 0;
     // Returns one of the msgbox answers.
     virtual int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) = 0;
+    // What became of a command (see CommandReport).
+    virtual void ReportCommand(const CommandReport& report) = 0;
 };
 
 }  // namespace PXKRT02

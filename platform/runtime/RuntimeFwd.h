@@ -25,6 +25,7 @@ struct ITransferGroup;
 struct ICommObject;
 struct IDataExchangeRequest;
 struct IPrompt;
+struct CommandReport;
 struct IPrivateDataModel;
 struct IPrivateDataElement;
 struct IPrivateChannel;

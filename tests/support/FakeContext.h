@@ -119,6 +119,7 @@ struct Context : IDTMContext {
                    int32_t) override {
         return prompt->MsgBox(text, style, title);
     }
+    void ReportCommand(const PXKRT02::CommandReport& report) override { prompt->ReportCommand(report); }
     std::string GetText(const std::string& key) override { return key; }
 
     // Adds an element to the collection and returns it.

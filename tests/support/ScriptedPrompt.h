@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes for tests: each is kept with its style and answered from a script; with the
-// script empty, by a fixed answer when one is set, else by the box's default button.
+// script empty, by a fixed answer when one is set, else by the box's default button. What the
+// instance reports of its commands is kept too.
 
 #include <cstdint>
 #include <deque>
@@ -29,6 +30,8 @@ class ScriptedPrompt : public PXKRT02::IPrompt {
         return a;
     }
 
+    void ReportCommand(const PXKRT02::CommandReport& report) override { reports.push_back(report); }
+
     std::vector<std::string> texts() const {
         std::vector<std::string> t;
         for (const auto& b : boxes) t.push_back(b.text);
@@ -44,6 +47,7 @@ class ScriptedPrompt : public PXKRT02::IPrompt {
     std::optional<int32_t> otherwise;
     std::vector<Box> boxes;
     std::vector<std::string> errors;
+    std::vector<PXKRT02::CommandReport> reports;
 };
 
 }  // namespace testsupport

@@ -163,25 +163,16 @@ std::string refusals(std::vector<std::string> texts) {
     return out;
 }
 
-// An argument as an error line may echo it: control characters and bytes that are no UTF-8
-// as "?", and no longer than a line.
+// An argument as an error line may echo it: no longer than a line. The line escapes it as it
+// escapes every text it prints.
 std::string shown(const std::string& text) {
     constexpr size_t kMaxShown = 40;
-    std::string out;
-    size_t characters = 0;
-    for (size_t pos = 0; pos < text.size(); ++characters) {
-        if (characters == kMaxShown) return out + "...";
-        const size_t length = ui::utf8Length(text, pos);
-        const bool control = length != 0 && ui::isControl(text, pos, length);
-        if (length == 0 || control) {
-            out += '?';
-            pos += length == 0 ? 1 : length;
-        } else {
-            out.append(text, pos, length);
-            pos += length;
-        }
+    size_t pos = 0;
+    for (size_t characters = 0; pos < text.size(); ++characters) {
+        if (characters == kMaxShown) return text.substr(0, pos) + "...";
+        pos += std::max<size_t>(ui::utf8Length(text, pos), 1);
     }
-    return out;
+    return text;
 }
 
 // The level's own name, however it was given.
@@ -241,13 +232,22 @@ Invocation parse(const std::vector<std::string>& args) {
     return inv;
 }
 
-// One line, whatever the message holds: line breaks as blanks, other control characters and
-// bytes that are no UTF-8 escaped, as the page dump shows them.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return ui::printable(text);
+// A verdict as the first words of a line: "The download was not carried out: ...".
+std::string sentence(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// The clicks of a command that were not carried out, as the command's one error line: the first,
+// and how many more (each was said on its own line).
+std::string notCarriedOut(const std::vector<Verdict>& failed) {
+    std::string text = failed.front().text;
+    if (failed.size() > 1) {
+        const size_t more = failed.size() - 1;
+        text += "; and " + std::to_string(more) + " more click" + (more > 1 ? "s" : "") + " not carried out:";
+        for (size_t k = 1; k < failed.size(); ++k) text += (k > 1 ? "," : "") + std::string(" ") + failed[k].subject;
+    }
+    return text;
 }
 
 std::string describe(const com::Error& e) {
@@ -369,7 +369,7 @@ class Session {
         install_ = std::make_unique<ui::Scheduler::Install>(loop);
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
-        if (inv_.command->handler == &runPage) prompt = pageBoxes_ = std::make_shared<PageMessageBoxes>(prompt, out_);
+        if (inv_.command->handler == &runPage) prompt = pagePrompt_ = std::make_shared<PagePrompt>(prompt, out_);
         if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload)
             prompt = dtmErrors_ = std::make_shared<CollectedErrors>(prompt);
 
@@ -424,6 +424,10 @@ class Session {
         }
     }
 
+    // A line of the frame's own on the output or as a warning, escaped as every text it prints.
+    void say(const std::string& line) { out_ << ui::printable(line) << '\n'; }
+    void warn(const std::string& line) { err_ << kProgram << ": warning: " << ui::printable(line) << std::endl; }
+
     int print(const std::string& document, const std::string& refusal) {
         if (document.empty()) throw Refused{refusal};
         out_ << document;
@@ -458,8 +462,8 @@ class Session {
         if (dtm->SetLanguage(language)) return;
         if (language == kEnglish || !dtm->SetLanguage(kEnglish))
             throw Refused{"The DTM does not offer the language " + std::to_string(language)};
-        err_ << kProgram << ": warning: the DTM does not offer the language " << language << "; English (" << kEnglish
-             << ") is used instead" << std::endl;
+        warn("the DTM does not offer the language " + std::to_string(language) + "; English (" +
+             std::to_string(kEnglish) + ") is used instead");
     }
 
     // The project's instance, opened and configured.
@@ -495,7 +499,7 @@ class Session {
         opened_ = true;
         configure(dtm);
         frame_->saveInstance(kProjectSystemTag);
-        out_ << "Created " << inv_.project << " with the device " << kProjectSystemTag << '\n';
+        say("Created " + inv_.project + " with the device " + kProjectSystemTag);
         return kExitOk;
     }
 
@@ -523,13 +527,12 @@ class Session {
             }
             if (image.size() == 0) throw Refused{"The device image " + *inv_.device + " holds no entries"};
             if (!report.skippedLines.empty())
-                err_ << kProgram << ": warning: " << report.skippedLines.size() << " line(s) of " << *inv_.device
-                     << " skipped, the first at line " << report.skippedLines.front() << std::endl;
+                warn(std::to_string(report.skippedLines.size()) + " line(s) of " + *inv_.device +
+                     " skipped, the first at line " + std::to_string(report.skippedLines.front()));
             const auto problems = summarised(SimulatedDevice::imageProblems(image), [](size_t more) {
                 return std::to_string(more) + " more options or states the device does not take";
             });
-            for (const auto& problem : problems)
-                err_ << kProgram << ": warning: " << oneLine(*inv_.device + ": " + problem) << "; ignored" << std::endl;
+            for (const auto& problem : problems) warn(*inv_.device + ": " + problem + "; ignored");
         } else {
             image = qdv730::defaultImage();
         }
@@ -561,22 +564,14 @@ class Session {
         bus_ = bus;
     }
 
-    // Upload or download with one progress line on the error stream: whether the DTM reported it
-    // done, and whether its progress came to its end (every step of it taken, failed or not).
-    struct Transferred {
-        bool done = false;
-        bool toItsEnd = false;
-    };
-    Transferred transfer(bool up) {
+    // Upload or download with one progress line on the error stream, judged as every command is:
+    // by what the runtime reported of its end and what the channel saw meanwhile.
+    Verdict transfer(bool up) {
         connect();
         const std::string label = up ? "Upload" : "Download";
         const bool inPlace = options_.progressInPlace;
         int32_t shown = -1;
-        // Whether the step that brought the progress to its end went out on the bus: a step the
-        // DTM could no longer send (its connection gone) counts as taken without going out.
-        bool toItsEnd = false;
         record_ = bus_->openRecord();
-        size_t heard = 0;
         auto show = [&](int32_t percent) {
             if (inPlace) {
                 err_ << '\r' << label << std::setw(4) << percent << '%';
@@ -588,9 +583,6 @@ class Session {
             shown = percent;
         };
         frame_->setProgress([&](const std::string&, int32_t percent) {
-            const size_t now = record_->exchanges().size();
-            if (percent >= 100) toItsEnd = now > heard;
-            heard = now;
             if (inPlace ? percent != shown : percent / 25 * 25 > shown) show(inPlace ? percent : percent / 25 * 25);
         });
         const bool done = up ? frame_->upload(kProjectSystemTag) : frame_->download(kProjectSystemTag);
@@ -598,60 +590,36 @@ class Session {
         if (done && shown != 100) show(100);
         if (shown >= 0) err_ << '\n';
         err_.flush();
-        return {done, toItsEnd};
+        using Report = PXKRT02::CommandReport;
+        // An instance that says nothing of the end is taken by what it told the frame.
+        const Report end = frame_->transferReport().value_or(
+            Report{.event = done ? Report::Event::CarriedOut : Report::Event::Failed, .cause = Report::Cause::Device});
+        return judge({.subject = up ? "the upload" : "the download",
+                      .exchanges = record_->exchanges(),
+                      .reports = {&end, 1},
+                      .unfinished = !frame_->transferFinished()});
     }
 
     void upload() {
-        if (!transfer(true).done) throw Refused{"The upload failed" + failedAt(record_->exchanges(), false)};
-    }
-
-    // Where a transfer failed and why, from what the channel saw: the first transaction left
-    // without an answer, how many were answered and how many answered with an error; for a
-    // download that stopped short, that the writes after it were never sent.
-    static std::string failedAt(std::span<const FrameCommunication::Exchange> exchanges, bool stoppedShort) {
-        using Outcome = FrameCommunication::Exchange::Outcome;
-        const auto t = FrameCommunication::tally(exchanges);
-        int errors = 0;
-        for (const auto* e : t.unanswered)
-            errors += e->kind != FrameCommunication::Exchange::Kind::Connect &&
-                      (e->outcome == Outcome::Error || e->outcome == Outcome::Busy);
-        const std::string count = std::to_string(t.answered) + " of " + std::to_string(t.transactions) +
-                                  " transactions answered" +
-                                  (errors > 0 ? ", " + std::to_string(errors) + " answered with an error" : "");
-        if (t.unanswered.empty())
-            return ": the device answered every transaction (" + count + "), but the DTM did not take every answer";
-        const auto* first = t.unanswered.front();
-        const bool unsent =
-            stoppedShort && t.transactions > 0 && first->kind == FrameCommunication::Exchange::Kind::Read;
-        return ": " + first->describe() + (unsent ? ", and the writes after it were never sent" : "") +
-               (t.transactions > 0 ? "; " + count : "");
+        if (const Verdict v = transfer(true); v.failed()) throw Refused{sentence(v.text)};
     }
 
     int transferAndSave(bool up) {
         if (up) {
             upload();
             frame_->saveInstance(kProjectSystemTag);
-            out_ << "Uploaded from the device; saved " << inv_.project << '\n';
+            say("Uploaded from the device; saved " + inv_.project);
             return kExitOk;
         }
-        const Transferred run = transfer(false);
-        const auto t = FrameCommunication::tally(record_->exchanges());
-        // A download stands or falls by its writes, as a command does: the DTM's failure is a
-        // read-back cut off when every step went out and every write was answered.
-        const bool writesAnswered = std::none_of(t.unanswered.begin(), t.unanswered.end(), [](const auto* e) {
-            return e->kind != FrameCommunication::Exchange::Kind::Read;
-        });
-        const bool cutOff = !run.done && run.toItsEnd && writesAnswered && t.writes > 0 && !t.unanswered.empty();
-        if (!run.done && !cutOff) throw Refused{"The download failed" + failedAt(record_->exchanges(), !run.toItsEnd)};
+        const Verdict v = transfer(false);
+        if (v.failed()) throw Refused{sentence(v.text)};
         // What the user's level kept from the device the DTM says; how much went the channel saw.
+        const int written = ExchangeRecord::tally(record_->exchanges()).writes;
         const std::string kept = refusals(dtmErrors_->take());
-        if (t.writes == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
+        if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
         frame_->saveInstance(kProjectSystemTag);
-        if (cutOff)
-            out_ << "Cut off: the download was carried out; its read-back was cut off: "
-                 << t.unanswered.front()->describe() << '\n';
-        out_ << "Downloaded " << t.writes << " parameter(s) to the device" << kept << "; saved " << inv_.project
-             << '\n';
+        if (v.cutOff) say(v.line());
+        say("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept + "; saved " + inv_.project);
         return kExitOk;
     }
 
@@ -695,8 +663,7 @@ class Session {
                           " is unchanged"};
         if (saved) frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
-        out_ << "Set '" << path << "'" << why << "; "
-             << (saved ? "saved " + inv_.project : inv_.project + " is unchanged") << '\n';
+        say("Set '" + path + "'" + why + "; " + (saved ? "saved " + inv_.project : inv_.project + " is unchanged"));
         return kExitOk;
     }
 
@@ -729,7 +696,7 @@ class Session {
         out_ << items.size() << " channel(s)\n";
         for (const auto& channel : items) {
             if (!channel) continue;
-            out_ << "Channel " << channel->GetChannelPath() << '\n';
+            say("Channel " + channel->GetChannelPath());
             std::string document = channel->GetChannelParameters("", kProfibusProtocol);
             out_ << document;
             if (document.empty() || document.back() != '\n') out_ << '\n';
@@ -739,7 +706,7 @@ class Session {
 
     int page() {
         const PageCommand command = parsePageCommand(inv_.args);
-        PageRun run{{}, nullptr, &frame_->loop(), pageBoxes_, nullptr};
+        PageRun run{.loop = &frame_->loop(), .prompt = pagePrompt_};
         std::map<int32_t, std::string> progIds;
         for (const int32_t id : command.functions) {
             const std::string call = functionCall(id);
@@ -771,7 +738,7 @@ class Session {
             const PageOutcome outcome = runPage(run, command.actions, out_);
             frame_->holdSaves(false);
             if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
-            if (!outcome.notCarriedOut.empty()) throw Refused{outcome.notCarriedOut};
+            if (!outcome.failed.empty()) throw Refused{notCarriedOut(outcome.failed)};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {
@@ -812,7 +779,7 @@ class Session {
     std::shared_ptr<const ExchangeRecord> record_;  // what the command's transfer exchanged
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
-    std::shared_ptr<PageMessageBoxes> pageBoxes_;
+    std::shared_ptr<PagePrompt> pagePrompt_;
     std::shared_ptr<CollectedErrors> dtmErrors_;
     bool opened_ = false;
     bool writtenBack_ = false;
@@ -878,7 +845,7 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
     try {
         inv = parse(args);
     } catch (const BadUsage& e) {
-        err_ << kProgram << ": " << oneLine(e.message) << " (see " << kProgram << " --help)" << std::endl;
+        err_ << kProgram << ": " << ui::printable(e.message) << " (see " << kProgram << " --help)" << std::endl;
         return kExitUsage;
     }
     if (inv.help) {
@@ -897,7 +864,7 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         return status;
     } catch (const BadUsage& e) {
         out_.flush();
-        err_ << kProgram << ": " << oneLine(e.message) << std::endl;
+        err_ << kProgram << ": " << ui::printable(e.message) << std::endl;
         return kExitUsage;
     } catch (const Refused& e) {
         failure = e.message;
@@ -920,7 +887,7 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         }
     }
     out_.flush();
-    err_ << kProgram << ": " << oneLine(failure) << std::endl;
+    err_ << kProgram << ": " << ui::printable(failure) << std::endl;
     return kExitRefused;
 }
 

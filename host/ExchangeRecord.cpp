@@ -67,6 +67,8 @@ std::string ExchangeRecord::Exchange::why() const {
             return "the device did not answer within " + std::to_string(waitedMs / 1000) + " s";
         case Outcome::Dropped:
             return "the connection ended before the answer came";
+        case Outcome::Abandoned:
+            return "the frame ended the connection before the answer came";
     }
     return "";
 }

@@ -20,20 +20,20 @@ class ExchangeRecord {
     struct Exchange {
         enum class Kind { Connect, Read, Write };
         enum class Outcome {
-            Pending,   // the answer is still on its way
-            Answered,  // answered without an error (a connection: opened)
-            Busy,      // answered busy (0xC2)
-            Error,     // answered with another DP-V1 error (a connection: refused)
-            Lost,      // the device fell silent
-            TimedOut,  // no answer within the answer bound: the frame gave up on the connection
-            Dropped,   // the connection ended before the answer came
+            Pending,    // the answer is still on its way
+            Answered,   // answered without an error (a connection: opened)
+            Busy,       // answered busy (0xC2)
+            Error,      // answered with another DP-V1 error (a connection: refused)
+            Lost,       // the device fell silent
+            TimedOut,   // no answer within the answer bound: the frame gave up on the connection
+            Dropped,    // the connection ended before the answer came
+            Abandoned,  // the frame ended the connection itself before the answer came
         };
         Kind kind = Kind::Read;
         uint8_t slot = 0, index = 0;
         Outcome outcome = Outcome::Pending;
         uint8_t errorCode = 0;
         std::string reason;    // a refused connection's
-        int64_t sentAt = 0;    // on the channel's clock
         int64_t waitedMs = 0;  // TimedOut: how long the frame waited
 
         bool answered() const { return outcome == Outcome::Answered; }

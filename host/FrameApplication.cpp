@@ -100,9 +100,12 @@ bool FrameApplication::transfer(const std::string& systemTag, bool up) {
     auto online = com::query<FDT::IDtmOnlineParameter>(dtmObject(systemTag));
     if (!online) return false;
     const std::string invokeId = systemTag + (up ? "/upload/" : "/download/") + std::to_string(nextInvokeId_++);
+    transferInvokeId_ = invokeId;
+    transferFinished_.reset();
+    transferReport_.reset();
     const bool started = up ? online->UploadRequest(invokeId, "") : online->DownloadRequest(invokeId, "");
     if (!started) return false;
-    auto finished = [&] { return finished_.count(invokeId) != 0; };
+    auto finished = [&] { return transferFinished_.has_value(); };
     for (uint64_t heard = progressReports_; !loop_.runUntil(finished, options_.answerTimeoutMs);
          heard = progressReports_) {
         if (progressReports_ != heard) continue;
@@ -110,7 +113,7 @@ bool FrameApplication::transfer(const std::string& systemTag, bool up) {
         loop_.runUntilIdle();
         return false;
     }
-    return finished_[invokeId];
+    return *transferFinished_;
 }
 
 bool FrameApplication::upload(const std::string& systemTag) { return transfer(systemTag, true); }
@@ -160,12 +163,12 @@ void FrameApplication::OnPreparedToReleaseCommunication(const std::string& syste
 
 void FrameApplication::OnUploadFinished(const std::string& invokeId, bool success) {
     log("OnUploadFinished " + invokeId + (success ? " true" : " false"));
-    finished_[invokeId] = success;
+    if (invokeId == transferInvokeId_) transferFinished_ = success;
 }
 
 void FrameApplication::OnDownloadFinished(const std::string& invokeId, bool success) {
     log("OnDownloadFinished " + invokeId + (success ? " true" : " false"));
-    finished_[invokeId] = success;
+    if (invokeId == transferInvokeId_) transferFinished_ = success;
 }
 
 void FrameApplication::OnParameterChanged(const std::string& systemTag, const std::string& parameterPath) {
@@ -179,6 +182,11 @@ void FrameApplication::OnProgress(const std::string& systemTag, const std::strin
 
 void FrameApplication::OnErrorMessage(const std::string& systemTag, const std::string& message) {
     prompt_->ShowError(message);
+}
+
+void FrameApplication::ReportCommand(const PXKRT02::CommandReport& report) {
+    if (!report.id.empty() && report.id == transferInvokeId_) transferReport_ = report;
+    prompt_->ReportCommand(report);
 }
 
 bool FrameApplication::SaveRequest(const std::string& systemTag) {

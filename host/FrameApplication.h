@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     // Upload or download of the whole data set; runs the loop until the instance reports the end.
     bool upload(const std::string& systemTag);
     bool download(const std::string& systemTag);
+    // What the runtime reported of the last transfer's end, none when it reported nothing.
+    const std::optional<PXKRT02::CommandReport>& transferReport() const { return transferReport_; }
+    // Whether the instance reported the last transfer's end (else the frame stopped waiting for it).
+    bool transferFinished() const { return transferFinished_.has_value(); }
     // The two release sequences: communication (waiting for the instance's report), then the
     // instance, which is dropped.
     bool releaseCommunication(const std::string& systemTag);
@@ -107,7 +112,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }
-    void ReportCommand(const PXKRT02::CommandReport& report) override { prompt_->ReportCommand(report); }
+    void ReportCommand(const PXKRT02::CommandReport& report) override;
 
   private:
     struct Instance {
@@ -125,7 +130,11 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     ProjectStore project_;
     std::shared_ptr<com::LoadedServer> server_;
     std::map<std::string, Instance> instances_;
-    std::map<std::string, bool> finished_;  // invoke id -> success
+    // The transfer under way: its invoke id, whether the instance reported it finished (and how),
+    // and what the runtime said of its end.
+    std::string transferInvokeId_;
+    std::optional<bool> transferFinished_;
+    std::optional<PXKRT02::CommandReport> transferReport_;
     std::vector<std::string> events_;
     Progress progress_;
     int nextInvokeId_ = 1;

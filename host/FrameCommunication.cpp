@@ -36,6 +36,7 @@ struct FrameCommunication::Link {
     // strong reference back would keep both alive for good.
     std::weak_ptr<FDT::IFdtCommunicationEvents> callback;
     std::string connectInvokeId;
+    std::string reference;        // its communication reference once the device took the connection
     uint64_t generation = 0;      // moves on when the link ends abruptly: what was queued is dropped
     std::vector<size_t> pending;  // its exchanges still waiting for their answer
 };
@@ -54,9 +55,9 @@ FrameCommunication::LinkPtr FrameCommunication::find(const std::string& referenc
     return it == links_.end() ? nullptr : it->second;
 }
 
-void FrameCommunication::close(const std::string& reference) {
-    links_.erase(reference);
-    identities_.erase(reference);
+void FrameCommunication::close(const LinkPtr& link) {
+    if (link->reference.empty() || links_.erase(link->reference) == 0) return;
+    identities_.erase(link->reference);
     if (links_.empty()) device_->disconnect();
 }
 
@@ -67,7 +68,7 @@ std::shared_ptr<const ExchangeRecord> FrameCommunication::openRecord() {
 }
 
 size_t FrameCommunication::note(Exchange exchange, const LinkPtr& link) {
-    exchange.sentAt = lastActivity_ = scheduler().now();
+    lastActivity_ = scheduler().now();
     const size_t number = exchanges_++;
     link->pending.push_back(number);
     ++pending_;
@@ -89,15 +90,12 @@ void FrameCommunication::dropPending(const LinkPtr& link, Exchange::Outcome outc
 
 void FrameCommunication::giveUp(const LinkPtr& link, size_t exchange, Call givenUp) {
     if (auto record = record_.lock())
-        if (Exchange* e = record->find(exchange)) e->waitedMs = answerBoundMs_;
+        if (Exchange* e = record->find(exchange)) e->waitedMs = kAnswerBoundMs;
     settle(link, exchange, Exchange::Outcome::TimedOut);
     dropPending(link, Exchange::Outcome::Dropped);
     ++link->generation;
-    std::string reference;
-    for (const auto& [ref, l] : links_)
-        if (l == link) reference = ref;
-    if (!reference.empty()) close(reference);
-    if (!givenUp) givenUp = [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); };
+    close(link);
+    if (!givenUp) givenUp = [reference = link->reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); };
     // The frame's own doing: its owner learns at once that the connection has ended.
     scheduler().post([link, givenUp = std::move(givenUp)] {
         if (auto callback = link->callback.lock()) givenUp(*callback);
@@ -114,10 +112,10 @@ void FrameCommunication::deliver(const LinkPtr& link, int64_t delay, Call call, 
         if (auto callback = link->callback.lock()) call(*callback);
     };
     ui::Scheduler& s = scheduler();
-    if (exchange && delay > answerBoundMs_) {
+    if (exchange && delay > kAnswerBoundMs) {
         // The answer would come after the frame has stopped waiting for it.
         auto timer = std::make_shared<ui::Scheduler::TimerId>();
-        *timer = s.startTimer(answerBoundMs_, [&s, timer, link, generation, channel, exchange, givenUp] {
+        *timer = s.startTimer(kAnswerBoundMs, [&s, timer, link, generation, channel, exchange, givenUp] {
             s.cancelTimer(*timer);
             if (auto c = channel.lock(); c && link->generation == generation) c->giveUp(link, *exchange, givenUp);
         });
@@ -153,8 +151,8 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     if (answer.accepted) {
         response.kind = DocumentKind::ConnectResponse;
         response.busAddress = answer.busAddress;
-        response.communicationReference = FDT::communicationReference(nextReference_++);
-        links_[response.communicationReference] = link;
+        response.communicationReference = link->reference = FDT::communicationReference(nextReference_++);
+        links_[link->reference] = link;
         identities_[response.communicationReference] = {answer.manufacturerId, answer.deviceType};
     } else {
         response =
@@ -178,14 +176,11 @@ bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const st
     if (!doc || doc->kind != DocumentKind::DisconnectRequest) return false;
     LinkPtr link = find(doc->communicationReference);
     if (!link) return false;
-    std::string reference;
-    for (const auto& [ref, l] : links_)
-        if (l == link) reference = ref;
-    close(reference);
+    close(link);
 
     CommunicationDocument response;
     response.kind = DocumentKind::DisconnectResponse;
-    response.communicationReference = reference;
+    response.communicationReference = link->reference;
     response.busAddress = device_->busAddress();
     deliver(link, device_->connectionDelay(), [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
         e.OnDisconnectResponse(invokeId, xml);
@@ -198,9 +193,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     if (!doc || (doc->kind != DocumentKind::ReadRequest && doc->kind != DocumentKind::WriteRequest)) return false;
     LinkPtr link = find(doc->communicationReference);
     if (!link) return false;
-    std::string reference;
-    for (const auto& [ref, l] : links_)
-        if (l == link) reference = ref;
+    const std::string& reference = link->reference;
 
     bool write = doc->kind == DocumentKind::WriteRequest;
     auto slot = static_cast<uint8_t>(doc->slot);
@@ -243,7 +236,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
         dropPending(link, Exchange::Outcome::Dropped);
         link->pending.push_back(exchange);
         ++link->generation;
-        close(reference);
+        close(link);
     }
     deliver(
         link, answer.delayMs,
@@ -255,17 +248,17 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
 }
 
 bool FrameCommunication::Abort(const std::string& communicationReference) {
-    std::string reference = links_.contains(communicationReference) ? communicationReference : std::string();
+    LinkPtr link = links_.contains(communicationReference) ? links_.at(communicationReference) : nullptr;
     // Before its connect response a connection is known by the connect request's invoke id.
     for (const auto& [ref, l] : links_)
-        if (reference.empty() && l->connectInvokeId == communicationReference) reference = ref;
-    if (reference.empty() && links_.size() == 1) reference = links_.begin()->first;
-    LinkPtr link = find(reference);
+        if (!link && l->connectInvokeId == communicationReference) link = l;
+    if (!link) link = find("");
     if (!link) return false;
     dropPending(link, Exchange::Outcome::Dropped);
     ++link->generation;
-    close(reference);
-    deliver(link, device_->connectionDelay(), [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
+    close(link);
+    deliver(link, device_->connectionDelay(),
+            [reference = link->reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
     return true;
 }
 
@@ -275,7 +268,7 @@ void FrameCommunication::abortAll() {
     device_->disconnect();
     for (const auto& entry : links) {
         const LinkPtr& link = entry.second;
-        dropPending(link, Exchange::Outcome::Dropped);
+        dropPending(link, Exchange::Outcome::Abandoned);
         ++link->generation;
         // The frame's own doing: nothing waits for the device.
         scheduler().post([link, reference = entry.first] {

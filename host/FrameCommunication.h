@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -41,10 +40,6 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
 
     void setBusLog(std::shared_ptr<BusLog> log) { log_ = std::move(log); }
 
-    // What the channel exchanged while a command or a click ran (ExchangeRecord).
-    using Exchange = ExchangeRecord::Exchange;
-    using Tally = ExchangeRecord::Tally;
-    static Tally tally(std::span<const Exchange> exchanges) { return ExchangeRecord::tally(exchanges); }
     // Opens a record of the exchanges from now on; it stays open while the caller holds it and
     // until the next one opens. With none open the channel keeps nothing of its exchanges.
     std::shared_ptr<const ExchangeRecord> openRecord();
@@ -53,8 +48,7 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     int64_t lastActivity() const { return lastActivity_; }
     // The frame's patience: an answer that has not come this long after its request is given up
     // on, and the connection ends as if the frame had aborted it.
-    void setAnswerBound(int64_t ms) { answerBoundMs_ = ms; }
-    int64_t answerBound() const { return answerBoundMs_; }
+    int64_t answerBound() const { return kAnswerBoundMs; }
 
     const std::shared_ptr<SimulatedDevice>& device() const { return device_; }
     size_t connectionCount() const { return links_.size(); }
@@ -64,22 +58,24 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     bool DisconnectRequest(const std::string& invokeId, const std::string& request) override;
     bool TransactionRequest(const std::string& invokeId, const std::string& request) override;
     bool Abort(const std::string& communicationReference) override;
-    // The frame gives up on the device: every connection ends at once, its owner told with
+    // The frame stops waiting for the device: every connection ends at once, its owner told with
     // OnAbort under the connection's communication reference, and answers still on their way
-    // are dropped.
+    // are abandoned.
     void abortAll();
     std::string GetSupportedProtocols() override;
     std::optional<int> DeviceBusAddress() override;
     std::optional<FDT::ConnectedIdentity> ConnectedDevice(const std::string& communicationReference) override;
 
   private:
+    using Exchange = ExchangeRecord::Exchange;
     struct Link;
     using LinkPtr = std::shared_ptr<Link>;
 
     ui::Scheduler& scheduler() const;
     bool fdtOnly() const;
     LinkPtr find(const std::string& reference) const;
-    void close(const std::string& reference);
+    // Ends the link: it is known no more, and the device is let go when no link is left.
+    void close(const LinkPtr& link);
     using Call = std::function<void(FDT::IFdtCommunicationEvents&)>;
     // Delivers call delay ms later (the device's answer delay) and settles exchange then. An
     // answer later than the bound is given up on instead: the link ends and its owner gets
@@ -104,7 +100,6 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     size_t exchanges_ = 0;                  // exchanges asked for so far: the next one's number
     size_t pending_ = 0;                    // of them still waiting for their answer
     int64_t lastActivity_ = 0;
-    int64_t answerBoundMs_ = kAnswerBoundMs;
     uint64_t nextReference_ = 1;
 };
 

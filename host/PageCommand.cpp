@@ -29,12 +29,6 @@ constexpr AnswerWord kAnswers[] = {{"yes", PXKRT02::msgbox::Yes},
                                    {"ok", PXKRT02::msgbox::OK},
                                    {"cancel", PXKRT02::msgbox::Cancel}};
 
-// Whether a box of style offers the button of answer.
-bool offers(int32_t style, int32_t answer) {
-    const auto buttons = PXKRT02::msgbox::buttons(style);
-    return std::any_of(buttons.begin(), buttons.end(), [&](const auto& b) { return b.answer == answer; });
-}
-
 // The saved form of the instance's data: what the project would receive.
 std::string snapshot(const com::ObjectPtr& dtm) { return savedForm(dtm)->save(); }
 
@@ -64,7 +58,7 @@ ui::ControlPtr resolve(const ui::Driver& driver, const std::string& path) {
 }
 
 // Runs one action; false when the control did not take it.
-bool perform(ui::Driver& driver, const PageAction& a, PageMessageBoxes& boxes) {
+bool perform(ui::Driver& driver, const PageAction& a, PagePrompt& prompt) {
     switch (a.kind) {
         case PageAction::Kind::Click:
             resolve(driver, a.path);
@@ -83,7 +77,7 @@ bool perform(ui::Driver& driver, const PageAction& a, PageMessageBoxes& boxes) {
             driver.advance(a.ms);
             return true;
         case PageAction::Kind::Answer:
-            boxes.queue(a.answer);
+            prompt.queue(a.answer);
             return true;
     }
     return true;
@@ -185,31 +179,6 @@ PageCommand parsePageCommand(const std::vector<std::string>& words) {
     return command;
 }
 
-void PageMessageBoxes::ShowError(const std::string& text) {
-    out_ << "Error: " << ui::printable(text) << '\n';
-    if (prompt_) prompt_->ShowError(text);
-}
-
-int32_t PageMessageBoxes::MsgBox(const std::string& text, int32_t style, const std::string& title) {
-    int32_t answer;
-    const auto queued = std::find_if(answers_.begin(), answers_.end(), [&](int32_t a) { return offers(style, a); });
-    if (queued != answers_.end()) {
-        answer = *queued;
-        answers_.erase(queued);
-    } else {
-        answer = prompt_ ? prompt_->MsgBox(text, style, title) : PXKRT02::msgbox::defaultAnswer(style);
-    }
-    out_ << "Message: " << ui::printable(text) << " -> " << PXKRT02::msgbox::answerName(answer) << '\n';
-    const int32_t buttons = style & 7, icon = style & 0x70;
-    if (buttons == PXKRT02::msgbox::YesNo || buttons == PXKRT02::msgbox::YesNoCancel) {
-        seen_.asked = true;
-        if (answer == PXKRT02::msgbox::Yes) seen_.confirmed = true;
-    }
-    if ((icon == PXKRT02::msgbox::Exclamation || icon == PXKRT02::msgbox::Critical) && seen_.warning.empty())
-        seen_.warning = text;
-    return answer;
-}
-
 namespace {
 
 // What controls of the page would draw beyond their dump line (the archive's curves), from the
@@ -231,27 +200,18 @@ void printDrawn(const ui::UserControl& page, std::ostream& out) {
     }
 }
 
-// The page or a page on it shows the hourglass: a command of the user is under way.
-bool busy(const ui::Control& control) {
-    if (control.mousePointer() == ui::Control::kHourglass) return true;
-    if (auto page = dynamic_cast<const ui::UserControl*>(&control))
-        for (const auto& c : page->controls())
-            if (busy(*c)) return true;
-    return false;
-}
-
 // What ended the pages' last connection, followed over the records of one command in the order
 // they were taken: none once a connection is made again.
 struct ConnectionEnd {
-    std::optional<FrameCommunication::Exchange> cause;
-    void follow(std::span<const FrameCommunication::Exchange> seen) {
-        using Outcome = FrameCommunication::Exchange::Outcome;
+    std::optional<ExchangeRecord::Exchange> cause;
+    void follow(std::span<const ExchangeRecord::Exchange> seen) {
+        using Outcome = ExchangeRecord::Exchange::Outcome;
         for (const auto& e : seen) {
-            const bool connect = e.kind == FrameCommunication::Exchange::Kind::Connect;
+            const bool connect = e.kind == ExchangeRecord::Exchange::Kind::Connect;
             if (connect && e.answered())
                 cause.reset();
             else if (e.outcome == Outcome::Lost || e.outcome == Outcome::TimedOut || e.outcome == Outcome::Dropped ||
-                     (connect && e.outcome != Outcome::Pending))
+                     e.outcome == Outcome::Abandoned || (connect && e.outcome != Outcome::Pending))
                 cause = e;
         }
     }
@@ -266,76 +226,9 @@ struct OpenPage {
 
 }  // namespace
 
-ClickVerdict judgeClick(const std::string& path, const ClickSeen& seen) {
-    using Exchange = FrameCommunication::Exchange;
-    using Outcome = Exchange::Outcome;
-    using Kind = Exchange::Kind;
-    const std::string named = "'" + path + "'";
-    const auto t = FrameCommunication::tally(seen.during);
-    // What the page said beside what the bus says: a verdict never hides it.
-    const std::string page = seen.warning.empty() ? "" : "the page says: " + seen.warning;
-    auto also = [&](std::string why) { return page.empty() ? why : why + "; " + page; };
-    // Writes that went through, each once: the command's part that was carried out.
-    std::vector<std::string> answered;
-    for (const auto& e : seen.during)
-        if (e.kind == Kind::Write && e.answered() &&
-            std::find(answered.begin(), answered.end(), e.what()) == answered.end())
-            answered.push_back(e.what());
-    auto notCarriedOut = [&](const std::string& why) {
-        if (answered.empty())
-            return ClickVerdict{ClickVerdict::Kind::NotCarriedOut, named + " was not carried out: " + why};
-        std::string done;
-        for (const auto& w : answered) done += (done.empty() ? "" : ", ") + w;
-        return ClickVerdict{ClickVerdict::Kind::NotCarriedOut,
-                            named + " was partly carried out: " + done + " answered; " + why};
-    };
-    const bool connected = std::any_of(seen.during.begin(), seen.during.end(),
-                                       [](const Exchange& e) { return e.kind == Kind::Connect && e.answered(); });
-    // A page without its connection carries nothing out, whatever its question got, unless the
-    // click made a new one.
-    if (seen.connectionGone && !connected && (seen.command || seen.asked || !seen.during.empty())) {
-        const Exchange* cause = &*seen.connectionGone;
-        for (const auto* e : t.unanswered)
-            if (e->kind == Kind::Connect) cause = e;
-        const bool connect = cause->kind == Kind::Connect;
-        return notCarriedOut(also("the page has no connection: " + (connect ? cause->why() : cause->describe())));
-    }
-    const bool wrote =
-        std::any_of(seen.during.begin(), seen.during.end(), [](const Exchange& e) { return e.kind == Kind::Write; });
-    if (wrote) {
-        // A button that writes stands or falls by its writes' answers and by whether all that
-        // its page meant to send went out, which the page's failure report tells.
-        for (const auto* e : t.unanswered)
-            if (e->kind == Kind::Write &&
-                (e->outcome == Outcome::Busy || e->outcome == Outcome::Error || e->outcome == Outcome::Lost))
-                return notCarriedOut(also(e->describe()));
-        for (const auto* e : t.unanswered)
-            if (e->kind == Kind::Write) {
-                std::string text =
-                    named + " may have been carried out: " + e->what() + " got no answer (" + e->why() + ")";
-                for (const auto& w : answered) text += "; " + w + " answered";
-                return {ClickVerdict::Kind::Unknown, also(text)};
-            }
-        if (!page.empty())
-            return notCarriedOut(t.unanswered.empty() ? page : t.unanswered.front()->describe() + "; " + page);
-        if (t.unanswered.empty()) return {ClickVerdict::Kind::CarriedOut, ""};
-        return {ClickVerdict::Kind::CarriedOut,
-                named + " was carried out; its read-back was cut off: " + t.unanswered.front()->describe()};
-    }
-    if (!t.unanswered.empty()) {
-        std::string why = t.unanswered.front()->describe();
-        if (t.transactions > 0)
-            why = std::to_string(t.answered) + " of " + std::to_string(t.transactions) +
-                  " reads answered; the first left without an answer: " + why;
-        return notCarriedOut(seen.command ? also(why) : why);
-    }
-    // Nothing went wrong on the bus, but the page says the command did not go out.
-    if (seen.command && !page.empty()) return notCarriedOut(page);
-    return {t.transactions > 0 ? ClickVerdict::Kind::CarriedOut : ClickVerdict::Kind::Nothing, ""};
-}
-
 PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
     const std::string before = snapshot(run.dtm);
+    PagePrompt& prompt = *run.prompt;
     // What the channel exchanged since the last click was judged, then what one click exchanged:
     // the command keeps no more of its traffic than that and how its last connection ended.
     auto record = run.channel ? run.channel->openRecord() : nullptr;
@@ -357,6 +250,9 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             idle();
         }
     };
+    // Answers given before the first action are there for the boxes of the pages' opening.
+    auto next = actions.begin();
+    for (; next != actions.end() && next->kind == PageAction::Kind::Answer; ++next) prompt.queue(next->answer);
     try {
         for (const PageToOpen& p : run.pages) {
             auto control = com::query<FDT::IDtmActiveXControl>(p.page);
@@ -370,66 +266,60 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             idle();
         }
         if (open.empty()) throw PageUsageError("page needs a function id");
-        auto anyBusy = [&] {
-            for (const auto& p : open)
-                if (busy(*p.page)) return true;
-            return false;
-        };
-        // Until the pages' work has ended: no hourglass and no answer on its way. Only the
-        // pages' clock runs here, so the wait costs nothing and ends the same every time. The
-        // patience is per answer: the channel gives up on an answer that does not come within
-        // its bound, and the frame on a page that waits that long with nothing on its way.
+        // Until the pages' work has ended: every page has its connection and the data it reads
+        // first, and no command is under way. Only the pages' clock runs here, so the wait costs
+        // nothing and ends the same every time. The patience is per answer: the channel gives up
+        // on an answer that does not come within its bound, and the frame on pages that wait that
+        // long with nothing on its way (or a day in all); it then ends their connections itself.
+        bool stoppedWaiting = false;
         auto settle = [&] {
-            if (!run.loop) return;
             idle();
+            if (!run.loop) return;
             const int64_t bound = run.channel ? run.channel->answerBound() : kAnswerBoundMs;
-            auto quiet = [&] { return !anyBusy() && !(run.channel && run.channel->awaitingAnswer()); };
+            const auto quiet = [&] { return !prompt.working(); };
             for (const int64_t start = run.loop->now(); !run.loop->runUntil(quiet, bound);) {
                 const int64_t now = run.loop->now();
                 if (run.channel && now - run.channel->lastActivity() < bound && now - start < kMaxPageWaitMs) continue;
+                stoppedWaiting = true;
                 if (run.channel) run.channel->abortAll();
                 idle();
                 break;
             }
         };
-        for (const auto& a : actions) {
+        for (; next != actions.end(); ++next) {
+            const PageAction& a = *next;
             OpenPage* target = &open.front();
             for (auto& p : open)
                 if (a.page == p.function) target = &p;
             const bool click = a.kind == PageAction::Kind::Click;
-            // As a person would, the frame clicks once the page has its connection and its data.
-            if (click) settle();
-            ClickSeen seen;
+            Happened seen{.subject = "'" + a.path + "'"};
             if (click) {
+                // As a person would, the frame clicks once the pages have their connection and data.
+                settle();
                 nextRecord();
                 if (run.channel && run.channel->connectionCount() == 0) seen.connectionGone = ended.cause;
+                prompt.take();
+                stoppedWaiting = false;
             }
-            run.boxes->take();
-            if (!perform(target->driver, a, *run.boxes))
+            if (!perform(target->driver, a, prompt))
                 out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "") << ui::printable(a.path)
                     << " (disabled, locked or not for this action)\n";
             if (!click) {
                 idle();
                 continue;
             }
-            // A command without a question shows as work the click started (its answers come later).
-            const bool started = anyBusy();
             settle();
-            const BoxesSeen boxes = run.boxes->take();
-            if (record) seen.during = record->exchanges();
-            seen.command = started || boxes.confirmed;
-            seen.asked = boxes.asked;
-            seen.warning = boxes.warning;
-            const ClickVerdict verdict = judgeClick(a.path, seen);
+            const std::vector<PXKRT02::CommandReport> reports = prompt.take();
+            if (record) seen.exchanges = record->exchanges();
+            seen.reports = reports;
+            seen.unfinished = stoppedWaiting;
+            Verdict verdict = judge(seen);
             nextRecord();
-            if (verdict.kind == ClickVerdict::Kind::CarriedOut && !verdict.text.empty())
-                out << "Cut off: " << ui::printable(verdict.text) << '\n';
-            const bool failed =
-                verdict.kind == ClickVerdict::Kind::NotCarriedOut || verdict.kind == ClickVerdict::Kind::Unknown;
-            if (failed && outcome.notCarriedOut.empty()) outcome.notCarriedOut = verdict.text;
+            out << ui::printable(verdict.line()) << '\n';
+            if (verdict.failed()) outcome.failed.push_back(std::move(verdict));
         }
         // An answer no box offered was not given to any.
-        for (const int32_t answer : run.boxes->unused())
+        for (const int32_t answer : prompt.unused())
             for (const auto& k : kAnswers)
                 if (k.answer == answer) out << "Not taken: answer " << k.word << " (no message box offered it)\n";
     } catch (...) {

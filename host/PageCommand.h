@@ -16,13 +16,15 @@
 // earlier action made can be named, and only a control a person could reach (shown and enabled)
 // is acted on. A bad action ends the run with PageUsageError: the caller then writes nothing back.
 //
-// Each click is judged by what the frame's channel saw while its work lasted and what its page
-// said (judgeClick); queued answers that no box took are said at the end. Before a click the
-// frame waits until the pages have their connection and their data, as a person would; after
-// it, until the pages' work has ended: no hourglass, no answer on its way. The patience is per
-// answer, not per command: an answer that does not come within the channel's bound ends the
-// connection, and a page that shows the hourglass that long with nothing on its way has its
-// connections ended too; its run then ends with what it got.
+// Each click is judged (host/Verdict) by what its page reported of it and what the frame's channel
+// saw while its work lasted, and said on a line of its own; queued answers that no box took are
+// said at the end. Answers queued before the first action serve the boxes the pages show while
+// they open (the check of a foreign device). Before a click the frame waits until every page has
+// its connection and the data it reads first and no page's command is under way, as a person
+// would; after it, until the work it started has ended. The pages' cyclic reading holds nothing
+// back. The patience is per answer, not per command: an answer that does not come within the
+// channel's bound ends the connection; a page that waits that long with nothing on its way has its
+// connections ended by the frame, which says so, and its run ends with what it got.
 
 #include <cstdint>
 #include <deque>
@@ -36,8 +38,9 @@
 #include <vector>
 
 #include "host/FrameCommunication.h"
+#include "host/PagePrompt.h"
+#include "host/Verdict.h"
 #include "platform/com/Object.h"
-#include "platform/runtime/IPrompt.h"
 
 namespace ui {
 class Scheduler;
@@ -80,38 +83,6 @@ struct PageRefused : std::runtime_error {
 // action that acts on no page or naming a page the command does not open.
 PageCommand parsePageCommand(const std::vector<std::string>& words);
 
-// What the page's message boxes said while one click's work lasted.
-struct BoxesSeen {
-    bool asked = false;      // a question (Yes/No) was put to the user
-    bool confirmed = false;  // a question was answered Yes
-    std::string warning;     // the first warning box (exclamation or critical icon), "" for none
-};
-
-// Message boxes of the page, each printed with the answer it got. A queued answer goes to the
-// next box that offers its button; a box that offers none of the queued answers (an OK-only error
-// box while a Yes waits) is answered by the frame's prompt, as with no queue, and the queued
-// answers wait for a box that offers them.
-class PageMessageBoxes : public PXKRT02::IPrompt {
-  public:
-    PageMessageBoxes(std::shared_ptr<PXKRT02::IPrompt> prompt, std::ostream& out)
-        : prompt_(std::move(prompt)), out_(out) {}
-    std::string typeName() const override { return "PageMessageBoxes"; }
-    void ShowError(const std::string& text) override;
-    int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override;
-    void ReportCommand(const PXKRT02::CommandReport&) override {}
-    void queue(int32_t answer) { answers_.push_back(answer); }
-    // What the boxes since the last call said.
-    BoxesSeen take() { return std::exchange(seen_, BoxesSeen()); }
-    // The queued answers no box has taken, in the order queued.
-    const std::deque<int32_t>& unused() const { return answers_; }
-
-  private:
-    std::shared_ptr<PXKRT02::IPrompt> prompt_;
-    std::ostream& out_;
-    std::deque<int32_t> answers_;
-    BoxesSeen seen_;
-};
-
 struct PageToOpen {
     int32_t function = 0;
     com::ObjectPtr page;  // the page object, not yet initialised
@@ -120,55 +91,18 @@ struct PageToOpen {
 };
 
 struct PageRun {
-    std::vector<PageToOpen> pages;  // in the order they open
-    com::ObjectPtr dtm;             // the instance
+    std::vector<PageToOpen> pages = {};  // in the order they open
+    com::ObjectPtr dtm = {};             // the instance
     ui::Scheduler* loop = nullptr;
-    std::shared_ptr<PageMessageBoxes> boxes;
+    std::shared_ptr<PagePrompt> prompt = {};
     // The frame's channel to the device: what it saw judges each click, and ending its
     // connections ends the runs of a page that waits for good (none: no device).
-    std::shared_ptr<FrameCommunication> channel;
+    std::shared_ptr<FrameCommunication> channel = {};
 };
-
-// What became of a click, judged by what the frame's channel saw while its work lasted and by
-// what its page said.
-struct ClickVerdict {
-    enum class Kind {
-        Nothing,        // the click did not reach the device
-        CarriedOut,     // text: what was cut off after its writes were answered, "" for nothing
-        NotCarriedOut,  // text: the frame's error line, "partly carried out" where writes went through
-        Unknown,        // a write got no answer: the device may have carried it out; text as above
-    };
-    Kind kind = Kind::Nothing;
-    std::string text;
-};
-
-// What the frame saw of one click.
-struct ClickSeen {
-    // The channel's exchanges while the click's work lasted.
-    std::span<const FrameCommunication::Exchange> during = {};
-    // The click was confirmed or started a run of its page.
-    bool command = false;
-    // The click put a question, whatever it got.
-    bool asked = false;
-    // The page's own failure report during the click, "" for none.
-    std::string warning = {};
-    // The page had no connection when the click ran: the exchange that ended it.
-    std::optional<FrameCommunication::Exchange> connectionGone = {};
-};
-
-// A click on a page whose connection was gone is not carried out unless the click made a new
-// one. A click that wrote is judged by its writes: each answered without an error and the page
-// reporting no failure, it was carried out (reads after them that failed only cut its read-back
-// off); a write refused, answered busy or lost, or a failure the page reports (its writes stopped
-// before all went out), and it was not: "partly" where writes went through; a write left without
-// an answer, its outcome is unknown. A click that only read (a read button) was not carried out
-// when a read or the connection was left without an answer. A command that sent nothing was not
-// carried out when its page says so.
-ClickVerdict judgeClick(const std::string& path, const ClickSeen& seen);
 
 struct PageOutcome {
-    bool changed = false;       // the data set changed: the caller saves the project
-    std::string notCarriedOut;  // a command or click that was not carried out, and why
+    bool changed = false;         // the data set changed: the caller saves the project
+    std::vector<Verdict> failed;  // the clicks not carried out (or perhaps not), in order
 };
 
 // Opens the pages, runs the actions, lets a confirmed command finish on the pages' clock, prints

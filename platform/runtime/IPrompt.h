@@ -108,9 +108,11 @@ struct CommandReport {
     Cause cause = Cause::None;
     // Names the run: a Begun and the end that follows it carry the same id; "" for a command that
     // ends where it starts (declined, refused).
-    std::string id;
+    std::string id = {};
     // What the user was told of it, "" for nothing.
-    std::string text;
+    std::string text = {};
+    // An end: a write the command meant never went out (the run stopped before it).
+    bool writesUnsent = false;
 };
 
 struct IPrompt : virtual com::Object {

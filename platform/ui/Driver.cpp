@@ -173,10 +173,22 @@ size_t utf8Length(std::string_view s, size_t pos) {
     return length;
 }
 
-bool isControl(std::string_view s, size_t pos, size_t length) {
-    const auto lead = static_cast<unsigned char>(s[pos]);
-    return length == 1 ? lead < 0x20 || lead == 0x7F
-                       : length == 2 && lead == 0xC2 && static_cast<unsigned char>(s[pos + 1]) < 0xA0;
+bool breaksLine(std::string_view s, size_t pos, size_t length) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[pos + k]); };
+    switch (length) {
+        case 1:
+            return byte(0) < 0x20 || byte(0) == 0x7F;
+        case 2:
+            // C1, and the Arabic letter mark (U+061C).
+            return (byte(0) == 0xC2 && byte(1) < 0xA0) || (byte(0) == 0xD8 && byte(1) == 0x9C);
+        case 3:
+            // U+200E, U+200F, U+2028 to U+202E, U+2066 to U+2069.
+            if (byte(0) != 0xE2) return false;
+            return (byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F || (byte(2) >= 0xA8 && byte(2) <= 0xAE))) ||
+                   (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9);
+        default:
+            return false;
+    }
 }
 
 namespace {
@@ -197,7 +209,7 @@ void escapeInto(std::string& out, std::string_view s, bool quotedField) {
             ++pos;
             continue;
         }
-        if (isControl(s, pos, length)) {
+        if (breaksLine(s, pos, length)) {
             for (size_t k = 0; k < length; ++k) escape(static_cast<unsigned char>(s[pos + k]));
         } else if (lead == '\\' || (quotedField && lead == '"')) {
             out += '\\';

@@ -55,13 +55,15 @@ class Driver {
 // The length of the UTF-8 character at pos (1 to 4); 0 when the bytes there are no UTF-8
 // (overlong forms and surrogates included).
 size_t utf8Length(std::string_view text, size_t pos);
-// True when the character of that length at pos is a control character: C0, DEL or C1 (U+0080 to
-// U+009F, which steer terminals as the C0 ones do).
-bool isControl(std::string_view text, size_t pos, size_t length);
+// True when the character of that length at pos can break a line or reorder it on a terminal: a
+// control character (C0, DEL, C1 with U+0085), the line and paragraph separators (U+2028, U+2029)
+// and the bidirectional controls (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069).
+bool breaksLine(std::string_view text, size_t pos, size_t length);
 
-// Text as a terminal may show it on one line, each escape reading one way: control characters
-// (C0 with line breaks and tabs, DEL and C1) and bytes that are no UTF-8 written as \xNN, and a
-// backslash as \\ (so a text that holds "\x0D" does not pass for an escaped CR).
+// Text as a terminal may show it on one line, each escape reading one way: every character that
+// breaksLine, and bytes that are no UTF-8, written as \xNN byte by byte, and a backslash doubled
+// (so a text that holds "\x0D" does not pass for an escaped CR). Every text the frame prints goes
+// through it.
 std::string printable(std::string_view text);
 // A quoted field of a page dump: the text as printable gives it with `"` written as \", in
 // quotes; whatever the text holds, the field ends at its closing quote.

@@ -266,7 +266,7 @@ namespace {
 // What the channel records of each exchange, settled when the answer reaches the DTM: an answer
 // later than the bound never does, the connection ends instead, and the late answer is dropped.
 TEST_F(FrameCommunicationTest, EachExchangeIsSettledByItsAnswerAndAnAnswerPastTheBoundEndsTheConnection) {
-    using Outcome = FrameCommunication::Exchange::Outcome;
+    using Outcome = host::ExchangeRecord::Exchange::Outcome;
     const auto record = frame->openRecord();
     ASSERT_EQ(connect().kind, DocumentKind::ConnectResponse);
     device->injectBusy(1);
@@ -308,7 +308,7 @@ TEST_F(FrameCommunicationTest, EachExchangeIsSettledByItsAnswerAndAnAnswerPastTh
 // asked before it (though its answer comes while the record is open), not one asked once the next
 // record has opened. A record let go of is gone: the channel keeps none of its own.
 TEST_F(FrameCommunicationTest, ARecordHoldsOnlyTheExchangesOfItsOwnTime) {
-    using Outcome = FrameCommunication::Exchange::Outcome;
+    using Outcome = host::ExchangeRecord::Exchange::Outcome;
     connect();
     device->setAnswerDelay(500);
     ASSERT_TRUE(frame->TransactionRequest("before", request(DocumentKind::ReadRequest, 0, 16)));

@@ -1,0 +1,280 @@
+#include "host/Verdict.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+using Exchange = ExchangeRecord::Exchange;
+using Outcome = Exchange::Outcome;
+using Report = PXKRT02::CommandReport;
+
+// Every word a verdict is said in. "{}" takes the next argument.
+enum class Say {
+    CarriedOut,
+    CutOff,
+    NotCarriedOut,
+    Partly,
+    MayHave,
+    Refused,
+    Declined,
+    NoCommand,
+    NoConnection,
+    DeviceCheck,
+    NeverSent,
+    SomeNeverSent,
+    Answered,
+    Counted,
+    WithErrors,
+    PageSays,
+    Unfinished,
+    RefusedInput,
+    RefusedUserLevel,
+    RefusedRunning,
+    RefusedNoConnection,
+    PageFailed,
+};
+
+struct Words {
+    Say say;
+    const char* label;  // the line's first word, for the sentences that make a verdict
+    const char* text;
+};
+
+constexpr Words kWords[] = {
+    {Say::CarriedOut, "Done", "{} was carried out"},
+    {Say::CutOff, "Cut off", "{} was carried out; its read-back was cut off: {}"},
+    {Say::NotCarriedOut, "Failed", "{} was not carried out: {}"},
+    {Say::Partly, "Failed", "{} was partly carried out: {} answered; {}"},
+    {Say::MayHave, "Unknown", "{} may have been carried out: {} got no answer ({})"},
+    {Say::Refused, "Refused", "{} was refused before anything was sent"},
+    {Say::Declined, "Declined", "{} was not sent: the question was answered No"},
+    {Say::NoCommand, "No command", "{} gave the device no command"},
+    {Say::NoConnection, "", "the page has no connection: {}"},
+    {Say::DeviceCheck, "", "the connection was cancelled at the device check"},
+    {Say::NeverSent, "", "{}, and the writes after it were never sent"},
+    {Say::SomeNeverSent, "", "some of its writes were never sent"},
+    {Say::Answered, "", "{} answered"},
+    {Say::Counted, "", "{} of {} transactions answered"},
+    {Say::WithErrors, "", "{}, {} answered with an error"},
+    {Say::PageSays, "", "the page says: {}"},
+    {Say::Unfinished, "", "the frame stopped waiting for its end"},
+    {Say::RefusedInput, "", "the page does not take what was entered"},
+    {Say::RefusedUserLevel, "", "the user level does not allow it"},
+    {Say::RefusedRunning, "", "a command of the page is still running"},
+    {Say::RefusedNoConnection, "", "there is no connection"},
+    {Say::PageFailed, "", "its page reports that it failed"},
+};
+
+const Words& words(Say s) {
+    return *std::find_if(std::begin(kWords), std::end(kWords), [s](const Words& w) { return w.say == s; });
+}
+
+std::string say(Say s, std::initializer_list<std::string_view> args) {
+    const std::string_view text = words(s).text;
+    std::string out;
+    auto arg = args.begin();
+    for (size_t from = 0;;) {
+        const size_t at = text.find("{}", from);
+        out.append(text.substr(from, at == std::string_view::npos ? at : at - from));
+        if (at == std::string_view::npos) return out;
+        if (arg != args.end()) out.append(*arg++);
+        from = at + 2;
+    }
+}
+
+// "a; b" where both are said, else the one that is.
+std::string joined(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return a + b;
+    return a + "; " + b;
+}
+
+Verdict verdict(Verdict::Kind kind, Say s, std::initializer_list<std::string_view> args, const std::string& more = "") {
+    return {.kind = kind,
+            .subject = std::string(*args.begin()),
+            .text = joined(say(s, args), more),
+            .cutOff = s == Say::CutOff,
+            .label = words(s).label};
+}
+
+// What the reports and the exchanges come to.
+struct Facts {
+    bool declined = false;
+    const Report* refused = nullptr;
+    bool begun = false;                 // a command went out (or was queued to)
+    const Report* failed = nullptr;     // the first end that was no success
+    bool deviceCheck = false;           // an end: the user cancelled the connection at the check
+    bool writesUnsent = false;          // an end: a write it meant never went out
+    std::vector<std::string> pageSays;  // the page's own failure texts, each once
+    ExchangeRecord::Tally tally;
+    std::vector<std::string> writesAnswered;  // each once, in the order asked
+    const Exchange* hardWrite = nullptr;      // a write refused, answered busy to the end or lost
+    const Exchange* silentWrite = nullptr;    // a write left without an answer
+    int errors = 0;                           // transactions answered with an error (busy included)
+    bool connected = false;                   // a connection was made meanwhile
+};
+
+Facts gather(const Happened& h) {
+    Facts f;
+    for (const Report& r : h.reports) {
+        if (r.event == Report::Event::Failed && !r.text.empty() && r.cause != Report::Cause::DeviceCheck &&
+            std::find(f.pageSays.begin(), f.pageSays.end(), r.text) == f.pageSays.end())
+            f.pageSays.push_back(r.text);
+        // What the page reads for itself is no command; its failures are said beside the verdict.
+        if (r.work != Report::Work::Command) continue;
+        switch (r.event) {
+            case Report::Event::Declined:
+                f.declined = true;
+                break;
+            case Report::Event::Refused:
+                if (!f.refused) f.refused = &r;
+                break;
+            case Report::Event::Begun:
+            case Report::Event::CarriedOut:
+                f.begun = true;
+                break;
+            case Report::Event::Failed:
+                f.begun = true;
+                if (!f.failed) f.failed = &r;
+                f.deviceCheck = f.deviceCheck || r.cause == Report::Cause::DeviceCheck;
+                f.writesUnsent = f.writesUnsent || r.writesUnsent;
+                break;
+        }
+    }
+    f.tally = ExchangeRecord::tally(h.exchanges);
+    for (const Exchange& e : h.exchanges) {
+        f.connected = f.connected || (e.kind == Exchange::Kind::Connect && e.answered());
+        if (e.kind == Exchange::Kind::Write && e.answered() &&
+            std::find(f.writesAnswered.begin(), f.writesAnswered.end(), e.what()) == f.writesAnswered.end())
+            f.writesAnswered.push_back(e.what());
+    }
+    for (const Exchange* e : f.tally.unanswered) {
+        if (e->kind == Exchange::Kind::Connect) continue;
+        const bool answeredBadly = e->outcome == Outcome::Busy || e->outcome == Outcome::Error;
+        f.errors += answeredBadly;
+        if (e->kind != Exchange::Kind::Write) continue;
+        if (answeredBadly || e->outcome == Outcome::Lost) {
+            if (!f.hardWrite) f.hardWrite = e;
+        } else if (!f.silentWrite) {
+            f.silentWrite = e;
+        }
+    }
+    return f;
+}
+
+// "2 of 3 transactions answered, 1 answered with an error", "" when nothing was sent.
+std::string counted(const Facts& f) {
+    if (f.tally.transactions == 0) return "";
+    const std::string count =
+        say(Say::Counted, {std::to_string(f.tally.answered), std::to_string(f.tally.transactions)});
+    return f.errors > 0 ? say(Say::WithErrors, {count, std::to_string(f.errors)}) : count;
+}
+
+// What the page said of its failures, as the end of a sentence.
+std::string pageSays(const Facts& f) {
+    std::string out;
+    for (const auto& text : f.pageSays) out = joined(out, say(Say::PageSays, {text}));
+    return out;
+}
+
+// The writes that went through, for "partly" and "may have".
+std::string answeredList(const Facts& f) {
+    std::string out;
+    for (const auto& w : f.writesAnswered) out += (out.empty() ? "" : ", ") + w;
+    return out;
+}
+
+// A command that did not do what it meant: what stopped it, "partly" where some of its writes
+// went through and others did not.
+Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
+    std::string page = pageSays(f), count = counted(f);
+    // Where the bus shows nothing wrong, what went and what the page says are all there is to say.
+    if (why.empty())
+        why = !count.empty()  ? std::exchange(count, "")
+              : !page.empty() ? std::exchange(page, "")
+                              : say(Say::PageFailed, {});
+    const std::string more = joined(count, page);
+    const bool partly = !f.writesAnswered.empty() && (f.hardWrite || f.silentWrite || f.writesUnsent);
+    if (partly)
+        return verdict(Verdict::Kind::NotCarriedOut, Say::Partly, {h.subject, answeredList(f), why}, more);
+    return verdict(Verdict::Kind::NotCarriedOut, Say::NotCarriedOut, {h.subject, why}, more);
+}
+
+// Why a command that went out was not carried out.
+std::string whyNot(const Facts& f, bool unfinished) {
+    if (f.deviceCheck) return say(Say::DeviceCheck, {});
+    if (f.hardWrite) return f.hardWrite->describe();
+    const Exchange* first = f.tally.unanswered.empty() ? nullptr : f.tally.unanswered.front();
+    if (first) {
+        const std::string what = first->describe();
+        return f.writesUnsent && first->kind != Exchange::Kind::Write ? say(Say::NeverSent, {what}) : what;
+    }
+    if (unfinished) return say(Say::Unfinished, {});
+    return f.writesUnsent ? say(Say::SomeNeverSent, {}) : "";
+}
+
+std::string refusal(const Report& r) {
+    if (!r.text.empty()) return say(Say::PageSays, {r.text});
+    switch (r.cause) {
+        case Report::Cause::Input:
+            return say(Say::RefusedInput, {});
+        case Report::Cause::UserLevel:
+            return say(Say::RefusedUserLevel, {});
+        case Report::Cause::Running:
+            return say(Say::RefusedRunning, {});
+        case Report::Cause::NoConnection:
+            return say(Say::RefusedNoConnection, {});
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+Verdict judge(const Happened& h) {
+    const Facts f = gather(h);
+    // A page without its connection carries nothing out, whatever its question got, unless the
+    // command made a connection of its own.
+    const bool tried = f.declined || f.refused || f.begun || !h.exchanges.empty();
+    if (h.connectionGone && !f.connected && tried) {
+        const Exchange* cause = &*h.connectionGone;
+        for (const Exchange* e : f.tally.unanswered)
+            if (e->kind == Exchange::Kind::Connect) cause = e;
+        const std::string why = cause->kind == Exchange::Kind::Connect ? cause->why() : cause->describe();
+        return notCarriedOut(h, f, say(Say::NoConnection, {why}));
+    }
+    if (!f.begun) {
+        if (f.refused) {
+            std::string text = say(Say::Refused, {h.subject});
+            if (const std::string why = refusal(*f.refused); !why.empty()) text += ": " + why;
+            return {.kind = Verdict::Kind::NotCarriedOut,
+                    .subject = h.subject,
+                    .text = text,
+                    .label = words(Say::Refused).label};
+        }
+        if (f.declined) return verdict(Verdict::Kind::Declined, Say::Declined, {h.subject}, pageSays(f));
+        return verdict(Verdict::Kind::NoCommand, Say::NoCommand, {h.subject}, pageSays(f));
+    }
+    // A write refused or lost fails the command; one left without an answer leaves it open.
+    if (f.hardWrite || f.deviceCheck) return notCarriedOut(h, f, whyNot(f, h.unfinished));
+    if (f.silentWrite) {
+        std::string more;
+        if (!f.writesAnswered.empty()) more = say(Say::Answered, {answeredList(f)});
+        more = joined(joined(more, counted(f)), pageSays(f));
+        return verdict(Verdict::Kind::Unknown, Say::MayHave, {h.subject, f.silentWrite->what(), f.silentWrite->why()},
+                       more);
+    }
+    if (f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
+    // Every write it meant was answered: reads lost after them only cut its read-back off.
+    if (!f.tally.unanswered.empty())
+        return verdict(Verdict::Kind::CarriedOut, Say::CutOff, {h.subject, f.tally.unanswered.front()->describe()},
+                       pageSays(f));
+    return verdict(Verdict::Kind::CarriedOut, Say::CarriedOut, {h.subject}, pageSays(f));
+}
+
+}  // namespace host

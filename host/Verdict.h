@@ -1,0 +1,54 @@
+#pragma once
+// The frame's one judge of what became of a command: a click on a page, an upload or a download.
+// It reads what the command's page (or, for a transfer, the runtime) reported of it and what the
+// frame's channel saw while its work lasted, and says it with one table of words. Clicks and
+// transfers are judged by the same rules.
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/ExchangeRecord.h"
+#include "platform/runtime/IPrompt.h"
+
+namespace host {
+
+// What happened while one command's work lasted.
+struct Happened {
+    // The command as a sentence names it: "'ctlProtect.cmdRead'", "the download".
+    std::string subject;
+    // What the channel exchanged with the device meanwhile.
+    std::span<const ExchangeRecord::Exchange> exchanges = {};
+    // What the page, or the runtime, reported meanwhile, in order.
+    std::span<const PXKRT02::CommandReport> reports = {};
+    // The page had no connection when the command was given: the exchange that ended it.
+    std::optional<ExchangeRecord::Exchange> connectionGone = {};
+    // The frame stopped waiting before the work ended (it ended the connections itself).
+    bool unfinished = false;
+};
+
+struct Verdict {
+    enum class Kind {
+        NoCommand,      // the click gave the device no command
+        Declined,       // the user answered the command's question No: nothing was sent
+        CarriedOut,     // the command did what it meant; the text may add what was cut off after it
+        NotCarriedOut,  // refused before anything was sent, failed, or partly carried out
+        Unknown,        // a write got no answer: the device may have carried it out
+    };
+    Kind kind = Kind::NoCommand;
+    std::string subject = {};
+    // The sentence, beginning with the subject: "'b' was not carried out: ...".
+    std::string text = {};
+    // Carried out, and reads after its writes went unanswered.
+    bool cutOff = false;
+    // The word the frame's line for it begins with ("Done", "Cut off", "Failed" ...).
+    std::string label = {};
+
+    bool failed() const { return kind == Kind::NotCarriedOut || kind == Kind::Unknown; }
+    // The frame's line: "Failed: 'b' was not carried out: ...".
+    std::string line() const { return label + ": " + text; }
+};
+
+Verdict judge(const Happened& happened);
+
+}  // namespace host

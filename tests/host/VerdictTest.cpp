@@ -1,0 +1,267 @@
+// The frame's one verdict over what a page reported of its command and what the channel saw,
+// written by hand: the answers that never came, the page's refusals and failures, the device check,
+// a page without its connection, and an upload or download judged by the same words.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/FrameCommunication.h"
+#include "host/Verdict.h"
+
+namespace {
+
+using Exchange = host::ExchangeRecord::Exchange;
+using Outcome = Exchange::Outcome;
+using Report = PXKRT02::CommandReport;
+using Kind = host::Verdict::Kind;
+
+Exchange exchange(Exchange::Kind kind, uint8_t slot, uint8_t index, Outcome outcome, uint8_t code) {
+    Exchange e;
+    e.kind = kind;
+    e.slot = slot;
+    e.index = index;
+    e.outcome = outcome;
+    e.errorCode = code;
+    if (outcome == Outcome::TimedOut) e.waitedMs = host::kAnswerBoundMs;
+    return e;
+}
+Exchange read(uint8_t slot, uint8_t index, Outcome outcome = Outcome::Answered, uint8_t code = 0) {
+    return exchange(Exchange::Kind::Read, slot, index, outcome, code);
+}
+Exchange write(uint8_t slot, uint8_t index, Outcome outcome = Outcome::Answered, uint8_t code = 0) {
+    return exchange(Exchange::Kind::Write, slot, index, outcome, code);
+}
+Exchange connect(Outcome outcome = Outcome::Answered, const char* reason = "") {
+    Exchange e = exchange(Exchange::Kind::Connect, 0, 0, outcome, 0);
+    e.reason = reason;
+    return e;
+}
+
+Report begun() { return {.event = Report::Event::Begun, .id = "run"}; }
+Report carriedOut() { return {.event = Report::Event::CarriedOut, .id = "run"}; }
+Report failed(Report::Cause cause, const char* text = "", bool writesUnsent = false) {
+    return {.event = Report::Event::Failed, .cause = cause, .id = "run", .text = text, .writesUnsent = writesUnsent};
+}
+Report refused(Report::Cause cause, const char* text = "") {
+    return {.event = Report::Event::Refused, .cause = cause, .text = text};
+}
+Report declined() { return {.event = Report::Event::Declined}; }
+Report readingFailed(const char* text) {
+    return {.event = Report::Event::Failed, .work = Report::Work::Reading, .cause = Report::Cause::Device, .text = text};
+}
+
+constexpr const char* kWriteFailed = "Writing to the device failed.";
+
+struct Case {
+    const char* name;
+    std::vector<Exchange> exchanges;
+    std::vector<Report> reports;
+    Kind kind;
+    const char* line;  // nullptr: not looked at
+};
+
+void check(const Case& c, const std::optional<Exchange>& gone = std::nullopt, bool unfinished = false) {
+    SCOPED_TRACE(c.name);
+    const host::Verdict v = host::judge(
+        {.subject = "'b'", .exchanges = c.exchanges, .reports = c.reports, .connectionGone = gone, .unfinished = unfinished});
+    EXPECT_EQ(v.kind, c.kind);
+    if (c.line) {
+        EXPECT_EQ(v.line(), c.line);
+    }
+}
+
+TEST(Verdict, ACommandIsJudgedByEveryWriteItMeantAndAReadCommandByEveryRead) {
+    const Case cases[] = {
+        {"write and read-back answered",
+         {connect(), write(0, 34), read(0, 34)},
+         {begun(), carriedOut()},
+         Kind::CarriedOut,
+         "Done: 'b' was carried out"},
+        {"read-back lost after the write",
+         {connect(), write(0, 34), read(0, 34, Outcome::Lost)},
+         {begun(), carriedOut()},
+         Kind::CarriedOut,
+         "Cut off: 'b' was carried out; its read-back was cut off: read slot 0 index 34: the device was lost"},
+        {"status read given up on after the write",
+         {write(9, 224), read(9, 224), read(9, 143, Outcome::TimedOut)},
+         {begun(), carriedOut()},
+         Kind::CarriedOut,
+         "Cut off: 'b' was carried out; its read-back was cut off: read slot 9 index 143: the device did not answer "
+         "within 120 s"},
+        // Several writes: the page stopped at a lost read-back, and the writes after it never went out.
+        {"the run stopped after a read-back was lost",
+         {connect(), write(1, 50), read(1, 50, Outcome::Lost)},
+         {begun(), failed(Report::Cause::Device, kWriteFailed, true)},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was partly carried out: write slot 1 index 50 answered; read slot 1 index 50: the device was "
+         "lost, and the writes after it were never sent; 1 of 2 transactions answered; the page says: Writing to the "
+         "device failed."},
+        {"the page reports a failure the bus does not show",
+         {write(1, 50), read(1, 50)},
+         {begun(), failed(Report::Cause::Device, kWriteFailed)},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: 2 of 2 transactions answered; the page says: Writing to the device failed."},
+        {"a later write refused",
+         {write(1, 50), read(1, 50), write(1, 21, Outcome::Error, 0xB6), read(1, 22)},
+         {begun(), failed(Report::Cause::Device)},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was partly carried out: write slot 1 index 50 answered; write slot 1 index 21: the device "
+         "answered with an error (access denied, B6); 3 of 4 transactions answered, 1 answered with an error"},
+        {"a later write given up on",
+         {write(1, 50), read(1, 50), write(1, 21, Outcome::TimedOut)},
+         {begun(), failed(Report::Cause::Device, kWriteFailed)},
+         Kind::Unknown,
+         "Unknown: 'b' may have been carried out: write slot 1 index 21 got no answer (the device did not answer "
+         "within 120 s); write slot 1 index 50 answered; 2 of 3 transactions answered; the page says: Writing to the "
+         "device failed."},
+        {"write busy, then taken", {write(0, 34, Outcome::Busy, 0xC2), write(0, 34)}, {begun(), carriedOut()},
+         Kind::CarriedOut, "Done: 'b' was carried out"},
+        {"write busy to the end",
+         {write(0, 34, Outcome::Busy, 0xC2), write(0, 34, Outcome::Busy, 0xC2)},
+         {begun(), failed(Report::Cause::Device)},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: write slot 0 index 34: the device was busy; 0 of 1 transactions answered, "
+         "1 answered with an error"},
+        // The bus decides where the page would have it otherwise.
+        {"write refused though the page says carried out",
+         {connect(), write(0, 34, Outcome::Error, 0xB6), read(0, 34)},
+         {begun(), carriedOut()},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: write slot 0 index 34: the device answered with an error (access denied, "
+         "B6); 1 of 2 transactions answered, 1 answered with an error"},
+        {"write lost", {connect(), write(0, 34, Outcome::Lost)}, {begun(), failed(Report::Cause::Device)},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: write slot 0 index 34: the device was lost; 0 of 1 transactions answered"},
+        {"write cut off by the connection's end",
+         {connect(), write(9, 224, Outcome::Dropped)},
+         {begun(), failed(Report::Cause::Device)},
+         Kind::Unknown,
+         "Unknown: 'b' may have been carried out: write slot 9 index 224 got no answer (the connection ended before "
+         "the answer came); 0 of 1 transactions answered"},
+        {"write still on its way", {write(9, 224, Outcome::Pending)}, {begun()}, Kind::Unknown, nullptr},
+        {"no connection for the command",
+         {connect(Outcome::Error, "no device at the address")},
+         {begun(), failed(Report::Cause::NoConnection, "No connection.")},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: the connection could not be made: no device at the address; the page "
+         "says: No connection."},
+        {"reads all answered", {connect(), read(0, 29), read(0, 30)}, {begun(), carriedOut()}, Kind::CarriedOut,
+         "Done: 'b' was carried out"},
+        {"a read busy after the retries",
+         {read(0, 29, Outcome::Busy, 0xC2), read(0, 29), read(0, 30, Outcome::Busy, 0xC2)},
+         {begun(), failed(Report::Cause::Device)},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: read slot 0 index 30: the device was busy; 1 of 2 transactions answered, "
+         "1 answered with an error"},
+        {"a read answered with an error",
+         {read(0, 29, Outcome::Error, 0xB0), read(0, 30)},
+         {begun(), failed(Report::Cause::Device)},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: read slot 0 index 29: the device answered with an error (invalid index, "
+         "B0); 1 of 2 transactions answered, 1 answered with an error"},
+    };
+    for (const auto& c : cases) check(c);
+}
+
+// What the page says decides what went out of it: a refusal before sending, a question answered
+// No, a click that gives no command, the device check, and the page's reading beside a command.
+TEST(Verdict, WhatThePageSaysOfItsCommandDecidesWhereTheBusShowsNothing) {
+    const Case cases[] = {
+        {"refused for its input",
+         {},
+         {refused(Report::Cause::Input, "The code must have exactly 9 characters.")},
+         Kind::NotCarriedOut,
+         "Refused: 'b' was refused before anything was sent: the page says: The code must have exactly 9 characters."},
+        {"refused without a box", {}, {refused(Report::Cause::Running)}, Kind::NotCarriedOut,
+         "Refused: 'b' was refused before anything was sent: a command of the page is still running"},
+        {"refused for the user level", {}, {refused(Report::Cause::UserLevel)}, Kind::NotCarriedOut,
+         "Refused: 'b' was refused before anything was sent: the user level does not allow it"},
+        {"declined", {}, {declined()}, Kind::Declined, "Declined: 'b' was not sent: the question was answered No"},
+        {"no command, the status read going on beside it", {read(0, 29)}, {}, Kind::NoCommand,
+         "No command: 'b' gave the device no command"},
+        {"the device check cancelled the click's connection",
+         {connect()},
+         {begun(), failed(Report::Cause::DeviceCheck, "No connection.")},
+         Kind::NotCarriedOut,
+         "Failed: 'b' was not carried out: the connection was cancelled at the device check"},
+        {"the page's reading failed beside a command carried out",
+         {write(0, 34), read(0, 34)},
+         {begun(), readingFailed("Reading from the device failed."), carriedOut()},
+         Kind::CarriedOut,
+         "Done: 'b' was carried out; the page says: Reading from the device failed."},
+    };
+    for (const auto& c : cases) check(c);
+}
+
+// A page without its connection carries nothing out, whatever its question got, unless the click
+// made a connection of its own; and work the frame stopped waiting for is said as such.
+TEST(Verdict, APageWithoutItsConnectionCarriesNothingOut) {
+    const Exchange given = exchange(Exchange::Kind::Connect, 0, 0, Outcome::TimedOut, 0);
+    const struct {
+        Case c;
+        Exchange gone;
+    } cases[] = {
+        {{"the question answered No", {}, {declined()}, Kind::NotCarriedOut,
+          "Failed: 'b' was not carried out: the page has no connection: the device did not answer within 120 s"},
+         given},
+        {{"the click's own connection refused",
+          {connect(Outcome::Error, "no device at the address")},
+          {begun(), failed(Report::Cause::NoConnection)},
+          Kind::NotCarriedOut,
+          "Failed: 'b' was not carried out: the page has no connection: the connection could not be made: no device "
+          "at the address"},
+         read(0, 34, Outcome::Lost)},
+        {{"the frame ended it", {}, {refused(Report::Cause::NoConnection)}, Kind::NotCarriedOut,
+          "Failed: 'b' was not carried out: the page has no connection: read slot 1 index 22: the frame ended the "
+          "connection before the answer came"},
+         read(1, 22, Outcome::Abandoned)},
+        {{"the click connected again and wrote", {connect(), write(0, 34), read(0, 34)}, {begun(), carriedOut()},
+          Kind::CarriedOut, "Done: 'b' was carried out"},
+         given},
+        {{"a click that gives no command", {}, {}, Kind::NoCommand, "No command: 'b' gave the device no command"},
+         given},
+    };
+    for (const auto& c : cases) check(c.c, c.gone);
+    check({"the frame stopped waiting", {connect(), read(0, 34)}, {begun()}, Kind::NotCarriedOut,
+           "Failed: 'b' was not carried out: the frame stopped waiting for its end; 1 of 1 transactions answered"},
+          std::nullopt, true);
+}
+
+// A transfer in the same words: a write that got no answer in time may have been carried out, and
+// the writes after a failure were never sent whatever stopped it.
+TEST(Verdict, ATransferIsJudgedAsAClickIs) {
+    const struct {
+        std::vector<Exchange> exchanges;
+        Report end;
+        const char* line;
+    } cases[] = {
+        {{connect(), write(1, 24), write(1, 25, Outcome::TimedOut)},
+         failed(Report::Cause::Device),
+         "Unknown: the download may have been carried out: write slot 1 index 25 got no answer (the device did not "
+         "answer within 120 s); write slot 1 index 24 answered; 1 of 2 transactions answered"},
+        {{connect(), write(1, 24), write(1, 25, Outcome::Lost)},
+         failed(Report::Cause::Device, "", true),
+         "Failed: the download was partly carried out: write slot 1 index 24 answered; write slot 1 index 25: the "
+         "device was lost; 1 of 2 transactions answered"},
+        {{connect(), write(1, 24), read(1, 24, Outcome::Lost)},
+         failed(Report::Cause::Device, "", true),
+         "Failed: the download was partly carried out: write slot 1 index 24 answered; read slot 1 index 24: the "
+         "device was lost, and the writes after it were never sent; 1 of 2 transactions answered"},
+        {{connect(), write(1, 24), read(8, 37, Outcome::Lost)},
+         carriedOut(),
+         "Cut off: the download was carried out; its read-back was cut off: read slot 8 index 37: the device was "
+         "lost"},
+        {{connect()},
+         failed(Report::Cause::DeviceCheck),
+         "Failed: the download was not carried out: the connection was cancelled at the device check"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const host::Verdict v = host::judge({.subject = "the download", .exchanges = c.exchanges, .reports = {&c.end, 1}});
+        EXPECT_EQ(v.line(), c.line);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "host/Verdict.h"
 
+#include "host/Summary.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
@@ -21,6 +23,7 @@ enum class Say {
     NotCarriedOut,
     Partly,
     MayHave,
+    NoAnswer,
     Refused,
     Declined,
     NoCommand,
@@ -29,6 +32,7 @@ enum class Say {
     NeverSent,
     SomeNeverSent,
     Answered,
+    MoreWrites,
     Counted,
     WithErrors,
     PageSays,
@@ -51,7 +55,8 @@ constexpr Words kWords[] = {
     {Say::CutOff, "Cut off", "{} was carried out; its read-back was cut off: {}"},
     {Say::NotCarriedOut, "Failed", "{} was not carried out: {}"},
     {Say::Partly, "Failed", "{} was partly carried out: {} answered; {}"},
-    {Say::MayHave, "Unknown", "{} may have been carried out: {} got no answer ({})"},
+    {Say::MayHave, "Unknown", "{} may have been carried out: {}"},
+    {Say::NoAnswer, "", "{} got no answer ({})"},
     {Say::Refused, "Refused", "{} was refused before anything was sent"},
     {Say::Declined, "Declined", "{} was not sent: the question was answered No"},
     {Say::NoCommand, "No command", "{} gave the device no command"},
@@ -60,6 +65,7 @@ constexpr Words kWords[] = {
     {Say::NeverSent, "", "{}, and the writes after it were never sent"},
     {Say::SomeNeverSent, "", "some of its writes were never sent"},
     {Say::Answered, "", "{} answered"},
+    {Say::MoreWrites, "", "{} more writes"},
     {Say::Counted, "", "{} of {} transactions answered"},
     {Say::WithErrors, "", "{}, {} answered with an error"},
     {Say::PageSays, "", "the page says: {}"},
@@ -182,10 +188,13 @@ std::string pageSays(const Facts& f) {
     return out;
 }
 
-// The writes that went through, for "partly" and "may have".
+// The writes that went through, for "partly" and "may have"; a download's hundreds as the first few
+// and a count.
 std::string answeredList(const Facts& f) {
     std::string out;
-    for (const auto& w : f.writesAnswered) out += (out.empty() ? "" : ", ") + w;
+    for (const auto& w :
+         summarised(f.writesAnswered, [](size_t more) { return say(Say::MoreWrites, {std::to_string(more)}); }))
+        out += (out.empty() ? "" : ", ") + w;
     return out;
 }
 
@@ -200,20 +209,20 @@ Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
                               : say(Say::PageFailed, {});
     const std::string more = joined(count, page);
     const bool partly = !f.writesAnswered.empty() && (f.hardWrite || f.silentWrite || f.writesUnsent);
-    if (partly)
-        return verdict(Verdict::Kind::NotCarriedOut, Say::Partly, {h.subject, answeredList(f), why}, more);
+    if (partly) return verdict(Verdict::Kind::NotCarriedOut, Say::Partly, {h.subject, answeredList(f), why}, more);
     return verdict(Verdict::Kind::NotCarriedOut, Say::NotCarriedOut, {h.subject, why}, more);
+}
+
+// What stopped a command, and that the writes after it never went out where some did not.
+std::string stoppedAt(const Facts& f, const std::string& what) {
+    return f.writesUnsent ? say(Say::NeverSent, {what}) : what;
 }
 
 // Why a command that went out was not carried out.
 std::string whyNot(const Facts& f, bool unfinished) {
     if (f.deviceCheck) return say(Say::DeviceCheck, {});
-    if (f.hardWrite) return f.hardWrite->describe();
-    const Exchange* first = f.tally.unanswered.empty() ? nullptr : f.tally.unanswered.front();
-    if (first) {
-        const std::string what = first->describe();
-        return f.writesUnsent && first->kind != Exchange::Kind::Write ? say(Say::NeverSent, {what}) : what;
-    }
+    if (f.hardWrite) return stoppedAt(f, f.hardWrite->describe());
+    if (!f.tally.unanswered.empty()) return stoppedAt(f, f.tally.unanswered.front()->describe());
     if (unfinished) return say(Say::Unfinished, {});
     return f.writesUnsent ? say(Say::SomeNeverSent, {}) : "";
 }
@@ -266,7 +275,8 @@ Verdict judge(const Happened& h) {
         std::string more;
         if (!f.writesAnswered.empty()) more = say(Say::Answered, {answeredList(f)});
         more = joined(joined(more, counted(f)), pageSays(f));
-        return verdict(Verdict::Kind::Unknown, Say::MayHave, {h.subject, f.silentWrite->what(), f.silentWrite->why()},
+        return verdict(Verdict::Kind::Unknown, Say::MayHave,
+                       {h.subject, stoppedAt(f, say(Say::NoAnswer, {f.silentWrite->what(), f.silentWrite->why()}))},
                        more);
     }
     if (f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));

@@ -157,6 +157,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
     auto p = std::make_shared<Process>();
     for (const auto& r : spec.requests) {
         r->Failed(false);
+        r->Sent(false);
         p->steps.push_back({r->Element(), r->IsWriteRequest(), r});
     }
     p->total = static_cast<int32_t>(p->steps.size());
@@ -400,7 +401,10 @@ bool CommunicationManager::transmit(InFlight f) {
     } catch (...) {
         accepted = false;
     }
-    if (accepted) return true;
+    if (accepted) {
+        if (s.request) s.request->Sent(true);
+        return true;
+    }
     if (inFlight_ && inFlight_->invokeId == invokeId) inFlight_.reset();
     // The frame refuses requests only for a connection it no longer holds.
     complete(p, s, true, 0);

@@ -15,14 +15,17 @@ class DataExchangeRequest : public IDataExchangeRequest {
     IPrivateDataElementPtr Element() const override { return element_; }
     bool IsWriteRequest() const override { return isWrite_; }
     bool HasFailed() const override { return failed_; }
+    bool WasSent() const override { return sent_; }
 
     // Each run starts the request afresh; its last answer decides.
     void Failed(bool value) { failed_ = value; }
+    void Sent(bool value) { sent_ = value; }
 
   private:
     IPrivateDataElementPtr element_;
     bool isWrite_;
     bool failed_ = false;
+    bool sent_ = false;
 };
 
 }  // namespace PXKRT02

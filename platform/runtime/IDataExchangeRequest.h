@@ -12,6 +12,8 @@ struct IDataExchangeRequest : virtual com::Object {
     virtual bool IsWriteRequest() const = 0;
     // True when the request got no response or an error response.
     virtual bool HasFailed() const = 0;
+    // True once the request of the process's last run went out to the frame's communication.
+    virtual bool WasSent() const = 0;
 };
 
 }  // namespace PXKRT02

@@ -121,24 +121,25 @@ TEST_F(HostileInputTest, AFailedTransferSaysWhatFailed) {
     } cases[] = {
         {"upload",
          [](host::SimulatedDevice& d) { d.loseAfter(7); },
-         {"The upload failed: read slot ", ": the device was lost; 7 of 8 transactions answered\n"}},
+         {"The upload was not carried out: read slot ", ": the device was lost; 7 of 8 transactions answered\n"}},
         {"download",
          [](host::SimulatedDevice& d) { d.loseAfter(3); },
-         {"The download failed: read slot ",
+         {"The download was not carried out: read slot ",
           ": the device was lost, and the writes after it were never sent; 3 of 4 transactions answered\n"}},
         {"upload",
          [](host::SimulatedDevice& d) { d.injectBusy(1000000); },
-         {"The upload failed: read slot ", ": the device was busy; 0 of "}},
+         {"The upload was not carried out: read slot ", ": the device was busy; 0 of "}},
         {"upload",
          [](host::SimulatedDevice& d) { d.injectError(0xB6, 1000000); },
-         {"The upload failed: read slot ", ": the device answered with an error (access denied, B6); 0 of ",
+         {"The upload was not carried out: read slot ",
+          ": the device answered with an error (access denied, B6); 0 of ",
           " transactions answered, 453 answered with an error\n"}},
         {"download",
          [](host::SimulatedDevice& d) { d.refuseConnections(true); },
-         {"The download failed: the connection could not be made: "}},
+         {"The download was not carried out: the connection could not be made: "}},
         {"upload",
          [](host::SimulatedDevice& d) { d.setAnswerDelay(host::kAnswerBoundMs + 1); },
-         {"The upload failed: the connection: the device did not answer within 120 s\n"}},
+         {"The upload was not carried out: the connection: the device did not answer within 120 s\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words.front());
@@ -179,6 +180,54 @@ TEST_F(HostileInputTest, UsageErrorsNeverEchoControlCharactersOrHugeArguments) {
         })) << r.err;
         EXPECT_FALSE(has(r.err, "\xC2\x9B"));
         EXPECT_EQ(xml::wellFormedText(r.err), r.err) << "valid UTF-8 only";
+    }
+}
+
+// Every text the frame prints is escaped one way, whatever stream it goes to: a message line, the
+// echo of a bad argument, a line of a page dump. Line breaks, tabs, the line and paragraph
+// separators and the controls that reorder a line show as \xNN.
+TEST_F(HostileInputTest, EveryTextTheFramePrintsEscapesWhatCouldBreakOrReorderItsLine) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        bool onOut;
+        std::string shown;
+    } cases[] = {
+        {"a path in a message", {"--project", path("x\ty.qdv"), "get"}, host::kExitRefused, false, R"(x\x09y.qdv)"},
+        {"an echoed option value", {"--user", "a\tb\r\n", "get"}, host::kExitUsage, false, R"('a\x09b\x0D\x0A')"},
+        {"an echoed command",
+         {"no\xE2\x80\xA8"
+          "command"},
+         host::kExitUsage,
+         false,
+         R"('no\xE2\x80\xA8command')"},
+        {"a reordering control",
+         {"--lang",
+          "\xE2\x80\xAE"
+          "1033"},
+         host::kExitUsage,
+         false,
+         R"(\xE2\x80\xAE1033)"},
+        {"a typed text in a dump",
+         {"page", "10", "tab", "TabStrip", "ctlIdent", "type", "ctlIdent.ctlParameter(0)",
+          "A\xE2\x80\xA9"
+          "B\xE2\x81\xA6"
+          "C\xC2\x85"
+          "D"},
+         host::kExitOk,
+         true,
+         R"(A\xE2\x80\xA9B\xE2\x81\xA6C\xC2\x85D)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        const std::string& printed = c.onOut ? r.out : r.err;
+        EXPECT_TRUE(has(printed, c.shown)) << printed;
+        for (const char* raw : {"\t", "\r", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAE", "\xE2\x81\xA6", "\xC2\x85"})
+            EXPECT_FALSE(has(r.out + r.err, raw)) << "raw " << testing::PrintToString(std::string(raw));
     }
 }
 

@@ -49,7 +49,8 @@ Report refused(Report::Cause cause, const char* text = "") {
 }
 Report declined() { return {.event = Report::Event::Declined}; }
 Report readingFailed(const char* text) {
-    return {.event = Report::Event::Failed, .work = Report::Work::Reading, .cause = Report::Cause::Device, .text = text};
+    return {
+        .event = Report::Event::Failed, .work = Report::Work::Reading, .cause = Report::Cause::Device, .text = text};
 }
 
 constexpr const char* kWriteFailed = "Writing to the device failed.";
@@ -64,8 +65,11 @@ struct Case {
 
 void check(const Case& c, const std::optional<Exchange>& gone = std::nullopt, bool unfinished = false) {
     SCOPED_TRACE(c.name);
-    const host::Verdict v = host::judge(
-        {.subject = "'b'", .exchanges = c.exchanges, .reports = c.reports, .connectionGone = gone, .unfinished = unfinished});
+    const host::Verdict v = host::judge({.subject = "'b'",
+                                         .exchanges = c.exchanges,
+                                         .reports = c.reports,
+                                         .connectionGone = gone,
+                                         .unfinished = unfinished});
     EXPECT_EQ(v.kind, c.kind);
     if (c.line) {
         EXPECT_EQ(v.line(), c.line);
@@ -116,8 +120,11 @@ TEST(Verdict, ACommandIsJudgedByEveryWriteItMeantAndAReadCommandByEveryRead) {
          "Unknown: 'b' may have been carried out: write slot 1 index 21 got no answer (the device did not answer "
          "within 120 s); write slot 1 index 50 answered; 2 of 3 transactions answered; the page says: Writing to the "
          "device failed."},
-        {"write busy, then taken", {write(0, 34, Outcome::Busy, 0xC2), write(0, 34)}, {begun(), carriedOut()},
-         Kind::CarriedOut, "Done: 'b' was carried out"},
+        {"write busy, then taken",
+         {write(0, 34, Outcome::Busy, 0xC2), write(0, 34)},
+         {begun(), carriedOut()},
+         Kind::CarriedOut,
+         "Done: 'b' was carried out"},
         {"write busy to the end",
          {write(0, 34, Outcome::Busy, 0xC2), write(0, 34, Outcome::Busy, 0xC2)},
          {begun(), failed(Report::Cause::Device)},
@@ -131,7 +138,9 @@ TEST(Verdict, ACommandIsJudgedByEveryWriteItMeantAndAReadCommandByEveryRead) {
          Kind::NotCarriedOut,
          "Failed: 'b' was not carried out: write slot 0 index 34: the device answered with an error (access denied, "
          "B6); 1 of 2 transactions answered, 1 answered with an error"},
-        {"write lost", {connect(), write(0, 34, Outcome::Lost)}, {begun(), failed(Report::Cause::Device)},
+        {"write lost",
+         {connect(), write(0, 34, Outcome::Lost)},
+         {begun(), failed(Report::Cause::Device)},
          Kind::NotCarriedOut,
          "Failed: 'b' was not carried out: write slot 0 index 34: the device was lost; 0 of 1 transactions answered"},
         {"write cut off by the connection's end",
@@ -147,7 +156,10 @@ TEST(Verdict, ACommandIsJudgedByEveryWriteItMeantAndAReadCommandByEveryRead) {
          Kind::NotCarriedOut,
          "Failed: 'b' was not carried out: the connection could not be made: no device at the address; the page "
          "says: No connection."},
-        {"reads all answered", {connect(), read(0, 29), read(0, 30)}, {begun(), carriedOut()}, Kind::CarriedOut,
+        {"reads all answered",
+         {connect(), read(0, 29), read(0, 30)},
+         {begun(), carriedOut()},
+         Kind::CarriedOut,
          "Done: 'b' was carried out"},
         {"a read busy after the retries",
          {read(0, 29, Outcome::Busy, 0xC2), read(0, 29), read(0, 30, Outcome::Busy, 0xC2)},
@@ -174,12 +186,21 @@ TEST(Verdict, WhatThePageSaysOfItsCommandDecidesWhereTheBusShowsNothing) {
          {refused(Report::Cause::Input, "The code must have exactly 9 characters.")},
          Kind::NotCarriedOut,
          "Refused: 'b' was refused before anything was sent: the page says: The code must have exactly 9 characters."},
-        {"refused without a box", {}, {refused(Report::Cause::Running)}, Kind::NotCarriedOut,
+        {"refused without a box",
+         {},
+         {refused(Report::Cause::Running)},
+         Kind::NotCarriedOut,
          "Refused: 'b' was refused before anything was sent: a command of the page is still running"},
-        {"refused for the user level", {}, {refused(Report::Cause::UserLevel)}, Kind::NotCarriedOut,
+        {"refused for the user level",
+         {},
+         {refused(Report::Cause::UserLevel)},
+         Kind::NotCarriedOut,
          "Refused: 'b' was refused before anything was sent: the user level does not allow it"},
         {"declined", {}, {declined()}, Kind::Declined, "Declined: 'b' was not sent: the question was answered No"},
-        {"no command, the status read going on beside it", {read(0, 29)}, {}, Kind::NoCommand,
+        {"no command, the status read going on beside it",
+         {read(0, 29)},
+         {},
+         Kind::NoCommand,
          "No command: 'b' gave the device no command"},
         {"the device check cancelled the click's connection",
          {connect()},
@@ -203,7 +224,10 @@ TEST(Verdict, APageWithoutItsConnectionCarriesNothingOut) {
         Case c;
         Exchange gone;
     } cases[] = {
-        {{"the question answered No", {}, {declined()}, Kind::NotCarriedOut,
+        {{"the question answered No",
+          {},
+          {declined()},
+          Kind::NotCarriedOut,
           "Failed: 'b' was not carried out: the page has no connection: the device did not answer within 120 s"},
          given},
         {{"the click's own connection refused",
@@ -213,18 +237,27 @@ TEST(Verdict, APageWithoutItsConnectionCarriesNothingOut) {
           "Failed: 'b' was not carried out: the page has no connection: the connection could not be made: no device "
           "at the address"},
          read(0, 34, Outcome::Lost)},
-        {{"the frame ended it", {}, {refused(Report::Cause::NoConnection)}, Kind::NotCarriedOut,
+        {{"the frame ended it",
+          {},
+          {refused(Report::Cause::NoConnection)},
+          Kind::NotCarriedOut,
           "Failed: 'b' was not carried out: the page has no connection: read slot 1 index 22: the frame ended the "
           "connection before the answer came"},
          read(1, 22, Outcome::Abandoned)},
-        {{"the click connected again and wrote", {connect(), write(0, 34), read(0, 34)}, {begun(), carriedOut()},
-          Kind::CarriedOut, "Done: 'b' was carried out"},
+        {{"the click connected again and wrote",
+          {connect(), write(0, 34), read(0, 34)},
+          {begun(), carriedOut()},
+          Kind::CarriedOut,
+          "Done: 'b' was carried out"},
          given},
         {{"a click that gives no command", {}, {}, Kind::NoCommand, "No command: 'b' gave the device no command"},
          given},
     };
     for (const auto& c : cases) check(c.c, c.gone);
-    check({"the frame stopped waiting", {connect(), read(0, 34)}, {begun()}, Kind::NotCarriedOut,
+    check({"the frame stopped waiting",
+           {connect(), read(0, 34)},
+           {begun()},
+           Kind::NotCarriedOut,
            "Failed: 'b' was not carried out: the frame stopped waiting for its end; 1 of 1 transactions answered"},
           std::nullopt, true);
 }
@@ -244,7 +277,7 @@ TEST(Verdict, ATransferIsJudgedAsAClickIs) {
         {{connect(), write(1, 24), write(1, 25, Outcome::Lost)},
          failed(Report::Cause::Device, "", true),
          "Failed: the download was partly carried out: write slot 1 index 24 answered; write slot 1 index 25: the "
-         "device was lost; 1 of 2 transactions answered"},
+         "device was lost, and the writes after it were never sent; 1 of 2 transactions answered"},
         {{connect(), write(1, 24), read(1, 24, Outcome::Lost)},
          failed(Report::Cause::Device, "", true),
          "Failed: the download was partly carried out: write slot 1 index 24 answered; read slot 1 index 24: the "
@@ -259,7 +292,8 @@ TEST(Verdict, ATransferIsJudgedAsAClickIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const host::Verdict v = host::judge({.subject = "the download", .exchanges = c.exchanges, .reports = {&c.end, 1}});
+        const host::Verdict v =
+            host::judge({.subject = "the download", .exchanges = c.exchanges, .reports = {&c.end, 1}});
         EXPECT_EQ(v.line(), c.line);
     }
 }

@@ -664,9 +664,17 @@ void CommunicationManager::identityAnswer(const std::string& response) {
         id.step = Asked::DeviceId;
         readIdentity(id.blockSlot, static_cast<uint8_t>(id.blockIndex + kDeviceIdOffset));
     } else {
+        std::string deviceType;
+        try {
+            deviceType = windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        } catch (const com::Error&) {
+            // A device type with a byte that is no character cannot be checked: the device did
+            // not say what it is.
+            identificationFailed();
+            return;
+        }
         const std::string manufacturerId = id.manufacturerId;
-        connected(manufacturerId,
-                  windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+        connected(manufacturerId, deviceType);
     }
 }
 

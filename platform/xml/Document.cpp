@@ -98,18 +98,19 @@ Repeated repeatedAmongMany(const Node& element, std::vector<LocalName>& many) {
 
 // The names of two attributes of element that are one, in the order they are written. Each is
 // compared with those before it as the attributes are walked, without a copy on the heap: an
-// element carries a few. One with many more is left to repeatedAmongMany.
+// element carries a few. One with many more is left to repeatedAmongMany. The walk ends at the
+// empty name the parser gives past the last attribute: every accessor of the parser is a call.
 Repeated repeatedAttribute(const Node& element, std::vector<LocalName>& many) {
     const pugi::xml_attribute first = element.first_attribute();
     pugi::xml_attribute a = first.next_attribute();
-    if (!a) return std::nullopt;  // none or one
+    const char* name = a.name();
+    if (!*name) return std::nullopt;  // none or one
     constexpr size_t kFew = 16;
     std::array<LocalName, kFew> seen;
     seen[0] = localNameOf(first.name());
-    size_t count = 1;
-    for (; a; a = a.next_attribute()) {
+    for (size_t count = 1; *name; name = (a = a.next_attribute()).name()) {
         if (count == kFew) return repeatedAmongMany(element, many);
-        const LocalName named = localNameOf(a.name());
+        const LocalName named = localNameOf(name);
         for (size_t k = 0; k < count; ++k)
             if (sameLocal(seen[k], named) && oneAttribute(element, seen[k], named))
                 return std::pair(seen[k].name, named.name);
@@ -120,10 +121,11 @@ Repeated repeatedAttribute(const Node& element, std::vector<LocalName>& many) {
 
 // The first fault, in document order, of the tree at and below root: an element nested past
 // limit levels (the root at level 1), or one that carries an attribute twice; "" when none.
-// Walked once, without recursion.
+// Walked once, without recursion; the way back up is kept, not asked of the parser.
 std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
     std::vector<LocalName> many;
-    int depth = 1;
+    std::vector<Node> path;  // the elements on the way down to n, the root first: n is at level size + 1
+    path.reserve(16);
     Node n = root;
     for (;;) {
         if (const auto repeated = repeatedAttribute(n, many)) {
@@ -135,22 +137,23 @@ std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
                    second + "\"";
         }
         if (Node c = n.first_child(); toElement(c)) {
-            if (++depth > limit) {
+            if (path.size() + 1 == static_cast<size_t>(limit)) {
                 offset = c.offset_debug();
                 return "elements nested deeper than " + std::to_string(limit) + " levels";
             }
+            path.push_back(n);
             n = c;
             continue;
         }
         // Back up to the next element to walk; the root is the one at level 1.
         for (;;) {
-            if (depth == 1) return {};
+            if (path.empty()) return {};
             if (Node s = n.next_sibling(); toElement(s)) {
                 n = s;
                 break;
             }
-            n = n.parent();
-            --depth;
+            n = path.back();
+            path.pop_back();
         }
     }
 }

@@ -696,7 +696,7 @@ void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, con
 }
 
 // An FDT frame names the connection by its communication reference; our invoke ids name it too.
-// Both are GUIDs, which frames write in either case, with or without braces.
+// Both are GUIDs, in whichever form a frame writes them (os::guidFromString).
 void CommunicationManager::OnAbort(const std::string& id) {
     if (state_ == State::Disconnected || id.empty()) return;
     const auto names = [&id](const std::string& ours) { return !ours.empty() && os::sameGuid(id, ours); };

@@ -10,6 +10,18 @@
 
 namespace {
 
+// Whether text is read into doc; when refusal names a part of the message, it must be refused so,
+// and leave doc empty.
+bool loadsAsExpected(xml::Document& doc, const std::string& text, const char* refusal) {
+    const auto r = xml::loadText(doc, text);
+    EXPECT_EQ(r.ok, refusal == nullptr) << r.message;
+    if (refusal) {
+        EXPECT_NE(r.message.find(refusal), std::string::npos) << r.message;
+        EXPECT_FALSE(doc.first_child());
+    }
+    return r.ok;
+}
+
 TEST(XmlLoad, DocumentTypeDeclarationsAreRefused) {
     const char* const refused[] = {
         // external entity
@@ -110,12 +122,7 @@ TEST(XmlLoad, AByteOrderMarkOrElseTheDeclarationDecidesTheEncoding) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         xml::Document doc;
-        const auto r = xml::loadText(doc, c.text);
-        ASSERT_EQ(r.ok, c.refusal == nullptr) << r.message;
-        if (c.refusal) {
-            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
-            EXPECT_FALSE(doc.document_element());
-        } else {
+        if (loadsAsExpected(doc, c.text, c.refusal)) {
             EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), utf8);
         }
     }
@@ -192,12 +199,7 @@ TEST(XmlLoad, ADeclarationOnlyAtTheVeryStartAndOneRoot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         xml::Document doc;
-        const auto r = xml::loadText(doc, c.text);
-        ASSERT_EQ(r.ok, c.refusal == nullptr) << r.message;
-        if (c.refusal) {
-            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
-            EXPECT_FALSE(doc.first_child());
-        } else {
+        if (loadsAsExpected(doc, c.text, c.refusal)) {
             // The declaration is read where it stands: the document holds its root alone.
             EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), "1");
             EXPECT_EQ(doc.first_child().type(), pugi::node_element);

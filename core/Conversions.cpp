@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "platform/com/Error.h"
+#include "platform/fdt/CommunicationDocuments.h"
 
 namespace QDV730DTM {
 
 namespace {
 
 constexpr int32_t kInvalidPatternString = 93;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+constexpr const char* kSource = "QDV730DTM.Conversions";
 
 // Infinite or not-a-number floats: arithmetic on them fails, so they only equal their own kind.
 bool isInvalidFloat(const com::Variant& v) {
@@ -194,33 +189,20 @@ std::optional<bool> equalByValue(const com::Variant& a, const com::Variant& b) {
 }  // namespace
 
 void HexStrToByteArray(com::Variant& result, std::string_view hex) {
-    if (hex.empty()) {
-        result = com::Variant();
-        return;
-    }
-    std::vector<uint8_t> bytes((hex.size() + 1) / 2);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const std::string_view pair = hex.substr(2 * i, 2);
-        int value = 0;
-        for (char c : pair) {
-            const int d = hexDigit(c);
-            if (d < 0) throw com::Error(com::err::TypeMismatch);
-            value = value * 16 + d;
-        }
-        bytes[i] = static_cast<uint8_t>(value);
-    }
-    result = com::Variant(std::move(bytes));
+    // Every octet string has bytes: an empty text is no value of one, and a last digit without
+    // its pair would make a byte up.
+    if (hex.empty()) throw com::Error(com::err::TypeMismatch, kSource, "The hexadecimal text is empty");
+    auto bytes = FDT::fromHex(hex);
+    if (!bytes)
+        throw com::Error(com::err::TypeMismatch, kSource,
+                         hex.size() % 2 ? "The hexadecimal text has an odd number of digits"
+                                        : "The text holds a character that is no hexadecimal digit");
+    result = com::Variant(std::move(*bytes));
 }
 
 std::string ByteArrayToHexStr(const com::Variant& value) {
     if (!value.isByteArray()) return "";
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (uint8_t b : value.asBytes()) {
-        out += digits[b >> 4];
-        out += digits[b & 0x0F];
-    }
-    return out;
+    return FDT::toHex(value.asBytes());
 }
 
 bool IsVariantEqual(const com::Variant& a, const com::Variant& b) {

@@ -11,8 +11,9 @@
 
 namespace QDV730DTM {
 
-// Hex text ("0A1B", either case) to a byte array indexed from 0; "" gives Empty. A pair that
-// is not hexadecimal raises Type mismatch and leaves result untouched.
+// Hex text ("0A1B", either case, two digits a byte) to a byte array indexed from 0. A text that
+// is not whole bytes (empty, an odd number of digits, a character that is no hexadecimal digit)
+// is not convertible: it raises Type mismatch and leaves result untouched.
 void HexStrToByteArray(com::Variant& result, std::string_view hex);
 
 // A byte array as upper-case hex text; anything else (and an empty array) gives "".

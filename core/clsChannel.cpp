@@ -51,7 +51,7 @@ std::string clsChannel::GetChannelParameters(const std::string&, const std::stri
 bool clsChannel::SetChannelParameters(const std::string&, const std::string& protocolId, const std::string& xml) {
     auto ctx = context();
     if (!ctx) return false;
-    // The protocol is a GUID, which frames write in either case, with or without braces.
+    // The protocol is a GUID, in whichever form a frame writes it (os::guidFromString).
     if (!os::sameGuid(protocolId, kProfibusDPV1ProtocolId)) return false;
     // What the document does not carry keeps the channel's value.
     PXKRT02::ProfibusChannelParameter fresh;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/fdt/FunctionCallDocument.h"
 #include "platform/fdt/UserLevels.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
@@ -49,13 +50,7 @@ bool offersFunction(const std::string& functions, int32_t functionId) {
     });
 }
 
-std::string functionCall(int32_t functionId) {
-    xml::Document doc;
-    xml::Node root = xml::newFdtDocument(doc, xml::schema::kFunctionCall);
-    xml::setAttribute(root, "xmlns:func", xml::schema::kFunctions);
-    xml::setAttribute(xml::addElement(root, "FDTFunctionCall"), "func:functionId", std::to_string(functionId));
-    return xml::toString(doc, {.declaration = false});
-}
+std::string functionCall(int32_t functionId) { return FDT::functionCallDocument(functionId); }
 
 xml::Node findElement(const xml::Node& from, std::string_view localName) {
     return xml::descendant(from, xml::schema::kDataTypes, localName);

@@ -2,15 +2,19 @@
 
 #include <cstdint>
 
+#include "platform/com/Error.h"
+
 namespace com {
 
 namespace {
 
-// Code points of 0x80..0x9F; the five unassigned bytes keep their C1 control code.
-constexpr char16_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// Code points of 0x80..0x9F; 0 for the five bytes the code page leaves without a character.
+constexpr char16_t kHigh1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool assigned1252(uint8_t b) { return b < 0x80 || b >= 0xA0 || kHigh1252[b - 0x80] != 0; }
 
 void appendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
@@ -59,11 +63,23 @@ uint8_t toWindows1252(uint32_t cp) {
 
 }  // namespace
 
+size_t firstUnassigned1252(std::string_view bytes) {
+    for (size_t at = 0; at < bytes.size(); ++at)
+        if (!assigned1252(static_cast<uint8_t>(bytes[at]))) return at;
+    return std::string_view::npos;
+}
+
 std::string windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
         auto b = static_cast<uint8_t>(ch);
+        if (!assigned1252(b)) {
+            static constexpr char kDigits[] = "0123456789ABCDEF";
+            throw Error(
+                err::TypeMismatch, "com.CodePage",
+                std::string("The byte 0x") + kDigits[b >> 4] + kDigits[b & 0xF] + " has no character in Windows-1252");
+        }
         appendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh1252[b - 0x80] : b);
     }
     return out;

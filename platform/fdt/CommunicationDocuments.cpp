@@ -472,12 +472,11 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     if (!data.empty() && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
     if (doc.kind == DocumentKind::WriteRequest && (data.empty() || !plainAttribute(data.front(), "byteArray")))
         refuse("<WriteRequest> carries no data");
-    if (carriesData(doc.kind)) {
-        doc.data = hexAttribute(data.empty() ? xml::Node() : data.front(), "byteArray");
-        // The same bytes written again count once.
-        for (size_t k = 1; k < data.size(); ++k)
-            if (hexAttribute(data[k], "byteArray") != doc.data)
-                refuse(std::string("<") + e.name() + "> carries two CommunicationData that differ");
+    if (carriesData(doc.kind) && !data.empty()) {
+        auto bytes =
+            xml::sameInEvery(data, [](const xml::Node& n) { return std::optional(hexAttribute(n, "byteArray")); });
+        if (!bytes) refuse(std::string("<") + e.name() + "> carries two CommunicationData that differ");
+        doc.data = std::move(*bytes);
     }
     return doc;
 }

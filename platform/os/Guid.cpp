@@ -78,16 +78,17 @@ std::string guidToString(const Guid& g) {
 }
 
 std::optional<Guid> guidFromString(std::string_view text) {
-    if (text.size() != 38 || text.front() != '{' || text.back() != '}') return std::nullopt;
-    text = text.substr(1, 36);
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+    const bool grouped = text.size() == 36;
+    if (!grouped && text.size() != 32) return std::nullopt;
     Guid g;
     size_t nibble = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (isDashAt(i)) {
+        if (grouped && isDashAt(i)) {
             if (text[i] != '-') return std::nullopt;
             continue;
         }
-        int v = hexValue(text[i]);
+        const int v = hexValue(text[i]);
         if (v < 0) return std::nullopt;
         uint8_t& b = g.bytes[nibble / 2];
         b = static_cast<uint8_t>((nibble % 2 == 0) ? (v << 4) : (b | v));
@@ -96,15 +97,10 @@ std::optional<Guid> guidFromString(std::string_view text) {
     return g;
 }
 
-std::optional<Guid> guidFromAnyForm(std::string_view text) {
-    if (text.size() == 36) return guidFromString("{" + std::string(text) + "}");
-    return guidFromString(text);
-}
-
 bool sameGuid(std::string_view a, std::string_view b) {
     if (a == b) return true;
-    const auto x = guidFromAnyForm(a);
-    return x && x == guidFromAnyForm(b);
+    const auto x = guidFromString(a);
+    return x && x == guidFromString(b);
 }
 
 }  // namespace os

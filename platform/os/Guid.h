@@ -25,11 +25,11 @@ Guid createGuid();
 // "{8-4-4-4-12}" in upper-case hexadecimal, 38 characters.
 std::string guidToString(const Guid& g);
 
-// Reads the braced form (hexadecimal digits of either case); anything else gives nullopt.
+// The one reader of a GUID's text, in every form programs write one: 32 hexadecimal digits of
+// either case, grouped 8-4-4-4-12 by hyphens or not grouped at all, in braces or without them.
+// Anything else (another length, hyphens elsewhere, one brace, blanks) gives nullopt.
 std::optional<Guid> guidFromString(std::string_view text);
-// Reads the form with or without braces, as other programs write a GUID.
-std::optional<Guid> guidFromAnyForm(std::string_view text);
-// Whether two texts name the same GUID (letter case and braces aside); texts that are no GUID
+// Whether two texts name the same GUID, whatever form each is written in; texts that are no GUID
 // compare as written.
 bool sameGuid(std::string_view a, std::string_view b);
 

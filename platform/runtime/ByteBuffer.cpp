@@ -117,8 +117,14 @@ void ByteBuffer::WriteFloat(float value) { writeUnsigned(std::bit_cast<uint32_t>
 std::string ByteBuffer::ReadString(int32_t count, int32_t encoding) {
     checkCount(count);
     if (encoding == encoding::Windows1252) {
+        const size_t at = pos_;
         const uint8_t* p = take(count);
-        return windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p), count));
+        try {
+            return windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p), count));
+        } catch (const com::Error&) {
+            pos_ = at;  // a text that is not convertible is not read
+            throw;
+        }
     }
     if (encoding != encoding::Packed6Bit) raise(com::err::InvalidProcedureCall, "Unknown string encoding");
     const uint8_t* p = take(count);

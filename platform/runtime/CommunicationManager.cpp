@@ -668,9 +668,17 @@ void CommunicationManager::identityAnswer(const std::string& response) {
         id.step = Asked::DeviceId;
         readIdentity(id.blockSlot, static_cast<uint8_t>(id.blockIndex + kDeviceIdOffset));
     } else {
+        std::string deviceType;
+        try {
+            deviceType = windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        } catch (const com::Error&) {
+            // A device type with a byte that is no character cannot be checked: the device did
+            // not say what it is.
+            identificationFailed();
+            return;
+        }
         const std::string manufacturerId = id.manufacturerId;
-        connected(manufacturerId,
-                  windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+        connected(manufacturerId, deviceType);
     }
 }
 
@@ -692,7 +700,7 @@ void CommunicationManager::OnDisconnectResponse(const std::string& invokeId, con
 }
 
 // An FDT frame names the connection by its communication reference; our invoke ids name it too.
-// Both are GUIDs, which frames write in either case, with or without braces.
+// Both are GUIDs, in whichever form a frame writes them (os::guidFromString).
 void CommunicationManager::OnAbort(const std::string& id) {
     if (state_ == State::Disconnected || id.empty()) return;
     const auto names = [&id](const std::string& ours) { return !ours.empty() && os::sameGuid(id, ours); };

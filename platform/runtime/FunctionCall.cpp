@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/fdt/FunctionCallDocument.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/xml/Namespaces.h"
-#include "platform/xml/Node.h"
 
 namespace PXKRT02 {
 
@@ -41,25 +41,16 @@ bool FunctionCall::Parse(const std::string& functionCall, const IDTMContextPtr&)
         calls = xml::descendants(root, kCallSchema, "FunctionCall");
         for (const xml::Node& c : xml::descendants(root, xml::schema::kDataTypes, "FunctionCall")) calls.push_back(c);
     }
-    if (calls.empty()) return false;
-    const auto call = callOf(calls.front(), idSpace);
+    const auto call = xml::sameInEvery(calls, [&idSpace](const xml::Node& c) { return callOf(c, idSpace); });
     if (!call) return false;
-    // One call: the same one written again counts once.
-    for (size_t k = 1; k < calls.size(); ++k)
-        if (callOf(calls[k], idSpace) != call) return false;
     functionId_ = call->functionId;
     selector_ = call->selector ? com::Variant(std::string(*call->selector)) : com::Variant();
     return true;
 }
 
 std::string FunctionCall::ToXml(const IDTMContextPtr&) const {
-    xml::Document doc;
-    xml::Node root = xml::newFdtDocument(doc, xml::schema::kFunctionCall);
-    xml::setAttribute(root, "xmlns:func", xml::schema::kFunctions);
-    xml::Node call = xml::addElement(root, "FDTFunctionCall");
-    xml::setAttribute(call, "func:functionId", std::to_string(functionId_));
-    if (!selector_.isEmpty()) xml::setAttribute(call, "selector", rtxml::valueText(selector_));
-    return rtxml::toText(doc);
+    if (selector_.isEmpty()) return FDT::functionCallDocument(functionId_);
+    return FDT::functionCallDocument(functionId_, rtxml::valueText(selector_));
 }
 
 }  // namespace PXKRT02

@@ -12,7 +12,8 @@
 //   the byte count; encoding 0 is packed 6-bit ASCII (four characters in three bytes, most
 //   significant bits first; a character is coded as its upper case And &H3F, a code below &H20
 //   reads back as code + &H40), padded with blanks. A byte count n holds floor(n * 8 / 6)
-//   packed characters. Texts are UTF-8 on our side.
+//   packed characters. Texts are UTF-8 on our side. A Windows-1252 byte without a character
+//   (0x81, 0x8D, 0x8F, 0x90, 0x9D) is not convertible: reading it raises com::Error 13.
 // - Date format 1 is 8 bytes: seconds since 1900-01-01 00:00 as an unsigned 32-bit number, then
 //   the fraction of a second as an unsigned 32-bit binary fraction, both in the bus order.
 // Properties follow the get/let pattern: X() reads, X(value) writes.

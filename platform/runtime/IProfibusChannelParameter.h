@@ -14,7 +14,7 @@
 //     </FDTChannel>
 //   </FDT>
 // Items that are Empty are left out. An item whose value the FDT attribute cannot carry (another
-// kind, a number out of the attribute's range, a protocol id that is no uuid, a logic other than
+// kind, a number out of the attribute's range, a protocol id that is no GUID or is in braces, a logic other than
 // 0 positive / 1 negative), and an element's items when one of its required items is missing, go
 // into the runtime's own namespace under the attribute's name, with "<name>Type" (the VarType number; a
 // Byte array &H2011) when the kind is not the item's usual one (kChannelItems). ReadXml reads by
@@ -23,8 +23,10 @@
 // which older projects hold. An item the document does not carry keeps its value; a document with
 // an item that cannot be read, or with the root, the channel, a part or an item's attribute in
 // another namespace, is refused whole and changes nothing. A channel or a part written twice
-// gives each item one value (compared as values, the bus category as a GUID: letter case and
-// braces aside) or refuses the document. A bus category in braces is read without them.
+// gives each item one value (compared as values, the bus category as a GUID: in any form
+// os::guidFromString reads) or refuses the document; two channels that differ and carry one
+// number are refused as two channels given that number. A bus category in braces is read without
+// them.
 // Properties follow the get/let pattern: X() reads, X(value) writes.
 
 #include <array>

@@ -1,6 +1,5 @@
 #include "platform/runtime/ProfibusChannelParameter.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -101,15 +100,11 @@ std::string itemText(const com::Variant& item) {
     return std::string(buf, r.ptr);
 }
 
-// Hexadecimal octets with optional hyphens.
-bool isUuid(std::string_view t) {
-    size_t digits = 0;
-    for (char c : t) {
-        if (c == '-') continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        ++digits;
-    }
-    return digits > 0 && digits % 2 == 0;
+// A uuid as the item keeps it: the text as written, without the braces the system registry writes
+// around one.
+std::optional<std::string_view> uuidText(std::string_view t) {
+    if (!os::guidFromString(t)) return std::nullopt;
+    return t.starts_with('{') ? t.substr(1, t.size() - 2) : t;
 }
 
 int64_t wholeValue(const com::Variant& v) {
@@ -130,7 +125,8 @@ std::optional<std::string> fdtText(const ItemShape& shape, const com::Variant& i
         case Form::Text:
             return item.asString();
         case Form::Uuid:
-            if (!isUuid(item.asString())) return std::nullopt;
+            // Braces are no part of the attribute's form: such a text is kept as written.
+            if (item.asString().starts_with('{') || !uuidText(item.asString())) return std::nullopt;
             return item.asString();
         case Form::Boolean:
             return std::string(rtxml::booleanText(item.asBool()));
@@ -154,14 +150,9 @@ std::optional<com::Variant> fdtValue(const ItemShape& shape, const std::string& 
     switch (shape.form) {
         case Form::Text:
             return com::Variant(text);
-        case Form::Uuid: {
-            // A GUID in braces, as the system registry writes one, is the same uuid.
-            const std::string_view uuid = text.starts_with('{') && os::guidFromString(text)
-                                              ? std::string_view(text).substr(1, text.size() - 2)
-                                              : std::string_view(text);
-            if (!isUuid(uuid)) return std::nullopt;
-            return com::Variant(std::string(uuid));
-        }
+        case Form::Uuid:
+            if (const auto uuid = uuidText(text)) return com::Variant(std::string(*uuid));
+            return std::nullopt;
         case Form::Boolean:
             if (auto b = rtxml::booleanText(text)) return com::Variant(*b);
             return std::nullopt;
@@ -245,6 +236,26 @@ bool sameItem(size_t i, const com::Variant& a, const com::Variant& b) {
     return a.same(b);
 }
 
+constexpr size_t kNumberItem = 10;  // item 11, the channel's number
+
+// The number a channel element carries, in whichever shape it is written, with its text; nullopt
+// when it carries none that can be read.
+std::optional<std::pair<com::Variant, std::string_view>> numberOf(const xml::Node& channel) {
+    const ItemShape& shape = kShapes[kNumberItem];
+    const com::VarType kind = kChannelItems[kNumberItem].type;
+    if (const auto text = xml::attribute(channel, spaceOf(shape), shape.attribute))
+        if (auto value = fdtValue(shape, std::string(*text))) return std::pair(std::move(*value), *text);
+    for (const auto& [space, name] : {std::pair<std::string_view, std::string_view>{kOwnNamespace, shape.extension},
+                                      {"", kChannelItems[kNumberItem].attribute}})
+        if (const auto text = xml::attribute(channel, space, name)) {
+            const auto kindText = xml::attribute(channel, space, std::string(name) + "Type");
+            if (auto value = keptValue(std::string(*text),
+                                       kindText ? std::optional<std::string>(*kindText) : std::nullopt, kind))
+                return std::pair(std::move(*value), *text);
+        }
+    return std::nullopt;
+}
+
 // What a document gives each item, from every place that gives it. A document may write a thing
 // twice (two channels, two parts of one channel) but give each item one value.
 class Given {
@@ -259,10 +270,18 @@ class Given {
             return {};
         }
         if (sameItem(i, *first.value, value)) return {};
-        // Two channels that disagree are the thing written twice, else the part of the one channel.
-        const std::string what(first.channel == channel ? element : xml::localName(channel));
-        return "its " + what + " is written twice with different " + std::string(attribute) + ": \"" + first.text +
-               "\" and \"" + std::string(text) + "\"";
+        const std::string values = ": \"" + first.text + "\" and \"" + std::string(text) + "\"";
+        if (first.channel == channel)  // the part of the one channel written twice
+            return "its " + std::string(element) + " is written twice with different " + std::string(attribute) +
+                   values;
+        // Two channels that disagree: a number names one channel of the instance, so two that carry
+        // one number are two channels given one number; else the one channel is written twice.
+        const auto number = numberOf(first.channel), other = numberOf(channel);
+        if (number && other && sameItem(kNumberItem, number->first, other->first))
+            return "two channels are given the number " + std::string(number->second) + " (their " +
+                   std::string(attribute) + " differs" + values + ")";
+        return "its " + std::string(xml::localName(channel)) + " is written twice with different " +
+               std::string(attribute) + values;
     }
     void into(Items& items) {
         for (size_t i = 0; i < items.size(); ++i)

@@ -63,12 +63,8 @@ bool UserInformation::SetUserInformation(const std::string& userInformation, con
     // Our earlier shape is UserInformation.
     auto elements = xml::descendants(root, kUserSchema, "FDTUserInformation");
     if (elements.empty()) elements = xml::descendants(root, kUserSchema, "UserInformation");
-    if (elements.empty()) return false;
-    const auto user = userOf(elements.front());
+    const auto user = xml::sameInEvery(elements, userOf);
     if (!user) return false;
-    // One user: the same one written again counts once.
-    for (size_t k = 1; k < elements.size(); ++k)
-        if (userOf(elements[k]) != user) return false;
     level_ = user->level;
     name_ = std::string(user->name);
     return true;

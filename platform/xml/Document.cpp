@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -19,8 +20,11 @@ namespace xml {
 namespace {
 
 // Entities are never expanded beyond the predefined five; a DOCTYPE is parsed only so that it
-// can be refused.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype;
+// can be refused. A declaration is parsed so that one inside an element is an error of the parse
+// and one after the root is found at the document's level.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration;
+
+constexpr const char* kDeclarationNotFirst = "a declaration may stand only at the very start of the document";
 
 LoadResult refused(const std::string& where, std::ptrdiff_t offset, const std::string& why) {
     LoadResult out;
@@ -35,9 +39,19 @@ LoadResult refuseDoctype(Document& doc, std::ptrdiff_t offset, const std::string
     return refused(where, offset, "document type declarations (DTD) are not allowed");
 }
 
-Node nextElement(Node n) {
-    while (n && n.type() != pugi::node_element) n = n.next_sibling();
-    return n;
+// Moves n on to the first element among it and its next siblings; false when there is none.
+// Node types are asked once each: every accessor of the parser is a call.
+bool toElement(Node& n) {
+    for (;;) {
+        switch (n.type()) {
+            case pugi::node_element:
+                return true;
+            case pugi::node_null:
+                return false;
+            default:
+                n = n.next_sibling();
+        }
+    }
 }
 
 // An attribute's name and the local part of it.
@@ -45,6 +59,15 @@ struct LocalName {
     const char* name;
     const char* local;
 };
+
+LocalName localNameOf(const char* name) {
+    const char* colon = std::strchr(name, ':');
+    return {name, colon ? colon + 1 : name};
+}
+
+bool sameLocal(const LocalName& x, const LocalName& y) {
+    return x.local[0] == y.local[0] && std::strcmp(x.local, y.local) == 0;
+}
 
 // Whether two attributes of element, of one local name, are one attribute: the same name, or two
 // prefixes bound to one namespace.
@@ -56,56 +79,53 @@ bool oneAttribute(const Node& element, const LocalName& x, const LocalName& y) {
     return ux && uy && *ux == *uy;
 }
 
-// The names of two attributes of element that are one, in the order they are written. An element
-// carries a few attributes, compared pair by pair without a copy on the heap; one with many is
-// sorted by local name first, so that only those of one local name are compared. many is kept
-// between elements.
-std::optional<std::pair<const char*, const char*>> repeatedAttribute(const Node& element,
-                                                                     std::vector<LocalName>& many) {
-    pugi::xml_attribute a = element.first_attribute();
-    pugi::xml_attribute next = a.next_attribute();  // empty after an empty one
-    if (!next) return std::nullopt;
-    constexpr size_t kFew = 16;
-    std::array<LocalName, kFew> few;
-    size_t count = 0;
-    for (;;) {
-        const char* name = a.name();
-        const char* colon = std::strchr(name, ':');
-        const LocalName named{name, colon ? colon + 1 : name};
-        if (count < kFew) {
-            few[count] = named;
-        } else {
-            if (count == kFew) many.assign(few.begin(), few.end());
-            many.push_back(named);
-        }
-        ++count;
-        if (!next) break;
-        a = next;
-        next = a.next_attribute();
-    }
-    const bool sorted = count > kFew;
-    const std::span<LocalName> names = sorted ? std::span(many) : std::span(few.data(), count);
+using Repeated = std::optional<std::pair<const char*, const char*>>;
+
+// The same for an element of many attributes, sorted by local name so that only those of one
+// local name are compared; many is kept between elements.
+Repeated repeatedAmongMany(const Node& element, std::vector<LocalName>& many) {
+    many.clear();
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+        many.push_back(localNameOf(a.name()));
     // Stable: the attributes of one local name stay in the order they are written.
-    if (sorted)
-        std::stable_sort(names.begin(), names.end(),
-                         [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
-    for (size_t i = 0; i + 1 < count; ++i)
-        for (size_t j = i + 1; j < count; ++j) {
-            if (names[i].local[0] != names[j].local[0] || std::strcmp(names[i].local, names[j].local) != 0) {
-                if (sorted) break;
-                continue;
-            }
-            if (oneAttribute(element, names[i], names[j])) return std::pair(names[i].name, names[j].name);
-        }
+    std::stable_sort(many.begin(), many.end(),
+                     [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
+    for (size_t i = 0; i + 1 < many.size(); ++i)
+        for (size_t j = i + 1; j < many.size() && sameLocal(many[i], many[j]); ++j)
+            if (oneAttribute(element, many[i], many[j])) return std::pair(many[i].name, many[j].name);
+    return std::nullopt;
+}
+
+// The names of two attributes of element that are one, in the order they are written. Each is
+// compared with those before it as the attributes are walked, without a copy on the heap: an
+// element carries a few. One with many more is left to repeatedAmongMany. The walk ends at the
+// empty name the parser gives past the last attribute: every accessor of the parser is a call.
+Repeated repeatedAttribute(const Node& element, std::vector<LocalName>& many) {
+    const pugi::xml_attribute first = element.first_attribute();
+    pugi::xml_attribute a = first.next_attribute();
+    const char* name = a.name();
+    if (!*name) return std::nullopt;  // none or one
+    constexpr size_t kFew = 16;
+    std::array<LocalName, kFew> seen;
+    seen[0] = localNameOf(first.name());
+    for (size_t count = 1; *name; name = (a = a.next_attribute()).name()) {
+        if (count == kFew) return repeatedAmongMany(element, many);
+        const LocalName named = localNameOf(name);
+        for (size_t k = 0; k < count; ++k)
+            if (sameLocal(seen[k], named) && oneAttribute(element, seen[k], named))
+                return std::pair(seen[k].name, named.name);
+        seen[count++] = named;
+    }
     return std::nullopt;
 }
 
 // The first fault, in document order, of the tree at and below root: an element nested past
 // limit levels (the root at level 1), or one that carries an attribute twice; "" when none.
-// Walked without recursion.
+// Walked once, without recursion; the way back up is kept, not asked of the parser.
 std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
     std::vector<LocalName> many;
-    int depth = 1;
+    std::vector<Node> path;  // the elements on the way down to n, the root first: n is at level size + 1
+    path.reserve(16);
     Node n = root;
     for (;;) {
         if (const auto repeated = repeatedAttribute(n, many)) {
@@ -116,22 +136,24 @@ std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
             return element + std::string(localName(first)) + "\" of one namespace twice, as \"" + first + "\" and \"" +
                    second + "\"";
         }
-        if (Node c = nextElement(n.first_child())) {
-            if (++depth > limit) {
+        if (Node c = n.first_child(); toElement(c)) {
+            if (path.size() + 1 == static_cast<size_t>(limit)) {
                 offset = c.offset_debug();
                 return "elements nested deeper than " + std::to_string(limit) + " levels";
             }
+            path.push_back(n);
             n = c;
             continue;
         }
+        // Back up to the next element to walk; the root is the one at level 1.
         for (;;) {
-            if (n == root) return {};
-            if (Node s = nextElement(n.next_sibling())) {
+            if (path.empty()) return {};
+            if (Node s = n.next_sibling(); toElement(s)) {
                 n = s;
                 break;
             }
-            n = n.parent();
-            --depth;
+            n = path.back();
+            path.pop_back();
         }
     }
 }
@@ -146,19 +168,45 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
         out.offset = r.offset;
         return out;
     }
+    // The document's own level: one root element, and a declaration only as its very first thing
+    // (the text before the root is checked before the parse, so one found here came later).
+    Node root, declaration;
     for (Node n = doc.first_child(); n; n = n.next_sibling()) {
-        if (n.type() == pugi::node_doctype) return refuseDoctype(doc, n.offset_debug(), where);
+        switch (n.type()) {
+            case pugi::node_doctype:
+                return refuseDoctype(doc, n.offset_debug(), where);
+            case pugi::node_declaration:
+                if (n != doc.first_child()) {
+                    const std::ptrdiff_t at = n.offset_debug();
+                    doc.reset();
+                    return refused(where, at, kDeclarationNotFirst);
+                }
+                declaration = n;
+                break;
+            case pugi::node_element:
+                if (root) {
+                    const std::ptrdiff_t at = n.offset_debug();
+                    const std::string name = n.name();
+                    doc.reset();
+                    return refused(where, at, "it holds a second root element \"" + name + "\"");
+                }
+                root = n;
+                break;
+            default:
+                break;
+        }
     }
-    if (!doc.document_element()) {
+    if (!root) {
         doc.reset();
         out.message = "XML parse error" + where + ": no root element";
         return out;
     }
+    // The declaration has been read where it stands; readers and writers see the root alone.
+    if (declaration) doc.remove_child(declaration);
     // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
     // on a small stack as on a large one. The parser keeps both of an attribute written twice,
     // where a reader would take the first: the same walk refuses it.
-    if (const std::string fault = whole ? treeFault(doc.document_element(), kMaxDepth, out.offset) : "";
-        !fault.empty()) {
+    if (const std::string fault = whole ? treeFault(root, kMaxDepth, out.offset) : ""; !fault.empty()) {
         doc.reset();
         return refused(where, out.offset, fault);
     }
@@ -457,6 +505,84 @@ bool names(std::string_view name, pugi::xml_encoding encoding) {
     }
 }
 
+// The document's characters after its byte order mark, one code unit at a time, as the form it is
+// written in gives them: enough to read what stands before the root in any of those forms.
+class Units {
+  public:
+    Units(std::string_view text, const Written& written) : text_(text), written_(written) {}
+
+    size_t size() const { return (text_.size() - written_.mark) / written_.unit; }
+    uint32_t operator[](size_t i) const {
+        const size_t at = written_.mark + i * written_.unit;
+        uint32_t value = 0;
+        for (size_t k = 0; k < written_.unit; ++k) {
+            // low is where the least significant byte stands: first, or last.
+            const size_t shift = written_.low == 0 ? k : written_.unit - 1 - k;
+            value |= uint32_t{static_cast<unsigned char>(text_[at + k])} << (8 * shift);
+        }
+        return value;
+    }
+    std::ptrdiff_t offset(size_t i) const { return static_cast<std::ptrdiff_t>(written_.mark + i * written_.unit); }
+    // Whether the characters from i on are those of ascii.
+    bool at(size_t i, std::string_view ascii) const {
+        if (i + ascii.size() > size()) return false;
+        for (size_t k = 0; k < ascii.size(); ++k)
+            if ((*this)[i + k] != static_cast<unsigned char>(ascii[k])) return false;
+        return true;
+    }
+    // Where ascii stands first at or after i; size() when nowhere.
+    size_t find(std::string_view ascii, size_t i) const {
+        while (i < size() && !at(i, ascii)) ++i;
+        return i;
+    }
+    bool markAt(size_t i) const { return written_.unit == 1 ? at(i, "\xEF\xBB\xBF") : (*this)[i] == 0xFEFF; }
+
+  private:
+    std::string_view text_;
+    const Written& written_;
+};
+
+bool blank(uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Why what stands before the root element is not well-formed: a declaration only at the very start
+// (after one byte order mark), then nothing but comments, processing instructions and blanks. ""
+// when it is well-formed, or when the fault is one the parse itself reports (an open comment).
+std::string prologFault(const Units& u, std::ptrdiff_t& offset) {
+    const auto fault = [&](size_t at, std::string why) {
+        offset = u.offset(at);
+        return why;
+    };
+    size_t i = 0;
+    if (u.at(0, "<?xml") && u.size() > 5 && blank(u[5])) {
+        i = u.find("?>", 5);
+        if (i == u.size()) return {};
+        i += 2;
+    }
+    for (;;) {
+        while (i < u.size() && blank(u[i])) ++i;
+        if (i == u.size()) return {};
+        if (u.at(i, "<!--")) {
+            i = u.find("-->", i + 4);
+            if (i == u.size()) return {};
+            i += 3;
+            continue;
+        }
+        if (u.at(i, "<?")) {
+            // The target "xml", in any letter case, is the declaration's alone.
+            const auto lower = [&](size_t k) { return u[k] | 0x20u; };
+            if (i + 5 <= u.size() && lower(i + 2) == 'x' && lower(i + 3) == 'm' && lower(i + 4) == 'l' &&
+                (i + 5 == u.size() || blank(u[i + 5]) || u.at(i + 5, "?>")))
+                return fault(i, i == 0 ? "its declaration is not well-formed" : kDeclarationNotFirst);
+            i = u.find("?>", i + 2);
+            if (i == u.size()) return {};
+            i += 2;
+            continue;
+        }
+        if (u[i] == '<') return {};  // the root, or a document type declaration, which is refused
+        return fault(i, u.markAt(i) ? "it carries a second byte order mark" : "it holds text before its root element");
+    }
+}
+
 // Parses text in its encoding. A byte order mark decides it, and a declaration may only agree;
 // without one the declaration does: UTF-8 (or its ASCII part), ISO-8859-1 and Windows-1252 are
 // read, any other encoding is refused by name, never taken for UTF-8; with neither the text must
@@ -465,6 +591,9 @@ bool names(std::string_view name, pugi::xml_encoding encoding) {
 LoadResult load(Document& doc, std::string_view text, const std::string& where, bool whole) {
     doc.reset();
     const Written written = writtenIn(text);
+    std::ptrdiff_t at = -1;
+    if (const std::string fault = prologFault(Units(text, written), at); !fault.empty())
+        return refused(where, at, fault);
     std::string start;
     const std::string_view declared = declaredEncoding(asciiStart(text, written, start));
     const auto declares = [&] { return "it declares the encoding \"" + std::string(declared) + "\""; };
@@ -482,8 +611,15 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
         if (written.encoding != pugi::encoding_utf8) return parse(text, written.encoding);
     } else if (!declared.empty() && !oneOf(declared, {"UTF-8", "UTF8", "US-ASCII", "ASCII"})) {
         if (oneOf(declared, {"ISO-8859-1", "ISO_8859-1", "latin1", "L1"})) return parse(text, pugi::encoding_latin1);
-        if (oneOf(declared, {"windows-1252", "cp1252"}))
+        if (oneOf(declared, {"windows-1252", "cp1252"})) {
+            if (const size_t bad = com::firstUnassigned1252(text); bad != std::string_view::npos) {
+                char byte[8];
+                std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+                return refused(where, static_cast<std::ptrdiff_t>(bad),
+                               declares() + ", which gives the byte " + byte + " no character: it is not convertible");
+            }
             return parse(com::windows1252ToUtf8(text), pugi::encoding_utf8);
+        }
         if (oneOf(declared, {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UTF-32LE", "UTF-32BE"}))
             return refused(where, -1, declares() + " but is written in 8-bit bytes");
         return refused(where, -1, declares() + ", which is not read");

@@ -129,6 +129,27 @@ inline std::optional<std::string_view> attribute(const Node& element, const Spac
 void attributes(const Node& element, const Space& space, std::span<const std::string_view> locals,
                 std::span<std::optional<std::string_view>> found);
 
+// The one value that a thing written several times gives: what read makes of the first of
+// elements, where every other reads the same (a repeat of one value counts once). nullopt when
+// there are none, when read makes nothing of one (gives nullopt), or when two differ; differ, when
+// given, tells the last case apart.
+template <class Read>
+auto sameInEvery(std::span<const Node> elements, Read read, bool* differ = nullptr) -> decltype(read(Node())) {
+    if (differ) *differ = false;
+    if (elements.empty()) return std::nullopt;
+    auto first = read(elements.front());
+    if (!first) return first;
+    for (const Node& other : elements.subspan(1)) {
+        auto value = read(other);
+        if (!value) return value;
+        if (*value != *first) {
+            if (differ) *differ = true;
+            return std::nullopt;
+        }
+    }
+    return first;
+}
+
 // Writing. Every document we write has the root <FDT xmlns="<schema>" xmlns:fdt="<data types>">:
 // the schema's own names unprefixed, the data types' with the prefix fdt. A schema of "" leaves
 // the root and its unprefixed names in no namespace.

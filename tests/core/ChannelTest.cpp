@@ -62,8 +62,13 @@ TEST_F(ChannelTest, SetChannelParametersTakesOnlyADocumentForThisChannelAndProto
         {"036D1497-387B-11D4-86E1-00E0987270B9}", documentOf("AI1", 99)},
         {" 036D1497-387B-11D4-86E1-00E0987270B9", documentOf("AI1", 99)},
         {"(036D1497-387B-11D4-86E1-00E0987270B9)", documentOf("AI1", 99)},
+        {"036D1497387B11D486E100E0987270B", documentOf("AI1", 99)},
+        {"036D1497-387B11D486E100E0987270B9", documentOf("AI1", 99)},
         {QDV730DTM::kProfibusDPV1ProtocolId, documentOf("AI2", 99)},
         {QDV730DTM::kProfibusDPV1ProtocolId, "<FDT><broken"},
+        {QDV730DTM::kProfibusDPV1ProtocolId,
+         R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><FDTChannel fdt:id="AI1" number="2"/>)"
+         R"(<FDTChannel fdt:id="AI2" number="2"/></FDT>)"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.protocol);
@@ -80,9 +85,10 @@ TEST_F(ChannelTest, SetChannelParametersTakesOnlyADocumentForThisChannelAndProto
     EXPECT_EQ(record->BitOffset().toLong(), 99);
     EXPECT_EQ(record->BitLength().toLong(), 32);  // not in the document: kept
 
-    // The protocol is a GUID: its letter case and braces do not matter.
+    // The protocol is a GUID: its letter case, braces and hyphens do not matter.
     for (const char* protocol : {"036D1497-387B-11D4-86E1-00E0987270B9", "{036D1497-387B-11D4-86E1-00E0987270B9}",
-                                 "{036d1497-387b-11d4-86e1-00e0987270b9}", "036d1497-387B-11d4-86E1-00e0987270b9"}) {
+                                 "{036d1497-387b-11d4-86e1-00e0987270b9}", "036d1497-387B-11d4-86E1-00e0987270b9",
+                                 "036D1497387B11D486E100E0987270B9", "{036d1497387b11d486e100e0987270b9}"}) {
         SCOPED_TRACE(protocol);
         EXPECT_TRUE(channel->SetChannelParameters("", protocol, documentOf("AI1", 7)));
         EXPECT_EQ(record->BitOffset().toLong(), 7);

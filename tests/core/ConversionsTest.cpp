@@ -53,21 +53,52 @@ TEST(HexText, HexToBytesInEitherCaseFromIndexZero) {
     EXPECT_EQ(v.lbound(), 0);
     EXPECT_EQ(v.asBytes(), (std::vector<uint8_t>{10, 27}));
     EXPECT_EQ(ByteArrayToHexStr(v), "0A1B");
-
-    HexStrToByteArray(v, "");
-    EXPECT_TRUE(v.isEmpty());
 }
 
-TEST(HexText, NonHexPairRaisesAndLeavesResultAlone) {
-    for (const char* bad : {"0G", "zz", " 1", "-1", "01+2"}) {
+// Only whole bytes are an octet string: a text of another form is not convertible, raises Type
+// mismatch and leaves the result as it was, so no caller takes a byte made up or a value of none.
+TEST(HexText, OnlyWholeBytesAreRead) {
+    const std::string digits127 = std::string(126, 'A') + "7", digits128 = std::string(126, 'A') + "07";
+    const struct {
+        std::string text;
+        size_t bytes;  // 0: refused
+    } cases[] = {
+        {"", 0},
+        {"7", 0},
+        {"07", 1},
+        {"a0F", 0},
+        {"a0F1", 2},
+        {digits127, 0},
+        {digits128, 64},
+        {"0G", 0},
+        {"zz", 0},
+        {" 1", 0},
+        {"1 ", 0},
+        {"-1", 0},
+        {"01+2", 0},
+        {"0A 1B", 0},
+        {"0A\t1B", 0},
+        {"0x0A", 0},
+        {"0A1B\n", 0},
+        {"\xC3\xA9"
+         "0A",
+         0},
+    };
+    for (const auto& c : cases) {
         Variant v(int16_t{7});
-        try {
-            HexStrToByteArray(v, bad);
-            ADD_FAILURE() << bad;
-        } catch (const com::Error& e) {
-            EXPECT_EQ(e.number(), com::err::TypeMismatch) << bad;
+        if (c.bytes) {
+            HexStrToByteArray(v, c.text);
+            EXPECT_EQ(v.asBytes().size(), c.bytes) << c.text;
+            EXPECT_EQ(ByteArrayToHexStr(v), com::ucase(c.text)) << c.text;
+            continue;
         }
-        EXPECT_EQ(v.type(), com::VarType::Integer) << bad;
+        try {
+            HexStrToByteArray(v, c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const com::Error& e) {
+            EXPECT_EQ(e.number(), com::err::TypeMismatch) << c.text;
+        }
+        EXPECT_EQ(v.type(), com::VarType::Integer) << c.text;
     }
 }
 

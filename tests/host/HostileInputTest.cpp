@@ -29,17 +29,30 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 class HostileInputTest : public testsupport::CommandLineFixture {
   protected:
     // The printed document is one a strict reader takes: well-formed, only XML 1.0 characters.
-    void expectReadableXml(const Result& r, const std::string& what) {
-        ASSERT_EQ(r.status, host::kExitOk) << what << ": " << r.err;
+    void expectReadableXml(const std::string& document, const std::string& what) {
         xml::Document doc;
-        EXPECT_TRUE(xml::loadText(doc, r.out)) << what;
-        EXPECT_EQ(xml::wellFormedText(r.out), r.out) << what << " holds characters XML cannot carry";
+        const xml::LoadResult loaded = xml::loadText(doc, document);
+        EXPECT_TRUE(loaded) << what << ": " << loaded.message;
+        EXPECT_EQ(xml::wellFormedText(document), document) << what << " holds characters XML cannot carry";
     }
 
     void expectAllDocumentsReadable() {
-        expectReadableXml(run({"get"}), "get");
-        expectReadableXml(run({"doc"}), "doc");
-        expectReadableXml(run({"channels"}), "channels");
+        for (const char* command : {"get", "doc"}) {
+            const Result r = run({command});
+            ASSERT_EQ(r.status, host::kExitOk) << command << ": " << r.err;
+            expectReadableXml(r.out, command);
+        }
+        // One document a channel, each below the line that names it.
+        const Result r = run({"channels"});
+        ASSERT_EQ(r.status, host::kExitOk) << "channels: " << r.err;
+        size_t documents = 0;
+        for (size_t at = r.out.find("\nChannel "); at != std::string::npos; ++documents) {
+            const size_t start = r.out.find('\n', at + 1) + 1;
+            at = r.out.find("\nChannel ", start);
+            expectReadableXml(r.out.substr(start, at == std::string::npos ? std::string::npos : at + 1 - start),
+                              "channels");
+        }
+        EXPECT_EQ(documents, 20u);
     }
 
     std::string statusOf(const std::string& element) {
@@ -81,6 +94,7 @@ TEST_F(HostileInputTest, AProjectWithUnfitValuesLoadsFlaggedAndPrintsReadableXml
         {"PHYS/TAG_DESC", com::Variant(std::string(1 << 20, 'M'))},
         {"PHYS/TAG_DESC", com::Variant("bad \xC3 utf-8 \xFF")},
         {"PHYS/TAG_DESC", com::Variant("not 1252: \xE2\x82\xAC\xE4\xB8\xAD")},  // the euro sign fits, CJK does not
+        {"PHYS/TAG_DESC", com::Variant("no code: \xC2\x81")},  // U+0081: Windows-1252 gives 0x81 no character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.element) + " = " + c.value.toString().substr(0, 40));
@@ -109,6 +123,28 @@ TEST_F(HostileInputTest, GarbageDeviceDataPrintsReadableXml) {
     image.save(path("device.txt"));
     ASSERT_EQ(run({"--device", path("device.txt"), "upload"}).status, host::kExitOk);
     expectAllDocumentsReadable();
+}
+
+// A device text holding a byte Windows-1252 gives no character is not convertible: the DTM does
+// not take that answer, and the upload says so instead of keeping a made-up character.
+TEST_F(HostileInputTest, DeviceTextWithAByteWithoutACharacterIsNotTaken) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    for (const uint8_t byte : {0x80, 0x81}) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        host::DeviceImage image = host::qdv730::defaultImage();
+        std::vector<uint8_t> descriptor(32, ' ');
+        descriptor[3] = byte;
+        image.set(0, 36, descriptor);  // PHYS/DESCRIPTOR
+        image.save(path("device.txt"));
+        const Result upload = run({"--device", path("device.txt"), "upload"});
+        if (byte == 0x80) {
+            EXPECT_EQ(upload.status, host::kExitOk) << upload.err;
+            EXPECT_TRUE(has(run({"get", "PHYS/DESCRIPTOR"}).out, "   \xE2\x82\xAC"));
+        } else {
+            EXPECT_EQ(upload.status, host::kExitRefused);
+            EXPECT_TRUE(has(upload.err, "the DTM did not take every answer")) << upload.err;
+        }
+    }
 }
 
 // The device's faults, each with the words the failure line must hold.

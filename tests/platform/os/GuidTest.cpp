@@ -22,23 +22,51 @@ TEST(Guid, TextFormRoundTripsByteForByte) {
     os::Guid g;
     for (size_t i = 0; i < g.bytes.size(); ++i) g.bytes[i] = static_cast<uint8_t>(i * 17);
     EXPECT_EQ(os::guidToString(g), "{00112233-4455-6677-8899-AABBCCDDEEFF}");
-    EXPECT_EQ(os::guidFromString("{00112233-4455-6677-8899-aabbccddeeff}"), g);
+    EXPECT_EQ(os::guidFromString(os::guidToString(g)), g);
     EXPECT_TRUE(os::guidFromString("{00000000-0000-0000-0000-000000000000}")->isNil());
 }
 
-TEST(Guid, OtherTextFormsAreRefused) {
-    for (const char* text : {
-             "",
-             "00112233-4455-6677-8899-AABBCCDDEEFF",     // no braces
-             "{00112233-4455-6677-8899-AABBCCDDEEFF",    // one brace
-             "{00112233445566778899AABBCCDDEEFF}",       // no dashes
-             "{0011223-34455-6677-8899-AABBCCDDEEFF}",   // dash misplaced
-             "{00112233-4455-6677-8899-AABBCCDDEEFG}",   // not hexadecimal
-             "{00112233-4455-6677-8899-AABBCCDDEEFF} ",  // trailing blank
-             "{+0112233-4455-6677-8899-AABBCCDDEEFF}",
-         }) {
-        EXPECT_FALSE(os::guidFromString(text).has_value()) << text;
+// One reader for every GUID a document or a call gives: the 32 digits in either case, grouped by
+// hyphens or not, in braces or not; nothing else.
+TEST(Guid, EveryFormOfTheDigitsIsReadAndNothingElse) {
+    os::Guid g;
+    for (size_t i = 0; i < g.bytes.size(); ++i) g.bytes[i] = static_cast<uint8_t>(i * 17);
+    const struct {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"{00112233-4455-6677-8899-AABBCCDDEEFF}", true},
+        {"{00112233-4455-6677-8899-aabbccddeeff}", true},
+        {"00112233-4455-6677-8899-AABBCCDDEEFF", true},
+        {"00112233445566778899aAbBcCdDeEfF", true},
+        {"{00112233445566778899AABBCCDDEEFF}", true},
+        {"", false},
+        {"{}", false},
+        {"{00112233-4455-6677-8899-AABBCCDDEEFF", false},  // one brace
+        {"00112233-4455-6677-8899-AABBCCDDEEFF}", false},
+        {"(00112233-4455-6677-8899-AABBCCDDEEFF)", false},
+        {"{0011223-34455-6677-8899-AABBCCDDEEFF}", false},  // hyphen misplaced
+        {"0011223344556677-8899AABBCCDDEEFF", false},       // some hyphens only
+        {"00112233-4455-6677-8899AABBCCDDEEFF-", false},
+        {"{00112233-4455-6677-8899-AABBCCDDEEFG}", false},  // not hexadecimal
+        {"00112233445566778899AABBCCDDEEF", false},         // 31 digits
+        {"00112233445566778899AABBCCDDEEFF0", false},       // 33 digits
+        {"00112233-4455-6677-8899-AABBCCDDEEF", false},
+        {"{00112233-4455-6677-8899-AABBCCDDEEFF} ", false},  // a blank
+        {" 00112233445566778899AABBCCDDEEFF", false},
+        {"{+0112233-4455-6677-8899-AABBCCDDEEFF}", false},
+        {"0x112233445566778899AABBCCDDEEFF", false},
+    };
+    for (const auto& c : cases) {
+        const auto read = os::guidFromString(c.text);
+        EXPECT_EQ(read.has_value(), c.read) << c.text;
+        if (read) {
+            EXPECT_EQ(*read, g) << c.text;
+        }
     }
+    EXPECT_TRUE(os::sameGuid("00112233445566778899aabbccddeeff", "{00112233-4455-6677-8899-AABBCCDDEEFF}"));
+    EXPECT_FALSE(os::sameGuid("00112233445566778899aabbccddeef0", "{00112233-4455-6677-8899-AABBCCDDEEFF}"));
+    EXPECT_FALSE(os::sameGuid("not a guid", "NOT A GUID"));  // texts that are no GUID compare as written
 }
 
 }  // namespace

@@ -218,6 +218,21 @@ TEST(ByteBuffer, PlainStringsAreWindows1252PaddedWithBlanksAndCut) {
     EXPECT_EQ(in.ReadString(4, 1), std::string("AB \0", 4)) << "padding and NULs are the caller's to strip";
 }
 
+// The five bytes Windows-1252 gives no character make a device text not convertible: reading it
+// raises and reads nothing; no character is written as one of them.
+TEST(ByteBuffer, Windows1252BytesWithoutACharacterAreNotConvertible) {
+    for (const uint8_t byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        ByteBuffer in(Bytes{'A', byte, 'B'});
+        EXPECT_EQ(errorNumber([&] { in.ReadString(3, PXKRT02::encoding::Windows1252); }), com::err::TypeMismatch);
+        EXPECT_EQ(in.Position(), 0);
+        ByteBuffer out;
+        // The character of the same number (U+0081 ...) has no code: it is written as "?".
+        out.WriteString(std::string("x\xC2") + static_cast<char>(byte), 2, PXKRT02::encoding::Windows1252);
+        EXPECT_EQ(out.Data(), (Bytes{'x', '?'}));
+    }
+}
+
 TEST(ByteBuffer, PackedStringsHoldFourCharactersInThreeBytes) {
     struct Case {
         const char* text;

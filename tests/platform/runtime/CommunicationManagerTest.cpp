@@ -374,8 +374,8 @@ TEST(Communication, AnAbortByTheFrameEndsTheConnectionAndTheNextRunConnectsAnew)
     EXPECT_EQ(f.frame->log.back(), "read 0/18");
 }
 
-// The reference is a GUID: a frame that writes it in another case or in braces still names this
-// connection, and the next run connects anew instead of writing to the dead link.
+// The reference is a GUID: a frame that writes it in another case, in braces or without hyphens
+// still names this connection, and the next run connects anew instead of writing to the dead link.
 TEST(Communication, AnAbortNamesTheConnectionByItsGuidInAnyWriting) {
     const std::string reference = "0A1B2C3D-4E5F-4A6B-8C7D-00E0987270B9";
     const std::string forms[] = {
@@ -383,6 +383,8 @@ TEST(Communication, AnAbortNamesTheConnectionByItsGuidInAnyWriting) {
         "0a1b2c3d-4e5f-4a6b-8c7d-00e0987270b9",
         "{" + reference + "}",
         "{0a1b2c3d-4E5F-4a6b-8C7D-00e0987270b9}",
+        "0A1B2C3D4E5F4A6B8C7D00E0987270B9",
+        "{0a1b2c3d4e5f4a6b8c7d00e0987270b9}",
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form);
@@ -393,7 +395,7 @@ TEST(Communication, AnAbortNamesTheConnectionByItsGuidInAnyWriting) {
         f.run();
         ASSERT_TRUE(f.comm().IsConnected());
         for (const char* other : {"0A1B2C3D-4E5F-4A6B-8C7D-00E0987270B8", "{0A1B2C3D-4E5F-4A6B-8C7D-00E0987270B}",
-                                  "0A1B2C3D4E5F4A6B8C7D00E0987270B9"}) {
+                                  "0A1B2C3D4E5F4A6B8C7D00E0987270B", "0A1B2C3D4E5F4A6B8C7D00E0987270B8"}) {
             f.manager().OnAbort(other);
             EXPECT_TRUE(f.comm().IsConnected()) << other;
         }

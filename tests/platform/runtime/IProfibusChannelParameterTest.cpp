@@ -155,6 +155,26 @@ TEST(IProfibusChannelParameter, AThingWrittenTwiceGivesOneValueOrIsRefused) {
          R"(its FDTChannel is written twice with different number: "3" and "4")"},
         {"two channels of other ids", open + R"(<FDTChannel fdt:id="AI1"/><FDTChannel fdt:id="AI2"/></FDT>)",
          R"(its FDTChannel is written twice with different id: "AI1" and "AI2")"},
+        {"two channels of other ids and numbers",
+         open + R"(<FDTChannel fdt:id="AI1" number="1"/><FDTChannel fdt:id="AI2" number="2"/></FDT>)",
+         R"(its FDTChannel is written twice with different id: "AI1" and "AI2")"},
+        // A number names one channel of the instance.
+        {"two channels given one number",
+         open + R"(<FDTChannel fdt:id="AI1" number="2"/><FDTChannel fdt:id="AI2" number="2"/></FDT>)",
+         R"(two channels are given the number 2 (their id differs: "AI1" and "AI2"))"},
+        {"two channels given one number, written otherwise",
+         open + R"(<FDTChannel number="2" fdt:id="AI1"/><FDTChannel number="02" fdt:id="AI2"/></FDT>)",
+         R"(two channels are given the number 2 (their id differs: "AI1" and "AI2"))"},
+        {"two channels without ids given one number",
+         open + R"(<FDTChannel number="2" fdt:tag="A"/><FDTChannel number="2" fdt:tag="B"/></FDT>)",
+         R"(two channels are given the number 2 (their tag differs: "A" and "B"))"},
+        {"two channels given one number in our own namespace",
+         open + R"(<FDTChannel fdt:id="AI1" rt:number="2"/><FDTChannel fdt:id="AI2" number="2"/></FDT>)",
+         R"(two channels are given the number 2 (their id differs: "AI1" and "AI2"))"},
+        {"the earlier shape, two channels given one number",
+         earlier + R"(<fdt:ProfibusChannel channelId="AI1" channelNumber="2"/>)"
+                   R"(<fdt:ProfibusChannel channelId="AI2" channelNumber="2"/></FDT>)",
+         R"(two channels are given the number 2 (their channelId differs: "AI1" and "AI2"))"},
         {"a channel twice, its address differing",
          open + R"(<FDTChannel fdt:id="AI1"><DpAddress bitPosition="8" bitLength="8"/></FDTChannel>)"
                 R"(<FDTChannel fdt:id="AI1"><DpAddress bitPosition="16" bitLength="8"/></FDTChannel></FDT>)",
@@ -204,7 +224,7 @@ TEST(IProfibusChannelParameter, AThingWrittenTwiceGivesOneValueOrIsRefused) {
     }
 }
 
-// The bus category is a uuid, read in any GUID spelling; the booleans are read as XML Schema
+// The bus category is a uuid, read as every GUID is; the booleans are read as XML Schema
 // writes them. Another spelling refuses the document by the item's name.
 TEST(IProfibusChannelParameter, ReadsEverySpellingOfAGuidAndABoolean) {
     struct Case {
@@ -220,7 +240,11 @@ TEST(IProfibusChannelParameter, ReadsEverySpellingOfAGuidAndABoolean) {
         {R"(gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270BA")", nullptr},
         {R"(gatewayBusCategory="036D1497-387B-11D4-86E1-00E0987270BA}")", nullptr},
         {R"(gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270B}")", nullptr},
-        {R"(gatewayBusCategory="{036D1497387B11D486E100E0987270BA}")", nullptr},
+        {R"(gatewayBusCategory="{036d1497387b11d486e100e0987270ba}")", "036d1497387b11d486e100e0987270ba"},
+        {R"(gatewayBusCategory="036D1497387B11D486E100E0987270B")", nullptr},     // 31 digits
+        {R"(gatewayBusCategory="036D1497-387B11D486E100E0987270BA")", nullptr},   // some hyphens only
+        {R"(gatewayBusCategory="036D1497387B11D486E100E0987270BA00")", nullptr},  // 34 digits, whole octets
+        {R"(gatewayBusCategory="")", nullptr},
         {R"x(gatewayBusCategory="(036D1497-387B-11D4-86E1-00E0987270BA)")x", nullptr},
         {R"(gatewayBusCategory="{036D1497-387B-11D4-86E1-00E0987270BG}")", nullptr},
     };
@@ -435,6 +459,11 @@ TEST(IChannels, PersistsEachChannelsRecordAndActiveFlag) {
         {"<FDT><FDTChannel><DpAddress bitPosition=\"8\" bitLength=\"8\"/><DpAddress bitPosition=\"16\" "
          "bitLength=\"8\"/></FDTChannel></FDT>",
          "channel AI2 cannot be read: its DpAddress is written twice with different bitPosition"},
+        {"<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><FDTChannel fdt:id=\"AI2\" number=\"2\"/><FDTChannel "
+         "fdt:id=\"AI3\" number=\"2\"/></FDT>",
+         "channel AI2 cannot be read: two channels are given the number 2 (their id differs: \"AI2\" and \"AI3\")"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF<FDT><FDTChannel fdt:id=\"AI2\"/></FDT>",
+         "channel AI2 cannot be read: XML document refused at offset 3: it carries a second byte order mark"},
     };
     for (const auto& [document, named] : damaged) {
         bag.WriteProperty("Channel2", com::Variant(document));

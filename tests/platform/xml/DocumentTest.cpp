@@ -10,6 +10,18 @@
 
 namespace {
 
+// Whether text is read into doc; when refusal names a part of the message, it must be refused so,
+// and leave doc empty.
+bool loadsAsExpected(xml::Document& doc, const std::string& text, const char* refusal) {
+    const auto r = xml::loadText(doc, text);
+    EXPECT_EQ(r.ok, refusal == nullptr) << r.message;
+    if (refusal) {
+        EXPECT_NE(r.message.find(refusal), std::string::npos) << r.message;
+        EXPECT_FALSE(doc.first_child());
+    }
+    return r.ok;
+}
+
 TEST(XmlLoad, DocumentTypeDeclarationsAreRefused) {
     const char* const refused[] = {
         // external entity
@@ -110,12 +122,7 @@ TEST(XmlLoad, AByteOrderMarkOrElseTheDeclarationDecidesTheEncoding) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         xml::Document doc;
-        const auto r = xml::loadText(doc, c.text);
-        ASSERT_EQ(r.ok, c.refusal == nullptr) << r.message;
-        if (c.refusal) {
-            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
-            EXPECT_FALSE(doc.document_element());
-        } else {
+        if (loadsAsExpected(doc, c.text, c.refusal)) {
             EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), utf8);
         }
     }
@@ -134,6 +141,100 @@ TEST(XmlLoad, AByteOrderMarkOrElseTheDeclarationDecidesTheEncoding) {
         << fromFile.message;
     EXPECT_NE(fromFile.message.find(path), std::string::npos) << fromFile.message;
     std::remove(path.c_str());
+}
+
+// A declaration stands only at the very start, after one byte order mark at most; before the root
+// only comments, processing instructions and blanks, and after it no second root. Anything else is
+// not well-formed: refused naming the fault and where it stands, in every encoding.
+TEST(XmlLoad, ADeclarationOnlyAtTheVeryStartAndOneRoot) {
+    using testsupport::widened;
+    const std::string mark = "\xEF\xBB\xBF", declaration = "<?xml version=\"1.0\"?>";
+    const std::string declaration16 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* refusal;  // the message from the offset on; nullptr: read
+    };
+    const Case cases[] = {
+        {"the root alone", "<r a=\"1\"/>", nullptr},
+        {"a mark and a declaration", mark + declaration + "<r a=\"1\"/>", nullptr},
+        {"comments, instructions and blanks around the root",
+         declaration + "\n<!-- c -->\n<?pi x?>\n<?xml-stylesheet href='s'?>\r\n<r a=\"1\"/>\n<!-- after -->\n<?pi?> ",
+         nullptr},
+        {"UTF-16 with its mark, a declaration and a comment",
+         widened(declaration16 + "<!--c--><r a=\"1\"/>", 2, true, true), nullptr},
+
+        {"two marks", mark + mark + declaration + "<r a=\"1\"/>", "at offset 3: it carries a second byte order mark"},
+        {"two marks without a declaration", mark + mark + "<r a=\"1\"/>",
+         "at offset 3: it carries a second byte order mark"},
+        {"a blank between the mark and the declaration", mark + " " + declaration + "<r a=\"1\"/>",
+         "at offset 4: a declaration may stand only at the very start of the document"},
+        {"a line break before the declaration", "\n" + declaration + "<r a=\"1\"/>",
+         "at offset 1: a declaration may stand only at the very start of the document"},
+        {"a comment before the declaration", "<!-- c -->" + declaration + "<r a=\"1\"/>",
+         "at offset 10: a declaration may stand only at the very start of the document"},
+        {"an instruction before the declaration", "<?pi?>" + declaration + "<r a=\"1\"/>",
+         "at offset 6: a declaration may stand only at the very start of the document"},
+        {"two declarations", declaration + declaration + "<r a=\"1\"/>",
+         "at offset 21: a declaration may stand only at the very start of the document"},
+        {"a declaration after the root", "<r a=\"1\"/>" + declaration,
+         "at offset 12: a declaration may stand only at the very start of the document"},
+        {"a declaration inside the root", "<r a=\"1\">" + declaration + "</r>",
+         "Error parsing document declaration/processing instruction"},
+        {"a declaration in capitals", "<?XML version=\"1.0\"?><r a=\"1\"/>",
+         "at offset 0: its declaration is not well-formed"},
+        {"a declaration of nothing", "<?xml?><r a=\"1\"/>", "at offset 0: its declaration is not well-formed"},
+        {"text before the root", "x<r a=\"1\"/>", "at offset 0: it holds text before its root element"},
+        {"text after the declaration", declaration + "x<r a=\"1\"/>",
+         "at offset 21: it holds text before its root element"},
+        {"a second root", "<r a=\"1\"/><s/>", "at offset 11: it holds a second root element \"s\""},
+        {"UTF-16 with two marks", "\xFF\xFE" + widened(declaration16 + "<r a=\"1\"/>", 2, false, true),
+         "at offset 2: it carries a second byte order mark"},
+        {"UTF-16 with a blank before the declaration", widened(" " + declaration16 + "<r a=\"1\"/>", 2, true, true),
+         "at offset 4: a declaration may stand only at the very start of the document"},
+        {"UTF-32 with a comment before the declaration",
+         widened("<!---->" + declaration16 + "<r a=\"1\"/>", 4, false, true),
+         "at offset 32: a declaration may stand only at the very start of the document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xml::Document doc;
+        if (loadsAsExpected(doc, c.text, c.refusal)) {
+            // The declaration is read where it stands: the document holds its root alone.
+            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), "1");
+            EXPECT_EQ(doc.first_child().type(), pugi::node_element);
+        }
+    }
+}
+
+// Windows-1252 gives five bytes no character: a document that holds one is not convertible, and
+// is refused naming the byte where it stands. Their neighbours are read.
+TEST(XmlLoad, TheBytesWindows1252LeavesWithoutACharacterAreRefused) {
+    const std::string start = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"";
+    const struct {
+        unsigned char byte;
+        const char* read;  // nullptr: refused
+    } cases[] = {
+        {0x80, "\xE2\x82\xAC"}, {0x81, nullptr},    {0x82, "\xE2\x80\x9A"}, {0x8C, "\xC5\x92"},     {0x8D, nullptr},
+        {0x8E, "\xC5\xBD"},     {0x8F, nullptr},    {0x90, nullptr},        {0x91, "\xE2\x80\x98"}, {0x9C, "\xC5\x93"},
+        {0x9D, nullptr},        {0x9E, "\xC5\xBE"}, {0x9F, "\xC5\xB8"},     {0xA0, "\xC2\xA0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.byte));
+        xml::Document doc;
+        const auto r = xml::loadText(doc, start + "x" + static_cast<char>(c.byte) + "\"/>");
+        ASSERT_EQ(r.ok, c.read != nullptr) << r.message;
+        if (c.read) {
+            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), std::string("x") + c.read);
+            continue;
+        }
+        char expected[128];
+        std::snprintf(expected, sizeof expected,
+                      "at offset %zu: it declares the encoding \"windows-1252\", which gives the byte 0x%02X no "
+                      "character: it is not convertible",
+                      start.size() + 1, c.byte);
+        EXPECT_NE(r.message.find(expected), std::string::npos) << r.message;
+    }
 }
 
 // The check for UTF-8 passes ASCII over in blocks: a byte that starts no character is found at its

@@ -139,6 +139,12 @@ std::string refusalText(const PXKRT02::RefusedVariable& r) {
     if (r.reason == VariableAnswer::Conflicting)
         return "The parameter document gives '" + r.name + "' two different values" +
                (r.detail.empty() ? "" : " (the second as '" + r.detail + "')") + ": nothing of it is taken";
+    if (r.reason == VariableAnswer::Ambiguous)
+        return "Parameter '" + r.name + "' not taken: the name matches " + r.detail +
+               " parameters; give the full path of the one meant";
+    if (r.reason == VariableAnswer::Failed)
+        return "Parameter '" + r.name + "' not taken: " + (r.detail.empty() ? "an error" : r.detail) +
+               " while it was taken; it keeps the value it had";
     if (!r.detail.empty()) return "Parameter '" + r.name + "' not taken: " + r.detail;
     const char* why = "not convertible";
     switch (r.reason) {

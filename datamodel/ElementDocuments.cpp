@@ -1,5 +1,6 @@
 #include "datamodel/ElementDocuments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -328,6 +329,7 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
         if (isIntegerType(e.d_->valueType) && d != std::floor(d)) return VariableAnswer::NotConvertible;
         if (text.unit && !text.unit->empty()) {
             const std::string& unit = *text.unit;
+            const auto table = UnitTableOf(context);
             int32_t code = 0;
             if (unit.front() == '#') {
                 try {
@@ -336,11 +338,10 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
                     return VariableAnswer::NotConvertible;
                 }
             } else {
-                code = UnitTableOf(context)->PROFIBUSProfil3UnitIndex(unit);
+                code = table->PROFIBUSProfil3UnitIndex(unit);
                 if (code == 0) return VariableAnswer::NotConvertible;
             }
             if (code != e.nTransientUnit_) {
-                const auto table = UnitTableOf(context);
                 if (!table->Convertible(code, e.nTransientUnit_)) return VariableAnswer::NotConvertible;
                 try {
                     d = table->CalculateUnitValue(d, code, e.nTransientUnit_);
@@ -379,9 +380,18 @@ bool ElementDocuments::holds(const clsDataElement& e, const VariableText& text, 
     if (checked == VariableAnswer::Taken && sameValue(value, e.transient_)) return true;
     // The text the element writes itself is no edit either, where it does not read back (a
     // record, a value in a unit of its own).
-    const bool isFloat = e.d_->valueType == vt::Float || e.d_->valueType == vt::Double;
-    return (checked != VariableAnswer::Taken || isFloat) && given.form == PXKRT02::VariableValue::Form::Display &&
-           ownDisplayText(e, context) == text.raw;
+    if (given.form != PXKRT02::VariableValue::Form::Display) return false;
+    if (checked == VariableAnswer::Taken) {
+        if (e.d_->valueType != vt::Float && e.d_->valueType != vt::Double) return false;
+        // A real number writes seven digits: a value further from the held one than they round
+        // is not the text of it (and the text is not made for it).
+        try {
+            const double a = value.toDouble(), b = e.transient_.toDouble();
+            if (std::fabs(a - b) > 1e-6 * std::max(std::fabs(a), std::fabs(b))) return false;
+        } catch (const com::Error&) {
+        }
+    }
+    return ownDisplayText(e, context) == text.raw;
 }
 
 PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml::Node node,

@@ -301,14 +301,20 @@ class DocumentSet {
     // True when every element is given one value, however often; each element given two is
     // refused by name, in document order.
     bool agree() {
-        std::vector<size_t> byElement(given_.size());
-        for (size_t i = 0; i < byElement.size(); ++i) byElement[i] = i;
-        std::stable_sort(byElement.begin(), byElement.end(),
-                         [&](size_t a, size_t b) { return given_[a].element < given_[b].element; });
+        // By element, and in document order for each.
+        std::vector<std::pair<const IPrivateDataElement*, size_t>> byElement;
+        byElement.reserve(given_.size());
+        for (size_t i = 0; i < given_.size(); ++i) byElement.emplace_back(given_[i].element.get(), i);
+        std::sort(byElement.begin(), byElement.end());
+        std::vector<size_t> group;
         for (size_t at = 0; at < byElement.size();) {
             size_t end = at + 1;
-            while (end < byElement.size() && given_[byElement[end]].element == given_[byElement[at]].element) ++end;
-            if (end - at > 1) settle(std::span<const size_t>(byElement).subspan(at, end - at));
+            while (end < byElement.size() && byElement[end].first == byElement[at].first) ++end;
+            if (end - at > 1) {
+                group.clear();
+                for (size_t k = at; k < end; ++k) group.push_back(byElement[k].second);
+                settle(group);
+            }
             at = end;
         }
         bool agreed = true;

@@ -292,10 +292,13 @@ void variableValues(const xml::Node& variable, std::vector<VariableValue>& value
     // up the tree.
     eachPart(variable, "Value", [&values](const xml::Node& value) {
         const size_t before = values.size();
-        eachPart(value, "Display", [&values](const xml::Node& display) {
+        xml::Node alone;
+        eachPart(value, "Display", [&values, &alone](const xml::Node& display) {
+            alone = display.previous_sibling() || display.next_sibling() ? xml::Node() : display;
             if (const auto text = valueAttribute(display, "string")) values.push_back({Form::Display, *text});
         });
-        eachPart(value, "Variant", [&values](const xml::Node& variant) { variantValues(variant, values); });
+        // A value that holds its display text alone, as most do, holds no Variant to look for.
+        if (!alone) eachPart(value, "Variant", [&values](const xml::Node& variant) { variantValues(variant, values); });
         if (values.size() == before) values.push_back({Form::Unreadable, {}});
     });
 }

@@ -1,5 +1,6 @@
 #include "datamodel/ElementDocuments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/runtime/XsdTime.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -216,21 +218,23 @@ bool ElementDocuments::namedBy(const clsDataElement& e, const std::string& n) {
                                e.d_->name.compare(e.d_->name.size() - n.size() - 1, std::string::npos, "/" + n) == 0);
 }
 
-namespace {
-
 // The parts of a variable's value: its text, and for float kinds the unit in a trailing "[...]".
 struct VariableText {
     bool present = false;
+    bool time = false;     // a TimeData: a dateTime or date of the schema
     std::string_view raw;  // as the document gives it, unit included
     std::string_view value;
     std::optional<std::string> unit;
 };
 
+namespace {
+
 VariableText variableText(const PXKRT02::VariableValue& given, int32_t valueType) {
     VariableText t;
     using Form = PXKRT02::VariableValue::Form;
-    if (given.form != Form::Display && given.form != Form::Variant) return t;
+    if (given.form != Form::Display && given.form != Form::Variant && given.form != Form::Time) return t;
     t.present = true;
+    t.time = given.form == Form::Time;
     t.raw = given.text;
     t.value = t.raw;
     // Only the display text carries a unit; Variant data are in the element's own.
@@ -265,6 +269,16 @@ bool documentNumber(std::string_view text, double& out) {
 
 bool isIntegerType(int32_t valueType) {
     return (valueType >= vt::Unsigned8 && valueType <= vt::Integer32) || valueType == vt::Unsigned32;
+}
+
+bool isTimeType(int32_t valueType) {
+    return valueType == vt::DateTime || valueType == vt::DateTimeReadOnly || valueType == vt::DateTime17;
+}
+
+// One value of the element: times to the millisecond, whatever form each was read from.
+bool sameValue(const Variant& a, const Variant& b) {
+    if (a.type() == VarType::Date && b.type() == VarType::Date) return PXKRT02::sameTime(a.asDate(), b.asDate());
+    return IsVariantEqual(a, b);
 }
 
 }  // namespace
@@ -303,8 +317,7 @@ bool ElementDocuments::ReadFromDtmVariable(clsDataElement& e, xml::Node node, co
     return taken;
 }
 
-PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e, std::string_view text,
-                                                        const std::optional<std::string>& unit,
+PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e, const VariableText& text,
                                                         const IDTMContextPtr& context, Variant& value) {
     using PXKRT02::VariableAnswer;
     // A record holds no value of its own.
@@ -312,22 +325,23 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
     if (IsNumericValueType(e.d_->valueType)) {
         // Documents write numbers with a point whatever the locale.
         double d = 0;
-        if (!documentNumber(text, d)) return VariableAnswer::NotConvertible;
+        if (!documentNumber(text.value, d)) return VariableAnswer::NotConvertible;
         if (isIntegerType(e.d_->valueType) && d != std::floor(d)) return VariableAnswer::NotConvertible;
-        if (unit && !unit->empty()) {
+        if (text.unit && !text.unit->empty()) {
+            const std::string& unit = *text.unit;
+            const auto table = UnitTableOf(context);
             int32_t code = 0;
-            if (unit->front() == '#') {
+            if (unit.front() == '#') {
                 try {
-                    code = Variant(unit->substr(1)).toLong();
+                    code = Variant(unit.substr(1)).toLong();
                 } catch (const com::Error&) {
                     return VariableAnswer::NotConvertible;
                 }
             } else {
-                code = UnitTableOf(context)->PROFIBUSProfil3UnitIndex(*unit);
+                code = table->PROFIBUSProfil3UnitIndex(unit);
                 if (code == 0) return VariableAnswer::NotConvertible;
             }
             if (code != e.nTransientUnit_) {
-                const auto table = UnitTableOf(context);
                 if (!table->Convertible(code, e.nTransientUnit_)) return VariableAnswer::NotConvertible;
                 try {
                     d = table->CalculateUnitValue(d, code, e.nTransientUnit_);
@@ -337,8 +351,13 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
             }
         }
         value = e.GetTypedValue(Variant(d));
+    } else if (isTimeType(e.d_->valueType) || (text.time && e.d_->valueType == vt::VisibleString)) {
+        // A time in any form of the schema, as the time it states; a text takes it without a zone.
+        const auto time = PXKRT02::readXsdTime(text.value);
+        if (!time) return VariableAnswer::NotConvertible;
+        value = e.d_->valueType == vt::VisibleString ? Variant(time->text) : e.GetTypedValue(Variant(time->time));
     } else {
-        value = e.GetTypedValue(Variant(std::string(text)));
+        value = e.GetTypedValue(Variant(std::string(text.value)));
     }
     if (value.isNull())
         return IsNumericValueType(e.d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
@@ -355,9 +374,30 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
     }
 }
 
+bool ElementDocuments::holds(const clsDataElement& e, const VariableText& text, const PXKRT02::VariableValue& given,
+                             PXKRT02::VariableAnswer checked, const Variant& value, const IDTMContextPtr& context) {
+    using PXKRT02::VariableAnswer;
+    if (checked == VariableAnswer::Taken && sameValue(value, e.transient_)) return true;
+    // The text the element writes itself is no edit either, where it does not read back (a
+    // record, a value in a unit of its own).
+    if (given.form != PXKRT02::VariableValue::Form::Display) return false;
+    if (checked == VariableAnswer::Taken) {
+        if (e.d_->valueType != vt::Float && e.d_->valueType != vt::Double) return false;
+        // A real number writes seven digits: a value further from the held one than they round
+        // is not the text of it (and the text is not made for it).
+        try {
+            const double a = value.toDouble(), b = e.transient_.toDouble();
+            if (std::fabs(a - b) > 1e-6 * std::max(std::fabs(a), std::fabs(b))) return false;
+        } catch (const com::Error&) {
+        }
+    }
+    return ownDisplayText(e, context) == text.raw;
+}
+
 PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml::Node node,
                                                           const PXKRT02::VariableValue& given,
-                                                          const IDTMContextPtr& context, bool unitsSettled) {
+                                                          const IDTMContextPtr& context, bool unitsSettled,
+                                                          PXKRT02::ReplacedByTake* replaced) {
     using PXKRT02::VariableAnswer;
     // A secret is always written without its value: a variable without one asks for nothing.
     // With one it is refused whatever it holds, so that no document can probe it.
@@ -370,50 +410,83 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
     if (text.unit && !text.unit->empty() && !unitsSettled) return VariableAnswer::Later;
 
     Variant value;
-    const VariableAnswer checked = documentValue(e, text.value, text.unit, context, value);
-    // The value the element holds is no edit and needs no right; nor is the text the element
-    // writes itself, where it does not read back (a record, a value in a unit of its own).
-    const bool isFloat = e.d_->valueType == vt::Float || e.d_->valueType == vt::Double;
-    if (checked == VariableAnswer::Taken && IsVariantEqual(value, e.transient_)) return VariableAnswer::Unchanged;
-    if ((checked != VariableAnswer::Taken || isFloat) && given.form == PXKRT02::VariableValue::Form::Display &&
-        ownDisplayText(e, context) == text.raw)
-        return VariableAnswer::Unchanged;
+    const VariableAnswer checked = documentValue(e, text, context, value);
+    // The value the element holds is no edit and needs no right.
+    if (holds(e, text, given, checked, value, context)) return VariableAnswer::Unchanged;
     if (UserLevelOf(context) < e.d_->requiredUserLevel || (e.status_ & sf::WriteProtected))
         return VariableAnswer::NotAllowed;
     if (checked != VariableAnswer::Taken) return checked;
 
+    if (replaced) {
+        replaced->status = e.status_;
+        replaced->description.reset();
+    }
     // The descriptor is a label, taken with the value it stands beside; an empty one says nothing.
     const NodeOps ops(context);
     if (node) {
         const Variant descriptor = ops.attribute(node, "descriptor");
-        if (descriptor.isString() && !descriptor.asString().empty() && descriptor.asString() != e.texts().description)
+        if (descriptor.isString() && !descriptor.asString().empty() && descriptor.asString() != e.texts().description) {
+            if (replaced) replaced->description = e.texts().description;
             e.Description(descriptor.asString());
+        }
         takeStatus(e, ops, node);
     }
-    e.transient_ = value;
+    if (replaced) replaced->value = std::move(e.transient_);
+    e.transient_ = std::move(value);
     e.markChanged();
     return VariableAnswer::Taken;
 }
 
+void ElementDocuments::PutBack(clsDataElement& e, PXKRT02::ReplacedByTake&& replaced) {
+    if (replaced.description) e.Description(*replaced.description);
+    e.setStatus(replaced.status);
+    e.transient_ = std::move(replaced.value);
+    e.markChanged();
+}
+
+std::optional<Variant> ElementDocuments::readValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
+                                                   const IDTMContextPtr& context) {
+    // What the element would take of a value, whether or not it fits the element's range.
+    const VariableText text = variableText(given, e.d_->valueType);
+    if (!text.present) return std::nullopt;
+    Variant value;
+    try {
+        documentValue(e, text, context, value);
+    } catch (const com::Error&) {
+        return std::nullopt;
+    }
+    if (value.isEmpty() || value.isNull()) return std::nullopt;
+    return value;
+}
+
 bool ElementDocuments::SameDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& a,
                                     const PXKRT02::VariableValue& b, const IDTMContextPtr& context) {
-    if (a.form == b.form && a.text == b.text) return true;
-    // What the element would take of a value, whether or not it fits the element's range: two
-    // values out of range alike are still one value.
-    const auto taken = [&](const PXKRT02::VariableValue& given, Variant& value) {
-        const VariableText text = variableText(given, e.d_->valueType);
-        if (!text.present) return false;
-        try {
-            documentValue(e, text.value, text.unit, context, value);
-        } catch (const com::Error&) {
-            return false;
-        }
-        return !value.isEmpty() && !value.isNull();
-    };
-    Variant first, second;
-    if (!taken(a, first) || !taken(b, second)) return false;
+    if (a == b) return true;
+    // Two values out of range alike are still one value.
+    const auto first = readValue(e, a, context);
+    const auto second = first ? readValue(e, b, context) : std::nullopt;
+    if (!second) return false;
     try {
-        return IsVariantEqual(first, second);
+        return sameValue(*first, *second);
+    } catch (const com::Error&) {
+        return false;
+    }
+}
+
+bool ElementDocuments::ReadsDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
+                                     const IDTMContextPtr& context) {
+    return readValue(e, given, context).has_value();
+}
+
+bool ElementDocuments::HoldsDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
+                                     const IDTMContextPtr& context) {
+    if (e.d_->secret) return false;
+    const VariableText text = variableText(given, e.d_->valueType);
+    if (!text.present) return false;
+    try {
+        Variant value;
+        const PXKRT02::VariableAnswer checked = documentValue(e, text, context, value);
+        return holds(e, text, given, checked, value, context);
     } catch (const com::Error&) {
         return false;
     }

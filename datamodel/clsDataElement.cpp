@@ -486,13 +486,26 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
 }
 
 PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const PXKRT02::VariableValue& value,
-                                                        const IDTMContextPtr& context, bool unitsSettled) {
-    return ElementDocuments::TakeDtmVariable(*this, node, value, context, unitsSettled);
+                                                        const IDTMContextPtr& context, bool unitsSettled,
+                                                        PXKRT02::ReplacedByTake* replaced) {
+    return ElementDocuments::TakeDtmVariable(*this, node, value, context, unitsSettled, replaced);
+}
+
+void clsDataElement::PutBack(PXKRT02::ReplacedByTake&& replaced, const IDTMContextPtr&) {
+    ElementDocuments::PutBack(*this, std::move(replaced));
 }
 
 bool clsDataElement::SameDtmValue(const PXKRT02::VariableValue& a, const PXKRT02::VariableValue& b,
                                   const IDTMContextPtr& context) {
     return ElementDocuments::SameDtmValue(*this, a, b, context);
+}
+
+bool clsDataElement::ReadsDtmValue(const PXKRT02::VariableValue& value, const IDTMContextPtr& context) {
+    return ElementDocuments::ReadsDtmValue(*this, value, context);
+}
+
+bool clsDataElement::HoldsDtmValue(const PXKRT02::VariableValue& value, const IDTMContextPtr& context) {
+    return ElementDocuments::HoldsDtmValue(*this, value, context);
 }
 
 bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {

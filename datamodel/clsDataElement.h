@@ -301,10 +301,15 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // that fits; a value in another unit of the quantity is converted into the element's unit
     // (after the document's other values, see VariableAnswer::Later).
     PXKRT02::VariableAnswer TakeDtmVariable(xml::Node node, const PXKRT02::VariableValue& value,
-                                            const PXKRT02::IDTMContextPtr& context, bool unitsSettled) override;
-    // Two values are one when they read as the same value of the element, each in its own unit.
+                                            const PXKRT02::IDTMContextPtr& context, bool unitsSettled,
+                                            PXKRT02::ReplacedByTake* replaced) override;
+    void PutBack(PXKRT02::ReplacedByTake&& replaced, const PXKRT02::IDTMContextPtr& context) override;
+    // Two values are one when they read as the same value of the element, each in its own unit;
+    // times are one time to the millisecond, in whatever form of the schema each is written.
     bool SameDtmValue(const PXKRT02::VariableValue& a, const PXKRT02::VariableValue& b,
                       const PXKRT02::IDTMContextPtr& context) override;
+    bool ReadsDtmValue(const PXKRT02::VariableValue& value, const PXKRT02::IDTMContextPtr& context) override;
+    bool HoldsDtmValue(const PXKRT02::VariableValue& value, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToDocVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool IsUploadParam(const PXKRT02::IDTMContextPtr& context) override;

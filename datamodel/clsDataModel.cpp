@@ -178,6 +178,13 @@ PXKRT02::IPrivateDataElementPtr clsDataModel::BusAddressElement(const PXKRT02::I
     return parameters ? parameters->Find("~/Address") : nullptr;
 }
 
+PXKRT02::IPrivateDataElementPtr clsDataModel::MirroredElement(const PXKRT02::IPrivateDataElementPtr& element,
+                                                              const PXKRT02::IDTMContextPtr& context) const {
+    if (!element || element->Name() != "~/Tag") return nullptr;
+    auto parameters = context ? context->Parameters() : nullptr;
+    return parameters ? parameters->Find("PHYS/TAG_DESC") : nullptr;
+}
+
 std::optional<int> clsDataModel::BusAddress(const PXKRT02::IDTMContextPtr& context) const {
     auto address = BusAddressElement(context);
     if (!address) return std::nullopt;

@@ -49,6 +49,9 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     std::string DTMDescriptor() const override;
     std::optional<int> BusAddress(const PXKRT02::IDTMContextPtr& context) const override;
     PXKRT02::IPrivateDataElementPtr BusAddressElement(const PXKRT02::IDTMContextPtr& context) const override;
+    // "~/Tag" mirrors the physical block's tag: a document's tag is that parameter's.
+    PXKRT02::IPrivateDataElementPtr MirroredElement(const PXKRT02::IPrivateDataElementPtr& element,
+                                                    const PXKRT02::IDTMContextPtr& context) const override;
 
     void CreateModel(const PXKRT02::IDTMContextPtr& context) override;
     // Never fails towards the caller: a failure is shown and the language stays as it was.

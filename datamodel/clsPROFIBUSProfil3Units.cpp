@@ -77,7 +77,6 @@ const UnitInfo& clsPROFIBUSProfil3Units::beside(int32_t idx) const {
 }
 
 UnitInfo& clsPROFIBUSProfil3Units::changeable(int32_t idx) {
-    codeByTextStale_ = true;
     auto [it, added] = changed_.try_emplace(idx);
     if (added) {
         if (const UnitRow* r = builtinRow(idx))
@@ -96,7 +95,15 @@ std::string clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitString(int32_t idx) cons
 void clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitString(int32_t idx, std::string_view text) {
     View v;
     if (!inTable(idx) || !view(idx, v) || v.text == text) return;
-    changeable(idx).strUnit = std::string(text);
+    setText(changeable(idx), text);
+}
+
+void clsPROFIBUSProfil3Units::setText(UnitInfo& unit, std::string_view text) {
+    // The codes by text are looked up for every value a document gives in a unit: they are made
+    // again only when a text changes, not whenever a rule sets the one a unit has.
+    if (unit.strUnit == text) return;
+    unit.strUnit = std::string(text);
+    codeByTextStale_ = true;
 }
 
 int32_t clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitIndex(std::string_view str) const {
@@ -156,7 +163,7 @@ void clsPROFIBUSProfil3Units::SetUnitInformation(int32_t PROFIBUSProfil3UnitIdx,
     UnitInfo& u = changeable(idx);
     if (idx > pp3MaxUnitIdx) {
         // Kept beside the table for their texts only: out of use for every other operation.
-        u.strUnit = std::string(strUnit);
+        setText(u, strUnit);
         u.strHelpKey = std::string(strHelpKey);
         return;
     }
@@ -170,8 +177,9 @@ void clsPROFIBUSProfil3Units::SetUnitInformation(int32_t PROFIBUSProfil3UnitIdx,
         const UnitRow* r = builtinRow(idx);
         u.quantity = (r && u.unitClass == r->unitClass) ? r->quantity : UnitQuantity::None;
     }
-    u.strUnit = std::string(strUnit);
+    setText(u, strUnit);
     u.strHelpKey = std::string(strHelpKey);
+    if (!u.available) codeByTextStale_ = true;
     u.available = true;
 }
 

@@ -191,6 +191,8 @@ class clsPROFIBUSProfil3Units : public com::Object {
     struct View;
     bool view(int32_t idx, View& out) const;
     UnitInfo& changeable(int32_t idx);
+    // Sets the unit's text; the codes by text are made again only when it changes.
+    void setText(UnitInfo& unit, std::string_view text);
     const UnitInfo& beside(int32_t idx) const;
 
     // Rows of this table that differ from the built-in ones, and codes above 2000.

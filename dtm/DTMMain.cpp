@@ -139,6 +139,12 @@ std::string refusalText(const PXKRT02::RefusedVariable& r) {
     if (r.reason == VariableAnswer::Conflicting)
         return "The parameter document gives '" + r.name + "' two different values" +
                (r.detail.empty() ? "" : " (the second as '" + r.detail + "')") + ": nothing of it is taken";
+    if (r.reason == VariableAnswer::Ambiguous)
+        return "Parameter '" + r.name + "' not taken: the name matches " + r.detail +
+               " parameters; give the full path of the one meant";
+    if (r.reason == VariableAnswer::Failed)
+        return "Parameter '" + r.name + "' not taken: " + (r.detail.empty() ? "an error" : r.detail) +
+               " while it was taken; it keeps the value it had";
     if (!r.detail.empty()) return "Parameter '" + r.name + "' not taken: " + r.detail;
     const char* why = "not convertible";
     switch (r.reason) {
@@ -424,9 +430,10 @@ bool DTMMain::DownloadRequest(const std::string& invokeId, const std::string& pa
     const bool result = required(context_->OnlineProcess())->Download(invokeId, parameterPath);
     // What the user may not write stays in the project only; the frame is told so, not left to
     // take a partial download for the whole data set.
-    if (const auto [kept, total] = downloadKeptBack(parameterPath); result && kept > 0)
+    if (const KeptBack back = downloadKeptBack(parameterPath); result && back.kept > 0)
         if (auto events = context_->DTMEvents())
-            events->OnErrorMessage(context_->SystemTag(), std::to_string(kept) + " of the " + std::to_string(total) +
+            events->OnErrorMessage(context_->SystemTag(), std::to_string(back.kept) + " of the " +
+                                                              std::to_string(back.of) +
                                                               " parameters of the download need a higher user "
                                                               "level: they stay in the project only");
     trace("-IDtmOnlineParameter_DownloadRequest", "");
@@ -440,9 +447,10 @@ bool DTMMain::UploadRequest(const std::string& invokeId, const std::string& para
     return result;
 }
 
-std::pair<int, int> DTMMain::downloadKeptBack(const std::string& parameterPath) const {
+DTMMain::KeptBack DTMMain::downloadKeptBack(const std::string& parameterPath) const {
     // The download's own selection for a user of every right, each transaction of it written or
-    // kept back by this user's level (the rule IsDownloadParam applies).
+    // kept back by this user's level (the rule IsDownloadParam applies). A record's members never
+    // go on their own, so a record kept back keeps its members too: what the user writes is the rest.
     const TransferSelection user = CurrentTransferSelection(context_);
     TransferSelection everyRight = user;
     everyRight.userLevel = PXKRT02::userlevel::OEMService;
@@ -450,19 +458,10 @@ std::pair<int, int> DTMMain::downloadKeptBack(const std::string& parameterPath) 
         const auto* element = dynamic_cast<const clsDataElement*>(&e);
         return element && element->IsDownloadParamFor(everyRight);
     });
-    int kept = 0;
-    bool keptRecord = false;
+    KeptBack back{0, static_cast<int>(covered.size())};
     for (const auto& e : covered)  // ours alone, as the selection took them
-        if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) {
-            ++kept;
-            keptRecord = keptRecord || e->Name().ends_with('/');
-        }
-    // What this user writes is the rest: a record the user may write, the selection for every right
-    // takes too. Only a record kept back may have members the user writes on their own; then the
-    // download's selection for this user counts them.
-    const int written = keptRecord ? static_cast<int>(PXKRT02::DownloadElements(context_, parameterPath).size())
-                                   : static_cast<int>(covered.size()) - kept;
-    return {kept, written + kept};
+        if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) ++back.kept;
+    return back;
 }
 
 void DTMMain::copyToMonitor(const std::string& response) {

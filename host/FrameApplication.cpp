@@ -68,7 +68,13 @@ std::shared_ptr<FDT::IDtm> FrameApplication::openInstance(const std::string& sys
     if (!dtm) throw com::Error(com::err::NotSupported, kSource, "The object made for " + progId + " is no DTM");
     if (!dtm->Environment(systemTag, self())) return nullptr;
     std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
-    com::invoke(dtm, "ReadProperties", args);
+    try {
+        com::invoke(dtm, "ReadProperties", args);
+    } catch (const com::Error& e) {
+        // What is damaged inside the project is said after the file it is in.
+        if (e.number() != com::err::BadFileFormat) throw;
+        throw com::Error(e.number(), e.source(), options_.projectFile + ": " + e.description());
+    }
     instances_[systemTag] = {progId, dtm};
     return dtm;
 }

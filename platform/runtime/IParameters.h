@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,14 @@ struct IParameters : virtual com::Object {
     // Announces a change of one element: first the open pages, then the data model's
     // DataChanged (skipped while DataChanged of the same element is already running).
     virtual void NotifyChanged(const IPrivateDataElementPtr& element, const std::string& tag) = 0;
+    // NotifyChanged of a change the caller may still put back: an error the data model's rules
+    // raise on the way, at any depth of the announcements, is not shown but handed back (its
+    // description, the first one); nullopt when the rules ran without one.
+    virtual std::optional<std::string> NotifyChangedChecked(const IPrivateDataElementPtr& element,
+                                                            const std::string& tag) {
+        NotifyChanged(element, tag);
+        return std::nullopt;
+    }
 
     // State of the data set as the data model evaluates it; DataSetReleased (4) once released.
     virtual int32_t DataSetState() const = 0;

@@ -4,6 +4,7 @@
 // documents and the selection of transfers. Properties: X() reads, X(value) writes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,16 +28,30 @@ enum class VariableAnswer : uint8_t {
     NotConvertible,  // the value, or its unit, cannot be read as one of the element's
     Misplaced,       // the variable stands where the document's schema places none
     Conflicting,     // the document gives the element two different values: it takes nothing
+    Ambiguous,       // the name matches several elements: it names none of them
+    Failed,          // taking the value raised an error: the element keeps the value it had
 };
 
 // What a parameter variable (fdt:DtmVariable) says of its value, read once by the runtime: None
 // when it has no fdt:Value (a secret, as the elements write it), Display for fdt:Display@string
 // (a real number may carry its unit in a trailing "[...]"), Variant for the data of fdt:Variant
-// in the element's own unit, Unreadable for a value in no form the data types allow (text then
-// names the form, when it is one the data types have). text stays valid while the document does.
+// in the element's own unit, Time for the xs:dateTime or xs:date of its TimeData, Unreadable for
+// a value in no form the data types allow (text then names the form, when it is one the data
+// types have). text stays valid while the document does. Equal: the same form and text, which is
+// one value whatever the element; values that differ may still read as one (SameDtmValue).
 struct VariableValue {
-    enum class Form : uint8_t { None, Display, Variant, Unreadable } form = Form::None;
+    enum class Form : uint8_t { None, Display, Variant, Time, Unreadable } form = Form::None;
     std::string_view text;
+    bool operator==(const VariableValue&) const = default;
+};
+
+// What a take of a parameter variable replaced in the element, so that the take can be put back
+// when the rules fail on the new value: the value, the status word as the element keeps it, and
+// the description where the take changed it.
+struct ReplacedByTake {
+    com::Variant value;
+    int32_t status = 0;
+    std::optional<std::string> description;
 };
 
 struct IPrivateDataElement : virtual com::Object {
@@ -74,19 +89,37 @@ struct IPrivateDataElement : virtual com::Object {
     // variable's name to this element and read its value; node is the variable for its other
     // attributes (an empty node when the value came from elsewhere in the document). The element
     // also answers why it took nothing. unitsSettled is set on the second offer of a variable that
-    // answered Later. Without a checked form, a variable with a value ReadFromDtmVariable did not
-    // take is refused.
+    // answered Later. On Taken, replaced (when given) receives what the take replaced, for
+    // PutBack. Without a checked form, a variable with a value ReadFromDtmVariable did not take
+    // is refused.
     virtual VariableAnswer TakeDtmVariable(xml::Node node, const VariableValue& value, const IDTMContextPtr& context,
-                                           bool /*unitsSettled*/) {
+                                           bool /*unitsSettled*/, ReplacedByTake* replaced) {
         if (value.form == VariableValue::Form::None) return VariableAnswer::NothingToTake;
-        return ReadFromDtmVariable(node, context) ? VariableAnswer::Taken : VariableAnswer::NotConvertible;
+        ReplacedByTake before{TransientValue(), StatusFlags(), std::nullopt};
+        if (!ReadFromDtmVariable(node, context)) return VariableAnswer::NotConvertible;
+        if (replaced) *replaced = std::move(before);
+        return VariableAnswer::Taken;
+    }
+    // Puts back what a take replaced; the caller announces the element again.
+    virtual void PutBack(ReplacedByTake&& replaced, const IDTMContextPtr& /*context*/) {
+        TransientValue(replaced.value);
+        StatusFlags(replaced.status);
     }
     // Whether two values a document gives the element are one value: what the element would take
-    // of each is the same ("17" and "017" for a number). The runtime asks only for values whose
-    // texts differ; without an answer of the element's own, texts that differ are two values.
+    // of each is the same ("17" and "017" for a number). The runtime asks only for values that are
+    // not equal; without an answer of the element's own, they are two values.
     virtual bool SameDtmValue(const VariableValue& a, const VariableValue& b, const IDTMContextPtr& /*context*/) {
-        return a.form == b.form && a.text == b.text;
+        return a == b;
     }
+    // Whether the element reads the value as one of its own, whether or not it fits its range:
+    // a value it cannot read at all is no second value beside another. Without an answer of the
+    // element's own, every value the document gives is read.
+    virtual bool ReadsDtmValue(const VariableValue& value, const IDTMContextPtr& /*context*/) {
+        return value.form != VariableValue::Form::None && value.form != VariableValue::Form::Unreadable;
+    }
+    // Whether the value is the one the element holds, so that a variable of it changes nothing.
+    // Without an answer of the element's own, no value is.
+    virtual bool HoldsDtmValue(const VariableValue& /*value*/, const IDTMContextPtr& /*context*/) { return false; }
     virtual bool WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) = 0;
     // Documentation: node is the element's documentation variable.
     virtual bool WriteToDocVariable(xml::Node node, const IDTMContextPtr& context) = 0;

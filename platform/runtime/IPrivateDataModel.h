@@ -43,6 +43,12 @@ struct IPrivateDataModel : virtual com::Object {
     // The element that holds it, which a parameter document's bus address goes to; nullptr when
     // the model holds none.
     virtual IPrivateDataElementPtr BusAddressElement(const IDTMContextPtr&) const { return nullptr; }
+    // The element that element mirrors: an item of the DTM's own that its rules keep equal to a
+    // device parameter. A parameter document's value for element is that parameter's, taken with
+    // its rights and range, and the rules make element follow. nullptr when element mirrors none.
+    virtual IPrivateDataElementPtr MirroredElement(const IPrivateDataElementPtr&, const IDTMContextPtr&) const {
+        return nullptr;
+    }
 };
 
 }  // namespace PXKRT02

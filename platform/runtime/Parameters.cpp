@@ -183,7 +183,26 @@ void Parameters::reportModelError(const std::exception& e) const {
     if (!ctx) return;
     const auto* err = dynamic_cast<const com::Error*>(&e);
     const std::string text = err && !err->description().empty() ? err->description() : std::string(e.what());
+    if (heldError_) {
+        if (!*heldError_) *heldError_ = text;
+        return;
+    }
     ctx->ShowError(text);
+}
+
+std::optional<std::string> Parameters::NotifyChangedChecked(const IPrivateDataElementPtr& element,
+                                                            const std::string& tag) {
+    std::optional<std::string> error;
+    std::optional<std::string>* const outer = heldError_;
+    heldError_ = &error;
+    try {
+        NotifyChanged(element, tag);
+    } catch (...) {
+        heldError_ = outer;
+        throw;
+    }
+    heldError_ = outer;
+    return error;
 }
 
 void Parameters::NotifyChanged(const IPrivateDataElementPtr& element, const std::string& tag) {

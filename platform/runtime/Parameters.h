@@ -5,6 +5,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,8 @@ class Parameters : public IParameters {
     bool IsModelCreated() const override { return modelCreated_; }
 
     void NotifyChanged(const IPrivateDataElementPtr& element, const std::string& tag) override;
+    std::optional<std::string> NotifyChangedChecked(const IPrivateDataElementPtr& element,
+                                                    const std::string& tag) override;
 
     int32_t DataSetState() const override { return dataSetState_; }
     void DataSetState(int32_t value) override { dataSetState_ = value; }
@@ -71,7 +74,8 @@ class Parameters : public IParameters {
     void refreshSorted() const;
 
     Order::iterator placement(const com::Variant& name, const char* which);
-    // Reports an error of the data model's change handling to the user; the change itself stays.
+    // Reports an error of the data model's change handling to the user, or to the caller that
+    // asked for it (heldError_); the change itself stays.
     void reportModelError(const std::exception& e) const;
 
     std::weak_ptr<IDTMContext> context_;
@@ -90,6 +94,8 @@ class Parameters : public IParameters {
     int32_t updateCount_ = 0;
     // Elements whose DataChanged is running, innermost last (identity guard of NotifyChanged).
     std::vector<const IPrivateDataElement*> changing_;
+    // While NotifyChangedChecked runs: where the first error of the rules goes instead of the user.
+    std::optional<std::string>* heldError_ = nullptr;
 };
 
 }  // namespace PXKRT02

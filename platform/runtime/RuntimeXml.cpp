@@ -16,6 +16,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IXmlHelper.h"
+#include "platform/runtime/XsdTime.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -36,10 +37,6 @@ std::string numberText(F v, int precision) {
 // Days since 1899-12-30 <-> civil date (proleptic Gregorian).
 void civilFromDays(int64_t z, int& y, int& m, int& d) { com::civilFromDays(z + com::kOleEpochDays, y, m, d); }
 
-int64_t daysFromCivil(int y, int m, int d) {
-    return com::daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - com::kOleEpochDays;
-}
-
 std::string dateText(com::Date date) {
     // Before day 0 the time of day counts away from zero.
     const double v = date.value;
@@ -58,25 +55,18 @@ std::string dateText(com::Date date) {
     return buf;
 }
 
+// The form dateText writes, and every other form of the schema's dateTime and date; a blank for
+// the "T" too, as earlier versions wrote it.
 std::optional<com::Date> parseDate(std::string_view t) {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    auto num = [&](size_t pos, size_t len, int& out) {
-        if (pos + len > t.size()) return false;
-        auto r = std::from_chars(t.data() + pos, t.data() + pos + len, out);
-        return r.ec == std::errc() && r.ptr == t.data() + pos + len;
-    };
-    if (!(t.size() >= 10 && num(0, 4, y) && t[4] == '-' && num(5, 2, mo) && t[7] == '-' && num(8, 2, d)))
-        return std::nullopt;
-    if (t.size() > 10) {
-        if (!(t.size() == 19 && (t[10] == 'T' || t[10] == ' ') && num(11, 2, h) && t[13] == ':' && num(14, 2, mi) &&
-              t[16] == ':' && num(17, 2, s)))
-            return std::nullopt;
+    std::string spaced;
+    if (t.size() > 10 && t[10] == ' ') {
+        spaced = t;
+        spaced[10] = 'T';
+        t = spaced;
     }
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
-    int64_t days = daysFromCivil(y, mo, d);
-    double frac = (h * 3600 + mi * 60 + s) / 86400.0;
-    // Before day 0 the time of day counts away from zero.
-    return com::Date{days < 0 ? days - frac : days + frac};
+    const auto time = readXsdTime(t);
+    if (!time) return std::nullopt;
+    return time->time;
 }
 
 template <class I>
@@ -245,29 +235,48 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
 
 namespace {
 
-// The children that carry a Variant's data, each with the attribute that holds it, beside our own
-// Variant@data.
+// The children that carry a Variant's data, each with the attribute that holds it and the form
+// of what it holds, beside our own Variant@data.
 constexpr struct {
     std::string_view element;
-    std::string_view attribute;
-} kVariantData[] = {
-    {"StringData", "string"}, {"NumberData", "number"}, {"TimeData", "time"}, {"BinaryVariable", "binData"}};
+    const char* attribute;
+    VariableValue::Form form;
+} kVariantData[] = {{"StringData", "string", VariableValue::Form::Variant},
+                    {"NumberData", "number", VariableValue::Form::Variant},
+                    {"TimeData", "time", VariableValue::Form::Time},
+                    {"BinaryVariable", "binData", VariableValue::Form::Variant}};
 
 // The Variant children whose value is made of parts no single element holds.
 constexpr std::string_view kOpenVariants[] = {"BitEnumeratorVariable", "StructuredVariable"};
 
 // A value's text: in the data types' namespace or unprefixed.
-std::optional<std::string_view> valueAttribute(const xml::Node& element, std::string_view local) {
+std::optional<std::string_view> valueAttribute(const xml::Node& element, const char* local) {
     return xml::attribute(element, xml::schemaOrNone(xml::schema::kDataTypes), local);
+}
+
+// Each child of parent in parent's namespace with that local name, in document order. The first
+// is found the cheap way; the siblings after it are rare (a value given twice) and are looked at
+// by their namespace.
+template <class Visit>
+void eachPart(const xml::Node& parent, std::string_view local, Visit&& visit) {
+    const xml::Node first = xml::childOfSameNamespace(parent, local);
+    if (!first) return;
+    visit(first);
+    std::optional<std::string_view> uri;
+    for (xml::Node n = first.next_sibling(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element || xml::localName(n) != local) continue;
+        if (!uri) uri = xml::namespaceUri(first);
+        if (xml::namespaceUri(n) == *uri) visit(n);
+    }
 }
 
 void variantValues(const xml::Node& variant, std::vector<VariableValue>& values) {
     using Form = VariableValue::Form;
     const size_t before = values.size();
     if (const auto data = valueAttribute(variant, "data")) values.push_back({Form::Variant, *data});
-    for (const auto& [element, attribute] : kVariantData)
-        xml::forEachChildOfSameNamespace(variant, element, [&, attribute = attribute](const xml::Node& carrier) {
-            if (const auto data = valueAttribute(carrier, attribute)) values.push_back({Form::Variant, *data});
+    for (const auto& carried : kVariantData)
+        eachPart(variant, carried.element, [&](const xml::Node& carrier) {
+            if (const auto data = valueAttribute(carrier, carried.attribute)) values.push_back({carried.form, *data});
         });
     for (const std::string_view open : kOpenVariants)
         if (xml::childOfSameNamespace(variant, open)) values.push_back({Form::Unreadable, open});
@@ -281,13 +290,15 @@ void variableValues(const xml::Node& variable, std::vector<VariableValue>& value
     values.clear();
     // The value's parts are the variable's namespace: a part that keeps its prefix needs no look
     // up the tree.
-    xml::forEachChildOfSameNamespace(variable, "Value", [&values](const xml::Node& value) {
+    eachPart(variable, "Value", [&values](const xml::Node& value) {
         const size_t before = values.size();
-        xml::forEachChildOfSameNamespace(value, "Display", [&values](const xml::Node& display) {
+        xml::Node alone;
+        eachPart(value, "Display", [&values, &alone](const xml::Node& display) {
+            alone = display.previous_sibling() || display.next_sibling() ? xml::Node() : display;
             if (const auto text = valueAttribute(display, "string")) values.push_back({Form::Display, *text});
         });
-        xml::forEachChildOfSameNamespace(value, "Variant",
-                                         [&values](const xml::Node& variant) { variantValues(variant, values); });
+        // A value that holds its display text alone, as most do, holds no Variant to look for.
+        if (!alone) eachPart(value, "Variant", [&values](const xml::Node& variant) { variantValues(variant, values); });
         if (values.size() == before) values.push_back({Form::Unreadable, {}});
     });
 }

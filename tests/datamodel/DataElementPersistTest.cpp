@@ -328,7 +328,7 @@ TEST_F(ElementDocuments, DocumentationDisplayText) {
 // A variable of a frame's document offered as the runtime offers it: its value read once.
 PXKRT02::VariableAnswer offer(clsDataElement& e, const xml::Node& v, const PXKRT02::IDTMContextPtr& ctx,
                               bool unitsSettled = false) {
-    return e.TakeDtmVariable(v, PXKRT02::rtxml::variableValue(v), ctx, unitsSettled);
+    return e.TakeDtmVariable(v, PXKRT02::rtxml::variableValue(v), ctx, unitsSettled, nullptr);
 }
 
 TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
@@ -482,5 +482,86 @@ TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
         EXPECT_EQ(c.answer, offer(e, v, ctx, inUnit)) << c.text;
         EXPECT_FLOAT_EQ(c.value, e.TransientValue().toSingle()) << c.text;
         EXPECT_EQ(1322, e.nTransientUnit()) << c.text;
+    }
+}
+
+// A time is read in every form of the schema's dateTime and date as the time it states, and
+// compared as a time: the one the element holds, in any form, is no edit at any level. A text
+// takes a TimeData as that time without a zone; a display text stays the text it is.
+TEST_F(ElementDocuments, TimesAreReadInEveryFormOfTheSchemaAndComparedAsTimes) {
+    using PXKRT02::VariableAnswer;
+    const com::Date held{2.0};  // 1900-01-01 00:00
+    const struct {
+        const char* what;
+        int32_t type;
+        bool timeData;  // else a display text
+        const char* text;
+        VariableAnswer answer;
+        Variant after;  // nullptr kind: as it was
+    } cases[] = {
+        {"the held time", vt::DateTime, false, "1900-01-01T00:00:00", VariableAnswer::Unchanged, {}},
+        {"with a fraction", vt::DateTime, false, "1900-01-01T00:00:00.000", VariableAnswer::Unchanged, {}},
+        {"in UTC", vt::DateTime, false, "1900-01-01T00:00:00Z", VariableAnswer::Unchanged, {}},
+        {"with a zero offset", vt::DateTime, true, "1900-01-01T00:00:00+00:00", VariableAnswer::Unchanged, {}},
+        {"as a date", vt::DateTime, true, "1900-01-01", VariableAnswer::Unchanged, {}},
+        {"as a date in UTC", vt::DateTimeReadOnly, true, "1900-01-01Z", VariableAnswer::Unchanged, {}},
+        {"the same time in another zone",
+         vt::DateTime17,
+         true,
+         "1899-12-31T19:00:00-05:00",
+         VariableAnswer::Unchanged,
+         {}},
+        {"the same clock time in another zone, a later time",
+         vt::DateTime,
+         true,
+         "1900-01-01T00:00:00-05:00",
+         VariableAnswer::NotAllowed,
+         {}},
+        {"a millisecond later", vt::DateTime, false, "1900-01-01T00:00:00.001", VariableAnswer::NotAllowed, {}},
+        {"no time of the schema", vt::DateTime, false, "01.01.1900", VariableAnswer::NotAllowed, {}},
+        {"a date into a text", vt::VisibleString, true, "2024-02-29Z", VariableAnswer::Taken, T("2024-02-29")},
+        {"a time with an offset into a text", vt::VisibleString, true, "2024-02-29T10:00:00.50-05:00",
+         VariableAnswer::Taken, T("2024-02-29T15:00:00.5")},
+        {"a time too long for the text",
+         vt::VisibleString,
+         true,
+         "2024-02-29T10:00:00.123456789012345Z",
+         VariableAnswer::OutOfRange,
+         {}},
+        {"no time of the schema into a text",
+         vt::VisibleString,
+         true,
+         "29.02.2024",
+         VariableAnswer::NotConvertible,
+         {}},
+        {"a display text of a time stays a text", vt::VisibleString, false, "2024-02-29Z", VariableAnswer::Taken,
+         T("2024-02-29Z")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsDataElement e;
+        e.Name("PHYS/X");
+        e.ValueType(c.type);
+        const bool text = c.type == vt::VisibleString;
+        e.ValueTypeLength(text ? 32 : -1);
+        // Times are the device's: no user changes them.
+        e.RequiredUserLevel(text ? 1 : 5);
+        e.TransientValue(text ? T("old") : Variant(held));
+        doc.reset();
+        xml::Node v = variable("X");
+        xml::Node value = v.append_child("fdt:Value");
+        if (c.timeData)
+            value.append_child("fdt:Variant").append_child("fdt:TimeData").append_attribute("time") = c.text;
+        else
+            value.append_child("fdt:Display").append_attribute("string") = c.text;
+        const Variant was = e.TransientValue();
+        EXPECT_EQ(c.answer, offer(e, v, ctx));
+        EXPECT_TRUE(e.TransientValue().same(c.after.isEmpty() ? was : c.after)) << e.TransientValue().toString();
+        // The time a variable gives is the same value in any of its forms.
+        if (!text && c.answer == VariableAnswer::Unchanged) {
+            const PXKRT02::VariableValue given = PXKRT02::rtxml::variableValue(v);
+            EXPECT_TRUE(e.HoldsDtmValue(given, ctx));
+            EXPECT_TRUE(e.SameDtmValue(given, {PXKRT02::VariableValue::Form::Display, "1900-01-01T00:00:00"}, ctx));
+        }
     }
 }

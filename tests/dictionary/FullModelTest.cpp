@@ -99,3 +99,22 @@ TEST_F(FullModelTest, MeasuredValuesEndWriteProtectedButNotPolled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record is written whole: none of its members goes to the device on its own, so a record a
+// user's level keeps back keeps all its members back (what a download counts as kept).
+TEST_F(FullModelTest, MembersOfARecordNeverGoToTheDeviceOnTheirOwn) {
+    int records = 0;
+    for (const auto& name : names()) {
+        if (!name.ends_with('/') || !(element(name)->ElementMode() & QDV730DTM::em::Download)) continue;
+        ++records;
+        for (const auto& member : parameters->GetChildren(name)) {
+            SCOPED_TRACE(member->Name());
+            EXPECT_EQ(member->ElementMode() & QDV730DTM::em::Download, 0);
+        }
+    }
+    EXPECT_GT(records, 0);
+}
+
+}  // namespace

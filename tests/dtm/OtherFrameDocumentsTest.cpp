@@ -430,6 +430,26 @@ TEST_F(OtherFrameDocumentsTest, OneThingGivenTwoValuesRefusesTheDocument) {
          locking,
          "0",
          {}},
+        {"a Display beside Variant data the parameter cannot read",
+         "",
+         variable(locking, inValue(display("0") + "<fdt:Variant data=\"many\"/>")),
+         "",
+         "",
+         false,
+         true,
+         locking,
+         nullptr,
+         {"Parameter 'PHYS/WRITE_LOCKING' not taken: not convertible"}},
+        {"a parameter given a value and, apart, one it cannot read",
+         "",
+         variable(locking, inValue(display("0"))) + variable(locking, inValue(number("many"))),
+         "",
+         "",
+         false,
+         true,
+         locking,
+         "0",
+         {"Parameter 'PHYS/WRITE_LOCKING' not taken: not convertible"}},
         {"a Display and NumberData of two numbers",
          "",
          variable(locking, inValue(display("0") + number("1"))),
@@ -666,6 +686,128 @@ TEST_F(OtherFrameDocumentsTest, VariablesAndTheBusAddressAreTakenOnlyWhereTheSch
             EXPECT_EQ(frame->errors, std::vector<std::string>{});
         }
     }
+}
+
+// The tag and the bus address are each one thing the DTM's own document writes in two places
+// (~/Tag and PHYS/TAG_DESC, ~/Address and BusInformation's SlaveAddress): either place alone is
+// the thing, an edit in one is taken where the other repeats what the instance holds, and two
+// edits that differ refuse the document naming both. The tag is the device's, with its rights.
+TEST_F(OtherFrameDocumentsTest, TheTagAndTheAddressAreEachOneThingInTwoPlaces) {
+    const std::string tag = "PHYS/TAG_DESC";
+    const auto tagged = [](const char* local, const char* device) {
+        std::string v;
+        if (device) v += variable("PHYS/TAG_DESC", inValue(display(device)));
+        if (local) v += variable("~/Tag", inValue(display(local)));
+        return v;
+    };
+    const auto slave = [](const char* a) { return std::string("<SlaveAddress slaveAddress=\"") + a + "\"/>"; };
+    constexpr const char* kNothing = "The parameter document changes nothing";
+    const struct {
+        const char* what;
+        const char* level;
+        std::string variables;
+        std::string bus;
+        bool taken;
+        const char* tagAfter;
+        int addressAfter;
+        const char* said;  // a part of what the frame is told, "" for nothing
+    } cases[] = {
+        {"~/Tag alone", "planningEngineer", tagged("NEW", nullptr), "", true, "NEW", 126, ""},
+        {"the tag alone", "planningEngineer", tagged(nullptr, "NEW"), "", true, "NEW", 126, ""},
+        {"both with one value", "planningEngineer", tagged("NEW", "NEW"), "", true, "NEW", 126, ""},
+        {"an edit of the tag, ~/Tag as held", "planningEngineer", tagged("OLD", "NEW"), "", true, "NEW", 126, ""},
+        {"an edit of ~/Tag, the tag as held", "planningEngineer", tagged("NEW", "OLD"), "", true, "NEW", 126, ""},
+        {"both as held", "observer", tagged("OLD", "OLD"), "", true, "OLD", 126, kNothing},
+        {"two edits that differ", "planningEngineer", tagged("ONE", "TWO"), "", false, "OLD", 126,
+         "The parameter document gives 'PHYS/TAG_DESC' two different values (the second as '~/Tag'): nothing of it "
+         "is taken"},
+        {"~/Tag by a user below the tag's level", "operator", tagged("NEW", nullptr), "", false, "OLD", 126,
+         "Parameter '~/Tag' not taken: not allowed"},
+        {"~/Tag as held by any user", "observer", tagged("OLD", nullptr), "", true, "OLD", 126, kNothing},
+        {"an edit of the address in BusInformation, ~/Address as held", "planningEngineer",
+         variable("~/Address", inValue(display("126"))), slave("17"), true, "OLD", 17, ""},
+        {"an edit of ~/Address, BusInformation as held", "planningEngineer",
+         variable("~/Address", inValue(display("17"))), slave("126"), true, "OLD", 17, ""},
+        {"the address alone in BusInformation", "planningEngineer", "", slave("18"), true, "OLD", 18, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(dtm->Config(user(c.level)));
+        item(tag)->TransientValue(com::Variant("OLD"));
+        item("~/Tag")->TransientValue(com::Variant("OLD"));
+        item("~/Address")->TransientValue(com::Variant(int16_t{126}));
+        frame->errors.clear();
+        EXPECT_EQ(dtm->SetParameters("", parameterDocument(c.variables, c.bus)), c.taken);
+        // A call answered True took what it says it took: both places hold the tag.
+        EXPECT_EQ(value(tag), c.tagAfter);
+        EXPECT_EQ(value("~/Tag"), c.tagAfter);
+        EXPECT_EQ(item("~/Address")->TransientValue().toLong(), c.addressAfter);
+        if (*c.said) {
+            EXPECT_TRUE(contains(frame->errors, c.said)) << (frame->errors.empty() ? "" : frame->errors[0]);
+        } else {
+            EXPECT_EQ(frame->errors, std::vector<std::string>{});
+        }
+    }
+
+    // The DTM's own document with only the bus address edited, as a frame sets an address.
+    ASSERT_TRUE(dtm->Config(user("planningEngineer")));
+    item("~/Address")->TransientValue(com::Variant(int16_t{126}));
+    std::string own = dtm->GetParameters("");
+    const std::string held = "slaveAddress=\"126\"";
+    ASSERT_NE(own.find(held), std::string::npos);
+    own.replace(own.find(held), held.size(), "slaveAddress=\"21\"");
+    frame->errors.clear();
+    EXPECT_TRUE(dtm->SetParameters("", own));
+    EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 21);
+    EXPECT_EQ(frame->errors, std::vector<std::string>{});
+}
+
+// A short name that several parameters end in names none of them; a group whose name is a path
+// of the device gives its variables' names their place.
+TEST_F(OtherFrameDocumentsTest, AShortNameMeansOneParameterOrIsRefused) {
+    const std::string damping = "FUNC/7/AI/PV_FTIME";
+    item(damping)->TransientValue(com::Variant(1.0f));
+    item("FUNC/1/AI/PV_FTIME")->TransientValue(com::Variant(1.0f));
+    frame->errors.clear();
+    EXPECT_TRUE(
+        dtm->SetParameters("", parameterDocument("<fdt:DtmVariables name=\"FUNC/7/AI\">" +
+                                                 variable("PV_FTIME", inValue(display("4"))) + "</fdt:DtmVariables>")));
+    EXPECT_EQ(value(damping), "4");
+    EXPECT_EQ(value("FUNC/1/AI/PV_FTIME"), "1");
+    const std::string before = value("PHYS/TAG_DESC");
+    // Every block's, the physical and the transducer block's among them.
+    const auto endingIn = [&](const std::string& tail) {
+        int n = 0;
+        for (const auto& e : dtm->Context()->Parameters()->Elements()) n += e->Name().ends_with(tail);
+        return std::to_string(n);
+    };
+    ASSERT_EQ(endingIn("/TAG_DESC"), "10");
+    EXPECT_FALSE(dtm->SetParameters("", parameterDocument(variable("TAG_DESC", inValue(display("T"))) +
+                                                          variable("AI/PV_FTIME", inValue(display("5"))))));
+    EXPECT_EQ(frame->errors,
+              (std::vector<std::string>{
+                  "Parameter 'TAG_DESC' not taken: the name matches 10 parameters; give the full path of the one meant",
+                  "Parameter 'AI/PV_FTIME' not taken: the name matches " + endingIn("/AI/PV_FTIME") +
+                      " parameters; give the full path of the one meant"}));
+    EXPECT_EQ(value("PHYS/TAG_DESC"), before);
+    EXPECT_EQ(value(damping), "4");
+}
+
+// A value that cannot be taken whole leaves no trace: the call answers False naming the
+// parameter, the parameter keeps its value, and nothing later reports an error.
+TEST_F(OtherFrameDocumentsTest, AValueTheDeviceRulesCannotTakeLeavesTheParameterAsItWas) {
+    const std::string part = "~/BusMasterConfigurationPart";
+    const com::Variant was = item(part)->TransientValue();
+    frame->errors.clear();
+    EXPECT_FALSE(dtm->SetParameters("", oneVariable(part, "<fdt:Display string=\"\"/>")));
+    ASSERT_EQ(frame->errors.size(), 1u) << frame->errors[0];
+    EXPECT_TRUE(frame->errors[0].starts_with("Parameter '" + part + "' not taken: ")) << frame->errors[0];
+    EXPECT_TRUE(item(part)->TransientValue().same(was));
+    frame->errors.clear();
+    dtm->GetParameters("");
+    dtm->Context()->Parameters()->BeginUpdate();
+    dtm->Context()->Parameters()->EndUpdate();
+    EXPECT_EQ(frame->errors, std::vector<std::string>{});
 }
 
 TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {

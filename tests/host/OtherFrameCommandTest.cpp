@@ -66,7 +66,7 @@ TEST_F(OtherFrameCommandTest, AChannelAnotherToolWroteKeepsTheFramesTagThroughLo
     EXPECT_TRUE(has(r.out, "frameApplicationTag=\"FRAME-7\"")) << r.out.substr(0, 600);
 }
 
-// A damaged project names the channel and why, and is left as it was.
+// A damaged project names the file, then the channel and why, and is left as it was.
 TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingTheChannelAndWhy) {
     const std::string open = std::string("<FDT xmlns=\"") + kChannelSchema + "\">";
     struct Case {
@@ -91,8 +91,10 @@ TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingThe
         for (const char* command : {"get", "channels"}) {
             const Result r = run({command});
             EXPECT_EQ(r.status, host::kExitRefused) << command;
-            EXPECT_TRUE(r.err.starts_with(
-                "qdv730-frame: The project file is damaged: the parameters of channel AI1 cannot be read: "))
+            // The file first, then what is wrong inside it.
+            EXPECT_TRUE(r.err.starts_with("qdv730-frame: " + path("project.qdv") +
+                                          ": The project file is damaged: the parameters of channel AI1 cannot be "
+                                          "read: "))
                 << r.err;
             EXPECT_TRUE(has(r.err, c.why)) << r.err;
         }

@@ -102,6 +102,8 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();
         if (!c) return;
+        // The frame started the transfer itself: only its end is reported.
+        c->ReportCommand(processEnd(invokeId, result));
         auto events = c->DTMEvents();
         if (!events) return;
         events->OnProgress(c->SystemTag(), title, 100, false);

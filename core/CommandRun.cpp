@@ -113,7 +113,8 @@ TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
         return TransferResult::Busy;
     }
     // A failed open leaves the group closed with nothing queued.
-    if (group->OpenConnection() != 0) return refuse(Report::Cause::NoConnection, GetLangText(context, "error_at_connect"));
+    if (group->OpenConnection() != 0)
+        return refuse(Report::Cause::NoConnection, GetLangText(context, "error_at_connect"));
     if (steps.onOpen) steps.onOpen();
     auto parameters = context->Parameters();
     for (const auto& r : requests)

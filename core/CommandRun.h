@@ -81,8 +81,8 @@ void ReportFailed(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport
                   const std::string& text = {},
                   PXKRT02::CommandReport::Work work = PXKRT02::CommandReport::Work::Command);
 // Shows text in a box of style and reports the command refused for cause with that text.
-void RefuseCommand(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause,
-                   const std::string& text, int32_t style);
+void RefuseCommand(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause, const std::string& text,
+                   int32_t style);
 // Why a group's run did not start (ITransferGroup::ExecuteDataExchangeRequests' result).
 PXKRT02::CommandReport::Cause StartFailureCause(int32_t groupResult);
 // The end of a run that writes: carried out when every write of the process was answered without

@@ -86,7 +86,7 @@ void RefuseCommand(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRepor
 // Why a group's run did not start (ITransferGroup::ExecuteDataExchangeRequests' result).
 PXKRT02::CommandReport::Cause StartFailureCause(int32_t groupResult);
 // The end of a run that writes: carried out when every write of the process was answered without
-// an error (the run started, so a connection that failed or a cancel left them unsent).
+// an error. A run that never got its connection, or was cancelled, failed whatever its requests say.
 PXKRT02::CommandReport WriteRunEnd(const PXKRT02::IDTMContextPtr& context, const std::string& processId,
                                    int32_t result);
 

@@ -92,7 +92,7 @@ void ctlCycle::chkCycle_Click() {
 
 bool ctlCycle::startRequests() {
     if (group_->OpenConnection() != 0) {
-        untickWithMessage("error_at_connect", PXKRT02::CommandReport::Cause::NoConnection);
+        untickWithMessage("error_at_connect", PXKRT02::CommandReport::Cause::NoConnection, "");
         return false;
     }
     OnAddRequests.raise(group_);
@@ -114,15 +114,15 @@ void ctlCycle::stopRequests(bool clearFlags) {
     tmr_->setEnabled(false);
 }
 
-void ctlCycle::untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause) {
+void ctlCycle::untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId) {
     // The failure ends a first reading under way, so the stop has none left to end.
+    const std::string id = firstReading_ != 0 && group_ ? group_->ProcessId() : runId;
     firstReading_ = 0;
     chk_->setValue(0);  // the stop branch runs before the message
     if (!context_) return;
     const std::string text = GetLangText(context_, key);
     context_->MsgBox(text, PXKRT02::msgbox::OKOnly, "");
-    ReportFailed(context_, cause, group_ ? group_->ProcessId() : std::string(), text,
-                 PXKRT02::CommandReport::Work::Reading);
+    ReportFailed(context_, cause, id, text, PXKRT02::CommandReport::Work::Reading);
 }
 
 void ctlCycle::tmrCycle_Timer() { execute(false); }
@@ -133,7 +133,7 @@ void ctlCycle::execute(bool first) {
     const int32_t result = group_->ExecuteDataExchangeRequests(self, 0, 0);
     if (result == PXKRT02::groupresult::Busy) return;
     if (result != 0) {
-        untickWithMessage("error_at_read_status", StartFailureCause(result));
+        untickWithMessage("error_at_read_status", StartFailureCause(result), "");
         return;
     }
     ++runsStarted_;
@@ -148,7 +148,7 @@ void ctlCycle::OnProcessFinished(const std::string& processId, int32_t result) {
     const bool firstReading = ++runsEnded_ == firstReading_;
     if (chk_->value() == 0) return;
     if (result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::ConnectionLost) {
-        untickWithMessage("error_at_read_status", PXKRT02::failureCause(result));
+        untickWithMessage("error_at_read_status", PXKRT02::failureCause(result), processId);
         return;
     }
     if (!firstReading) return;

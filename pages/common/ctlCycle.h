@@ -92,8 +92,9 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     // is unticked and the message shown by then).
     bool startRequests();
     void stopRequests(bool clearFlags);
-    // Unticks, shows the failure of key and reports the reading failed for cause.
-    void untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause);
+    // Unticks, shows the failure of key and reports the reading failed for cause: the first
+    // reading under way, else the run runId ("" for a run that never started).
+    void untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId);
     // Runs the group once; first: the first reading after the requests were (re)started, which
     // is reported from its start to its end (later runs are not).
     void execute(bool first);

@@ -167,8 +167,8 @@ void ctlCalib::ExecuteCycle() {
     chkCycle_->setValue(0);
     const std::string text = LangText("error_at_read_status");
     GetDTMContext()->MsgBox(text, PXKRT02::msgbox::OKOnly);
-    ReportFailed(GetDTMContext(), StartFailureCause(result), write_.group()->ProcessId(), text,
-                 PXKRT02::CommandReport::Work::Reading);
+    // The poll never started: no run to name.
+    ReportFailed(GetDTMContext(), StartFailureCause(result), "", text, PXKRT02::CommandReport::Work::Reading);
 }
 
 void ctlCalib::cmdCancel_Click() {

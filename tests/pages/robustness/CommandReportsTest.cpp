@@ -1,8 +1,8 @@
 // What every command button of every page reports of its command, against the simulated device:
 // declined, refused before anything is sent (the user's level, a locked data set, a run still
 // under way, no connection), carried out, refused by the device, cancelled at the device check,
-// a connection the device refuses, and the page closed while its command runs. The person sees the same boxes as before; each report's
-// text is the box shown for it, and no box's icon decides anything: the device check's question
+// a connection the device refuses, and the page closed while its command runs. The person sees the same boxes as
+// before; each report's text is the box shown for it, and no box's icon decides anything: the device check's question
 // carries an exclamation icon and is no page's report.
 
 #include <gtest/gtest.h>
@@ -29,10 +29,10 @@ struct Command {
     const char* invokeId;
     const char* button;  // the driver's path
     Kind kind;
-    bool asks;             // a question confirms it
-    bool levelGated;       // refused below its user level
-    bool lockGated;        // refused on a locked data set
-    bool refusesRunning;   // refused while its earlier run is under way
+    bool asks;                    // a question confirms it
+    bool levelGated;              // refused below its user level
+    bool lockGated;               // refused on a locked data set
+    bool refusesRunning;          // refused while its earlier run is under way
     const char* field = nullptr;  // a field, and the text typed into it before the click
     const char* text = nullptr;
 };
@@ -114,9 +114,8 @@ std::vector<Case> cases() {
 }
 
 const char* scenarioName(Scenario s) {
-    constexpr const char* names[] = {"Declined",      "UserLevel",   "Locked",            "Running",
-                                     "NoConnection",  "CarriedOut",  "DeviceRefuses",     "DeviceCheck",
-                                     "ConnectionRefused", "Closed"};
+    constexpr const char* names[] = {"Declined",   "UserLevel",     "Locked",      "Running",           "NoConnection",
+                                     "CarriedOut", "DeviceRefuses", "DeviceCheck", "ConnectionRefused", "Closed"};
     return names[static_cast<int>(s)];
 }
 

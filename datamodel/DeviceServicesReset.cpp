@@ -2,6 +2,7 @@
 // with the data model rather than with the other device services.
 #include "datamodel/DeviceServicesReset.h"
 
+#include "core/CommandRun.h"
 #include "core/LangTexts.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
@@ -9,7 +10,6 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IParameters.h"
-#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
 
 namespace QDV730DTM {
@@ -19,11 +19,7 @@ namespace {
 constexpr const char* kFactoryReset = "PHYS/FACTORY_RESET";
 
 // The elements of a reset run: the command first, then the diagnosis it changes.
-struct ResetRequest {
-    const char* element;
-    bool isWrite;
-};
-constexpr ResetRequest kResetRequests[] = {
+const TransferRequest kResetRequests[] = {
     {kFactoryReset, true},
     {"PHYS/DIAGNOSIS", false},
     {"PHYS/DIAGNOSIS_EXTENSION", false},
@@ -40,10 +36,6 @@ std::string questionText(const PXKRT02::IDTMContextPtr& context, const std::stri
     return question;
 }
 
-void tellUser(const PXKRT02::IDTMContextPtr& context, const std::string& key) {
-    context->MsgBox(GetLangText(context, key), PXKRT02::msgbox::OKOnly | PXKRT02::msgbox::Exclamation);
-}
-
 }  // namespace
 
 std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
@@ -53,33 +45,9 @@ std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProce
     if (!parameters || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceServices");
     const auto command = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(kFactoryReset));
     const std::string valueText = command ? GetValueText(command->ValueList(), command->TransientValue()) : "";
-
-    constexpr int32_t kYesNoQuestionNoDefault =
-        PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Question | PXKRT02::msgbox::DefaultButton2;
-    if (context->MsgBox(questionText(context, valueText), kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes) return "";
-
-    // The user said Yes: from here on a reset that does not go out is told, never dropped.
-    if (group->IsBusy() != 0) {
-        tellUser(context, "error_at_write_status");
-        return "";
-    }
-    if (group->OpenConnection() != 0) {
-        tellUser(context, "error_at_connect");
-        return "";
-    }
-    for (const auto& request : kResetRequests) {
-        if (group->AddDataExchangeRequest(parameters->Item(request.element), request.isWrite) != 0 && request.isWrite) {
-            group->CloseConnection();
-            tellUser(context, "error_at_write_status");
-            return "";
-        }
-    }
-    if (group->ExecuteDataExchangeRequests(callback, -1, -1) != 0) {
-        group->CloseConnection();
-        tellUser(context, "error_at_write_status");
-        return "";
-    }
-    return group->ProcessId();
+    const auto started =
+        TransferOnce(context, group, callback, kResetRequests, {.question = questionText(context, valueText)});
+    return started == TransferResult::Started ? group->ProcessId() : "";
 }
 
 }  // namespace QDV730DTM

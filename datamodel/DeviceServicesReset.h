@@ -1,6 +1,6 @@
 #pragma once
 // The device service that needs the data model's elements: the confirmed factory reset. The
-// other device services are in dtm/DeviceServices.h.
+// other device services are in core/DeviceServices.h.
 
 #include <memory>
 #include <string>
@@ -10,9 +10,10 @@
 namespace QDV730DTM {
 
 // Asks the user to confirm the command the caller has put into "PHYS/FACTORY_RESET", then
-// writes it and reads the diagnosis back on the caller's transfer group. The outcome reaches
-// callback; a run that cannot start is shown to the user. Returns the process id of the run that
-// carries the write, "" when none was started (No, busy group, no connection, failed start).
+// writes it and reads the diagnosis back on the caller's transfer group, as every confirmed
+// command is sent and reported (TransferOnce, core/CommandRun.h). The outcome reaches callback;
+// a run that cannot start is shown to the user. Returns the process id of the run that carries
+// the write, "" when none was started (No, busy group, no connection, failed start).
 std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
                                     const PXKRT02::IDTMContextPtr& context,
                                     const std::shared_ptr<PXKRT02::ITransferGroup>& group);

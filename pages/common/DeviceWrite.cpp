@@ -23,16 +23,6 @@ namespace QDV730DTM {
 
 namespace {
 
-constexpr int32_t kOneShot = -1;
-constexpr int32_t kYesNoQuestionNoDefault =
-    PXKRT02::msgbox::YesNo | PXKRT02::msgbox::Question | PXKRT02::msgbox::DefaultButton2;
-// A command the user confirmed that was not carried out.
-constexpr int32_t kCommandFailed = PXKRT02::msgbox::OKOnly | PXKRT02::msgbox::Exclamation;
-
-void tellFailure(const PXKRT02::IDTMContextPtr& context, const std::string& key) {
-    context->MsgBox(GetLangText(context, key), kCommandFailed);
-}
-
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
     return std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(page.shared_from_this());
 }
@@ -41,59 +31,28 @@ void trace(const PageBase& page, const std::string& procedure, const std::string
     WriteTrace(page.className() + "-" + procedure, message, page.GetDTMContext());
 }
 
+// Stands between a read button's upload and its page: reports how the reading ended, then hands
+// the page the upload's progress and end. The upload runs on when the page closes; its end is
+// reported all the same while the instance is there.
+class ReadButtonRun : public PXKRT02::IPrivateProcess {
+  public:
+    ReadButtonRun(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::IPrivateProcess>& page)
+        : context_(context), page_(page) {}
+
+    void OnProcessProgress(const std::string& processId, int32_t done, int32_t total) override {
+        if (auto page = page_.lock()) page->OnProcessProgress(processId, done, total);
+    }
+    void OnProcessFinished(const std::string& processId, int32_t result) override {
+        ReportCommand(context_.lock(), PXKRT02::processEnd(processId, result));
+        if (auto page = page_.lock()) page->OnProcessFinished(processId, result);
+    }
+
+  private:
+    std::weak_ptr<PXKRT02::IDTMContext> context_;
+    std::weak_ptr<PXKRT02::IPrivateProcess> page_;
+};
+
 }  // namespace
-
-TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
-                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
-                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                            std::span<const TransferRequest> requests, const TransferSteps& steps) {
-    if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
-    if (steps.question && context->MsgBox(*steps.question, kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes)
-        return TransferResult::NotConfirmed;
-    // Confirmed: from here on a command that does not go out is told, never dropped.
-    if (group->IsBusy() != 0) {
-        tellFailure(context, "error_at_write_status");
-        return TransferResult::Busy;
-    }
-    auto fail = [&](const char* key) {
-        group->CloseConnection();
-        tellFailure(context, key);
-        if (steps.onFailure) steps.onFailure();
-        return TransferResult::Failed;
-    };
-    if (group->OpenConnection() != 0) return fail("error_at_connect");
-    if (steps.onOpen) steps.onOpen();
-    auto parameters = context->Parameters();
-    for (const auto& r : requests)
-        if (group->AddDataExchangeRequest(parameters->Item(r.element), r.write) != 0 && r.write)
-            return fail("error_at_write_status");
-    if (group->ExecuteDataExchangeRequests(callback, kOneShot, kOneShot) != 0) return fail("error_at_write_status");
-    if (auto page = std::dynamic_pointer_cast<ui::Control>(callback)) CommandRunStarted(*page);
-    return TransferResult::Started;
-}
-
-void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId) {
-    if (group && group->IsOwnProcess(processId)) group->CloseConnection();
-}
-
-void CommandRunStarted(ui::Control& page) { page.setMousePointer(ui::Control::kHourglass); }
-
-bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, const std::string& processId,
-                     int32_t result, const std::string& failureKey) {
-    page.setMousePointer(ui::Control::kDefaultPointer);
-    // A page that closed has nobody to tell; a run the connection's end cancelled is told.
-    if (!context) return false;
-    if (result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::DeviceRejected) {
-        tellFailure(context, "error_at_connect");
-        return false;
-    }
-    // A read-back that failed after the write went through does not undo the command.
-    bool carriedOut = true;
-    for (const auto& request : context->Communication()->GetProcessRequests(processId))
-        if (request->IsWriteRequest() && request->HasFailed()) carriedOut = false;
-    if (!carriedOut) tellFailure(context, failureKey);
-    return carriedOut;
-}
 
 std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
                             const std::shared_ptr<PXKRT02::IPrivateProcess>& callback) {
@@ -104,8 +63,14 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
             e->SetStatusFlag(sf::MarkedForUpload);
     std::string processId = NewGuidString(false);
     auto online = context->OnlineProcess();
-    if (online && online->StartUpload(processId, "", 0, sf::MarkedForUpload, 0, 0, callback)) return processId;
-    context->MsgBox(GetLangText(context, "cannot_start_param_upload"), PXKRT02::msgbox::OKOnly);
+    if (online && online->StartUpload(processId, "", 0, sf::MarkedForUpload, 0, 0,
+                                      std::make_shared<ReadButtonRun>(context, callback))) {
+        ReportBegun(context, processId);
+        return processId;
+    }
+    const std::string text = GetLangText(context, "cannot_start_param_upload");
+    context->MsgBox(text, PXKRT02::msgbox::OKOnly);
+    ReportRefused(context, PXKRT02::CommandReport::Cause::None, text);
     return "";
 }
 
@@ -129,11 +94,13 @@ std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMCon
 void DeviceWrite::Init() { group_ = NewTransferGroup(page_.GetDTMContext()); }
 
 void DeviceWrite::Exit() {
+    auto context = page_.GetDTMContext();
+    if (group_ && commandRunning_) CommandRunClosed(context, group_->ProcessId());
     if (group_ && group_->IsBusy() != 0 && sent_) {
         // The page closes before its run ended: a command the device has not confirmed is not
         // kept, so the data set shows what it held before and not a value that never went out.
         sent_->ClearStatusFlag(sf::CommandInProgress);
-        if (auto context = page_.GetDTMContext()) putBack(*context);
+        if (context) putBack(*context);
     }
     sent_.reset();
     commandRunning_ = false;
@@ -183,7 +150,7 @@ void DeviceWrite::EndCommand(bool started) {
     before_ = com::Variant();
 }
 
-DeviceWrite::Result DeviceWrite::Run(const std::string& question, std::span<const Request> requests,
+DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question, std::span<const Request> requests,
                                      const std::string& procedure, const std::string& failureTrace,
                                      const std::function<void()>& onOpen) {
     auto context = page_.GetDTMContext();

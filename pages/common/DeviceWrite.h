@@ -1,18 +1,17 @@
 #pragma once
 // The device write of a page and its read button, written once for every page.
 //
-// A write runs on the page's own transfer group as one one-shot transfer: the page has put the
-// command value into the element, the user confirms where the page asks (Yes/No, No the
-// default, only Yes goes on), the connection is opened, the write and its read-backs are queued
-// and the group runs once. From the Yes on, a command is carried out or the user is told: a busy
-// group or a run that does not start shows "error_at_write_status", a connection that cannot be
-// opened "error_at_connect", at once or when the run ends (CommandRunEnded). While the run is
-// under way the page shows the hourglass. The page closes the connection again when its run
-// ends (CloseOwnConnection, DeviceWrite::Finished).
+// A write runs on the page's own transfer group as one one-shot transfer (TransferOnce,
+// core/CommandRun.h): the page has put the command value into the element, the user confirms
+// where the page asks, the connection is opened, the write and its read-backs are queued and the
+// group runs once. The page closes the connection again when its run ends
+// (DeviceWrite::Finished). What became of the command is reported to the frame from the same
+// steps; a page that closes while its run is under way reports the run as Closed.
 //
 // A read button marks its elements for the next upload (status flag &H10) and starts one upload
 // under a new process id; when none starts "cannot_start_param_upload" is shown and the marks
-// stay.
+// stay. The upload's end is reported (carried out when every read was answered) before the page
+// gets it.
 
 #include <cstdint>
 #include <functional>
@@ -22,51 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "core/CommandRun.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
-
-namespace ui {
-class Control;
-}
 
 namespace QDV730DTM {
 
 class PageBase;
 class clsDataElement;
-
-// One element of a one-shot transfer: written (True) or read.
-struct TransferRequest {
-    std::string element;
-    bool write = false;
-};
-
-enum class TransferResult { NotConfirmed, Busy, Failed, Started };
-
-// What differs between the pages that write.
-struct TransferSteps {
-    std::optional<std::string> question = {};  // asked before anything is sent; none: no question
-    std::function<void()> onOpen = {};         // once the connection is open, before the requests are queued
-    std::function<void()> onFailure = {};      // after a failed run was closed and shown
-};
-
-// The one-shot transfer on a page's own group. Throws when context or group is missing.
-TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
-                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
-                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                            std::span<const TransferRequest> requests, const TransferSteps& steps = {});
-
-// The end of a one-shot run: the group's own process closes the connection it opened, so a
-// later run never finds an earlier run's requests. Other processes are passed over.
-void CloseOwnConnection(const std::shared_ptr<PXKRT02::ITransferGroup>& group, const std::string& processId);
-
-// A command run of the page is under way: the page shows the hourglass until CommandRunEnded.
-void CommandRunStarted(ui::Control& page);
-// The end of a page's command run (processId its own): True when its writes were carried out.
-// Otherwise the user is told: "error_at_connect" when no connection was made, failureKey when a
-// write got no answer, was refused or was cancelled before it went out (a page that closed has
-// no context and tells nothing). The hourglass goes in any case.
-bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, const std::string& processId,
-                     int32_t result, const std::string& failureKey = "error_at_write_status");
 
 // The read button: the process id of the upload, "" when none started. Throws without context.
 std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
@@ -83,10 +45,11 @@ class DeviceWrite {
     using Result = TransferResult;
     using Request = TransferRequest;
 
-    // page must implement IPrivateProcess: the runs report to it.
+    // The runs report to the page (its IPrivateProcess).
     explicit DeviceWrite(PageBase& page) : page_(page) {}
 
-    // A new group on the page's context (InitControls) and its end (ExitControls).
+    // A new group on the page's context (InitControls) and its end (ExitControls), which lets go
+    // of a run under way.
     void Init();
     void Exit();
     const std::shared_ptr<PXKRT02::ITransferGroup>& group() const { return group_; }
@@ -98,13 +61,15 @@ class DeviceWrite {
     // group has not sent its write yet, a command that does not start puts the element's value
     // back, so the earlier run still sends what the user confirmed for it.
     void SetCommand(const std::string& path, const com::Variant& value);
-    // Ends a command set with SetCommand (Run does this itself).
+    // Ends a command (Run does this itself): started says whether its run is under way. A
+    // command set with SetCommand that did not start gives its element back.
     void EndCommand(bool started);
 
-    // Asks question, then sends. onOpen runs once the connection is open, before the requests
-    // are queued. procedure and failureTrace name the trace line of a failed run ("" for none).
-    Result Run(const std::string& question, std::span<const Request> requests, const std::string& procedure,
-               const std::string& failureTrace, const std::function<void()>& onOpen = {});
+    // Asks question (none: asks nothing), then sends. onOpen runs once the connection is open,
+    // before the requests are queued. procedure and failureTrace name the trace line of a run
+    // that could not start ("" for none).
+    Result Run(const std::optional<std::string>& question, std::span<const Request> requests,
+               const std::string& procedure, const std::string& failureTrace, const std::function<void()>& onOpen = {});
 
     bool IsOwnProcess(const std::string& processId) const;
     // Takes the marks of SetCommand off the elements the finished run wrote; a command whose

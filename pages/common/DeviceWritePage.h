@@ -17,19 +17,9 @@ class DeviceWritePage : public NavigationPage, public PXKRT02::IPrivateProcess {
 
   protected:
     DeviceWritePage(std::string className, const PageLayout& layout)
-        : NavigationPage(std::move(className), layout, PageTraits{}, NavForm::Nested) {}
+        : NavigationPage(std::move(className), layout, PageTraits{.ownTransferGroup = true}, NavForm::Nested) {}
 
-    void InitControls() override {
-        NavigationPage::InitControls();
-        write_.Init();
-    }
-    bool ExitControls() override {
-        NavigationPage::ExitControls();
-        write_.Exit();
-        return true;
-    }
-
-    DeviceWrite write_{*this};
+    DeviceWrite& write_ = Write();
 };
 
 }  // namespace QDV730DTM

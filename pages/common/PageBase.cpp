@@ -31,6 +31,7 @@ PageBase::PageBase(std::string className, std::span<const ui::LayoutRow> layout,
     : UserControl(std::move(className)), traits_(traits) {
     if (traits_.blockIndexField) blockIndex_ = 0;
     if (traits_.blockIndexLink) blockIndex_ = traits_.blockIndexDefault;
+    if (traits_.ownTransferGroup) write_ = std::make_unique<DeviceWrite>(*this);
     buildLayout(layout);
     if (auto help = std::dynamic_pointer_cast<ui::CommandButton>(find("HelpButton", std::nullopt)))
         help->Click.connect([this] { HelpButton_Click(); });
@@ -40,6 +41,8 @@ PageBase::PageBase(std::string className, const PageLayout& layout, PageTraits t
     : PageBase(std::move(className), std::span<const ui::LayoutRow>(layout.rows), traits) {
     move(0, 0, layout.size.width, layout.size.height);
 }
+
+PageBase::~PageBase() = default;
 
 void PageBase::Trace(const std::string& procedure, const std::string& message) const {
     WriteTrace(className() + "-" + procedure, message, GetDTMContext());
@@ -147,7 +150,7 @@ std::shared_ptr<clsParamLink> PageBase::NewLinkTemplate() {
 void PageBase::InitControls() {
     Trace("InitControls", "");
     auto context = GetDTMContext();
-    if (traits_.ownTransferGroup) transferGroup_ = NewTransferGroup(context);
+    if (write_) write_->Init();
     std::shared_ptr<PXKCTL01::IPrivateParamLink> link = NewLinkTemplate();
     callSite(PXKCTL01::ctlParamSite::kDispInit, {com::Variant(context), com::Variant(m_InvokeId), com::Variant(link)});
     InitLanguageDependedControls(context->GUIs()->Language());
@@ -189,10 +192,7 @@ void PageBase::ShowTitleBar(const std::string& headlineName) const {
 bool PageBase::ExitControls() {
     Trace("ExitControls", "");
     callSite(PXKCTL01::ctlParamSite::kDispExit);
-    if (transferGroup_) {
-        transferGroup_->Exit();
-        transferGroup_.reset();
-    }
+    if (write_) write_->Exit();
     return true;
 }
 
@@ -306,6 +306,17 @@ bool PageBase::IsLocked() const {
 }
 
 bool PageBase::Allowed(int32_t minLevel) const { return !IsLocked() && UserLevel() >= minLevel; }
+
+bool PageBase::CommandAllowed(int32_t minLevel) const {
+    if (Allowed(minLevel)) return true;
+    ReportRefused(GetDTMContext(), PXKRT02::CommandReport::Cause::UserLevel);
+    return false;
+}
+
+const std::shared_ptr<PXKRT02::ITransferGroup>& PageBase::TransferGroup() const {
+    static const std::shared_ptr<PXKRT02::ITransferGroup> none;
+    return write_ ? write_->group() : none;
+}
 
 void PageBase::GateButtons(std::initializer_list<const char*> names, int32_t minLevel) {
     GateButtons(names, minLevel, !IsLocked());

@@ -24,8 +24,8 @@
 // hiding on release, the template link's settings, the help pane, the lock check at start).
 // Helpers for every page: GetDTMContext, LangText, Message (GetLangText + MsgBox), UserLevel,
 // the user-level gate of command buttons (GateButtons / Allowed, applied by the page in
-// InitControls and LockStateChangedCtl), and in DeviceWrite.h the confirmed device write and
-// the read button on the page's own transfer group.
+// InitControls and LockStateChangedCtl; CommandAllowed at the click), and in DeviceWrite.h the
+// confirmed device write (Write(), the page's own transfer group) and the read button.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +44,7 @@
 namespace QDV730DTM {
 
 class DTMMain;
+class DeviceWrite;
 class clsDataElement;
 class clsParamLink;
 
@@ -60,7 +61,7 @@ struct PageTraits {
     bool helpPane = true;           // ctlParamHelp1 is told at the end of InitControls
     bool lockCheckAtStart = false;  // a locked data set disables the fields at start
     bool alwaysNested = false;      // registers as nested whatever its id
-    bool ownTransferGroup = false;  // a transfer group of its own from InitControls to ExitControls
+    bool ownTransferGroup = false;  // a transfer group of its own for commands, from InitControls to ExitControls
 };
 
 // The traits many pages share.
@@ -78,6 +79,8 @@ inline constexpr PageTraits kNoHelpPage{.helpPane = false};
 
 class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public PXKRT02::IPrivateGUI {
   public:
+    ~PageBase() override;
+
     // IDtmActiveXControl
     bool Init(const std::string& invokeId, const std::string& functionCall, const com::ObjectPtr& dtm) override;
     bool PrepareToRelease() override;
@@ -100,7 +103,7 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     const std::shared_ptr<DTMMain>& dtm() const { return m_DTM; }
     const PageTraits& traits() const { return traits_; }
     // The page's own transfer group (ownTransferGroup), nullptr while the page is not started.
-    const std::shared_ptr<PXKRT02::ITransferGroup>& TransferGroup() const { return transferGroup_; }
+    const std::shared_ptr<PXKRT02::ITransferGroup>& TransferGroup() const;
 
     int16_t BlockIndex() const { return blockIndex_; }
     void BlockIndex(int16_t value) { blockIndex_ = value; }
@@ -117,6 +120,8 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     // A command button of this page may act: the data set is not locked and the user's level
     // is at least minLevel.
     bool Allowed(int32_t minLevel) const;
+    // Allowed at a command's click; a command it stops is reported refused for the user's level.
+    bool CommandAllowed(int32_t minLevel) const;
     // Enables the named buttons by Allowed(minLevel); pages call it at start and on lock change.
     void GateButtons(std::initializer_list<const char*> names, int32_t minLevel);
     // The same by the lock state a lock change reports rather than the one the GUI manager holds.
@@ -164,13 +169,16 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
     // A member of ctlParamSite1 by its dispatch id.
     void callSite(int32_t dispid, std::vector<com::Variant> args = {}) const;
 
+    // The commands on the page's own transfer group (ownTransferGroup only).
+    DeviceWrite& Write() const { return *write_; }
+
   private:
     bool hasBlockIndex() const { return traits_.blockIndexLink || traits_.blockIndexField; }
     void initNested(const std::string& functionCall, const com::ObjectPtr& dtm);
 
     PageTraits traits_;
     int16_t blockIndex_ = 1;
-    std::shared_ptr<PXKRT02::ITransferGroup> transferGroup_;
+    std::unique_ptr<DeviceWrite> write_;
 };
 
 }  // namespace QDV730DTM

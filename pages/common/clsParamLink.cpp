@@ -1,5 +1,6 @@
 #include "pages/common/clsParamLink.h"
 
+#include "core/CommandRun.h"
 #include "core/Conversions.h"
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
@@ -293,7 +294,10 @@ void clsParamLink::onEvent(const std::string& name, std::vector<com::Variant>& p
             std::string question = text("exec_this_cmd_now");
             replaceAll(question, "%1", field_->LabelText());
             using namespace PXKRT02::msgbox;
-            if (context_->MsgBox(question, YesNo | Question | DefaultButton2) != Yes) return;
+            if (context_->MsgBox(question, YesNo | Question | DefaultButton2) != Yes) {
+                ReportDeclined(context_);
+                return;
+            }
         }
         HandleParameterChange();
     } else if (name == "StartEdit") {
@@ -316,8 +320,16 @@ void clsParamLink::onEvent(const std::string& name, std::vector<com::Variant>& p
 }
 
 void clsParamLink::HandleParameterChange() {
-    if (!element_ || field_->Locked()) return;
-    if (field_->ControlType() == PXKCTL01::ctCommand) {
+    if (!element_) return;
+    const bool command = field_->ControlType() == PXKCTL01::ctCommand;
+    if (field_->Locked()) {
+        // A command field is locked while its command runs or when the user may not give it.
+        if (command)
+            ReportRefused(context_, commandId_.empty() ? PXKRT02::CommandReport::Cause::UserLevel
+                                                       : PXKRT02::CommandReport::Cause::Running);
+        return;
+    }
+    if (command) {
         startCommand();
         return;
     }
@@ -344,8 +356,9 @@ void clsParamLink::HandleParameterChange() {
 }
 
 void clsParamLink::startCommand() {
+    using Cause = PXKRT02::CommandReport::Cause;
     if (!commandId_.empty()) {
-        context_->MsgBox(text("command_already_active"), PXKRT02::msgbox::OKOnly);
+        RefuseCommand(context_, Cause::Running, text("command_already_active"), PXKRT02::msgbox::OKOnly);
         return;
     }
     commandId_ = NewGuidString(false);
@@ -355,12 +368,16 @@ void clsParamLink::startCommand() {
     if (!started) {
         commandId_.clear();
         UpdateLockedState();
-        context_->MsgBox(text("cmderr_not_connected"), PXKRT02::msgbox::OKOnly);
+        RefuseCommand(context_, Cause::NoConnection, text("cmderr_not_connected"), PXKRT02::msgbox::OKOnly);
+        return;
     }
+    ReportBegun(context_, commandId_);
 }
 
-void clsParamLink::OnProcessFinished(const std::string& processId, int32_t) {
+void clsParamLink::OnProcessFinished(const std::string& processId, int32_t result) {
     if (!IsSameText(commandId_, processId)) return;
+    // The field tells nothing of the end; the frame learns it.
+    ReportCommand(context_, WriteRunEnd(context_, commandId_, result));
     commandId_.clear();
     if (element_) UpdateLockedState();
 }
@@ -382,6 +399,7 @@ void clsParamLink::TerminateLink() {
     }
     if (!commandId_.empty()) {
         if (auto online = context_->OnlineProcess()) online->CancelProcess(commandId_);
+        CommandRunClosed(context_, commandId_);
         commandId_.clear();
     }
     if (!designerLocked_) field_->setLocked(false);

@@ -1,5 +1,6 @@
 #include "pages/common/ctlCycle.h"
 
+#include "core/CommandRun.h"
 #include "core/LangTexts.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Dispatch.h"
@@ -83,7 +84,7 @@ void ctlCycle::chkCycle_Click() {
         if (!startRequests()) return;
         ClearRequestStatusFlags();
         tmr_->setEnabled(true);
-        tmrCycle_Timer();
+        execute(true);
     } else {
         stopRequests(true);
     }
@@ -91,7 +92,7 @@ void ctlCycle::chkCycle_Click() {
 
 bool ctlCycle::startRequests() {
     if (group_->OpenConnection() != 0) {
-        untickWithMessage("error_at_connect");
+        untickWithMessage("error_at_connect", PXKRT02::CommandReport::Cause::NoConnection, "");
         return false;
     }
     OnAddRequests.raise(group_);
@@ -100,6 +101,12 @@ bool ctlCycle::startRequests() {
 }
 
 void ctlCycle::stopRequests(bool clearFlags) {
+    // A first reading still under way ends here: its answers no longer count.
+    if (firstReading_ != 0) {
+        firstReading_ = 0;
+        ReportFailed(context_, PXKRT02::CommandReport::Cause::Closed, group_->ProcessId(), {},
+                     PXKRT02::CommandReport::Work::Reading);
+    }
     OnRemoveRequests.raise(group_);
     UpdateDynamicMarks(false);
     if (clearFlags) ClearRequestStatusFlags();
@@ -107,23 +114,46 @@ void ctlCycle::stopRequests(bool clearFlags) {
     tmr_->setEnabled(false);
 }
 
-void ctlCycle::untickWithMessage(const char* key) {
+void ctlCycle::untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId) {
+    // The failure ends a first reading under way, so the stop has none left to end.
+    const std::string id = firstReading_ != 0 && group_ ? group_->ProcessId() : runId;
+    firstReading_ = 0;
     chk_->setValue(0);  // the stop branch runs before the message
-    if (context_) context_->MsgBox(GetLangText(context_, key), PXKRT02::msgbox::OKOnly, "");
+    if (!context_) return;
+    const std::string text = GetLangText(context_, key);
+    context_->MsgBox(text, PXKRT02::msgbox::OKOnly, "");
+    ReportFailed(context_, cause, id, text, PXKRT02::CommandReport::Work::Reading);
 }
 
-void ctlCycle::tmrCycle_Timer() {
+void ctlCycle::tmrCycle_Timer() { execute(false); }
+
+void ctlCycle::execute(bool first) {
     if (!context_ || !group_) return;
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
     const int32_t result = group_->ExecuteDataExchangeRequests(self, 0, 0);
-    if (result == 0 || result == 6) return;
-    untickWithMessage("error_at_read_status");
+    if (result == PXKRT02::groupresult::Busy) return;
+    if (result != 0) {
+        untickWithMessage("error_at_read_status", StartFailureCause(result), "");
+        return;
+    }
+    ++runsStarted_;
+    if (!first) return;
+    firstReading_ = runsStarted_;
+    ReportBegun(context_, group_->ProcessId(), PXKRT02::CommandReport::Work::Reading);
 }
 
 void ctlCycle::OnProcessFinished(const std::string& processId, int32_t result) {
-    if (!group_ || !group_->IsOwnProcess(processId) || chk_->value() == 0) return;
-    if (result != PXKRT02::processresult::NotConnected && result != PXKRT02::processresult::ConnectionLost) return;
-    untickWithMessage("error_at_read_status");
+    if (!group_ || !group_->IsOwnProcess(processId)) return;
+    // Runs of the group end in the order they started; a run the last stop cancelled ends too.
+    const bool firstReading = ++runsEnded_ == firstReading_;
+    if (chk_->value() == 0) return;
+    if (result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::ConnectionLost) {
+        untickWithMessage("error_at_read_status", PXKRT02::failureCause(result), processId);
+        return;
+    }
+    if (!firstReading) return;
+    firstReading_ = 0;
+    ReportCommand(context_, PXKRT02::processEnd(processId, result, PXKRT02::CommandReport::Work::Reading));
 }
 
 void ctlCycle::AddRequests() {
@@ -131,7 +161,7 @@ void ctlCycle::AddRequests() {
     if (group_->IsBusy()) return;
     if (!startRequests()) return;
     tmr_->setEnabled(true);
-    tmrCycle_Timer();
+    execute(true);
 }
 
 void ctlCycle::RemoveRequests() {

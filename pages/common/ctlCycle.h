@@ -14,6 +14,7 @@
 
 #include "platform/com/Event.h"
 #include "platform/runtime/IPrivateProcess.h"
+#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/RuntimeFwd.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
@@ -70,7 +71,8 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
 
     void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
     // A run that ended because the device connection is gone stops cycling with the read error,
-    // as a refused execution does: a cycle that reads nothing must not look alive.
+    // as a refused execution does: a cycle that reads nothing must not look alive. The end of the
+    // first reading after a start is reported.
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 
     const com::MemberTable* members() const override;
@@ -90,7 +92,12 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     // is unticked and the message shown by then).
     bool startRequests();
     void stopRequests(bool clearFlags);
-    void untickWithMessage(const char* key);
+    // Unticks, shows the failure of key and reports the reading failed for cause: the first
+    // reading under way, else the run runId ("" for a run that never started).
+    void untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId);
+    // Runs the group once; first: the first reading after the requests were (re)started, which
+    // is reported from its start to its end (later runs are not).
+    void execute(bool first);
     void UpdateDynamicMarks(bool add);
     void ClearRequestStatusFlags();
     // The elements of the group's requests, a record node standing for its members.
@@ -102,6 +109,11 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     PXKRT02::IDTMContextPtr context_;
     GroupPtr group_;
     std::optional<std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>>> marked_;
+    // Runs started and ended, counted to know the end of the first reading among them; the
+    // number of the first reading's run while its end is to be reported, else 0.
+    uint64_t runsStarted_ = 0;
+    uint64_t runsEnded_ = 0;
+    uint64_t firstReading_ = 0;
     int32_t backColor_ = kDefaultBackColor;
     bool automateDynamicIcons_ = false;
 };

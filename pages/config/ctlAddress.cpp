@@ -15,7 +15,6 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/IUserInformation.h"
-#include "platform/runtime/RuntimeFactory.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/StandardControls.h"
 
@@ -66,7 +65,8 @@ const PageLayout& ctlAddress::Layout() {
     return layout;
 }
 
-ctlAddress::ctlAddress() : NavigationPage("ctlAddress", Layout(), kHostPage, NavForm::TopLevel) {
+ctlAddress::ctlAddress()
+    : NavigationPage("ctlAddress", Layout(), PageTraits{.host = true, .ownTransferGroup = true}, NavForm::TopLevel) {
     get<ui::CommandButton>("cmdChange")->Click.connect([this] { cmdChange_Click(); });
     get<ui::CommandButton>("cmdAddrReset")->Click.connect([this] { cmdAddrReset_Click(); });
     get<ui::CommandButton>("cmdCancel")->Click.connect([this] { cmdCancel_Click(); });
@@ -80,9 +80,6 @@ bool ctlAddress::Init(const std::string& invokeId, const std::string& functionCa
 
 void ctlAddress::InitControls() {
     NavigationPage::InitControls();
-    auto& make = PXKRT02::RuntimeFactory::instance().transferGroup;
-    group_ = make ? make() : nullptr;
-    if (group_) group_->Init(GetDTMContext());
     // Cancel must always find valid addresses to put back, even before the first validation.
     KeepAddresses();
     GateCommands();
@@ -90,8 +87,6 @@ void ctlAddress::InitControls() {
 
 bool ctlAddress::ExitControls() {
     NavigationPage::ExitControls();
-    if (group_) group_->Exit();
-    group_.reset();
     resetProcess_.clear();
     return true;
 }
@@ -136,8 +131,9 @@ void ctlAddress::UpdateAddressProtection() {
     parameters->NotifyChanged(address, "");
 }
 
+// Changes the data set only: nothing is sent, so only a refusal is reported.
 void ctlAddress::cmdChange_Click() {
-    if (!Allowed(PXKRT02::userlevel::Maintenance)) return;
+    if (!CommandAllowed(PXKRT02::userlevel::Maintenance)) return;
     auto parameters = GetDTMContext()->Parameters();
     auto address = parameters->Item(kAddress);
     address->TransientValue(parameters->Item(kNewAddress)->TransientValue());
@@ -146,26 +142,24 @@ void ctlAddress::cmdChange_Click() {
 }
 
 void ctlAddress::cmdAddrReset_Click() {
-    if (!Allowed(PXKRT02::userlevel::Maintenance) || !group_) return;
+    if (!CommandAllowed(PXKRT02::userlevel::Maintenance) || !TransferGroup()) return;
     auto context = GetDTMContext();
     context->Parameters()->Item(kFactoryReset)->TransientValue(com::Variant(kAddressResetCommand));
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
-    const std::string started = AcknowledgeFactoryReset(self, context, group_);
-    if (!started.empty()) {
-        resetProcess_ = started;
-        CommandRunStarted(*this);
-    }
+    const std::string started = AcknowledgeFactoryReset(self, context, TransferGroup());
+    Write().EndCommand(!started.empty());
+    if (!started.empty()) resetProcess_ = started;
     Trace("cmdAddrReset_Click", "");
 }
 
 void ctlAddress::OnProcessFinished(const std::string& processId, int32_t result) {
     Trace("IPrivateProcess_OnProcessFinished", "Beginning");
-    if (!group_ || !group_->IsOwnProcess(processId)) return;
+    if (!Write().IsOwnProcess(processId)) return;
     // Only the run that carried this page's reset write may change the address.
     const bool ours = !resetProcess_.empty() && resetProcess_ == processId;
     resetProcess_.clear();
     auto context = GetDTMContext();
-    if (ours && CommandRunEnded(*this, context, processId, result)) {
+    if (Write().Ended(processId, result) && ours) {
         for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
             auto element = request->Element();
             if (!element || !request->IsWriteRequest()) continue;
@@ -180,7 +174,7 @@ void ctlAddress::OnProcessFinished(const std::string& processId, int32_t result)
         }
     }
     // The run is over: the next command starts on a fresh connection with only its own requests.
-    group_->CloseConnection();
+    TransferGroup()->CloseConnection();
 }
 
 void ctlAddress::cmdCancel_Click() {

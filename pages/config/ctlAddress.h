@@ -29,7 +29,7 @@ class ctlAddress : public NavigationPage, public PXKRT02::IPrivateProcess {
 
     const com::Variant& keptAddress() const { return keptAddress_; }
     const com::Variant& keptNewAddress() const { return keptNewAddress_; }
-    const std::shared_ptr<PXKRT02::ITransferGroup>& transferGroup() const { return group_; }
+    const std::shared_ptr<PXKRT02::ITransferGroup>& transferGroup() const { return TransferGroup(); }
 
   protected:
     void InitControls() override;
@@ -42,7 +42,6 @@ class ctlAddress : public NavigationPage, public PXKRT02::IPrivateProcess {
     void KeepAddresses();
     void GateCommands();
 
-    std::shared_ptr<PXKRT02::ITransferGroup> group_;
     com::Variant keptAddress_;
     com::Variant keptNewAddress_;
     // The process whose reset write this page started and has not yet seen finish.

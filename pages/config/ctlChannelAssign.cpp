@@ -96,8 +96,10 @@ void ctlChannelAssign::UpdateSlaveBusParamSetProtection() {
     }
 }
 
+// Stores the configuration in the data set and asks the frame to save the project: nothing goes to
+// the device, so only a refusal is reported.
 void ctlChannelAssign::StoreNewConfig_Click() {
-    if (!Allowed(kStoreUserLevel)) return;
+    if (!CommandAllowed(kStoreUserLevel)) return;
     auto context = GetDTMContext();
     SynchronizeChannelsWithSlaveBusParamSet(context);
     if (auto frame = context->FrameContainer()) frame->SaveRequest(context->SystemTag());

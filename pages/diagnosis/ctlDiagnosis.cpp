@@ -338,19 +338,16 @@ void ctlDiagnosis::RemoveRequests(const ctlStatus::GroupPtr&) { MarkDerivedDynam
 void ctlDiagnosis::cmdQuitErr_Click() {
     auto context = GetDTMContext();
     // A click that arrives while the button is not allowed does nothing.
-    if (!context || !Allowed(kAcknowledgeLevel)) return;
+    if (!context || !CommandAllowed(kAcknowledgeLevel)) return;
     auto resets = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kResets));
     if (!resets) return;
     resets->TransientValue(com::Variant(kErrorAcknowledge));
     const TransferRequest requests[] = {{kResets, true}, {kConverterStatus, false}};
-    TransferOnce(context, TransferGroup(), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
-                 requests, {.question = LangText("acknowledge_reset", GetValueText(*resets))});
+    Write().Run(LangText("acknowledge_reset", GetValueText(*resets)), requests, "cmdQuitErr_Click", "");
 }
 
 void ctlDiagnosis::OnProcessFinished(const std::string& processId, int32_t result) {
-    if (!TransferGroup() || !TransferGroup()->IsOwnProcess(processId)) return;
-    CommandRunEnded(*this, GetDTMContext(), processId, result);
-    CloseOwnConnection(TransferGroup(), processId);
+    Write().Finished(processId, result);
 }
 
 }  // namespace QDV730DTM

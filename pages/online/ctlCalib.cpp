@@ -111,7 +111,7 @@ void ctlCalib::cmdRead_Click() {
 
 void ctlCalib::cmdZeroAdjust_Click() {
     Trace("cmdZeroAdjust_Click", "");
-    if (!Allowed(kMinLevel)) return;
+    if (!CommandAllowed(kMinLevel)) return;
     const std::string path = adjustPath();
     const DeviceWrite::Request start[] = {{path.c_str(), true}};
     write_.Run(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
@@ -157,15 +157,18 @@ void ctlCalib::tmrCycle_Timer() {
 void ctlCalib::ExecuteCycle() {
     if (chkCycle_->value() == 0 || tmrCycle_->enabled() || !write_.group()) return;
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
+    const int32_t result = write_.group()->ExecuteDataExchangeRequests(self, 0, 0);
     // A poll still under way on a slow device is no failure: the next one follows it.
-    if (const int32_t result = write_.group()->ExecuteDataExchangeRequests(self, 0, 0);
-        result == 0 || result == PXKRT02::groupresult::Busy) {
+    if (result == 0 || result == PXKRT02::groupresult::Busy) {
         // The next poll starts one interval after this one, answered or not.
         tmrCycle_->setEnabled(true);
         return;
     }
     chkCycle_->setValue(0);
-    GetDTMContext()->MsgBox(LangText("error_at_read_status"), PXKRT02::msgbox::OKOnly);
+    const std::string text = LangText("error_at_read_status");
+    GetDTMContext()->MsgBox(text, PXKRT02::msgbox::OKOnly);
+    // The poll never started: no run to name.
+    ReportFailed(GetDTMContext(), StartFailureCause(result), "", text, PXKRT02::CommandReport::Work::Reading);
 }
 
 void ctlCalib::cmdCancel_Click() {

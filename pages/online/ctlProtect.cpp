@@ -91,14 +91,14 @@ void ctlProtect::cmdRead_Click() {
 
 void ctlProtect::cmdWriteLockActivate_Click() {
     Trace("cmdWriteLockActivate_Click", "");
-    if (!Allowed(kMinLevel)) return;
+    if (!CommandAllowed(kMinLevel)) return;
     write_.SetCommand(kWriteLocking, com::Variant(devcmd::kWriteLockOn));
     WriteLock(item("cmdWriteLockActivate")->caption());
 }
 
 void ctlProtect::cmdWriteLockDeactivate_Click() {
     Trace("cmdWriteLockDeactivate_Click", "");
-    if (!Allowed(kMinLevel)) return;
+    if (!CommandAllowed(kMinLevel)) return;
     write_.SetCommand(kWriteLocking, com::Variant(devcmd::kWriteLockOff));
     WriteLock(item("cmdWriteLockDeactivate")->caption());
 }
@@ -111,7 +111,7 @@ void ctlProtect::WriteLock(const std::string& caption) {
 
 void ctlProtect::cmdServiceCode_Click() {
     Trace("cmdServiceCode_Click", "");
-    if (!Allowed(kMinLevel)) return;
+    if (!CommandAllowed(kMinLevel)) return;
     auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kServiceCode));
     const com::Variant code = element->TransientValue();
     const std::string label = element->Label();
@@ -119,7 +119,8 @@ void ctlProtect::cmdServiceCode_Click() {
     const bool refused = (element->StatusFlags() & sf::InputErrorMask) != 0;
     if (refused || com::len(code.isString() ? code.asString() : std::string()) != kCodeLength) {
         Trace("cmdServiceCode_Click", "Invalde Code");
-        GetDTMContext()->MsgBox(write_.Question("invalde_code", label), PXKRT02::msgbox::Exclamation);
+        RefuseCommand(GetDTMContext(), PXKRT02::CommandReport::Cause::Input, write_.Question("invalde_code", label),
+                      PXKRT02::msgbox::Exclamation);
         if (!codeInTransfer_) ForgetServiceCode();
         return;
     }
@@ -135,7 +136,7 @@ void ctlProtect::cmdServiceCode_Click() {
 
 void ctlProtect::cmdEnableServiceCode_Click() {
     Trace("cmdEnableServiceCode_Click", "");
-    if (!Allowed(kMinLevel)) return;
+    if (!CommandAllowed(kMinLevel)) return;
     write_.SetCommand(kFactoryReset, com::Variant(devcmd::kEnableServiceCode));
     auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kFactoryReset));
     write_.Run(write_.Question("acknowledge_reset", GetValueText(*element)), kEnableRequests,

@@ -103,7 +103,7 @@ void ctlReset::GateButtons() {
 
 void ctlReset::PhysicalCommand(const char* procedure, int16_t value, bool addressReset) {
     Trace(procedure, "");
-    if (!Allowed(kMinLevel)) return;
+    if (!CommandAllowed(kMinLevel)) return;
     write_.SetCommand(kFactoryReset, com::Variant(value));
     const std::string run = AcknowledgeFactoryReset(
         std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()), GetDTMContext(), write_.group());
@@ -114,7 +114,7 @@ void ctlReset::PhysicalCommand(const char* procedure, int16_t value, bool addres
 
 void ctlReset::TransferQDV(const char* procedure, int16_t value) {
     Trace(procedure, "");
-    if (!Allowed(kMinLevel)) return;
+    if (!CommandAllowed(kMinLevel)) return;
     write_.SetCommand(kResets, com::Variant(value));
     auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kResets));
     const std::string question = write_.Question("acknowledge_reset", element ? GetValueText(*element) : "");

@@ -8,7 +8,6 @@
 #include "platform/runtime/IOnlineProcess.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
-#include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/ui/StandardControls.h"
 
@@ -89,8 +88,11 @@ void ctlSimuCh::LockStateChangedCtl(bool enabled) {
 
 void ctlSimuCh::cmdRead_Click() {
     auto context = GetDTMContext();
-    if (!context || IsLocked()) return;
-    if (auto online = context->OnlineProcess(); online && online->IsBusy() == kProcessRunning) return;
+    if (!context || !CommandAllowed(PXKRT02::userlevel::Observer)) return;
+    if (auto online = context->OnlineProcess(); online && online->IsBusy() == kProcessRunning) {
+        ReportRefused(context, PXKRT02::CommandReport::Cause::Running);
+        return;
+    }
     StartReadUpload(context, SimulationElements(BlockIndex()),
                     std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()));
 }
@@ -98,7 +100,7 @@ void ctlSimuCh::cmdRead_Click() {
 void ctlSimuCh::cmdTransfer_Click() {
     auto context = GetDTMContext();
     // A click that arrives while the button is not allowed does nothing.
-    if (!context || !Allowed(kTransferLevel)) return;
+    if (!context || !CommandAllowed(kTransferLevel)) return;
     const std::string path = blockPath();
     std::vector<TransferRequest> requests{{path + "SIMULATE/", true}, {path + "TARGET_MODE", true}};
     const com::Variant target = context->Parameters()->Item(path + "TARGET_MODE")->TransientValue();
@@ -110,14 +112,10 @@ void ctlSimuCh::cmdTransfer_Click() {
     }
     if (manual) requests.push_back({path + "OUT/", true});
     requests.push_back({path + "MODE_BLK/", false});
-    TransferOnce(context, TransferGroup(), std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
-                 requests, {.onFailure = [this] { Trace("cmdTransfer_Click", "Error at write status"); }});
+    // Written without a question, as the user typed the values to send.
+    Write().Run(std::nullopt, requests, "cmdTransfer_Click", "Error at write status");
 }
 
-void ctlSimuCh::OnProcessFinished(const std::string& processId, int32_t result) {
-    if (!TransferGroup() || !TransferGroup()->IsOwnProcess(processId)) return;
-    CommandRunEnded(*this, GetDTMContext(), processId, result);
-    CloseOwnConnection(TransferGroup(), processId);
-}
+void ctlSimuCh::OnProcessFinished(const std::string& processId, int32_t result) { Write().Finished(processId, result); }
 
 }  // namespace QDV730DTM

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/CommandRun.h"
 #include "core/DtmSettings.h"
 #include "datamodel/clsDataElement.h"
 #include "pages/common/LayoutRows.h"
@@ -148,7 +149,8 @@ bool ctlMethodAnalysis::SetRunningFlag() {
         held = false;
     }
     if (held) {
-        Message("unable_to_start_method", PXKRT02::msgbox::Exclamation);
+        RefuseCommand(GetDTMContext(), PXKRT02::CommandReport::Cause::Running, LangText("unable_to_start_method"),
+                      PXKRT02::msgbox::Exclamation);
         return false;
     }
     setLock(true);
@@ -173,7 +175,8 @@ void ctlMethodAnalysis::cmdOk_Click() {
     switch (methodState_) {
         case 0:
             if (UserLevel() < PXKRT02::userlevel::Maintenance)
-                Message("error_user_level_too_low", PXKRT02::msgbox::Exclamation);
+                RefuseCommand(GetDTMContext(), PXKRT02::CommandReport::Cause::UserLevel,
+                              LangText("error_user_level_too_low"), PXKRT02::msgbox::Exclamation);
             else
                 ChangeState(1);
             break;
@@ -252,7 +255,10 @@ void ctlMethodAnalysis::ChangeState(int16_t newState) {
             } catch (const std::exception& e) {
                 // A file that cannot be written ends the method; the lock goes with it.
                 Trace("WriteAnalysisFile", std::string("Analysis file not written: ") + e.what());
-                Message("error_analysis_file_not_written", PXKRT02::msgbox::OKOnly, AnalysisFilePath());
+                // The method ran up to here: it failed, nothing was refused.
+                const std::string text = LangText("error_analysis_file_not_written", AnalysisFilePath());
+                GetDTMContext()->MsgBox(text, PXKRT02::msgbox::OKOnly);
+                ReportFailed(GetDTMContext(), PXKRT02::CommandReport::Cause::None, "", text);
                 ChangeState(0);
                 return;
             }

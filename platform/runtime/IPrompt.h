@@ -107,7 +107,10 @@ struct CommandReport {
     Work work = Work::Command;
     Cause cause = Cause::None;
     // Names the run: a Begun and the end that follows it carry the same id; "" for a command that
-    // ends where it starts (declined, refused).
+    // ends where it starts (declined, refused, or failed at once). An end comes without a Begun
+    // for the frame's own upload and download (id: the frame's invoke id), and for a page's
+    // cyclic reading that fails after its first reading ended (id: the run that failed, "" when
+    // it never started).
     std::string id = {};
     // What the user was told of it, "" for nothing.
     std::string text = {};

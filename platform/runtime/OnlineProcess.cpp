@@ -96,12 +96,17 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     // just reported (units that follow a channel, say) see IsUpdating, and the data model checks the
     // whole set once at the end.
     auto params = upload ? ctx->Parameters() : nullptr;
-    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params](int32_t result) {
+    // A download is judged by its writes, as a page's command is; an upload by all it read.
+    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params,
+                     requests = spec.requests](int32_t result) {
         if (params) params->EndUpdate();
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();
         if (!c) return;
+        // The frame started the transfer itself: only its end is reported.
+        c->ReportCommand(upload ? processEnd(invokeId, result)
+                                : writeRunEnd(invokeId, result, {requests.begin(), requests.end()}));
         auto events = c->DTMEvents();
         if (!events) return;
         events->OnProgress(c->SystemTag(), title, 100, false);

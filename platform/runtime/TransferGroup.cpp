@@ -39,9 +39,11 @@ int32_t TransferGroup::IsBusy() const {
 int32_t TransferGroup::OpenConnection() {
     auto m = manager();
     if (!m) return groupresult::Failed;
-    // A new list whatever the outcome: a failed open never leaves an earlier list to be run.
+    // A new list whatever the outcome, and a failed open leaves the group closed: an earlier
+    // list is never run, nor an empty one on a connection that is not there.
     requests_.clear();
     m->SetProcessRequests(processId_, requests_);
+    open_ = false;
     if (!m->FrameCommunication() || !m->OpenConnection()) return groupresult::NotConnected;
     open_ = true;
     return 0;

@@ -2,6 +2,7 @@
 #include "datamodel/DeviceServicesReset.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/DtmFixture.h"
 #include "tests/support/FakeTransferGroup.h"
 
@@ -47,15 +48,30 @@ TEST_F(DeviceServices, FactoryResetFlows) {
         int32_t busy, openResult, executeResult;
         std::vector<std::string> actions;
         const char* message;  // the box after the question, "" for none
+        std::vector<std::string> reports;
     };
     std::vector<std::string> failedRun = kFullRun;
     failedRun.push_back("close");
     const Case cases[] = {
-        {"No", PXKRT02::msgbox::No, 0, 0, 0, {}, ""},
-        {"Yes", PXKRT02::msgbox::Yes, 0, 0, 0, kFullRun, ""},
-        {"Yes but busy", PXKRT02::msgbox::Yes, 1, 0, 0, {}, "Write failed."},
-        {"Yes but no connection", PXKRT02::msgbox::Yes, 0, 1, 0, {"open"}, "No connection."},
-        {"Yes but the run fails", PXKRT02::msgbox::Yes, 0, 0, 7, failedRun, "Write failed."},
+        {"No", PXKRT02::msgbox::No, 0, 0, 0, {}, "", {"Declined"}},
+        {"Yes", PXKRT02::msgbox::Yes, 0, 0, 0, kFullRun, "", {"Begun"}},
+        {"Yes but busy", PXKRT02::msgbox::Yes, 1, 0, 0, {}, "Write failed.", {"Refused Running: Write failed."}},
+        {"Yes but no connection",
+         PXKRT02::msgbox::Yes,
+         0,
+         1,
+         0,
+         {"open"},
+         "No connection.",
+         {"Refused NoConnection: No connection."}},
+        {"Yes but the run fails",
+         PXKRT02::msgbox::Yes,
+         0,
+         0,
+         7,
+         failedRun,
+         "Write failed.",
+         {"Refused: Write failed."}},
     };
     for (const auto& c : cases) {
         auto ctx = resetContext();
@@ -64,9 +80,17 @@ TEST_F(DeviceServices, FactoryResetFlows) {
         group->openResult = c.openResult;
         group->results = {c.executeResult};
         prompt->boxes.clear();
+        prompt->reports.clear();
         prompt->answers = {c.answer};
 
-        AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group);
+        const std::string run = AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group);
+
+        // What the frame is told, and the run the caller gets to follow.
+        EXPECT_EQ(testsupport::describe(prompt->reports), c.reports) << c.what;
+        EXPECT_EQ(run, c.actions == kFullRun ? "P" : "") << c.what;
+        if (run == "P") {
+            EXPECT_EQ(prompt->reports[0].id, "P") << c.what;
+        }
 
         EXPECT_EQ(group->log(), c.actions) << c.what;
         ASSERT_FALSE(prompt->boxes.empty()) << c.what;

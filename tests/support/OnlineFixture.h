@@ -16,6 +16,7 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/Driver.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/PageFixture.h"
 
 namespace onlinetest {
@@ -68,6 +69,12 @@ class OnlineFixture : public pagetest::PageFixture {
         return boxes;
     }
     std::string langText(const std::string& key) const { return QDV730DTM::GetLangText(ctx, key); }
+    // What the pages reported of their commands and readings so far, one line each, and forgets it.
+    std::vector<std::string> takeReports() {
+        auto lines = testsupport::describe(prompt->reports);
+        prompt->reports.clear();
+        return lines;
+    }
 
     // The transactions on the bus so far, as "write 0/34".
     std::vector<std::string> ops() const {

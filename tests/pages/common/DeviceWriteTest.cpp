@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pages/common/DeviceWrite.h"
+#include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/ITransferGroup.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/PageFixture.h"
 
 namespace pagetest {
@@ -61,6 +65,51 @@ TEST_F(DeviceWriteTest, ReadButtonUploadsTheMarkedElementsOrTellsWhyNot) {
     EXPECT_NE(QDV730DTM::StartReadUpload(ctx, {"PHYS/TAG_DESC"}, callback), "");
     loop.runUntilIdle();
     EXPECT_EQ(callback->results.size(), 1u);
+    EXPECT_EQ(testsupport::describe(prompt->reports),
+              (std::vector<std::string>{"Refused: cannot_start_param_upload", "Begun", "CarriedOut"}));
+}
+
+// The read button's end is reported before the page gets it: carried out only when every read
+// was answered. A page that closed meanwhile gets nothing; the end is reported all the same.
+TEST_F(DeviceWriteTest, ReadButtonEndIsReportedThenHandedToThePage) {
+    const struct {
+        const char* name;
+        std::function<void(host::SimulatedDevice&)> fault;
+        const char* end;
+        bool pageKept;
+    } cases[] = {
+        {"all answered", {}, "CarriedOut", true},
+        {"busy to the end", [](host::SimulatedDevice& d) { d.injectBusy(100000); }, "Failed Device", true},
+        {"connection lost", [](host::SimulatedDevice& d) { d.loseAfter(1); }, "Failed Device", true},
+        {"page closed meanwhile", {}, "CarriedOut", false},
+    };
+    connect();
+    loop.runUntilIdle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device = std::make_shared<host::SimulatedDevice>();
+        connect();
+        loop.runUntilIdle();
+        if (c.fault) c.fault(*device);
+        auto page = std::make_shared<Finished>();
+        prompt->reports.clear();
+        const std::string id = QDV730DTM::StartReadUpload(ctx, {"PHYS/TAG_DESC", "PHYS/DESCRIPTOR"}, page);
+        ASSERT_NE(id, "");
+        std::weak_ptr<Finished> watched = page;
+        if (!c.pageKept) page.reset();
+        loop.advance(200000);  // past the frame's bound for an answer
+        loop.runUntilIdle();
+        EXPECT_EQ(testsupport::describe(prompt->reports), (std::vector<std::string>{"Begun", c.end}));
+        EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
+        EXPECT_EQ(prompt->reports[0].id, id);
+        if (c.pageKept) {
+            EXPECT_EQ(page->results.size(), 1u);
+        } else {
+            EXPECT_TRUE(watched.expired()) << "the upload does not keep a closed page";
+        }
+        ctx->Communication()->Terminate();
+        loop.runUntilIdle();
+    }
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "datamodel/clsDataElement.h"
 #include "pages/common/clsParamLink.h"
 #include "platform/controls/ctlParamHelp.h"
 #include "platform/controls/ctlParamSite.h"
+#include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateGUI.h"
 #include "platform/runtime/IPrompt.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/PageFixture.h"
 
 namespace pagetest {
@@ -245,6 +248,37 @@ TEST_F(ParamLinkCommandTest, ConfirmedCommandRunsLockedUntilItEnds) {
     loop.runUntilIdle();
     EXPECT_TRUE(link->commandProcessId().empty());
     EXPECT_FALSE(field->Locked());
+    EXPECT_EQ(testsupport::describe(prompt->reports), (std::vector<std::string>{"Begun", "CarriedOut"}));
+    EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
+}
+
+// The field shows nothing of its command's end; the frame is told it.
+TEST_F(ParamLinkCommandTest, TheEndOfTheCommandIsReported) {
+    struct Case {
+        const char* name;
+        std::function<void(host::SimulatedDevice&)> fault;
+        const char* end;
+    } cases[] = {
+        {"answered", {}, "CarriedOut"},
+        {"refused by the device", [](host::SimulatedDevice& d) { d.injectError(0xB6); }, "Failed Device"},
+        {"connection refused", [](host::SimulatedDevice& d) { d.refuseConnections(true); }, "Failed NoConnection"},
+    };
+    connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx->Communication()->Terminate();
+        loop.runUntilIdle();
+        device->refuseConnections(false);
+        if (c.fault) c.fault(*device);
+        prompt->reports.clear();
+        prompt->boxes.clear();
+        prompt->answer(PXKRT02::msgbox::Yes);
+        ASSERT_TRUE(field->userClick());
+        loop.runUntilIdle();
+        EXPECT_EQ(testsupport::describe(prompt->reports), (std::vector<std::string>{"Begun", c.end}));
+        EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
+        EXPECT_EQ(prompt->boxes.size(), 1u) << "the question only";
+    }
 }
 
 TEST_F(ParamLinkCommandTest, RefusedNotConnectedAndAlreadyRunning) {
@@ -269,6 +303,10 @@ TEST_F(ParamLinkCommandTest, RefusedNotConnectedAndAlreadyRunning) {
     link->TerminateLink();
     EXPECT_TRUE(link->commandProcessId().empty());
     loop.runUntilIdle();
+    EXPECT_EQ(testsupport::describe(prompt->reports),
+              (std::vector<std::string>{"Declined", "Refused NoConnection: cmderr_not_connected", "Begun",
+                                        "Refused Running: command_already_active", "Failed Closed"}));
+    EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "platform/runtime/RuntimeFactory.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/FakeTransferGroup.h"
 #include "tests/support/FrameFixture.h"
 #include "tests/support/PageFixture.h"
@@ -66,6 +67,15 @@ class CycleTest : public testsupport::FrameFixture {
         bus = std::make_shared<host::FrameCommunication>(device, &loop);
         ASSERT_TRUE(frame->connect("FT-101", bus));
     }
+    // The reports so far, each without the text of its box (the boxes are checked apart).
+    std::vector<std::string> reportsWithoutTexts() const {
+        std::vector<std::string> lines;
+        for (auto r : prompt->reports) {
+            r.text.clear();
+            lines.push_back(testsupport::describe(r));
+        }
+        return lines;
+    }
     std::vector<std::string> boxKeys() const {
         std::vector<std::string> keys;
         for (const auto& b : prompt->boxes)
@@ -95,6 +105,7 @@ struct Row {
     std::vector<std::string> boxes;
     int16_t value;
     bool timer;
+    Log reports;  // what is reported of the first reading, from Init on (texts left out)
 };
 
 void nothing(ScriptedGroup&) {}
@@ -112,7 +123,8 @@ TEST_F(CycleTest, StateTable) {
          {},
          {},
          0,
-         false},
+         false,
+         {}},
         {"start if connected",
          true,
          QDV730DTM::scmStartIfConnected,
@@ -122,8 +134,9 @@ TEST_F(CycleTest, StateTable) {
          {},
          {},
          1,
-         true},
-        {"do not start", true, QDV730DTM::scmDoNotStart, nothing, noAct, {"init"}, {}, {}, 0, false},
+         true,
+         {"Begun reading"}},
+        {"do not start", true, QDV730DTM::scmDoNotStart, nothing, noAct, {"init"}, {}, {}, 0, false, {}},
         {"open fails",
          false,
          QDV730DTM::scmStart,
@@ -133,7 +146,8 @@ TEST_F(CycleTest, StateTable) {
          {},
          {"error_at_connect"},
          0,
-         false},
+         false,
+         {"Failed NoConnection reading"}},
         {"busy at start, then unticked",
          true,
          QDV730DTM::scmStart,
@@ -143,7 +157,8 @@ TEST_F(CycleTest, StateTable) {
          {"Click", "OnRemoveRequests", "close"},
          {},
          0,
-         false},
+         false,
+         {}},
         {"ticks returning 0 and 6 keep cycling",
          true,
          QDV730DTM::scmStart,
@@ -155,7 +170,8 @@ TEST_F(CycleTest, StateTable) {
          {"execute 0 0 cb", "execute 0 0 cb"},
          {},
          1,
-         true},
+         true,
+         {"Begun reading"}},
         {"a tick returning 1 stops",
          true,
          QDV730DTM::scmStart,
@@ -167,7 +183,8 @@ TEST_F(CycleTest, StateTable) {
          {"execute 0 0 cb", "Click", "OnRemoveRequests", "close"},
          {"error_at_read_status"},
          0,
-         false},
+         false,
+         {"Begun reading", "Failed reading"}},
         {"a first execution returning 2 stops inside the start",
          true,
          QDV730DTM::scmStart,
@@ -178,7 +195,8 @@ TEST_F(CycleTest, StateTable) {
          {},
          {"error_at_read_status"},
          0,
-         false},
+         false,
+         {"Failed NoConnection reading"}},
         {"user stops",
          true,
          QDV730DTM::scmStart,
@@ -188,7 +206,8 @@ TEST_F(CycleTest, StateTable) {
          {"Click", "OnRemoveRequests", "close"},
          {},
          0,
-         false},
+         false,
+         {"Begun reading", "Failed Closed reading"}},
         {"remove twice, then add: held, then cycling",
          true,
          QDV730DTM::scmStart,
@@ -204,7 +223,8 @@ TEST_F(CycleTest, StateTable) {
           "execute 0 0 cb"},
          {},
          1,
-         true},
+         true,
+         {"Begun reading", "Failed Closed reading", "Begun reading"}},
         {"add while busy stays held",
          true,
          QDV730DTM::scmStart,
@@ -218,7 +238,8 @@ TEST_F(CycleTest, StateTable) {
          {"OnRemoveRequests", "close"},
          {},
          1,
-         false},
+         false,
+         {"Begun reading", "Failed Closed reading"}},
         {"add failing to open",
          true,
          QDV730DTM::scmStart,
@@ -232,7 +253,8 @@ TEST_F(CycleTest, StateTable) {
          {"OnRemoveRequests", "close", "open", "Click", "OnRemoveRequests", "close"},
          {"error_at_connect"},
          0,
-         false},
+         false,
+         {"Begun reading", "Failed Closed reading", "Failed NoConnection reading"}},
         {"remove and add while unticked do nothing",
          true,
          QDV730DTM::scmDoNotStart,
@@ -245,7 +267,8 @@ TEST_F(CycleTest, StateTable) {
          {},
          {},
          0,
-         false},
+         false,
+         {}},
         {"clear while cycling",
          true,
          QDV730DTM::scmStart,
@@ -255,7 +278,8 @@ TEST_F(CycleTest, StateTable) {
          {"Click", "OnRemoveRequests", "close", "exit"},
          {},
          0,
-         false},
+         false,
+         {"Begun reading", "Failed Closed reading"}},
         {"clear while idle",
          true,
          QDV730DTM::scmDoNotStart,
@@ -265,12 +289,14 @@ TEST_F(CycleTest, StateTable) {
          {"exit"},
          {},
          0,
-         false},
+         false,
+         {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.situation);
         log.clear();
         prompt->boxes.clear();
+        prompt->reports.clear();
         ctx->Communication()->FrameCommunication(nullptr);
         if (row.connected) connectFrame();
         auto cycle = scriptedCycle(row.script);
@@ -283,8 +309,45 @@ TEST_F(CycleTest, StateTable) {
         EXPECT_EQ(cycle->Value(), row.value);
         EXPECT_EQ(com::getProperty(cycle, ctlCycle::kDispValue).toInteger(), row.value);
         EXPECT_EQ(cycle->get<ui::Timer>("tmrCycle")->running(), row.timer);
+        EXPECT_EQ(reportsWithoutTexts(), row.reports);
         cycle->terminate();
     }
+}
+
+// The first reading after each start ends with the first run's end; the runs after it are not
+// reported, and a run cancelled by a stop ends no later reading.
+TEST_F(CycleTest, TheFirstReadingOfEachStartIsReportedFromItsStartToItsEnd) {
+    connectFrame();
+    auto cycle = scriptedCycle();
+    cycle->Init(ctx, QDV730DTM::scmStart);     // run 1
+    loop.advance(ctlCycle::kDefaultInterval);  // run 2
+    cycle->OnProcessFinished("scripted", 0);   // run 1 answered
+    cycle->OnProcessFinished("scripted", 1);   // run 2 failed: cycling, not reported
+    cycle->OnProcessFinished("another", 1);
+    EXPECT_EQ(reportsWithoutTexts(), (Log{"Begun reading", "CarriedOut reading"}));
+
+    // A tab change while the reading after it is under way: it ends as closed, and the run the
+    // stop cancelled ends nothing of the next start.
+    cycle->RemoveRequests();
+    cycle->AddRequests();  // run 3
+    cycle->RemoveRequests();
+    cycle->AddRequests();                                                         // run 4
+    cycle->OnProcessFinished("scripted", PXKRT02::processresult::Cancelled);      // run 3
+    cycle->OnProcessFinished("scripted", PXKRT02::processresult::RequestFailed);  // run 4
+    EXPECT_EQ(reportsWithoutTexts(), (Log{"Begun reading", "CarriedOut reading", "Begun reading",
+                                          "Failed Closed reading", "Begun reading", "Failed Device reading"}));
+    EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
+
+    // A lost connection stops the cycle: reported with the box, under the group's name.
+    prompt->reports.clear();
+    loop.advance(ctlCycle::kDefaultInterval);  // run 5
+    cycle->OnProcessFinished("scripted", PXKRT02::processresult::ConnectionLost);
+    ASSERT_EQ(prompt->reports.size(), 1u);
+    EXPECT_EQ(testsupport::describe(prompt->reports[0]),
+              "Failed Device reading: " + QDV730DTM::GetLangText(ctx, "error_at_read_status"));
+    EXPECT_EQ(prompt->reports[0].id, "scripted");
+    EXPECT_EQ(cycle->Value(), 0);
+    cycle->terminate();
 }
 
 TEST_F(CycleTest, NothingHappensBeforeInit) {
@@ -358,6 +421,10 @@ TEST_F(CyclicRefreshTest, ValuesFollowTheDeviceWhileTicked) {
     loop.runUntilIdle();
     EXPECT_EQ(tag(), "THIRD");
     cycle->Clear();
+    // Each start's first reading, not the cycles after it.
+    EXPECT_EQ(testsupport::describe(prompt->reports),
+              (Log{"Begun reading", "CarriedOut reading", "Begun reading", "CarriedOut reading"}));
+    EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
 }
 
 TEST_F(CyclicRefreshTest, ADeviceLostDuringACycleStopsItWithTheReadError) {
@@ -380,6 +447,8 @@ TEST_F(CyclicRefreshTest, ADeviceLostDuringACycleStopsItWithTheReadError) {
     loop.runUntilIdle();
     EXPECT_EQ(prompt->boxes.size(), 1u);
     cycle->Clear();
+    ASSERT_EQ(prompt->reports.size(), 3u);
+    EXPECT_EQ(testsupport::describe(prompt->reports[2]), "Failed NoConnection reading: " + prompt->boxes[0].text);
 }
 
 TEST_F(CyclicRefreshTest, DynamicMarksStayUntilTheLastCycleStops) {

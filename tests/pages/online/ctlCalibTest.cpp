@@ -125,6 +125,7 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     auto refused = takeBoxes();
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[1].text, langText("error_at_write_status"));
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "Failed Device: " + refused[1].text}));
 
     // A poll whose request fails: failed, polling stops, no message.
     adjustDuration(255);
@@ -135,6 +136,8 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     EXPECT_EQ(shown(), 4);
     EXPECT_FALSE(ticked());
     EXPECT_EQ(takeBoxes().size(), 1u);
+    // The start was carried out; the failed poll after it shows nothing and reports nothing.
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut"}));
 
     // A poll that cannot start stops the polling with "error_at_read_status"; the state stays.
     ctx->Communication()->Terminate();
@@ -146,6 +149,7 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, langText("error_at_read_status"));
     EXPECT_EQ(shown(), 4);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"Failed reading: " + boxes[0].text});
 
     // Without a connection the start command is told; the state stays.
     start();

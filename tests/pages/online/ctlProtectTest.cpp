@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/StandardControls.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/OnlineFixture.h"
 
 namespace onlinetest {
@@ -104,6 +105,8 @@ TEST_F(ProtectTest, ServiceCodeIsSentOnceThenLeavesMemory) {
     EXPECT_EQ(boxes[0].style, 48);
     EXPECT_THAT(boxes[0].text, HasSubstr(code->Label()));
     EXPECT_EQ(writes(), 0);
+    // The page does not take the code: refused for the input, with the box the user saw.
+    EXPECT_THAT(testsupport::describe(prompt->reports), ElementsAre("Refused Input: " + boxes[0].text));
 
     // The device takes a code once it is enabled.
     clickAnswering("cmdEnableServiceCode", kYes);

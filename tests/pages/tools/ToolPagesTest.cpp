@@ -23,6 +23,7 @@
 #include "platform/ui/Driver.h"
 #include "platform/ui/StandardControls.h"
 #include "platform/ui/Timer.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/OfflineFixture.h"
 
 namespace tooltest {
@@ -250,6 +251,12 @@ class MethodAnalysis : public ToolPages {
     }
     bool locked() const { return element("IsMethodRunning")->TransientValue().toBool(); }
     std::string lastBox() const { return prompt->boxes.empty() ? "" : prompt->boxes.back().text; }
+    // What the method reported of its clicks, and forgets it.
+    std::vector<std::string> takeReports() {
+        auto lines = testsupport::describe(prompt->reports);
+        prompt->reports.clear();
+        return lines;
+    }
 };
 
 TEST_F(MethodAnalysis, RunsThroughItsStatesAndWritesTheFile) {
@@ -323,6 +330,8 @@ TEST_F(MethodAnalysis, RunsThroughItsStatesAndWritesTheFile) {
     click(page, "cmdOk");
     EXPECT_EQ(page->StepTextColor(), 0);
     EXPECT_TRUE(page->PrepareToRelease());
+    // The method works on the data set alone: its steps report nothing, nor the release it refused.
+    EXPECT_TRUE(takeReports().empty());
 }
 
 TEST_F(MethodAnalysis, OneMethodAtATimeAndOnlyFromLevelTwo) {
@@ -333,6 +342,7 @@ TEST_F(MethodAnalysis, OneMethodAtATimeAndOnlyFromLevelTwo) {
     EXPECT_EQ(second->MethodState(), 0);
     EXPECT_TRUE(has(lastBox(), "Another analysis")) << lastBox();
     EXPECT_EQ(prompt->boxes.back().style, 48);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"Refused Running: " + lastBox()});
     click(first, "cmdCancel");
     EXPECT_EQ(first->MethodState(), 0);
     EXPECT_FALSE(locked());
@@ -351,6 +361,7 @@ TEST_F(MethodAnalysis, OneMethodAtATimeAndOnlyFromLevelTwo) {
     EXPECT_EQ(first->MethodState(), 0);
     ASSERT_EQ(prompt->boxes.size(), boxes + 1);
     EXPECT_EQ(prompt->boxes.back().style, 48);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"Refused UserLevel: " + lastBox()});
     EXPECT_TRUE(locked()) << "the second page still holds the lock";
     // A page that ends without a release gives the lock back.
     second->terminate();
@@ -365,6 +376,8 @@ TEST_F(MethodAnalysis, AFileThatCannotBeWrittenEndsTheMethod) {
     EXPECT_FALSE(locked());
     EXPECT_TRUE(has(lastBox(), "could not be written")) << lastBox();
     EXPECT_EQ(prompt->boxes.back().style, 0);
+    // The method had begun: the file is its failure, not a refusal.
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"Failed: " + lastBox()});
 }
 
 // A link planted in the library folder is replaced, never written through; an older file's

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/CommStandIns.h"
+#include "tests/support/ScriptedPrompt.h"
 
 using namespace commstandins;
 using Strings = std::vector<std::string>;
@@ -51,26 +52,48 @@ TEST(OnlineProcess, DownloadWritesTheSelectedElementsAndReadsBackTheUploadOnes) 
     EXPECT_EQ(f.events->log, Strings{"downloaded inv2 ok"});
 }
 
+// The frame hears of failures as failures, and the end of its transfer is reported with where it
+// failed (no start: the frame started the transfer itself).
 TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {
+    using Cause = PXKRT02::CommandReport::Cause;
+    using Event = PXKRT02::CommandReport::Event;
     const struct {
         const char* name;
         std::function<void(DataSet&)> fault;
+        Event event;
+        Cause cause;
     } cases[] = {
+        {"answered", {}, Event::CarriedOut, Cause::None},
         {"DP-V1 error",
          [](DataSet& f) {
              f.frame->errors[{0, 18}] = 0xB6;
-         }},
-        {"lost device", [](DataSet& f) { f.frame->loseAtTransaction = 1; }},
-        {"refused connection", [](DataSet& f) { f.frame->refuseConnect = true; }},
-        {"device check", [](DataSet& f) { f.commObject->ConnectionIsValidated().connect([](bool& c) { c = true; }); }},
+         },
+         Event::Failed, Cause::Device},
+        {"lost device", [](DataSet& f) { f.frame->loseAtTransaction = 1; }, Event::Failed, Cause::Device},
+        {"refused connection", [](DataSet& f) { f.frame->refuseConnect = true; }, Event::Failed, Cause::NoConnection},
+        {"device check", [](DataSet& f) { f.commObject->ConnectionIsValidated().connect([](bool& c) { c = true; }); },
+         Event::Failed, Cause::DeviceCheck},
     };
-    for (const auto& c : cases) {
-        DataSet f;
-        c.fault(f);
-        EXPECT_TRUE(f.online().Upload("inv", "PHYS/")) << c.name;
-        f.run();
-        EXPECT_EQ(f.events->log, Strings{"uploaded inv failed"}) << c.name;
-        EXPECT_EQ(f.online().IsBusy(), 0) << c.name;
+    for (const bool upload : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (upload ? " upload" : " download"));
+            DataSet f;
+            auto prompt = std::make_shared<testsupport::ScriptedPrompt>();
+            f.ctx->Prompt(prompt);
+            if (c.fault) c.fault(f);
+            EXPECT_TRUE(upload ? f.online().Upload("inv", "PHYS/") : f.online().Download("inv", "PHYS/"));
+            f.run();
+            const std::string ok = c.event == Event::CarriedOut ? " ok" : " failed";
+            EXPECT_EQ(f.events->log, Strings{(upload ? "uploaded inv" : "downloaded inv") + ok});
+            EXPECT_EQ(f.online().IsBusy(), 0);
+            ASSERT_EQ(prompt->reports.size(), 1u);
+            const auto& end = prompt->reports[0];
+            EXPECT_EQ(end.event, c.event);
+            EXPECT_EQ(end.cause, c.cause);
+            EXPECT_EQ(end.work, PXKRT02::CommandReport::Work::Command);
+            EXPECT_EQ(end.id, "inv");
+            EXPECT_EQ(end.text, "");
+        }
     }
 }
 

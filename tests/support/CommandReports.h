@@ -1,0 +1,95 @@
+#pragma once
+// What an instance reported of its commands, in a form a test compares: one line a report, and
+// a check that the reports pair up (every start ends once under its id, a refusal names no run).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/IPrompt.h"
+
+namespace testsupport {
+
+inline const char* eventName(PXKRT02::CommandReport::Event e) {
+    using E = PXKRT02::CommandReport::Event;
+    switch (e) {
+        case E::Begun:
+            return "Begun";
+        case E::Declined:
+            return "Declined";
+        case E::Refused:
+            return "Refused";
+        case E::CarriedOut:
+            return "CarriedOut";
+        case E::Failed:
+            return "Failed";
+    }
+    return "?";
+}
+
+inline const char* causeName(PXKRT02::CommandReport::Cause c) {
+    using C = PXKRT02::CommandReport::Cause;
+    switch (c) {
+        case C::None:
+            return "";
+        case C::Input:
+            return " Input";
+        case C::UserLevel:
+            return " UserLevel";
+        case C::Running:
+            return " Running";
+        case C::NoConnection:
+            return " NoConnection";
+        case C::DeviceCheck:
+            return " DeviceCheck";
+        case C::Device:
+            return " Device";
+        case C::Closed:
+            return " Closed";
+    }
+    return " ?";
+}
+
+// "Failed Device: <text>", "Begun reading": the event, its cause unless none, "reading" for a
+// page's reading, and the text after ": " when there is one. The id is left out.
+inline std::string describe(const PXKRT02::CommandReport& r) {
+    std::string line = std::string(eventName(r.event)) + causeName(r.cause);
+    if (r.work == PXKRT02::CommandReport::Work::Reading) line += " reading";
+    if (!r.text.empty()) line += ": " + r.text;
+    return line;
+}
+
+inline std::vector<std::string> describe(const std::vector<PXKRT02::CommandReport>& reports) {
+    std::vector<std::string> lines;
+    for (const auto& r : reports) lines.push_back(describe(r));
+    return lines;
+}
+
+// "" when the reports pair up: a start names its run, an end names a run under way and ends it,
+// a declined or refused command names none, and every run has ended by the last report.
+inline std::string unpaired(const std::vector<PXKRT02::CommandReport>& reports) {
+    using E = PXKRT02::CommandReport::Event;
+    std::map<std::string, int> open;
+    for (const auto& r : reports) {
+        switch (r.event) {
+            case E::Begun:
+                if (r.id.empty()) return "a start without id";
+                if (open[r.id]++ != 0) return "started twice: " + r.id;
+                break;
+            case E::Declined:
+            case E::Refused:
+                if (!r.id.empty()) return describe(r) + " names a run";
+                break;
+            case E::CarriedOut:
+            case E::Failed:
+                if (r.id.empty()) break;  // ended where it started
+                if (open[r.id]-- != 1) return "an end of no run under way: " + describe(r);
+                break;
+        }
+    }
+    for (const auto& [id, count] : open)
+        if (count != 0) return "never ended: " + id;
+    return "";
+}
+
+}  // namespace testsupport

@@ -33,7 +33,7 @@ std::string tellFailure(const PXKRT02::IDTMContextPtr& context, std::string text
 }
 
 std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> requestsOf(const PXKRT02::IDTMContextPtr& context,
-                                                                        const std::string& processId) {
+                                                                       const std::string& processId) {
     auto communication = context ? context->Communication() : nullptr;
     if (!communication) return {};
     return communication->GetProcessRequests(processId);

@@ -42,6 +42,7 @@ enum class Say {
     RefusedRunning,
     RefusedNoConnection,
     PageFailed,
+    NotTaken,
 };
 
 struct Words {
@@ -75,6 +76,7 @@ constexpr Words kWords[] = {
     {Say::RefusedRunning, "", "a command of the page is still running"},
     {Say::RefusedNoConnection, "", "there is no connection"},
     {Say::PageFailed, "", "its page reports that it failed"},
+    {Say::NotTaken, "", "the device answered every transaction, but the DTM did not take every answer"},
 };
 
 const Words& words(Say s) {
@@ -112,12 +114,13 @@ Verdict verdict(Verdict::Kind kind, Say s, std::initializer_list<std::string_vie
 struct Facts {
     bool declined = false;
     const Report* refused = nullptr;
-    bool begun = false;                 // a command went out (or was queued to)
-    const Report* failed = nullptr;     // the first end that was no success
-    bool deviceCheck = false;           // an end: the user cancelled the connection at the check
-    bool writesUnsent = false;          // an end: a write it meant never went out
-    std::vector<std::string> pageSays;  // the page's own failure texts, each once
-    ExchangeRecord::Tally tally;
+    bool begun = false;                       // a command went out (or was queued to)
+    const Report* failed = nullptr;           // the first end that was no success
+    bool deviceCheck = false;                 // an end: the user cancelled the connection at the check
+    bool writesUnsent = false;                // an end: a write it meant never went out
+    std::vector<std::string> pageSays;        // the page's own failure texts, each once
+    std::vector<Exchange> settled;            // the exchanges the work is judged by
+    ExchangeRecord::Tally tally;              // of settled
     std::vector<std::string> writesAnswered;  // each once, in the order asked
     const Exchange* hardWrite = nullptr;      // a write refused, answered busy to the end or lost
     const Exchange* silentWrite = nullptr;    // a write left without an answer
@@ -152,8 +155,13 @@ Facts gather(const Happened& h) {
                 break;
         }
     }
-    f.tally = ExchangeRecord::tally(h.exchanges);
-    for (const Exchange& e : h.exchanges) {
+    // A read still on its way when the work ended is no part of it: the page's cyclic reading
+    // goes on beside its commands. A write on its way is the command's own, its outcome unknown.
+    f.settled.reserve(h.exchanges.size());
+    for (const Exchange& e : h.exchanges)
+        if (e.outcome != Outcome::Pending || e.kind == Exchange::Kind::Write) f.settled.push_back(e);
+    f.tally = ExchangeRecord::tally(f.settled);
+    for (const Exchange& e : f.settled) {
         f.connected = f.connected || (e.kind == Exchange::Kind::Connect && e.answered());
         if (e.kind == Exchange::Kind::Write && e.answered() &&
             std::find(f.writesAnswered.begin(), f.writesAnswered.end(), e.what()) == f.writesAnswered.end())
@@ -201,13 +209,13 @@ std::string answeredList(const Facts& f) {
 // A command that did not do what it meant: what stopped it, "partly" where some of its writes
 // went through and others did not.
 Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
-    std::string page = pageSays(f), count = counted(f);
-    // Where the bus shows nothing wrong, what went and what the page says are all there is to say.
+    std::string page = pageSays(f);
+    // Where the bus shows nothing wrong, the DTM did not take what the device answered.
     if (why.empty())
-        why = !count.empty()  ? std::exchange(count, "")
-              : !page.empty() ? std::exchange(page, "")
-                              : say(Say::PageFailed, {});
-    const std::string more = joined(count, page);
+        why = f.tally.transactions > 0 ? say(Say::NotTaken, {})
+              : !page.empty()          ? std::exchange(page, "")
+                                       : say(Say::PageFailed, {});
+    const std::string more = joined(counted(f), page);
     const bool partly = !f.writesAnswered.empty() && (f.hardWrite || f.silentWrite || f.writesUnsent);
     if (partly) return verdict(Verdict::Kind::NotCarriedOut, Say::Partly, {h.subject, answeredList(f), why}, more);
     return verdict(Verdict::Kind::NotCarriedOut, Say::NotCarriedOut, {h.subject, why}, more);
@@ -249,7 +257,7 @@ Verdict judge(const Happened& h) {
     const Facts f = gather(h);
     // A page without its connection carries nothing out, whatever its question got, unless the
     // command made a connection of its own.
-    const bool tried = f.declined || f.refused || f.begun || !h.exchanges.empty();
+    const bool tried = f.declined || f.refused || f.begun || !f.settled.empty();
     if (h.connectionGone && !f.connected && tried) {
         const Exchange* cause = &*h.connectionGone;
         for (const Exchange* e : f.tally.unanswered)

@@ -28,6 +28,9 @@ struct Button {
     int opening;
     int clickTransactions;
     std::vector<int> writesAt;
+    // Of the click's transactions, those of its command; the page's own cyclic reading follows
+    // (0: all of them).
+    int commandTransactions = 0;
 };
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
@@ -50,7 +53,8 @@ const Button kButtons[] = {
     {"AddressResetPage", {"page", "60", "answer", "yes"}, "cmdAddrReset", 0, 4, {0}},
     {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, {0}},
     {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, {0}},
-    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}},
+    // The start, then the page's poll that follows the adjustment.
+    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}, 2},
     {"DiagnosisAcknowledge", kDiagnosis, "cmdQuitErr", 17, 3, {0}},
     {"SimulationTransfer", kSimulation, "ctlSimuCh.cmdTransfer", 5, 5, {0, 2}},
     {"SimulationTransferManual", kSimulationManual, "ctlSimuCh.cmdTransfer", 5, 7, {0, 2, 4}},
@@ -139,7 +143,7 @@ TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
         int status;
         std::string err;
     } cases[] = {
-        {"option busy 100000\n", host::kExitRefused, notCarriedOut + (reads ? "0 of " : "write slot ")},
+        {"option busy 100000\n", host::kExitRefused, notCarriedOut + (reads ? "read slot " : "write slot ")},
         {"option error-answer B6\n", reads ? host::kExitOk : host::kExitRefused,
          reads ? "" : notCarriedOut + "write slot "},
         // The click waits for the connection and for each answer.
@@ -186,12 +190,16 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
             SCOPED_TRACE(f.options + std::to_string(from));
             const Result r = click(b, f.options + std::to_string(from) + "\n");
             if (reads) {
-                expect(r, host::kExitRefused, named + "was not carried out: ");
-                EXPECT_TRUE(has(r.err, " reads answered; the first left without an answer: read slot ")) << r.err;
+                expect(r, host::kExitRefused, named + "was not carried out: read slot ");
+                EXPECT_TRUE(has(r.err, " transactions answered")) << r.err;
             } else if (from < first) {
                 expect(r, host::kExitRefused, named + "was not carried out: ");
             } else if (from == first) {
                 expect(r, host::kExitRefused, named + f.atTheWrite);
+            } else if (f.late && b.commandTransactions > 0 && from >= b.opening + b.commandTransactions) {
+                // The page's cyclic reading after the command: no click waits for its answers.
+                expect(r, host::kExitOk, "", "Done: " + named + "was carried out\n");
+                continue;
             } else if (from > last) {
                 expect(r, host::kExitOk, "",
                        "Cut off: " + named + "was carried out; its read-back was cut off: read slot ");

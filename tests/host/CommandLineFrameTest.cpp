@@ -204,7 +204,8 @@ TEST_F(CommandLineFrameTest, ARefusedRequestGivesStatusOneAndKeepsTheProject) {
     foreign.set(host::qdv730::kDeviceManId.slot, host::qdv730::kDeviceManId.index, {0x00, 0x0C});
     foreign.save(path("foreign.txt"));
     prompt->answer(PXKRT02::msgbox::Yes);
-    expectRefused(run({"--device", path("foreign.txt"), "upload"}), "The upload failed");
+    expectRefused(run({"--device", path("foreign.txt"), "upload"}),
+                  "The upload was not carried out: the connection was cancelled at the device check");
     EXPECT_EQ(prompt->boxes.size(), 1u);
 
     EXPECT_EQ(read("project.qdv"), saved);

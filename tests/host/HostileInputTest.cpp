@@ -142,7 +142,10 @@ TEST_F(HostileInputTest, DeviceTextWithAByteWithoutACharacterIsNotTaken) {
             EXPECT_TRUE(has(run({"get", "PHYS/DESCRIPTOR"}).out, "   \xE2\x82\xAC"));
         } else {
             EXPECT_EQ(upload.status, host::kExitRefused);
-            EXPECT_TRUE(has(upload.err, "the DTM did not take every answer")) << upload.err;
+            EXPECT_TRUE(has(upload.err,
+                            "The upload was not carried out: the device answered every transaction, but the "
+                            "DTM did not take every answer; 453 of 453 transactions answered"))
+                << upload.err;
         }
     }
 }
@@ -160,7 +163,7 @@ TEST_F(HostileInputTest, AFailedTransferSaysWhatFailed) {
          {"The upload was not carried out: read slot ", ": the device was lost; 7 of 8 transactions answered\n"}},
         {"download",
          [](host::SimulatedDevice& d) { d.loseAfter(3); },
-         {"The download was not carried out: read slot ",
+         {"The download was partly carried out: write slot ", " answered; read slot ",
           ": the device was lost, and the writes after it were never sent; 3 of 4 transactions answered\n"}},
         {"upload",
          [](host::SimulatedDevice& d) { d.injectBusy(1000000); },

@@ -35,21 +35,26 @@ TEST_F(TransferOutcome, ADownloadStandsOrFallsByItsWrites) {
         const char* said;
     } cases[] = {
         {"option lose-after 0\n", host::kExitRefused,
-         "The download failed: write slot 0 index 18: the device was lost; 0 of 1 transactions answered\n"},
+         "The download was not carried out: write slot 0 index 18: the device was lost, and the writes after it were "
+         "never sent; 0 of 1 transactions answered\n"},
         {"option lose-after 1\n", host::kExitRefused,
-         "The download failed: read slot 0 index 18: the device was lost, and the writes after it were never sent; 1 "
-         "of 2 transactions answered\n"},
+         "The download was partly carried out: write slot 0 index 18 answered; read slot 0 index 18: the device was "
+         "lost, and the writes after it were never sent; 1 of 2 transactions answered\n"},
         {"option lose-after 277\n", host::kExitRefused,
-         "The download failed: read slot 8 index 32: the device was lost, and the writes after it were never sent; "
-         "277 of 278 transactions answered\n"},
+         "The download was partly carried out: write slot 0 index 18, write slot 0 index 34, write slot 0 index 36, "
+         "write slot 0 index 37, write slot 0 index 38, 134 more writes answered; read slot 8 index 32: the device "
+         "was lost, and the writes after it were never sent; 277 of 278 transactions answered\n"},
+        // The last write lost: no write comes after it.
         {"option lose-after 278\n", host::kExitRefused,
-         "The download failed: write slot 8 index 37: the device was lost; 278 of 279 transactions answered\n"},
+         "The download was partly carried out: write slot 0 index 18, write slot 0 index 34, write slot 0 index 36, "
+         "write slot 0 index 37, write slot 0 index 38, 134 more writes answered; write slot 8 index 37: the device "
+         "was lost; 278 of 279 transactions answered\n"},
         {"option lose-after 279\n", host::kExitOk,
          "Cut off: the download was carried out; its read-back was cut off: read slot 8 index 37: the device was "
          "lost\nDownloaded 140 parameter(s) to the device; saved "},
         {"option error-answer B6\n", host::kExitRefused,
-         "The download failed: write slot 0 index 18: the device answered with an error (access denied, B6); 0 of 140 "
-         "transactions answered, 140 answered with an error\n"},
+         "The download was not carried out: write slot 0 index 18: the device answered with an error (access denied, "
+         "B6); 0 of 140 transactions answered, 140 answered with an error\n"},
         {"option busy 2\n", host::kExitOk, "Downloaded 140 parameter(s) to the device; saved "},
     };
     for (const auto& c : cases) {

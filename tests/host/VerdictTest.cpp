@@ -106,7 +106,8 @@ TEST(Verdict, ACommandIsJudgedByEveryWriteItMeantAndAReadCommandByEveryRead) {
          {write(1, 50), read(1, 50)},
          {begun(), failed(Report::Cause::Device, kWriteFailed)},
          Kind::NotCarriedOut,
-         "Failed: 'b' was not carried out: 2 of 2 transactions answered; the page says: Writing to the device failed."},
+         "Failed: 'b' was not carried out: the device answered every transaction, but the DTM did not take every "
+         "answer; 2 of 2 transactions answered; the page says: Writing to the device failed."},
         {"a later write refused",
          {write(1, 50), read(1, 50), write(1, 21, Outcome::Error, 0xB6), read(1, 22)},
          {begun(), failed(Report::Cause::Device)},

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, HostileInput, ::testing::ValuesIn(kTyped),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // The service code: a text that is no code of nine characters is refused with a message and
-// nothing is sent; whatever is typed never shows.
+// nothing is sent, and the frame says the click was refused; whatever is typed never shows.
 TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
     const struct {
         const char* name;
@@ -217,13 +217,17 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
         const Result r =
             run({"--bus-log", log, "page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
                  c.text, "answer", "yes", "click", "ctlProtect.cmdServiceCode"});
-        ASSERT_EQ(r.status, host::kExitOk) << c.name << ": " << r.err.substr(0, 300);
+        ASSERT_EQ(r.status, c.sent ? host::kExitOk : host::kExitRefused) << c.name << ": " << r.err.substr(0, 300);
         EXPECT_EQ(has(read("bus.log"), " write "), c.sent) << c.name;
         EXPECT_EQ(has(r.out, "Message: Write \u201cService code\u201d to the device now? -> Yes"), c.sent)
             << c.name << r.out;
         if (!c.sent) {
             EXPECT_TRUE(has(r.out, "Message: Service code: the code must have exactly 9 characters."))
                 << c.name << r.out;
+            EXPECT_TRUE(has(r.err,
+                            "'ctlProtect.cmdServiceCode' was refused before anything was sent: the page says: "
+                            "Service code: the code must have exactly 9 characters."))
+                << c.name << r.err;
         }
         EXPECT_TRUE(has(r.out, R"(label="Service code" value="********")")) << c.name;
         if (c.text.size() >= 4) {

@@ -32,7 +32,12 @@ TEST_F(ToolFrameCommand, TheMonitorOpensOnlyWhereTheSettingsOfferIt) {
     offerMonitor();
     r = run({"page", "80", "click", "chkDisplayAll", "click", "cmdClearAll"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
-    EXPECT_TRUE(r.out.starts_with("ctl_TR_Monitor\n")) << r.out;
+    // Each click is said on its line, before the page.
+    EXPECT_TRUE(
+        r.out.starts_with("No command: 'chkDisplayAll' gave the device no command\n"
+                          "No command: 'cmdClearAll' gave the device no command\n"
+                          "ctl_TR_Monitor\n"))
+        << r.out;
     EXPECT_TRUE(has(r.out, R"(chkDisplayReadResponse: CheckBox "Read responses" value=1)")) << r.out;
     EXPECT_TRUE(has(r.out, R"(txt_TransResps: TextBox text="")")) << r.out;
 }
@@ -78,7 +83,7 @@ TEST_F(ToolFrameCommand, TheMethodAnalysisRunsToItsResult) {
     const Result r = run({"page", "90", "click", "cmdOk", "click", "cmdOk", "click", "cmdOk", "wait", "1000", "click",
                           "cmdOk", "click", "cmdOk"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
-    EXPECT_TRUE(r.out.starts_with("ctlMethodAnalysis\n")) << r.out;
+    EXPECT_TRUE(has(r.out, "No command: 'cmdOk' gave the device no command\nctlMethodAnalysis\n")) << r.out;
     EXPECT_TRUE(has(r.out, "Press OK to start the analysis")) << r.out;
     EXPECT_TRUE(read("lib/Analysis.txt").starts_with("Device Name= QDV730\r\n"))
         << read("lib/Analysis.txt").substr(0, 200);

@@ -244,8 +244,9 @@ std::string notCarriedOut(const std::vector<Verdict>& failed) {
     std::string text = failed.front().text;
     if (failed.size() > 1) {
         const size_t more = failed.size() - 1;
-        text += "; and " + std::to_string(more) + " more click" + (more > 1 ? "s" : "") + " not carried out:";
+        text += " (and " + std::to_string(more) + " more click" + (more > 1 ? "s" : "") + " not carried out:";
         for (size_t k = 1; k < failed.size(); ++k) text += (k > 1 ? "," : "") + std::string(" ") + failed[k].subject;
+        text += ")";
     }
     return text;
 }

@@ -189,11 +189,12 @@ std::string counted(const Facts& f) {
     return f.errors > 0 ? say(Say::WithErrors, {count, std::to_string(f.errors)}) : count;
 }
 
-// What the page said of its failures, as the end of a sentence.
+// What the page said of its failures, as the end of a sentence: its own sentences, one after the
+// other.
 std::string pageSays(const Facts& f) {
-    std::string out;
-    for (const auto& text : f.pageSays) out = joined(out, say(Say::PageSays, {text}));
-    return out;
+    std::string texts;
+    for (const auto& text : f.pageSays) texts += (texts.empty() ? "" : " ") + text;
+    return texts.empty() ? "" : say(Say::PageSays, {texts});
 }
 
 // The writes that went through, for "partly" and "may have"; a download's hundreds as the first few

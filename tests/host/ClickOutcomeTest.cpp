@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "host/DeviceImage.h"
 #include "host/FrameCommunication.h"
 #include "host/PageCommand.h"
+#include "host/Qdv730Parameters.h"
 #include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 
@@ -211,6 +213,124 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
             }
             EXPECT_TRUE(has(r.err + r.out, f.why)) << r.err << r.out;
         }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Several clicks, and the boxes of the opening.
+
+using SeveralClicks = testsupport::PageCommandFixture;
+
+// Every click of a command is judged and said on its own line, in order; the exit status is the
+// worst of them and the error line names the first that was not carried out and the others.
+TEST_F(SeveralClicks, EveryClickIsSaidAndTheWorstDecides) {
+    const struct {
+        const char* name;
+        const char* options;
+        std::vector<std::string> actions;  // after the protection tab is shown
+        int status;
+        std::vector<std::string> lines;  // the verdict lines, in order
+        const char* error;               // the error line, "" for none
+    } cases[] = {
+        {"two writes the device answers too late",
+         "option answer-delay 150000\noption delay-after 8\n",
+         {"answer", "yes", "click", "ctlProtect.cmdWriteLockActivate", "answer", "yes", "click",
+          "ctlProtect.cmdWriteLockDeactivate"},
+         host::kExitRefused,
+         {"Unknown: 'ctlProtect.cmdWriteLockActivate' may have been carried out: write slot 0 index 34 got no answer "
+          "(the device did not answer within 120 s)",
+          "Unknown: 'ctlProtect.cmdWriteLockDeactivate' may have been carried out: write slot 0 index 34 got no "
+          "answer (the device did not answer within 120 s)"},
+         "(and 1 more click not carried out: 'ctlProtect.cmdWriteLockDeactivate')"},
+        {"a read, a question answered No, a write refused",
+         "option error-answer B6\n",
+         {"click", "ctlProtect.cmdRead", "answer", "no", "click", "ctlProtect.cmdWriteLockActivate", "answer", "yes",
+          "click", "ctlProtect.cmdWriteLockActivate"},
+         host::kExitRefused,
+         {"Done: 'ctlProtect.cmdRead' was carried out",
+          "Declined: 'ctlProtect.cmdWriteLockActivate' was not sent: the question was answered No",
+          "Failed: 'ctlProtect.cmdWriteLockActivate' was not carried out: write slot 0 index 34: the device answered "
+          "with an error (access denied, B6)"},
+         "qdv730-frame: 'ctlProtect.cmdWriteLockActivate' was not carried out: write slot 0 index 34: "},
+        {"three clicks carried out",
+         "option answer-delay 0\n",
+         {"answer", "yes", "click", "ctlProtect.cmdWriteLockActivate", "click", "ctlProtect.cmdRead", "answer", "yes",
+          "click", "ctlProtect.cmdWriteLockDeactivate"},
+         host::kExitOk,
+         {"Done: 'ctlProtect.cmdWriteLockActivate' was carried out", "Done: 'ctlProtect.cmdRead' was carried out",
+          "Done: 'ctlProtect.cmdWriteLockDeactivate' was carried out"},
+         ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        deviceImage = "several" + std::to_string(++n) + ".img";
+        ASSERT_TRUE(os::writeFile(path(deviceImage), c.options));
+        std::vector<std::string> args{"page", "20", "tab", "TabStrip", "ctlProtect"};
+        args.insert(args.end(), c.actions.begin(), c.actions.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        size_t at = 0;
+        for (const auto& line : c.lines) {
+            const size_t found = r.out.find(line, at);
+            EXPECT_NE(found, std::string::npos) << line << "\n" << r.out;
+            if (found != std::string::npos) at = found + line.size();
+        }
+        EXPECT_TRUE(std::string(c.error).empty() ? r.err.empty() : has(r.err, c.error)) << r.err;
+    }
+}
+
+// The question a foreign device brings comes while the page opens: answers given before the first
+// action serve it, and later ones serve the boxes of the clicks. A question is never a failure.
+TEST_F(SeveralClicks, AnswersGivenFirstServeTheDeviceCheckOfTheOpening) {
+    host::DeviceImage foreign = host::qdv730::defaultImage();
+    foreign.set(host::qdv730::kDeviceManId.slot, host::qdv730::kDeviceManId.index, {0x00, 0x0C});
+    const std::string check = "Cancel the connection? -> ";
+    const struct {
+        const char* name;
+        std::vector<std::string> actions;
+        int status;
+        std::vector<std::string> said;  // in order
+        bool wrote;
+    } cases[] = {
+        {"no answer: the default cancels", {}, host::kExitOk, {check + "Yes", "\"Not connected\""}, false},
+        {"No keeps the connection", {"answer", "no"}, host::kExitOk, {check + "No", "\"Connected\""}, false},
+        {"kept, then a write confirmed",
+         {"answer", "no", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"},
+         host::kExitOk,
+         {check + "No", "Carry out", "-> Yes", "Done: 'ctlProtect.cmdWriteLockActivate' was carried out"},
+         true},
+        {"cancelled at the opening, the click's own connection kept",
+         {"tab", "TabStrip", "ctlProtect", "answer", "yes", "answer", "no", "click", "ctlProtect.cmdWriteLockActivate"},
+         host::kExitOk,
+         {check + "Yes", "-> Yes", check + "No", "Done: 'ctlProtect.cmdWriteLockActivate' was carried out"},
+         true},
+        {"the click's connection cancelled at the check",
+         {"tab", "TabStrip", "ctlProtect", "answer", "yes", "answer", "yes", "click",
+          "ctlProtect.cmdWriteLockActivate"},
+         host::kExitRefused,
+         {check + "Yes", "-> Yes", check + "Yes",
+          "Failed: 'ctlProtect.cmdWriteLockActivate' was not carried out: the connection was cancelled at the device "
+          "check"},
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        deviceImage = "foreign" + std::to_string(++n) + ".img";
+        foreign.save(path(deviceImage));
+        std::vector<std::string> args{"--bus-log", path(deviceImage + ".log"), "page", "20"};
+        args.insert(args.end(), c.actions.begin(), c.actions.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_FALSE(has(r.out, "Not taken")) << r.out;
+        size_t at = 0;
+        for (const auto& text : c.said) {
+            const size_t found = r.out.find(text, at);
+            EXPECT_NE(found, std::string::npos) << text << "\n" << r.out;
+            if (found != std::string::npos) at = found + text.size();
+        }
+        EXPECT_EQ(has(read(deviceImage + ".log"), " write slot=0 index=34 data=0000 error=00"), c.wrote);
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "host/Qdv730Parameters.h"
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace {
@@ -113,6 +115,40 @@ TEST_F(SeveralPages, APageAloneReadsAsItDoesAndAsTheFirstOfSeveral) {
     const Result before = run({"page", "80+20", "@20", "tab", "TabStrip", "ctlProtect"});
     ASSERT_EQ(before.status, host::kExitOk) << before.err;
     EXPECT_EQ(pageOf(before.out, 20), alone.out);
+}
+
+// On a slow device the pages' cyclic reading keeps an answer always on its way: the frame clicks
+// once every page has its connection and the data it reads first, and waits after the click only
+// for the work the click started. Nothing is given up on, and no reading fails.
+TEST_F(SeveralPages, OnASlowDeviceAClickWaitsForThePagesFirstDataNotForTheirCyclicReading) {
+    const struct {
+        std::vector<std::string> args;
+        const char* said;
+    } cases[] = {
+        {{"page", "20+50", "@20", "click", "HelpButton"}, "No command: 'HelpButton' gave the device no command\n"},
+        {{"page", "20+31", "@20", "click", "HelpButton"}, "No command: 'HelpButton' gave the device no command\n"},
+        {{"page", "40+20", "@20", "click", "ctlCalib.cmdRead"}, "Done: 'ctlCalib.cmdRead' was carried out\n"},
+        {{"page", "20+50+31", "@20", "click", "ctlCalib.cmdRead", "@50", "click", "HelpButton"},
+         "Done: 'ctlCalib.cmdRead' was carried out\nMessage: The help file was not found. -> OK\nNo command: "
+         "'HelpButton' gave the device no command\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        deviceImage = "slow-" + c.args[1] + ".img";
+        ASSERT_TRUE(os::writeFile(path(deviceImage), "option answer-delay 1000\n"));
+        std::vector<std::string> args{"--bus-log", path(deviceImage + ".log")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        EXPECT_TRUE(has(r.out, c.said)) << r.out;
+        EXPECT_FALSE(has(r.out, "failed")) << r.out;
+        const std::string bus = read(deviceImage + ".log");
+        EXPECT_LT(std::count(bus.begin(), bus.end(), '\n'), 500);
+        std::smatch clock;
+        const std::string image = read(deviceImage);
+        ASSERT_TRUE(std::regex_search(image, clock, std::regex("state clock ([0-9]+)"))) << image;
+        EXPECT_LT(std::stoll(clock[1]), 60 * 60 * 1000) << "an hour of device time";
+    }
 }
 
 }  // namespace

@@ -391,6 +391,9 @@ bool ElementDocuments::holds(const clsDataElement& e, const VariableText& text, 
                              PXKRT02::VariableAnswer checked, const Variant& value, const IDTMContextPtr& context) {
     using PXKRT02::VariableAnswer;
     if (checked == VariableAnswer::Taken && sameValue(value, e.transient_)) return true;
+    // An octet string not read yet is written empty, in whichever form the value is given.
+    if (e.d_->valueType == vt::OctetString && text.value.empty())
+        return e.transient_.isEmpty() || (e.transient_.isByteArray() && e.transient_.asBytes().empty());
     // The text the element writes itself is no edit either, where it does not read back (a
     // record, a value in a unit of its own).
     if (given.form != PXKRT02::VariableValue::Form::Display) return false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Conversions.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/com/TextLocale.h"
@@ -14,6 +15,12 @@ using namespace QDV730DTM;
 using com::Variant;
 
 namespace {
+
+com::Variant octets(const char* hex) {
+    com::Variant bytes;
+    QDV730DTM::HexStrToByteArray(bytes, hex);
+    return bytes;
+}
 
 using namespace varkind;
 
@@ -371,6 +378,14 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
         {"the value it has in another spelling", vt::Float, -1, 3, false, false, S(12.5f), "1.25E+01",
          VariableAnswer::Unchanged},
         {"a record's own empty text", vt::Node, -1, 3, false, false, Variant(), "", VariableAnswer::Unchanged},
+        // An octet string is whole bytes; one not read yet is written empty.
+        {"octets not read yet, given empty", vt::OctetString, 4, 3, true, false, Variant(), "",
+         VariableAnswer::Unchanged},
+        {"empty for octets it holds", vt::OctetString, 4, 1, false, false, octets("0A0B"), "",
+         VariableAnswer::NotConvertible},
+        {"an odd number of digits", vt::OctetString, 4, 1, false, false, octets("0A0B"), "0A0",
+         VariableAnswer::NotConvertible},
+        {"whole bytes", vt::OctetString, 4, 1, false, false, octets("0A0B"), "0A0C", VariableAnswer::Taken},
         {"a value for a record", vt::Node, -1, 1, false, false, Variant(), "1", VariableAnswer::NotConvertible},
         // A secret is never taken from a document, nor told apart by what it holds.
         {"secret", vt::VisibleString, 9, 0, false, true, T("old"), "123456", VariableAnswer::NotAllowed},
@@ -410,6 +425,19 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
     v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = "5";
     EXPECT_EQ(VariableAnswer::Taken, offer(e, v, ctx));
     EXPECT_EQ(5, e.TransientValue().toLong());
+
+    // Octets not read yet, given empty as binary data: the value they hold, in another form.
+    clsDataElement directory;
+    directory.Name("X");
+    directory.ValueType(vt::OctetString);
+    directory.ValueTypeLength(16);
+    directory.SetStatusFlag(sf::WriteProtected);
+    doc.reset();
+    xml::Node binary = variable("X");
+    xml::Node variant = binary.append_child("fdt:Value").append_child("fdt:Variant");
+    variant.append_attribute("dataType") = "binary";
+    variant.append_child("fdt:BinaryVariable").append_attribute("binData") = "";
+    EXPECT_EQ(VariableAnswer::Unchanged, offer(directory, binary, ctx));
 }
 
 TEST_F(ElementDocuments, ADescriptorIsALabelThatNeverDecides) {

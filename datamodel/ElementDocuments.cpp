@@ -140,21 +140,6 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
         e.nTransientUnit_ = e.d_->nInitUnit;
     }
 
-    // "" is how an octet string not read yet is kept. Text that is no whole bytes cannot be held,
-    // and passing over it would lose the project's value at its next save: the project is damaged.
-    Variant octets;
-    if (stored && !e.d_->secret && e.d_->valueType == vt::OctetString) {
-        std::string hex;
-        try {
-            hex = stored->toString();
-            if (!hex.empty()) HexStrToByteArray(octets, hex);
-        } catch (const com::Error&) {
-            throw com::Error(com::err::BadFileFormat, "QDV730DTM.clsDataElement",
-                             "The project file is damaged: the value of " + e.d_->name +
-                                 " cannot be read: it is no whole bytes of hexadecimal text");
-        }
-    }
-
     if (e.d_->secret) {
         e.transient_ = e.d_->initial;
         e.persistent_ = e.transient_;
@@ -168,7 +153,9 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
             } else {
                 Variant value = *stored;
                 if (e.d_->valueType == vt::OctetString) {
-                    value = octets;
+                    Variant bytes;
+                    HexStrToByteArray(bytes, value.toString());
+                    value = bytes;
                 } else if (value.isString() && value.asString().empty() && e.d_->valueType != vt::VisibleString) {
                     value = Variant();
                 }

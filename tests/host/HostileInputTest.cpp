@@ -16,7 +16,6 @@
 #include "host/ProjectStore.h"
 #include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
-#include "platform/os/Files.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
 #include "tests/support/CommandLineFixture.h"
@@ -111,34 +110,6 @@ TEST_F(HostileInputTest, AProjectWithUnfitValuesLoadsFlaggedAndPrintsReadableXml
     editProject({{"PHYS/TAG_DESC", com::Variant("ctl \x01\x1B[31m\x7F")}});
     expectAllDocumentsReadable();
     EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, "ctl \xEF\xBF\xBD\xEF\xBF\xBD[31m\x7F"));
-}
-
-// An octet string the project holds as text that is no whole bytes cannot be held: the project is
-// refused as damaged, naming the parameter, and the file stays as it was. "" is one not read yet.
-TEST_F(HostileInputTest, AProjectOctetStringThatIsNoWholeBytesIsADamagedProject) {
-    ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    const std::string saved = read("project.qdv");
-    const struct {
-        const char* value;
-        bool damaged;
-    } cases[] = {{"7", true}, {"ABC", true}, {"0G", true}, {"", false}, {"0A1B", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        ASSERT_TRUE(os::writeFile(path("project.qdv"), saved));
-        editProject({{"PHYS/MANU/DIAG_INTERNAL", com::Variant(c.value)}});
-        const std::string edited = read("project.qdv");
-        const Result r = run({"get", "PHYS/MANU/DIAG_INTERNAL"});
-        if (c.damaged) {
-            EXPECT_EQ(r.status, host::kExitRefused);
-            EXPECT_TRUE(has(r.err,
-                            ": The project file is damaged: the value of PHYS/MANU/DIAG_INTERNAL cannot be read: it "
-                            "is no whole bytes of hexadecimal text"))
-                << r.err;
-            EXPECT_EQ(read("project.qdv"), edited);
-        } else {
-            EXPECT_EQ(r.status, host::kExitOk) << r.err;
-        }
-    }
 }
 
 TEST_F(HostileInputTest, GarbageDeviceDataPrintsReadableXml) {

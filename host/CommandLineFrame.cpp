@@ -238,19 +238,6 @@ std::string sentence(std::string text) {
     return text;
 }
 
-// The clicks of a command that were not carried out, as the command's one error line: the first,
-// and how many more (each was said on its own line).
-std::string notCarriedOut(const std::vector<Verdict>& failed) {
-    std::string text = failed.front().text;
-    if (failed.size() > 1) {
-        const size_t more = failed.size() - 1;
-        text += " (and " + std::to_string(more) + " more click" + (more > 1 ? "s" : "") + " not carried out:";
-        for (size_t k = 1; k < failed.size(); ++k) text += (k > 1 ? "," : "") + std::string(" ") + failed[k].subject;
-        text += ")";
-    }
-    return text;
-}
-
 std::string describe(const com::Error& e) {
     std::string text = e.description().empty() ? std::string(e.what()) : e.description();
     if (text.empty()) text = "error " + std::to_string(e.number());
@@ -739,7 +726,7 @@ class Session {
             const PageOutcome outcome = runPage(run, command.actions, out_);
             frame_->holdSaves(false);
             if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
-            if (!outcome.failed.empty()) throw Refused{notCarriedOut(outcome.failed)};
+            if (!outcome.failed.empty()) throw Refused{failedLine(outcome.failed)};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {

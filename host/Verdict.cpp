@@ -24,6 +24,7 @@ enum class Say {
     Partly,
     MayHave,
     NoAnswer,
+    MayHaveTaken,
     Refused,
     Declined,
     NoCommand,
@@ -43,6 +44,11 @@ enum class Say {
     RefusedNoConnection,
     PageFailed,
     NotTaken,
+    MoreClicks,
+    OneMoreNotCarriedOut,
+    MoreNotCarriedOut,
+    OneMoreMayHave,
+    MoreMayHave,
 };
 
 struct Words {
@@ -58,6 +64,7 @@ constexpr Words kWords[] = {
     {Say::Partly, "Failed", "{} was partly carried out: {} answered; {}"},
     {Say::MayHave, "Unknown", "{} may have been carried out: {}"},
     {Say::NoAnswer, "", "{} got no answer ({})"},
+    {Say::MayHaveTaken, "", "{} got no answer ({}) and the device may have taken it"},
     {Say::Refused, "Refused", "{} was refused before anything was sent"},
     {Say::Declined, "Declined", "{} was not sent: the question was answered No"},
     {Say::NoCommand, "No command", "{} gave the device no command"},
@@ -77,6 +84,11 @@ constexpr Words kWords[] = {
     {Say::RefusedNoConnection, "", "there is no connection"},
     {Say::PageFailed, "", "its page reports that it failed"},
     {Say::NotTaken, "", "the device answered every transaction, but the DTM did not take every answer"},
+    {Say::MoreClicks, "", "{} (and {})"},
+    {Say::OneMoreNotCarriedOut, "", "{} more click not carried out: {}"},
+    {Say::MoreNotCarriedOut, "", "{} more clicks not carried out: {}"},
+    {Say::OneMoreMayHave, "", "{} more click that may have been carried out: {}"},
+    {Say::MoreMayHave, "", "{} more clicks that may have been carried out: {}"},
 };
 
 const Words& words(Say s) {
@@ -231,6 +243,7 @@ std::string stoppedAt(const Facts& f, const std::string& what) {
 std::string whyNot(const Facts& f, bool unfinished) {
     if (f.deviceCheck) return say(Say::DeviceCheck, {});
     if (f.hardWrite) return stoppedAt(f, f.hardWrite->describe());
+    if (f.silentWrite) return stoppedAt(f, say(Say::MayHaveTaken, {f.silentWrite->what(), f.silentWrite->why()}));
     if (!f.tally.unanswered.empty()) return stoppedAt(f, f.tally.unanswered.front()->describe());
     if (unfinished) return say(Say::Unfinished, {});
     return f.writesUnsent ? say(Say::SomeNeverSent, {}) : "";
@@ -278,22 +291,43 @@ Verdict judge(const Happened& h) {
         if (f.declined) return verdict(Verdict::Kind::Declined, Say::Declined, {h.subject}, pageSays(f));
         return verdict(Verdict::Kind::NoCommand, Say::NoCommand, {h.subject}, pageSays(f));
     }
-    // A write refused or lost fails the command; one left without an answer leaves it open.
+    // A write refused or lost fails the command, as do writes it meant that never went out. Only
+    // where every write went out does one left without an answer leave it open.
     if (f.hardWrite || f.deviceCheck) return notCarriedOut(h, f, whyNot(f, h.unfinished));
-    if (f.silentWrite) {
+    if (f.silentWrite && !f.writesUnsent) {
         std::string more;
         if (!f.writesAnswered.empty()) more = say(Say::Answered, {answeredList(f)});
         more = joined(joined(more, counted(f)), pageSays(f));
         return verdict(Verdict::Kind::Unknown, Say::MayHave,
-                       {h.subject, stoppedAt(f, say(Say::NoAnswer, {f.silentWrite->what(), f.silentWrite->why()}))},
-                       more);
+                       {h.subject, say(Say::NoAnswer, {f.silentWrite->what(), f.silentWrite->why()})}, more);
     }
-    if (f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
+    if (f.silentWrite || f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
     // Every write it meant was answered: reads lost after them only cut its read-back off.
     if (!f.tally.unanswered.empty())
         return verdict(Verdict::Kind::CarriedOut, Say::CutOff, {h.subject, f.tally.unanswered.front()->describe()},
                        pageSays(f));
     return verdict(Verdict::Kind::CarriedOut, Say::CarriedOut, {h.subject}, pageSays(f));
+}
+
+std::string failedLine(std::span<const Verdict> failed) {
+    if (failed.empty()) return "";
+    // The others in runs of one kind, each run in its kind's words: "1 more click not carried
+    // out: 'b'; 2 more clicks that may have been carried out: 'c', 'd'".
+    std::string others;
+    for (size_t from = 1; from < failed.size();) {
+        const Verdict::Kind kind = failed[from].kind;
+        std::string names;
+        size_t to = from;
+        for (; to < failed.size() && failed[to].kind == kind; ++to)
+            names += (names.empty() ? "" : ", ") + failed[to].subject;
+        const size_t count = to - from;
+        const bool one = count == 1;
+        const Say s = kind == Verdict::Kind::Unknown ? (one ? Say::OneMoreMayHave : Say::MoreMayHave)
+                                                     : (one ? Say::OneMoreNotCarriedOut : Say::MoreNotCarriedOut);
+        others += (others.empty() ? "" : "; ") + say(s, {std::to_string(count), names});
+        from = to;
+    }
+    return others.empty() ? failed.front().text : say(Say::MoreClicks, {failed.front().text, others});
 }
 
 }  // namespace host

@@ -33,7 +33,7 @@ struct Verdict {
         Declined,       // the user answered the command's question No: nothing was sent
         CarriedOut,     // the command did what it meant; the text may add what was cut off after it
         NotCarriedOut,  // refused before anything was sent, failed, or partly carried out
-        Unknown,        // a write got no answer: the device may have carried it out
+        Unknown,        // every write went out and one got no answer: the device may have carried it out
     };
     Kind kind = Kind::NoCommand;
     std::string subject = {};
@@ -50,5 +50,9 @@ struct Verdict {
 };
 
 Verdict judge(const Happened& happened);
+
+// The verdicts of a command's clicks that failed, in order, as the command's one error line: the
+// first one's sentence, and the others named in their own verdicts' words.
+std::string failedLine(std::span<const Verdict> failed);
 
 }  // namespace host

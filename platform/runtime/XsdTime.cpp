@@ -121,8 +121,9 @@ std::optional<XsdTime> readXsdTime(std::string_view text) {
     XsdTime result;
     result.time = dateOf(days, (static_cast<double>(ofDay) + part) / kSecondsPerDay);
     char buf[40];
-    if (dateOnly && ofDay == 0) {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+    if (dateOnly) {
+        // A date names a day wherever it is given: its zone moves no day.
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, mo, d);
         result.text = buf;
     } else {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day,

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "host/ProjectStore.h"
+#include "host/Summary.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
@@ -361,9 +362,10 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             const Acted acted = perform(target->driver, a, prompt);
             const std::string on = a.page ? "@" + std::to_string(*a.page) + " " : "";
             const bool type = a.kind == PageAction::Kind::Type;
-            // What was typed, as the line names it; a field that hides its text hides it here too.
+            // What was typed, as the line names it: a long text by its beginning, and a field that
+            // hides its text hides it here too.
             const auto typed = [&] {
-                const std::string text = acted.control->masksText() ? "********" : a.text;
+                const std::string text = acted.control->masksText() ? "********" : echoed(a.text);
                 return on + "type '" + a.path + "' '" + text + "'";
             };
             if (acted.held != ui::Hold::None) {

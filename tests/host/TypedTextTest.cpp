@@ -24,7 +24,10 @@ using Texts = std::vector<Refused>;
 
 // A text of each reason a kind of field has.
 const Texts kNumber{{"abc", "a form it cannot read"}, {"1e40", "out of range"}};
-const Texts kText{{std::string(40, 'A'), "too long"}, {"a\xE2\x9C\x93" "b", "a character it refuses"}};
+const Texts kText{{std::string(40, 'A'), "too long"},
+                  {"a\xE2\x9C\x93"
+                   "b",
+                   "a character it refuses"}};
 const Texts kSecret = kText;  // said as a mask, never as typed
 const Texts kChoice{{"abc", "none of its choices"}};
 
@@ -36,12 +39,34 @@ const Reach kIdent{"page", "10"};
 const Reach kInput{"page", "10", "tab", "TabStrip", "ctlInput"};
 const Reach kAi{"page", "10", "tab", "TabStrip", "ctlIOp"};
 const Reach kInputLimits{"page", "10", "tab", "TabStrip", "ctlInput", "tab", "ctlInput.TabStrip", "ctlInpMeasLimits"};
-const Reach kInputConcLimits{"page", "10", "tab", "TabStrip", "ctlInput", "tab", "ctlInput.TabStrip", "ctlInpMeasConLimits"};
-const Reach kAiLimits{"page", "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.ctlIOpFuncAI.TabStrip", "picOutputLimits"};
+const Reach kInputConcLimits{
+    "page", "10", "tab", "TabStrip", "ctlInput", "tab", "ctlInput.TabStrip", "ctlInpMeasConLimits"};
+const Reach kAiLimits{"page",           "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.ctlIOpFuncAI.TabStrip",
+                      "picOutputLimits"};
 const Reach kAiBatch{"page", "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.ctlIOpFuncAI.TabStrip", "picBatch"};
 const Reach kTot{"page", "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.TabStrip", "ctlIOpFuncTOT4"};
-const Reach kTotLimits{"page", "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.TabStrip", "ctlIOpFuncTOT4", "tab", "ctlIOp.ctlIOpFuncTOT.TabStrip", "picOutputLimits"};
-const Reach kTotBatch{"page", "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.TabStrip", "ctlIOpFuncTOT4", "tab", "ctlIOp.ctlIOpFuncTOT.TabStrip", "picBatch"};
+const Reach kTotLimits{"page",
+                       "10",
+                       "tab",
+                       "TabStrip",
+                       "ctlIOp",
+                       "tab",
+                       "ctlIOp.TabStrip",
+                       "ctlIOpFuncTOT4",
+                       "tab",
+                       "ctlIOp.ctlIOpFuncTOT.TabStrip",
+                       "picOutputLimits"};
+const Reach kTotBatch{"page",
+                      "10",
+                      "tab",
+                      "TabStrip",
+                      "ctlIOp",
+                      "tab",
+                      "ctlIOp.TabStrip",
+                      "ctlIOpFuncTOT4",
+                      "tab",
+                      "ctlIOp.ctlIOpFuncTOT.TabStrip",
+                      "picBatch"};
 const Reach kProfilePb{"page", "70"};
 const Reach kProfileTb{"page", "70", "tab", "TabStrip", "ctlProfilTBFlowCoriolis"};
 const Reach kProfileAi{"page", "70", "tab", "TabStrip", "ctlProfilFunctionBlockAI1"};
@@ -54,121 +79,122 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {&kProtect, "ctlProtect.ctlParameter(0)", kSecret},  // PHYS/MANU/SERVICE_PASSWORD
-    {&kSimulation, "ctlSimuCh.ctlParameter(4)", kChoice},  // FUNC/%d/AI/TARGET_MODE
-    {&kSimulation, "ctlSimuCh.ctlParameter(2)", kNumber},  // FUNC/%d/AI/SIMULATE/Value
-    {&kSimulation, "ctlSimuCh.ctlParameter(3)", kChoice},  // FUNC/%d/AI/SIMULATE/StatusLimit
-    {&kSimulation, "ctlSimuCh.ctlParameter(1)", kChoice},  // FUNC/%d/AI/SIMULATE/StatusQuality
-    {&kSimulation, "ctlSimuCh.ctlParameter(0)", kChoice},  // FUNC/%d/AI/SIMULATE/Enabled
-    {&kAddress, "ctlParameter1", kNumber},  // ~/Address
-    {&kAddress, "ctlParameter2", kNumber},  // ~/NewAddress
-    {&kChannels, "ctlParameter(0)", kChoice},  // SlaveBusParamSet_FB1
-    {&kChannels, "ctlParameter(4)", kChoice},  // SlaveBusParamSet_FB2
-    {&kChannels, "ctlParameter(5)", kChoice},  // SlaveBusParamSet_FB3
-    {&kChannels, "ctlParameter(6)", kChoice},  // SlaveBusParamSet_FB4
-    {&kChannels, "ctlParameter(7)", kChoice},  // SlaveBusParamSet_FB5
-    {&kChannels, "ctlParameter(8)", kChoice},  // SlaveBusParamSet_FB6
-    {&kChannels, "ctlParameter(9)", kChoice},  // SlaveBusParamSet_FB7
-    {&kChannels, "ctlParameter(10)", kChoice},  // SlaveBusParamSet_FB8
-    {&kIdent, "ctlIdent.ctlParameter(0)", kText},  // PHYS/TAG_DESC
-    {&kIdent, "ctlIdent.ctlParameter(1)", kText},  // PHYS/DESCRIPTOR
-    {&kIdent, "ctlIdent.ctlParameter(2)", kText},  // PHYS/DEVICE_MESSAGE
-    {&kIdent, "ctlIdent.ctlParameter(11)", kText},  // PHYS/DEVICE_INSTAL_DATE
-    {&kIdent, "ctlIdent.ctlParameter(10)", kChoice},  // PHYS/IDENT_NUMBER_SELECTOR
-    {&kIdent, "ctlIdent.ctlParameter(15)", kText},  // TRANS/1/FlowCori/MANU/_Instrument_tag_no
-    {&kIdent, "ctlIdent.ctlParameter(16)", kChoice},  // TRANS/1/FlowCori/MANU/_operator_counter_reset
-    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(2)", kNumber},  // TRANS/1/FlowCori/MANU/_low_flow_threshold
-    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(3)", kNumber},  // TRANS/1/FlowCori/MANU/_zero_flow_add_offset
-    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(1)", kChoice},  // TRANS/1/FlowCori/FLOW_DIRECTION
+    {&kProtect, "ctlProtect.ctlParameter(0)", kSecret},               // PHYS/MANU/SERVICE_PASSWORD
+    {&kSimulation, "ctlSimuCh.ctlParameter(4)", kChoice},             // FUNC/%d/AI/TARGET_MODE
+    {&kSimulation, "ctlSimuCh.ctlParameter(2)", kNumber},             // FUNC/%d/AI/SIMULATE/Value
+    {&kSimulation, "ctlSimuCh.ctlParameter(3)", kChoice},             // FUNC/%d/AI/SIMULATE/StatusLimit
+    {&kSimulation, "ctlSimuCh.ctlParameter(1)", kChoice},             // FUNC/%d/AI/SIMULATE/StatusQuality
+    {&kSimulation, "ctlSimuCh.ctlParameter(0)", kChoice},             // FUNC/%d/AI/SIMULATE/Enabled
+    {&kAddress, "ctlParameter1", kNumber},                            // ~/Address
+    {&kAddress, "ctlParameter2", kNumber},                            // ~/NewAddress
+    {&kChannels, "ctlParameter(0)", kChoice},                         // SlaveBusParamSet_FB1
+    {&kChannels, "ctlParameter(4)", kChoice},                         // SlaveBusParamSet_FB2
+    {&kChannels, "ctlParameter(5)", kChoice},                         // SlaveBusParamSet_FB3
+    {&kChannels, "ctlParameter(6)", kChoice},                         // SlaveBusParamSet_FB4
+    {&kChannels, "ctlParameter(7)", kChoice},                         // SlaveBusParamSet_FB5
+    {&kChannels, "ctlParameter(8)", kChoice},                         // SlaveBusParamSet_FB6
+    {&kChannels, "ctlParameter(9)", kChoice},                         // SlaveBusParamSet_FB7
+    {&kChannels, "ctlParameter(10)", kChoice},                        // SlaveBusParamSet_FB8
+    {&kIdent, "ctlIdent.ctlParameter(0)", kText},                     // PHYS/TAG_DESC
+    {&kIdent, "ctlIdent.ctlParameter(1)", kText},                     // PHYS/DESCRIPTOR
+    {&kIdent, "ctlIdent.ctlParameter(2)", kText},                     // PHYS/DEVICE_MESSAGE
+    {&kIdent, "ctlIdent.ctlParameter(11)", kText},                    // PHYS/DEVICE_INSTAL_DATE
+    {&kIdent, "ctlIdent.ctlParameter(10)", kChoice},                  // PHYS/IDENT_NUMBER_SELECTOR
+    {&kIdent, "ctlIdent.ctlParameter(15)", kText},                    // TRANS/1/FlowCori/MANU/_Instrument_tag_no
+    {&kIdent, "ctlIdent.ctlParameter(16)", kChoice},                  // TRANS/1/FlowCori/MANU/_operator_counter_reset
+    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(2)", kNumber},   // TRANS/1/FlowCori/MANU/_low_flow_threshold
+    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(3)", kNumber},   // TRANS/1/FlowCori/MANU/_zero_flow_add_offset
+    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(1)", kChoice},   // TRANS/1/FlowCori/FLOW_DIRECTION
     {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(12)", kChoice},  // TRANS/1/FlowCori/MANU/_flow_mode
-    {&kInput, "ctlInput.ctlParameter(1)", kText},  // TRANS/1/FlowCori/TAG_DESC
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(17)", kChoice},  // FUNC/%d/AI/OUT_SCALE/Unit
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(18)", kText},  // FUNC/%d/AI/OUT_UNIT_TEXT
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(23)", kChoice},  // FUNC/%d/AI/OUT_SCALE/DecPoint
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(19)", kNumber},  // FUNC/%d/AI/PV_FTIME
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(4)", kNumber},  // FUNC/%d/AI/OUT_SCALE/Lo_Val
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(5)", kNumber},  // FUNC/%d/AI/OUT_SCALE/Up_Val
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(24)", kNumber},  // FUNC/%d/AI/PV_SCALE/Lo_Val
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(25)", kNumber},  // FUNC/%d/AI/PV_SCALE/Up_Val
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(9)", kChoice},  // FUNC/%d/AI/FSAFE_TYPE
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(10)", kNumber},  // FUNC/%d/AI/FSAFE_VALUE
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(14)", kText},  // FUNC/%d/AI/TAG_DESC
-    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(15)", kChoice},  // FUNC/%d/AI/CHANNEL
+    {&kInput, "ctlInput.ctlParameter(1)", kText},                     // TRANS/1/FlowCori/TAG_DESC
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(17)", kChoice},          // FUNC/%d/AI/OUT_SCALE/Unit
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(18)", kText},            // FUNC/%d/AI/OUT_UNIT_TEXT
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(23)", kChoice},          // FUNC/%d/AI/OUT_SCALE/DecPoint
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(19)", kNumber},          // FUNC/%d/AI/PV_FTIME
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(4)", kNumber},           // FUNC/%d/AI/OUT_SCALE/Lo_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(5)", kNumber},           // FUNC/%d/AI/OUT_SCALE/Up_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(24)", kNumber},          // FUNC/%d/AI/PV_SCALE/Lo_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(25)", kNumber},          // FUNC/%d/AI/PV_SCALE/Up_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(9)", kChoice},           // FUNC/%d/AI/FSAFE_TYPE
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(10)", kNumber},          // FUNC/%d/AI/FSAFE_VALUE
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(14)", kText},            // FUNC/%d/AI/TAG_DESC
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(15)", kChoice},          // FUNC/%d/AI/CHANNEL
     {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(0)", kChoice},  // TRANS/1/FlowCori/MASS_FLOW_UNITS
     {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(3)", kChoice},  // TRANS/1/FlowCori/VOLUME_FLOW_UNITS
     {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(6)", kChoice},  // TRANS/1/FlowCori/DENSITY_UNITS
     {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(9)", kChoice},  // TRANS/1/FlowCori/TEMPERATURE_UNITS
-    {&kInputConcLimits, "ctlInput.ctlInpMeasConLimits.ctlParameter(6)", kChoice},  // TRANS/1/FlowCori/MANU/SOLUTE_FLOW_UNITS
-    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(6)", kNumber},  // FUNC/%d/AI/LO_LO_LIM
-    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(11)", kNumber},  // FUNC/%d/AI/LO_LIM
-    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(16)", kNumber},  // FUNC/%d/AI/HI_HI_LIM
-    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(21)", kNumber},  // FUNC/%d/AI/HI_LIM
-    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(22)", kNumber},  // FUNC/%d/AI/ALARM_HYS
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(0)", kNumber},  // FUNC/%d/AI/BATCH/BATCH_ID
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(1)", kNumber},  // FUNC/%d/AI/BATCH/RUP
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(2)", kNumber},  // FUNC/%d/AI/BATCH/OPERATION
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(20)", kNumber},  // FUNC/%d/AI/BATCH/PHASE
-    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(17)", kChoice},  // FUNC/%d/TOT/UNIT_TOT
-    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(0)", kChoice},  // FUNC/%d/TOT/SET_TOT
-    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(7)", kChoice},  // FUNC/%d/TOT/MODE_TOT
-    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(1)", kChoice},  // FUNC/%d/TOT/FAIL_TOT
-    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(2)", kNumber},  // FUNC/%d/TOT/PRESET_TOT
-    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(14)", kText},  // FUNC/%d/TOT/TAG_DESC
-    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(15)", kChoice},  // FUNC/%d/TOT/CHANNEL
-    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(6)", kNumber},  // FUNC/%d/TOT/LO_LO_LIM
-    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(11)", kNumber},  // FUNC/%d/TOT/LO_LIM
-    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(16)", kNumber},  // FUNC/%d/TOT/HI_HI_LIM
-    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(21)", kNumber},  // FUNC/%d/TOT/HI_LIM
-    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(22)", kNumber},  // FUNC/%d/TOT/ALARM_HYS
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(3)", kNumber},  // FUNC/%d/TOT/BATCH/BATCH_ID
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(4)", kNumber},  // FUNC/%d/TOT/BATCH/RUP
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(5)", kNumber},  // FUNC/%d/TOT/BATCH/OPERATION
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(20)", kNumber},  // FUNC/%d/TOT/BATCH/PHASE
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(12)", kText},  // PHYS/TAG_DESC
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(33)", kChoice},  // PHYS/WRITE_LOCKING
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(34)", kChoice},  // PHYS/FACTORY_RESET
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(35)", kText},  // PHYS/DESCRIPTOR
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(36)", kText},  // PHYS/DEVICE_MESSAGE
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(37)", kText},  // PHYS/DEVICE_INSTAL_DATE
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(39)", kChoice},  // PHYS/IDENT_NUMBER_SELECTOR
-    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(41)", kSecret},  // PHYS/MANU/SERVICE_PASSWORD
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(13)", kText},  // TRANS/%d/FlowCori/TAG_DESC
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(27)", kChoice},  // TRANS/%d/FlowCori/FLOW_DIRECTION
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(31)", kChoice},  // TRANS/%d/FlowCori/ZERO_POINT_ADJUST
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(35)", kChoice},  // TRANS/%d/FlowCori/MASS_FLOW_UNITS
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(42)", kChoice},  // TRANS/%d/FlowCori/DENSITY_UNITS
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(48)", kChoice},  // TRANS/%d/FlowCori/TEMPERATURE_UNITS
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(54)", kChoice},  // TRANS/%d/FlowCori/VOLUME_FLOW_UNITS
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(33)", kChoice},  // TRANS/%d/FlowCori/MANU/SOLUTE_FLOW_UNITS
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(64)", kNumber},  // TRANS/%d/FlowCori/MANU/_low_flow_threshold
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(77)", kChoice},  // TRANS/%d/FlowCori/MANU/_flow_mode
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(78)", kNumber},  // TRANS/%d/FlowCori/MANU/_zero_flow_add_offset
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(82)", kNumber},  // TRANS/%d/FlowCori/MANU/_resets
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(13)", kText},  // FUNC/%d/AI/TAG_DESC
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(16)", kChoice},  // FUNC/%d/AI/TARGET_MODE
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(24)", kNumber},  // FUNC/%d/AI/BATCH/BATCH_ID
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(25)", kNumber},  // FUNC/%d/AI/BATCH/RUP
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(26)", kNumber},  // FUNC/%d/AI/BATCH/OPERATION
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(27)", kNumber},  // FUNC/%d/AI/BATCH/PHASE
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(31)", kNumber},  // FUNC/%d/AI/PV_SCALE/Up_Val
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(32)", kNumber},  // FUNC/%d/AI/PV_SCALE/Lo_Val
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(33)", kNumber},  // FUNC/%d/AI/OUT_SCALE/Up_Val
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(34)", kNumber},  // FUNC/%d/AI/OUT_SCALE/Lo_Val
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(35)", kChoice},  // FUNC/%d/AI/OUT_SCALE/Unit
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(36)", kChoice},  // FUNC/%d/AI/OUT_SCALE/DecPoint
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(38)", kChoice},  // FUNC/%d/AI/CHANNEL
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(39)", kNumber},  // FUNC/%d/AI/PV_FTIME
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(40)", kChoice},  // FUNC/%d/AI/FSAFE_TYPE
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(42)", kNumber},  // FUNC/%d/AI/ALARM_HYS
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(43)", kNumber},  // FUNC/%d/AI/HI_HI_LIM
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(44)", kNumber},  // FUNC/%d/AI/HI_LIM
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(45)", kNumber},  // FUNC/%d/AI/LO_LIM
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(46)", kNumber},  // FUNC/%d/AI/LO_LO_LIM
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(68)", kNumber},  // FUNC/%d/AI/SIMULATE/Value
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(67)", kChoice},  // FUNC/%d/AI/SIMULATE/StatusQuality
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(69)", kChoice},  // FUNC/%d/AI/SIMULATE/StatusLimit
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(70)", kChoice},  // FUNC/%d/AI/SIMULATE/Enabled
-    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(13)", kText},  // FUNC/%d/TOT/TAG_DESC
+    {&kInputConcLimits, "ctlInput.ctlInpMeasConLimits.ctlParameter(6)",
+     kChoice},                                                         // TRANS/1/FlowCori/MANU/SOLUTE_FLOW_UNITS
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(6)", kNumber},      // FUNC/%d/AI/LO_LO_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(11)", kNumber},     // FUNC/%d/AI/LO_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(16)", kNumber},     // FUNC/%d/AI/HI_HI_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(21)", kNumber},     // FUNC/%d/AI/HI_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(22)", kNumber},     // FUNC/%d/AI/ALARM_HYS
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(0)", kNumber},       // FUNC/%d/AI/BATCH/BATCH_ID
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(1)", kNumber},       // FUNC/%d/AI/BATCH/RUP
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(2)", kNumber},       // FUNC/%d/AI/BATCH/OPERATION
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(20)", kNumber},      // FUNC/%d/AI/BATCH/PHASE
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(17)", kChoice},         // FUNC/%d/TOT/UNIT_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(0)", kChoice},          // FUNC/%d/TOT/SET_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(7)", kChoice},          // FUNC/%d/TOT/MODE_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(1)", kChoice},          // FUNC/%d/TOT/FAIL_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(2)", kNumber},          // FUNC/%d/TOT/PRESET_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(14)", kText},           // FUNC/%d/TOT/TAG_DESC
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(15)", kChoice},         // FUNC/%d/TOT/CHANNEL
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(6)", kNumber},    // FUNC/%d/TOT/LO_LO_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(11)", kNumber},   // FUNC/%d/TOT/LO_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(16)", kNumber},   // FUNC/%d/TOT/HI_HI_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(21)", kNumber},   // FUNC/%d/TOT/HI_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(22)", kNumber},   // FUNC/%d/TOT/ALARM_HYS
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(3)", kNumber},     // FUNC/%d/TOT/BATCH/BATCH_ID
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(4)", kNumber},     // FUNC/%d/TOT/BATCH/RUP
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(5)", kNumber},     // FUNC/%d/TOT/BATCH/OPERATION
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(20)", kNumber},    // FUNC/%d/TOT/BATCH/PHASE
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(12)", kText},         // PHYS/TAG_DESC
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(33)", kChoice},       // PHYS/WRITE_LOCKING
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(34)", kChoice},       // PHYS/FACTORY_RESET
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(35)", kText},         // PHYS/DESCRIPTOR
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(36)", kText},         // PHYS/DEVICE_MESSAGE
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(37)", kText},         // PHYS/DEVICE_INSTAL_DATE
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(39)", kChoice},       // PHYS/IDENT_NUMBER_SELECTOR
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(41)", kSecret},       // PHYS/MANU/SERVICE_PASSWORD
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(13)", kText},         // TRANS/%d/FlowCori/TAG_DESC
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(27)", kChoice},       // TRANS/%d/FlowCori/FLOW_DIRECTION
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(31)", kChoice},       // TRANS/%d/FlowCori/ZERO_POINT_ADJUST
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(35)", kChoice},       // TRANS/%d/FlowCori/MASS_FLOW_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(42)", kChoice},       // TRANS/%d/FlowCori/DENSITY_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(48)", kChoice},       // TRANS/%d/FlowCori/TEMPERATURE_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(54)", kChoice},       // TRANS/%d/FlowCori/VOLUME_FLOW_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(33)", kChoice},       // TRANS/%d/FlowCori/MANU/SOLUTE_FLOW_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(64)", kNumber},       // TRANS/%d/FlowCori/MANU/_low_flow_threshold
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(77)", kChoice},       // TRANS/%d/FlowCori/MANU/_flow_mode
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(78)", kNumber},       // TRANS/%d/FlowCori/MANU/_zero_flow_add_offset
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(82)", kNumber},       // TRANS/%d/FlowCori/MANU/_resets
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(13)", kText},      // FUNC/%d/AI/TAG_DESC
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(16)", kChoice},    // FUNC/%d/AI/TARGET_MODE
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(24)", kNumber},    // FUNC/%d/AI/BATCH/BATCH_ID
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(25)", kNumber},    // FUNC/%d/AI/BATCH/RUP
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(26)", kNumber},    // FUNC/%d/AI/BATCH/OPERATION
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(27)", kNumber},    // FUNC/%d/AI/BATCH/PHASE
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(31)", kNumber},    // FUNC/%d/AI/PV_SCALE/Up_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(32)", kNumber},    // FUNC/%d/AI/PV_SCALE/Lo_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(33)", kNumber},    // FUNC/%d/AI/OUT_SCALE/Up_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(34)", kNumber},    // FUNC/%d/AI/OUT_SCALE/Lo_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(35)", kChoice},    // FUNC/%d/AI/OUT_SCALE/Unit
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(36)", kChoice},    // FUNC/%d/AI/OUT_SCALE/DecPoint
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(38)", kChoice},    // FUNC/%d/AI/CHANNEL
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(39)", kNumber},    // FUNC/%d/AI/PV_FTIME
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(40)", kChoice},    // FUNC/%d/AI/FSAFE_TYPE
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(42)", kNumber},    // FUNC/%d/AI/ALARM_HYS
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(43)", kNumber},    // FUNC/%d/AI/HI_HI_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(44)", kNumber},    // FUNC/%d/AI/HI_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(45)", kNumber},    // FUNC/%d/AI/LO_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(46)", kNumber},    // FUNC/%d/AI/LO_LO_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(68)", kNumber},    // FUNC/%d/AI/SIMULATE/Value
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(67)", kChoice},    // FUNC/%d/AI/SIMULATE/StatusQuality
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(69)", kChoice},    // FUNC/%d/AI/SIMULATE/StatusLimit
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(70)", kChoice},    // FUNC/%d/AI/SIMULATE/Enabled
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(13)", kText},    // FUNC/%d/TOT/TAG_DESC
     {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(24)", kNumber},  // FUNC/%d/TOT/BATCH/BATCH_ID
     {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(25)", kNumber},  // FUNC/%d/TOT/BATCH/RUP
     {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(26)", kNumber},  // FUNC/%d/TOT/BATCH/OPERATION
@@ -218,7 +244,8 @@ TEST_P(TypedText, ATextTheFieldDoesNotTakeIsSaidAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(EveryField, TypedText, ::testing::ValuesIn(kFields), [](const auto& p) {
     std::string name = std::string(p.param.reach->at(1)) + "_" + p.param.path;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 });
 
@@ -305,9 +332,10 @@ TEST_F(TypedTextSaid, ATextTakenAfterOneNotTakenGoesInAndTheCommandStillFails) {
     const Result r = run({"page", "60", "type", "ctlParameter2", "200", "type", "ctlParameter2", "45", "type",
                           "ctlParameter2", "x", "click", "cmdChange"});
     EXPECT_EQ(r.status, host::kExitRefused);
-    EXPECT_TRUE(r.out.starts_with("Not taken: type 'ctlParameter2' '200': the field does not take it (out of range)\n"
-                                  "Not taken: type 'ctlParameter2' 'x': the field does not take it (a form it cannot "
-                                  "read)\nNo command: 'cmdChange' gave the device no command\n"))
+    EXPECT_TRUE(
+        r.out.starts_with("Not taken: type 'ctlParameter2' '200': the field does not take it (out of range)\n"
+                          "Not taken: type 'ctlParameter2' 'x': the field does not take it (a form it cannot "
+                          "read)\nNo command: 'cmdChange' gave the device no command\n"))
         << r.out.substr(0, 400);
     EXPECT_TRUE(has(r.err, "'200': the field does not take it (out of range) (and 1 more text not taken)")) << r.err;
     EXPECT_TRUE(has(run({"get", "~/Address"}).out, R"(<fdt:Display string="45")"));

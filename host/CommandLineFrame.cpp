@@ -163,24 +163,12 @@ std::string refusals(std::vector<std::string> texts) {
     return out;
 }
 
-// An argument as an error line may echo it: no longer than a line. The line escapes it as it
-// escapes every text it prints.
-std::string shown(const std::string& text) {
-    constexpr size_t kMaxShown = 40;
-    size_t pos = 0;
-    for (size_t characters = 0; pos < text.size(); ++characters) {
-        if (characters == kMaxShown) return text.substr(0, pos) + "...";
-        pos += std::max<size_t>(ui::utf8Length(text, pos), 1);
-    }
-    return text;
-}
-
 // The level's own name, however it was given.
 std::string userLevel(const std::string& text) {
     if (const auto rank = FDT::userLevelRank(text)) return std::string(FDT::kUserLevelNames[*rank]);
     std::string known;
     for (const auto name : FDT::kUserLevelNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    throw BadUsage{"unknown user level '" + shown(text) + "' (" + known + " or 0-" +
+    throw BadUsage{"unknown user level '" + echoed(text) + "' (" + known + " or 0-" +
                    std::to_string(FDT::kUserLevelNames.size() - 1) + ")"};
 }
 
@@ -200,7 +188,7 @@ Invocation parse(const std::vector<std::string>& args) {
             return inv;
         }
         static const std::set<std::string> withValue{"--project", "--device", "--bus-log", "--user", "--lang"};
-        if (!withValue.count(name)) throw BadUsage{"unknown option " + shown(name)};
+        if (!withValue.count(name)) throw BadUsage{"unknown option " + echoed(name)};
         if (!value) {
             if (i + 1 >= args.size()) throw BadUsage{name + " needs a value"};
             value = args[++i];
@@ -217,13 +205,13 @@ Invocation parse(const std::vector<std::string>& args) {
         } else {
             inv.language = wholeNumber(*value);
             if (!inv.language || *inv.language == 0)
-                throw BadUsage{"--lang takes a language id such as 1033, not '" + shown(*value) + "'"};
+                throw BadUsage{"--lang takes a language id such as 1033, not '" + echoed(*value) + "'"};
         }
     }
     if (i >= args.size()) throw BadUsage{"no command given"};
     for (const auto& spec : kCommands)
         if (args[i] == spec.name) inv.command = &spec;
-    if (!inv.command) throw BadUsage{"unknown command '" + shown(args[i]) + "'"};
+    if (!inv.command) throw BadUsage{"unknown command '" + echoed(args[i]) + "'"};
     inv.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     const CommandSpec& spec = *inv.command;
     if (inv.args.size() < spec.minArgs || inv.args.size() > spec.maxArgs)
@@ -235,6 +223,20 @@ Invocation parse(const std::vector<std::string>& args) {
 // A verdict as the first words of a line: "The download was not carried out: ...".
 std::string sentence(std::string text) {
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+// A page command's error line: the clicks not carried out, then the texts typed and not taken.
+std::string notDone(const PageOutcome& outcome) {
+    const auto& typed = outcome.notTaken;
+    if (outcome.failed.empty()) {
+        const size_t more = typed.size() - 1;
+        return typed.front() +
+               (more ? " (and " + std::to_string(more) + " more text" + (more > 1 ? "s" : "") + " not taken)" : "");
+    }
+    std::string text = failedLine(outcome.failed);
+    if (!typed.empty())
+        text += "; " + std::to_string(typed.size()) + " text" + (typed.size() > 1 ? "s" : "") + " typed not taken";
     return text;
 }
 
@@ -726,7 +728,7 @@ class Session {
             const PageOutcome outcome = runPage(run, command.actions, out_);
             frame_->holdSaves(false);
             if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
-            if (!outcome.failed.empty()) throw Refused{failedLine(outcome.failed)};
+            if (!outcome.failed.empty() || !outcome.notTaken.empty()) throw Refused{notDone(outcome)};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {

@@ -249,13 +249,14 @@ TEST_F(HostileInputTest, EveryTextTheFramePrintsEscapesWhatCouldBreakOrReorderIt
          host::kExitUsage,
          false,
          R"(\xE2\x80\xAE1033)"},
+        // The tag does not take it: said on its line and in the error line, as the dump shows it.
         {"a typed text in a dump",
          {"page", "10", "tab", "TabStrip", "ctlIdent", "type", "ctlIdent.ctlParameter(0)",
           "A\xE2\x80\xA9"
           "B\xE2\x81\xA6"
           "C\xC2\x85"
           "D"},
-         host::kExitOk,
+         host::kExitRefused,
          true,
          R"(A\xE2\x80\xA9B\xE2\x81\xA6C\xC2\x85D)"},
     };

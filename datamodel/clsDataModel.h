@@ -52,6 +52,9 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     // "~/Tag" mirrors the physical block's tag: a document's tag is that parameter's.
     PXKRT02::IPrivateDataElementPtr MirroredElement(const PXKRT02::IPrivateDataElementPtr& element,
                                                     const PXKRT02::IDTMContextPtr& context) const override;
+    // The slave parameter set's lengths and configuration follow its rules.
+    std::optional<std::string> RulesWouldChange(const PXKRT02::IPrivateDataElementPtr& element,
+                                                const PXKRT02::IDTMContextPtr& context) const override;
 
     void CreateModel(const PXKRT02::IDTMContextPtr& context) override;
     // Never fails towards the caller: a failure is shown and the language stays as it was.

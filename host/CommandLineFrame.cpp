@@ -596,8 +596,11 @@ class Session {
 
     int transferAndSave(bool up) {
         if (up) {
-            upload();
+            const Verdict v = transfer(true);
+            if (v.failed() && !v.restTaken) throw Refused{sentence(v.text)};
+            // What the DTM took is kept, and what it did not take is said.
             frame_->saveInstance(kProjectSystemTag);
+            if (v.failed()) throw Refused{sentence(v.text) + "; saved " + inv_.project};
             say("Uploaded from the device; saved " + inv_.project);
             return kExitOk;
         }

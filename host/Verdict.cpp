@@ -49,6 +49,9 @@ enum class Say {
     MoreNotCarriedOut,
     OneMoreMayHave,
     MoreMayHave,
+    PartlyTaken,
+    AnswerNotTaken,
+    MoreNotTaken,
 };
 
 struct Words {
@@ -89,6 +92,9 @@ constexpr Words kWords[] = {
     {Say::MoreNotCarriedOut, "", "{} more clicks not carried out: {}"},
     {Say::OneMoreMayHave, "", "{} more click that may have been carried out: {}"},
     {Say::MoreMayHave, "", "{} more clicks that may have been carried out: {}"},
+    {Say::PartlyTaken, "Failed", "{} was partly carried out: {}"},
+    {Say::AnswerNotTaken, "", "{} not taken: {}; it keeps the value it had"},
+    {Say::MoreNotTaken, "", "{} more parameters not taken"},
 };
 
 const Words& words(Say s) {
@@ -131,6 +137,8 @@ struct Facts {
     bool deviceCheck = false;                 // an end: the user cancelled the connection at the check
     bool writesUnsent = false;                // an end: a write it meant never went out
     std::vector<std::string> pageSays;        // the page's own failure texts, each once
+    std::vector<std::string> notTaken;        // an end's answers not taken, said, each once
+    bool onlyNotTaken = false;                // every end that failed failed for answers not taken alone
     std::vector<Exchange> settled;            // the exchanges the work is judged by
     ExchangeRecord::Tally tally;              // of settled
     std::vector<std::string> writesAnswered;  // each once, in the order asked
@@ -161,7 +169,12 @@ Facts gather(const Happened& h) {
                 break;
             case Report::Event::Failed:
                 f.begun = true;
+                f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && !r.notTaken.empty();
                 if (!f.failed) f.failed = &r;
+                for (const auto& n : r.notTaken)
+                    if (const std::string text = say(Say::AnswerNotTaken, {n.parameter, n.why});
+                        std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
+                        f.notTaken.push_back(text);
                 f.deviceCheck = f.deviceCheck || r.cause == Report::Cause::DeviceCheck;
                 f.writesUnsent = f.writesUnsent || r.writesUnsent;
                 break;
@@ -220,9 +233,19 @@ std::string answeredList(const Facts& f) {
 }
 
 // A command that did not do what it meant: what stopped it, "partly" where some of its writes
-// went through and others did not.
+// went through and others did not, or where the DTM took every answer but those it names.
 Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
     std::string page = pageSays(f);
+    if (why.empty() && f.tally.transactions > 0 && f.onlyNotTaken) {
+        std::string list;
+        for (const auto& text :
+             summarised(f.notTaken, [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); }))
+            list += (list.empty() ? "" : "; ") + text;
+        Verdict v =
+            verdict(Verdict::Kind::NotCarriedOut, Say::PartlyTaken, {h.subject, list}, joined(counted(f), page));
+        v.restTaken = true;
+        return v;
+    }
     // Where the bus shows nothing wrong, the DTM did not take what the device answered.
     if (why.empty())
         why = f.tally.transactions > 0 ? say(Say::NotTaken, {})

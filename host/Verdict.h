@@ -41,6 +41,8 @@ struct Verdict {
     std::string text = {};
     // Carried out, and reads after its writes went unanswered.
     bool cutOff = false;
+    // Not carried out only for the answers it names as not taken: every other answer is in.
+    bool restTaken = false;
     // The word the frame's line for it begins with ("Done", "Cut off", "Failed" ...).
     std::string label = {};
 

@@ -396,6 +396,57 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(host::failedLine(c.failed), c.line);
+// An upload whose device answered everything, of which the DTM did not take some answers, is
+// partly carried out naming each (the first few and a count); the rest is kept. Where the bus
+// shows a failure too, that failure decides and nothing is kept.
+TEST(Verdict, AnUploadWithAnswersNotTakenIsPartlyCarriedOutNamingThem) {
+    const auto notTaken = [](int count) {
+        Report end = failed(Report::Cause::Device);
+        end.id = "upload";
+        for (int k = 1; k <= count; ++k) end.notTaken.push_back({"P" + std::to_string(k), "why " + std::to_string(k)});
+        return end;
+    };
+    const struct {
+        const char* name;
+        std::vector<Exchange> exchanges;
+        Report end;
+        bool restTaken;
+        const char* line;
+    } cases[] = {
+        {"one",
+         {connect(), read(0, 18), read(0, 19)},
+         notTaken(1),
+         true,
+         "Failed: the upload was partly carried out: P1 not taken: why 1; it keeps the value it had; 2 of 2 "
+         "transactions answered"},
+        {"seven",
+         {connect(), read(0, 18)},
+         notTaken(7),
+         true,
+         "Failed: the upload was partly carried out: P1 not taken: why 1; it keeps the value it had; P2 not taken: "
+         "why 2; it keeps the value it had; P3 not taken: why 3; it keeps the value it had; P4 not taken: why 4; it "
+         "keeps the value it had; P5 not taken: why 5; it keeps the value it had; 2 more parameters not taken; 1 of 1 "
+         "transactions answered"},
+        {"and a device lost",
+         {connect(), read(0, 18), read(0, 19, Outcome::Lost)},
+         notTaken(1),
+         false,
+         "Failed: the upload was not carried out: read slot 0 index 19: the device was lost; 1 of 2 transactions "
+         "answered"},
+        {"no names",
+         {connect(), read(0, 18)},
+         notTaken(0),
+         false,
+         "Failed: the upload was not carried out: the device answered every transaction, but the DTM did not take "
+         "every answer; 1 of 1 transactions answered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::Verdict v =
+            host::judge({.subject = "the upload", .exchanges = c.exchanges, .reports = {&c.end, 1}});
+        EXPECT_EQ(v.line(), c.line);
+        EXPECT_TRUE(v.failed());
+        EXPECT_EQ(v.restTaken, c.restTaken);
     }
 }
 

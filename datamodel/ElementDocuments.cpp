@@ -150,6 +150,9 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
                 // A project from before this element existed: start from the initial value.
                 e.transient_ = e.d_->initial;
                 e.persistent_ = Variant();
+            } else if (e.d_->valueType == vt::OctetString && stored->toString().empty()) {
+                // "" is how an octet string not read yet is kept: it holds its initial value.
+                e.transient_ = e.d_->initial;
             } else {
                 Variant value = *stored;
                 if (e.d_->valueType == vt::OctetString) {

@@ -181,9 +181,9 @@ PXKRT02::IPrivateDataElementPtr clsDataModel::BusAddressElement(const PXKRT02::I
 
 PXKRT02::IPrivateDataElementPtr clsDataModel::MirroredElement(const PXKRT02::IPrivateDataElementPtr& element,
                                                               const PXKRT02::IDTMContextPtr& context) const {
-    if (!element || element->Name() != "~/Tag") return nullptr;
+    if (!element || element->Name() != kTagItem) return nullptr;
     auto parameters = context ? context->Parameters() : nullptr;
-    return parameters ? parameters->Find("PHYS/TAG_DESC") : nullptr;
+    return parameters ? parameters->Find(kTagParameter) : nullptr;
 }
 
 std::optional<std::string> clsDataModel::RulesWouldChange(const PXKRT02::IPrivateDataElementPtr& element,

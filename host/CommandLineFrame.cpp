@@ -590,30 +590,42 @@ class Session {
                       .unfinished = !frame_->transferFinished()});
     }
 
-    void upload() {
-        if (const Verdict v = transfer(true); v.failed()) throw Refused{sentence(v.text)};
+    // A transfer carried out; one that was not is refused in its verdict's words.
+    Verdict transferred(bool up) {
+        Verdict v = transfer(up);
+        if (v.failed()) throw Refused{sentence(v.text)};
+        return v;
     }
 
-    int transferAndSave(bool up) {
-        if (up) {
-            const Verdict v = transfer(true);
-            if (v.failed() && !v.restTaken) throw Refused{sentence(v.text)};
+    void upload() { transferred(true); }
+
+    // The project saved after a transfer carried out, and said: a remark first where there is one.
+    int saveTransferred(const std::string& done, const std::string& remark = "") {
+        frame_->saveInstance(kProjectSystemTag);
+        if (!remark.empty()) say(remark);
+        say(done + "; saved " + inv_.project);
+        return kExitOk;
+    }
+
+    int uploadAndSave() {
+        const Verdict v = transfer(true);
+        if (v.failed() && !v.restTaken) throw Refused{sentence(v.text)};
+        if (v.failed()) {
             // What the DTM took is kept, and what it did not take is said.
             frame_->saveInstance(kProjectSystemTag);
-            if (v.failed()) throw Refused{sentence(v.text) + "; saved " + inv_.project};
-            say("Uploaded from the device; saved " + inv_.project);
-            return kExitOk;
+            throw Refused{sentence(v.text) + "; saved " + inv_.project};
         }
-        const Verdict v = transfer(false);
-        if (v.failed()) throw Refused{sentence(v.text)};
+        return saveTransferred("Uploaded from the device");
+    }
+
+    int downloadAndSave() {
+        const Verdict v = transferred(false);
         // What the user's level kept from the device the DTM says; how much went the channel saw.
         const int written = ExchangeRecord::tally(record_->exchanges()).writes;
         const std::string kept = refusals(dtmErrors_->take());
         if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
-        frame_->saveInstance(kProjectSystemTag);
-        if (v.cutOff) say(v.line());
-        say("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept + "; saved " + inv_.project);
-        return kExitOk;
+        return saveTransferred("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept,
+                               v.cutOff ? v.line() : "");
     }
 
     int functions() {
@@ -787,8 +799,8 @@ int runProgId(Session& session) {
     return session.print(session.activeX()->GetActiveXProgId(functionCall(session.functionId())),
                          "Function " + session.inv_.args[0] + " has no page");
 }
-int runUpload(Session& session) { return session.transferAndSave(true); }
-int runDownload(Session& session) { return session.transferAndSave(false); }
+int runUpload(Session& session) { return session.uploadAndSave(); }
+int runDownload(Session& session) { return session.downloadAndSave(); }
 int runGet(Session& session) { return session.get(); }
 int runSet(Session& session) { return session.set(); }
 int runDoc(Session& session) { return session.documentation(); }

@@ -91,7 +91,9 @@ struct CommandReport {
     };
     enum class Work {
         Command,  // a command of the user (a button, a command field, the frame's transfer)
-        Reading,  // a page reading the data it shows first; its cyclic reading after that is not reported
+        // A page reading the data it shows first, or following a command it gave until it can
+        // judge it; its cyclic reading after that is not reported.
+        Reading,
     };
     enum class Cause {
         None,

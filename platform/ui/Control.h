@@ -134,10 +134,9 @@ class Control : public virtual com::Object {
     void setTabIndex(int16_t t) { tabIndex_ = t; }
 
     // The pointer shown over the control: a control that works on something the user started
-    // shows the hourglass until it is done, and a frame may wait for it before it closes a page.
+    // shows the hourglass until it is done.
     static constexpr int16_t kDefaultPointer = 0;
     static constexpr int16_t kHourglass = 11;
-    int16_t mousePointer() const { return mousePointer_; }
     void setMousePointer(int16_t p) { mousePointer_ = p; }
 
     // Extender members. The visibility the page laid out for the control (stored layout, or

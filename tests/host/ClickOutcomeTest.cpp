@@ -30,9 +30,6 @@ struct Button {
     int opening;
     int clickTransactions;
     std::vector<int> writesAt;
-    // Of the click's transactions, those of its command; the page's own cyclic reading follows
-    // (0: all of them).
-    int commandTransactions = 0;
 };
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
@@ -55,8 +52,8 @@ const Button kButtons[] = {
     {"AddressResetPage", {"page", "60", "answer", "yes"}, "cmdAddrReset", 0, 4, {0}},
     {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, {0}},
     {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, {0}},
-    // The start, then the page's poll that follows the adjustment.
-    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}, 2},
+    // The start, then the page's poll that follows it until the adjustment is seen running.
+    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}},
     {"DiagnosisAcknowledge", kDiagnosis, "cmdQuitErr", 17, 3, {0}},
     {"SimulationTransfer", kSimulation, "ctlSimuCh.cmdTransfer", 5, 5, {0, 2}},
     {"SimulationTransferManual", kSimulationManual, "ctlSimuCh.cmdTransfer", 5, 7, {0, 2, 4}},
@@ -200,10 +197,6 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
                 expect(r, host::kExitRefused, named + "may have been carried out: write slot ");
             } else if (from == first) {
                 expect(r, host::kExitRefused, named + "was not carried out: write slot ");
-            } else if (f.late && b.commandTransactions > 0 && from >= b.opening + b.commandTransactions) {
-                // The page's cyclic reading after the command: no click waits for its answers.
-                expect(r, host::kExitOk, "", "Done: " + named + "was carried out\n");
-                continue;
             } else if (from > last) {
                 expect(r, host::kExitOk, "",
                        "Cut off: " + named + "was carried out; its read-back was cut off: read slot ");

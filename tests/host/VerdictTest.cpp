@@ -396,6 +396,9 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(host::failedLine(c.failed), c.line);
+    }
+}
+
 // An upload whose device answered everything, of which the DTM did not take some answers, is
 // partly carried out naming each (the first few and a count); the rest is kept. Where the bus
 // shows a failure too, that failure decides and nothing is kept.

@@ -16,16 +16,23 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool IsWriteRequest() const override { return isWrite_; }
     bool HasFailed() const override { return failed_; }
     bool WasSent() const override { return sent_; }
+    std::vector<std::string> Transactions() const override { return transactions_; }
 
     // Each run starts the request afresh; its last answer decides.
+    void Restart() {
+        failed_ = sent_ = false;
+        transactions_.clear();
+    }
     void Failed(bool value) { failed_ = value; }
     void Sent(bool value) { sent_ = value; }
+    void SentAs(const std::string& invokeId) { transactions_.push_back(invokeId); }
 
   private:
     IPrivateDataElementPtr element_;
     bool isWrite_;
     bool failed_ = false;
     bool sent_ = false;
+    std::vector<std::string> transactions_;
 };
 
 }  // namespace PXKRT02

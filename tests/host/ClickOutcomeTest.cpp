@@ -30,9 +30,12 @@ struct Button {
     int opening;
     int clickTransactions;
     std::vector<int> writesAt;
-    // Of the click's transactions, those of its command; the page's own cyclic reading follows
-    // (0: all of them).
+    // Of the click's transactions, those of its command; the page's own poll follows, no part of
+    // the command's verdict (0: all of them).
     int commandTransactions = 0;
+
+    // The first transaction after the command's own.
+    int commandEnd() const { return opening + (commandTransactions > 0 ? commandTransactions : clickTransactions); }
 };
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
@@ -121,9 +124,8 @@ TEST_P(ClickOutcome, TheDeviceLostAtEachTransaction) {
         const Result r = click(b, "option lose-after " + std::to_string(lost) + "\n", &bus);
         const bool reads = b.writesAt.empty();
         const int first = reads ? 0 : b.opening + b.writesAt.front(), last = reads ? 0 : b.opening + b.writesAt.back();
-        if (lost >= b.opening + b.clickTransactions) {
-            expect(r, host::kExitOk, "");
-            EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
+        if (lost >= b.commandEnd()) {
+            expect(r, host::kExitOk, "", "Done: " + named + "carried out\n");
         } else if (!reads && lost > last) {
             // Every write went through: a read-back cut off does not undo them.
             expect(r, host::kExitOk, "", "Cut off: " + named + "carried out; its read-back was cut off: read slot ");
@@ -198,8 +200,8 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
                 expect(r, host::kExitRefused, named + "was not carried out: ");
             } else if (from == first) {
                 expect(r, host::kExitRefused, named + f.atTheWrite);
-            } else if (f.late && b.commandTransactions > 0 && from >= b.opening + b.commandTransactions) {
-                // The page's cyclic reading after the command: no click waits for its answers.
+            } else if (from >= b.commandEnd()) {
+                // The page's poll after the command: no click waits for its answers, nor is judged by them.
                 expect(r, host::kExitOk, "", "Done: " + named + "was carried out\n");
                 continue;
             } else if (from > last) {

@@ -56,7 +56,7 @@ class ParamLinkTest : public PageFixture {
         return e;
     }
 
-    std::shared_ptr<ctlParameter> bind(const std::string& tag, int16_t kind = 0, clsParamLink settings = {}) {
+    std::shared_ptr<ctlParameter> bind(const std::string& tag, int16_t kind = 0, const clsParamLink& settings = {}) {
         field = std::make_shared<ctlParameter>();
         field->setParameterTag(tag);
         field->setControlType(kind);

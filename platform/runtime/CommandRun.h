@@ -28,8 +28,7 @@ class CommandRun {
     // Reports Begun under id for the work of the process processId ("": id itself); nothing is
     // reported without a context.
     static CommandRun Begin(const IDTMContextPtr& context, const std::string& id,
-                            CommandReport::Work work = CommandReport::Work::Command,
-                            const std::string& processId = {});
+                            CommandReport::Work work = CommandReport::Work::Command, const std::string& processId = {});
 
     CommandRun(CommandRun&& other) noexcept;
     CommandRun& operator=(CommandRun&& other) noexcept;

@@ -273,10 +273,12 @@ TEST_F(ParamLinkCommandTest, TheEndOfTheCommandIsReported) {
         prompt->reports.clear();
         prompt->boxes.clear();
         prompt->answer(PXKRT02::msgbox::Yes);
+        const auto record = bus->openRecord();
         ASSERT_TRUE(field->userClick());
         loop.runUntilIdle();
         EXPECT_EQ(testsupport::describe(prompt->reports), (std::vector<std::string>{"Begun", c.end}));
         EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
+        EXPECT_EQ(testsupport::unnamed(prompt->reports, record->exchanges(), true), "");
         EXPECT_EQ(prompt->boxes.size(), 1u) << "the question only";
     }
 }

@@ -84,8 +84,7 @@ TEST(CommandRun, ARunThatWritesIsJudgedByItsWrites) {
         {"the first write lost, the second never sent", 1, -1, {"Begun", "Failed Device"}, true, true},
         {"cancelled", {}, processresult::Cancelled, {"Begun", "Failed Device"}, false, false},
         {"never connected", {}, processresult::NotConnected, {"Begun", "Failed NoConnection"}, false, false},
-        {"the device check ended it", {}, processresult::DeviceRejected, {"Begun", "Failed DeviceCheck"}, false,
-         false},
+        {"the device check ended it", {}, processresult::DeviceRejected, {"Begun", "Failed DeviceCheck"}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pages/common/DeviceWritePage.h"
+#include "platform/runtime/CommandRun.h"
 
 namespace ui {
 class CheckBox;
@@ -39,6 +41,7 @@ class ctlCalib : public DeviceWritePage {
     void AddCycleRequests();
     void ExecuteCycle();
     void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed);
+    void FollowStart(bool pollFailed = false);
 
     std::shared_ptr<ui::CheckBox> chkCycle_;
     std::shared_ptr<ui::Timer> tmrCycle_;
@@ -46,6 +49,8 @@ class ctlCalib : public DeviceWritePage {
     int32_t m_AdjustState = 0;
     uint8_t m_PollCount = 0;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
+    // The reading that follows a start the device took until the polls judge it.
+    std::optional<PXKRT02::CommandRun> follow_;
 };
 
 }  // namespace QDV730DTM

@@ -1,5 +1,6 @@
 #include "platform/runtime/CommandRun.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,7 @@ CommandRun::CommandRun(CommandRun&& other) noexcept
       id_(std::move(other.id_)),
       processId_(std::move(other.processId_)),
       work_(other.work_),
+      sent_(std::move(other.sent_)),
       ended_(std::exchange(other.ended_, true)) {}
 
 CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
@@ -55,6 +57,7 @@ CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
     id_ = std::move(other.id_);
     processId_ = std::move(other.processId_);
     work_ = other.work_;
+    sent_ = std::move(other.sent_);
     ended_ = std::exchange(other.ended_, true);
     return *this;
 }
@@ -92,15 +95,20 @@ CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
     return judged;
 }
 
+void CommandRun::Collect() {
+    for (const auto& r : requestsOf(context_.lock(), processId_))
+        for (auto& t : r->Transactions())
+            if (std::find(sent_.begin(), sent_.end(), t) == sent_.end()) sent_.push_back(std::move(t));
+}
+
 bool CommandRun::End(CommandReport end) {
     if (ended_) return false;
+    Collect();
     ended_ = true;
     auto context = context_.lock();
     end.id = id_;
     end.work = work_;
-    end.transactions.clear();
-    for (const auto& r : requestsOf(context, processId_))
-        for (auto& t : r->Transactions()) end.transactions.push_back(std::move(t));
+    end.transactions = std::move(sent_);
     if (context) context->ReportCommand(end);
     return end.event == CommandReport::Event::CarriedOut;
 }

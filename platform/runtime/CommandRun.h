@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -47,6 +48,9 @@ class CommandRun {
     // connection, or was cancelled, failed whatever its requests say.
     WriteEnd ByWrites(int32_t result) const;
 
+    // Takes in the transactions the process's last run sent, for a run that spans several runs
+    // of its process (a poll); End takes in those of the last one itself.
+    void Collect();
     // Reports the end (its id, work and transactions are the run's); True when it was carried
     // out. A run already ended reports nothing and gives False.
     bool End(CommandReport end);
@@ -59,6 +63,7 @@ class CommandRun {
     std::string id_;
     std::string processId_;
     CommandReport::Work work_ = CommandReport::Work::Command;
+    std::vector<std::string> sent_;  // the transactions taken in, each once
     bool ended_ = false;
 };
 

@@ -1,7 +1,10 @@
 #pragma once
 // One read or write of a data element within a process (see IDataExchangeRequest.h).
 
+#include <vector>
+
 #include "platform/runtime/IDataExchangeRequest.h"
+#include "platform/runtime/IPrompt.h"
 
 namespace PXKRT02 {
 
@@ -22,10 +25,15 @@ class DataExchangeRequest : public IDataExchangeRequest {
     void Restart() {
         failed_ = sent_ = false;
         transactions_.clear();
+        notTaken_.clear();
     }
     void Failed(bool value) { failed_ = value; }
     void Sent(bool value) { sent_ = value; }
     void SentAs(const std::string& invokeId) { transactions_.push_back(invokeId); }
+    // The answer came without an error, and the element (or members of the record) did not take
+    // it for these reasons alone; empty otherwise.
+    const std::vector<CommandReport::NotTaken>& NotTaken() const { return notTaken_; }
+    void NotTaken(std::vector<CommandReport::NotTaken> value) { notTaken_ = std::move(value); }
 
   private:
     IPrivateDataElementPtr element_;
@@ -33,6 +41,7 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool failed_ = false;
     bool sent_ = false;
     std::vector<std::string> transactions_;
+    std::vector<CommandReport::NotTaken> notTaken_;
 };
 
 }  // namespace PXKRT02

@@ -24,6 +24,22 @@ std::string newProcessId() {
     return id.substr(1, id.size() - 2);
 }
 
+// The end of the frame's upload, judged by its result; where requests failed only because the
+// DTM did not take their answers, the end names those answers (the rest of the upload is in).
+CommandReport uploadEnd(const CommandRun& run, int32_t result,
+                        const std::vector<std::shared_ptr<DataExchangeRequest>>& requests) {
+    CommandReport end = run.ByResult(result);
+    if (result != processresult::RequestFailed) return end;
+    std::vector<CommandReport::NotTaken> notTaken;
+    for (const auto& r : requests) {
+        if (!r->HasFailed()) continue;
+        if (r->NotTaken().empty()) return end;
+        notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
+    }
+    end.notTaken = std::move(notTaken);
+    return end;
+}
+
 }  // namespace
 
 std::shared_ptr<CommunicationManager> OnlineProcess::manager() const {
@@ -101,9 +117,10 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     // The transfer's run, under the frame's invoke id, once its process has started.
     auto run = std::make_shared<std::optional<CommandRun>>();
     // A download is judged by its writes, as a page's command is; an upload by all it read.
-    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run](int32_t result) {
+    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run,
+                     requests = spec.requests](int32_t result) {
         if (params) params->EndUpdate();
-        if (*run) (*run)->End(upload ? (*run)->ByResult(result) : (*run)->ByWrites(result).end);
+        if (*run) (*run)->End(upload ? uploadEnd(**run, result, requests) : (*run)->ByWrites(result).end);
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();

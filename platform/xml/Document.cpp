@@ -23,6 +23,11 @@ namespace {
 // can be refused. A declaration is parsed so that one inside an element is an error of the parse
 // and one after the root is found at the document's level.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration;
+// A document from outside is checked by the walk over its tree, which reads its references (the
+// parser would cut a value at "&#0;" and keep an unknown "&foo;" as text) and sees its comments and
+// the text at the document's level, which the parser would drop unseen.
+constexpr unsigned kCheckedParseOptions =
+    (kParseOptions & ~pugi::parse_escapes) | pugi::parse_comments | pugi::parse_fragment;
 
 constexpr const char* kDeclarationNotFirst = "a declaration may stand only at the very start of the document";
 
@@ -39,19 +44,142 @@ LoadResult refuseDoctype(Document& doc, std::ptrdiff_t offset, const std::string
     return refused(where, offset, "document type declarations (DTD) are not allowed");
 }
 
-// Moves n on to the first element among it and its next siblings; false when there is none.
-// Node types are asked once each: every accessor of the parser is a call.
-bool toElement(Node& n) {
-    for (;;) {
-        switch (n.type()) {
-            case pugi::node_element:
-                return true;
-            case pugi::node_null:
-                return false;
-            default:
-                n = n.next_sibling();
-        }
+bool allowedInXml(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string codePoint(uint32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+// What a byte of a value is to the check of its characters. Nearly every byte is plain.
+enum class Byte : uint8_t { Plain, End, Reference, Control, LeadOfEF };
+
+constexpr std::array<Byte, 256> kBytes = [] {
+    std::array<Byte, 256> bytes{};
+    bytes[0] = Byte::End;
+    for (int c = 1; c < 0x20; ++c)
+        if (c != '\t' && c != '\n' && c != '\r') bytes[c] = Byte::Control;
+    bytes['&'] = Byte::Reference;
+    bytes[0xEF] = Byte::LeadOfEF;  // U+FFFE, U+FFFF
+    return bytes;
+}();
+
+// A reference as written at its '&': the character it gives and its length, or why it is none.
+struct Reference {
+    uint32_t character = 0;
+    size_t length = 0;
+    std::string fault;
+};
+
+Reference referenceAt(const char* text) {
+    constexpr std::string_view kNoReference = "an \"&\" starts no reference (an ampersand is written \"&amp;\")";
+    // A reference ends at its ';', which follows within a few characters.
+    constexpr size_t kLongest = 40;
+    size_t end = 1;
+    while (end < kLongest && text[end] != '\0' && text[end] != ';') ++end;
+    Reference out;
+    if (text[end] != ';') {
+        out.fault = kNoReference;
+        return out;
     }
+    out.length = end + 1;
+    const std::string_view body(text + 1, end - 1);
+    const auto named = [&](const char* what) {
+        return std::string(what) + " \"" + std::string(text, out.length) + "\"";
+    };
+    if (body.starts_with('#')) {
+        const bool hex = body.starts_with("#x");
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        const uint32_t base = hex ? 16 : 10;
+        uint32_t c = 0;
+        bool number = !digits.empty();
+        for (const char d : digits) {
+            const int v = d >= '0' && d <= '9'          ? d - '0'
+                          : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                          : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                        : -1;
+            if (v < 0) {
+                number = false;
+                break;
+            }
+            c = std::min<uint32_t>(c * base + static_cast<uint32_t>(v), 0x110000);  // past every character
+        }
+        if (!number)
+            out.fault = named("the character reference") + " is not well-formed";
+        else if (!allowedInXml(c))
+            out.fault = named("the character reference") + " is no XML character";
+        else
+            out.character = c;
+        return out;
+    }
+    static constexpr std::pair<std::string_view, char> kPredefined[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [name, c] : kPredefined)
+        if (body == name) {
+            out.character = static_cast<unsigned char>(c);
+            return out;
+        }
+    if (body.empty() || body.find_first_of(" \t\r\n&<\"'") != std::string_view::npos)
+        out.fault = kNoReference;
+    else
+        out.fault = named("the reference") + " names an entity never declared (only amp, lt, gt, quot and apos are)";
+    return out;
+}
+
+// Why the value of holder (an attribute or a node) holds what XML does not allow; "" when nothing
+// does. With references, they are read on the way and the value set to the characters they give,
+// built in scratch.
+template <class Holder>
+std::string characterFault(Holder holder, bool references, std::string& scratch) {
+    const char* const value = holder.value();
+    const char* p = value;
+    bool read = false;  // a reference was read: scratch holds the value up to p
+    for (;;) {
+        const char* const run = p;
+        while (kBytes[static_cast<unsigned char>(*p)] == Byte::Plain) ++p;
+        if (read) scratch.append(run, p);
+        switch (kBytes[static_cast<unsigned char>(*p)]) {
+            case Byte::End:
+                if (read) holder.set_value(scratch.data(), scratch.size());
+                return {};
+            case Byte::Control:
+                return "it holds the character " + codePoint(static_cast<unsigned char>(*p)) +
+                       ", which XML does not allow";
+            case Byte::LeadOfEF:
+                if (p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF'))
+                    return "it holds the character " + codePoint(p[2] == '\xBE' ? 0xFFFE : 0xFFFF) +
+                           ", which XML does not allow";
+                break;
+            case Byte::Reference:
+                if (references) {
+                    const Reference r = referenceAt(p);
+                    if (!r.fault.empty()) return r.fault;
+                    if (!read) scratch.assign(value, p);
+                    read = true;
+                    com::appendUtf8(scratch, r.character);
+                    p += r.length;
+                    continue;
+                }
+                break;
+            case Byte::Plain:
+                break;
+        }
+        if (read) scratch += *p;
+        ++p;
+    }
+}
+
+// Why a comment is not well-formed: "--" may only close it. "" when it is.
+std::string commentFault(const Node& comment, std::string& scratch) {
+    const std::string_view text = comment.value();
+    if (text.find("--") != std::string_view::npos || text.ends_with('-'))
+        return "a comment holds \"--\" before its end";
+    const std::string why = characterFault(comment, false, scratch);
+    return why.empty() ? why : "a comment is not well-formed: " + why;
 }
 
 // An attribute's name and the local part of it.
@@ -81,81 +209,193 @@ bool oneAttribute(const Node& element, const LocalName& x, const LocalName& y) {
 
 using Repeated = std::optional<std::pair<const char*, const char*>>;
 
-// The same for an element of many attributes, sorted by local name so that only those of one
-// local name are compared; many is kept between elements.
-Repeated repeatedAmongMany(const Node& element, std::vector<LocalName>& many) {
-    many.clear();
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        many.push_back(localNameOf(a.name()));
-    // Stable: the attributes of one local name stay in the order they are written.
-    std::stable_sort(many.begin(), many.end(),
-                     [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
-    for (size_t i = 0; i + 1 < many.size(); ++i)
-        for (size_t j = i + 1; j < many.size() && sameLocal(many[i], many[j]); ++j)
-            if (oneAttribute(element, many[i], many[j])) return std::pair(many[i].name, many[j].name);
-    return std::nullopt;
-}
-
-// The names of two attributes of element that are one, in the order they are written. Each is
-// compared with those before it as the attributes are walked, without a copy on the heap: an
-// element carries a few. One with many more is left to repeatedAmongMany. The walk ends at the
-// empty name the parser gives past the last attribute: every accessor of the parser is a call.
-Repeated repeatedAttribute(const Node& element, std::vector<LocalName>& many) {
-    const pugi::xml_attribute first = element.first_attribute();
-    pugi::xml_attribute a = first.next_attribute();
-    const char* name = a.name();
-    if (!*name) return std::nullopt;  // none or one
+// The names of two of element's attributes (names, in the order they are written) that are one, in
+// that order. A few are compared each with those before it; many are sorted by local name first, so
+// that only those of one local name are compared.
+Repeated repeatedAttribute(const Node& element, std::vector<LocalName>& names) {
     constexpr size_t kFew = 16;
-    std::array<LocalName, kFew> seen;
-    seen[0] = localNameOf(first.name());
-    for (size_t count = 1; *name; name = (a = a.next_attribute()).name()) {
-        if (count == kFew) return repeatedAmongMany(element, many);
-        const LocalName named = localNameOf(name);
-        for (size_t k = 0; k < count; ++k)
-            if (sameLocal(seen[k], named) && oneAttribute(element, seen[k], named))
-                return std::pair(seen[k].name, named.name);
-        seen[count++] = named;
+    if (names.size() <= kFew) {
+        for (size_t j = 1; j < names.size(); ++j)
+            for (size_t k = 0; k < j; ++k)
+                if (sameLocal(names[k], names[j]) && oneAttribute(element, names[k], names[j]))
+                    return std::pair(names[k].name, names[j].name);
+        return std::nullopt;
     }
+    // Stable: the attributes of one local name stay in the order they are written.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
+    for (size_t i = 0; i + 1 < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size() && sameLocal(names[i], names[j]); ++j)
+            if (oneAttribute(element, names[i], names[j])) return std::pair(names[i].name, names[j].name);
     return std::nullopt;
 }
 
-// The first fault, in document order, of the tree at and below root: an element nested past
-// limit levels (the root at level 1), or one that carries an attribute twice; "" when none.
-// Walked once, without recursion; the way back up is kept, not asked of the parser.
-std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
-    std::vector<LocalName> many;
-    std::vector<Node> path;  // the elements on the way down to n, the root first: n is at level size + 1
-    path.reserve(16);
-    Node n = root;
-    for (;;) {
-        if (const auto repeated = repeatedAttribute(n, many)) {
-            offset = n.offset_debug();
+// The prefixes declared on the way down to the element walked, the nearest last.
+class Scope {
+  public:
+    // Forgets what the elements at depth and below declared: the walk has left them.
+    void enter(size_t depth) {
+        while (!declared_.empty() && declared_.back().depth >= depth) declared_.pop_back();
+    }
+    // An empty URI binds the prefix to nothing.
+    void declare(std::string_view prefix, bool binds, size_t depth) { declared_.push_back({prefix, binds, depth}); }
+    bool binds(std::string_view prefix) const {
+        if (prefix == "xml" || prefix == "xmlns") return true;
+        for (auto d = declared_.rbegin(); d != declared_.rend(); ++d)
+            if (d->prefix == prefix) return d->binds;
+        return false;
+    }
+
+  private:
+    struct Declared {
+        std::string_view prefix;
+        bool binds;
+        size_t depth;
+    };
+    std::vector<Declared> declared_;
+};
+
+// One walk over the tree at and below a root, in document order and without recursion; the way
+// back up is kept, not asked of the parser. It reads the references of every value as it goes and
+// drops the comments once checked, so that readers see the tree they always saw.
+class TreeWalk {
+  public:
+    // The first fault, in document order: an element nested past limit levels (the root at level
+    // 1), one that carries an attribute twice, a prefix no declaration binds, a character or a
+    // reference XML does not allow, a comment holding "--"; "" when none.
+    std::string fault(const Node& root, int limit, std::ptrdiff_t& offset) {
+        path_.clear();
+        Node n = root;
+        for (;;) {
+            if (std::string why = elementFault(n, path_.size() + 1); !why.empty()) {
+                offset = n.offset_debug();
+                return why;
+            }
+            std::string why;
+            if (Node c = n.first_child(); toElement(c, why, offset)) {
+                if (path_.size() + 1 == static_cast<size_t>(limit)) {
+                    offset = c.offset_debug();
+                    return "elements nested deeper than " + std::to_string(limit) + " levels";
+                }
+                path_.push_back(n);
+                n = c;
+                continue;
+            }
+            // Back up to the next element to walk; the root is the one at level 1.
+            for (;;) {
+                if (!why.empty()) return why;
+                if (path_.empty()) return {};
+                if (Node s = n.next_sibling(); toElement(s, why, offset)) {
+                    n = s;
+                    break;
+                }
+                if (!why.empty()) return why;
+                n = path_.back();
+                path_.pop_back();
+            }
+        }
+    }
+
+    std::string& scratch() { return scratch_; }
+
+  private:
+    std::string elementFault(const Node& element, size_t depth) {
+        scope_.enter(depth);
+        names_.clear();
+        // Names are asked once each: every accessor of the parser is a call.
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+            const char* const name = a.name();
+            names_.push_back(localNameOf(name));
+            if (name[0] == 'x' && std::strncmp(name, "xmlns:", 6) == 0)
+                scope_.declare(name + 6, a.value()[0] != '\0', depth);
+            if (std::string why = characterFault(a, true, scratch_); !why.empty())
+                return "the attribute \"" + std::string(name) + "\" of the element \"" + element.name() +
+                       "\" is not well-formed: " + why;
+        }
+        const char* const name = element.name();
+        if (const std::string_view prefix = prefixOf(name); !prefix.empty() && !scope_.binds(prefix))
+            return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the element \"" + name + "\"";
+        for (const LocalName& attribute : names_) {
+            if (attribute.local == attribute.name) continue;
+            const std::string_view prefix(attribute.name, static_cast<size_t>(attribute.local - attribute.name - 1));
+            if (prefix != "xmlns" && !scope_.binds(prefix))
+                return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the attribute \"" +
+                       attribute.name + "\" on the element \"" + name + "\"";
+        }
+        if (const auto repeated = repeatedAttribute(element, names_)) {
             const std::string first = repeated->first, second = repeated->second;
-            const std::string element = "the element \"" + std::string(n.name()) + "\" carries the attribute \"";
-            if (first == second) return element + first + "\" twice";
-            return element + std::string(localName(first)) + "\" of one namespace twice, as \"" + first + "\" and \"" +
+            const std::string said = "the element \"" + std::string(name) + "\" carries the attribute \"";
+            if (first == second) return said + first + "\" twice";
+            return said + std::string(localName(first)) + "\" of one namespace twice, as \"" + first + "\" and \"" +
                    second + "\"";
         }
-        if (Node c = n.first_child(); toElement(c)) {
-            if (path.size() + 1 == static_cast<size_t>(limit)) {
-                offset = c.offset_debug();
-                return "elements nested deeper than " + std::to_string(limit) + " levels";
-            }
-            path.push_back(n);
-            n = c;
-            continue;
-        }
-        // Back up to the next element to walk; the root is the one at level 1.
+        return {};
+    }
+
+    // Moves n on to the first element among it and its next siblings, checking the text and the
+    // comments it passes; false when there is none, or at a fault (why says it).
+    bool toElement(Node& n, std::string& why, std::ptrdiff_t& offset) {
         for (;;) {
-            if (path.empty()) return {};
-            if (Node s = n.next_sibling(); toElement(s)) {
-                n = s;
-                break;
+            switch (n.type()) {
+                case pugi::node_element:
+                    return true;
+                case pugi::node_null:
+                    return false;
+                case pugi::node_pcdata:
+                case pugi::node_cdata:
+                    if (std::string fault = characterFault(n, n.type() == pugi::node_pcdata, scratch_); !fault.empty())
+                        why = "the text of the element \"" + std::string(n.parent().name()) +
+                              "\" is not well-formed: " + fault;
+                    break;
+                case pugi::node_comment: {
+                    why = commentFault(n, scratch_);
+                    if (!why.empty()) break;
+                    const Node next = n.next_sibling();
+                    n.parent().remove_child(n);
+                    n = next;
+                    continue;
+                }
+                default:
+                    break;
             }
-            n = path.back();
-            path.pop_back();
+            if (!why.empty()) {
+                offset = n.offset_debug();
+                return false;
+            }
+            n = n.next_sibling();
         }
     }
+
+    std::vector<LocalName> names_;
+    std::vector<Node> path_;  // the elements on the way down to the one walked, the root first
+    Scope scope_;
+    std::string scratch_;
+};
+
+// Why a declaration is not well-formed: its version first, then its encoding and whether it stands
+// alone, each at most once. "" when it is.
+std::string declarationFault(const Node& declaration) {
+    static constexpr std::string_view kOrder[] = {"version", "encoding", "standalone"};
+    constexpr size_t kPlaces = std::size(kOrder);
+    size_t next = 0;
+    for (pugi::xml_attribute a = declaration.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name(), value = a.value();
+        size_t k = next;
+        while (k < kPlaces && kOrder[k] != name) ++k;
+        if (next == 0 && k != 0) break;
+        if (k == kPlaces)
+            return "its declaration is not well-formed: it gives \"" + std::string(name) +
+                   "\" where only version, encoding and standalone stand, once each and in that order";
+        if (k == 0 && !(value.starts_with("1.") && value.size() > 2 &&
+                        value.find_first_not_of("0123456789", 2) == std::string_view::npos))
+            return "its declaration gives the version \"" + std::string(value) + "\", not 1.0";
+        if (k == 2 && value != "yes" && value != "no")
+            return "its declaration gives standalone=\"" + std::string(value) +
+                   "\", which is neither \"yes\" nor \"no\"";
+        next = k + 1;
+    }
+    if (next == 0) return "its declaration does not begin with its version";
+    return {};
 }
 
 LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool whole) {
@@ -168,33 +408,44 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
         out.offset = r.offset;
         return out;
     }
+    const auto refuse = [&](std::ptrdiff_t at, const std::string& why) {
+        doc.reset();
+        return refused(where, at, why);
+    };
     // The document's own level: one root element, and a declaration only as its very first thing
-    // (the text before the root is checked before the parse, so one found here came later).
+    // (the text before the root is checked before the parse, so one found here came later); after
+    // the root only comments, processing instructions and blanks.
+    TreeWalk walk;
     Node root, declaration;
-    for (Node n = doc.first_child(); n; n = n.next_sibling()) {
+    for (Node n = doc.first_child(), first = n; n;) {
+        const Node next = n.next_sibling();
         switch (n.type()) {
             case pugi::node_doctype:
                 return refuseDoctype(doc, n.offset_debug(), where);
             case pugi::node_declaration:
-                if (n != doc.first_child()) {
-                    const std::ptrdiff_t at = n.offset_debug();
-                    doc.reset();
-                    return refused(where, at, kDeclarationNotFirst);
-                }
+                if (n != first) return refuse(n.offset_debug(), kDeclarationNotFirst);
+                if (const std::string why = declarationFault(n); !why.empty())
+                    return refuse(std::max<std::ptrdiff_t>(n.offset_debug() - 2, 0), why);
                 declaration = n;
                 break;
             case pugi::node_element:
-                if (root) {
-                    const std::ptrdiff_t at = n.offset_debug();
-                    const std::string name = n.name();
-                    doc.reset();
-                    return refused(where, at, "it holds a second root element \"" + name + "\"");
-                }
+                if (root)
+                    return refuse(n.offset_debug(), "it holds a second root element \"" + std::string(n.name()) + "\"");
                 root = n;
+                break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                return refuse(n.offset_debug(),
+                              root ? "it holds text after its root element" : "it holds text before its root element");
+            case pugi::node_comment:
+                if (const std::string why = commentFault(n, walk.scratch()); !why.empty())
+                    return refuse(n.offset_debug(), why);
+                doc.remove_child(n);
                 break;
             default:
                 break;
         }
+        n = next;
     }
     if (!root) {
         doc.reset();
@@ -206,10 +457,8 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
     // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
     // on a small stack as on a large one. The parser keeps both of an attribute written twice,
     // where a reader would take the first: the same walk refuses it.
-    if (const std::string fault = whole ? treeFault(root, kMaxDepth, out.offset) : ""; !fault.empty()) {
-        doc.reset();
-        return refused(where, out.offset, fault);
-    }
+    if (const std::string fault = whole ? walk.fault(root, kMaxDepth, out.offset) : ""; !fault.empty())
+        return refuse(out.offset, fault);
     out.ok = true;
     return out;
 }
@@ -220,11 +469,6 @@ struct StringWriter : pugi::xml_writer {
 };
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-bool allowedInXml(uint32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 // Length of the well-formed UTF-8 sequence at text[pos] and its code point; 0 when it is not one.
 size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code) {
@@ -598,7 +842,8 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
     const std::string_view declared = declaredEncoding(asciiStart(text, written, start));
     const auto declares = [&] { return "it declares the encoding \"" + std::string(declared) + "\""; };
     const auto parse = [&](std::string_view bytes, pugi::xml_encoding encoding) {
-        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding), where, whole);
+        const unsigned options = whole ? kCheckedParseOptions : kParseOptions;
+        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), options, encoding), where, whole);
     };
     if (!written.name.empty()) {
         const std::string form = written.mark

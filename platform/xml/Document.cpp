@@ -130,6 +130,29 @@ Reference referenceAt(const char* text) {
     return out;
 }
 
+bool plainBytes(const char* bytes, size_t size) {
+    for (size_t k = 0; k < size; ++k)
+        if (kBytes[static_cast<unsigned char>(bytes[k])] != Byte::Plain) return false;
+    return true;
+}
+
+// Whether value holds plain bytes alone, as nearly every value does: nothing to read or refuse.
+// Passed over eight bytes at a time; a block with a control byte, an '&' or a byte past ASCII is
+// looked at byte by byte.
+bool plain(const char* value) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+    const size_t size = std::strlen(value);
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, value + at, sizeof word);
+        const uint64_t amp = word ^ (kOnes * '&');
+        const uint64_t below20 = (word - kOnes * 0x20) & ~word, ampersand = (amp - kOnes) & ~amp;
+        if (((below20 | ampersand | word) & kHigh) != 0 && !plainBytes(value + at, 8)) return false;
+    }
+    return plainBytes(value + at, size - at);
+}
+
 // Why the value of holder (an attribute or a node) holds what XML does not allow; "" when nothing
 // does. With references, they are read on the way and the value set to the characters they give,
 // built in scratch.
@@ -193,6 +216,14 @@ LocalName localNameOf(const char* name) {
     return {name, colon ? colon + 1 : name};
 }
 
+// The same text: prefixes are a few letters, compared without a call.
+bool sameText(std::string_view x, std::string_view y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k)
+        if (x[k] != y[k]) return false;
+    return true;
+}
+
 bool sameLocal(const LocalName& x, const LocalName& y) {
     return x.local[0] == y.local[0] && std::strcmp(x.local, y.local) == 0;
 }
@@ -240,10 +271,9 @@ class Scope {
     // An empty URI binds the prefix to nothing.
     void declare(std::string_view prefix, bool binds, size_t depth) { declared_.push_back({prefix, binds, depth}); }
     bool binds(std::string_view prefix) const {
-        if (prefix == "xml" || prefix == "xmlns") return true;
         for (auto d = declared_.rbegin(); d != declared_.rend(); ++d)
-            if (d->prefix == prefix) return d->binds;
-        return false;
+            if (sameText(d->prefix, prefix)) return d->binds;
+        return sameText(prefix, "xml") || sameText(prefix, "xmlns");
     }
 
   private:
@@ -302,27 +332,34 @@ class TreeWalk {
     std::string elementFault(const Node& element, size_t depth) {
         scope_.enter(depth);
         names_.clear();
-        // Names are asked once each: every accessor of the parser is a call.
-        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-            const char* const name = a.name();
-            names_.push_back(localNameOf(name));
-            if (name[0] == 'x' && std::strncmp(name, "xmlns:", 6) == 0)
-                scope_.declare(name + 6, a.value()[0] != '\0', depth);
+        bool prefixed = false;  // an attribute's name has a prefix
+        // Names and values are asked once each, and the walk ends at the empty name the parser gives
+        // past the last attribute: every accessor of the parser is a call.
+        pugi::xml_attribute a = element.first_attribute();
+        for (const char* name = a.name(); *name; name = (a = a.next_attribute()).name()) {
+            const LocalName& named = names_.emplace_back(localNameOf(name));
+            prefixed = prefixed || named.local != name;
+            const char* const value = a.value();
+            if (name[0] == 'x' && std::strncmp(name, "xmlns:", 6) == 0) scope_.declare(name + 6, *value != '\0', depth);
+            if (plain(value)) continue;
             if (std::string why = characterFault(a, true, scratch_); !why.empty())
                 return "the attribute \"" + std::string(name) + "\" of the element \"" + element.name() +
                        "\" is not well-formed: " + why;
         }
         const char* const name = element.name();
-        if (const std::string_view prefix = prefixOf(name); !prefix.empty() && !scope_.binds(prefix))
-            return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the element \"" + name + "\"";
+        if (const char* colon = std::strchr(name, ':');
+            colon && !scope_.binds({name, static_cast<size_t>(colon - name)}))
+            return "no declaration binds the prefix \"" + std::string(name, colon) + "\" of the element \"" + name +
+                   "\"";
         for (const LocalName& attribute : names_) {
+            if (!prefixed) break;
             if (attribute.local == attribute.name) continue;
             const std::string_view prefix(attribute.name, static_cast<size_t>(attribute.local - attribute.name - 1));
             if (prefix != "xmlns" && !scope_.binds(prefix))
                 return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the attribute \"" +
                        attribute.name + "\" on the element \"" + name + "\"";
         }
-        if (const auto repeated = repeatedAttribute(element, names_)) {
+        if (const auto repeated = names_.size() < 2 ? std::nullopt : repeatedAttribute(element, names_)) {
             const std::string first = repeated->first, second = repeated->second;
             const std::string said = "the element \"" + std::string(name) + "\" carries the attribute \"";
             if (first == second) return said + first + "\" twice";
@@ -343,6 +380,7 @@ class TreeWalk {
                     return false;
                 case pugi::node_pcdata:
                 case pugi::node_cdata:
+                    if (plain(n.value())) break;
                     if (std::string fault = characterFault(n, n.type() == pugi::node_pcdata, scratch_); !fault.empty())
                         why = "the text of the element \"" + std::string(n.parent().name()) +
                               "\" is not well-formed: " + fault;

@@ -104,10 +104,10 @@ void Transfer(benchmark::State& state, bool upload) {
 BENCHMARK_CAPTURE(Transfer, Upload, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Transfer, Download, false)->Unit(benchmark::kMillisecond);
 
-// What a connected instance keeps of the transfers it ran: the memory that stays after many
-// uploads beyond what it held after the first.
+// What a connected instance keeps of the transfers it ran: the memory that stays after N uploads
+// beyond what it held after the first. Nothing the frame or the instance keeps grows with them.
 void TransferHistory(benchmark::State& state) {
-    constexpr int kUploads = 40;
+    const auto uploads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         BenchFrame b;
@@ -115,7 +115,7 @@ void TransferHistory(benchmark::State& state) {
         b.frame().upload("H");
         const ProcessMemory before = ProcessMemory::now();
         state.ResumeTiming();
-        for (int i = 0; i < kUploads; ++i)
+        for (int i = 0; i < uploads; ++i)
             if (!b.frame().upload("H")) {
                 state.SkipWithError("an upload failed");
                 break;
@@ -127,7 +127,7 @@ void TransferHistory(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(TransferHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TransferHistory)->Arg(40)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -208,7 +208,9 @@ std::string TraceableParameterDocument(const std::string& document, const PXKRT0
         if (context) parameters = context->Parameters();
     } catch (const com::Error&) {
     }
-    // Short names stand for the element whose path ends in them, as the document reader takes them.
+    // A name is kept when it is an element's full path or ends the path of any element after a
+    // "/". That takes more than the document reader, which refuses a name several elements end in;
+    // their values stay in the trace, never a secret's: a secret's name is masked whatever it matches.
     auto known = [&](const std::string& name) {
         if (!parameters || name.empty()) return false;
         try {

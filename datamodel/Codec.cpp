@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/Conversions.h"
 #include "core/DeviceServices.h"
 #include "core/Trace.h"
 #include "datamodel/clsDataElement.h"
+#include "platform/com/CodePage.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -125,6 +127,18 @@ int32_t stringEncoding(const clsDataElement& e) {
     return e.bPackedCoding() ? PXKRT02::encoding::Packed6Bit : PXKRT02::encoding::Windows1252;
 }
 
+// The first of count bytes at the buffer's position that Windows-1252 gives no character; none
+// when every byte has one or fewer than count are there (too few is another fault).
+std::optional<uint8_t> unassignedByte(const PXKRT02::IByteBuffer& buffer, int32_t count) {
+    const auto& data = buffer.Data();
+    const size_t pos = static_cast<size_t>(buffer.Position());
+    if (pos > data.size() || data.size() - pos < static_cast<size_t>(count)) return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(data.data() + pos), static_cast<size_t>(count));
+    const size_t at = com::firstUnassigned1252(text);
+    if (at == std::string_view::npos) return std::nullopt;
+    return static_cast<uint8_t>(text[at]);
+}
+
 // Trailing blanks first, then the NULs: blanks before NUL padding stay.
 std::string cleanReadString(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -197,7 +211,8 @@ bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e) {
     }
 }
 
-bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::Variant& value, bool& noValue) {
+bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::Variant& value, bool& noValue,
+                    std::string* notTaken) {
     noValue = false;
     const bool order = e.RawByteOrder();
     try {
@@ -241,6 +256,13 @@ bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::
             case vt::VisibleString: {
                 const int32_t count = VisibleStringByteCount(e);
                 if (count < 0) return false;
+                if (notTaken && stringEncoding(e) == PXKRT02::encoding::Windows1252)
+                    if (const auto byte = unassignedByte(buffer, count)) {
+                        *notTaken = "the device's text holds byte 0x" +
+                                    ByteArrayToHexStr(com::Variant(std::vector<uint8_t>{*byte})) +
+                                    ", which has no character";
+                        return false;
+                    }
                 value = com::Variant(cleanReadString(buffer.ReadString(count, stringEncoding(e))));
                 return true;
             }
@@ -329,12 +351,12 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
     }
     auto online = context->OnlineProcess();
 
-    auto decodeInto = [&](clsDataElement& e) {
+    auto decodeInto = [&](clsDataElement& e, std::string& notTaken) {
         if (!sameAddress(e, txSlot, txIndex) || e.DataPosition() < 0) return true;
         buffer.Position(e.DataPosition());
         com::Variant value;
         bool noValue = false;
-        if (!DecodeRawValue(buffer, e, value, noValue)) return false;
+        if (!DecodeRawValue(buffer, e, value, noValue, &notTaken)) return false;
         if (!noValue) e.DeviceValue(value);
         e.PersistentValue(com::Variant());
         // A command started from a page keeps the value being sent unless a process reads.
@@ -346,11 +368,15 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
     const bool record = isRecord(element->Name());
     for (const auto& e : codedElements(element, *parameters)) {
         int32_t elementField = field;
+        std::string notTaken;
         if (isWrite) {
             if (e->StatusFlags() & sf::CommandInProgress) e->ClearStatusFlag(sf::CommandInProgress);
-        } else if (!decodeInto(*e) && elementField == 0) {
+        } else if (!decodeInto(*e, notTaken) && elementField == 0) {
             elementField = kUndecodableField;
+        } else {
+            notTaken.clear();  // an error answer says why itself
         }
+        e->AnswerNotTaken(std::move(notTaken));
         e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | elementField);
         if (record) e->CmdErr(element->CmdErr());
         parameters->NotifyChanged(e, "");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -45,8 +46,11 @@ bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element)
 
 // Reads the element's raw value at the buffer's position. False when the value type has no raw
 // reader or the bytes do not decode (too few, not convertible). noValue: the device reported
-// "no value" for a float; value is then left as it was.
-bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value, bool& noValue);
+// "no value" for a float; value is then left as it was. notTaken, when given, receives why bytes
+// that are all there are still no value of the element (a text holding a byte without a
+// character), and stays as it was otherwise.
+bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value, bool& noValue,
+                    std::string* notTaken = nullptr);
 
 // Fills the request for element; False (request untouched) without a DP-V1 address, and False
 // with a trace line when a value to write has no raw form.
@@ -55,7 +59,8 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<clsDataElement>& element);
 
 // Takes the response into element (a record: into its members). False, with no other effect,
-// when the response is for another slot or index. busyRetryCount is the model's counter of busy
+// when the response is for another slot or index. A member whose bytes are no value of it keeps
+// the value it had, shows the length error and says why (AnswerNotTaken). busyRetryCount is the model's counter of busy
 // responses retried in a row.
 bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,

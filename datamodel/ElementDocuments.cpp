@@ -150,6 +150,9 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
                 // A project from before this element existed: start from the initial value.
                 e.transient_ = e.d_->initial;
                 e.persistent_ = Variant();
+            } else if (e.d_->valueType == vt::OctetString && stored->toString().empty()) {
+                // "" is how an octet string not read yet is kept: it holds its initial value.
+                e.transient_ = e.d_->initial;
             } else {
                 Variant value = *stored;
                 if (e.d_->valueType == vt::OctetString) {
@@ -416,6 +419,8 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
     const VariableAnswer checked = documentValue(e, text, context, value);
     // The value the element holds is no edit and needs no right.
     if (holds(e, text, given, checked, value, context)) return VariableAnswer::Unchanged;
+    // A time in no form the parameter reads is no value a right could be asked for.
+    if (checked == VariableAnswer::NotConvertible && isTimeType(e.d_->valueType)) return checked;
     if (UserLevelOf(context) < e.d_->requiredUserLevel || (e.status_ & sf::WriteProtected))
         return VariableAnswer::NotAllowed;
     if (checked != VariableAnswer::Taken) return checked;

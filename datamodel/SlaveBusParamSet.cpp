@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/Conversions.h"
 #include "core/Trace.h"
@@ -35,6 +38,12 @@ std::shared_ptr<clsDataElement> item(const PXKRT02::IParameters& parameters, con
 
 std::shared_ptr<clsDataElement> selectorItem(const PXKRT02::IParameters& parameters, int position) {
     return item(parameters, kSlaveBusParamSetFB + std::to_string(position));
+}
+
+std::array<com::Variant, kPositions> selectorValues(const PXKRT02::IParameters& parameters) {
+    std::array<com::Variant, kPositions> values;
+    for (int i = 1; i <= kPositions; ++i) values[i - 1] = selectorItem(parameters, i)->TransientValue();
+    return values;
 }
 
 void announce(PXKRT02::IParameters& parameters, const std::shared_ptr<clsDataElement>& e) {
@@ -90,6 +99,30 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The configuration's digits as its length field gives them, cut at the text's end.
+std::string configurationOf(const std::string& whole) {
+    const int32_t digits = 2 * configurationLength(whole) - static_cast<int32_t>(kConfigLengthDigits);
+    const size_t start = kHeaderDigits + kConfigLengthDigits;
+    return digits > 0 && start < whole.size() ? upper(whole.substr(start, static_cast<size_t>(digits))) : std::string();
+}
+
+// The blocks of the whole text behind the configuration.
+std::string tailOf(const std::string& whole) {
+    const size_t from = kHeaderDigits + 2 * static_cast<size_t>(configurationLength(whole));
+    return from < whole.size() ? whole.substr(from) : std::string();
+}
+
+// The whole text with cfg as its configuration, its length field set to it.
+std::string withConfiguration(const std::string& whole, const std::string& cfg) {
+    return whole.substr(0, std::min(whole.size(), kHeaderDigits)) + hex4(static_cast<int32_t>(cfg.size() / 2 + 2)) +
+           cfg + tailOf(whole);
+}
+
+// The whole text with its byte count in its first four digits.
+std::string withTotalLength(const std::string& whole) {
+    return hex4(static_cast<int32_t>(whole.size() / 2)) + (whole.size() > 4 ? whole.substr(4) : std::string());
+}
+
 // The selector of the module at pos of cfg; 0 when none fits. next: where the next module
 // starts. continuationFailed: a known first byte with an unknown rest.
 int32_t matchModule(const std::string& cfg, size_t pos, size_t& next, bool& continuationFailed) {
@@ -130,6 +163,68 @@ int32_t matchModule(const std::string& cfg, size_t pos, size_t& next, bool& cont
     return 0;
 }
 
+// What each position's part of the configuration is: the module's selector (0 for none), where
+// the part starts and where the next one does.
+struct ModuleAt {
+    int32_t selector = 0;
+    size_t pos = 0;
+    size_t next = 0;
+    bool continuationFailed = false;
+};
+
+std::array<ModuleAt, kPositions> modulesOf(const std::string& cfg) {
+    std::array<ModuleAt, kPositions> modules;
+    size_t pos = 0;
+    for (auto& m : modules) {
+        m.pos = pos;
+        m.selector = matchModule(cfg, pos, m.next, m.continuationFailed);
+        pos = m.next;
+    }
+    return modules;
+}
+
+// The configuration of the eight selectors' modules; a selector without a module adds nothing.
+std::string identifiersOf(const std::array<com::Variant, kPositions>& selectors,
+                          const std::function<void(int position)>& noModule) {
+    std::string cfg;
+    for (int i = 1; i <= kPositions; ++i) {
+        if (const SlaveModule* m = moduleOf(selectors[i - 1]))
+            cfg += m->identifier;
+        else if (noModule)
+            noModule(i);
+    }
+    return cfg;
+}
+
+// What the rules make of a whole text: the selectors follow the modules its configuration names
+// (a position whose module they do not find keeps its selector), the configuration is rebuilt from
+// the selectors and the total length counted.
+std::string asKept(const std::string& whole, std::array<com::Variant, kPositions> selectors) {
+    const auto modules = modulesOf(configurationOf(whole));
+    for (int i = 0; i < kPositions; ++i)
+        if (modules[i].selector != 0) selectors[i] = com::Variant(static_cast<int16_t>(modules[i].selector));
+    return withTotalLength(withConfiguration(whole, identifiersOf(selectors, {})));
+}
+
+// Why the rules would not keep a configuration as given: a part that is no module identifier, fewer
+// or more than eight modules; "" when it is eight identifiers of the module table.
+std::string configurationDisagrees(const std::string& cfg) {
+    const auto modules = modulesOf(cfg);
+    for (int i = 0; i < kPositions; ++i) {
+        const ModuleAt& m = modules[i];
+        const std::string position = std::to_string(i + 1);
+        if (m.pos >= cfg.size()) return "its configuration holds " + std::to_string(i) + " modules, not 8";
+        if (m.selector == 0 && !m.continuationFailed)
+            return "its configuration's module " + position + " begins with " + cfg.substr(m.pos, 2) +
+                   ", which no module identifier does";
+        const std::string part = cfg.substr(m.pos, m.next - m.pos);
+        if (m.selector == 0 || part != kSlaveModules[m.selector - 1].identifier)
+            return "its configuration's module " + position + " is " + part + ", which is no module identifier";
+    }
+    if (modules.back().next < cfg.size()) return "its configuration holds more than 8 modules";
+    return "";
+}
+
 void setChannel(PXKRT02::IChannels& channels, int32_t number, bool active, int32_t bitOffset) {
     auto channel = channels.Item(number);
     channel->Active(active);
@@ -166,57 +261,75 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
 }
 
 void UpdateFunctionBlocksInWholeStr(const std::shared_ptr<PXKRT02::IParameters>& parameters) {
-    std::string cfg;
-    for (int i = 1; i <= kPositions; ++i) {
-        auto selector = selectorItem(*parameters, i);
-        if (const SlaveModule* m = moduleOf(selector->TransientValue()))
-            cfg += m->identifier;
-        else
-            WriteTrace("SlaveBusParamSet - UpdateFunctionBlocksInWholeStr",
-                       std::string(kSelectCaseError) + selector->Name(), nullptr);
-    }
+    const std::string cfg = identifiersOf(selectorValues(*parameters), [&](int position) {
+        WriteTrace("SlaveBusParamSet - UpdateFunctionBlocksInWholeStr",
+                   std::string(kSelectCaseError) + selectorItem(*parameters, position)->Name(), nullptr);
+    });
     auto whole = item(*parameters, kSlaveBusParamSetWholeString);
-    const std::string text = whole->TransientValue().toString();
-    const std::string tail = GetWholeStringTail(*whole);
-    whole->TransientValue(com::Variant(text.substr(0, std::min(text.size(), kHeaderDigits)) +
-                                       hex4(static_cast<int32_t>(cfg.size() / 2 + 2)) + cfg + tail));
+    whole->TransientValue(com::Variant(withConfiguration(whole->TransientValue().toString(), cfg)));
 }
 
-std::string GetWholeStringTail(const clsDataElement& whole) {
-    const std::string text = whole.TransientValue().toString();
-    const size_t from = kHeaderDigits + 2 * static_cast<size_t>(configurationLength(text));
-    return from < text.size() ? text.substr(from) : std::string();
-}
+std::string GetWholeStringTail(const clsDataElement& whole) { return tailOf(whole.TransientValue().toString()); }
 
 void UpdateWholeStringLength(clsDataElement& whole) {
-    const std::string text = whole.TransientValue().toString();
-    whole.TransientValue(
-        com::Variant(hex4(static_cast<int32_t>(text.size() / 2)) + (text.size() > 4 ? text.substr(4) : std::string())));
+    whole.TransientValue(com::Variant(withTotalLength(whole.TransientValue().toString())));
 }
 
 void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& parameters) {
     constexpr const char* source = "SlaveBusParamSet - DistributeValuesFromWhole...";
-    const std::string text = item(*parameters, kSlaveBusParamSetWholeString)->TransientValue().toString();
-    const int32_t digits = 2 * configurationLength(text) - static_cast<int32_t>(kConfigLengthDigits);
-    const size_t start = kHeaderDigits + kConfigLengthDigits;
     const std::string cfg =
-        digits > 0 && start < text.size() ? upper(text.substr(start, static_cast<size_t>(digits))) : std::string();
-
-    size_t pos = 0;
+        configurationOf(item(*parameters, kSlaveBusParamSetWholeString)->TransientValue().toString());
+    const auto modules = modulesOf(cfg);
     for (int i = 1; i <= kPositions; ++i) {
         auto selector = selectorItem(*parameters, i);
-        size_t next = pos;
-        bool continuationFailed = false;
-        const int32_t found = matchModule(cfg, pos, next, continuationFailed);
-        if (found == 0) {
+        const ModuleAt& m = modules[i - 1];
+        if (m.selector == 0) {
             WriteTrace(source,
-                       std::string(kSelectCaseError) + (continuationFailed ? cfg.substr(pos, 2) : selector->Name()),
+                       std::string(kSelectCaseError) + (m.continuationFailed ? cfg.substr(m.pos, 2) : selector->Name()),
                        nullptr);
         } else {
-            selector->TransientValue(com::Variant(static_cast<int16_t>(found)));
+            selector->TransientValue(com::Variant(static_cast<int16_t>(m.selector)));
             announce(*parameters, selector);
         }
-        pos = next;
+    }
+}
+
+std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataElement& element,
+                                                   const PXKRT02::IParameters& parameters) {
+    const std::string& name = element.Name();
+    std::string whole;
+    if (name == kBusMasterConfigurationPart)
+        whole = ByteArrayToHexStr(element.TransientValue());
+    else if (name == kSlaveBusParamSetWholeString)
+        whole = upper(element.TransientValue().toString());
+    else
+        return std::nullopt;
+    constexpr size_t kLeastDigits = kHeaderDigits + kConfigLengthDigits;
+    if (whole.size() < kLeastDigits)
+        return "it holds " + std::to_string(whole.size() / 2) + " bytes, fewer than the " +
+               std::to_string(kLeastDigits / 2) + " of its header and configuration length";
+    try {
+        if (asKept(whole, selectorValues(parameters)) == whole) return std::nullopt;
+        std::vector<std::string> reasons;
+        const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
+        if (const int32_t total = hexNumber(whole, 0, 4); total != bytes)
+            reasons.push_back("its total length says " + std::to_string(total) + " bytes, but it holds " +
+                              std::to_string(bytes));
+        const int32_t length = configurationLength(whole);
+        const int32_t left = bytes - static_cast<int32_t>(kHeaderDigits / 2);
+        if (length > left)
+            reasons.push_back("its configuration length says " + std::to_string(length) + " bytes, but only " +
+                              std::to_string(left) + " follow the header");
+        else if (std::string why = configurationDisagrees(configurationOf(whole)); !why.empty())
+            reasons.push_back(std::move(why));
+        if (reasons.empty())
+            reasons.push_back("the slave parameter set's rules make it " + asKept(whole, selectorValues(parameters)));
+        std::string text;
+        for (const auto& r : reasons) text += (text.empty() ? "" : "; ") + r;
+        return text;
+    } catch (const com::Error&) {
+        // A text that is no hex number where the lengths stand: the rules say so when they run.
+        return std::nullopt;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/RuntimeFwd.h"
@@ -73,6 +74,13 @@ std::string GetWholeStringTail(const clsDataElement& whole);
 void UpdateWholeStringLength(clsDataElement& whole);
 // Sets the eight selectors from the configuration of the whole text.
 void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& parameters);
+
+// What disagrees in the value of "~/BusMasterConfigurationPart" or "SlaveBusParamSet_WholeString"
+// that element holds, where the rules would not keep it as given: a total or configuration
+// length that is not the value's, a configuration that is no list of eight module identifiers,
+// fewer bytes than the header. nullopt for a value they keep, and for any other element.
+std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataElement& element,
+                                                   const PXKRT02::IParameters& parameters);
 
 // Activity and bit offsets of the twenty cyclic channels from the eight selectors.
 void SynchronizeChannelsWithSlaveBusParamSet(const PXKRT02::IDTMContextPtr& context);

@@ -1,6 +1,11 @@
 // The built-in PA profile 3.0 units. Factors are the number of the unit in one reference unit
 // of its quantity, to about seven significant digits.
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <tuple>
+
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 
 namespace QDV730DTM {
@@ -556,8 +561,20 @@ constexpr UnitRow kRows[] = {
 
 static_assert(std::size(kRows) == kProfil3UnitCount);
 
+// Sorted once by the compiler, so that no process makes the table of codes by text.
+constexpr auto kCodesByText = [] {
+    std::array<UnitCodeOfText, kProfil3UnitCount> order{};
+    for (size_t i = 0; i < order.size(); ++i) order[i] = {kRows[i].text, kRows[i].code};
+    std::sort(order.begin(), order.end(), [](const UnitCodeOfText& a, const UnitCodeOfText& b) {
+        return std::tie(a.text, a.code) < std::tie(b.text, b.code);
+    });
+    return order;
+}();
+
 }  // namespace
 
 std::span<const UnitRow> Profil3UnitRows() { return kRows; }
+
+std::span<const UnitCodeOfText> Profil3UnitCodesByText() { return kCodesByText; }
 
 }  // namespace QDV730DTM

@@ -235,6 +235,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void CmdErrList(std::string value) { setText(&ElementDescription::cmdErrList, std::move(value)); }
     const std::string& CmdErr() const { return rare().cmdErr; }
     void CmdErr(std::string value) { rare_.get().cmdErr = std::move(value); }
+    std::string AnswerNotTaken() const override { return rare().answerNotTaken; }
+    void AnswerNotTaken(std::string value) {
+        if (!value.empty() || rare_.find()) rare_.get().answerNotTaken = std::move(value);
+    }
     int32_t NestProcessLevel() const override { return nestProcessLevel_; }
     void NestProcessLevel(int32_t value) override { nestProcessLevel_ = value; }
     int16_t DynamicCounter() const { return dynamicCounter_; }
@@ -374,6 +378,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // Fields that few elements use live in a block of their own, made on the first write.
     struct Rare {
         std::string cmdErr;
+        std::string answerNotTaken;
         com::Variant transientValues;
     };
     class RarePtr {

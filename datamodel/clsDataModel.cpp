@@ -12,6 +12,7 @@
 #include "core/LangTexts.h"
 #include "datamodel/Codec.h"
 #include "datamodel/ModelAssembly.h"
+#include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/TextBinding.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
@@ -180,9 +181,16 @@ PXKRT02::IPrivateDataElementPtr clsDataModel::BusAddressElement(const PXKRT02::I
 
 PXKRT02::IPrivateDataElementPtr clsDataModel::MirroredElement(const PXKRT02::IPrivateDataElementPtr& element,
                                                               const PXKRT02::IDTMContextPtr& context) const {
-    if (!element || element->Name() != "~/Tag") return nullptr;
+    if (!element || element->Name() != kTagItem) return nullptr;
     auto parameters = context ? context->Parameters() : nullptr;
-    return parameters ? parameters->Find("PHYS/TAG_DESC") : nullptr;
+    return parameters ? parameters->Find(kTagParameter) : nullptr;
+}
+
+std::optional<std::string> clsDataModel::RulesWouldChange(const PXKRT02::IPrivateDataElementPtr& element,
+                                                          const PXKRT02::IDTMContextPtr& context) const {
+    auto parameters = context ? context->Parameters() : nullptr;
+    if (!element || !parameters) return std::nullopt;
+    return SlaveBusParamSetNotKept(*element, *parameters);
 }
 
 std::optional<int> clsDataModel::BusAddress(const PXKRT02::IDTMContextPtr& context) const {

@@ -17,6 +17,11 @@
 
 namespace QDV730DTM {
 
+// The device tag lives in two places: the DTM's item and the physical block's parameter, each
+// kept a copy of the other. A document's tag is the parameter's (MirroredElement).
+inline constexpr const char* kTagItem = "~/Tag";
+inline constexpr const char* kTagParameter = "PHYS/TAG_DESC";
+
 // Values of "~/DataStatus".
 enum DataSetStatus : uint8_t {
     dssSaved = 0,    // equals what was saved with the project
@@ -49,9 +54,12 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     std::string DTMDescriptor() const override;
     std::optional<int> BusAddress(const PXKRT02::IDTMContextPtr& context) const override;
     PXKRT02::IPrivateDataElementPtr BusAddressElement(const PXKRT02::IDTMContextPtr& context) const override;
-    // "~/Tag" mirrors the physical block's tag: a document's tag is that parameter's.
+    // The tag item mirrors the physical block's tag: a document's tag is that parameter's.
     PXKRT02::IPrivateDataElementPtr MirroredElement(const PXKRT02::IPrivateDataElementPtr& element,
                                                     const PXKRT02::IDTMContextPtr& context) const override;
+    // The slave parameter set's lengths and configuration follow its rules.
+    std::optional<std::string> RulesWouldChange(const PXKRT02::IPrivateDataElementPtr& element,
+                                                const PXKRT02::IDTMContextPtr& context) const override;
 
     void CreateModel(const PXKRT02::IDTMContextPtr& context) override;
     // Never fails towards the caller: a failure is shown and the language stays as it was.

@@ -1,5 +1,6 @@
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -81,6 +82,8 @@ UnitInfo& clsPROFIBUSProfil3Units::changeable(int32_t idx) {
     if (added) {
         if (const UnitRow* r = builtinRow(idx))
             it->second = {true, r->faktor, r->offset, r->text, r->helpKey, r->unitClass, r->quantity};
+        // Its text is now found among the changed rows.
+        changedByText_.stale = true;
     }
     return it->second;
 }
@@ -99,23 +102,43 @@ void clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitString(int32_t idx, std::string
 }
 
 void clsPROFIBUSProfil3Units::setText(UnitInfo& unit, std::string_view text) {
-    // The codes by text are looked up for every value a document gives in a unit: they are made
-    // again only when a text changes, not whenever a rule sets the one a unit has.
+    // The changed codes by text are made again only when a text changes, not whenever a rule sets
+    // the one a unit has.
     if (unit.strUnit == text) return;
     unit.strUnit = std::string(text);
-    codeByTextStale_ = true;
+    changedByText_.stale = true;
 }
 
 int32_t clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitIndex(std::string_view str) const {
-    if (codeByTextStale_) {
-        codeByText_.clear();
-        View v;
-        for (int32_t idx = pp3MinConstUnitIdx; idx <= pp3MaxUnitIdx; ++idx)
-            if (view(idx, v)) codeByText_.try_emplace(std::string(v.text), idx);
-        codeByTextStale_ = false;
+    str = trimBlanks(str);
+    const auto before = [](const UnitCodeOfText& entry, std::string_view text) { return entry.text < text; };
+    auto& changed = changedByText_;
+    if (changed.stale && !changed_.empty()) {
+        changed.codes.clear();
+        changed.held.reset();
+        for (const auto& [idx, unit] : changed_) {
+            if (!inTable(idx)) continue;
+            changed.held.set(static_cast<size_t>(idx - pp3MinConstUnitIdx));
+            if (unit.available) changed.codes.push_back({unit.strUnit, static_cast<int16_t>(idx)});
+        }
+        std::sort(changed.codes.begin(), changed.codes.end(), [](const UnitCodeOfText& a, const UnitCodeOfText& b) {
+            return a.text != b.text ? a.text < b.text : a.code < b.code;
+        });
+        changed.stale = false;
     }
-    auto it = codeByText_.find(trimBlanks(str));
-    return it == codeByText_.end() ? 0 : it->second;
+    // A built-in row counts where this table did not change its code.
+    int32_t code = 0;
+    const auto builtin = Profil3UnitCodesByText();
+    for (auto it = std::lower_bound(builtin.begin(), builtin.end(), str, before);
+         it != builtin.end() && it->text == str; ++it)
+        if (changed_.empty() || !changed.held.test(static_cast<size_t>(it->code - pp3MinConstUnitIdx))) {
+            code = it->code;
+            break;
+        }
+    if (changed_.empty()) return code;
+    const auto it = std::lower_bound(changed.codes.begin(), changed.codes.end(), str, before);
+    if (it != changed.codes.end() && it->text == str && (code == 0 || it->code < code)) code = it->code;
+    return code;
 }
 
 std::string clsPROFIBUSProfil3Units::PROFIBUSProfil3UnitHelpKey(int32_t idx) const {
@@ -179,7 +202,7 @@ void clsPROFIBUSProfil3Units::SetUnitInformation(int32_t PROFIBUSProfil3UnitIdx,
     }
     setText(u, strUnit);
     u.strHelpKey = std::string(strHelpKey);
-    if (!u.available) codeByTextStale_ = true;
+    if (!u.available) changedByText_.stale = true;
     u.available = true;
 }
 

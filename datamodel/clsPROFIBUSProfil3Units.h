@@ -4,13 +4,14 @@
 // read-only data (UnitTable.cpp); an instance keeps only what its model changed: the rows the
 // builders register and the texts of the current language.
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/com/Object.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -153,6 +154,12 @@ inline constexpr size_t kProfil3UnitCount = 541;
 
 // The kProfil3UnitCount built-in rows in code order.
 std::span<const UnitRow> Profil3UnitRows();
+struct UnitCodeOfText {
+    std::string_view text;
+    int16_t code = 0;
+};
+// The codes of the built-in rows in the order of their texts; codes of one text in their order.
+std::span<const UnitCodeOfText> Profil3UnitCodesByText();
 
 class clsPROFIBUSProfil3Units : public com::Object {
   public:
@@ -198,14 +205,22 @@ class clsPROFIBUSProfil3Units : public com::Object {
     // Rows of this table that differ from the built-in ones, and codes above 2000.
     std::map<int32_t, UnitInfo> changed_;
 
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    // The codes in use (900 to 2000) of changed_ by text, codes of one text in their order, and
+    // which codes changed_ holds; made on the first lookup after a change. The built-in rows are
+    // found in their own order by text. A copy of the table makes its own: the texts are views of
+    // changed_.
+    struct ChangedByText {
+        ChangedByText() = default;
+        ChangedByText(const ChangedByText&) {}
+        ChangedByText& operator=(const ChangedByText&) {
+            stale = true;
+            return *this;
+        }
+        std::vector<UnitCodeOfText> codes;
+        std::bitset<pp3MaxUnitIdx - pp3MinConstUnitIdx + 1> held;
+        bool stale = true;
     };
-    // Text to the first code in use with it; built on the first lookup after a change, since
-    // every text a page or project gives is looked up here.
-    mutable std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>> codeByText_;
-    mutable bool codeByTextStale_ = true;
+    mutable ChangedByText changedByText_;
 };
 
 // What the data model offers its elements and pages: the one unit table of the model.

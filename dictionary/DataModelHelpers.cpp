@@ -14,6 +14,7 @@
 #include "core/clsWindowsVersion.h"
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
+#include "datamodel/clsDataModel.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/BuiltModel.h"
 #include "dictionary/DataModel_DevDir.h"
@@ -439,10 +440,10 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
     // copy (which comes back one level deeper) is not copied back.
     const std::string& name = element->Name();
     std::shared_ptr<clsDataElement> mirror;
-    if (name == "~/Tag" && level == 1 && !parameters->IsUpdating())
-        mirror = GetElement(*parameters, "PHYS/TAG_DESC");
-    else if (name == "PHYS/TAG_DESC" && level == 1)
-        mirror = GetElement(*parameters, "~/Tag");
+    if (name == kTagItem && level == 1 && !parameters->IsUpdating())
+        mirror = GetElement(*parameters, kTagParameter);
+    else if (name == kTagParameter && level == 1)
+        mirror = GetElement(*parameters, kTagItem);
     if (mirror) {
         mirror->DeviceValue(element->DeviceValue());
         mirror->TransientValue(element->TransientValue());

@@ -430,12 +430,13 @@ bool DTMMain::DownloadRequest(const std::string& invokeId, const std::string& pa
     const bool result = required(context_->OnlineProcess())->Download(invokeId, parameterPath);
     // What the user may not write stays in the project only; the frame is told so, not left to
     // take a partial download for the whole data set.
-    if (const KeptBack back = downloadKeptBack(parameterPath); result && back.kept > 0)
-        if (auto events = context_->DTMEvents())
-            events->OnErrorMessage(context_->SystemTag(), std::to_string(back.kept) + " of the " +
-                                                              std::to_string(back.of) +
-                                                              " parameters of the download need a higher user "
-                                                              "level: they stay in the project only");
+    if (result)
+        if (const KeptBack back = downloadKeptBack(parameterPath); back.kept > 0)
+            if (auto events = context_->DTMEvents())
+                events->OnErrorMessage(context_->SystemTag(), std::to_string(back.kept) + " of the " +
+                                                                  std::to_string(back.of) +
+                                                                  " parameters of the download need a higher user "
+                                                                  "level: they stay in the project only");
     trace("-IDtmOnlineParameter_DownloadRequest", "");
     return result;
 }

@@ -163,24 +163,12 @@ std::string refusals(std::vector<std::string> texts) {
     return out;
 }
 
-// An argument as an error line may echo it: no longer than a line. The line escapes it as it
-// escapes every text it prints.
-std::string shown(const std::string& text) {
-    constexpr size_t kMaxShown = 40;
-    size_t pos = 0;
-    for (size_t characters = 0; pos < text.size(); ++characters) {
-        if (characters == kMaxShown) return text.substr(0, pos) + "...";
-        pos += std::max<size_t>(ui::utf8Length(text, pos), 1);
-    }
-    return text;
-}
-
 // The level's own name, however it was given.
 std::string userLevel(const std::string& text) {
     if (const auto rank = FDT::userLevelRank(text)) return std::string(FDT::kUserLevelNames[*rank]);
     std::string known;
     for (const auto name : FDT::kUserLevelNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    throw BadUsage{"unknown user level '" + shown(text) + "' (" + known + " or 0-" +
+    throw BadUsage{"unknown user level '" + echoed(text) + "' (" + known + " or 0-" +
                    std::to_string(FDT::kUserLevelNames.size() - 1) + ")"};
 }
 
@@ -200,7 +188,7 @@ Invocation parse(const std::vector<std::string>& args) {
             return inv;
         }
         static const std::set<std::string> withValue{"--project", "--device", "--bus-log", "--user", "--lang"};
-        if (!withValue.count(name)) throw BadUsage{"unknown option " + shown(name)};
+        if (!withValue.count(name)) throw BadUsage{"unknown option " + echoed(name)};
         if (!value) {
             if (i + 1 >= args.size()) throw BadUsage{name + " needs a value"};
             value = args[++i];
@@ -217,13 +205,13 @@ Invocation parse(const std::vector<std::string>& args) {
         } else {
             inv.language = wholeNumber(*value);
             if (!inv.language || *inv.language == 0)
-                throw BadUsage{"--lang takes a language id such as 1033, not '" + shown(*value) + "'"};
+                throw BadUsage{"--lang takes a language id such as 1033, not '" + echoed(*value) + "'"};
         }
     }
     if (i >= args.size()) throw BadUsage{"no command given"};
     for (const auto& spec : kCommands)
         if (args[i] == spec.name) inv.command = &spec;
-    if (!inv.command) throw BadUsage{"unknown command '" + shown(args[i]) + "'"};
+    if (!inv.command) throw BadUsage{"unknown command '" + echoed(args[i]) + "'"};
     inv.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     const CommandSpec& spec = *inv.command;
     if (inv.args.size() < spec.minArgs || inv.args.size() > spec.maxArgs)
@@ -238,16 +226,17 @@ std::string sentence(std::string text) {
     return text;
 }
 
-// The clicks of a command that were not carried out, as the command's one error line: the first,
-// and how many more (each was said on its own line).
-std::string notCarriedOut(const std::vector<Verdict>& failed) {
-    std::string text = failed.front().text;
-    if (failed.size() > 1) {
-        const size_t more = failed.size() - 1;
-        text += " (and " + std::to_string(more) + " more click" + (more > 1 ? "s" : "") + " not carried out:";
-        for (size_t k = 1; k < failed.size(); ++k) text += (k > 1 ? "," : "") + std::string(" ") + failed[k].subject;
-        text += ")";
+// A page command's error line: the clicks not carried out, then the texts typed and not taken.
+std::string notDone(const PageOutcome& outcome) {
+    const auto& typed = outcome.notTaken;
+    if (outcome.failed.empty()) {
+        const size_t more = typed.size() - 1;
+        return typed.front() +
+               (more ? " (and " + std::to_string(more) + " more text" + (more > 1 ? "s" : "") + " not taken)" : "");
     }
+    std::string text = failedLine(outcome.failed);
+    if (!typed.empty())
+        text += "; " + std::to_string(typed.size()) + " text" + (typed.size() > 1 ? "s" : "") + " typed not taken";
     return text;
 }
 
@@ -601,27 +590,42 @@ class Session {
                       .unfinished = !frame_->transferFinished()});
     }
 
-    void upload() {
-        if (const Verdict v = transfer(true); v.failed()) throw Refused{sentence(v.text)};
+    // A transfer carried out; one that was not is refused in its verdict's words.
+    Verdict transferred(bool up) {
+        Verdict v = transfer(up);
+        if (v.failed()) throw Refused{sentence(v.text)};
+        return v;
     }
 
-    int transferAndSave(bool up) {
-        if (up) {
-            upload();
+    void upload() { transferred(true); }
+
+    // The project saved after a transfer carried out, and said: a remark first where there is one.
+    int saveTransferred(const std::string& done, const std::string& remark = "") {
+        frame_->saveInstance(kProjectSystemTag);
+        if (!remark.empty()) say(remark);
+        say(done + "; saved " + inv_.project);
+        return kExitOk;
+    }
+
+    int uploadAndSave() {
+        const Verdict v = transfer(true);
+        if (v.failed() && !v.restTaken) throw Refused{sentence(v.text)};
+        if (v.failed()) {
+            // What the DTM took is kept, and what it did not take is said.
             frame_->saveInstance(kProjectSystemTag);
-            say("Uploaded from the device; saved " + inv_.project);
-            return kExitOk;
+            throw Refused{sentence(v.text) + "; saved " + inv_.project};
         }
-        const Verdict v = transfer(false);
-        if (v.failed()) throw Refused{sentence(v.text)};
+        return saveTransferred("Uploaded from the device");
+    }
+
+    int downloadAndSave() {
+        const Verdict v = transferred(false);
         // What the user's level kept from the device the DTM says; how much went the channel saw.
         const int written = ExchangeRecord::tally(record_->exchanges()).writes;
         const std::string kept = refusals(dtmErrors_->take());
         if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
-        frame_->saveInstance(kProjectSystemTag);
-        if (v.cutOff) say(v.line());
-        say("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept + "; saved " + inv_.project);
-        return kExitOk;
+        return saveTransferred("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept,
+                               v.cutOff ? v.line() : "");
     }
 
     int functions() {
@@ -739,7 +743,7 @@ class Session {
             const PageOutcome outcome = runPage(run, command.actions, out_);
             frame_->holdSaves(false);
             if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
-            if (!outcome.failed.empty()) throw Refused{notCarriedOut(outcome.failed)};
+            if (!outcome.failed.empty() || !outcome.notTaken.empty()) throw Refused{notDone(outcome)};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {
@@ -795,8 +799,8 @@ int runProgId(Session& session) {
     return session.print(session.activeX()->GetActiveXProgId(functionCall(session.functionId())),
                          "Function " + session.inv_.args[0] + " has no page");
 }
-int runUpload(Session& session) { return session.transferAndSave(true); }
-int runDownload(Session& session) { return session.transferAndSave(false); }
+int runUpload(Session& session) { return session.uploadAndSave(); }
+int runDownload(Session& session) { return session.downloadAndSave(); }
 int runGet(Session& session) { return session.get(); }
 int runSet(Session& session) { return session.set(); }
 int runDoc(Session& session) { return session.documentation(); }

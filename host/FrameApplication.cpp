@@ -48,6 +48,7 @@ com::ObjectPtr FrameApplication::createByProgId(const std::string& progId) {
 }
 
 std::shared_ptr<FDT::IDtm> FrameApplication::newInstance(const std::string& systemTag, const std::string& deviceType) {
+    beginCommand();
     auto dtm = com::query<FDT::IDtm>(createByProgId(kDtmProgId));
     if (!dtm)
         throw com::Error(com::err::NotSupported, kSource,
@@ -59,6 +60,7 @@ std::shared_ptr<FDT::IDtm> FrameApplication::newInstance(const std::string& syst
 
 std::shared_ptr<FDT::IDtm> FrameApplication::openInstance(const std::string& systemTag) {
     if (instances_.count(systemTag)) return instance(systemTag);
+    beginCommand();
     auto bag = std::make_shared<com::PropertyBag>(project_.bag(systemTag));
     const std::string progId = project_.progId(systemTag);
     // The project names the class; only the DTM's own class is made from it.
@@ -99,12 +101,14 @@ void FrameApplication::saveInstance(const std::string& systemTag) {
 }
 
 bool FrameApplication::connect(const std::string& systemTag, const com::ObjectPtr& communication) {
+    beginCommand();
     return instance(systemTag)->SetCommunication(communication);
 }
 
 bool FrameApplication::transfer(const std::string& systemTag, bool up) {
     auto online = com::query<FDT::IDtmOnlineParameter>(dtmObject(systemTag));
     if (!online) return false;
+    beginCommand();
     const std::string invokeId = systemTag + (up ? "/upload/" : "/download/") + std::to_string(nextInvokeId_++);
     transferInvokeId_ = invokeId;
     transferFinished_.reset();
@@ -128,16 +132,17 @@ bool FrameApplication::download(const std::string& systemTag) { return transfer(
 
 bool FrameApplication::releaseCommunication(const std::string& systemTag) {
     auto dtm = instance(systemTag);
-    const size_t before = count("OnPreparedToReleaseCommunication " + systemTag);
+    beginCommand();
     if (!dtm->PrepareToReleaseCommunication()) return false;
     // Without active communication the report comes at once, else when the disconnect ends.
-    loop_.runUntil([&] { return count("OnPreparedToReleaseCommunication " + systemTag) > before; },
+    loop_.runUntil([&] { return count("OnPreparedToReleaseCommunication " + systemTag) > 0; },
                    options_.answerTimeoutMs);
     return dtm->ReleaseCommunication();
 }
 
 bool FrameApplication::release(const std::string& systemTag) {
     auto dtm = instance(systemTag);
+    beginCommand();
     if (!dtm->PrepareToRelease()) return false;
     loop_.runUntilIdle();
     instances_.erase(systemTag);
@@ -191,8 +196,10 @@ void FrameApplication::OnErrorMessage(const std::string& systemTag, const std::s
 }
 
 void FrameApplication::ReportCommand(const PXKRT02::CommandReport& report) {
-    if (!report.id.empty() && report.id == transferInvokeId_) transferReport_ = report;
-    prompt_->ReportCommand(report);
+    if (!report.id.empty() && report.id == transferInvokeId_)
+        transferReport_ = report;
+    else
+        prompt_->ReportCommand(report);
 }
 
 bool FrameApplication::SaveRequest(const std::string& systemTag) {

@@ -91,6 +91,8 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     bool release(const std::string& systemTag);
 
     void setProgress(Progress p) { progress_ = std::move(p); }
+    // The events of the frame's current command: each operation above (creating, opening,
+    // connecting, a transfer, a release) begins a new record, so none grows over an instance's life.
     const std::vector<std::string>& events() const { return events_; }
     size_t count(const std::string& event) const;
 
@@ -107,7 +109,8 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     void OnErrorMessage(const std::string& systemTag, const std::string& message) override;
     // IFrameContainer: saves the instance with the project.
     bool SaveRequest(const std::string& systemTag) override;
-    // IPrompt: the frame's prompt answers.
+    // IPrompt: the frame's prompt answers. The end of the frame's own transfer is the frame's
+    // (transferReport); every other report goes on to the prompt.
     void ShowError(const std::string& text) override { prompt_->ShowError(text); }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
@@ -122,6 +125,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     com::ObjectPtr dtmObject(const std::string& systemTag) const;
     std::shared_ptr<FrameApplication> self();
     bool transfer(const std::string& systemTag, bool upload);
+    void beginCommand() { events_.clear(); }
     void log(std::string event) { events_.push_back(std::move(event)); }
 
     Options options_;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "host/ProjectStore.h"
+#include "host/Summary.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
@@ -32,19 +33,15 @@ constexpr AnswerWord kAnswers[] = {{"yes", PXKRT02::msgbox::Yes},
 // The saved form of the instance's data: what the project would receive.
 std::string snapshot(const com::ObjectPtr& dtm) { return savedForm(dtm)->save(); }
 
-// Why a person could not reach the control, "" when they could: it, its containers and every
-// page it sits on within the page must be shown and enabled.
-std::string unreachable(const ui::Control& control) {
-    for (const ui::Control* c = &control; c && c->page(); c = c->page()) {
-        const std::string on = c == &control ? "" : "is on " + c->displayName() + ", which ";
-        if (!c->shown()) return on + "is not shown";
-        if (!c->reachable()) return on + "is disabled";
-    }
-    return "";
-}
+// The control an action names, as it stands when the action runs: it, its containers and every
+// page it sits on within the page must be shown, else the script named what no user could reach.
+// A disabled one is held back by its page for a reason the page gives, or no user could act on it.
+struct Reached {
+    ui::ControlPtr control;
+    ui::Hold held = ui::Hold::None;
+};
 
-// The control an action names, as it stands when the action runs.
-ui::ControlPtr resolve(const ui::Driver& driver, const std::string& path) {
+Reached resolve(const ui::Driver& driver, const std::string& path) {
     ui::ControlPtr control;
     try {
         control = driver.find(path);
@@ -52,35 +49,96 @@ ui::ControlPtr resolve(const ui::Driver& driver, const std::string& path) {
     } catch (const std::exception&) {
     }
     if (!control) throw PageUsageError("the page has no control '" + path + "'");
-    if (const std::string why = unreachable(*control); !why.empty())
-        throw PageUsageError("'" + path + "' " + why + ": no user could act on it");
-    return control;
+    const auto on = [&](const ui::Control* c) {
+        return c == control.get() ? std::string() : "is on " + c->displayName() + ", which ";
+    };
+    for (const ui::Control* c = control.get(); c && c->page(); c = c->page())
+        if (!c->shown()) throw PageUsageError("'" + path + "' " + on(c) + "is not shown: no user could act on it");
+    for (const ui::Control* c = control.get(); c && c->page(); c = c->page()) {
+        if (c->reachable()) continue;
+        const ui::Control* off = c;
+        while (off->enabled()) off = off->container();
+        if (off->heldFor() != ui::Hold::None) return {control, off->heldFor()};
+        throw PageUsageError("'" + path + "' " + on(c) + "is disabled: no user could act on it");
+    }
+    return {control};
 }
 
-// Runs one action; false when the control did not take it.
-bool perform(ui::Driver& driver, const PageAction& a, PagePrompt& prompt) {
+// What became of one action.
+struct Acted {
+    bool taken = true;
+    ui::Hold held = ui::Hold::None;  // refused: the page holds the control back from the user
+    ui::ControlPtr control = {};     // the control a click, type or tab acted on
+};
+
+// Runs one action; a control the page holds back is not acted on. A field that keeps the user out
+// (a locked field, a command field while its command runs) tells why.
+Acted perform(ui::Driver& driver, const PageAction& a, PagePrompt& prompt) {
+    const auto act = [&](auto&& action) {
+        Reached r = resolve(driver, a.path);
+        if (r.held != ui::Hold::None) return Acted{false, r.held, r.control};
+        const bool taken = action(r.control);
+        return Acted{taken, taken ? ui::Hold::None : r.control->heldFor(), r.control};
+    };
     switch (a.kind) {
         case PageAction::Kind::Click:
-            resolve(driver, a.path);
-            return driver.click(a.path);
+            return act([&](const ui::ControlPtr&) { return driver.click(a.path); });
         case PageAction::Kind::Type:
-            resolve(driver, a.path);
-            return driver.type(a.path, a.text, true);
-        case PageAction::Kind::Tab: {
-            auto strip = std::dynamic_pointer_cast<ui::TabStrip>(resolve(driver, a.path));
-            if (!strip) throw PageUsageError("'" + a.path + "' is no tab strip");
-            if (!strip->find(a.text))
-                throw PageUsageError("the tab strip '" + a.path + "' has no tab '" + a.text + "'");
-            return driver.selectTab(a.path, a.text);
-        }
+            return act([&](const ui::ControlPtr& c) {
+                return driver.type(a.path, a.text, true) && c->lastTyped() == ui::Typed::Taken;
+            });
+        case PageAction::Kind::Tab:
+            return act([&](const ui::ControlPtr& c) {
+                auto strip = std::dynamic_pointer_cast<ui::TabStrip>(c);
+                if (!strip) throw PageUsageError("'" + a.path + "' is no tab strip");
+                if (!strip->find(a.text))
+                    throw PageUsageError("the tab strip '" + a.path + "' has no tab '" + a.text + "'");
+                return driver.selectTab(a.path, a.text);
+            });
         case PageAction::Kind::Wait:
             driver.advance(a.ms);
-            return true;
+            return Acted{};
         case PageAction::Kind::Answer:
             prompt.queue(a.answer);
-            return true;
+            return Acted{};
     }
-    return true;
+    return Acted{};
+}
+
+// Why a field did not take what was typed into it.
+struct TypedWords {
+    ui::Typed typed;
+    const char* text;
+};
+constexpr TypedWords kTypedWords[] = {
+    {ui::Typed::OutOfRange, "the field does not take it (out of range)"},
+    {ui::Typed::Unreadable, "the field does not take it (a form it cannot read)"},
+    {ui::Typed::TooLong, "the field does not take it (too long)"},
+    {ui::Typed::Character, "the field does not take it (a character it refuses)"},
+    {ui::Typed::NotAChoice, "the field does not take it (none of its choices)"},
+    {ui::Typed::ReadOnly, "the field is read-only"},
+    {ui::Typed::NoText, "the control takes no text"},
+};
+
+std::string notTakenWhy(ui::Typed typed) {
+    for (const auto& w : kTypedWords)
+        if (w.typed == typed) return w.text;
+    return "the control takes no text";
+}
+
+// How a refusal for a hold is reported, so that it is judged and said as the page's own.
+PXKRT02::CommandReport::Cause causeOf(ui::Hold held) {
+    using Cause = PXKRT02::CommandReport::Cause;
+    switch (held) {
+        case ui::Hold::UserLevel:
+            return Cause::UserLevel;
+        case ui::Hold::NoConnection:
+            return Cause::NoConnection;
+        case ui::Hold::Running:
+            return Cause::Running;
+        default:
+            return Cause::None;
+    }
 }
 
 // Milliseconds in digits only, at most the command's allowance.
@@ -301,9 +359,35 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
                 prompt.take();
                 stoppedWaiting = false;
             }
-            if (!perform(target->driver, a, prompt))
-                out << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "") << ui::printable(a.path)
-                    << " (disabled, locked or not for this action)\n";
+            const Acted acted = perform(target->driver, a, prompt);
+            const std::string on = a.page ? "@" + std::to_string(*a.page) + " " : "";
+            const bool type = a.kind == PageAction::Kind::Type;
+            // What was typed, as the line names it: a long text by its beginning, and a field that
+            // hides its text hides it here too.
+            const auto typed = [&] {
+                const std::string text = acted.control->masksText() ? "********" : echoed(a.text);
+                return on + "type '" + a.path + "' '" + text + "'";
+            };
+            if (acted.held != ui::Hold::None) {
+                // Held back by the page: refused as the page refuses, and nothing is sent.
+                const PXKRT02::CommandReport refused{.event = PXKRT02::CommandReport::Event::Refused,
+                                                     .cause = causeOf(acted.held)};
+                Verdict verdict = judge({.subject = type ? typed() : seen.subject, .reports = {&refused, 1}});
+                out << ui::printable(verdict.line()) << '\n';
+                if (type)
+                    outcome.notTaken.push_back(verdict.text);
+                else
+                    outcome.failed.push_back(std::move(verdict));
+                idle();
+                continue;
+            }
+            if (!acted.taken && type) {
+                const std::string line = typed() + ": " + notTakenWhy(acted.control->lastTyped());
+                out << "Not taken: " << ui::printable(line) << '\n';
+                outcome.notTaken.push_back(line);
+            } else if (!acted.taken) {
+                out << "Not taken: " << on << ui::printable(a.path) << " (disabled, locked or not for this action)\n";
+            }
             if (!click) {
                 idle();
                 continue;

@@ -103,6 +103,9 @@ struct PageRun {
 struct PageOutcome {
     bool changed = false;         // the data set changed: the caller saves the project
     std::vector<Verdict> failed;  // the clicks not carried out (or perhaps not), in order
+    // The texts typed that were not taken (a field refused them, or the page held it back), each
+    // as its line says it, in order.
+    std::vector<std::string> notTaken = {};
 };
 
 // Opens the pages, runs the actions, lets a confirmed command finish on the pages' clock, prints

@@ -1,5 +1,9 @@
 #include "host/Summary.h"
 
+#include <algorithm>
+
+#include "platform/ui/Driver.h"
+
 namespace host {
 
 std::vector<std::string> summarised(std::vector<std::string> lines, const std::function<std::string(size_t)>& rest,
@@ -10,6 +14,16 @@ std::vector<std::string> summarised(std::vector<std::string> lines, const std::f
     lines.resize(shown);
     lines.push_back(rest(more));
     return lines;
+}
+
+std::string echoed(const std::string& text) {
+    constexpr size_t kMaxShown = 40;
+    size_t pos = 0;
+    for (size_t characters = 0; pos < text.size(); ++characters) {
+        if (characters == kMaxShown) return text.substr(0, pos) + "...";
+        pos += std::max<size_t>(ui::utf8Length(text, pos), 1);
+    }
+    return text;
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 // Many lines of one kind (warnings, refusals) read as the first few and a count of the rest, so
-// a file of thousands of bad lines does not bury the command's answer.
+// a file of thousands of bad lines does not bury the command's answer; a long text the user gave
+// is echoed by its beginning.
 
 #include <cstddef>
 #include <functional>
@@ -14,5 +15,9 @@ inline constexpr size_t kShownRepeats = 5;
 // The first `shown` of lines and, when two or more are left, one line rest(count of the others).
 std::vector<std::string> summarised(std::vector<std::string> lines, const std::function<std::string(size_t)>& rest,
                                     size_t shown = kShownRepeats);
+
+// A text the user gave as a line may echo it: no longer than a line (its first 40 characters and
+// "..."). The line escapes it as it escapes every text it prints.
+std::string echoed(const std::string& text);
 
 }  // namespace host

@@ -24,6 +24,7 @@ enum class Say {
     Partly,
     MayHave,
     NoAnswer,
+    MayHaveTaken,
     Refused,
     Declined,
     NoCommand,
@@ -43,6 +44,14 @@ enum class Say {
     RefusedNoConnection,
     PageFailed,
     NotTaken,
+    MoreClicks,
+    OneMoreNotCarriedOut,
+    MoreNotCarriedOut,
+    OneMoreMayHave,
+    MoreMayHave,
+    PartlyTaken,
+    AnswerNotTaken,
+    MoreNotTaken,
 };
 
 struct Words {
@@ -58,6 +67,7 @@ constexpr Words kWords[] = {
     {Say::Partly, "Failed", "{} was partly carried out: {} answered; {}"},
     {Say::MayHave, "Unknown", "{} may have been carried out: {}"},
     {Say::NoAnswer, "", "{} got no answer ({})"},
+    {Say::MayHaveTaken, "", "{} got no answer ({}) and the device may have taken it"},
     {Say::Refused, "Refused", "{} was refused before anything was sent"},
     {Say::Declined, "Declined", "{} was not sent: the question was answered No"},
     {Say::NoCommand, "No command", "{} gave the device no command"},
@@ -77,6 +87,14 @@ constexpr Words kWords[] = {
     {Say::RefusedNoConnection, "", "there is no connection"},
     {Say::PageFailed, "", "its page reports that it failed"},
     {Say::NotTaken, "", "the device answered every transaction, but the DTM did not take every answer"},
+    {Say::MoreClicks, "", "{} (and {})"},
+    {Say::OneMoreNotCarriedOut, "", "{} more click not carried out: {}"},
+    {Say::MoreNotCarriedOut, "", "{} more clicks not carried out: {}"},
+    {Say::OneMoreMayHave, "", "{} more click that may have been carried out: {}"},
+    {Say::MoreMayHave, "", "{} more clicks that may have been carried out: {}"},
+    {Say::PartlyTaken, "Failed", "{} was partly carried out: {}"},
+    {Say::AnswerNotTaken, "", "{} not taken: {}; it keeps the value it had"},
+    {Say::MoreNotTaken, "", "{} more parameters not taken"},
 };
 
 const Words& words(Say s) {
@@ -119,6 +137,8 @@ struct Facts {
     bool deviceCheck = false;                 // an end: the user cancelled the connection at the check
     bool writesUnsent = false;                // an end: a write it meant never went out
     std::vector<std::string> pageSays;        // the page's own failure texts, each once
+    std::vector<std::string> notTaken;        // an end's answers not taken, said, each once
+    bool onlyNotTaken = false;                // every end that failed failed for answers not taken alone
     std::vector<Exchange> settled;            // the exchanges the work is judged by
     ExchangeRecord::Tally tally;              // of settled
     std::vector<std::string> writesAnswered;  // each once, in the order asked
@@ -149,7 +169,12 @@ Facts gather(const Happened& h) {
                 break;
             case Report::Event::Failed:
                 f.begun = true;
+                f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && !r.notTaken.empty();
                 if (!f.failed) f.failed = &r;
+                for (const auto& n : r.notTaken)
+                    if (const std::string text = say(Say::AnswerNotTaken, {n.parameter, n.why});
+                        std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
+                        f.notTaken.push_back(text);
                 f.deviceCheck = f.deviceCheck || r.cause == Report::Cause::DeviceCheck;
                 f.writesUnsent = f.writesUnsent || r.writesUnsent;
                 break;
@@ -208,9 +233,19 @@ std::string answeredList(const Facts& f) {
 }
 
 // A command that did not do what it meant: what stopped it, "partly" where some of its writes
-// went through and others did not.
+// went through and others did not, or where the DTM took every answer but those it names.
 Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
     std::string page = pageSays(f);
+    if (why.empty() && f.tally.transactions > 0 && f.onlyNotTaken) {
+        std::string list;
+        for (const auto& text :
+             summarised(f.notTaken, [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); }))
+            list += (list.empty() ? "" : "; ") + text;
+        Verdict v =
+            verdict(Verdict::Kind::NotCarriedOut, Say::PartlyTaken, {h.subject, list}, joined(counted(f), page));
+        v.restTaken = true;
+        return v;
+    }
     // Where the bus shows nothing wrong, the DTM did not take what the device answered.
     if (why.empty())
         why = f.tally.transactions > 0 ? say(Say::NotTaken, {})
@@ -231,6 +266,7 @@ std::string stoppedAt(const Facts& f, const std::string& what) {
 std::string whyNot(const Facts& f, bool unfinished) {
     if (f.deviceCheck) return say(Say::DeviceCheck, {});
     if (f.hardWrite) return stoppedAt(f, f.hardWrite->describe());
+    if (f.silentWrite) return stoppedAt(f, say(Say::MayHaveTaken, {f.silentWrite->what(), f.silentWrite->why()}));
     if (!f.tally.unanswered.empty()) return stoppedAt(f, f.tally.unanswered.front()->describe());
     if (unfinished) return say(Say::Unfinished, {});
     return f.writesUnsent ? say(Say::SomeNeverSent, {}) : "";
@@ -278,22 +314,43 @@ Verdict judge(const Happened& h) {
         if (f.declined) return verdict(Verdict::Kind::Declined, Say::Declined, {h.subject}, pageSays(f));
         return verdict(Verdict::Kind::NoCommand, Say::NoCommand, {h.subject}, pageSays(f));
     }
-    // A write refused or lost fails the command; one left without an answer leaves it open.
+    // A write refused or lost fails the command, as do writes it meant that never went out. Only
+    // where every write went out does one left without an answer leave it open.
     if (f.hardWrite || f.deviceCheck) return notCarriedOut(h, f, whyNot(f, h.unfinished));
-    if (f.silentWrite) {
+    if (f.silentWrite && !f.writesUnsent) {
         std::string more;
         if (!f.writesAnswered.empty()) more = say(Say::Answered, {answeredList(f)});
         more = joined(joined(more, counted(f)), pageSays(f));
         return verdict(Verdict::Kind::Unknown, Say::MayHave,
-                       {h.subject, stoppedAt(f, say(Say::NoAnswer, {f.silentWrite->what(), f.silentWrite->why()}))},
-                       more);
+                       {h.subject, say(Say::NoAnswer, {f.silentWrite->what(), f.silentWrite->why()})}, more);
     }
-    if (f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
+    if (f.silentWrite || f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
     // Every write it meant was answered: reads lost after them only cut its read-back off.
     if (!f.tally.unanswered.empty())
         return verdict(Verdict::Kind::CarriedOut, Say::CutOff, {h.subject, f.tally.unanswered.front()->describe()},
                        pageSays(f));
     return verdict(Verdict::Kind::CarriedOut, Say::CarriedOut, {h.subject}, pageSays(f));
+}
+
+std::string failedLine(std::span<const Verdict> failed) {
+    if (failed.empty()) return "";
+    // The others in runs of one kind, each run in its kind's words: "1 more click not carried
+    // out: 'b'; 2 more clicks that may have been carried out: 'c', 'd'".
+    std::string others;
+    for (size_t from = 1; from < failed.size();) {
+        const Verdict::Kind kind = failed[from].kind;
+        std::string names;
+        size_t to = from;
+        for (; to < failed.size() && failed[to].kind == kind; ++to)
+            names += (names.empty() ? "" : ", ") + failed[to].subject;
+        const size_t count = to - from;
+        const bool one = count == 1;
+        const Say s = kind == Verdict::Kind::Unknown ? (one ? Say::OneMoreMayHave : Say::MoreMayHave)
+                                                     : (one ? Say::OneMoreNotCarriedOut : Say::MoreNotCarriedOut);
+        others += (others.empty() ? "" : "; ") + say(s, {std::to_string(count), names});
+        from = to;
+    }
+    return others.empty() ? failed.front().text : say(Say::MoreClicks, {failed.front().text, others});
 }
 
 }  // namespace host

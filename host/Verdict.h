@@ -33,7 +33,7 @@ struct Verdict {
         Declined,       // the user answered the command's question No: nothing was sent
         CarriedOut,     // the command did what it meant; the text may add what was cut off after it
         NotCarriedOut,  // refused before anything was sent, failed, or partly carried out
-        Unknown,        // a write got no answer: the device may have carried it out
+        Unknown,        // every write went out and one got no answer: the device may have carried it out
     };
     Kind kind = Kind::NoCommand;
     std::string subject = {};
@@ -41,6 +41,8 @@ struct Verdict {
     std::string text = {};
     // Carried out, and reads after its writes went unanswered.
     bool cutOff = false;
+    // Not carried out only for the answers it names as not taken: every other answer is in.
+    bool restTaken = false;
     // The word the frame's line for it begins with ("Done", "Cut off", "Failed" ...).
     std::string label = {};
 
@@ -50,5 +52,9 @@ struct Verdict {
 };
 
 Verdict judge(const Happened& happened);
+
+// The verdicts of a command's clicks that failed, in order, as the command's one error line: the
+// first one's sentence, and the others named in their own verdicts' words.
+std::string failedLine(std::span<const Verdict> failed);
 
 }  // namespace host

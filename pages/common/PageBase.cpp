@@ -325,7 +325,10 @@ void PageBase::GateButtons(std::initializer_list<const char*> names, int32_t min
 void PageBase::GateButtons(std::initializer_list<const char*> names, int32_t minLevel, bool unlocked) {
     const bool allowed = unlocked && UserLevel() >= minLevel;
     for (const char* name : names)
-        if (auto c = find(name)) c->setEnabled(allowed);
+        if (auto c = find(name)) {
+            c->setEnabled(allowed);
+            c->setHeldFor(allowed ? ui::Hold::None : ui::Hold::UserLevel);
+        }
 }
 
 }  // namespace QDV730DTM

@@ -249,8 +249,10 @@ void clsParamLink::UpdateStatusIcon() {
 
 void clsParamLink::UpdateLockedState() {
     if (designerLocked_) return;
-    field_->setLocked(!commandId_.empty() || element_->RequiredUserLevel() > userLevel() ||
-                      (element_->StatusFlags() & sf::WriteProtected) != 0);
+    const bool running = !commandId_.empty(), level = element_->RequiredUserLevel() > userLevel();
+    field_->setLocked(running || level || (element_->StatusFlags() & sf::WriteProtected) != 0);
+    // A write-protected value is no refusal: the field is read-only for everyone.
+    field_->setHeldFor(running ? ui::Hold::Running : level ? ui::Hold::UserLevel : ui::Hold::None);
 }
 
 int32_t clsParamLink::CheckControlValue(const com::Variant& value) const {
@@ -334,7 +336,10 @@ void clsParamLink::HandleParameterChange() {
         return;
     }
     const com::Variant value = typedFieldValue();
-    if (value.isNull() || (element_->StatusFlags() & sf::InputErrorMask)) return;
+    if (value.isNull() || (element_->StatusFlags() & sf::InputErrorMask)) {
+        field_->setLastTyped(inputFault(value));
+        return;
+    }
     if (IsVariantEqual(value, element_->TransientValue())) return;
     if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);
     element_->TransientValue(value);
@@ -353,6 +358,24 @@ void clsParamLink::HandleParameterChange() {
         context_->ShowError("Internal Error at PostEditParameter\r\n#" + std::to_string(e.number()) + ": " +
                             e.description());
     }
+}
+
+ui::Typed clsParamLink::inputFault(const com::Variant& typed) const {
+    switch (element_->StatusFlags() & sf::InputErrorMask) {
+        case ie::OutOfRange:
+            return ui::Typed::OutOfRange;
+        case ie::TooLong:
+            return ui::Typed::TooLong;
+        case ie::CharNotAllowed:
+            return ui::Typed::Character;
+        default:
+            break;
+    }
+    // No value could be read from the text: in a string, a character no device code holds; in
+    // a number, one its type cannot hold (1e40 in a float) or no number at all.
+    if (element_->ValueType() == vt::VisibleString) return ui::Typed::Character;
+    const bool number = typed.isNull() && IsNumericValueType(element_->ValueType()) && com::isNumeric(field_->Value());
+    return number ? ui::Typed::OutOfRange : ui::Typed::Unreadable;
 }
 
 void clsParamLink::startCommand() {

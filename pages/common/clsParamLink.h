@@ -61,6 +61,8 @@ class clsParamLink : public PXKCTL01::IPrivateParamLink, public PXKRT02::IPrivat
     int32_t CheckControlValue(const com::Variant& value) const;
     void UpdateInputFlags(int32_t mask);
     com::Variant typedFieldValue() const;
+    // Why the field's text was not taken, from the element's check of the value read from it.
+    ui::Typed inputFault(const com::Variant& typed) const;
     bool isBitList() const;
     void startCommand();
     void ShowParamHelp();

@@ -1,5 +1,8 @@
 #include "pages/online/ctlCalib.h"
 
+#include <utility>
+
+#include "core/CommandRun.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
@@ -93,6 +96,7 @@ bool ctlCalib::ExitControls() {
     // No poll may run once the group is gone.
     chkCycle_->setValue(0);
     tmrCycle_->setEnabled(false);
+    FollowStart();
     return DeviceWritePage::ExitControls();
 }
 
@@ -141,6 +145,7 @@ void ctlCalib::chkCycle_Click() {
         if (!keepConnection_) group->CloseConnection();
         context->GUIs()->CycleActive(false);
     }
+    FollowStart();
 }
 
 void ctlCalib::AddCycleRequests() {
@@ -236,6 +241,30 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
     item->TransientValue(com::Variant(m_AdjustState));
     item->DeviceValue(com::Variant(m_AdjustState));
     parameters->NotifyChanged(item, "");
+    FollowStart(failed && !write);
+}
+
+// A start is judged only by the polls after it: until they see the adjustment running or count it
+// failed, following it is the page's own work, reported as a reading, so the frame waits for the
+// judgement as it waits for a read button, however slowly the device answers. The polls' end says
+// what they came to; a follow-up given up first (untick, a poll that cannot start, the page
+// closing) ends as closed and leaves the state as it was.
+void ctlCalib::FollowStart(bool pollFailed) {
+    using Report = PXKRT02::CommandReport;
+    const bool following = m_AdjustState == Started && chkCycle_->value() != 0;
+    if (following == !followId_.empty()) return;
+    auto context = GetDTMContext();
+    if (following) {
+        followId_ = NewGuidString(false);
+        ReportBegun(context, followId_, Report::Work::Reading);
+        return;
+    }
+    const Report::Event event =
+        m_AdjustState == Started || pollFailed ? Report::Event::Failed : Report::Event::CarriedOut;
+    const Report::Cause cause = m_AdjustState == Started ? Report::Cause::Closed
+                                : pollFailed             ? Report::Cause::Device
+                                                         : Report::Cause::None;
+    ReportCommand(context, MakeCommandReport(event, cause, std::exchange(followId_, {}), {}, Report::Work::Reading));
 }
 
 }  // namespace QDV730DTM

@@ -22,12 +22,6 @@ namespace {
 
 constexpr int64_t kSerialEpoch = kOleEpochDays;
 
-int daysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 int windowYear(int y) { return y < 30 ? 2000 + y : (y < 100 ? 1900 + y : y); }
 
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",

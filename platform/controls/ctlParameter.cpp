@@ -137,7 +137,16 @@ bool ctlParameter::userClick() {
 }
 
 bool ctlParameter::userType(const std::string& text, bool commit) {
-    if (!usable() || locked_) return false;
+    if (!usable()) return false;
+    if (locked_) {
+        setLastTyped(ui::Typed::ReadOnly);
+        return false;
+    }
+    setLastTyped(ui::Typed::Taken);
+    const auto refuse = [this](ui::Typed why) {
+        setLastTyped(why);
+        return false;
+    };
     switch (controlType_) {
         case ctNotSet:
         case ctEdit: {
@@ -155,7 +164,7 @@ bool ctlParameter::userType(const std::string& text, bool commit) {
         case ctBoolean: {
             std::string u = com::lcase(text);
             bool v = u == "true" || u == "1" || u == "-1" || u == "[x]";
-            if (!v && u != "false" && u != "0" && u != "[ ]") return false;
+            if (!v && u != "false" && u != "0" && u != "[ ]") return refuse(ui::Typed::Unreadable);
             value_ = v;
             raise("Click");
             return true;
@@ -168,15 +177,15 @@ bool ctlParameter::userType(const std::string& text, bool commit) {
                     raise("Click");
                     return true;
                 }
-            return false;
+            return refuse(ui::Typed::NotAChoice);
         case ctBitEnum:
             for (char ch : text)
-                if (ch != '0' && ch != '1' && ch != '|') return false;
+                if (ch != '0' && ch != '1' && ch != '|') return refuse(ui::Typed::Character);
             value_ = text;
             raise("Click");
             return true;
         default:
-            return false;
+            return refuse(ui::Typed::NoText);
     }
 }
 

@@ -102,7 +102,11 @@ class ctlParameter : public ui::UserControl, public ui::UserInput {
     // the bit text, a fixed mask for a masked field.
     std::string displayText() const;
 
-    // The user's actions (ui::UserInput).
+    bool masksText() const override { return masked_; }
+
+    // The user's actions (ui::UserInput). A text the field cannot take for its kind (no entry
+    // of its list, no truth value, a bit list with other characters, a command field) is refused
+    // here; an edit field hands its text on, and the link says in lastTyped when it refuses it.
     bool userClick() override;
     bool userType(const std::string& text, bool commit) override;
     bool userKey(int16_t keyCode, int16_t shift) override;

@@ -84,6 +84,25 @@ bool showsDeviceError(const IParameters* params, const IPrivateDataElementPtr& e
                        [](const IPrivateDataElementPtr& m) { return (m->StatusFlags() & deviceerror::Mask) != 0; });
 }
 
+// What the element, or the members of the record, did not take of an answer without an error
+// code, when that is all that shows a device error; empty when anything else does.
+std::vector<CommandReport::NotTaken> answersNotTaken(const IParameters* params, const IPrivateDataElementPtr& element) {
+    std::vector<IPrivateDataElementPtr> elements{element};
+    if (params && isRecord(element)) {
+        const auto members = params->GetChildren(element->Name());
+        for (const auto& m : members)
+            if (m != element) elements.push_back(m);
+    }
+    std::vector<CommandReport::NotTaken> notTaken;
+    for (const auto& e : elements) {
+        if (!e || !(e->StatusFlags() & deviceerror::Mask)) continue;
+        std::string why = e->AnswerNotTaken();
+        if (why.empty()) return {};
+        notTaken.push_back({e->Name(), std::move(why)});
+    }
+    return notTaken;
+}
+
 }  // namespace
 
 struct CommunicationManager::Process {
@@ -158,6 +177,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
     for (const auto& r : spec.requests) {
         r->Failed(false);
         r->Sent(false);
+        r->NotTaken({});
         p->steps.push_back({r->Element(), r->IsWriteRequest(), r});
     }
     p->total = static_cast<int32_t>(p->steps.size());
@@ -524,7 +544,10 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     } else {
         if (record && hadCommError) announce(s.element);
         // Data that did not decode fail the request as an error code does.
-        complete(p, s, hasErrorCode(errorData) || showsDeviceError(params.get(), s.element), 0);
+        const bool errorCode = hasErrorCode(errorData);
+        const bool failed = errorCode || showsDeviceError(params.get(), s.element);
+        if (s.request && failed && !errorCode) s.request->NotTaken(answersNotTaken(params.get(), s.element));
+        complete(p, s, failed, 0);
     }
     pump();
 }

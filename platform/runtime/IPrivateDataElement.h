@@ -124,6 +124,11 @@ struct IPrivateDataElement : virtual com::Object {
     // Documentation: node is the element's documentation variable.
     virtual bool WriteToDocVariable(xml::Node node, const IDTMContextPtr& context) = 0;
 
+    // Why the element did not take the value of the device's last answer, an answer that carried
+    // no DP-V1 error ("the device's text holds byte 0x81, which has no character"); "" when it took
+    // it, or the answer carried an error. An element that did not take a value keeps the one it had.
+    virtual std::string AnswerNotTaken() const { return {}; }
+
     // Selection of the elements of uploads, downloads and command writes.
     virtual bool IsUploadParam(const IDTMContextPtr& context) = 0;
     virtual bool IsDownloadParam(const IDTMContextPtr& context) = 0;

@@ -49,6 +49,13 @@ struct IPrivateDataModel : virtual com::Object {
     virtual IPrivateDataElementPtr MirroredElement(const IPrivateDataElementPtr&, const IDTMContextPtr&) const {
         return nullptr;
     }
+    // Where the model's rules derive bytes of an element's value: what they would change of the
+    // value the element holds, just taken from a parameter document before the rules ran. nullopt
+    // when they keep it as given. A value they would change is put back and refused by name, never
+    // changed in silence.
+    virtual std::optional<std::string> RulesWouldChange(const IPrivateDataElementPtr&, const IDTMContextPtr&) const {
+        return std::nullopt;
+    }
 };
 
 }  // namespace PXKRT02

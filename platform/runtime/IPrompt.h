@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/com/Object.h"
 
@@ -90,7 +91,9 @@ struct CommandReport {
     };
     enum class Work {
         Command,  // a command of the user (a button, a command field, the frame's transfer)
-        Reading,  // a page reading the data it shows first; its cyclic reading after that is not reported
+        // A page reading the data it shows first, or following a command it gave until it can
+        // judge it; its cyclic reading after that is not reported.
+        Reading,
     };
     enum class Cause {
         None,
@@ -116,6 +119,15 @@ struct CommandReport {
     std::string text = {};
     // An end: a write the command meant never went out (the run stopped before it).
     bool writesUnsent = false;
+    // An answer of the device the DTM did not take: the parameter, and why in the DTM's words.
+    struct NotTaken {
+        std::string parameter;
+        std::string why;
+        bool operator==(const NotTaken&) const = default;
+    };
+    // A failed end: the answers not taken, where they are all that failed; every other answer of
+    // the work was taken.
+    std::vector<NotTaken> notTaken = {};
 };
 
 struct IPrompt : virtual com::Object {

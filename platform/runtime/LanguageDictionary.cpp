@@ -141,10 +141,10 @@ std::shared_ptr<const LanguageDictionary::Loaded> LanguageDictionary::parse(std:
             size_t count = 0;
             for (xml::Node e = s.first_child(); e; e = e.next_sibling()) ++count;
             section->reserve(count);
-            // The one look-up by plain name, kept as measured: thousands of entries, each taken by
-            // its plain name, which in our own file (no entry declares a namespace) is its name in
-            // no namespace. The vocabulary's look-up of children looks for declarations on each,
-            // 0.8 M instructions more a load, 1.5 % of a one-shot command.
+            // The one look-up by plain name: thousands of entries, each taken by its plain name,
+            // which in our own file (no entry declares a namespace) is its name in no namespace.
+            // The vocabulary's look-up of children would look for declarations on each of them,
+            // a cost every process pays at its load.
             for (xml::Node e : s.children("entry"))
                 if (const auto key = EntryAttribute(e, "key")) section->add(*key, e);
             lang.sections.emplace(std::move(name), std::move(section));

@@ -22,6 +22,22 @@ std::string newProcessId() {
     return id.substr(1, id.size() - 2);
 }
 
+// The end of the frame's upload, judged by its result; where requests failed only because the
+// DTM did not take their answers, the end names those answers (the rest of the upload is in).
+CommandReport uploadEnd(const std::string& invokeId, int32_t result,
+                        const std::vector<std::shared_ptr<DataExchangeRequest>>& requests) {
+    CommandReport end = processEnd(invokeId, result);
+    if (result != processresult::RequestFailed) return end;
+    std::vector<CommandReport::NotTaken> notTaken;
+    for (const auto& r : requests) {
+        if (!r->HasFailed()) continue;
+        if (r->NotTaken().empty()) return end;
+        notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
+    }
+    end.notTaken = std::move(notTaken);
+    return end;
+}
+
 }  // namespace
 
 std::shared_ptr<CommunicationManager> OnlineProcess::manager() const {
@@ -105,7 +121,7 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
         auto c = weakContext.lock();
         if (!c) return;
         // The frame started the transfer itself: only its end is reported.
-        c->ReportCommand(upload ? processEnd(invokeId, result)
+        c->ReportCommand(upload ? uploadEnd(invokeId, result, requests)
                                 : writeRunEnd(invokeId, result, {requests.begin(), requests.end()}));
         auto events = c->DTMEvents();
         if (!events) return;

@@ -483,6 +483,13 @@ class DocumentSet {
         if (a == VariableAnswer::Later && unitsSettled) a = VariableAnswer::NotConvertible;
         switch (a) {
             case VariableAnswer::Taken:
+                // A value the rules would change is not changed in silence: it is put back before
+                // they run, and refused saying what they would change.
+                if (auto change = model_ ? model_->RulesWouldChange(element, context_) : std::nullopt) {
+                    element->PutBack(std::move(replaced), context_);
+                    refuse(name, VariableAnswer::OutOfRange, *change + "; it keeps the value it had");
+                    break;
+                }
                 // A value the rules fail on is no value the instance keeps: it is put back, and
                 // the rules follow the value put back.
                 if (auto error = parameters_->NotifyChangedChecked(element, "")) {

@@ -12,13 +12,6 @@ namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
 
-bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && leapYear(y) ? 29 : kDays[m - 1];
-}
-
 // Reads the text from left to right.
 class Scanner {
   public:
@@ -108,7 +101,7 @@ std::optional<XsdTime> readXsdTime(std::string_view text) {
     while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
     // 24:00:00 is the end of the day, which is the next day's start.
     const bool endOfDay = h == 24 && mi == 0 && sec == 0 && fraction.empty();
-    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || (h > 23 && !endOfDay) || mi > 59 || sec > 59)
+    if (mo < 1 || mo > 12 || d < 1 || d > com::daysInMonth(y, mo) || (h > 23 && !endOfDay) || mi > 59 || sec > 59)
         return std::nullopt;
 
     // Seconds on the instance's scale, the fraction apart (an offset is whole minutes).
@@ -128,8 +121,9 @@ std::optional<XsdTime> readXsdTime(std::string_view text) {
     XsdTime result;
     result.time = dateOf(days, (static_cast<double>(ofDay) + part) / kSecondsPerDay);
     char buf[40];
-    if (dateOnly && ofDay == 0) {
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+    if (dateOnly) {
+        // A date names a day wherever it is given: its zone moves no day.
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, mo, d);
         result.text = buf;
     } else {
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day,

@@ -15,8 +15,9 @@ namespace PXKRT02 {
 
 struct XsdTime {
     com::Date time;
-    // The same time as text without a zone: "2024-02-29" for a date that states a whole day,
-    // else "2024-02-29T15:00:00", with the fraction of a second where it is not 0 (".25").
+    // As text without a zone: a date is the day it states, whatever its zone ("2024-02-29" of
+    // "2024-02-29+14:00"); a dateTime is the same time ("2024-02-29T15:00:00" of
+    // "2024-02-29T10:00:00-05:00"), with the fraction of a second where it is not 0 (".25").
     std::string text;
 };
 

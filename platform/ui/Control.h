@@ -43,6 +43,23 @@ enum class ControlKind {
 // The kind's name as the dump and error texts show it ("Label", "TabStrip" ...).
 const char* kindName(ControlKind kind);
 
+// Why a page keeps a control from the user while it is disabled (or a field locked), where the
+// page says: for the user's level (or a locked data set), for a missing connection, or while a
+// command of the page runs. None where the page gives no reason.
+enum class Hold { None, UserLevel, NoConnection, Running };
+
+// What became of the last text the user typed into a control: taken, or why not.
+enum class Typed {
+    Taken,
+    OutOfRange,  // a value beyond what the field allows
+    Unreadable,  // a form the field cannot read
+    TooLong,
+    Character,   // a character the field refuses
+    NotAChoice,  // none of the field's choices
+    ReadOnly,    // the field takes no input at all
+    NoText,      // the control is no text field
+};
+
 // Twips per pixel at the toolkit's fixed 96 dots per inch.
 inline constexpr int kTwipsPerPixel = 15;
 
@@ -87,6 +104,16 @@ class Control : public virtual com::Object {
     // Enabled and every container up to the page enabled (whether the user can reach it).
     bool reachable() const;
 
+    // Why the page keeps the control from the user; pages set it beside Enabled (fields: Locked).
+    Hold heldFor() const { return heldFor_; }
+    void setHeldFor(Hold why) { heldFor_ = why; }
+    // What became of the last text the user typed into the control: the control, or what checks
+    // its input, says why it did not take it.
+    Typed lastTyped() const { return lastTyped_; }
+    void setLastTyped(Typed t) { lastTyped_ = t; }
+    // The control hides what is typed into it (a password, a secret value).
+    virtual bool masksText() const { return false; }
+
     const std::string& caption() const { return caption_; }
     virtual void setCaption(std::string c) { caption_ = std::move(c); }
     const std::string& toolTipText() const { return toolTip_; }
@@ -107,10 +134,9 @@ class Control : public virtual com::Object {
     void setTabIndex(int16_t t) { tabIndex_ = t; }
 
     // The pointer shown over the control: a control that works on something the user started
-    // shows the hourglass until it is done, and a frame may wait for it before it closes a page.
+    // shows the hourglass until it is done.
     static constexpr int16_t kDefaultPointer = 0;
     static constexpr int16_t kHourglass = 11;
-    int16_t mousePointer() const { return mousePointer_; }
     void setMousePointer(int16_t p) { mousePointer_ = p; }
 
     // Extender members. The visibility the page laid out for the control (stored layout, or
@@ -157,6 +183,8 @@ class Control : public virtual com::Object {
     bool visible_ = true;
     bool hostVisible_ = true;
     bool enabled_ = true;
+    Hold heldFor_ = Hold::None;
+    Typed lastTyped_ = Typed::Taken;
     std::string caption_;
     std::string toolTip_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -302,6 +302,7 @@ bool Driver::type(const std::string& path, const std::string& text, bool commit)
         return true;
     }
     if (auto in = std::dynamic_pointer_cast<UserInput>(c)) return in->userType(text, commit);
+    c->setLastTyped(Typed::NoText);
     return false;
 }
 

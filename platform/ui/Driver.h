@@ -29,7 +29,8 @@ class Driver {
     }
 
     // The user's actions; False when the control did not take it (disabled, hidden, locked,
-    // or a kind that has no such action).
+    // or a kind that has no such action). After type, the control's lastTyped says whether it
+    // took the text and why not (a field may take the keys and still refuse the text).
     bool click(const std::string& path);
     bool type(const std::string& path, const std::string& text, bool commit = true);
     bool key(const std::string& path, int16_t keyCode, int16_t shift = 0);

@@ -109,8 +109,14 @@ std::string TextBox::displayText() const {
 }
 
 bool TextBox::userType(const std::string& t) {
-    if (!userCanReach(*this) || locked_) return false;
-    setText(maxLength_ > 0 ? com::left(t, maxLength_) : t);
+    if (!userCanReach(*this)) return false;
+    if (locked_) {
+        setLastTyped(Typed::ReadOnly);
+        return false;
+    }
+    const bool cut = maxLength_ > 0 && com::len(t) > maxLength_;
+    setLastTyped(cut ? Typed::TooLong : Typed::Taken);
+    setText(cut ? com::left(t, maxLength_) : t);
     return true;
 }
 

@@ -84,8 +84,10 @@ class TextBox : public Control {
     void setPasswordChar(std::string c) { passwordChar_ = std::move(c); }
     // What the user sees.
     std::string displayText() const;
+    bool masksText() const override { return !passwordChar_.empty(); }
 
-    // Typing replaces the text (cut to MaxLength characters); refused while locked.
+    // Typing replaces the text (cut to MaxLength characters, said as too long); refused while
+    // locked.
     bool userType(const std::string& t);
     bool userKey(int16_t keyCode, int16_t shift);
     // Leaving the field (commits the typed text in the page's handlers).

@@ -173,14 +173,6 @@ std::vector<Node> childrenOfSameNamespace(const Node& parent, std::string_view l
     return found;
 }
 
-void forEachChildOfSameNamespace(const Node& parent, std::string_view local,
-                                 const std::function<void(const Node&)>& visit) {
-    sameNamespaceChildren(parent, local, [&visit](const Node& c) {
-        visit(c);
-        return true;
-    });
-}
-
 Node nextSibling(const Node& node, const Space& space, std::string_view local) {
     for (Node c = node.next_sibling(); c; c = c.next_sibling())
         if (sameName(c, space, local)) return c;

@@ -95,9 +95,6 @@ std::vector<Node> children(const Node& parent, const Space& space, std::string_v
 // up the tree, which is what makes this cheaper than child() in a document's inner parts.
 Node childOfSameNamespace(const Node& parent, std::string_view local);
 std::vector<Node> childrenOfSameNamespace(const Node& parent, std::string_view local);
-// The same children handed to visit in turn, without a list.
-void forEachChildOfSameNamespace(const Node& parent, std::string_view local,
-                                 const std::function<void(const Node&)>& visit);
 // The next sibling element after node of that space and local name.
 Node nextSibling(const Node& node, const Space& space, std::string_view local);
 // The first element below from, depth first in document order, of that space and local name;

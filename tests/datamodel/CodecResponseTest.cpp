@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "datamodel/Codec.h"
 #include "platform/runtime/Transaction.h"
 #include "tests/support/ModelFixture.h"
@@ -99,6 +101,38 @@ TEST_F(CodecResponseTest, UndecodableDataShowTheLengthErrorAndKeepTheValues) {
     // A reported error keeps its own field.
     ASSERT_TRUE(read(e, {}, errorResponse(0xB0)));
     EXPECT_EQ(deviceError(e), dpv1::kInvalidAddress);
+}
+
+// A text with a byte Windows-1252 gives no character is that element's answer not taken: it keeps
+// its values and says which byte; the next answer it takes, or an error answer, says nothing.
+TEST_F(CodecResponseTest, ATextHoldingAByteWithoutACharacterIsNotTakenAndSaysWhichByte) {
+    auto e = addDevice("PHYS/TAG_DESC", vt::VisibleString, 0, 18);
+    e->ValueTypeLength(4);
+    for (const uint8_t byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        SCOPED_TRACE(static_cast<int>(byte));
+        e->TransientValue(com::Variant("old"));
+        e->DeviceValue(com::Variant("old"));
+        ASSERT_TRUE(read(e, bytes({'F', byte, 'T', ' '})));
+        EXPECT_EQ(deviceError(e), dpv1::kLengthOrType);
+        EXPECT_TRUE(e->TransientValue().same(com::Variant("old")));
+        EXPECT_TRUE(e->DeviceValue().same(com::Variant("old")));
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "0x%02X", byte);
+        EXPECT_EQ(e->AnswerNotTaken(), std::string("the device's text holds byte ") + hex + ", which has no character");
+
+        ASSERT_TRUE(read(e, bytes({'F', 0x80, 'T', ' '})));  // the euro sign is a character
+        EXPECT_EQ(deviceError(e), 0);
+        EXPECT_EQ(e->TransientValue().toString(), "F\xE2\x82\xACT");
+        EXPECT_EQ(e->AnswerNotTaken(), "");
+    }
+    // An error answer is not taken for its own reason, whatever bytes come with it; too few bytes
+    // do not decode at all.
+    ASSERT_TRUE(read(e, bytes({'F', 0x81, 'T', ' '}), errorResponse(0xB0)));
+    EXPECT_EQ(deviceError(e), dpv1::kInvalidAddress);
+    EXPECT_EQ(e->AnswerNotTaken(), "");
+    ASSERT_TRUE(read(e, bytes({'F', 0x81})));
+    EXPECT_EQ(deviceError(e), dpv1::kLengthOrType);
+    EXPECT_EQ(e->AnswerNotTaken(), "");
 }
 
 TEST_F(CodecResponseTest, EveryDPV1ErrorCodeLandsInTheDeviceErrorField) {

@@ -514,8 +514,9 @@ TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
 }
 
 // A time is read in every form of the schema's dateTime and date as the time it states, and
-// compared as a time: the one the element holds, in any form, is no edit at any level. A text
-// takes a TimeData as that time without a zone; a display text stays the text it is.
+// compared as a time: the one the element holds, in any form, is no edit at any level, and a form
+// no time parameter reads is not convertible before any right is asked. A text takes a TimeData
+// as that time without a zone, a date as the day it states; a display text stays the text it is.
 TEST_F(ElementDocuments, TimesAreReadInEveryFormOfTheSchemaAndComparedAsTimes) {
     using PXKRT02::VariableAnswer;
     const com::Date held{2.0};  // 1900-01-01 00:00
@@ -546,8 +547,16 @@ TEST_F(ElementDocuments, TimesAreReadInEveryFormOfTheSchemaAndComparedAsTimes) {
          VariableAnswer::NotAllowed,
          {}},
         {"a millisecond later", vt::DateTime, false, "1900-01-01T00:00:00.001", VariableAnswer::NotAllowed, {}},
-        {"no time of the schema", vt::DateTime, false, "01.01.1900", VariableAnswer::NotAllowed, {}},
+        {"no time of the schema", vt::DateTime, false, "01.01.1900", VariableAnswer::NotConvertible, {}},
+        {"no time of the schema as TimeData",
+         vt::DateTime17,
+         true,
+         "1900-01-01T00:00",
+         VariableAnswer::NotConvertible,
+         {}},
         {"a date into a text", vt::VisibleString, true, "2024-02-29Z", VariableAnswer::Taken, T("2024-02-29")},
+        {"a date with an offset into a text is that day", vt::VisibleString, true, "2024-02-29+14:00",
+         VariableAnswer::Taken, T("2024-02-29")},
         {"a time with an offset into a text", vt::VisibleString, true, "2024-02-29T10:00:00.50-05:00",
          VariableAnswer::Taken, T("2024-02-29T15:00:00.5")},
         {"a time too long for the text",

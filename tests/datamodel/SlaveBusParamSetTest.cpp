@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/Conversions.h"
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
@@ -139,6 +143,71 @@ TEST_F(SlaveBusParamSetTest, AnUnknownModuleLeavesItsPositionAsItWas) {
     // A text that is no hex fails towards the caller.
     whole->TransientValue(com::Variant(std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(0, 56) + "00ZZ"));
     EXPECT_THROW(QDV730DTM::OnSlaveBusParamSetChanged(whole, parameters(), 1), com::Error);
+}
+
+// A value of the set is one the rules keep as given, or what disagrees is named: lengths are the
+// value's own, the configuration is eight identifiers of the module table.
+TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
+    const std::string held = QDV730DTM::kDefaultSlaveBusParamSet;  // 64 bytes: header 28, configuration 32, 4 more
+    const std::string header = held.substr(4, 52);
+    const std::string modules = held.substr(60, 60);
+    // A set around a configuration, with both lengths counted.
+    const auto counted = [&](const std::string& cfg, const std::string& tail = "00020002") {
+        char lengths[2][5];
+        std::snprintf(lengths[0], 5, "%04X", static_cast<unsigned>((56 + 4 + cfg.size() + tail.size()) / 2));
+        std::snprintf(lengths[1], 5, "%04X", static_cast<unsigned>(cfg.size() / 2 + 2));
+        return lengths[0] + header + lengths[1] + cfg + tail;
+    };
+    struct Case {
+        const char* what;
+        std::string value;
+        const char* says;  // nullptr: kept as given
+    };
+    std::vector<Case> cases = {
+        {"the held set", held, nullptr},
+        {"a longer tail, counted", counted(modules, "0002000200020002"), nullptr},
+        {"fewer bytes than the header", held.substr(0, 40),
+         "it holds 20 bytes, fewer than the 30 of its header and configuration length"},
+        {"one byte short of the header", held.substr(0, 58),
+         "it holds 29 bytes, fewer than the 30 of its header and configuration length"},
+        {"30 bytes", held.substr(0, 60),
+         "its total length says 64 bytes, but it holds 30; its configuration length says 32 bytes, but only 2 "
+         "follow the header"},
+        {"40 bytes", held.substr(0, 80),
+         "its total length says 64 bytes, but it holds 40; its configuration length says 32 bytes, but only 12 "
+         "follow the header"},
+        {"longer, not counted", held + "0002", "its total length says 64 bytes, but it holds 66"},
+        {"total length 40", "0028" + held.substr(4), "its total length says 40 bytes, but it holds 64"},
+        {"configuration length 30", held.substr(0, 56) + "001E" + held.substr(60),
+         "its configuration's module 8 is 41, which is no module identifier"},
+        {"module 1 none", counted("42840806" + modules.substr(8)),
+         "its configuration's module 1 is 42840806, which is no module identifier"},
+        {"module 3 begins with no identifier's byte", counted(modules.substr(0, 16) + "FF" + modules.substr(24)),
+         "its configuration's module 3 begins with FF, which no module identifier does"},
+        {"C1 with an unknown rest", counted("C1FFFFFF" + modules.substr(8)),
+         "its configuration's module 1 is C1FFFFFF, which is no module identifier"},
+        {"seven modules", counted(modules.substr(0, 54)), "its configuration holds 7 modules, not 8"},
+        {"nine modules", counted(modules + "00"), "its configuration holds more than 8 modules"},
+    };
+    // Every module of the table stands at any position.
+    for (const auto& m : QDV730DTM::kSlaveModules)
+        cases.push_back({m.identifier, counted(std::string(m.identifier) + modules.substr(8)), nullptr});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        com::Variant value;
+        QDV730DTM::HexStrToByteArray(value, c.value);
+        setBytes->TransientValue(value);
+        whole->TransientValue(com::Variant(c.value));
+        for (const auto& e : {setBytes, whole}) {
+            const auto says = QDV730DTM::SlaveBusParamSetNotKept(*e, *parameters());
+            if (c.says)
+                EXPECT_EQ(says.value_or("(kept)"), c.says) << e->Name();
+            else
+                EXPECT_FALSE(says) << e->Name() << ": " << *says;
+        }
+    }
+    // Other elements are none of the set's business.
+    EXPECT_FALSE(QDV730DTM::SlaveBusParamSetNotKept(*fb(1), *parameters()));
 }
 
 TEST_F(SlaveBusParamSetTest, TotalizerOutputsCountSetBeforeModeAndPosition4Before8) {

@@ -172,6 +172,24 @@ TEST(UnitTable, TextLookupFollowsEveryChangeOfTheTable) {
     EXPECT_EQ(1995, units.PROFIBUSProfil3UnitIndex("kg/h"));
     units.PROFIBUSProfil3UnitString(1324, "kg/h");  // the lower code wins again
     EXPECT_EQ(1324, units.PROFIBUSProfil3UnitIndex("kg/h"));
+    // A row changed in anything but its text is still found by it.
+    units.PROFIBUSProfil3UnitHelpKey(1322, "other");
+    EXPECT_EQ(1322, units.PROFIBUSProfil3UnitIndex("kg/s"));
+    // A copy (the model kept for the next instance) finds by its own texts, whatever becomes of
+    // the table it was copied from.
+    clsPROFIBUSProfil3Units copy;
+    {
+        clsPROFIBUSProfil3Units original = units;
+        EXPECT_EQ(1324, original.PROFIBUSProfil3UnitIndex("kg/h"));
+        original.PROFIBUSProfil3UnitString(1324, "kg/Std");
+        EXPECT_EQ(1995, original.PROFIBUSProfil3UnitIndex("kg/h"));
+        copy = original;
+        original.PROFIBUSProfil3UnitString(1324, "gone");
+        original.SetUnitInformation(1995, 1, 0, "gone", "");
+    }
+    EXPECT_EQ(1324, copy.PROFIBUSProfil3UnitIndex("kg/Std"));
+    EXPECT_EQ(1995, copy.PROFIBUSProfil3UnitIndex("kg/h"));
+    EXPECT_EQ(0, copy.PROFIBUSProfil3UnitIndex("gone"));
 }
 
 TEST(UnitTable, LanguageTextsReplaceOnlyCodesInUse) {

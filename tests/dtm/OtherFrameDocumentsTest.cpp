@@ -3,6 +3,7 @@
 // elements, values as Variant data; and what no reader takes: a root in a foreign namespace and
 // nesting deeper than any document needs. Every document here is written by hand.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,99 @@ TEST_F(OtherFrameDocumentsTest, AValueIsReadInEveryFormAndTheOneHeldNeedsNoRight
                 EXPECT_EQ(frame->errors, std::vector<std::string>{});
             }
         }
+}
+
+// A date is the day it states in every zone; a dateTime is the time it states, without a zone.
+// The installation date holds 16 characters: the date fits, a time of day does not.
+TEST_F(OtherFrameDocumentsTest, ADateIsTheDayItStatesInEveryZone) {
+    ASSERT_TRUE(dtm->Config(
+        "<FDT xmlns=\"x-schema:FDTUserInformationSchema.xml\"><FDTUserInformation projectName=\"P\" userName=\"U\" "
+        "userLevel=\"planningEngineer\" administrator=\"1\" oemService=\"1\"/></FDT>"));
+    std::vector<std::pair<std::string, int>> zones = {{"", 0},         {"Z", 0},        {"-00:00", 0},
+                                                      {"+05:30", 330}, {"+05:45", 345}, {"-09:30", -570}};
+    for (int h = -14; h <= 14; ++h) {
+        char zone[8];
+        std::snprintf(zone, sizeof zone, "%c%02d:00", h < 0 ? '-' : '+', h < 0 ? -h : h);
+        zones.emplace_back(zone, h * 60);
+    }
+    const auto timeData = [](const std::string& time) {
+        return "<fdt:Variant dataType=\"dateTime\"><fdt:TimeData time=\"" + time + "\"/></fdt:Variant>";
+    };
+    for (const auto& [zone, offset] : zones) {
+        // 12:00 in the zone on the instance's scale: within a day either side of Feb 29th.
+        const int minutes = 12 * 60 - offset;
+        const int dayShift = minutes < 0 ? -1 : minutes >= 24 * 60 ? 1 : 0;
+        const int ofDay = minutes - dayShift * 24 * 60;
+        char time[40];
+        std::snprintf(time, sizeof time, "%sT%02d:%02d:00",
+                      dayShift < 0   ? "2024-02-28"
+                      : dayShift > 0 ? "2024-03-01"
+                                     : "2024-02-29",
+                      ofDay / 60, ofDay % 60);
+        const struct {
+            std::string name;
+            std::string given;
+            const char* after;  // nullptr: refused as out of range
+        } cases[] = {
+            {"PHYS/DESCRIPTOR", "2024-02-29" + zone, "2024-02-29"},
+            {"PHYS/DEVICE_INSTAL_DATE", "2024-02-29" + zone, "2024-02-29"},
+            {"PHYS/DESCRIPTOR", "2024-02-29T12:00:00" + zone, time},
+            {"PHYS/DEVICE_INSTAL_DATE", "2024-02-29T12:00:00" + zone, nullptr},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + " given " + c.given);
+            item(c.name)->TransientValue(com::Variant("OLD"));
+            frame->errors.clear();
+            EXPECT_EQ(dtm->SetParameters("", oneVariable(c.name, timeData(c.given).c_str())), c.after != nullptr);
+            EXPECT_EQ(value(c.name), c.after ? c.after : "OLD");
+            if (!c.after) {
+                EXPECT_TRUE(contains(frame->errors, "not taken: out of range"));
+            }
+        }
+    }
+}
+
+// A time parameter refuses a form it cannot read as such at every user level, before any right is
+// asked; a time it reads and does not hold is refused as not allowed, since no user changes it.
+TEST_F(OtherFrameDocumentsTest, ATimeFormNoTimeParameterReadsIsNotConvertibleAtEveryLevel) {
+    const std::string stamp = "FUNC/1/AI/HI_HI_ALM/TimeStamp";
+    item(stamp)->TransientValue(com::Variant(com::Date{45413.0}));  // 2024-05-01
+    const std::string role = "\" administrator=\"1\" oemService=\"";
+    const struct {
+        const char* name;
+        std::string level;  // userLevel with the role flags after it
+    } levels[] = {
+        {"observer", "observer"},
+        {"operator", "operator"},
+        {"maintenance", "maintenance"},
+        {"planning engineer", "planningEngineer"},
+        {"administrator", "planningEngineer" + role + "0"},
+        {"OEM service", "planningEngineer" + role + "1"},
+    };
+    const struct {
+        const char* time;
+        const char* said;
+    } forms[] = {
+        {"01.01.1900 00:00:00", "not convertible"}, {"1900-01-01T00:00", "not convertible"},
+        {"2016-12-31T23:59:60", "not convertible"},  // a leap second
+        {"0000-01-01T00:00:00", "not convertible"}, {"2024-13-01T00:00:00", "not convertible"},
+        {"2024-02-30", "not convertible"},          {"2024-05-02T00:00:00", "not allowed"},
+    };
+    for (const auto& level : levels) {
+        ASSERT_TRUE(dtm->Config(user(level.level)));
+        for (const auto& form : forms)
+            for (const bool asTimeData : {true, false}) {
+                SCOPED_TRACE(std::string(level.name) + ", " + form.time + (asTimeData ? " as TimeData" : " as text"));
+                const std::string given = asTimeData ? "<fdt:Variant dataType=\"dateTime\"><fdt:TimeData time=\"" +
+                                                           std::string(form.time) + "\"/></fdt:Variant>"
+                                                     : display(form.time);
+                frame->errors.clear();
+                EXPECT_FALSE(dtm->SetParameters("", oneVariable(stamp, given.c_str())));
+                EXPECT_TRUE(contains(frame->errors, stamp + "' not taken: " + form.said))
+                    << (frame->errors.empty() ? "" : frame->errors[0]);
+                EXPECT_TRUE(item(stamp)->TransientValue().same(com::Variant(com::Date{45413.0})));
+            }
+    }
 }
 
 // A document that gives one thing two values, as the thing reads them, is refused naming it and

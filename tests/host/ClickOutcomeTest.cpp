@@ -30,9 +30,6 @@ struct Button {
     int opening;
     int clickTransactions;
     std::vector<int> writesAt;
-    // Of the click's transactions, those of its command; the page's own cyclic reading follows
-    // (0: all of them).
-    int commandTransactions = 0;
 };
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
@@ -55,8 +52,8 @@ const Button kButtons[] = {
     {"AddressResetPage", {"page", "60", "answer", "yes"}, "cmdAddrReset", 0, 4, {0}},
     {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, {0}},
     {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, {0}},
-    // The start, then the page's poll that follows the adjustment.
-    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}, 2},
+    // The start, then the page's poll that follows it until the adjustment is seen running.
+    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}},
     {"DiagnosisAcknowledge", kDiagnosis, "cmdQuitErr", 17, 3, {0}},
     {"SimulationTransfer", kSimulation, "ctlSimuCh.cmdTransfer", 5, 5, {0, 2}},
     {"SimulationTransferManual", kSimulationManual, "ctlSimuCh.cmdTransfer", 5, 7, {0, 2, 4}},
@@ -167,20 +164,20 @@ TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
 }
 
 // From each transaction of the click on, the device answers too late or with an error, for reads
-// and writes alike: the click's write decides, and a read button needs every read.
+// and writes alike: the click's write decides, and a read button needs every read. A write left
+// without an answer may have been taken; only the last of the click's writes leaves the click open,
+// as the others stop the writes after them.
 TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
     const Button& b = GetParam();
     const std::string named = "'" + std::string(b.click) + "' ";
     const struct {
         const char* options;  // the count follows
         const char* why;
-        const char* atTheWrite;
         bool late;
     } faults[] = {
-        {"option answer-delay 150000\noption delay-after ", "the device did not answer within 120 s",
-         "may have been carried out: write slot ", true},
+        {"option answer-delay 150000\noption delay-after ", "the device did not answer within 120 s", true},
         {"option error-answer A9\noption error-after ", "the device answered with an error (feature not supported, A9)",
-         "was not carried out: write slot ", false},
+         false},
     };
     const bool reads = b.writesAt.empty();
     const int first = reads ? -1 : b.opening + b.writesAt.front(), last = reads ? -1 : b.opening + b.writesAt.back();
@@ -196,20 +193,19 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
                 EXPECT_TRUE(has(r.err, " transactions answered")) << r.err;
             } else if (from < first) {
                 expect(r, host::kExitRefused, named + "was not carried out: ");
+            } else if (f.late && from == last) {
+                expect(r, host::kExitRefused, named + "may have been carried out: write slot ");
             } else if (from == first) {
-                expect(r, host::kExitRefused, named + f.atTheWrite);
-            } else if (f.late && b.commandTransactions > 0 && from >= b.opening + b.commandTransactions) {
-                // The page's cyclic reading after the command: no click waits for its answers.
-                expect(r, host::kExitOk, "", "Done: " + named + "was carried out\n");
-                continue;
+                expect(r, host::kExitRefused, named + "was not carried out: write slot ");
             } else if (from > last) {
                 expect(r, host::kExitOk, "",
                        "Cut off: " + named + "was carried out; its read-back was cut off: read slot ");
-            } else if (f.late && isWrite(from)) {
-                // A later write of several left without an answer: the device may have taken it.
-                expect(r, host::kExitRefused, named + "may have been carried out: write slot ");
             } else {
                 expect(r, host::kExitRefused, named + "was partly carried out: ");
+            }
+            if (f.late && isWrite(from) && from != last) {
+                EXPECT_TRUE(has(r.err, "and the device may have taken it, and the writes after it were never sent"))
+                    << r.err;
             }
             EXPECT_TRUE(has(r.err + r.out, f.why)) << r.err << r.out;
         }
@@ -241,7 +237,7 @@ TEST_F(SeveralClicks, EveryClickIsSaidAndTheWorstDecides) {
           "(the device did not answer within 120 s)",
           "Unknown: 'ctlProtect.cmdWriteLockDeactivate' may have been carried out: write slot 0 index 34 got no "
           "answer (the device did not answer within 120 s)"},
-         "(and 1 more click not carried out: 'ctlProtect.cmdWriteLockDeactivate')"},
+         "(and 1 more click that may have been carried out: 'ctlProtect.cmdWriteLockDeactivate')"},
         {"a read, a question answered No, a write refused",
          "option error-answer B6\n",
          {"click", "ctlProtect.cmdRead", "answer", "no", "click", "ctlProtect.cmdWriteLockActivate", "answer", "yes",

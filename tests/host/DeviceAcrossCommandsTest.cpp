@@ -146,6 +146,51 @@ TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) 
     }
 }
 
+// A started zero-point adjustment, shown over the commands after it on a device that answers
+// ever more slowly: the start's command ends once its polls judge it, seen running or failed, never
+// on "Started"; an adjustment over before the polls could see it stays "Failed" in every command
+// after, while the device is idle; one seen running gives way to the idle device.
+TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheNextAtEveryAnswerDelay) {
+    const std::string running = "Adjustment running", failed = "Failed", idle = "Idle";
+    const std::vector<std::vector<std::string>> commands{
+        {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"},
+        {"page", "31", "wait", "35000"},
+        {"page", "20"},
+        {"page", "20", "wait", "20000"},
+        {"page", "20", "wait", "60000"},
+    };
+    const struct {
+        int delay;
+        std::vector<std::string> shown;  // by page 20 in each command; "" where it is not open
+    } cases[] = {
+        {1500, {running, "", running, idle, idle}},    {2000, {running, "", running, idle, idle}},
+        {2500, {running, "", running, running, idle}}, {3000, {failed, "", failed, failed, failed}},
+        {3500, {failed, "", failed, failed, failed}},  {4000, {failed, "", failed, failed, failed}},
+        {5000, {failed, "", failed, failed, failed}},
+    };
+    const std::string field = R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value=")";
+    for (const auto& c : cases) {
+        SCOPED_TRACE("answer-delay " + std::to_string(c.delay));
+        std::filesystem::remove(path("project.qdv"));
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+        deviceImage = "slow" + std::to_string(c.delay) + ".img";
+        ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option answer-delay " +
+                                                         std::to_string(c.delay) + "\n"));
+        for (size_t k = 0; k < commands.size(); ++k) {
+            std::string words;
+            for (const auto& w : commands[k]) words += w + " ";
+            SCOPED_TRACE(words);
+            const Result r = ok(commands[k]);
+            const size_t at = r.out.find(field);
+            const std::string shown =
+                at == std::string::npos
+                    ? ""
+                    : r.out.substr(at + field.size(), r.out.find('"', at + field.size()) - at - field.size());
+            EXPECT_EQ(shown, c.shown[k]);
+        }
+    }
+}
+
 TEST_F(DeviceAcrossCommands, AnOptionTheDeviceDoesNotUnderstandIsAWarning) {
     ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option busy soon\n"));
     const Result r = run({"upload"});

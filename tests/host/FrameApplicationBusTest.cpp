@@ -97,6 +97,20 @@ TEST_F(FrameApplicationBusTest, UploadAndDownloadReachTheDeviceAndTheMonitor) {
     EXPECT_TRUE(frame->release("FT-101"));
 }
 
+// What the frame keeps is of its current command: the events of the last transfer only, its end
+// report as the frame's own, none of them piling up in the prompt over the connection's life.
+TEST_F(FrameApplicationBusTest, TheFrameKeepsTheRecordsOfItsLastCommandOnly) {
+    connectedInstance();
+    ASSERT_TRUE(frame->upload("FT-101"));
+    const std::vector<std::string> first = frame->events();
+    for (const bool up : {true, false, true}) ASSERT_TRUE(up ? frame->upload("FT-101") : frame->download("FT-101"));
+    EXPECT_EQ(frame->events().size(), first.size());
+    EXPECT_EQ(frame->count(first.back()), 0u);  // the first upload's end is no longer kept
+    ASSERT_TRUE(frame->transferReport().has_value());
+    EXPECT_EQ(frame->transferReport()->event, PXKRT02::CommandReport::Event::CarriedOut);
+    EXPECT_TRUE(prompt->reports.empty());
+}
+
 TEST_F(FrameApplicationBusTest, AForeignDeviceIsUsedOnlyWithTheUsersConsent) {
     device->image().set(host::qdv730::kDeviceManId.slot, host::qdv730::kDeviceManId.index, {0x00, 0x0C});
     connectedInstance();

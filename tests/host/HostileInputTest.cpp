@@ -125,29 +125,41 @@ TEST_F(HostileInputTest, GarbageDeviceDataPrintsReadableXml) {
     expectAllDocumentsReadable();
 }
 
-// A device text holding a byte Windows-1252 gives no character is not convertible: the DTM does
-// not take that answer, and the upload says so instead of keeping a made-up character.
-TEST_F(HostileInputTest, DeviceTextWithAByteWithoutACharacterIsNotTaken) {
+// A device text holding a byte Windows-1252 gives no character is that parameter not taken: the
+// upload names it and the byte, keeps every other answer, saves and fails; the text keeps the value
+// it had instead of a made-up character. Several such texts are named the first few and a count.
+TEST_F(HostileInputTest, DeviceTextWithAByteWithoutACharacterIsThatParameterNotTaken) {
     ASSERT_EQ(run({"new"}).status, host::kExitOk);
-    for (const uint8_t byte : {0x80, 0x81}) {
-        SCOPED_TRACE(static_cast<int>(byte));
-        host::DeviceImage image = host::qdv730::defaultImage();
-        std::vector<uint8_t> descriptor(32, ' ');
-        descriptor[3] = byte;
-        image.set(0, 36, descriptor);  // PHYS/DESCRIPTOR
-        image.save(path("device.txt"));
-        const Result upload = run({"--device", path("device.txt"), "upload"});
-        if (byte == 0x80) {
-            EXPECT_EQ(upload.status, host::kExitOk) << upload.err;
-            EXPECT_TRUE(has(run({"get", "PHYS/DESCRIPTOR"}).out, "   \xE2\x82\xAC"));
-        } else {
-            EXPECT_EQ(upload.status, host::kExitRefused);
-            EXPECT_TRUE(has(upload.err,
-                            "The upload was not carried out: the device answered every transaction, but the "
-                            "DTM did not take every answer; 453 of 453 transactions answered"))
-                << upload.err;
-        }
-    }
+    const std::string keptTag = run({"get", "PHYS/TAG_DESC"}).out;
+    const auto text = [](const std::string& t, size_t length, size_t at, uint8_t byte) {
+        std::vector<uint8_t> bytes(t.begin(), t.end());
+        bytes.resize(length, ' ');
+        bytes[at] = byte;
+        return bytes;
+    };
+    host::DeviceImage image = host::qdv730::defaultImage();
+    image.set(0, 18, text("FT-101", 32, 2, 0x81));         // PHYS/TAG_DESC
+    image.set(0, 36, text("Dosing line 4", 32, 5, 0x80));  // PHYS/DESCRIPTOR: the euro sign is a character
+    image.save(path("device.txt"));
+    Result upload = run({"--device", path("device.txt"), "upload"});
+    EXPECT_EQ(upload.status, host::kExitRefused);
+    EXPECT_TRUE(has(upload.err,
+                    "The upload was partly carried out: PHYS/TAG_DESC not taken: the device's text holds byte 0x81, "
+                    "which has no character; it keeps the value it had; 453 of 453 transactions answered; saved "))
+        << upload.err;
+    EXPECT_EQ(run({"get", "PHYS/TAG_DESC"}).out, keptTag);
+    EXPECT_TRUE(has(run({"get", "PHYS/DESCRIPTOR"}).out, "Dosin\xE2\x82\xAC line 4"));
+
+    // Seven texts: five named, the other two counted.
+    const std::pair<uint8_t, uint8_t> texts[] = {{0, 18}, {0, 36}, {0, 37}, {1, 18}, {2, 18}, {3, 18}, {9, 18}};
+    for (const auto& [slot, index] : texts) image.set(slot, index, text("x", 32, 0, 0x9D));
+    image.save(path("device.txt"));
+    upload = run({"--device", path("device.txt"), "upload"});
+    EXPECT_EQ(upload.status, host::kExitRefused);
+    EXPECT_TRUE(has(upload.err,
+                    "which has no character; it keeps the value it had; 2 more parameters not taken; 453 "
+                    "of 453 transactions answered; saved "))
+        << upload.err;
 }
 
 // The device's faults, each with the words the failure line must hold.
@@ -249,13 +261,14 @@ TEST_F(HostileInputTest, EveryTextTheFramePrintsEscapesWhatCouldBreakOrReorderIt
          host::kExitUsage,
          false,
          R"(\xE2\x80\xAE1033)"},
+        // The tag does not take it: said on its line and in the error line, as the dump shows it.
         {"a typed text in a dump",
          {"page", "10", "tab", "TabStrip", "ctlIdent", "type", "ctlIdent.ctlParameter(0)",
           "A\xE2\x80\xA9"
           "B\xE2\x81\xA6"
           "C\xC2\x85"
           "D"},
-         host::kExitOk,
+         host::kExitRefused,
          true,
          R"(A\xE2\x80\xA9B\xE2\x81\xA6C\xC2\x85D)"},
     };

@@ -94,7 +94,8 @@ TEST_F(PageCommandRules, WhatNoPersonCouldReachIsRefusedAndNothingIsWritten) {
     };
     const Case cases[] = {
         {{"page", "20", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"}, "ctlProtect, which is not shown"},
-        {{"--user", "operator", "page", "60", "click", "cmdChange"}, "'cmdChange' is disabled"},
+        // Disabled for no reason the page gives (nothing to cancel); one it gives is a refusal.
+        {{"page", "90", "click", "cmdCancel"}, "'cmdCancel' is disabled"},
         {{"page", "20", "tab", "TabStrip", "ctlProtect", "click", "ctlProtect.cmdRead(65537)"}, "no control"},
         {{"page", "20", "tab", "TabStrip", "ctlProtect", "click", "ctlProtect.cmdRead(1))"}, "no control"},
         {{"page", "70", "type", "ctlScrollPane.PB.ctlParameter(65536)", "FT-1"}, "no control"},

@@ -256,4 +256,52 @@ TEST_F(ParameterDocumentCommandTest, TheProjectIsSavedWhenTheDocumentChangesSome
     EXPECT_EQ(display("PHYS/WRITE_LOCKING"), "0");
 }
 
+// The slave parameter set is taken as given or refused naming what its rules would change:
+// never stored as bytes nobody gave.
+TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefusedByName) {
+    constexpr const char* part = "~/BusMasterConfigurationPart";
+    const std::string held = display(part);
+    ASSERT_EQ(held.size(), 128u) << held;
+    // Module 2 of the held set made module 5, one byte shorter, both lengths counted again.
+    const std::string otherModule =
+        "003F" + held.substr(4, 52) + "001F" + held.substr(60, 8) + "418485" + held.substr(76);
+    const struct {
+        const char* name;
+        std::string value;
+        const char* says;  // nullptr: taken
+    } cases[] = {
+        {"fewer bytes than the header", held.substr(0, 40),
+         "it holds 20 bytes, fewer than the 30 of its header and configuration length"},
+        {"30 bytes", held.substr(0, 60),
+         "its total length says 64 bytes, but it holds 30; its configuration length "
+         "says 32 bytes, but only 2 follow the header"},
+        {"40 bytes", held.substr(0, 80),
+         "its total length says 64 bytes, but it holds 40; its configuration length "
+         "says 32 bytes, but only 12 follow the header"},
+        {"total length 40", "0028" + held.substr(4), "its total length says 40 bytes, but it holds 64"},
+        {"a module that is none", held.substr(0, 60) + "42840806" + held.substr(68),
+         "its configuration's module 1 is 42840806, which is no module identifier"},
+        {"another module, counted", otherModule, nullptr},
+        // Beyond the held length, counted or not, the value does not fit the parameter.
+        {"longer, not counted", held + "0000", "out of range"},
+        {"longer, counted", "0042" + held.substr(4) + "0000", "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = display(part);
+        const std::string project = read("project.qdv");
+        const Result r = set(parameterDocument(parameterVariable(part, c.value)));
+        if (c.says) {
+            const std::string kept = std::string(c.says) == "out of range" ? "" : "; it keeps the value it had";
+            expectRefused(r, {std::string("Parameter '") + part + "' not taken: " + c.says + kept + "; " +
+                              path("project.qdv") + " is unchanged"});
+            EXPECT_EQ(read("project.qdv"), project);
+            EXPECT_EQ(display(part), before);
+        } else {
+            EXPECT_EQ(r.status, host::kExitOk) << r.err;
+            EXPECT_EQ(display(part), c.value);
+        }
+    }
+}
+
 }  // namespace

@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "host/BusLog.h"
+#include "host/DeviceImage.h"
 #include "host/FrameApplication.h"
 #include "host/FrameCommunication.h"
 #include "host/PromptScript.h"
@@ -279,6 +282,62 @@ TEST_F(RobustnessBusTest, ErrorAnswersMarkOnlyTheirElementsAndFailTheUpload) {
             {"short record", data(DataFault::Short), 0x500000, "FUNC/3/AI/OUT_SCALE/", true},
         },
         false);
+}
+
+// Every text the upload reads, holding each byte Windows-1252 gives no character: each text is
+// one parameter not taken, keeping what it held and naming the byte; every other answer is taken,
+// and the upload's end names exactly those texts.
+TEST_F(RobustnessBusTest, EveryDeviceTextWithAByteWithoutACharacterIsOneParameterNotTaken) {
+    std::vector<host::qdv730::Parameter> texts;
+    for (const auto& p : host::qdv730::parameters()) {
+        auto e = parameters->Find(p.name);
+        if (e && e->ValueType() == 14 && e->IsUploadParam(ctx)) texts.push_back(p);
+    }
+    for (const char* path : {"PHYS/TAG_DESC", "PHYS/DESCRIPTOR", "TRANS/1/FlowCori/TAG_DESC", "FUNC/1/AI/TAG_DESC",
+                             "FUNC/4/TOT/TAG_DESC", "FUNC/1/AI/OUT_UNIT_TEXT"})
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const auto& p) { return p.name == path; })) << path;
+    const host::qdv730::Address hiLim = addressOf("FUNC/3/AI/HI_LIM");
+
+    for (const uint8_t byte : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "0x%02X", byte);
+        SCOPED_TRACE(hex);
+        const host::DeviceImage sound = device->image();
+        for (const auto& p : texts) {
+            auto bytes = *device->image().find(p.slot, p.index);
+            ASSERT_FALSE(bytes.empty()) << p.name;
+            bytes[bytes.size() - 1] = byte;
+            device->image().set(p.slot, p.index, bytes);
+        }
+        auto limit = *device->image().find(hiLim.slot, hiLim.index);
+        limit[1] ^= 0x01;  // a value that is taken beside them
+        device->image().set(hiLim.slot, hiLim.index, limit);
+
+        EXPECT_FALSE(frame->upload(kTag));
+        const auto report = frame->transferReport();
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(report->event, PXKRT02::CommandReport::Event::Failed);
+        // Named in the upload's order, which is the model's; compared here as a set.
+        std::set<std::string> named, expected;
+        for (const auto& n : report->notTaken) named.insert(n.parameter + ": " + n.why);
+        for (const auto& p : texts) {
+            SCOPED_TRACE(p.name);
+            const std::string why = std::string("the device's text holds byte ") + hex + ", which has no character";
+            expected.insert(p.name + ": " + why);
+            const auto e = parameters->Item(p.name);
+            EXPECT_EQ(e->AnswerNotTaken(), why);
+            EXPECT_EQ(e->StatusFlags() & kDeviceErrorMask, 0x500000);
+            EXPECT_TRUE(e->TransientValue().same(clean.at(p.name).transient));
+            EXPECT_TRUE(e->DeviceValue().same(clean.at(p.name).device));
+        }
+        EXPECT_EQ(named, expected);
+        EXPECT_EQ(report->notTaken.size(), texts.size());
+        EXPECT_FALSE(
+            parameters->Item("FUNC/3/AI/HI_LIM")->TransientValue().same(clean.at("FUNC/3/AI/HI_LIM").transient));
+
+        device->image() = sound;
+        expectRecovery();
+    }
 }
 
 TEST_F(RobustnessBusTest, BusyRetriedLongAndGarbageDataPassWithoutHarm) {

@@ -26,7 +26,7 @@ TEST_F(TransferOutcome, SlowAnswersAreWaitedForOneByOne) {
 }
 
 // The download writes each parameter and reads it back, 280 transactions: the device falls silent
-// at its first and last writes and read-backs, or refuses every write.
+// at its first and last writes and read-backs, answers a write too late, or refuses every write.
 TEST_F(TransferOutcome, ADownloadStandsOrFallsByItsWrites) {
     deviceImage = "faulty.img";
     const struct {
@@ -49,6 +49,20 @@ TEST_F(TransferOutcome, ADownloadStandsOrFallsByItsWrites) {
          "The download was partly carried out: write slot 0 index 18, write slot 0 index 34, write slot 0 index 36, "
          "write slot 0 index 37, write slot 0 index 38, 134 more writes answered; write slot 8 index 37: the device "
          "was lost; 278 of 279 transactions answered\n"},
+        // A write left without an answer: the device may have taken it. Only the last leaves the
+        // download open; before it, the writes after it were never sent.
+        {"option answer-delay 130000\noption delay-after 0\n", host::kExitRefused,
+         "The download was not carried out: write slot 0 index 18 got no answer (the device did not answer within "
+         "120 s) and the device may have taken it, and the writes after it were never sent; 0 of 1 transactions "
+         "answered\n"},
+        {"option answer-delay 130000\noption delay-after 2\n", host::kExitRefused,
+         "The download was partly carried out: write slot 0 index 18 answered; write slot 0 index 34 got no answer "
+         "(the device did not answer within 120 s) and the device may have taken it, and the writes after it were "
+         "never sent; 2 of 3 transactions answered\n"},
+        {"option answer-delay 130000\noption delay-after 278\n", host::kExitRefused,
+         "The download may have been carried out: write slot 8 index 37 got no answer (the device did not answer "
+         "within 120 s); write slot 0 index 18, write slot 0 index 34, write slot 0 index 36, write slot 0 index 37, "
+         "write slot 0 index 38, 134 more writes answered; 278 of 279 transactions answered\n"},
         {"option lose-after 279\n", host::kExitOk,
          "Cut off: the download was carried out; its read-back was cut off: read slot 8 index 37: the device was "
          "lost\nDownloaded 140 parameter(s) to the device; saved "},

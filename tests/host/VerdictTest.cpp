@@ -299,4 +299,155 @@ TEST(Verdict, ATransferIsJudgedAsAClickIs) {
     }
 }
 
+// A write left without an answer, first of several, in the middle, last or the only one, on a
+// button and in a download: the device may have taken it, but only where every write went out
+// may the command have been carried out; writes never sent after it leave it not carried out.
+TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut) {
+    const char* kLate = "got no answer (the device did not answer within 120 s)";
+    const struct {
+        const char* name;
+        std::vector<Exchange> exchanges;
+        bool writesUnsent;
+        Kind kind;
+        std::string line;  // after the subject; the label before it follows the kind
+    } cases[] = {
+        {"the only write",
+         {connect(), write(0, 34, Outcome::TimedOut)},
+         false,
+         Kind::Unknown,
+         std::string(" may have been carried out: write slot 0 index 34 ") + kLate + "; 0 of 1 transactions answered"},
+        {"the last of several",
+         {connect(), write(1, 50), read(1, 50), write(1, 21, Outcome::TimedOut)},
+         false,
+         Kind::Unknown,
+         std::string(" may have been carried out: write slot 1 index 21 ") + kLate +
+             "; write slot 1 index 50 answered; 2 of 3 transactions answered"},
+        {"the first of several",
+         {connect(), write(1, 50, Outcome::TimedOut)},
+         true,
+         Kind::NotCarriedOut,
+         std::string(" was not carried out: write slot 1 index 50 ") + kLate +
+             " and the device may have taken it, and the writes after it were never sent; 0 of 1 transactions "
+             "answered"},
+        {"one in the middle",
+         {connect(), write(1, 50), read(1, 50), write(1, 21, Outcome::TimedOut)},
+         true,
+         Kind::NotCarriedOut,
+         std::string(" was partly carried out: write slot 1 index 50 answered; write slot 1 index 21 ") + kLate +
+             " and the device may have taken it, and the writes after it were never sent; 2 of 3 transactions "
+             "answered"},
+        {"the first of several, its connection ended",
+         {connect(), write(1, 50, Outcome::Dropped)},
+         true,
+         Kind::NotCarriedOut,
+         " was not carried out: write slot 1 index 50 got no answer (the connection ended before the answer came) "
+         "and the device may have taken it, and the writes after it were never sent; 0 of 1 transactions answered"},
+        // A read-back answered with an error before it does not hide the write.
+        {"one in the middle, after a read-back refused",
+         {connect(), write(1, 50), read(1, 50, Outcome::Error, 0xB0), write(1, 21, Outcome::TimedOut)},
+         true,
+         Kind::NotCarriedOut,
+         std::string(" was partly carried out: write slot 1 index 50 answered; write slot 1 index 21 ") + kLate +
+             " and the device may have taken it, and the writes after it were never sent; 1 of 3 transactions "
+             "answered, 1 answered with an error"},
+    };
+    for (const char* subject : {"'b'", "the download"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(subject) + ": " + c.name);
+            const Report end = failed(Report::Cause::Device, "", c.writesUnsent);
+            const host::Verdict v = host::judge({.subject = subject, .exchanges = c.exchanges, .reports = {&end, 1}});
+            EXPECT_EQ(v.kind, c.kind);
+            EXPECT_TRUE(v.failed());
+            EXPECT_EQ(v.line(), (c.kind == Kind::Unknown ? "Unknown: " : "Failed: ") + std::string(subject) + c.line);
+        }
+    }
+}
+
+// The error line of a command names its first failed click by its sentence and the others after
+// it, each run of one kind in its own words, in the order they were clicked.
+TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
+    const auto unknown = [](const char* subject) {
+        return host::Verdict{.kind = Kind::Unknown, .subject = subject, .text = std::string(subject) + " may have"};
+    };
+    const auto notDone = [](const char* subject) {
+        return host::Verdict{.kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " not"};
+    };
+    const struct {
+        const char* name;
+        std::vector<host::Verdict> failed;
+        const char* line;
+    } cases[] = {
+        {"one click", {unknown("'a'")}, "'a' may have"},
+        {"one more not carried out",
+         {unknown("'a'"), notDone("'b'")},
+         "'a' may have (and 1 more click not carried out: 'b')"},
+        {"one more that may have been carried out",
+         {notDone("'a'"), unknown("'b'")},
+         "'a' not (and 1 more click that may have been carried out: 'b')"},
+        {"two more of each kind",
+         {unknown("'a'"), unknown("'b'"), unknown("'c'"), notDone("'d'"), notDone("'e'")},
+         "'a' may have (and 2 more clicks that may have been carried out: 'b', 'c'; 2 more clicks not carried out: "
+         "'d', 'e')"},
+        {"the kinds taking turns",
+         {notDone("'a'"), notDone("'b'"), unknown("'c'"), notDone("'d'")},
+         "'a' not (and 1 more click not carried out: 'b'; 1 more click that may have been carried out: 'c'; 1 more "
+         "click not carried out: 'd')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(host::failedLine(c.failed), c.line);
+// An upload whose device answered everything, of which the DTM did not take some answers, is
+// partly carried out naming each (the first few and a count); the rest is kept. Where the bus
+// shows a failure too, that failure decides and nothing is kept.
+TEST(Verdict, AnUploadWithAnswersNotTakenIsPartlyCarriedOutNamingThem) {
+    const auto notTaken = [](int count) {
+        Report end = failed(Report::Cause::Device);
+        end.id = "upload";
+        for (int k = 1; k <= count; ++k) end.notTaken.push_back({"P" + std::to_string(k), "why " + std::to_string(k)});
+        return end;
+    };
+    const struct {
+        const char* name;
+        std::vector<Exchange> exchanges;
+        Report end;
+        bool restTaken;
+        const char* line;
+    } cases[] = {
+        {"one",
+         {connect(), read(0, 18), read(0, 19)},
+         notTaken(1),
+         true,
+         "Failed: the upload was partly carried out: P1 not taken: why 1; it keeps the value it had; 2 of 2 "
+         "transactions answered"},
+        {"seven",
+         {connect(), read(0, 18)},
+         notTaken(7),
+         true,
+         "Failed: the upload was partly carried out: P1 not taken: why 1; it keeps the value it had; P2 not taken: "
+         "why 2; it keeps the value it had; P3 not taken: why 3; it keeps the value it had; P4 not taken: why 4; it "
+         "keeps the value it had; P5 not taken: why 5; it keeps the value it had; 2 more parameters not taken; 1 of 1 "
+         "transactions answered"},
+        {"and a device lost",
+         {connect(), read(0, 18), read(0, 19, Outcome::Lost)},
+         notTaken(1),
+         false,
+         "Failed: the upload was not carried out: read slot 0 index 19: the device was lost; 1 of 2 transactions "
+         "answered"},
+        {"no names",
+         {connect(), read(0, 18)},
+         notTaken(0),
+         false,
+         "Failed: the upload was not carried out: the device answered every transaction, but the DTM did not take "
+         "every answer; 1 of 1 transactions answered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::Verdict v =
+            host::judge({.subject = "the upload", .exchanges = c.exchanges, .reports = {&c.end, 1}});
+        EXPECT_EQ(v.line(), c.line);
+        EXPECT_TRUE(v.failed());
+        EXPECT_EQ(v.restTaken, c.restTaken);
+    }
+}
+
 }  // namespace

@@ -29,10 +29,11 @@ TEST_F(ConfigFrame, BusAddressPageChangesResetsAndRefusesWithoutRights) {
     r = run({"page", "60"});
     EXPECT_TRUE(has(r.out, "tag=~/Address kind=1 label=\"Bus address\" value=\"126\"")) << r.out;
 
-    // A disabled button is out of a person's reach: refused, nothing sent.
+    // A button the page disables for the user's level is refused, and nothing is sent.
     r = run({"--user", "operator", "page", "60", "click", "cmdChange"});
-    EXPECT_EQ(r.status, host::kExitUsage);
-    EXPECT_TRUE(has(r.err, "'cmdChange' is disabled")) << r.err;
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_TRUE(has(r.err, "'cmdChange' was refused before anything was sent: the user level does not allow it"))
+        << r.err;
     r = run({"--user", "operator", "page", "60"});
     EXPECT_TRUE(has(r.out, "cmdChange: CommandButton \"Change\" disabled"));
 }

@@ -27,10 +27,11 @@ TEST_F(DiagnosisFrameCommand, AsksBeforeAcknowledgingAndRefusesAnOperator) {
     EXPECT_TRUE(has(r.out, R"(*[ctlDiagBlockAI2] "AI 2: )")) << r.out;
     EXPECT_TRUE(has(r.out, "tag=%blk/ST_REV")) << r.out;
 
-    // An operator may not acknowledge: the button is disabled, out of reach.
+    // An operator may not acknowledge: the button is disabled, and the click refused.
     r = run({"--user", "operator", "page", "50", "tab", "TabStrip", "frmDiagDetails", "click", "cmdQuitErr"});
-    EXPECT_EQ(r.status, host::kExitUsage);
-    EXPECT_TRUE(has(r.err, "'cmdQuitErr' is disabled")) << r.err;
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_TRUE(has(r.err, "'cmdQuitErr' was refused before anything was sent: the user level does not allow it"))
+        << r.err;
     EXPECT_FALSE(has(r.out, "Message:")) << r.out;
     r = run({"--user", "operator", "page", "50", "tab", "TabStrip", "frmDiagDetails"});
     EXPECT_TRUE(has(r.out, R"(cmdQuitErr: CommandButton "Acknowledge errors" disabled)")) << r.out;

@@ -136,8 +136,9 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     EXPECT_EQ(shown(), 4);
     EXPECT_FALSE(ticked());
     EXPECT_EQ(takeBoxes().size(), 1u);
-    // The start was carried out; the failed poll after it shows nothing and reports nothing.
-    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut"}));
+    // The start was carried out and followed until it was seen running; the failed poll after
+    // that shows nothing and reports nothing.
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun reading", "CarriedOut reading"}));
 
     // A poll that cannot start stops the polling with "error_at_read_status"; the state stays.
     ctx->Communication()->Terminate();

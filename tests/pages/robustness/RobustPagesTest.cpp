@@ -167,8 +167,16 @@ TEST_P(HostileInput, IsRefusedWithTheFieldsErrorOrTakenWhole) {
     // The new address goes into the data set only with Change.
     if (t.field == "ctlParameter2") args.insert(args.end(), {"click", "cmdChange"});
     const Result r = run(args);
-    ASSERT_EQ(r.status, host::kExitOk) << r.err.substr(0, 300);
-    EXPECT_EQ(r.err, "");
+    // A refused text is said on its line, cut to a line's length, and fails the command.
+    if (!t.taken) {
+        ASSERT_EQ(r.status, host::kExitRefused) << r.err.substr(0, 300);
+        EXPECT_TRUE(r.out.starts_with("Not taken: type '" + t.field + "' '")) << r.out.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 300u) << r.err.substr(0, 300);
+    } else {
+        ASSERT_EQ(r.status, host::kExitOk) << r.err.substr(0, 300);
+        EXPECT_EQ(r.err, "");
+    }
     // The field's icon, from the end of its line (the value may be long).
     const size_t at = r.out.find("tag=" + t.tag + " ");
     ASSERT_NE(at, std::string::npos) << r.out.substr(0, 3000);

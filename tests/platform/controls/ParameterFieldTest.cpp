@@ -32,36 +32,52 @@ std::shared_ptr<ctlParameter> newField(int16_t kind) {
     return f;
 }
 
-TEST(ParameterField, EachKindRaisesItsEventsForTheUsersInput) {
+TEST(ParameterField, EachKindRaisesItsEventsForTheUsersInputAndSaysWhyItDidNotTakeAText) {
+    using ui::Typed;
     struct Case {
         int16_t kind;
         const char* action;  // "click" or text to type
         bool taken;
         std::vector<std::string> events;
         const char* shown;
+        Typed typed = Typed::Taken;  // after a text
     };
     const Case cases[] = {
         {1, "12.5", true, {"StartEdit", "Change", "EndEdit True"}, "12.5"},
         {1, "click", false, {}, ""},
         {2, "click", true, {"Click"}, "[x]"},
         {2, "False", true, {"Click"}, "[ ]"},
+        {2, "maybe", false, {}, "", Typed::Unreadable},
         {3, "Off", true, {"Click"}, "Off"},
         {3, "1", true, {"Click"}, "On"},
-        {3, "Maybe", false, {}, ""},
+        {3, "Maybe", false, {}, "", Typed::NotAChoice},
         {4, "1|0|1", true, {"Click"}, "1|0|1"},
-        {4, "1|2", false, {}, ""},
+        {4, "1|2", false, {}, "", Typed::Character},
         {5, "click", true, {"Click"}, ""},
-        {5, "text", false, {}, ""},
+        {5, "text", false, {}, "", Typed::NoText},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.action);
         auto f = newField(c.kind);
         Recorder r;
         r.attach(*f);
-        bool taken = std::string(c.action) == "click" ? f->userClick() : f->userType(c.action, true);
-        EXPECT_EQ(taken, c.taken) << c.kind << " " << c.action;
-        EXPECT_EQ(r.events, c.events) << c.kind << " " << c.action;
-        EXPECT_EQ(f->displayText(), c.shown) << c.kind << " " << c.action;
+        const bool click = std::string(c.action) == "click";
+        bool taken = click ? f->userClick() : f->userType(c.action, true);
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(r.events, c.events);
+        EXPECT_EQ(f->displayText(), c.shown);
+        if (!click) {
+            EXPECT_EQ(f->lastTyped(), c.typed);
+        }
     }
+    // A locked field takes no text at all; the next text it takes is said taken again.
+    auto f = newField(1);
+    f->setLocked(true);
+    EXPECT_FALSE(f->userType("1", true));
+    EXPECT_EQ(f->lastTyped(), Typed::ReadOnly);
+    f->setLocked(false);
+    EXPECT_TRUE(f->userType("1", true));
+    EXPECT_EQ(f->lastTyped(), Typed::Taken);
 }
 
 TEST(ParameterField, TypingWithoutCommitAndTypingTheSameTextRaiseNoChange) {

@@ -47,6 +47,10 @@ TEST(Guid, EveryFormOfTheDigitsIsReadAndNothingElse) {
         {"(00112233-4455-6677-8899-AABBCCDDEEFF)", false},
         {"{0011223-34455-6677-8899-AABBCCDDEEFF}", false},  // hyphen misplaced
         {"0011223344556677-8899AABBCCDDEEFF", false},       // some hyphens only
+        {"00112233x4455x6677x8899xAABBCCDDEEFF", false},    // another separator
+        {"{00112233_4455_6677_8899_AABBCCDDEEFF}", false},
+        {"00112233 4455 6677 8899 AABBCCDDEEFF", false},
+        {"00112233-4455-6677-8899:AABBCCDDEEFF", false},
         {"00112233-4455-6677-8899AABBCCDDEEFF-", false},
         {"{00112233-4455-6677-8899-AABBCCDDEEFG}", false},  // not hexadecimal
         {"00112233445566778899AABBCCDDEEF", false},         // 31 digits

@@ -14,8 +14,8 @@ com::Date at(int y, int m, int d, int h = 0, int mi = 0, double s = 0) {
 
 }  // namespace
 
-// Every lexical form of the schema's dateTime and date is the time it states, and reads back as
-// that time without a zone.
+// Every lexical form of the schema's dateTime and date is the time it states. As text without a
+// zone a dateTime is that time and a date the day it states; the text reads back as itself.
 TEST(XsdTime, EveryFormIsTheTimeItStates) {
     const struct {
         const char* text;
@@ -29,16 +29,22 @@ TEST(XsdTime, EveryFormIsTheTimeItStates) {
         {"1900-01-01T00:00:00.000-00:00", at(1900, 1, 1), "1900-01-01T00:00:00"},
         {"2024-05-01T10:30:15.25", at(2024, 5, 1, 10, 30, 15.25), "2024-05-01T10:30:15.25"},
         {"2024-05-01T10:30:15.250Z", at(2024, 5, 1, 10, 30, 15.25), "2024-05-01T10:30:15.25"},
+        {"2024-05-01T10:30:15.125+01:00", at(2024, 5, 1, 9, 30, 15.125), "2024-05-01T09:30:15.125"},
+        {"2024-05-01T10:30:15.001", at(2024, 5, 1, 10, 30, 15.001), "2024-05-01T10:30:15.001"},
         {"2024-05-01T10:00:00-05:00", at(2024, 5, 1, 15), "2024-05-01T15:00:00"},
         {"2024-05-01T01:00:00+02:00", at(2024, 4, 30, 23), "2024-04-30T23:00:00"},
         {"2024-12-31T22:00:00-14:00", at(2025, 1, 1, 12), "2025-01-01T12:00:00"},
         {"2024-05-01T24:00:00", at(2024, 5, 2), "2024-05-02T00:00:00"},
         {" 2024-05-01T10:00:00Z\n", at(2024, 5, 1, 10), "2024-05-01T10:00:00"},
         {"2024-02-29", at(2024, 2, 29), "2024-02-29"},
+        {"2000-02-29T00:00:00", at(2000, 2, 29), "2000-02-29T00:00:00"},
         {"2024-02-29Z", at(2024, 2, 29), "2024-02-29"},
         {"2024-02-29+00:00", at(2024, 2, 29), "2024-02-29"},
-        {"2024-02-29-05:00", at(2024, 2, 29, 5), "2024-02-29T05:00:00"},
-        {"2024-02-29+01:00", at(2024, 2, 28, 23), "2024-02-28T23:00:00"},
+        {"2024-02-29-05:00", at(2024, 2, 29, 5), "2024-02-29"},
+        {"2024-02-29+01:00", at(2024, 2, 28, 23), "2024-02-29"},
+        {"2024-02-29+14:00", at(2024, 2, 28, 10), "2024-02-29"},
+        {"2024-02-29-14:00", at(2024, 2, 29, 14), "2024-02-29"},
+        {"2024-12-31-12:00", at(2024, 12, 31, 12), "2024-12-31"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -46,10 +52,9 @@ TEST(XsdTime, EveryFormIsTheTimeItStates) {
         ASSERT_TRUE(read);
         EXPECT_TRUE(sameTime(read->time, c.time)) << read->time.value << " for " << c.time.value;
         EXPECT_EQ(read->text, c.zoneless);
-        // The text without a zone states the same time again.
         const auto again = readXsdTime(read->text);
         ASSERT_TRUE(again);
-        EXPECT_TRUE(sameTime(again->time, read->time));
+        EXPECT_EQ(again->text, read->text);
     }
     // The runtime's own reading of a time is the same reader.
     EXPECT_TRUE(
@@ -64,6 +69,8 @@ TEST(XsdTime, WhatIsNoTimeOfTheSchemaIsRefused) {
         "24-05-01",
         "2024-02-30",
         "2023-02-29",
+        "1900-02-29",
+        "2024-04-31",
         "2024-13-01",
         "2024-05-01T",
         "2024-05-01T10:00",

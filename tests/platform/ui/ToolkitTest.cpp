@@ -122,12 +122,21 @@ TEST_F(CheckBoxTest, ControlsInAHiddenOrDisabledContainerTakeNoUserAction) {
 }
 
 TEST_F(CheckBoxTest, MaskedTextIsShownMaskedAndCutToItsLength) {
+    auto box = page->get<ui::TextBox>("txtCode");
+    EXPECT_TRUE(box->masksText());
+    EXPECT_TRUE(driver.type("txtCode", "1234"));
+    EXPECT_EQ(box->lastTyped(), ui::Typed::Taken);
     EXPECT_TRUE(driver.type("txtCode", "123456"));
-    EXPECT_EQ(page->get<ui::TextBox>("txtCode")->text(), "1234");
+    EXPECT_EQ(box->text(), "1234");
+    EXPECT_EQ(box->lastTyped(), ui::Typed::TooLong);  // what was cut was not taken
     EXPECT_EQ(driver.state("txtCode"), "txtCode: TextBox text=\"****\"");
-    page->get<ui::TextBox>("txtCode")->setLocked(true);
+    box->setLocked(true);
     EXPECT_FALSE(driver.type("txtCode", "9"));
+    EXPECT_EQ(box->lastTyped(), ui::Typed::ReadOnly);
     EXPECT_EQ(page->log, (std::vector<std::string>{"change"}));
+    // A control that is no text field says so.
+    EXPECT_FALSE(driver.type("chkCycle", "1"));
+    EXPECT_EQ(page->item("chkCycle")->lastTyped(), ui::Typed::NoText);
 }
 
 using TimerTest = Fixture;

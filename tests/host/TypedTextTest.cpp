@@ -1,0 +1,344 @@
+// What the user types is taken or said: every field a person can type into on every page, with a
+// text it does not take for each reason the field has, is said on its own line before the page,
+// fails the command and leaves the data set as it was; a later click sends what the page holds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/os/Files.h"
+#include "tests/support/CommandLineFixture.h"
+
+namespace {
+
+using Reach = std::vector<std::string>;  // the page command up to the field
+
+struct Refused {
+    std::string text;
+    const char* why;
+};
+using Texts = std::vector<Refused>;
+
+// A text of each reason a kind of field has.
+const Texts kNumber{{"abc", "a form it cannot read"}, {"1e40", "out of range"}};
+const Texts kText{{std::string(40, 'A'), "too long"},
+                  {"a\xE2\x9C\x93"
+                   "b",
+                   "a character it refuses"}};
+const Texts kSecret = kText;  // said as a mask, never as typed
+const Texts kChoice{{"abc", "none of its choices"}};
+
+const Reach kProtect{"page", "20", "tab", "TabStrip", "ctlProtect"};
+const Reach kSimulation{"page", "40"};
+const Reach kAddress{"page", "60"};
+const Reach kChannels{"page", "65"};
+const Reach kIdent{"page", "10"};
+const Reach kInput{"page", "10", "tab", "TabStrip", "ctlInput"};
+const Reach kAi{"page", "10", "tab", "TabStrip", "ctlIOp"};
+const Reach kInputLimits{"page", "10", "tab", "TabStrip", "ctlInput", "tab", "ctlInput.TabStrip", "ctlInpMeasLimits"};
+const Reach kInputConcLimits{
+    "page", "10", "tab", "TabStrip", "ctlInput", "tab", "ctlInput.TabStrip", "ctlInpMeasConLimits"};
+const Reach kAiLimits{"page",           "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.ctlIOpFuncAI.TabStrip",
+                      "picOutputLimits"};
+const Reach kAiBatch{"page", "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.ctlIOpFuncAI.TabStrip", "picBatch"};
+const Reach kTot{"page", "10", "tab", "TabStrip", "ctlIOp", "tab", "ctlIOp.TabStrip", "ctlIOpFuncTOT4"};
+const Reach kTotLimits{"page",
+                       "10",
+                       "tab",
+                       "TabStrip",
+                       "ctlIOp",
+                       "tab",
+                       "ctlIOp.TabStrip",
+                       "ctlIOpFuncTOT4",
+                       "tab",
+                       "ctlIOp.ctlIOpFuncTOT.TabStrip",
+                       "picOutputLimits"};
+const Reach kTotBatch{"page",
+                      "10",
+                      "tab",
+                      "TabStrip",
+                      "ctlIOp",
+                      "tab",
+                      "ctlIOp.TabStrip",
+                      "ctlIOpFuncTOT4",
+                      "tab",
+                      "ctlIOp.ctlIOpFuncTOT.TabStrip",
+                      "picBatch"};
+const Reach kProfilePb{"page", "70"};
+const Reach kProfileTb{"page", "70", "tab", "TabStrip", "ctlProfilTBFlowCoriolis"};
+const Reach kProfileAi{"page", "70", "tab", "TabStrip", "ctlProfilFunctionBlockAI1"};
+const Reach kProfileTot{"page", "70", "tab", "TabStrip", "ctlProfilFunctionBlockTOT4"};
+
+struct Field {
+    const Reach* reach;
+    const char* path;
+    const Texts& texts;
+};
+
+const Field kFields[] = {
+    {&kProtect, "ctlProtect.ctlParameter(0)", kSecret},               // PHYS/MANU/SERVICE_PASSWORD
+    {&kSimulation, "ctlSimuCh.ctlParameter(4)", kChoice},             // FUNC/%d/AI/TARGET_MODE
+    {&kSimulation, "ctlSimuCh.ctlParameter(2)", kNumber},             // FUNC/%d/AI/SIMULATE/Value
+    {&kSimulation, "ctlSimuCh.ctlParameter(3)", kChoice},             // FUNC/%d/AI/SIMULATE/StatusLimit
+    {&kSimulation, "ctlSimuCh.ctlParameter(1)", kChoice},             // FUNC/%d/AI/SIMULATE/StatusQuality
+    {&kSimulation, "ctlSimuCh.ctlParameter(0)", kChoice},             // FUNC/%d/AI/SIMULATE/Enabled
+    {&kAddress, "ctlParameter1", kNumber},                            // ~/Address
+    {&kAddress, "ctlParameter2", kNumber},                            // ~/NewAddress
+    {&kChannels, "ctlParameter(0)", kChoice},                         // SlaveBusParamSet_FB1
+    {&kChannels, "ctlParameter(4)", kChoice},                         // SlaveBusParamSet_FB2
+    {&kChannels, "ctlParameter(5)", kChoice},                         // SlaveBusParamSet_FB3
+    {&kChannels, "ctlParameter(6)", kChoice},                         // SlaveBusParamSet_FB4
+    {&kChannels, "ctlParameter(7)", kChoice},                         // SlaveBusParamSet_FB5
+    {&kChannels, "ctlParameter(8)", kChoice},                         // SlaveBusParamSet_FB6
+    {&kChannels, "ctlParameter(9)", kChoice},                         // SlaveBusParamSet_FB7
+    {&kChannels, "ctlParameter(10)", kChoice},                        // SlaveBusParamSet_FB8
+    {&kIdent, "ctlIdent.ctlParameter(0)", kText},                     // PHYS/TAG_DESC
+    {&kIdent, "ctlIdent.ctlParameter(1)", kText},                     // PHYS/DESCRIPTOR
+    {&kIdent, "ctlIdent.ctlParameter(2)", kText},                     // PHYS/DEVICE_MESSAGE
+    {&kIdent, "ctlIdent.ctlParameter(11)", kText},                    // PHYS/DEVICE_INSTAL_DATE
+    {&kIdent, "ctlIdent.ctlParameter(10)", kChoice},                  // PHYS/IDENT_NUMBER_SELECTOR
+    {&kIdent, "ctlIdent.ctlParameter(15)", kText},                    // TRANS/1/FlowCori/MANU/_Instrument_tag_no
+    {&kIdent, "ctlIdent.ctlParameter(16)", kChoice},                  // TRANS/1/FlowCori/MANU/_operator_counter_reset
+    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(2)", kNumber},   // TRANS/1/FlowCori/MANU/_low_flow_threshold
+    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(3)", kNumber},   // TRANS/1/FlowCori/MANU/_zero_flow_add_offset
+    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(1)", kChoice},   // TRANS/1/FlowCori/FLOW_DIRECTION
+    {&kInput, "ctlInput.ctlInpCtrlParam.ctlParameter(12)", kChoice},  // TRANS/1/FlowCori/MANU/_flow_mode
+    {&kInput, "ctlInput.ctlParameter(1)", kText},                     // TRANS/1/FlowCori/TAG_DESC
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(17)", kChoice},          // FUNC/%d/AI/OUT_SCALE/Unit
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(18)", kText},            // FUNC/%d/AI/OUT_UNIT_TEXT
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(23)", kChoice},          // FUNC/%d/AI/OUT_SCALE/DecPoint
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(19)", kNumber},          // FUNC/%d/AI/PV_FTIME
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(4)", kNumber},           // FUNC/%d/AI/OUT_SCALE/Lo_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(5)", kNumber},           // FUNC/%d/AI/OUT_SCALE/Up_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(24)", kNumber},          // FUNC/%d/AI/PV_SCALE/Lo_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(25)", kNumber},          // FUNC/%d/AI/PV_SCALE/Up_Val
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(9)", kChoice},           // FUNC/%d/AI/FSAFE_TYPE
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(10)", kNumber},          // FUNC/%d/AI/FSAFE_VALUE
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(14)", kText},            // FUNC/%d/AI/TAG_DESC
+    {&kAi, "ctlIOp.ctlIOpFuncAI.ctlParameter(15)", kChoice},          // FUNC/%d/AI/CHANNEL
+    {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(0)", kChoice},  // TRANS/1/FlowCori/MASS_FLOW_UNITS
+    {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(3)", kChoice},  // TRANS/1/FlowCori/VOLUME_FLOW_UNITS
+    {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(6)", kChoice},  // TRANS/1/FlowCori/DENSITY_UNITS
+    {&kInputLimits, "ctlInput.ctlInpMeasLimits.ctlParameter(9)", kChoice},  // TRANS/1/FlowCori/TEMPERATURE_UNITS
+    {&kInputConcLimits, "ctlInput.ctlInpMeasConLimits.ctlParameter(6)",
+     kChoice},                                                         // TRANS/1/FlowCori/MANU/SOLUTE_FLOW_UNITS
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(6)", kNumber},      // FUNC/%d/AI/LO_LO_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(11)", kNumber},     // FUNC/%d/AI/LO_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(16)", kNumber},     // FUNC/%d/AI/HI_HI_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(21)", kNumber},     // FUNC/%d/AI/HI_LIM
+    {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(22)", kNumber},     // FUNC/%d/AI/ALARM_HYS
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(0)", kNumber},       // FUNC/%d/AI/BATCH/BATCH_ID
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(1)", kNumber},       // FUNC/%d/AI/BATCH/RUP
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(2)", kNumber},       // FUNC/%d/AI/BATCH/OPERATION
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(20)", kNumber},      // FUNC/%d/AI/BATCH/PHASE
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(17)", kChoice},         // FUNC/%d/TOT/UNIT_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(0)", kChoice},          // FUNC/%d/TOT/SET_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(7)", kChoice},          // FUNC/%d/TOT/MODE_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(1)", kChoice},          // FUNC/%d/TOT/FAIL_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(2)", kNumber},          // FUNC/%d/TOT/PRESET_TOT
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(14)", kText},           // FUNC/%d/TOT/TAG_DESC
+    {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(15)", kChoice},         // FUNC/%d/TOT/CHANNEL
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(6)", kNumber},    // FUNC/%d/TOT/LO_LO_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(11)", kNumber},   // FUNC/%d/TOT/LO_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(16)", kNumber},   // FUNC/%d/TOT/HI_HI_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(21)", kNumber},   // FUNC/%d/TOT/HI_LIM
+    {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(22)", kNumber},   // FUNC/%d/TOT/ALARM_HYS
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(3)", kNumber},     // FUNC/%d/TOT/BATCH/BATCH_ID
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(4)", kNumber},     // FUNC/%d/TOT/BATCH/RUP
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(5)", kNumber},     // FUNC/%d/TOT/BATCH/OPERATION
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(20)", kNumber},    // FUNC/%d/TOT/BATCH/PHASE
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(12)", kText},         // PHYS/TAG_DESC
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(33)", kChoice},       // PHYS/WRITE_LOCKING
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(34)", kChoice},       // PHYS/FACTORY_RESET
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(35)", kText},         // PHYS/DESCRIPTOR
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(36)", kText},         // PHYS/DEVICE_MESSAGE
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(37)", kText},         // PHYS/DEVICE_INSTAL_DATE
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(39)", kChoice},       // PHYS/IDENT_NUMBER_SELECTOR
+    {&kProfilePb, "ctlScrollPane.PB.ctlParameter(41)", kSecret},       // PHYS/MANU/SERVICE_PASSWORD
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(13)", kText},         // TRANS/%d/FlowCori/TAG_DESC
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(27)", kChoice},       // TRANS/%d/FlowCori/FLOW_DIRECTION
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(31)", kChoice},       // TRANS/%d/FlowCori/ZERO_POINT_ADJUST
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(35)", kChoice},       // TRANS/%d/FlowCori/MASS_FLOW_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(42)", kChoice},       // TRANS/%d/FlowCori/DENSITY_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(48)", kChoice},       // TRANS/%d/FlowCori/TEMPERATURE_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(54)", kChoice},       // TRANS/%d/FlowCori/VOLUME_FLOW_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(33)", kChoice},       // TRANS/%d/FlowCori/MANU/SOLUTE_FLOW_UNITS
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(64)", kNumber},       // TRANS/%d/FlowCori/MANU/_low_flow_threshold
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(77)", kChoice},       // TRANS/%d/FlowCori/MANU/_flow_mode
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(78)", kNumber},       // TRANS/%d/FlowCori/MANU/_zero_flow_add_offset
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(82)", kNumber},       // TRANS/%d/FlowCori/MANU/_resets
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(13)", kText},      // FUNC/%d/AI/TAG_DESC
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(16)", kChoice},    // FUNC/%d/AI/TARGET_MODE
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(24)", kNumber},    // FUNC/%d/AI/BATCH/BATCH_ID
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(25)", kNumber},    // FUNC/%d/AI/BATCH/RUP
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(26)", kNumber},    // FUNC/%d/AI/BATCH/OPERATION
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(27)", kNumber},    // FUNC/%d/AI/BATCH/PHASE
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(31)", kNumber},    // FUNC/%d/AI/PV_SCALE/Up_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(32)", kNumber},    // FUNC/%d/AI/PV_SCALE/Lo_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(33)", kNumber},    // FUNC/%d/AI/OUT_SCALE/Up_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(34)", kNumber},    // FUNC/%d/AI/OUT_SCALE/Lo_Val
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(35)", kChoice},    // FUNC/%d/AI/OUT_SCALE/Unit
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(36)", kChoice},    // FUNC/%d/AI/OUT_SCALE/DecPoint
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(38)", kChoice},    // FUNC/%d/AI/CHANNEL
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(39)", kNumber},    // FUNC/%d/AI/PV_FTIME
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(40)", kChoice},    // FUNC/%d/AI/FSAFE_TYPE
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(42)", kNumber},    // FUNC/%d/AI/ALARM_HYS
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(43)", kNumber},    // FUNC/%d/AI/HI_HI_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(44)", kNumber},    // FUNC/%d/AI/HI_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(45)", kNumber},    // FUNC/%d/AI/LO_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(46)", kNumber},    // FUNC/%d/AI/LO_LO_LIM
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(68)", kNumber},    // FUNC/%d/AI/SIMULATE/Value
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(67)", kChoice},    // FUNC/%d/AI/SIMULATE/StatusQuality
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(69)", kChoice},    // FUNC/%d/AI/SIMULATE/StatusLimit
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(70)", kChoice},    // FUNC/%d/AI/SIMULATE/Enabled
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(13)", kText},    // FUNC/%d/TOT/TAG_DESC
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(24)", kNumber},  // FUNC/%d/TOT/BATCH/BATCH_ID
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(25)", kNumber},  // FUNC/%d/TOT/BATCH/RUP
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(26)", kNumber},  // FUNC/%d/TOT/BATCH/OPERATION
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(27)", kNumber},  // FUNC/%d/TOT/BATCH/PHASE
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(31)", kChoice},  // FUNC/%d/TOT/UNIT_TOT
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(38)", kChoice},  // FUNC/%d/TOT/CHANNEL
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(32)", kChoice},  // FUNC/%d/TOT/SET_TOT
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(33)", kChoice},  // FUNC/%d/TOT/MODE_TOT
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(34)", kChoice},  // FUNC/%d/TOT/FAIL_TOT
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(35)", kNumber},  // FUNC/%d/TOT/PRESET_TOT
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(42)", kNumber},  // FUNC/%d/TOT/ALARM_HYS
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(43)", kNumber},  // FUNC/%d/TOT/HI_HI_LIM
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(44)", kNumber},  // FUNC/%d/TOT/HI_LIM
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(45)", kNumber},  // FUNC/%d/TOT/LO_LIM
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(46)", kNumber},  // FUNC/%d/TOT/LO_LO_LIM
+};
+
+void PrintTo(const Field& f, std::ostream* os) { *os << f.path; }
+
+class TypedText : public testsupport::PageCommandFixture, public ::testing::WithParamInterface<Field> {};
+
+TEST_P(TypedText, ATextTheFieldDoesNotTakeIsSaidAndChangesNothing) {
+    const Field& f = GetParam();
+    // The page as it opens (online pages keep what they read), to compare with.
+    ASSERT_EQ(run(*f.reach).status, host::kExitOk);
+    const std::string project = read("project.qdv");
+    std::vector<std::string> args = *f.reach;
+    std::vector<std::string> sentences;
+    std::string said;
+    for (const Refused& t : f.texts) {
+        args.insert(args.end(), {"type", f.path, t.text});
+        const std::string shown = &f.texts == &kSecret ? "********" : t.text;
+        sentences.push_back("type '" + std::string(f.path) + "' '" + shown + "': the field does not take it (" + t.why +
+                            ")");
+        said += "Not taken: " + sentences.back() + "\n";
+    }
+    const Result r = run(args);
+    EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+    // Each on its line, in the order typed, before the page; the error line names the first.
+    EXPECT_TRUE(r.out.starts_with(said)) << r.out.substr(0, 600);
+    EXPECT_TRUE(has(r.err, sentences.front())) << r.err;
+    if (&f.texts == &kSecret) {
+        EXPECT_FALSE(has(r.out + r.err, f.texts.front().text));
+    }
+    EXPECT_EQ(read("project.qdv"), project);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryField, TypedText, ::testing::ValuesIn(kFields), [](const auto& p) {
+    std::string name = std::string(p.param.reach->at(1)) + "_" + p.param.path;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+});
+
+using TypedTextSaid = testsupport::PageCommandFixture;
+
+// The writes a run sent, as the bus log has them without their time.
+std::vector<std::string> writes(const std::string& log) {
+    std::vector<std::string> out;
+    for (size_t from = 0, end; from < log.size(); from = end + 1) {
+        end = std::min(log.find('\n', from), log.size());
+        const std::string line = log.substr(from, end - from);
+        if (const size_t at = line.find(" write "); at != std::string::npos) out.push_back(line.substr(at));
+    }
+    return out;
+}
+
+TEST_F(TypedTextSaid, AClickAfterATextNotTakenSendsWhatThePageHoldsAndIsJudgedAsBefore) {
+    const std::vector<std::string> click{"page", "40", "click", "ctlSimuCh.cmdTransfer"};
+    std::vector<std::string> args{"--bus-log", path("held.log")};
+    args.insert(args.end(), click.begin(), click.end());
+    ASSERT_EQ(run(args).status, host::kExitOk);
+    const std::vector<std::string> held = writes(read("held.log"));
+    ASSERT_FALSE(held.empty());
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {{"1e40", "out of range"},
+                 {"abc", "a form it cannot read"},
+                 {"nan", "a form it cannot read"},
+                 {"", "a form it cannot read"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string log = path("typed.log");
+        std::filesystem::remove(log);
+        const Result r = run({"--bus-log", log, "page", "40", "type", "ctlSimuCh.ctlParameter(2)", c.text, "click",
+                              "ctlSimuCh.cmdTransfer"});
+        EXPECT_EQ(r.status, host::kExitRefused);
+        const std::string said =
+            "type 'ctlSimuCh.ctlParameter(2)' '" + c.text + "': the field does not take it (" + c.why + ")";
+        EXPECT_TRUE(r.out.starts_with("Not taken: " + said + "\nDone: 'ctlSimuCh.cmdTransfer' was carried out\n"))
+            << r.out.substr(0, 400);
+        EXPECT_EQ(r.err, "qdv730-frame: " + said + "\n");
+        EXPECT_EQ(writes(read("typed.log")), held);
+    }
+}
+
+// Every other way a field takes no text: held back by the page, read-only, no text field at all.
+TEST_F(TypedTextSaid, ATextNoFieldCouldTakeIsSaidWithItsReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        // Locked for the user's level: refused as the page refuses a command, the code masked.
+        {{"--user", "operator", "page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
+          "123456789"},
+         "Refused: type 'ctlProtect.ctlParameter(0)' '********' was refused before anything was sent: the user level "
+         "does not allow it"},
+        {{"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(1)", "1"},
+         "Not taken: type 'ctlProtect.ctlParameter(1)' '1': the field is read-only"},
+        {{"page", "90", "type", "txt_window", "abc"}, "Not taken: type 'txt_window' 'abc': the field is read-only"},
+        {{"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.cmdRead", "x"},
+         "Not taken: type 'ctlProtect.cmdRead' 'x': the control takes no text"},
+        {{"page", "60", "type", "ctlParameter2", std::string(41, '7')},
+         "Not taken: type 'ctlParameter2' '7777777777777777777777777777777777777777...': the field does not take it "
+         "(out of range)"},
+        {{"page", "60", "@60", "type", "ctlParameter2", "-1"},
+         "Not taken: @60 type 'ctlParameter2' '-1': the field does not take it (out of range)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The page opened without the text first: online pages keep what they read.
+        const auto typed = std::find_if(c.args.begin(), c.args.end(),
+                                        [](const std::string& w) { return w == "type" || w.starts_with("@"); });
+        ASSERT_EQ(run({c.args.begin(), typed}).status, host::kExitOk);
+        const std::string project = read("project.qdv");
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+        EXPECT_TRUE(r.out.starts_with(std::string(c.line) + "\n")) << r.out.substr(0, 300);
+        EXPECT_EQ(read("project.qdv"), project);
+    }
+}
+
+TEST_F(TypedTextSaid, ATextTakenAfterOneNotTakenGoesInAndTheCommandStillFails) {
+    const Result r = run({"page", "60", "type", "ctlParameter2", "200", "type", "ctlParameter2", "45", "type",
+                          "ctlParameter2", "x", "click", "cmdChange"});
+    EXPECT_EQ(r.status, host::kExitRefused);
+    EXPECT_TRUE(
+        r.out.starts_with("Not taken: type 'ctlParameter2' '200': the field does not take it (out of range)\n"
+                          "Not taken: type 'ctlParameter2' 'x': the field does not take it (a form it cannot "
+                          "read)\nNo command: 'cmdChange' gave the device no command\n"))
+        << r.out.substr(0, 400);
+    EXPECT_TRUE(has(r.err, "'200': the field does not take it (out of range) (and 1 more text not taken)")) << r.err;
+    EXPECT_TRUE(has(run({"get", "~/Address"}).out, R"(<fdt:Display string="45")"));
+}
+
+}  // namespace

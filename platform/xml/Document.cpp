@@ -55,6 +55,8 @@ std::string codePoint(uint32_t c) {
     return text;
 }
 
+constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+
 // What a byte of a value is to the check of its characters. Nearly every byte is plain.
 enum class Byte : uint8_t { Plain, End, Reference, Control, LeadOfEF };
 
@@ -140,7 +142,6 @@ bool plainBytes(const char* bytes, size_t size) {
 // Passed over eight bytes at a time; a block with a control byte, an '&' or a byte past ASCII is
 // looked at byte by byte.
 bool plain(const char* value) {
-    constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
     const size_t size = std::strlen(value);
     size_t at = 0;
     for (; at + 8 <= size; at += 8) {
@@ -148,7 +149,7 @@ bool plain(const char* value) {
         std::memcpy(&word, value + at, sizeof word);
         const uint64_t amp = word ^ (kOnes * '&');
         const uint64_t below20 = (word - kOnes * 0x20) & ~word, ampersand = (amp - kOnes) & ~amp;
-        if (((below20 | ampersand | word) & kHigh) != 0 && !plainBytes(value + at, 8)) return false;
+        if (((below20 | ampersand | word) & kHighs) != 0 && !plainBytes(value + at, 8)) return false;
     }
     return plainBytes(value + at, size - at);
 }
@@ -196,11 +197,13 @@ std::string characterFault(Holder holder, bool references, std::string& scratch)
     }
 }
 
-// Why a comment is not well-formed: "--" may only close it. "" when it is.
-std::string commentFault(const Node& comment, std::string& scratch) {
+// Why a comment is not well-formed: "--" may only close it. "" when it is. plainText: the
+// document holds no character to look at closer (Scanned).
+std::string commentFault(const Node& comment, bool plainText, std::string& scratch) {
     const std::string_view text = comment.value();
     if (text.find("--") != std::string_view::npos || text.ends_with('-'))
         return "a comment holds \"--\" before its end";
+    if (plainText) return {};
     const std::string why = characterFault(comment, false, scratch);
     return why.empty() ? why : "a comment is not well-formed: " + why;
 }
@@ -266,14 +269,31 @@ class Scope {
   public:
     // Forgets what the elements at depth and below declared: the walk has left them.
     void enter(size_t depth) {
-        while (!declared_.empty() && declared_.back().depth >= depth) declared_.pop_back();
+        while (!declared_.empty() && declared_.back().depth >= depth) {
+            declared_.pop_back();
+            known_ = {};
+        }
     }
     // An empty URI binds the prefix to nothing.
-    void declare(std::string_view prefix, bool binds, size_t depth) { declared_.push_back({prefix, binds, depth}); }
-    bool binds(std::string_view prefix) const {
+    void declare(std::string_view prefix, bool binds, size_t depth) {
+        declared_.push_back({prefix, binds, depth});
+        known_ = {};
+    }
+    bool binds(std::string_view prefix) {
         for (auto d = declared_.rbegin(); d != declared_.rend(); ++d)
-            if (sameText(d->prefix, prefix)) return d->binds;
+            if (sameText(d->prefix, prefix)) {
+                if (d->binds) known_ = d->prefix;
+                return d->binds;
+            }
         return sameText(prefix, "xml") || sameText(prefix, "xmlns");
+    }
+    // Whether name begins with the prefix last found bound, and its colon: most names of a
+    // document share one prefix, which is looked up once while the declarations stay.
+    bool boundPrefixOf(const char* name) const {
+        if (known_.empty()) return false;
+        for (size_t k = 0; k < known_.size(); ++k)
+            if (name[k] != known_[k]) return false;
+        return name[known_.size()] == ':';
     }
 
   private:
@@ -283,6 +303,7 @@ class Scope {
         size_t depth;
     };
     std::vector<Declared> declared_;
+    std::string_view known_;
 };
 
 // One walk over the tree at and below a root, in document order and without recursion; the way
@@ -290,6 +311,9 @@ class Scope {
 // drops the comments once checked, so that readers see the tree they always saw.
 class TreeWalk {
   public:
+    // plainText: the document holds no character to look at closer (Scanned).
+    explicit TreeWalk(bool plainText) : plainText_(plainText) {}
+
     // The first fault, in document order: an element nested past limit levels (the root at level
     // 1), one that carries an attribute twice, a prefix no declaration binds, a character or a
     // reference XML does not allow, a comment holding "--"; "" when none.
@@ -327,6 +351,7 @@ class TreeWalk {
     }
 
     std::string& scratch() { return scratch_; }
+    bool plainText() const { return plainText_; }
 
   private:
     std::string elementFault(const Node& element, size_t depth) {
@@ -339,15 +364,15 @@ class TreeWalk {
         for (const char* name = a.name(); *name; name = (a = a.next_attribute()).name()) {
             const LocalName& named = names_.emplace_back(localNameOf(name));
             prefixed = prefixed || named.local != name;
-            const char* const value = a.value();
-            if (name[0] == 'x' && std::strncmp(name, "xmlns:", 6) == 0) scope_.declare(name + 6, *value != '\0', depth);
-            if (plain(value)) continue;
+            if (name[0] == 'x' && std::strncmp(name, "xmlns:", 6) == 0)
+                scope_.declare(name + 6, *a.value() != '\0', depth);
+            if (plainText_ || plain(a.value())) continue;
             if (std::string why = characterFault(a, true, scratch_); !why.empty())
                 return "the attribute \"" + std::string(name) + "\" of the element \"" + element.name() +
                        "\" is not well-formed: " + why;
         }
         const char* const name = element.name();
-        if (const char* colon = std::strchr(name, ':');
+        if (const char* colon = scope_.boundPrefixOf(name) ? nullptr : std::strchr(name, ':');
             colon && !scope_.binds({name, static_cast<size_t>(colon - name)}))
             return "no declaration binds the prefix \"" + std::string(name, colon) + "\" of the element \"" + name +
                    "\"";
@@ -370,23 +395,30 @@ class TreeWalk {
     }
 
     // Moves n on to the first element among it and its next siblings, checking the text and the
-    // comments it passes; false when there is none, or at a fault (why says it).
+    // comments it passes; false when there is none, or at a fault (why says it). Nearly always n is
+    // an element or none, settled here without a further call.
     bool toElement(Node& n, std::string& why, std::ptrdiff_t& offset) {
-        for (;;) {
-            switch (n.type()) {
+        const pugi::xml_node_type type = n.type();
+        return type == pugi::node_element || (type != pugi::node_null && pastOthers(n, type, why, offset));
+    }
+
+    // The same for n of type, neither an element nor none.
+    bool pastOthers(Node& n, pugi::xml_node_type type, std::string& why, std::ptrdiff_t& offset) {
+        for (;; type = n.type()) {
+            switch (type) {
                 case pugi::node_element:
                     return true;
                 case pugi::node_null:
                     return false;
                 case pugi::node_pcdata:
                 case pugi::node_cdata:
-                    if (plain(n.value())) break;
+                    if (plainText_ || plain(n.value())) break;
                     if (std::string fault = characterFault(n, n.type() == pugi::node_pcdata, scratch_); !fault.empty())
                         why = "the text of the element \"" + std::string(n.parent().name()) +
                               "\" is not well-formed: " + fault;
                     break;
                 case pugi::node_comment: {
-                    why = commentFault(n, scratch_);
+                    why = commentFault(n, plainText_, scratch_);
                     if (!why.empty()) break;
                     const Node next = n.next_sibling();
                     n.parent().remove_child(n);
@@ -408,6 +440,7 @@ class TreeWalk {
     std::vector<Node> path_;  // the elements on the way down to the one walked, the root first
     Scope scope_;
     std::string scratch_;
+    bool plainText_;
 };
 
 // Why a declaration is not well-formed: its version first, then its encoding and whether it stands
@@ -436,7 +469,7 @@ std::string declarationFault(const Node& declaration) {
     return {};
 }
 
-LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool whole) {
+LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool whole, bool plainText) {
     LoadResult out;
     // A declaration the parser cannot place is refused as one, not reported as a mere syntax error.
     if (r.status == pugi::status_bad_doctype) return refuseDoctype(doc, r.offset, where);
@@ -453,7 +486,7 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
     // The document's own level: one root element, and a declaration only as its very first thing
     // (the text before the root is checked before the parse, so one found here came later); after
     // the root only comments, processing instructions and blanks.
-    TreeWalk walk;
+    TreeWalk walk(plainText);
     Node root, declaration;
     for (Node n = doc.first_child(), first = n; n;) {
         const Node next = n.next_sibling();
@@ -476,7 +509,7 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
                 return refuse(n.offset_debug(),
                               root ? "it holds text after its root element" : "it holds text before its root element");
             case pugi::node_comment:
-                if (const std::string why = commentFault(n, walk.scratch()); !why.empty())
+                if (const std::string why = commentFault(n, walk.plainText(), walk.scratch()); !why.empty())
                     return refuse(n.offset_debug(), why);
                 doc.remove_child(n);
                 break;
@@ -539,38 +572,77 @@ size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code) {
     return length;
 }
 
-// Offset of the first byte that starts no well-formed UTF-8 sequence; npos when none. Documents
-// are nearly all ASCII: passed over 32 bytes at a time, and 8 between other characters.
-size_t firstNonUtf8(std::string_view text) {
+// What the pass over a document's bytes before the parse finds.
+struct Scanned {
+    size_t nonUtf8 = std::string_view::npos;  // the first byte that starts no well-formed UTF-8 sequence
+    // No '&', no control character but tab, line feed and carriage return, no U+FFFE or U+FFFF: no
+    // value needs its characters read, as in nearly every document.
+    bool plain = true;
+};
+
+// The high bit of each of eight ASCII bytes that is c; exact, as no byte carries into the next.
+constexpr uint64_t bytesOf(uint64_t word, char c) { return ~((word ^ (kOnes * c)) + kOnes * 0x7F) & kHighs; }
+
+// The same of each that is not plain: '&' or a control character other than a blank.
+constexpr uint64_t notPlain(uint64_t word) {
+    const uint64_t below20 = ~(word + kOnes * 0x60) & kHighs;
+    if (below20 != 0)
+        return (below20 & ~(bytesOf(word, '\t') | bytesOf(word, '\n') | bytesOf(word, '\r'))) | bytesOf(word, '&');
+    return bytesOf(word, '&');
+}
+
+// Whether 32 bytes are printable ASCII without '&', as nearly all of a document is: sixteen at a
+// time in the vectors the compiler gives (SSE2 on x86-64). A byte past ASCII is negative here.
+bool printableChunk(const char* bytes) {
+    using Bytes16 = signed char __attribute__((vector_size(16)));
+    Bytes16 v0, v1;
+    std::memcpy(&v0, bytes, sizeof v0);
+    std::memcpy(&v1, bytes + 16, sizeof v1);
+    const Bytes16 other = (v0 < 0x20) | (v0 == '&') | (v1 < 0x20) | (v1 == '&');
+    uint64_t low, high;
+    std::memcpy(&low, &other, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&other) + sizeof low, sizeof high);
+    return (low | high) == 0;
+}
+
+// Printable chunks are passed over; the others are looked at eight bytes at a time.
+Scanned scanned(std::string_view text) {
     const char* const data = text.data();
     const size_t size = text.size();
-    const auto highBits = [data](size_t at) {
-        uint64_t word;
-        std::memcpy(&word, data + at, sizeof word);
-        return word & 0x8080808080808080u;
-    };
+    Scanned out;
     for (size_t pos = 0; pos < size;) {
-        if (pos + 32 <= size && (highBits(pos) | highBits(pos + 8) | highBits(pos + 16) | highBits(pos + 24)) == 0) {
-            pos += 32;
-            continue;
+        while (pos + 32 <= size && printableChunk(data + pos)) pos += 32;
+        for (const size_t end = std::min(size, pos + 32); pos < end;) {
+            if (pos + 8 <= size) {
+                uint64_t word;
+                std::memcpy(&word, data + pos, sizeof word);
+                const uint64_t high = word & kHighs;
+                if (high == 0) {
+                    out.plain = out.plain && notPlain(word) == 0;
+                    pos += 8;
+                    continue;
+                }
+                // On to the first byte past ASCII among the eight.
+                const auto ascii = static_cast<size_t>(
+                    (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8);
+                out.plain = out.plain && plainBytes(data + pos, ascii);
+                pos += ascii;
+            } else if (static_cast<unsigned char>(data[pos]) < 0x80) {
+                out.plain = out.plain && plainBytes(data + pos, 1);
+                ++pos;
+                continue;
+            }
+            uint32_t code;
+            const size_t length = utf8Sequence(text, pos, code);
+            if (length == 0) {
+                out.nonUtf8 = pos;
+                return out;
+            }
+            out.plain = out.plain && code != 0xFFFE && code != 0xFFFF;
+            pos += length;
         }
-        if (pos + 8 <= size) {
-            // On to the first byte past ASCII among the next eight.
-            const uint64_t high = highBits(pos);
-            const int bits =
-                std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
-            pos += static_cast<size_t>(bits / 8);
-            if (high == 0) continue;
-        } else if (static_cast<unsigned char>(data[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        uint32_t code;
-        const size_t length = utf8Sequence(text, pos, code);
-        if (length == 0) return pos;
-        pos += length;
     }
-    return std::string_view::npos;
+    return out;
 }
 
 // A character reference the writer made for a control character ("&#1;") stays a reference in
@@ -598,8 +670,6 @@ constexpr auto kAttention = [] {
 // Position of the first byte at or after pos that needs a closer look, text.size() when none.
 // Written text is nearly all plain ASCII, so it is passed over eight bytes at a time.
 size_t plainRun(std::string_view text, size_t pos) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
     const size_t size = text.size();
     for (;;) {
         while (pos + 8 <= size) {
@@ -879,9 +949,9 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
     std::string start;
     const std::string_view declared = declaredEncoding(asciiStart(text, written, start));
     const auto declares = [&] { return "it declares the encoding \"" + std::string(declared) + "\""; };
-    const auto parse = [&](std::string_view bytes, pugi::xml_encoding encoding) {
+    const auto parse = [&](std::string_view bytes, pugi::xml_encoding encoding, bool plainText = false) {
         const unsigned options = whole ? kCheckedParseOptions : kParseOptions;
-        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), options, encoding), where, whole);
+        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), options, encoding), where, whole, plainText);
     };
     if (!written.name.empty()) {
         const std::string form = written.mark
@@ -908,12 +978,13 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
         return refused(where, -1, declares() + ", which is not read");
     }
     // The parser takes any bytes for UTF-8, and a reader would take them on as text.
-    if (const size_t bad = whole ? firstNonUtf8(text) : std::string_view::npos; bad != std::string_view::npos)
+    const Scanned scan = whole ? scanned(text) : Scanned{};
+    if (const size_t bad = scan.nonUtf8; bad != std::string_view::npos)
         return refused(where, static_cast<std::ptrdiff_t>(bad),
                        "it is not UTF-8" + (!declared.empty() ? ", though " + declares()
                                             : written.mark    ? ", though its byte order mark says so"
                                                               : std::string(" and declares no encoding")));
-    return parse(text, pugi::encoding_utf8);
+    return parse(text, pugi::encoding_utf8, scan.plain);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 #include "core/CommandRun.h"
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 #include "core/LangTexts.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
-#include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
@@ -32,49 +29,27 @@ std::string tellFailure(const PXKRT02::IDTMContextPtr& context, std::string text
     return text;
 }
 
-std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> requestsOf(const PXKRT02::IDTMContextPtr& context,
-                                                                       const std::string& processId) {
-    auto communication = context ? context->Communication() : nullptr;
-    if (!communication) return {};
-    return communication->GetProcessRequests(processId);
-}
-
 bool neverConnected(int32_t result) {
     return result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::DeviceRejected;
 }
 
 }  // namespace
 
-Report MakeCommandReport(Report::Event event, Report::Cause cause, const std::string& id, const std::string& text,
-                         Report::Work work) {
-    Report report;
-    report.event = event;
-    report.work = work;
-    report.cause = cause;
-    report.id = id;
-    report.text = text;
-    return report;
-}
-
 void ReportCommand(const PXKRT02::IDTMContextPtr& context, const Report& report) {
     if (context) context->ReportCommand(report);
 }
 
 void ReportDeclined(const PXKRT02::IDTMContextPtr& context) {
-    ReportCommand(context, MakeCommandReport(Report::Event::Declined));
+    ReportCommand(context, {.event = Report::Event::Declined});
 }
 
 void ReportRefused(const PXKRT02::IDTMContextPtr& context, Report::Cause cause, const std::string& text) {
-    ReportCommand(context, MakeCommandReport(Report::Event::Refused, cause, {}, text));
-}
-
-void ReportBegun(const PXKRT02::IDTMContextPtr& context, const std::string& id, Report::Work work) {
-    ReportCommand(context, MakeCommandReport(Report::Event::Begun, Report::Cause::None, id, {}, work));
+    ReportCommand(context, {.event = Report::Event::Refused, .cause = cause, .text = text});
 }
 
 void ReportFailed(const PXKRT02::IDTMContextPtr& context, Report::Cause cause, const std::string& id,
                   const std::string& text, Report::Work work) {
-    ReportCommand(context, MakeCommandReport(Report::Event::Failed, cause, id, text, work));
+    ReportCommand(context, {.event = Report::Event::Failed, .work = work, .cause = cause, .id = id, .text = text});
 }
 
 void RefuseCommand(const PXKRT02::IDTMContextPtr& context, Report::Cause cause, const std::string& text,
@@ -88,29 +63,25 @@ Report::Cause StartFailureCause(int32_t groupResult) {
     return groupResult == PXKRT02::groupresult::NotConnected ? Report::Cause::NoConnection : Report::Cause::None;
 }
 
-Report WriteRunEnd(const PXKRT02::IDTMContextPtr& context, const std::string& processId, int32_t result) {
-    return PXKRT02::writeRunEnd(processId, result, requestsOf(context, processId));
-}
-
-TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
-                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
-                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                            std::span<const TransferRequest> requests, const TransferSteps& steps) {
+TransferStart TransferOnce(const PXKRT02::IDTMContextPtr& context,
+                           const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+                           const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                           std::span<const TransferRequest> requests, const TransferSteps& steps) {
     if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "CommandRun");
     if (steps.question && context->MsgBox(*steps.question, kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes) {
         ReportDeclined(context);
-        return TransferResult::NotConfirmed;
+        return {};
     }
     // Confirmed: from here on a command that does not go out is told, never dropped.
     auto refuse = [&](Report::Cause cause, const std::string& text) {
         ReportRefused(context, cause, tellFailure(context, text));
         if (steps.onFailure) steps.onFailure();
-        return TransferResult::Failed;
+        return TransferStart{.result = TransferResult::Failed};
     };
     if (group->IsBusy() != 0) {
         ReportRefused(context, Report::Cause::Running,
                       tellFailure(context, GetLangText(context, "error_at_write_status")));
-        return TransferResult::Busy;
+        return TransferStart{.result = TransferResult::Busy};
     }
     // A failed open leaves the group closed with nothing queued.
     if (group->OpenConnection() != 0)
@@ -126,32 +97,26 @@ TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
         group->CloseConnection();
         return refuse(Report::Cause::None, GetLangText(context, "error_at_write_status"));
     }
-    ReportBegun(context, group->ProcessId());
+    TransferStart started{.result = TransferResult::Started,
+                          .run = PXKRT02::CommandRun::Begin(context, group->ProcessId())};
     if (auto page = std::dynamic_pointer_cast<ui::Control>(callback)) CommandRunStarted(*page);
-    return TransferResult::Started;
+    return started;
 }
 
 void CommandRunStarted(ui::Control& page) { page.setMousePointer(ui::Control::kHourglass); }
 
-bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, const std::string& processId,
+bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun& run,
                      int32_t result, const std::string& failureKey) {
     page.setMousePointer(ui::Control::kDefaultPointer);
     // A page that closed has nobody to tell; a run the connection's end cancelled is told.
     if (!context) return false;
-    const auto requests = requestsOf(context, processId);
-    Report end = PXKRT02::writeRunEnd(processId, result, requests);
-    const bool writeFailed = std::any_of(requests.begin(), requests.end(),
-                                         [](const auto& r) { return r->IsWriteRequest() && r->HasFailed(); });
+    auto [end, writeFailed] = run.ByWrites(result);
+    // A run cancelled with every write answered or none queued has nothing to tell the user.
     if (neverConnected(result))
         end.text = tellFailure(context, GetLangText(context, "error_at_connect"));
     else if (writeFailed)
         end.text = tellFailure(context, GetLangText(context, failureKey));
-    ReportCommand(context, end);
-    return end.event == Report::Event::CarriedOut;
-}
-
-void CommandRunClosed(const PXKRT02::IDTMContextPtr& context, const std::string& processId) {
-    ReportFailed(context, Report::Cause::Closed, processId);
+    return run.End(end);
 }
 
 }  // namespace QDV730DTM

@@ -9,10 +9,10 @@
 // out. While the run is under way the page shows the hourglass.
 //
 // Beside the boxes, every step is reported to the frame (IDTMContext::ReportCommand): Declined
-// for a No, Refused with its cause and the box's text for a command that never went out, Begun
-// with the group's process id for a run that started, and its end under the same id. The end is
-// judged by the command's writes: CarriedOut only when every write was answered without an
-// error; a read-back that failed after them does not undo the command.
+// for a No, Refused with its cause and the box's text for a command that never went out. A run
+// that started is a PXKRT02::CommandRun under the group's process id: its Begun is reported as it
+// starts and its end once, judged by the command's writes (CarriedOut only when every write was
+// answered without an error; a read-back that failed after them does not undo the command).
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 
+#include "platform/runtime/CommandRun.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/RuntimeFwd.h"
 
@@ -44,28 +45,29 @@ struct TransferSteps {
     std::function<void()> onFailure = {};      // after a run that could not start was shown
 };
 
-// The one-shot transfer on a group. Throws when context or group is missing.
-TransferResult TransferOnce(const PXKRT02::IDTMContextPtr& context,
-                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
-                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                            std::span<const TransferRequest> requests, const TransferSteps& steps = {});
+// What TransferOnce came to: the run under way when it Started.
+struct TransferStart {
+    TransferResult result = TransferResult::NotConfirmed;
+    std::optional<PXKRT02::CommandRun> run = {};
+};
+
+// The one-shot transfer on a group. Throws when context or group is missing. The caller keeps
+// the run until the group's run ends; a run it lets go of is reported Closed.
+[[nodiscard]] TransferStart TransferOnce(const PXKRT02::IDTMContextPtr& context,
+                                         const std::shared_ptr<PXKRT02::ITransferGroup>& group,
+                                         const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                                         std::span<const TransferRequest> requests, const TransferSteps& steps = {});
 
 // A command run of the page is under way: the page shows the hourglass until CommandRunEnded.
 void CommandRunStarted(ui::Control& page);
-// The end of a page's command run (processId its own): True when its writes were carried out.
-// Otherwise the user is told: "error_at_connect" when no connection was made, failureKey when a
-// write got no answer or was refused. The end is reported; a page that closed has no context and
-// tells nothing. The hourglass goes in any case.
-bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, const std::string& processId,
+// The end of a page's command run (result its process's): True when its writes were carried
+// out. Otherwise the user is told: "error_at_connect" when no connection was made, failureKey
+// when a write got no answer or was refused. The end is reported; a page that closed has no
+// context and tells nothing (its run, dropped, reports itself Closed). The hourglass goes in any
+// case.
+bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun& run,
                      int32_t result, const std::string& failureKey = "error_at_write_status");
-// The page lets go of its run before the run ended: its end is reported as Closed.
-void CommandRunClosed(const PXKRT02::IDTMContextPtr& context, const std::string& processId);
 
-// A report of what became of a command.
-PXKRT02::CommandReport MakeCommandReport(PXKRT02::CommandReport::Event event,
-                                         PXKRT02::CommandReport::Cause cause = PXKRT02::CommandReport::Cause::None,
-                                         const std::string& id = {}, const std::string& text = {},
-                                         PXKRT02::CommandReport::Work work = PXKRT02::CommandReport::Work::Command);
 // Tells the frame what became of a command; nothing without a context.
 void ReportCommand(const PXKRT02::IDTMContextPtr& context, const PXKRT02::CommandReport& report);
 // The user answered the command's question other than Yes.
@@ -73,10 +75,8 @@ void ReportDeclined(const PXKRT02::IDTMContextPtr& context);
 // A command refused before anything was sent, text the box shown for it ("" for none).
 void ReportRefused(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause,
                    const std::string& text = {});
-// The run id is under way; its end follows under the same id.
-void ReportBegun(const PXKRT02::IDTMContextPtr& context, const std::string& id,
-                 PXKRT02::CommandReport::Work work = PXKRT02::CommandReport::Work::Command);
-// The work failed for cause; text the box shown for it ("" for none).
+// The work failed for cause without a run of its own (it never started, or a cyclic reading
+// failed after its first reading); text the box shown for it ("" for none).
 void ReportFailed(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause, const std::string& id,
                   const std::string& text = {},
                   PXKRT02::CommandReport::Work work = PXKRT02::CommandReport::Work::Command);
@@ -85,9 +85,4 @@ void RefuseCommand(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRepor
                    int32_t style);
 // Why a group's run did not start (ITransferGroup::ExecuteDataExchangeRequests' result).
 PXKRT02::CommandReport::Cause StartFailureCause(int32_t groupResult);
-// The end of a run that writes: carried out when every write of the process was answered without
-// an error. A run that never got its connection, or was cancelled, failed whatever its requests say.
-PXKRT02::CommandReport WriteRunEnd(const PXKRT02::IDTMContextPtr& context, const std::string& processId,
-                                   int32_t result);
-
 }  // namespace QDV730DTM

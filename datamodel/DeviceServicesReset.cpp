@@ -38,16 +38,14 @@ std::string questionText(const PXKRT02::IDTMContextPtr& context, const std::stri
 
 }  // namespace
 
-std::string AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
-                                    const PXKRT02::IDTMContextPtr& context,
-                                    const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
+std::optional<PXKRT02::CommandRun> AcknowledgeFactoryReset(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
+                                                           const PXKRT02::IDTMContextPtr& context,
+                                                           const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
     const auto parameters = context ? context->Parameters() : nullptr;
     if (!parameters || !group) throw com::Error(com::err::ObjectVariableNotSet, "DeviceServices");
     const auto command = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(kFactoryReset));
     const std::string valueText = command ? GetValueText(command->ValueList(), command->TransientValue()) : "";
-    const auto started =
-        TransferOnce(context, group, callback, kResetRequests, {.question = questionText(context, valueText)});
-    return started == TransferResult::Started ? group->ProcessId() : "";
+    return TransferOnce(context, group, callback, kResetRequests, {.question = questionText(context, valueText)}).run;
 }
 
 }  // namespace QDV730DTM

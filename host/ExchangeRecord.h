@@ -2,8 +2,9 @@
 // What the frame's channel exchanged with the device while one command or one click ran. The
 // frame opens the record (FrameCommunication::openRecord) and holds it while the work lasts; the
 // channel notes into it each connection asked for and each transaction, and settles each once its
-// answer comes (or does not). When the frame lets go of it the record is closed, and the channel
-// keeps nothing of its exchanges but the answers still on their way.
+// answer comes (or does not); an exchange asked before it opened that settles meanwhile is kept
+// apart. When the frame lets go of it the record is closed, and the channel keeps nothing of its
+// exchanges but the answers still on their way.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,7 @@ class ExchangeRecord {
         uint8_t errorCode = 0;
         std::string reason;    // a refused connection's
         int64_t waitedMs = 0;  // TimedOut: how long the frame waited
+        std::string invokeId;  // the request's, as the DTM names the transactions it sent
 
         bool answered() const { return outcome == Outcome::Answered; }
         // "read slot 0 index 34", "the connection"
@@ -60,6 +62,9 @@ class ExchangeRecord {
 
     // The exchanges noted while the record was open, in the order asked.
     std::span<const Exchange> exchanges() const { return exchanges_; }
+    // Exchanges asked before the record opened whose answer came (or did not) while it was open,
+    // in the order settled: what was on its way when the command began.
+    std::span<const Exchange> earlier() const { return earlier_; }
 
     // The channel's side: exchanges come numbered in the order asked, the record's first one
     // numbered first.
@@ -68,10 +73,13 @@ class ExchangeRecord {
     Exchange* find(size_t number) {
         return number >= first_ && number - first_ < exchanges_.size() ? &exchanges_[number - first_] : nullptr;
     }
+    // An exchange asked before the record opened has settled.
+    void settledEarlier(Exchange exchange) { earlier_.push_back(std::move(exchange)); }
 
   private:
     size_t first_;
     std::vector<Exchange> exchanges_;
+    std::vector<Exchange> earlier_;
 };
 
 }  // namespace host

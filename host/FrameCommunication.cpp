@@ -36,9 +36,9 @@ struct FrameCommunication::Link {
     // strong reference back would keep both alive for good.
     std::weak_ptr<FDT::IFdtCommunicationEvents> callback;
     std::string connectInvokeId;
-    std::string reference;        // its communication reference once the device took the connection
-    uint64_t generation = 0;      // moves on when the link ends abruptly: what was queued is dropped
-    std::vector<size_t> pending;  // its exchanges still waiting for their answer
+    std::string reference;               // its communication reference once the device took the connection
+    uint64_t generation = 0;             // moves on when the link ends abruptly: what was queued is dropped
+    std::map<size_t, Exchange> pending;  // its exchanges still waiting for their answer, by number
 };
 
 FrameCommunication::FrameCommunication(std::shared_ptr<SimulatedDevice> device, ui::Scheduler* scheduler)
@@ -70,28 +70,36 @@ std::shared_ptr<const ExchangeRecord> FrameCommunication::openRecord() {
 size_t FrameCommunication::note(Exchange exchange, const LinkPtr& link) {
     lastActivity_ = scheduler().now();
     const size_t number = exchanges_++;
-    link->pending.push_back(number);
+    link->pending.emplace(number, exchange);
     ++pending_;
     if (auto record = record_.lock()) record->note(std::move(exchange));
     return number;
 }
 
-void FrameCommunication::settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome) {
-    if (std::erase(link->pending, exchange) == 0) return;
+void FrameCommunication::settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome, int64_t waitedMs) {
+    auto node = link->pending.extract(exchange);
+    if (node.empty()) return;
     --pending_;
     lastActivity_ = scheduler().now();
-    if (auto record = record_.lock())
-        if (Exchange* e = record->find(exchange)) e->outcome = outcome;
+    auto record = record_.lock();
+    if (!record) return;
+    Exchange& settled = node.mapped();
+    settled.outcome = outcome;
+    settled.waitedMs = waitedMs;
+    if (Exchange* e = record->find(exchange))
+        *e = std::move(settled);
+    else
+        record->settledEarlier(std::move(settled));
 }
 
 void FrameCommunication::dropPending(const LinkPtr& link, Exchange::Outcome outcome) {
-    for (const size_t number : std::vector<size_t>(link->pending)) settle(link, number, outcome);
+    std::vector<size_t> numbers;
+    for (const auto& entry : link->pending) numbers.push_back(entry.first);
+    for (const size_t number : numbers) settle(link, number, outcome);
 }
 
 void FrameCommunication::giveUp(const LinkPtr& link, size_t exchange, Call givenUp) {
-    if (auto record = record_.lock())
-        if (Exchange* e = record->find(exchange)) e->waitedMs = kAnswerBoundMs;
-    settle(link, exchange, Exchange::Outcome::TimedOut);
+    settle(link, exchange, Exchange::Outcome::TimedOut, kAnswerBoundMs);
     dropPending(link, Exchange::Outcome::Dropped);
     ++link->generation;
     close(link);
@@ -146,6 +154,7 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     Exchange asked;
     asked.kind = Exchange::Kind::Connect;
     asked.reason = answer.reason;
+    asked.invokeId = invokeId;
     const size_t exchange = note(std::move(asked), link);
     CommunicationDocument response;
     if (answer.accepted) {
@@ -221,6 +230,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     asked.slot = slot;
     asked.index = index;
     asked.errorCode = answer.errorCode;
+    asked.invokeId = invokeId;
     const size_t exchange = note(std::move(asked), link);
     if (answer.lost) {
         response = failure(FDT::kErrorDeviceLost, "", "The device does not answer");
@@ -232,9 +242,9 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
 
     if (answer.lost) {
         // Whatever was still queued for this link is void; the error and the abort are not.
-        std::erase(link->pending, exchange);
+        auto lost = link->pending.extract(exchange);
         dropPending(link, Exchange::Outcome::Dropped);
-        link->pending.push_back(exchange);
+        link->pending.insert(std::move(lost));
         ++link->generation;
         close(link);
     }

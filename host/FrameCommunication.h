@@ -84,9 +84,9 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
                  Exchange::Outcome outcome = Exchange::Outcome::Answered, Call givenUp = {});
     // Notes an exchange of link, waiting for its answer; its number, counted over the channel's life.
     size_t note(Exchange exchange, const LinkPtr& link);
-    // The exchange's answer has come (or will not): it waits no more, and the open record, when
-    // it holds the exchange, says what became of it.
-    void settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome);
+    // The exchange's answer has come (or will not; waitedMs: how long the frame waited): it waits
+    // no more, and the open record says what became of it.
+    void settle(const LinkPtr& link, size_t exchange, Exchange::Outcome outcome, int64_t waitedMs = 0);
     // The exchanges of link still waiting for their answer get none.
     void dropPending(const LinkPtr& link, Exchange::Outcome outcome);
     void giveUp(const LinkPtr& link, size_t exchange, Call givenUp);

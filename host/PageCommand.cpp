@@ -394,7 +394,10 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
             }
             settle();
             const std::vector<PXKRT02::CommandReport> reports = prompt.take();
-            if (record) seen.exchanges = record->exchanges();
+            if (record) {
+                seen.exchanges = record->exchanges();
+                seen.earlier = record->earlier();
+            }
             seen.reports = reports;
             seen.unfinished = stoppedWaiting;
             Verdict verdict = judge(seen);

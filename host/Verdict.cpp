@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,6 +53,7 @@ enum class Say {
     PartlyTaken,
     AnswerNotTaken,
     MoreNotTaken,
+    LostBeforeWrite,
 };
 
 struct Words {
@@ -95,6 +97,7 @@ constexpr Words kWords[] = {
     {Say::PartlyTaken, "Failed", "{} was partly carried out: {}"},
     {Say::AnswerNotTaken, "", "{} not taken: {}; it keeps the value it had"},
     {Say::MoreNotTaken, "", "{} more parameters not taken"},
+    {Say::LostBeforeWrite, "", "the device was lost before its write was sent"},
 };
 
 const Words& words(Say s) {
@@ -146,16 +149,67 @@ struct Facts {
     const Exchange* silentWrite = nullptr;    // a write left without an answer
     int errors = 0;                           // transactions answered with an error (busy included)
     bool connected = false;                   // a connection was made meanwhile
+    bool lostBeforeWrite = false;             // the device was lost, and none of the writes went out
 };
+
+bool isEnd(const Report& r) { return r.event == Report::Event::CarriedOut || r.event == Report::Event::Failed; }
+
+// The click's own reports, in order: all but the ends of the cyclic reading going on beside it (a
+// reading's end whose start the click did not see). Of them the click is judged by its commands;
+// where it gave none, by the reading it started: a control that starts reading is a Read button.
+struct Own {
+    std::vector<const Report*> reports;
+    Report::Work judged = Report::Work::Command;
+    bool counts(const Report& r) const { return r.work == judged; }
+};
+
+Own ownReports(std::span<const Report> reports) {
+    std::set<std::string> begun;
+    bool command = false;
+    for (const Report& r : reports) {
+        if (r.event == Report::Event::Begun) begun.insert(r.id);
+        command = command || r.work == Report::Work::Command;
+    }
+    Own own;
+    own.judged = command ? Report::Work::Command : Report::Work::Reading;
+    for (const Report& r : reports)
+        if (r.work == Report::Work::Command || !isEnd(r) || r.id.empty() || begun.contains(r.id))
+            own.reports.push_back(&r);
+    return own;
+}
+
+// The click's own exchanges: the transactions its runs' ends name (the reading a command of the
+// page goes on with among them), and the connection where the click gave work. A run begun and
+// not ended names none yet: every write counts for it.
+std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
+    std::set<std::string> transactions, open;
+    bool worked = false;
+    for (const Report* r : own.reports) {
+        if (isEnd(*r)) transactions.insert(r->transactions.begin(), r->transactions.end());
+        if (!own.counts(*r)) continue;
+        worked = true;
+        if (r->event == Report::Event::Begun) open.insert(r->id);
+        if (isEnd(*r)) open.erase(r->id);
+    }
+    std::vector<Exchange> mine;
+    for (const Exchange& e : h.exchanges) {
+        const bool connect = e.kind == Exchange::Kind::Connect, write = e.kind == Exchange::Kind::Write;
+        if ((connect && worked) || transactions.contains(e.invokeId) || (write && !open.empty())) mine.push_back(e);
+    }
+    return mine;
+}
 
 Facts gather(const Happened& h) {
     Facts f;
-    for (const Report& r : h.reports) {
+    const Own own = ownReports(h.reports);
+    for (const Report* rp : own.reports) {
+        const Report& r = *rp;
         if (r.event == Report::Event::Failed && !r.text.empty() && r.cause != Report::Cause::DeviceCheck &&
             std::find(f.pageSays.begin(), f.pageSays.end(), r.text) == f.pageSays.end())
             f.pageSays.push_back(r.text);
-        // What the page reads for itself is no command; its failures are said beside the verdict.
-        if (r.work != Report::Work::Command) continue;
+        // What the page reads for itself beside a command is no part of it; its failures are said
+        // beside the verdict.
+        if (!own.counts(r)) continue;
         switch (r.event) {
             case Report::Event::Declined:
                 f.declined = true;
@@ -180,12 +234,17 @@ Facts gather(const Happened& h) {
                 break;
         }
     }
-    // A read still on its way when the work ended is no part of it: the page's cyclic reading
-    // goes on beside its commands. A write on its way is the command's own, its outcome unknown.
-    f.settled.reserve(h.exchanges.size());
-    for (const Exchange& e : h.exchanges)
-        if (e.outcome != Outcome::Pending || e.kind == Exchange::Kind::Write) f.settled.push_back(e);
+    // A read still on its way when the work ended is no part of it. A write on its way is the
+    // command's own, its outcome unknown.
+    for (Exchange& e : ownExchanges(h, own))
+        if (e.outcome != Outcome::Pending || e.kind == Exchange::Kind::Write) f.settled.push_back(std::move(e));
     f.tally = ExchangeRecord::tally(f.settled);
+    // Whoever's transaction found the device lost, it stopped a command none of whose writes went out.
+    const auto lost = [](const Exchange& e) { return e.outcome == Outcome::Lost; };
+    f.lostBeforeWrite = std::none_of(f.settled.begin(), f.settled.end(),
+                                     [](const Exchange& e) { return e.kind == Exchange::Kind::Write; }) &&
+                        (std::any_of(h.exchanges.begin(), h.exchanges.end(), lost) ||
+                         std::any_of(h.earlier.begin(), h.earlier.end(), lost));
     for (const Exchange& e : f.settled) {
         f.connected = f.connected || (e.kind == Exchange::Kind::Connect && e.answered());
         if (e.kind == Exchange::Kind::Write && e.answered() &&
@@ -269,6 +328,7 @@ std::string whyNot(const Facts& f, bool unfinished) {
     if (f.silentWrite) return stoppedAt(f, say(Say::MayHaveTaken, {f.silentWrite->what(), f.silentWrite->why()}));
     if (!f.tally.unanswered.empty()) return stoppedAt(f, f.tally.unanswered.front()->describe());
     if (unfinished) return say(Say::Unfinished, {});
+    if (f.writesUnsent && f.lostBeforeWrite) return say(Say::LostBeforeWrite, {});
     return f.writesUnsent ? say(Say::SomeNeverSent, {}) : "";
 }
 

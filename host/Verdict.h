@@ -17,8 +17,12 @@ namespace host {
 struct Happened {
     // The command as a sentence names it: "'ctlProtect.cmdRead'", "the download".
     std::string subject;
-    // What the channel exchanged with the device meanwhile.
+    // What the channel exchanged with the device meanwhile. The command is judged by its own
+    // transactions, those its runs' ends name, and by the connection; the rest (the cyclic reading
+    // of the pages beside it) tells only what stopped it before its write went out.
     std::span<const ExchangeRecord::Exchange> exchanges = {};
+    // Exchanges on their way when the command began that settled meanwhile.
+    std::span<const ExchangeRecord::Exchange> earlier = {};
     // What the page, or the runtime, reported meanwhile, in order.
     std::span<const PXKRT02::CommandReport> reports = {};
     // The page had no connection when the command was given: the exchange that ended it.

@@ -31,25 +31,28 @@ void trace(const PageBase& page, const std::string& procedure, const std::string
     WriteTrace(page.className() + "-" + procedure, message, page.GetDTMContext());
 }
 
-// Stands between a read button's upload and its page: reports how the reading ended, then hands
-// the page the upload's progress and end. The upload runs on when the page closes; its end is
-// reported all the same while the instance is there.
+// Stands between a read button's upload and its page: holds the reading's run and ends it by
+// the upload's result, then hands the page the upload's progress and end. The upload runs on when
+// the page closes; its end is reported all the same while the instance is there.
 class ReadButtonRun : public PXKRT02::IPrivateProcess {
   public:
-    ReadButtonRun(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::IPrivateProcess>& page)
-        : context_(context), page_(page) {}
+    explicit ReadButtonRun(const std::shared_ptr<PXKRT02::IPrivateProcess>& page) : page_(page) {}
 
+    // The upload has started under processId.
+    void Begin(const PXKRT02::IDTMContextPtr& context, const std::string& processId) {
+        run_ = PXKRT02::CommandRun::Begin(context, processId);
+    }
     void OnProcessProgress(const std::string& processId, int32_t done, int32_t total) override {
         if (auto page = page_.lock()) page->OnProcessProgress(processId, done, total);
     }
     void OnProcessFinished(const std::string& processId, int32_t result) override {
-        ReportCommand(context_.lock(), PXKRT02::processEnd(processId, result));
+        if (run_) run_->End(run_->ByResult(result));
         if (auto page = page_.lock()) page->OnProcessFinished(processId, result);
     }
 
   private:
-    std::weak_ptr<PXKRT02::IDTMContext> context_;
     std::weak_ptr<PXKRT02::IPrivateProcess> page_;
+    std::optional<PXKRT02::CommandRun> run_;
 };
 
 }  // namespace
@@ -63,9 +66,9 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
             e->SetStatusFlag(sf::MarkedForUpload);
     std::string processId = NewGuidString(false);
     auto online = context->OnlineProcess();
-    if (online && online->StartUpload(processId, "", 0, sf::MarkedForUpload, 0, 0,
-                                      std::make_shared<ReadButtonRun>(context, callback))) {
-        ReportBegun(context, processId);
+    auto reading = std::make_shared<ReadButtonRun>(callback);
+    if (online && online->StartUpload(processId, "", 0, sf::MarkedForUpload, 0, 0, reading)) {
+        reading->Begin(context, processId);
         return processId;
     }
     const std::string text = GetLangText(context, "cannot_start_param_upload");
@@ -95,7 +98,7 @@ void DeviceWrite::Init() { group_ = NewTransferGroup(page_.GetDTMContext()); }
 
 void DeviceWrite::Exit() {
     auto context = page_.GetDTMContext();
-    if (group_ && commandRunning_) CommandRunClosed(context, group_->ProcessId());
+    run_.reset();  // a run under way ends as Closed
     if (group_ && group_->IsBusy() != 0 && sent_) {
         // The page closes before its run ended: a command the device has not confirmed is not
         // kept, so the data set shows what it held before and not a value that never went out.
@@ -103,7 +106,6 @@ void DeviceWrite::Exit() {
         if (context) putBack(*context);
     }
     sent_.reset();
-    commandRunning_ = false;
     page_.setMousePointer(ui::Control::kDefaultPointer);
     if (group_) group_->Exit();
     group_.reset();
@@ -132,9 +134,10 @@ void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value)
     command_->SetStatusFlag(sf::CommandInProgress);
 }
 
-void DeviceWrite::EndCommand(bool started) {
+void DeviceWrite::EndCommand(std::optional<PXKRT02::CommandRun> run) {
+    const bool started = run.has_value();
     if (started) {
-        commandRunning_ = true;
+        run_ = std::move(run);
         CommandRunStarted(page_);
     }
     if (command_ && started) {
@@ -154,18 +157,19 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
                                      const std::string& procedure, const std::string& failureTrace,
                                      const std::function<void()>& onOpen) {
     auto context = page_.GetDTMContext();
-    Result result = Result::NotConfirmed;
+    TransferStart start;
     if (context && group_)
-        result = TransferOnce(context, group_, callbackOf(page_), requests,
-                              {question,
-                               [&] {
-                                   trace(page_, procedure, "OpenConnection succeeded");
-                                   if (onOpen) onOpen();
-                               },
-                               [&] {
-                                   if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
-                               }});
-    EndCommand(result == Result::Started);
+        start = TransferOnce(context, group_, callbackOf(page_), requests,
+                             {question,
+                              [&] {
+                                  trace(page_, procedure, "OpenConnection succeeded");
+                                  if (onOpen) onOpen();
+                              },
+                              [&] {
+                                  if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
+                              }});
+    const Result result = start.result;
+    EndCommand(std::move(start.run));
     return result;
 }
 
@@ -196,9 +200,10 @@ void DeviceWrite::putBack(PXKRT02::IDTMContext& context) {
 bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
     if (!IsOwnProcess(processId)) return false;
     ReleaseMarks(processId);
-    if (!commandRunning_) return false;
-    commandRunning_ = false;
-    return CommandRunEnded(page_, page_.GetDTMContext(), processId, result);
+    if (!run_) return false;
+    auto run = std::move(*run_);
+    run_.reset();
+    return CommandRunEnded(page_, page_.GetDTMContext(), run, result);
 }
 
 bool DeviceWrite::Finished(const std::string& processId, int32_t result) {

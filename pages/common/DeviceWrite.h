@@ -5,8 +5,8 @@
 // core/CommandRun.h): the page has put the command value into the element, the user confirms
 // where the page asks, the connection is opened, the write and its read-backs are queued and the
 // group runs once. The page closes the connection again when its run ends
-// (DeviceWrite::Finished). What became of the command is reported to the frame from the same
-// steps; a page that closes while its run is under way reports the run as Closed.
+// (DeviceWrite::Finished). What became of the command is reported to the frame by its run
+// (PXKRT02::CommandRun); a page that closes while its run is under way drops it, reported Closed.
 //
 // A read button marks its elements for the next upload (status flag &H10) and starts one upload
 // under a new process id; when none starts "cannot_start_param_upload" is shown and the marks
@@ -61,9 +61,9 @@ class DeviceWrite {
     // group has not sent its write yet, a command that does not start puts the element's value
     // back, so the earlier run still sends what the user confirmed for it.
     void SetCommand(const std::string& path, const com::Variant& value);
-    // Ends a command (Run does this itself): started says whether its run is under way. A
-    // command set with SetCommand that did not start gives its element back.
-    void EndCommand(bool started);
+    // Ends a command (Run does this itself): run is the command's run under way, none when it did
+    // not start. A command set with SetCommand that did not start gives its element back.
+    void EndCommand(std::optional<PXKRT02::CommandRun> run);
 
     // Asks question (none: asks nothing), then sends. onOpen runs once the connection is open,
     // before the requests are queued. procedure and failureTrace name the trace line of a run
@@ -89,7 +89,7 @@ class DeviceWrite {
     // The command of the run in flight and the value it replaced, until the run finishes.
     std::shared_ptr<clsDataElement> sent_;
     com::Variant sentBefore_;
-    bool commandRunning_ = false;  // the group's run in flight is a command, not a poll
+    std::optional<PXKRT02::CommandRun> run_;  // the group's run in flight is a command, not a poll
     void putBack(PXKRT02::IDTMContext& context);
 };
 

@@ -249,7 +249,7 @@ void clsParamLink::UpdateStatusIcon() {
 
 void clsParamLink::UpdateLockedState() {
     if (designerLocked_) return;
-    const bool running = !commandId_.empty(), level = element_->RequiredUserLevel() > userLevel();
+    const bool running = command_.has_value(), level = element_->RequiredUserLevel() > userLevel();
     field_->setLocked(running || level || (element_->StatusFlags() & sf::WriteProtected) != 0);
     // A write-protected value is no refusal: the field is read-only for everyone.
     field_->setHeldFor(running ? ui::Hold::Running : level ? ui::Hold::UserLevel : ui::Hold::None);
@@ -327,8 +327,8 @@ void clsParamLink::HandleParameterChange() {
     if (field_->Locked()) {
         // A command field is locked while its command runs or when the user may not give it.
         if (command)
-            ReportRefused(context_, commandId_.empty() ? PXKRT02::CommandReport::Cause::UserLevel
-                                                       : PXKRT02::CommandReport::Cause::Running);
+            ReportRefused(context_, !command_ ? PXKRT02::CommandReport::Cause::UserLevel
+                                              : PXKRT02::CommandReport::Cause::Running);
         return;
     }
     if (command) {
@@ -380,28 +380,26 @@ ui::Typed clsParamLink::inputFault(const com::Variant& typed) const {
 
 void clsParamLink::startCommand() {
     using Cause = PXKRT02::CommandReport::Cause;
-    if (!commandId_.empty()) {
+    if (command_) {
         RefuseCommand(context_, Cause::Running, text("command_already_active"), PXKRT02::msgbox::OKOnly);
         return;
     }
-    commandId_ = NewGuidString(false);
+    const std::string processId = NewGuidString(false);
     field_->setLocked(true);
     auto online = context_->OnlineProcess();
-    const bool started = online && online->StartParameterWrite(commandId_, element_->Name(), self());
-    if (!started) {
-        commandId_.clear();
+    if (!online || !online->StartParameterWrite(processId, element_->Name(), self())) {
         UpdateLockedState();
         RefuseCommand(context_, Cause::NoConnection, text("cmderr_not_connected"), PXKRT02::msgbox::OKOnly);
         return;
     }
-    ReportBegun(context_, commandId_);
+    command_ = PXKRT02::CommandRun::Begin(context_, processId);
 }
 
 void clsParamLink::OnProcessFinished(const std::string& processId, int32_t result) {
-    if (!IsSameText(commandId_, processId)) return;
+    if (!command_ || !IsSameText(command_->id(), processId)) return;
     // The field tells nothing of the end; the frame learns it.
-    ReportCommand(context_, WriteRunEnd(context_, commandId_, result));
-    commandId_.clear();
+    command_->End(command_->ByWrites(result).end);
+    command_.reset();
     if (element_) UpdateLockedState();
 }
 
@@ -420,10 +418,9 @@ void clsParamLink::TerminateLink() {
         element_->StatusFlags(CheckControlValue(element_->TransientValue()));
         if (element_->StatusFlags() != before) evaluateDataSetState();
     }
-    if (!commandId_.empty()) {
-        if (auto online = context_->OnlineProcess()) online->CancelProcess(commandId_);
-        CommandRunClosed(context_, commandId_);
-        commandId_.clear();
+    if (command_) {
+        if (auto online = context_->OnlineProcess()) online->CancelProcess(command_->id());
+        command_.reset();  // ends as Closed
     }
     if (!designerLocked_) field_->setLocked(false);
     field_->RemoveMenuItems();

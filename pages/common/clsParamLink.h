@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/controls/IPrivateParamLink.h"
 #include "platform/controls/ctlParameter.h"
+#include "platform/runtime/CommandRun.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/ui/ImageList.h"
 
@@ -50,7 +52,8 @@ class clsParamLink : public PXKCTL01::IPrivateParamLink, public PXKRT02::IPrivat
     // The tag with its placeholders put in.
     std::string ResolveTag(const std::string& tag) const;
 
-    const std::string& commandProcessId() const { return commandId_; }
+    // The process id of the field's command under way, "" for none.
+    std::string commandProcessId() const { return command_ ? command_->id() : std::string(); }
     bool editing() const { return editing_; }
 
   private:
@@ -76,7 +79,7 @@ class clsParamLink : public PXKCTL01::IPrivateParamLink, public PXKRT02::IPrivat
     std::shared_ptr<PXKCTL01::ctlParameter> field_;
     std::shared_ptr<ui::ImageList> images_;
     unsigned eventToken_ = 0;
-    std::string commandId_;
+    std::optional<PXKRT02::CommandRun> command_;  // the field's command under way
     bool editing_ = false;
     bool refreshDeferred_ = false;
     int32_t notifyDepth_ = 0;

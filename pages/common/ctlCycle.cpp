@@ -1,5 +1,7 @@
 #include "pages/common/ctlCycle.h"
 
+#include <utility>
+
 #include "core/CommandRun.h"
 #include "core/LangTexts.h"
 #include "datamodel/clsDataElement.h"
@@ -101,12 +103,8 @@ bool ctlCycle::startRequests() {
 }
 
 void ctlCycle::stopRequests(bool clearFlags) {
-    // A first reading still under way ends here: its answers no longer count.
-    if (firstReading_ != 0) {
-        firstReading_ = 0;
-        ReportFailed(context_, PXKRT02::CommandReport::Cause::Closed, group_->ProcessId(), {},
-                     PXKRT02::CommandReport::Work::Reading);
-    }
+    // A first reading still under way ends here, as Closed: its answers no longer count.
+    firstReading_.reset();
     OnRemoveRequests.raise(group_);
     UpdateDynamicMarks(false);
     if (clearFlags) ClearRequestStatusFlags();
@@ -116,13 +114,15 @@ void ctlCycle::stopRequests(bool clearFlags) {
 
 void ctlCycle::untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId) {
     // The failure ends a first reading under way, so the stop has none left to end.
-    const std::string id = firstReading_ != 0 && group_ ? group_->ProcessId() : runId;
-    firstReading_ = 0;
+    auto reading = std::exchange(firstReading_, std::nullopt);
     chk_->setValue(0);  // the stop branch runs before the message
     if (!context_) return;
     const std::string text = GetLangText(context_, key);
     context_->MsgBox(text, PXKRT02::msgbox::OKOnly, "");
-    ReportFailed(context_, cause, id, text, PXKRT02::CommandReport::Work::Reading);
+    if (reading)
+        reading->End({.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text});
+    else
+        ReportFailed(context_, cause, runId, text, PXKRT02::CommandReport::Work::Reading);
 }
 
 void ctlCycle::tmrCycle_Timer() { execute(false); }
@@ -138,22 +138,22 @@ void ctlCycle::execute(bool first) {
     }
     ++runsStarted_;
     if (!first) return;
-    firstReading_ = runsStarted_;
-    ReportBegun(context_, group_->ProcessId(), PXKRT02::CommandReport::Work::Reading);
+    firstReadingRun_ = runsStarted_;
+    firstReading_ = PXKRT02::CommandRun::Begin(context_, group_->ProcessId(), PXKRT02::CommandReport::Work::Reading);
 }
 
 void ctlCycle::OnProcessFinished(const std::string& processId, int32_t result) {
     if (!group_ || !group_->IsOwnProcess(processId)) return;
     // Runs of the group end in the order they started; a run the last stop cancelled ends too.
-    const bool firstReading = ++runsEnded_ == firstReading_;
+    const bool firstReading = ++runsEnded_ == firstReadingRun_ && firstReading_;
     if (chk_->value() == 0) return;
     if (result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::ConnectionLost) {
         untickWithMessage("error_at_read_status", PXKRT02::failureCause(result), processId);
         return;
     }
     if (!firstReading) return;
-    firstReading_ = 0;
-    ReportCommand(context_, PXKRT02::processEnd(processId, result, PXKRT02::CommandReport::Work::Reading));
+    auto reading = std::exchange(firstReading_, std::nullopt);
+    reading->End(reading->ByResult(result));
 }
 
 void ctlCycle::AddRequests() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/com/Event.h"
+#include "platform/runtime/CommandRun.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -110,10 +111,11 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     GroupPtr group_;
     std::optional<std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>>> marked_;
     // Runs started and ended, counted to know the end of the first reading among them; the
-    // number of the first reading's run while its end is to be reported, else 0.
+    // first reading's run and its number while it is under way.
     uint64_t runsStarted_ = 0;
     uint64_t runsEnded_ = 0;
-    uint64_t firstReading_ = 0;
+    std::optional<PXKRT02::CommandRun> firstReading_;
+    uint64_t firstReadingRun_ = 0;
     int32_t backColor_ = kDefaultBackColor;
     bool automateDynamicIcons_ = false;
 };

@@ -146,9 +146,9 @@ void ctlAddress::cmdAddrReset_Click() {
     auto context = GetDTMContext();
     context->Parameters()->Item(kFactoryReset)->TransientValue(com::Variant(kAddressResetCommand));
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
-    const std::string started = AcknowledgeFactoryReset(self, context, TransferGroup());
-    Write().EndCommand(!started.empty());
-    if (!started.empty()) resetProcess_ = started;
+    auto run = AcknowledgeFactoryReset(self, context, TransferGroup());
+    if (run) resetProcess_ = run->id();
+    Write().EndCommand(std::move(run));
     Trace("cmdAddrReset_Click", "");
 }
 

@@ -252,11 +252,12 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
 void ctlCalib::FollowStart(bool pollFailed) {
     using Report = PXKRT02::CommandReport;
     const bool following = m_AdjustState == Started && chkCycle_->value() != 0;
-    if (following == !followId_.empty()) return;
-    auto context = GetDTMContext();
+    // Each poll's reads are the follow-up's.
+    if (follow_) follow_->Collect();
+    if (following == follow_.has_value()) return;
     if (following) {
-        followId_ = NewGuidString(false);
-        ReportBegun(context, followId_, Report::Work::Reading);
+        follow_ = PXKRT02::CommandRun::Begin(GetDTMContext(), NewGuidString(false), Report::Work::Reading,
+                                             write_.group() ? write_.group()->ProcessId() : "");
         return;
     }
     const Report::Event event =
@@ -264,7 +265,7 @@ void ctlCalib::FollowStart(bool pollFailed) {
     const Report::Cause cause = m_AdjustState == Started ? Report::Cause::Closed
                                 : pollFailed             ? Report::Cause::Device
                                                          : Report::Cause::None;
-    ReportCommand(context, MakeCommandReport(event, cause, std::exchange(followId_, {}), {}, Report::Work::Reading));
+    std::exchange(follow_, std::nullopt)->End({.event = event, .cause = cause});
 }
 
 }  // namespace QDV730DTM

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "pages/common/DeviceWritePage.h"
+#include "platform/runtime/CommandRun.h"
 
 namespace ui {
 class CheckBox;
@@ -47,8 +49,8 @@ class ctlCalib : public DeviceWritePage {
     int32_t m_AdjustState = 0;
     uint8_t m_PollCount = 0;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
-    // The reading that follows a start the device took until the polls judge it; "" when none.
-    std::string followId_;
+    // The reading that follows a start the device took until the polls judge it.
+    std::optional<PXKRT02::CommandRun> follow_;
 };
 
 }  // namespace QDV730DTM

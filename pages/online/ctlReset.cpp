@@ -105,11 +105,11 @@ void ctlReset::PhysicalCommand(const char* procedure, int16_t value, bool addres
     Trace(procedure, "");
     if (!CommandAllowed(kMinLevel)) return;
     write_.SetCommand(kFactoryReset, com::Variant(value));
-    const std::string run = AcknowledgeFactoryReset(
-        std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()), GetDTMContext(), write_.group());
-    write_.EndCommand(!run.empty());
+    auto run = AcknowledgeFactoryReset(std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
+                                       GetDTMContext(), write_.group());
     // Only the run that carries this very write may set the address.
-    if (addressReset) m_AddressResetPending = !run.empty();
+    if (addressReset) m_AddressResetPending = run.has_value();
+    write_.EndCommand(std::move(run));
 }
 
 void ctlReset::TransferQDV(const char* procedure, int16_t value) {

@@ -175,10 +175,8 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
     if (!frameCommunication()) return false;
     auto p = std::make_shared<Process>();
     for (const auto& r : spec.requests) {
-        r->Failed(false);
-        r->Sent(false);
-        r->NotTaken({});
-        p->steps.push_back({r->Element(), r->IsWriteRequest(), r});
+        r->Restart();
+        p->steps.push_back({r->Element(), r->IsWriteRequest(), r, r});
     }
     p->total = static_cast<int32_t>(p->steps.size());
     if (spec.consumeRequests) DropProcessRequests(spec.id);
@@ -423,6 +421,7 @@ bool CommunicationManager::transmit(InFlight f) {
     }
     if (accepted) {
         if (s.request) s.request->Sent(true);
+        if (s.owner) s.owner->SentAs(invokeId);
         return true;
     }
     if (inFlight_ && inFlight_->invokeId == invokeId) inFlight_.reset();
@@ -562,7 +561,8 @@ bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& el
     const ProcessPtr& p = answering_->process;
     if (p->ended) return false;
     // After the answered transaction, in the order queued, before the rest of the process.
-    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_), Step{element, isWrite != 0, nullptr});
+    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
+                    Step{element, isWrite != 0, nullptr, answering_->step.owner});
     ++followUps_;
     ++p->total;
     return true;

@@ -103,6 +103,9 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
         IPrivateDataElementPtr element;
         bool isWrite = false;
         std::shared_ptr<DataExchangeRequest> request;  // nullptr for a follow-up
+        // The request the step's transactions are sent for: its own, or the one whose answer
+        // queued the follow-up.
+        std::shared_ptr<DataExchangeRequest> owner;
     };
     struct Process;
     struct InFlight;

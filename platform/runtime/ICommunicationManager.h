@@ -9,7 +9,6 @@
 
 #include "platform/com/Object.h"
 #include "platform/runtime/IDataExchangeRequest.h"
-#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace PXKRT02 {
@@ -23,50 +22,6 @@ inline constexpr int32_t Cancelled = 3;       // cancelled, or ended by a discon
 inline constexpr int32_t ConnectionLost = 4;  // the frame aborted the connection meanwhile
 inline constexpr int32_t DeviceRejected = 5;  // the device check ended the connection
 }  // namespace processresult
-
-// Where a process that did not succeed failed, as a command's report names it.
-inline CommandReport::Cause failureCause(int32_t result) {
-    switch (result) {
-        case processresult::NotConnected:
-            return CommandReport::Cause::NoConnection;
-        case processresult::DeviceRejected:
-            return CommandReport::Cause::DeviceCheck;
-        default:
-            return CommandReport::Cause::Device;
-    }
-}
-
-// The end of a process judged by its result alone: carried out when every request of it was
-// answered without an error (a reading; a transfer).
-inline CommandReport processEnd(const std::string& processId, int32_t result,
-                                CommandReport::Work work = CommandReport::Work::Command) {
-    CommandReport end;
-    end.event = result == processresult::Success ? CommandReport::Event::CarriedOut : CommandReport::Event::Failed;
-    end.work = work;
-    if (result != processresult::Success) end.cause = failureCause(result);
-    end.id = processId;
-    return end;
-}
-
-// The end of a run that writes, judged by its writes: carried out when every write request went
-// out and was answered without an error, whatever became of the reads after them. A run that
-// never got its connection, or was cancelled, failed whatever its requests say; a failed end says
-// whether a write was left unsent.
-inline CommandReport writeRunEnd(const std::string& id, int32_t result,
-                                 const std::vector<std::shared_ptr<IDataExchangeRequest>>& requests) {
-    CommandReport end;
-    end.id = id;
-    bool failed = result == processresult::NotConnected || result == processresult::DeviceRejected ||
-                  result == processresult::Cancelled;
-    for (const auto& r : requests)
-        if (r->IsWriteRequest() && r->HasFailed()) {
-            failed = true;
-            end.writesUnsent = end.writesUnsent || !r->WasSent();
-        }
-    end.event = failed ? CommandReport::Event::Failed : CommandReport::Event::CarriedOut;
-    if (failed) end.cause = failureCause(result);
-    return end;
-}
 
 // The communication-error field of an element's status flags, set by the runtime when the
 // element's request got no usable answer and cleared by the next answer it gets.

@@ -109,11 +109,10 @@ struct CommandReport {
     Event event = Event::Begun;
     Work work = Work::Command;
     Cause cause = Cause::None;
-    // Names the run: a Begun and the end that follows it carry the same id; "" for a command that
-    // ends where it starts (declined, refused, or failed at once). An end comes without a Begun
-    // for the frame's own upload and download (id: the frame's invoke id), and for a page's
-    // cyclic reading that fails after its first reading ended (id: the run that failed, "" when
-    // it never started).
+    // Names the run: a Begun and the end that follows it carry the same id (CommandRun); "" for a
+    // command that ends where it starts (declined, refused, or failed at once). An end comes
+    // without a Begun only for a page's cyclic reading that fails after its first reading ended
+    // (id: the run that failed, "" when it never started).
     std::string id = {};
     // What the user was told of it, "" for nothing.
     std::string text = {};
@@ -128,6 +127,9 @@ struct CommandReport {
     // A failed end: the answers not taken, where they are all that failed; every other answer of
     // the work was taken.
     std::vector<NotTaken> notTaken = {};
+    // An end: the frame's invoke ids of the transactions the run sent, retries and read-backs
+    // among them; what else went over the connection meanwhile is no part of the command.
+    std::vector<std::string> transactions = {};
 };
 
 struct IPrompt : virtual com::Object {

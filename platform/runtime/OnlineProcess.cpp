@@ -1,9 +1,11 @@
 #include "platform/runtime/OnlineProcess.h"
 
+#include <optional>
 #include <set>
 
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/os/Guid.h"
+#include "platform/runtime/CommandRun.h"
 #include "platform/runtime/CommunicationManager.h"
 #include "platform/runtime/DataExchangeRequest.h"
 #include "platform/runtime/IDTMContext.h"
@@ -24,9 +26,9 @@ std::string newProcessId() {
 
 // The end of the frame's upload, judged by its result; where requests failed only because the
 // DTM did not take their answers, the end names those answers (the rest of the upload is in).
-CommandReport uploadEnd(const std::string& invokeId, int32_t result,
+CommandReport uploadEnd(const CommandRun& run, int32_t result,
                         const std::vector<std::shared_ptr<DataExchangeRequest>>& requests) {
-    CommandReport end = processEnd(invokeId, result);
+    CommandReport end = run.ByResult(result);
     if (result != processresult::RequestFailed) return end;
     std::vector<CommandReport::NotTaken> notTaken;
     for (const auto& r : requests) {
@@ -112,17 +114,17 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     // just reported (units that follow a channel, say) see IsUpdating, and the data model checks the
     // whole set once at the end.
     auto params = upload ? ctx->Parameters() : nullptr;
+    // The transfer's run, under the frame's invoke id, once its process has started.
+    auto run = std::make_shared<std::optional<CommandRun>>();
     // A download is judged by its writes, as a page's command is; an upload by all it read.
-    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params,
+    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run,
                      requests = spec.requests](int32_t result) {
         if (params) params->EndUpdate();
+        if (*run) (*run)->End(upload ? uploadEnd(**run, result, requests) : (*run)->ByWrites(result).end);
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();
         if (!c) return;
-        // The frame started the transfer itself: only its end is reported.
-        c->ReportCommand(upload ? uploadEnd(invokeId, result, requests)
-                                : writeRunEnd(invokeId, result, {requests.begin(), requests.end()}));
         auto events = c->DTMEvents();
         if (!events) return;
         events->OnProgress(c->SystemTag(), title, 100, false);
@@ -137,6 +139,7 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
         return false;
     }
     frameRequests_[invokeId] = processId;
+    *run = CommandRun::Begin(ctx, invokeId, CommandReport::Work::Command, processId);
     return true;
 }
 

@@ -83,12 +83,12 @@ TEST_F(DeviceServices, FactoryResetFlows) {
         prompt->reports.clear();
         prompt->answers = {c.answer};
 
-        const std::string run = AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group);
+        const auto run = AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group);
 
         // What the frame is told, and the run the caller gets to follow.
         EXPECT_EQ(testsupport::describe(prompt->reports), c.reports) << c.what;
-        EXPECT_EQ(run, c.actions == kFullRun ? "P" : "") << c.what;
-        if (run == "P") {
+        EXPECT_EQ(run ? run->id() : "", c.actions == kFullRun ? "P" : "") << c.what;
+        if (run) {
             EXPECT_EQ(prompt->reports[0].id, "P") << c.what;
         }
 
@@ -114,7 +114,7 @@ TEST_F(DeviceServices, FactoryResetQuestionWithoutDictionaryTextIsEmpty) {
     ctx->SetDictionary(dictionary);
     prompt->answers = {PXKRT02::msgbox::No};
     auto group = std::make_shared<ScriptedGroup>();
-    AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group);
+    EXPECT_FALSE(AcknowledgeFactoryReset(std::make_shared<Page>(), ctx, group));
     ASSERT_EQ(prompt->boxes.size(), 1u);
     EXPECT_EQ(prompt->boxes[0].text, "");
     EXPECT_TRUE(group->log().empty());

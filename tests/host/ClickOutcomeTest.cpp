@@ -213,6 +213,52 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The cyclic reading box: ticked, it asks the device for data as a Read button does.
+
+using CyclicReadingBox = testsupport::PageCommandFixture;
+
+// The box starts ticked: the first click stops the reading, the second starts it again, and its
+// first reading is judged as a Read button, the fault at its first and at its last read.
+TEST_F(CyclicReadingBox, ItsFirstReadingIsJudgedAsAReadButton) {
+    const std::string box = "ctlStatus.ctlCycle.chkCycle";
+    auto click = [&](const std::string& options, std::string* bus = nullptr) {
+        static int n = 0;
+        deviceImage = "box" + std::to_string(++n) + ".img";
+        EXPECT_TRUE(os::writeFile(path(deviceImage), "option answer-delay 0\n" + options));
+        const Result r = run({"--bus-log", path(deviceImage + ".log"), "page", "31", "click", box, "click", box});
+        if (bus) *bus = read(deviceImage + ".log");
+        return r;
+    };
+    std::string bus;
+    const Result sound = click("", &bus);
+    EXPECT_EQ(sound.status, host::kExitOk) << sound.err;
+    EXPECT_TRUE(
+        has(sound.out, "No command: '" + box + "' gave the device no command\nDone: '" + box + "' was carried out\n"))
+        << sound.out;
+    // The opening reads what the box's reading reads again.
+    const int reads = static_cast<int>(std::count(bus.begin(), bus.end(), '\n')) / 2;
+    ASSERT_GT(reads, 1);
+    const struct {
+        const char* options;  // the position follows
+        const char* why;
+    } faults[] = {
+        {"option error-answer A9\noption error-after ",
+         "the device answered with an error (feature not supported, A9)"},
+        {"option lose-after ", "the device was lost"},
+        {"option answer-delay 150000\noption delay-after ", "the device did not answer within 120 s"},
+    };
+    for (const auto& f : faults)
+        for (const int at : {reads, 2 * reads - 1}) {
+            SCOPED_TRACE(f.options + std::to_string(at));
+            const Result r = click(f.options + std::to_string(at) + "\n");
+            EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+            EXPECT_TRUE(has(r.out, "Failed: '" + box + "' was not carried out: read slot ")) << r.out;
+            EXPECT_TRUE(has(r.out, f.why)) << r.out;
+            EXPECT_TRUE(has(r.err, "'" + box + "' was not carried out: read slot ")) << r.err;
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Several clicks, and the boxes of the opening.
 
 using SeveralClicks = testsupport::PageCommandFixture;

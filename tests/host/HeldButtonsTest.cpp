@@ -22,7 +22,7 @@ struct Button {
 constexpr size_t kObserver = 0, kOperator = 1, kMaintenance = 2;
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect"};
 const std::vector<std::string> kDevice{"page", "20", "tab", "TabStrip", "ctlReset"};
-const std::vector<std::string> kConverter{"page", "20", "tab", "TabStrip", "ctlReset", "tab", "ctlReset.TabStrip",
+const std::vector<std::string> kConverter{"page",       "20", "tab", "TabStrip", "ctlReset", "tab", "ctlReset.TabStrip",
                                           "frmQDVReset"};
 const std::vector<std::string> kCalib{"page", "20"};
 const std::vector<std::string> kSimulation{"page", "40"};

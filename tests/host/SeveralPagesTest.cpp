@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
 #include "host/Qdv730Parameters.h"
@@ -149,6 +150,75 @@ TEST_F(SeveralPages, OnASlowDeviceAClickWaitsForThePagesFirstDataNotForTheirCycl
         ASSERT_TRUE(std::regex_search(image, clock, std::regex("state clock ([0-9]+)"))) << image;
         EXPECT_LT(std::stoll(clock[1]), 60 * 60 * 1000) << "an hour of device time";
     }
+}
+
+// A click beside a page that reads cyclically on a slow device, the device lost at every
+// transaction from the opening to the click's last read: the verdict counts and names the click's
+// own transactions only, and a loss that stopped it before its write went out is said as such.
+TEST_F(SeveralPages, AClickBesideACyclicPageIsJudgedByItsOwnTransactionsWhereverTheDeviceIsLost) {
+    const std::vector<std::string> command{"page",
+                                           "20+50",
+                                           "@20",
+                                           "tab",
+                                           "TabStrip",
+                                           "ctlProtect",
+                                           "answer",
+                                           "yes",
+                                           "@20",
+                                           "click",
+                                           "ctlProtect.cmdWriteLockActivate"};
+    auto click = [&](const std::string& options) {
+        deviceImage = "beside.img";
+        const std::string log = path("beside.log");
+        std::remove(log.c_str());
+        EXPECT_TRUE(os::writeFile(path(deviceImage), "option answer-delay 1000\n" + options));
+        std::vector<std::string> args{"--bus-log", log};
+        args.insert(args.end(), command.begin(), command.end());
+        return run(args);
+    };
+    // Where the click's write goes in the traffic of both pages.
+    const Result sound = click("");
+    ASSERT_EQ(sound.status, host::kExitOk) << sound.err;
+    const std::string bus = read("beside.log");
+    const size_t writeAt = bus.find(" write slot=0 index=34 ");
+    ASSERT_NE(writeAt, std::string::npos) << bus;
+    const int write = static_cast<int>(std::count(bus.begin(), bus.begin() + static_cast<long>(writeAt), '\n'));
+
+    const std::string named = "'ctlProtect.cmdWriteLockActivate' was ";
+    bool lostBeforeWrite = false;
+    for (int lost = 0; lost <= write + 3; ++lost) {
+        SCOPED_TRACE("lose-after " + std::to_string(lost));
+        const Result r = click("option lose-after " + std::to_string(lost) + "\n");
+        // The reads of either page beside the click are never its own.
+        EXPECT_FALSE(has(r.out, " slot 9 index ")) << r.out;
+        if (lost < write) {
+            EXPECT_EQ(r.status, host::kExitRefused);
+            const bool before = has(r.out, "Failed: " + named +
+                                               "not carried out: the device was lost before its write "
+                                               "was sent; the page says: Writing to the device failed.\n");
+            // Early on the pages have lost their connection when the click comes; later the loss
+            // stops the click itself, up to its write.
+            EXPECT_TRUE(before || (!lostBeforeWrite &&
+                                   has(r.out, "Failed: " + named + "not carried out: the page has no connection: ")))
+                << r.out;
+            lostBeforeWrite = lostBeforeWrite || before;
+            EXPECT_FALSE(has(r.out, "transactions answered")) << r.out;
+        } else if (lost == write) {
+            EXPECT_EQ(r.status, host::kExitRefused);
+            EXPECT_TRUE(has(r.out, "Failed: " + named +
+                                       "not carried out: write slot 0 index 34: the device was lost; 0 "
+                                       "of 1 transactions answered;"))
+                << r.out;
+        } else if (lost <= write + 2) {
+            EXPECT_EQ(r.status, host::kExitOk) << r.err;
+            EXPECT_TRUE(has(r.out, "Cut off: " + named + "carried out; its read-back was cut off: read slot 0 index "))
+                << r.out;
+        } else {
+            EXPECT_EQ(r.status, host::kExitOk) << r.err;
+            EXPECT_TRUE(has(r.out, "Done: " + named + "carried out\n")) << r.out;
+        }
+    }
+    EXPECT_TRUE(lostBeforeWrite);
 }
 
 }  // namespace

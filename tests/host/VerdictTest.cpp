@@ -63,11 +63,29 @@ struct Case {
     const char* line;  // nullptr: not looked at
 };
 
+// The exchanges numbered as the channel notes them, every transaction among them named by the
+// ends of the reports: the command's own.
+struct Own {
+    std::vector<Exchange> exchanges;
+    std::vector<Report> reports;
+};
+Own own(std::vector<Exchange> exchanges, std::vector<Report> reports) {
+    std::vector<std::string> ids;
+    for (size_t k = 0; k < exchanges.size(); ++k) {
+        exchanges[k].invokeId = "t" + std::to_string(k);
+        if (exchanges[k].kind != Exchange::Kind::Connect) ids.push_back(exchanges[k].invokeId);
+    }
+    for (Report& r : reports)
+        if (r.event == Report::Event::CarriedOut || r.event == Report::Event::Failed) r.transactions = ids;
+    return {std::move(exchanges), std::move(reports)};
+}
+
 void check(const Case& c, const std::optional<Exchange>& gone = std::nullopt, bool unfinished = false) {
     SCOPED_TRACE(c.name);
+    const Own o = own(c.exchanges, c.reports);
     const host::Verdict v = host::judge({.subject = "'b'",
-                                         .exchanges = c.exchanges,
-                                         .reports = c.reports,
+                                         .exchanges = o.exchanges,
+                                         .reports = o.reports,
                                          .connectionGone = gone,
                                          .unfinished = unfinished});
     EXPECT_EQ(v.kind, c.kind);
@@ -255,12 +273,93 @@ TEST(Verdict, APageWithoutItsConnectionCarriesNothingOut) {
          given},
     };
     for (const auto& c : cases) check(c.c, c.gone);
+    // A run not ended names no transactions yet: only its writes are known to be its own.
     check({"the frame stopped waiting",
            {connect(), read(0, 34)},
            {begun()},
            Kind::NotCarriedOut,
-           "Failed: 'b' was not carried out: the frame stopped waiting for its end; 1 of 1 transactions answered"},
+           "Failed: 'b' was not carried out: the frame stopped waiting for its end"},
           std::nullopt, true);
+}
+
+// A click is judged by the transactions its runs name, whatever else goes over the instance's
+// connection meanwhile (the cyclic reading of the pages beside it); a click that starts reading and
+// gives no command is judged as a Read button.
+TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
+    auto named = [](Exchange e, const char* id) {
+        e.invokeId = id;
+        return e;
+    };
+    auto end = [](Report r, std::vector<std::string> transactions) {
+        r.transactions = std::move(transactions);
+        return r;
+    };
+    auto reading = [](Report r) {
+        r.work = Report::Work::Reading;
+        return r;
+    };
+    const Report cyclicFailed = {.event = Report::Event::Failed,
+                                 .work = Report::Work::Reading,
+                                 .cause = Report::Cause::Device,
+                                 .id = "cycle",
+                                 .text = "Reading from the device failed; cyclic reading has stopped."};
+    const Exchange besideLost = named(read(9, 143, Outcome::Lost), "p50");
+    const struct {
+        const char* name;
+        std::vector<Exchange> exchanges, earlier;
+        std::vector<Report> reports;
+        const char* line;
+    } cases[] = {
+        {"its write and read-back, a read beside them lost",
+         {named(write(0, 34), "w"), named(read(9, 200), "p50a"), named(read(0, 34), "r"), besideLost},
+         {},
+         {begun(), end(carriedOut(), {"w", "r"}), cyclicFailed},
+         "Done: 'b' was carried out"},
+        {"the device lost at a read beside it before its write went out",
+         {named(read(9, 200), "p50a"), besideLost},
+         {},
+         {begun(), cyclicFailed, end(failed(Report::Cause::Device, kWriteFailed, true), {})},
+         "Failed: 'b' was not carried out: the device was lost before its write was sent; the page says: Writing "
+         "to the device failed."},
+        {"the device lost at a read on its way when the click began",
+         {},
+         {besideLost},
+         {begun(), end(failed(Report::Cause::Device, "", true), {})},
+         "Failed: 'b' was not carried out: the device was lost before its write was sent"},
+        {"its own read lost before its write",
+         {named(read(1, 22, Outcome::Lost), "r")},
+         {},
+         {begun(), end(failed(Report::Cause::Device, "", true), {"r"})},
+         "Failed: 'b' was not carried out: read slot 1 index 22: the device was lost, and the writes after it were "
+         "never sent; 0 of 1 transactions answered"},
+        {"a write never sent, the device not lost",
+         {named(read(9, 200), "p50a")},
+         {},
+         {begun(), end(failed(Report::Cause::Device, "", true), {})},
+         "Failed: 'b' was not carried out: some of its writes were never sent"},
+        {"a box that starts reading, its read given up on",
+         {named(read(0, 29, Outcome::TimedOut), "r"), named(read(9, 200), "p50a")},
+         {},
+         {reading(begun()), reading(end(failed(Report::Cause::Device, "Reading failed."), {"r"}))},
+         "Failed: 'b' was not carried out: read slot 0 index 29: the device did not answer within 120 s; 0 of 1 "
+         "transactions answered; the page says: Reading failed."},
+        {"a box that starts reading, every read answered",
+         {named(read(0, 29), "r"), named(read(9, 200, Outcome::Lost), "p50a")},
+         {},
+         {reading(begun()), reading(end(carriedOut(), {"r"}))},
+         "Done: 'b' was carried out"},
+        {"only the cyclic reading beside it failed",
+         {besideLost},
+         {},
+         {cyclicFailed},
+         "No command: 'b' gave the device no command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const host::Verdict v =
+            host::judge({.subject = "'b'", .exchanges = c.exchanges, .earlier = c.earlier, .reports = c.reports});
+        EXPECT_EQ(v.line(), c.line);
+    }
 }
 
 // A transfer in the same words: a write that got no answer in time may have been carried out, and
@@ -293,8 +392,9 @@ TEST(Verdict, ATransferIsJudgedAsAClickIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
+        const Own o = own(c.exchanges, {c.end});
         const host::Verdict v =
-            host::judge({.subject = "the download", .exchanges = c.exchanges, .reports = {&c.end, 1}});
+            host::judge({.subject = "the download", .exchanges = o.exchanges, .reports = o.reports});
         EXPECT_EQ(v.line(), c.line);
     }
 }
@@ -354,8 +454,8 @@ TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut
     for (const char* subject : {"'b'", "the download"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(subject) + ": " + c.name);
-            const Report end = failed(Report::Cause::Device, "", c.writesUnsent);
-            const host::Verdict v = host::judge({.subject = subject, .exchanges = c.exchanges, .reports = {&end, 1}});
+            const Own o = own(c.exchanges, {failed(Report::Cause::Device, "", c.writesUnsent)});
+            const host::Verdict v = host::judge({.subject = subject, .exchanges = o.exchanges, .reports = o.reports});
             EXPECT_EQ(v.kind, c.kind);
             EXPECT_TRUE(v.failed());
             EXPECT_EQ(v.line(), (c.kind == Kind::Unknown ? "Unknown: " : "Failed: ") + std::string(subject) + c.line);
@@ -396,6 +496,9 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(host::failedLine(c.failed), c.line);
+    }
+}
+
 // An upload whose device answered everything, of which the DTM did not take some answers, is
 // partly carried out naming each (the first few and a count); the rest is kept. Where the bus
 // shows a failure too, that failure decides and nothing is kept.
@@ -442,8 +545,8 @@ TEST(Verdict, AnUploadWithAnswersNotTakenIsPartlyCarriedOutNamingThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const host::Verdict v =
-            host::judge({.subject = "the upload", .exchanges = c.exchanges, .reports = {&c.end, 1}});
+        const Own o = own(c.exchanges, {c.end});
+        const host::Verdict v = host::judge({.subject = "the upload", .exchanges = o.exchanges, .reports = o.reports});
         EXPECT_EQ(v.line(), c.line);
         EXPECT_TRUE(v.failed());
         EXPECT_EQ(v.restTaken, c.restTaken);

@@ -1,11 +1,15 @@
 #pragma once
 // What an instance reported of its commands, in a form a test compares: one line a report, and
-// a check that the reports pair up (every start ends once under its id, a refusal names no run).
+// a check that the reports pair up (every start ends once under its id, a refusal names no run),
+// and one that the ends name the transactions their runs sent.
 
 #include <map>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "host/ExchangeRecord.h"
 #include "platform/runtime/IPrompt.h"
 
 namespace testsupport {
@@ -89,6 +93,23 @@ inline std::string unpaired(const std::vector<PXKRT02::CommandReport>& reports) 
     }
     for (const auto& [id, count] : open)
         if (count != 0) return "never ended: " + id;
+    return "";
+}
+
+// "" when the ends name the transactions of their runs: each one an exchange the channel saw,
+// and every write the channel saw among them (writesOwn: no one else wrote meanwhile).
+inline std::string unnamed(const std::vector<PXKRT02::CommandReport>& reports,
+                           std::span<const host::ExchangeRecord::Exchange> seen, bool writesOwn) {
+    std::set<std::string> named;
+    for (const auto& r : reports) named.insert(r.transactions.begin(), r.transactions.end());
+    std::set<std::string> exchanged;
+    for (const auto& e : seen) {
+        exchanged.insert(e.invokeId);
+        if (writesOwn && e.kind == host::ExchangeRecord::Exchange::Kind::Write && !named.contains(e.invokeId))
+            return "a write no end names: " + e.what();
+    }
+    for (const auto& t : named)
+        if (!exchanged.contains(t)) return "named, never exchanged: " + t;
     return "";
 }
 

@@ -30,9 +30,12 @@ class DeviceWriteTest : public PageFixture {
     Result warmStart(const std::shared_ptr<PXKRT02::ITransferGroup>& group) {
         ctx->Parameters()->Item("PHYS/FACTORY_RESET")->TransientValue(com::Variant(int32_t(7097)));
         const QDV730DTM::TransferRequest requests[] = {{"PHYS/FACTORY_RESET", true}, {"PHYS/DIAGNOSIS", false}};
-        return QDV730DTM::TransferOnce(ctx, group, callback, requests, {.question = "acknowledge_reset"});
+        auto started = QDV730DTM::TransferOnce(ctx, group, callback, requests, {.question = "acknowledge_reset"});
+        run = std::move(started.run);
+        return started.result;
     }
     std::shared_ptr<Finished> callback = std::make_shared<Finished>();
+    std::optional<PXKRT02::CommandRun> run;
 };
 
 TEST_F(DeviceWriteTest, ConfirmedWriteRunsOnceAndNoStopsBeforeTheDevice) {

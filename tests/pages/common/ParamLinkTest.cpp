@@ -56,7 +56,7 @@ class ParamLinkTest : public PageFixture {
         return e;
     }
 
-    std::shared_ptr<ctlParameter> bind(const std::string& tag, int16_t kind = 0, clsParamLink settings = {}) {
+    std::shared_ptr<ctlParameter> bind(const std::string& tag, int16_t kind = 0, const clsParamLink& settings = {}) {
         field = std::make_shared<ctlParameter>();
         field->setParameterTag(tag);
         field->setControlType(kind);
@@ -273,10 +273,12 @@ TEST_F(ParamLinkCommandTest, TheEndOfTheCommandIsReported) {
         prompt->reports.clear();
         prompt->boxes.clear();
         prompt->answer(PXKRT02::msgbox::Yes);
+        const auto record = bus->openRecord();
         ASSERT_TRUE(field->userClick());
         loop.runUntilIdle();
         EXPECT_EQ(testsupport::describe(prompt->reports), (std::vector<std::string>{"Begun", c.end}));
         EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
+        EXPECT_EQ(testsupport::unnamed(prompt->reports, record->exchanges(), true), "");
         EXPECT_EQ(prompt->boxes.size(), 1u) << "the question only";
     }
 }

@@ -226,6 +226,7 @@ TEST_P(CommandReports, SaysWhatBecameOfTheCommand) {
     prompt->boxes.clear();
     prompt->reports.clear();
 
+    const auto record = bus->openRecord();
     press();
     if (GetParam().scenario == Scenario::Running) press();
     const bool closes = GetParam().scenario == Scenario::Closed;
@@ -238,6 +239,13 @@ TEST_P(CommandReports, SaysWhatBecameOfTheCommand) {
     const auto reports = commandReports();
     EXPECT_EQ(describe(reports), expected());
     EXPECT_EQ(testsupport::unpaired(reports), "");
+    // A page that closes lets go of its run before its write may have gone out.
+    EXPECT_EQ(testsupport::unnamed(reports, record->exchanges(), !closes), "");
+    const bool exchanged =
+        GetParam().scenario == Scenario::CarriedOut || GetParam().scenario == Scenario::DeviceRefuses;
+    if (exchanged && command.kind != Kind::Offline) {
+        EXPECT_FALSE(reports.back().transactions.empty());
+    }
     // Every text reported is a box the user saw.
     for (const auto& r : reports) {
         if (r.text.empty()) continue;

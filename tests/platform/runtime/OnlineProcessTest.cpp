@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "tests/support/CommStandIns.h"
 #include "tests/support/ScriptedPrompt.h"
 
@@ -52,8 +55,8 @@ TEST(OnlineProcess, DownloadWritesTheSelectedElementsAndReadsBackTheUploadOnes) 
     EXPECT_EQ(f.events->log, Strings{"downloaded inv2 ok"});
 }
 
-// The frame hears of failures as failures, and the end of its transfer is reported with where it
-// failed (no start: the frame started the transfer itself).
+// The frame hears of failures as failures, and its transfer is reported as a run: begun under the
+// frame's invoke id, and ended with where it failed and every transaction it sent.
 TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {
     using Cause = PXKRT02::CommandReport::Cause;
     using Event = PXKRT02::CommandReport::Event;
@@ -86,8 +89,12 @@ TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {
             const std::string ok = c.event == Event::CarriedOut ? " ok" : " failed";
             EXPECT_EQ(f.events->log, Strings{(upload ? "uploaded inv" : "downloaded inv") + ok});
             EXPECT_EQ(f.online().IsBusy(), 0);
-            ASSERT_EQ(prompt->reports.size(), 1u);
-            const auto& end = prompt->reports[0];
+            ASSERT_EQ(prompt->reports.size(), 2u);
+            EXPECT_EQ(prompt->reports[0].event, Event::Begun);
+            EXPECT_EQ(prompt->reports[0].id, "inv");
+            const auto& end = prompt->reports[1];
+            EXPECT_EQ(std::set<std::string>(end.transactions.begin(), end.transactions.end()).size(),
+                      f.transactions().size());
             EXPECT_EQ(end.event, c.event);
             EXPECT_EQ(end.cause, c.cause);
             EXPECT_EQ(end.work, PXKRT02::CommandReport::Work::Command);

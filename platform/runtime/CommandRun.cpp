@@ -1,0 +1,116 @@
+#include "platform/runtime/CommandRun.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/ICommunicationManager.h"
+#include "platform/runtime/IDTMContext.h"
+#include "platform/runtime/IDataExchangeRequest.h"
+
+namespace PXKRT02 {
+
+namespace {
+
+std::vector<std::shared_ptr<IDataExchangeRequest>> requestsOf(const IDTMContextPtr& context,
+                                                              const std::string& processId) {
+    auto communication = context ? context->Communication() : nullptr;
+    if (!communication) return {};
+    return communication->GetProcessRequests(processId);
+}
+
+}  // namespace
+
+CommandReport::Cause failureCause(int32_t result) {
+    switch (result) {
+        case processresult::NotConnected:
+            return CommandReport::Cause::NoConnection;
+        case processresult::DeviceRejected:
+            return CommandReport::Cause::DeviceCheck;
+        default:
+            return CommandReport::Cause::Device;
+    }
+}
+
+CommandRun::CommandRun(const IDTMContextPtr& context, std::string id, CommandReport::Work work, std::string processId)
+    : context_(context), id_(std::move(id)), processId_(std::move(processId)), work_(work) {}
+
+CommandRun CommandRun::Begin(const IDTMContextPtr& context, const std::string& id, CommandReport::Work work,
+                             const std::string& processId) {
+    CommandRun run(context, id, work, processId.empty() ? id : processId);
+    if (context) context->ReportCommand({.event = CommandReport::Event::Begun, .work = work, .id = id});
+    return run;
+}
+
+CommandRun::CommandRun(CommandRun&& other) noexcept
+    : context_(std::move(other.context_)),
+      id_(std::move(other.id_)),
+      processId_(std::move(other.processId_)),
+      work_(other.work_),
+      sent_(std::move(other.sent_)),
+      ended_(std::exchange(other.ended_, true)) {}
+
+CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
+    if (this == &other) return *this;
+    closeIfOpen();
+    context_ = std::move(other.context_);
+    id_ = std::move(other.id_);
+    processId_ = std::move(other.processId_);
+    work_ = other.work_;
+    sent_ = std::move(other.sent_);
+    ended_ = std::exchange(other.ended_, true);
+    return *this;
+}
+
+CommandRun::~CommandRun() { closeIfOpen(); }
+
+void CommandRun::closeIfOpen() noexcept {
+    if (ended_) return;
+    try {
+        End({.event = CommandReport::Event::Failed, .cause = CommandReport::Cause::Closed});
+    } catch (...) {
+        // A frame that fails to take the report must not take a page's release down with it.
+        ended_ = true;
+    }
+}
+
+CommandReport CommandRun::ByResult(int32_t result) const {
+    const bool success = result == processresult::Success;
+    return {.event = success ? CommandReport::Event::CarriedOut : CommandReport::Event::Failed,
+            .cause = success ? CommandReport::Cause::None : failureCause(result)};
+}
+
+CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
+    WriteEnd judged;
+    CommandReport& end = judged.end;
+    for (const auto& r : requestsOf(context_.lock(), processId_))
+        if (r->IsWriteRequest() && r->HasFailed()) {
+            judged.writeFailed = true;
+            end.writesUnsent = end.writesUnsent || !r->WasSent();
+        }
+    const bool failed = judged.writeFailed || result == processresult::NotConnected ||
+                        result == processresult::DeviceRejected || result == processresult::Cancelled;
+    end.event = failed ? CommandReport::Event::Failed : CommandReport::Event::CarriedOut;
+    if (failed) end.cause = failureCause(result);
+    return judged;
+}
+
+void CommandRun::Collect() {
+    for (const auto& r : requestsOf(context_.lock(), processId_))
+        for (auto& t : r->Transactions())
+            if (std::find(sent_.begin(), sent_.end(), t) == sent_.end()) sent_.push_back(std::move(t));
+}
+
+bool CommandRun::End(CommandReport end) {
+    if (ended_) return false;
+    Collect();
+    ended_ = true;
+    auto context = context_.lock();
+    end.id = id_;
+    end.work = work_;
+    end.transactions = std::move(sent_);
+    if (context) context->ReportCommand(end);
+    return end.event == CommandReport::Event::CarriedOut;
+}
+
+}  // namespace PXKRT02

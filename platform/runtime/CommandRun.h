@@ -1,0 +1,70 @@
+#pragma once
+// One command's life as the frame learns it (IDTMContext::ReportCommand). Begin reports Begun and
+// returns the run; the run is ended once, with its result, and a second end does nothing. A run
+// let go of before its end reports itself ended, not carried out, as Closed: a forgotten end can
+// never read as a command nobody gave. Every end names the transactions its process sent, so the
+// frame judges the command by its own exchanges, not by what else went over the connection.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/IPrompt.h"
+#include "platform/runtime/RuntimeFwd.h"
+
+namespace PXKRT02 {
+
+// Where a process that did not succeed failed, as a command's report names it.
+CommandReport::Cause failureCause(int32_t result);
+
+class CommandRun {
+  public:
+    // A run judged by its writes, before it is reported.
+    struct WriteEnd {
+        CommandReport end;
+        bool writeFailed = false;  // a write got no answer or an error answer (not merely cancelled)
+    };
+
+    // Reports Begun under id for the work of the process processId ("": id itself); nothing is
+    // reported without a context.
+    static CommandRun Begin(const IDTMContextPtr& context, const std::string& id,
+                            CommandReport::Work work = CommandReport::Work::Command, const std::string& processId = {});
+
+    CommandRun(CommandRun&& other) noexcept;
+    CommandRun& operator=(CommandRun&& other) noexcept;
+    CommandRun(const CommandRun&) = delete;
+    CommandRun& operator=(const CommandRun&) = delete;
+    ~CommandRun();
+
+    const std::string& id() const { return id_; }
+    bool ended() const { return ended_; }
+
+    // The end judged by the process's result alone: carried out when every request of it was
+    // answered without an error (a reading, an upload).
+    CommandReport ByResult(int32_t result) const;
+    // The end judged by the writes: carried out when every write went out and was answered
+    // without an error, whatever became of the reads after them. A run that never got its
+    // connection, or was cancelled, failed whatever its requests say.
+    WriteEnd ByWrites(int32_t result) const;
+
+    // Takes in the transactions the process's last run sent, for a run that spans several runs
+    // of its process (a poll); End takes in those of the last one itself.
+    void Collect();
+    // Reports the end (its id, work and transactions are the run's); True when it was carried
+    // out. A run already ended reports nothing and gives False.
+    bool End(CommandReport end);
+
+  private:
+    CommandRun(const IDTMContextPtr& context, std::string id, CommandReport::Work work, std::string processId);
+    void closeIfOpen() noexcept;
+
+    std::weak_ptr<IDTMContext> context_;
+    std::string id_;
+    std::string processId_;
+    CommandReport::Work work_ = CommandReport::Work::Command;
+    std::vector<std::string> sent_;  // the transactions taken in, each once
+    bool ended_ = false;
+};
+
+}  // namespace PXKRT02

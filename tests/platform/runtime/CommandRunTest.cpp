@@ -1,0 +1,104 @@
+// A command's run as the frame hears of it: begun once with its report, ended once with the
+// transactions its process sent, and a run let go of before its end reported Closed.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/runtime/CommandRun.h"
+#include "platform/runtime/ICommunicationManager.h"
+#include "tests/support/CommStandIns.h"
+#include "tests/support/CommandReports.h"
+#include "tests/support/ScriptedPrompt.h"
+
+using namespace commstandins;
+using Strings = std::vector<std::string>;
+using Report = PXKRT02::CommandReport;
+
+namespace {
+
+struct Runs : Fixture {
+    std::shared_ptr<testsupport::ScriptedPrompt> prompt = std::make_shared<testsupport::ScriptedPrompt>();
+    std::shared_ptr<DeviceElement> a = add("PHYS/A", 0, 17, 3, com::Variant(uint8_t(1)));
+    std::shared_ptr<DeviceElement> b = add("PHYS/B", 0, 18, 3, com::Variant(uint8_t(2)));
+
+    Runs() { ctx->Prompt(prompt); }
+    Strings said() const { return testsupport::describe(prompt->reports); }
+};
+
+TEST(CommandRun, EndsOnceNamingEveryTransactionItsProcessSent) {
+    Runs f;
+    // Two writes, each with its read-back.
+    GroupRun g(f, {{f.a, true}, {f.b, true}});
+    auto run = CommandRun::Begin(f.ctx, g.group->ProcessId());
+    f.run();
+    ASSERT_EQ(f.transactions().size(), 4u);
+    EXPECT_TRUE(run.End(run.ByWrites(g.result()).end));
+    EXPECT_FALSE(run.End({.event = Report::Event::Failed, .cause = Report::Cause::Device}));
+    EXPECT_EQ(f.said(), (Strings{"Begun", "CarriedOut"}));
+    EXPECT_EQ(testsupport::unpaired(f.prompt->reports), "");
+    const Report& end = f.prompt->reports.back();
+    EXPECT_EQ(end.id, g.group->ProcessId());
+    EXPECT_EQ(std::set<std::string>(end.transactions.begin(), end.transactions.end()).size(), 4u);
+}
+
+TEST(CommandRun, ARunLetGoOfBeforeItsEndIsReportedClosedOnce) {
+    Runs f;
+    GroupRun g(f, {{f.a, true}});
+    {
+        auto run = CommandRun::Begin(f.ctx, "p", Report::Work::Reading, g.group->ProcessId());
+        f.run();
+        // Moved on, the run is still one: its end comes once, from where it went.
+        std::optional<CommandRun> kept = std::move(run);
+    }
+    EXPECT_EQ(f.said(), (Strings{"Begun reading", "Failed Closed reading"}));
+    EXPECT_EQ(f.prompt->reports.back().id, "p");
+    EXPECT_EQ(f.prompt->reports.back().transactions.size(), 2u);
+
+    // A run given a new one in its place lets go of the old.
+    f.prompt->reports.clear();
+    auto first = CommandRun::Begin(f.ctx, "1");
+    first = CommandRun::Begin(f.ctx, "2");
+    EXPECT_EQ(f.said(), (Strings{"Begun", "Begun", "Failed Closed"}));
+    EXPECT_EQ(f.prompt->reports.back().id, "1");
+    EXPECT_TRUE(first.End(first.ByResult(processresult::Success)));
+    EXPECT_EQ(testsupport::unpaired(f.prompt->reports), "");
+}
+
+// A run that writes is judged by its writes: a read-back lost after them does not undo it, and a
+// run that never got its connection or was cancelled failed whatever its requests say.
+TEST(CommandRun, ARunThatWritesIsJudgedByItsWrites) {
+    const struct {
+        const char* name;
+        std::optional<int> lose;  // the transaction that finds the device gone, from 1
+        int32_t result;           // what the process ended with, where not its own
+        Strings said;
+        bool writeFailed;
+        bool unsent;
+    } cases[] = {
+        {"answered", {}, -1, {"Begun", "CarriedOut"}, false, false},
+        {"the last read-back lost", 4, -1, {"Begun", "CarriedOut"}, false, false},
+        {"the last write lost", 3, -1, {"Begun", "Failed Device"}, true, false},
+        {"the first write lost, the second never sent", 1, -1, {"Begun", "Failed Device"}, true, true},
+        {"cancelled", {}, processresult::Cancelled, {"Begun", "Failed Device"}, false, false},
+        {"never connected", {}, processresult::NotConnected, {"Begun", "Failed NoConnection"}, false, false},
+        {"the device check ended it", {}, processresult::DeviceRejected, {"Begun", "Failed DeviceCheck"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runs f;
+        f.frame->loseAtTransaction = c.lose;
+        GroupRun g(f, {{f.a, true}, {f.b, true}});
+        auto run = CommandRun::Begin(f.ctx, g.group->ProcessId());
+        f.run();
+        const auto [end, writeFailed] = run.ByWrites(c.result < 0 ? g.result() : c.result);
+        EXPECT_EQ(writeFailed, c.writeFailed);
+        EXPECT_EQ(end.writesUnsent, c.unsent);
+        run.End(end);
+        EXPECT_EQ(f.said(), c.said);
+    }
+}
+
+}  // namespace

@@ -515,6 +515,38 @@ TEST(XmlLoad, TextThatIsNotUtf8IsFoundWhereverItFalls) {
     }
 }
 
+// Whether a value is read closer is decided by the pass over the bytes, which passes ASCII over in
+// blocks: a reference or a character XML does not allow is found wherever it falls, after ASCII
+// alone or after a character of several bytes, and blanks alone leave the text as written.
+TEST(XmlLoad, AReferenceOrAForbiddenCharacterIsFoundWhereverItFalls) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* read;  // nullptr: refused
+    } cases[] = {
+        {"a predefined entity", "&amp;", "&"},
+        {"a character reference", "&#xE4;", "\xC3\xA4"},
+        {"an entity never declared", "&foo;", nullptr},
+        {"a control character", "\x01", nullptr},
+        {"U+FFFF", "\xEF\xBF\xBF", nullptr},
+        {"blanks", "\t\ny", "\t\ny"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string before : {"", "\xC3\xA4"}) {
+            SCOPED_TRACE(std::string(c.what) + (before.empty() ? "" : " after a letter of two bytes"));
+            for (size_t at = 0; at < 80; ++at) {
+                const std::string start = before + std::string(at, 'x');
+                xml::Document doc;
+                const auto r = xml::loadText(doc, "<r>" + start + c.bytes + "</r>");
+                ASSERT_EQ(r.ok, c.read != nullptr) << "at " << at << ": " << r.message;
+                if (c.read) {
+                    ASSERT_EQ(xml::text(doc.document_element()), start + c.read) << "at " << at;
+                }
+            }
+        }
+    }
+}
+
 // The parser keeps both of an attribute written twice, and a reader would take the first: the
 // document is refused naming the element and the attribute, and an element's place. Two prefixes
 // bound to one namespace make one attribute of one local name.

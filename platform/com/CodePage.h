@@ -5,6 +5,7 @@
 // character is written as one.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,7 @@ std::string windows1252ToUtf8(std::string_view bytes);
 // The Windows-1252 bytes of UTF-8 text; a character without a code (and a broken sequence)
 // becomes "?".
 std::string utf8ToWindows1252(std::string_view text);
+// Appends the UTF-8 bytes of the code point cp (at most U+10FFFF).
+void appendUtf8(std::string& out, uint32_t cp);
 
 }  // namespace com

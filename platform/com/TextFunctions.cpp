@@ -1,5 +1,6 @@
 // Character-counted text helpers over UTF-8.
 
+#include "platform/com/CodePage.h"
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/com/VariantInternal.h"
@@ -46,24 +47,6 @@ char32_t decode(std::string_view s, size_t& i) {
     return cp;
 }
 
-void encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 template <class Map>
 std::string mapCase(std::string_view s, Map map) {
     std::string out;
@@ -77,7 +60,7 @@ std::string mapCase(std::string_view s, Map map) {
             i = start + 1;
             continue;
         }
-        encode(map(cp), out);
+        appendUtf8(out, map(cp));
     }
     return out;
 }

@@ -23,6 +23,11 @@ namespace {
 // can be refused. A declaration is parsed so that one inside an element is an error of the parse
 // and one after the root is found at the document's level.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_doctype | pugi::parse_declaration;
+// A document from outside is checked by the walk over its tree, which reads its references (the
+// parser would cut a value at "&#0;" and keep an unknown "&foo;" as text) and sees its comments and
+// the text at the document's level, which the parser would drop unseen.
+constexpr unsigned kCheckedParseOptions =
+    (kParseOptions & ~pugi::parse_escapes) | pugi::parse_comments | pugi::parse_fragment;
 
 constexpr const char* kDeclarationNotFirst = "a declaration may stand only at the very start of the document";
 
@@ -39,19 +44,168 @@ LoadResult refuseDoctype(Document& doc, std::ptrdiff_t offset, const std::string
     return refused(where, offset, "document type declarations (DTD) are not allowed");
 }
 
-// Moves n on to the first element among it and its next siblings; false when there is none.
-// Node types are asked once each: every accessor of the parser is a call.
-bool toElement(Node& n) {
-    for (;;) {
-        switch (n.type()) {
-            case pugi::node_element:
-                return true;
-            case pugi::node_null:
-                return false;
-            default:
-                n = n.next_sibling();
-        }
+bool allowedInXml(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string codePoint(uint32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+
+// What a byte of a value is to the check of its characters. Nearly every byte is plain.
+enum class Byte : uint8_t { Plain, End, Reference, Control, LeadOfEF };
+
+constexpr std::array<Byte, 256> kBytes = [] {
+    std::array<Byte, 256> bytes{};
+    bytes[0] = Byte::End;
+    for (int c = 1; c < 0x20; ++c)
+        if (c != '\t' && c != '\n' && c != '\r') bytes[c] = Byte::Control;
+    bytes['&'] = Byte::Reference;
+    bytes[0xEF] = Byte::LeadOfEF;  // U+FFFE, U+FFFF
+    return bytes;
+}();
+
+// A reference as written at its '&': the character it gives and its length, or why it is none.
+struct Reference {
+    uint32_t character = 0;
+    size_t length = 0;
+    std::string fault;
+};
+
+Reference referenceAt(const char* text) {
+    constexpr std::string_view kNoReference = "an \"&\" starts no reference (an ampersand is written \"&amp;\")";
+    // A reference ends at its ';', which follows within a few characters.
+    constexpr size_t kLongest = 40;
+    size_t end = 1;
+    while (end < kLongest && text[end] != '\0' && text[end] != ';') ++end;
+    Reference out;
+    if (text[end] != ';') {
+        out.fault = kNoReference;
+        return out;
     }
+    out.length = end + 1;
+    const std::string_view body(text + 1, end - 1);
+    const auto named = [&](const char* what) {
+        return std::string(what) + " \"" + std::string(text, out.length) + "\"";
+    };
+    if (body.starts_with('#')) {
+        const bool hex = body.starts_with("#x");
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        const uint32_t base = hex ? 16 : 10;
+        uint32_t c = 0;
+        bool number = !digits.empty();
+        for (const char d : digits) {
+            const int v = d >= '0' && d <= '9'          ? d - '0'
+                          : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                          : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                        : -1;
+            if (v < 0) {
+                number = false;
+                break;
+            }
+            c = std::min<uint32_t>(c * base + static_cast<uint32_t>(v), 0x110000);  // past every character
+        }
+        if (!number)
+            out.fault = named("the character reference") + " is not well-formed";
+        else if (!allowedInXml(c))
+            out.fault = named("the character reference") + " is no XML character";
+        else
+            out.character = c;
+        return out;
+    }
+    static constexpr std::pair<std::string_view, char> kPredefined[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [name, c] : kPredefined)
+        if (body == name) {
+            out.character = static_cast<unsigned char>(c);
+            return out;
+        }
+    if (body.empty() || body.find_first_of(" \t\r\n&<\"'") != std::string_view::npos)
+        out.fault = kNoReference;
+    else
+        out.fault = named("the reference") + " names an entity never declared (only amp, lt, gt, quot and apos are)";
+    return out;
+}
+
+bool plainBytes(const char* bytes, size_t size) {
+    for (size_t k = 0; k < size; ++k)
+        if (kBytes[static_cast<unsigned char>(bytes[k])] != Byte::Plain) return false;
+    return true;
+}
+
+// Whether value holds plain bytes alone, as nearly every value does: nothing to read or refuse.
+// Passed over eight bytes at a time; a block with a control byte, an '&' or a byte past ASCII is
+// looked at byte by byte.
+bool plain(const char* value) {
+    const size_t size = std::strlen(value);
+    size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, value + at, sizeof word);
+        const uint64_t amp = word ^ (kOnes * '&');
+        const uint64_t below20 = (word - kOnes * 0x20) & ~word, ampersand = (amp - kOnes) & ~amp;
+        if (((below20 | ampersand | word) & kHighs) != 0 && !plainBytes(value + at, 8)) return false;
+    }
+    return plainBytes(value + at, size - at);
+}
+
+// Why the value of holder (an attribute or a node) holds what XML does not allow; "" when nothing
+// does. With references, they are read on the way and the value set to the characters they give,
+// built in scratch.
+template <class Holder>
+std::string characterFault(Holder holder, bool references, std::string& scratch) {
+    const char* const value = holder.value();
+    const char* p = value;
+    bool read = false;  // a reference was read: scratch holds the value up to p
+    for (;;) {
+        const char* const run = p;
+        while (kBytes[static_cast<unsigned char>(*p)] == Byte::Plain) ++p;
+        if (read) scratch.append(run, p);
+        switch (kBytes[static_cast<unsigned char>(*p)]) {
+            case Byte::End:
+                if (read) holder.set_value(scratch.data(), scratch.size());
+                return {};
+            case Byte::Control:
+                return "it holds the character " + codePoint(static_cast<unsigned char>(*p)) +
+                       ", which XML does not allow";
+            case Byte::LeadOfEF:
+                if (p[1] == '\xBF' && (p[2] == '\xBE' || p[2] == '\xBF'))
+                    return "it holds the character " + codePoint(p[2] == '\xBE' ? 0xFFFE : 0xFFFF) +
+                           ", which XML does not allow";
+                break;
+            case Byte::Reference:
+                if (references) {
+                    const Reference r = referenceAt(p);
+                    if (!r.fault.empty()) return r.fault;
+                    if (!read) scratch.assign(value, p);
+                    read = true;
+                    com::appendUtf8(scratch, r.character);
+                    p += r.length;
+                    continue;
+                }
+                break;
+            case Byte::Plain:
+                break;
+        }
+        if (read) scratch += *p;
+        ++p;
+    }
+}
+
+// Why a comment is not well-formed: "--" may only close it. "" when it is. plainText: the
+// document holds no character to look at closer (Scanned).
+std::string commentFault(const Node& comment, bool plainText, std::string& scratch) {
+    const std::string_view text = comment.value();
+    if (text.find("--") != std::string_view::npos || text.ends_with('-'))
+        return "a comment holds \"--\" before its end";
+    if (plainText) return {};
+    const std::string why = characterFault(comment, false, scratch);
+    return why.empty() ? why : "a comment is not well-formed: " + why;
 }
 
 // An attribute's name and the local part of it.
@@ -63,6 +217,14 @@ struct LocalName {
 LocalName localNameOf(const char* name) {
     const char* colon = std::strchr(name, ':');
     return {name, colon ? colon + 1 : name};
+}
+
+// The same text: prefixes are a few letters, compared without a call.
+bool sameText(std::string_view x, std::string_view y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k)
+        if (x[k] != y[k]) return false;
+    return true;
 }
 
 bool sameLocal(const LocalName& x, const LocalName& y) {
@@ -81,84 +243,233 @@ bool oneAttribute(const Node& element, const LocalName& x, const LocalName& y) {
 
 using Repeated = std::optional<std::pair<const char*, const char*>>;
 
-// The same for an element of many attributes, sorted by local name so that only those of one
-// local name are compared; many is kept between elements.
-Repeated repeatedAmongMany(const Node& element, std::vector<LocalName>& many) {
-    many.clear();
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-        many.push_back(localNameOf(a.name()));
-    // Stable: the attributes of one local name stay in the order they are written.
-    std::stable_sort(many.begin(), many.end(),
-                     [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
-    for (size_t i = 0; i + 1 < many.size(); ++i)
-        for (size_t j = i + 1; j < many.size() && sameLocal(many[i], many[j]); ++j)
-            if (oneAttribute(element, many[i], many[j])) return std::pair(many[i].name, many[j].name);
-    return std::nullopt;
-}
-
-// The names of two attributes of element that are one, in the order they are written. Each is
-// compared with those before it as the attributes are walked, without a copy on the heap: an
-// element carries a few. One with many more is left to repeatedAmongMany. The walk ends at the
-// empty name the parser gives past the last attribute: every accessor of the parser is a call.
-Repeated repeatedAttribute(const Node& element, std::vector<LocalName>& many) {
-    const pugi::xml_attribute first = element.first_attribute();
-    pugi::xml_attribute a = first.next_attribute();
-    const char* name = a.name();
-    if (!*name) return std::nullopt;  // none or one
+// The names of two of element's attributes (names, in the order they are written) that are one, in
+// that order. A few are compared each with those before it; many are sorted by local name first, so
+// that only those of one local name are compared.
+Repeated repeatedAttribute(const Node& element, std::vector<LocalName>& names) {
     constexpr size_t kFew = 16;
-    std::array<LocalName, kFew> seen;
-    seen[0] = localNameOf(first.name());
-    for (size_t count = 1; *name; name = (a = a.next_attribute()).name()) {
-        if (count == kFew) return repeatedAmongMany(element, many);
-        const LocalName named = localNameOf(name);
-        for (size_t k = 0; k < count; ++k)
-            if (sameLocal(seen[k], named) && oneAttribute(element, seen[k], named))
-                return std::pair(seen[k].name, named.name);
-        seen[count++] = named;
+    if (names.size() <= kFew) {
+        for (size_t j = 1; j < names.size(); ++j)
+            for (size_t k = 0; k < j; ++k)
+                if (sameLocal(names[k], names[j]) && oneAttribute(element, names[k], names[j]))
+                    return std::pair(names[k].name, names[j].name);
+        return std::nullopt;
     }
+    // Stable: the attributes of one local name stay in the order they are written.
+    std::stable_sort(names.begin(), names.end(),
+                     [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
+    for (size_t i = 0; i + 1 < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size() && sameLocal(names[i], names[j]); ++j)
+            if (oneAttribute(element, names[i], names[j])) return std::pair(names[i].name, names[j].name);
     return std::nullopt;
 }
 
-// The first fault, in document order, of the tree at and below root: an element nested past
-// limit levels (the root at level 1), or one that carries an attribute twice; "" when none.
-// Walked once, without recursion; the way back up is kept, not asked of the parser.
-std::string treeFault(const Node& root, int limit, std::ptrdiff_t& offset) {
-    std::vector<LocalName> many;
-    std::vector<Node> path;  // the elements on the way down to n, the root first: n is at level size + 1
-    path.reserve(16);
-    Node n = root;
-    for (;;) {
-        if (const auto repeated = repeatedAttribute(n, many)) {
-            offset = n.offset_debug();
+// The prefixes declared on the way down to the element walked, the nearest last.
+class Scope {
+  public:
+    // Forgets what the elements at depth and below declared: the walk has left them.
+    void enter(size_t depth) {
+        while (!declared_.empty() && declared_.back().depth >= depth) {
+            declared_.pop_back();
+            known_ = {};
+        }
+    }
+    // An empty URI binds the prefix to nothing.
+    void declare(std::string_view prefix, bool binds, size_t depth) {
+        declared_.push_back({prefix, binds, depth});
+        known_ = {};
+    }
+    bool binds(std::string_view prefix) {
+        for (auto d = declared_.rbegin(); d != declared_.rend(); ++d)
+            if (sameText(d->prefix, prefix)) {
+                if (d->binds) known_ = d->prefix;
+                return d->binds;
+            }
+        return sameText(prefix, "xml") || sameText(prefix, "xmlns");
+    }
+    // Whether name begins with the prefix last found bound, and its colon: most names of a
+    // document share one prefix, which is looked up once while the declarations stay.
+    bool boundPrefixOf(const char* name) const {
+        if (known_.empty()) return false;
+        for (size_t k = 0; k < known_.size(); ++k)
+            if (name[k] != known_[k]) return false;
+        return name[known_.size()] == ':';
+    }
+
+  private:
+    struct Declared {
+        std::string_view prefix;
+        bool binds;
+        size_t depth;
+    };
+    std::vector<Declared> declared_;
+    std::string_view known_;
+};
+
+// One walk over the tree at and below a root, in document order and without recursion; the way
+// back up is kept, not asked of the parser. It reads the references of every value as it goes and
+// drops the comments once checked, so that readers see the tree they always saw.
+class TreeWalk {
+  public:
+    // plainText: the document holds no character to look at closer (Scanned).
+    explicit TreeWalk(bool plainText) : plainText_(plainText) {}
+
+    // The first fault, in document order: an element nested past limit levels (the root at level
+    // 1), one that carries an attribute twice, a prefix no declaration binds, a character or a
+    // reference XML does not allow, a comment holding "--"; "" when none.
+    std::string fault(const Node& root, int limit, std::ptrdiff_t& offset) {
+        path_.clear();
+        Node n = root;
+        for (;;) {
+            if (std::string why = elementFault(n, path_.size() + 1); !why.empty()) {
+                offset = n.offset_debug();
+                return why;
+            }
+            std::string why;
+            if (Node c = n.first_child(); toElement(c, why, offset)) {
+                if (path_.size() + 1 == static_cast<size_t>(limit)) {
+                    offset = c.offset_debug();
+                    return "elements nested deeper than " + std::to_string(limit) + " levels";
+                }
+                path_.push_back(n);
+                n = c;
+                continue;
+            }
+            // Back up to the next element to walk; the root is the one at level 1.
+            for (;;) {
+                if (!why.empty()) return why;
+                if (path_.empty()) return {};
+                if (Node s = n.next_sibling(); toElement(s, why, offset)) {
+                    n = s;
+                    break;
+                }
+                if (!why.empty()) return why;
+                n = path_.back();
+                path_.pop_back();
+            }
+        }
+    }
+
+    std::string& scratch() { return scratch_; }
+    bool plainText() const { return plainText_; }
+
+  private:
+    std::string elementFault(const Node& element, size_t depth) {
+        scope_.enter(depth);
+        names_.clear();
+        bool prefixed = false;  // an attribute's name has a prefix
+        // Names and values are asked once each, and the walk ends at the empty name the parser gives
+        // past the last attribute: every accessor of the parser is a call.
+        pugi::xml_attribute a = element.first_attribute();
+        for (const char* name = a.name(); *name; name = (a = a.next_attribute()).name()) {
+            const LocalName& named = names_.emplace_back(localNameOf(name));
+            prefixed = prefixed || named.local != name;
+            if (name[0] == 'x' && std::strncmp(name, "xmlns:", 6) == 0)
+                scope_.declare(name + 6, *a.value() != '\0', depth);
+            if (plainText_ || plain(a.value())) continue;
+            if (std::string why = characterFault(a, true, scratch_); !why.empty())
+                return "the attribute \"" + std::string(name) + "\" of the element \"" + element.name() +
+                       "\" is not well-formed: " + why;
+        }
+        const char* const name = element.name();
+        if (const char* colon = scope_.boundPrefixOf(name) ? nullptr : std::strchr(name, ':');
+            colon && !scope_.binds({name, static_cast<size_t>(colon - name)}))
+            return "no declaration binds the prefix \"" + std::string(name, colon) + "\" of the element \"" + name +
+                   "\"";
+        for (const LocalName& attribute : names_) {
+            if (!prefixed) break;
+            if (attribute.local == attribute.name) continue;
+            const std::string_view prefix(attribute.name, static_cast<size_t>(attribute.local - attribute.name - 1));
+            if (prefix != "xmlns" && !scope_.binds(prefix))
+                return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the attribute \"" +
+                       attribute.name + "\" on the element \"" + name + "\"";
+        }
+        if (const auto repeated = names_.size() < 2 ? std::nullopt : repeatedAttribute(element, names_)) {
             const std::string first = repeated->first, second = repeated->second;
-            const std::string element = "the element \"" + std::string(n.name()) + "\" carries the attribute \"";
-            if (first == second) return element + first + "\" twice";
-            return element + std::string(localName(first)) + "\" of one namespace twice, as \"" + first + "\" and \"" +
+            const std::string said = "the element \"" + std::string(name) + "\" carries the attribute \"";
+            if (first == second) return said + first + "\" twice";
+            return said + std::string(localName(first)) + "\" of one namespace twice, as \"" + first + "\" and \"" +
                    second + "\"";
         }
-        if (Node c = n.first_child(); toElement(c)) {
-            if (path.size() + 1 == static_cast<size_t>(limit)) {
-                offset = c.offset_debug();
-                return "elements nested deeper than " + std::to_string(limit) + " levels";
+        return {};
+    }
+
+    // Moves n on to the first element among it and its next siblings, checking the text and the
+    // comments it passes; false when there is none, or at a fault (why says it). Nearly always n is
+    // an element or none, settled here without a further call.
+    bool toElement(Node& n, std::string& why, std::ptrdiff_t& offset) {
+        const pugi::xml_node_type type = n.type();
+        return type == pugi::node_element || (type != pugi::node_null && pastOthers(n, type, why, offset));
+    }
+
+    // The same for n of type, neither an element nor none.
+    bool pastOthers(Node& n, pugi::xml_node_type type, std::string& why, std::ptrdiff_t& offset) {
+        for (;; type = n.type()) {
+            switch (type) {
+                case pugi::node_element:
+                    return true;
+                case pugi::node_null:
+                    return false;
+                case pugi::node_pcdata:
+                case pugi::node_cdata:
+                    if (plainText_ || plain(n.value())) break;
+                    if (std::string fault = characterFault(n, n.type() == pugi::node_pcdata, scratch_); !fault.empty())
+                        why = "the text of the element \"" + std::string(n.parent().name()) +
+                              "\" is not well-formed: " + fault;
+                    break;
+                case pugi::node_comment: {
+                    why = commentFault(n, plainText_, scratch_);
+                    if (!why.empty()) break;
+                    const Node next = n.next_sibling();
+                    n.parent().remove_child(n);
+                    n = next;
+                    continue;
+                }
+                default:
+                    break;
             }
-            path.push_back(n);
-            n = c;
-            continue;
-        }
-        // Back up to the next element to walk; the root is the one at level 1.
-        for (;;) {
-            if (path.empty()) return {};
-            if (Node s = n.next_sibling(); toElement(s)) {
-                n = s;
-                break;
+            if (!why.empty()) {
+                offset = n.offset_debug();
+                return false;
             }
-            n = path.back();
-            path.pop_back();
+            n = n.next_sibling();
         }
     }
+
+    std::vector<LocalName> names_;
+    std::vector<Node> path_;  // the elements on the way down to the one walked, the root first
+    Scope scope_;
+    std::string scratch_;
+    bool plainText_;
+};
+
+// Why a declaration is not well-formed: its version first, then its encoding and whether it stands
+// alone, each at most once. "" when it is.
+std::string declarationFault(const Node& declaration) {
+    static constexpr std::string_view kOrder[] = {"version", "encoding", "standalone"};
+    constexpr size_t kPlaces = std::size(kOrder);
+    size_t next = 0;
+    for (pugi::xml_attribute a = declaration.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name(), value = a.value();
+        size_t k = next;
+        while (k < kPlaces && kOrder[k] != name) ++k;
+        if (next == 0 && k != 0) break;
+        if (k == kPlaces)
+            return "its declaration is not well-formed: it gives \"" + std::string(name) +
+                   "\" where only version, encoding and standalone stand, once each and in that order";
+        if (k == 0 && !(value.starts_with("1.") && value.size() > 2 &&
+                        value.find_first_not_of("0123456789", 2) == std::string_view::npos))
+            return "its declaration gives the version \"" + std::string(value) + "\", not 1.0";
+        if (k == 2 && value != "yes" && value != "no")
+            return "its declaration gives standalone=\"" + std::string(value) +
+                   "\", which is neither \"yes\" nor \"no\"";
+        next = k + 1;
+    }
+    if (next == 0) return "its declaration does not begin with its version";
+    return {};
 }
 
-LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool whole) {
+LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::string& where, bool whole, bool plainText) {
     LoadResult out;
     // A declaration the parser cannot place is refused as one, not reported as a mere syntax error.
     if (r.status == pugi::status_bad_doctype) return refuseDoctype(doc, r.offset, where);
@@ -168,33 +479,44 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
         out.offset = r.offset;
         return out;
     }
+    const auto refuse = [&](std::ptrdiff_t at, const std::string& why) {
+        doc.reset();
+        return refused(where, at, why);
+    };
     // The document's own level: one root element, and a declaration only as its very first thing
-    // (the text before the root is checked before the parse, so one found here came later).
+    // (the text before the root is checked before the parse, so one found here came later); after
+    // the root only comments, processing instructions and blanks.
+    TreeWalk walk(plainText);
     Node root, declaration;
-    for (Node n = doc.first_child(); n; n = n.next_sibling()) {
+    for (Node n = doc.first_child(), first = n; n;) {
+        const Node next = n.next_sibling();
         switch (n.type()) {
             case pugi::node_doctype:
                 return refuseDoctype(doc, n.offset_debug(), where);
             case pugi::node_declaration:
-                if (n != doc.first_child()) {
-                    const std::ptrdiff_t at = n.offset_debug();
-                    doc.reset();
-                    return refused(where, at, kDeclarationNotFirst);
-                }
+                if (n != first) return refuse(n.offset_debug(), kDeclarationNotFirst);
+                if (const std::string why = declarationFault(n); !why.empty())
+                    return refuse(std::max<std::ptrdiff_t>(n.offset_debug() - 2, 0), why);
                 declaration = n;
                 break;
             case pugi::node_element:
-                if (root) {
-                    const std::ptrdiff_t at = n.offset_debug();
-                    const std::string name = n.name();
-                    doc.reset();
-                    return refused(where, at, "it holds a second root element \"" + name + "\"");
-                }
+                if (root)
+                    return refuse(n.offset_debug(), "it holds a second root element \"" + std::string(n.name()) + "\"");
                 root = n;
+                break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                return refuse(n.offset_debug(),
+                              root ? "it holds text after its root element" : "it holds text before its root element");
+            case pugi::node_comment:
+                if (const std::string why = commentFault(n, walk.plainText(), walk.scratch()); !why.empty())
+                    return refuse(n.offset_debug(), why);
+                doc.remove_child(n);
                 break;
             default:
                 break;
         }
+        n = next;
     }
     if (!root) {
         doc.reset();
@@ -206,10 +528,8 @@ LoadResult check(Document& doc, const pugi::xml_parse_result& r, const std::stri
     // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
     // on a small stack as on a large one. The parser keeps both of an attribute written twice,
     // where a reader would take the first: the same walk refuses it.
-    if (const std::string fault = whole ? treeFault(root, kMaxDepth, out.offset) : ""; !fault.empty()) {
-        doc.reset();
-        return refused(where, out.offset, fault);
-    }
+    if (const std::string fault = whole ? walk.fault(root, kMaxDepth, out.offset) : ""; !fault.empty())
+        return refuse(out.offset, fault);
     out.ok = true;
     return out;
 }
@@ -220,11 +540,6 @@ struct StringWriter : pugi::xml_writer {
 };
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-bool allowedInXml(uint32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 // Length of the well-formed UTF-8 sequence at text[pos] and its code point; 0 when it is not one.
 size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code) {
@@ -257,38 +572,77 @@ size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code) {
     return length;
 }
 
-// Offset of the first byte that starts no well-formed UTF-8 sequence; npos when none. Documents
-// are nearly all ASCII: passed over 32 bytes at a time, and 8 between other characters.
-size_t firstNonUtf8(std::string_view text) {
+// What the pass over a document's bytes before the parse finds.
+struct Scanned {
+    size_t nonUtf8 = std::string_view::npos;  // the first byte that starts no well-formed UTF-8 sequence
+    // No '&', no control character but tab, line feed and carriage return, no U+FFFE or U+FFFF: no
+    // value needs its characters read, as in nearly every document.
+    bool plain = true;
+};
+
+// The high bit of each of eight ASCII bytes that is c; exact, as no byte carries into the next.
+constexpr uint64_t bytesOf(uint64_t word, char c) { return ~((word ^ (kOnes * c)) + kOnes * 0x7F) & kHighs; }
+
+// The same of each that is not plain: '&' or a control character other than a blank.
+constexpr uint64_t notPlain(uint64_t word) {
+    const uint64_t below20 = ~(word + kOnes * 0x60) & kHighs;
+    if (below20 != 0)
+        return (below20 & ~(bytesOf(word, '\t') | bytesOf(word, '\n') | bytesOf(word, '\r'))) | bytesOf(word, '&');
+    return bytesOf(word, '&');
+}
+
+// Whether 32 bytes are printable ASCII without '&', as nearly all of a document is: sixteen at a
+// time in the vectors the compiler gives (SSE2 on x86-64). A byte past ASCII is negative here.
+bool printableChunk(const char* bytes) {
+    using Bytes16 = signed char __attribute__((vector_size(16)));
+    Bytes16 v0, v1;
+    std::memcpy(&v0, bytes, sizeof v0);
+    std::memcpy(&v1, bytes + 16, sizeof v1);
+    const Bytes16 other = (v0 < 0x20) | (v0 == '&') | (v1 < 0x20) | (v1 == '&');
+    uint64_t low, high;
+    std::memcpy(&low, &other, sizeof low);
+    std::memcpy(&high, reinterpret_cast<const char*>(&other) + sizeof low, sizeof high);
+    return (low | high) == 0;
+}
+
+// Printable chunks are passed over; the others are looked at eight bytes at a time.
+Scanned scanned(std::string_view text) {
     const char* const data = text.data();
     const size_t size = text.size();
-    const auto highBits = [data](size_t at) {
-        uint64_t word;
-        std::memcpy(&word, data + at, sizeof word);
-        return word & 0x8080808080808080u;
-    };
+    Scanned out;
     for (size_t pos = 0; pos < size;) {
-        if (pos + 32 <= size && (highBits(pos) | highBits(pos + 8) | highBits(pos + 16) | highBits(pos + 24)) == 0) {
-            pos += 32;
-            continue;
+        while (pos + 32 <= size && printableChunk(data + pos)) pos += 32;
+        for (const size_t end = std::min(size, pos + 32); pos < end;) {
+            if (pos + 8 <= size) {
+                uint64_t word;
+                std::memcpy(&word, data + pos, sizeof word);
+                const uint64_t high = word & kHighs;
+                if (high == 0) {
+                    out.plain = out.plain && notPlain(word) == 0;
+                    pos += 8;
+                    continue;
+                }
+                // On to the first byte past ASCII among the eight.
+                const auto ascii = static_cast<size_t>(
+                    (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8);
+                out.plain = out.plain && plainBytes(data + pos, ascii);
+                pos += ascii;
+            } else if (static_cast<unsigned char>(data[pos]) < 0x80) {
+                out.plain = out.plain && plainBytes(data + pos, 1);
+                ++pos;
+                continue;
+            }
+            uint32_t code;
+            const size_t length = utf8Sequence(text, pos, code);
+            if (length == 0) {
+                out.nonUtf8 = pos;
+                return out;
+            }
+            out.plain = out.plain && code != 0xFFFE && code != 0xFFFF;
+            pos += length;
         }
-        if (pos + 8 <= size) {
-            // On to the first byte past ASCII among the next eight.
-            const uint64_t high = highBits(pos);
-            const int bits =
-                std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
-            pos += static_cast<size_t>(bits / 8);
-            if (high == 0) continue;
-        } else if (static_cast<unsigned char>(data[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        uint32_t code;
-        const size_t length = utf8Sequence(text, pos, code);
-        if (length == 0) return pos;
-        pos += length;
     }
-    return std::string_view::npos;
+    return out;
 }
 
 // A character reference the writer made for a control character ("&#1;") stays a reference in
@@ -316,8 +670,6 @@ constexpr auto kAttention = [] {
 // Position of the first byte at or after pos that needs a closer look, text.size() when none.
 // Written text is nearly all plain ASCII, so it is passed over eight bytes at a time.
 size_t plainRun(std::string_view text, size_t pos) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
     const size_t size = text.size();
     for (;;) {
         while (pos + 8 <= size) {
@@ -597,8 +949,9 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
     std::string start;
     const std::string_view declared = declaredEncoding(asciiStart(text, written, start));
     const auto declares = [&] { return "it declares the encoding \"" + std::string(declared) + "\""; };
-    const auto parse = [&](std::string_view bytes, pugi::xml_encoding encoding) {
-        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), kParseOptions, encoding), where, whole);
+    const auto parse = [&](std::string_view bytes, pugi::xml_encoding encoding, bool plainText = false) {
+        const unsigned options = whole ? kCheckedParseOptions : kParseOptions;
+        return check(doc, doc.load_buffer(bytes.data(), bytes.size(), options, encoding), where, whole, plainText);
     };
     if (!written.name.empty()) {
         const std::string form = written.mark
@@ -625,12 +978,13 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
         return refused(where, -1, declares() + ", which is not read");
     }
     // The parser takes any bytes for UTF-8, and a reader would take them on as text.
-    if (const size_t bad = whole ? firstNonUtf8(text) : std::string_view::npos; bad != std::string_view::npos)
+    const Scanned scan = whole ? scanned(text) : Scanned{};
+    if (const size_t bad = scan.nonUtf8; bad != std::string_view::npos)
         return refused(where, static_cast<std::ptrdiff_t>(bad),
                        "it is not UTF-8" + (!declared.empty() ? ", though " + declares()
                                             : written.mark    ? ", though its byte order mark says so"
                                                               : std::string(" and declares no encoding")));
-    return parse(text, pugi::encoding_utf8);
+    return parse(text, pugi::encoding_utf8, scan.plain);
 }
 
 }  // namespace

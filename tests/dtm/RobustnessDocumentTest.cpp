@@ -16,6 +16,7 @@
 #include "platform/runtime/IChannels.h"
 #include "platform/runtime/IDeviceIdentity.h"
 #include "platform/runtime/IUserInformation.h"
+#include "platform/xml/Namespaces.h"
 #include "tests/support/DTMMainFixture.h"
 #include "tests/support/Documents.h"
 #include "tests/support/NestedElements.h"
@@ -38,8 +39,8 @@ struct ElementState {
 // Documents no reader of frame documents may take, whatever it expects: not XML, cut off,
 // with a DTD that defines entities (an external one and an exponential one), under a root
 // that is not FDT, nested deeper than any stack would follow by recursion, with an attribute
-// written twice, and in an encoding other than the one its byte order mark or its lack of a
-// declaration says.
+// written twice, in an encoding other than the one its byte order mark or its lack of a
+// declaration says, and not well-formed in the ways XML names.
 std::vector<std::pair<std::string, std::string>> malformed(const std::string& body) {
     const std::string deep = testsupport::nestedElements(1000000);
     return {
@@ -63,6 +64,22 @@ std::vector<std::pair<std::string, std::string>> malformed(const std::string& bo
              body + "</FDT>"},
         {"not UTF-8, declaring no encoding",
          "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><!-- caf\xE9 -->" + body + "</FDT>"},
+        {"text after the root", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body + "</FDT>garbage"},
+        {"a declaration without a version",
+         "<?xml encoding=\"UTF-8\"?><FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body + "</FDT>"},
+        {"standalone maybe",
+         "<?xml version=\"1.0\" standalone=\"maybe\"?><FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body +
+             "</FDT>"},
+        {"an element's prefix no declaration binds",
+         "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><q:x/>" + body + "</FDT>"},
+        {"an attribute's prefix no declaration binds",
+         "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\" q:a=\"1\">" + body + "</FDT>"},
+        {"\"--\" in a comment", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><!-- a -- b -->" + body + "</FDT>"},
+        {"a reference to no character",
+         "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"><x a=\"C23&#0;x\"/>" + body + "</FDT>"},
+        {"a reference to an entity never declared",
+         "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">W30 &foo;" + body + "</FDT>"},
+        {"a control character", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\x01" + body + "</FDT>"},
     };
 }
 
@@ -211,6 +228,48 @@ TEST_F(RobustnessDocumentTest, HostileChannelDocumentsAreRefusedAndTheChannelSta
     }
     // The channel still takes its own document.
     EXPECT_TRUE(channel->SetChannelParameters("", kChannelProtocol, was));
+}
+
+// A reference in a value is the character it names, or the document is refused whole: a value is
+// never cut at a reference nor given one as text, in a parameter document as in a channel's.
+TEST_F(RobustnessDocumentTest, AReferenceInAValueIsItsCharacterOrTheDocumentChangesNothing) {
+    dtm->Config(testsupport::kWritingUser);
+    auto channel = dtm->Context()->Parameters()->Channels()->ChannelList()->Item(1);
+    const std::string tagged = "frameApplicationTag=\"";
+    const struct {
+        const char* reference;
+        const char* character;  // nullptr: refused
+    } cases[] = {
+        {"&#65;", "A"},    {"&#x41;", "A"},       {"&amp;", "&"},        {"&#xE4;", "\xC3\xA4"},
+        {"&#0;", nullptr}, {"&#xFFFE;", nullptr}, {"&#xD800;", nullptr}, {"&foo;", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const std::string value = std::string("W30") + c.reference + "x";
+        const std::string read = c.character ? std::string("W30") + c.character + "x" : "";
+        const std::string descriptor = item("PHYS/DESCRIPTOR")->TransientValue().toString();
+        EXPECT_EQ(dtm->SetParameters("", fdtDocument(parameterBody(parameterVariable("PHYS/DESCRIPTOR", value)))),
+                  c.character != nullptr);
+        EXPECT_EQ(item("PHYS/DESCRIPTOR")->TransientValue().toString(), c.character ? read : descriptor);
+
+        const std::string was = channel->GetChannelParameters("", kChannelProtocol);
+        std::string document = was;
+        const size_t at = document.find(tagged);
+        ASSERT_NE(at, std::string::npos) << was;
+        document.insert(at + tagged.size(), value);
+        EXPECT_EQ(channel->SetChannelParameters("", kChannelProtocol, document), c.character != nullptr);
+        const std::string now = channel->GetChannelParameters("", kChannelProtocol);
+        if (c.character) {
+            xml::Document written;
+            ASSERT_TRUE(xml::loadText(written, now));
+            const auto tag =
+                xml::attribute(xml::descendant(written, xml::schema::kProfibusChannelParameter, "FDTChannel"), "",
+                               "frameApplicationTag");
+            EXPECT_TRUE(tag && tag->starts_with(read)) << now;
+        } else {
+            EXPECT_EQ(now, was);
+        }
+    }
 }
 
 TEST_F(RobustnessDocumentTest, CommunicationAnswersNobodyAskedForChangeNothing) {

@@ -83,6 +83,24 @@ TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingThe
         {open + "<FDTChannel number=\"-3\"/></FDT>", "its item number=\"-3\" cannot be read"},
         {open + "<FDTChannel><o:DpAddress xmlns:o=\"urn:other\" bitPosition=\"0\" bitLength=\"8\"/></FDTChannel></FDT>",
          "its DpAddress is in the namespace urn:other"},
+        // Not well-formed.
+        {open + "<FDTChannel frameApplicationTag=\"C23&#0;x\"/></FDT>",
+         "the attribute \"frameApplicationTag\" of the element \"FDTChannel\" is not well-formed: the character "
+         "reference \"&#0;\" is no XML character"},
+        {open + "<FDTChannel frameApplicationTag=\"W30 &foo;\"/></FDT>",
+         "the reference \"&foo;\" names an entity never declared"},
+        {open + "<FDTChannel frameApplicationTag=\"C23\x01x\"/></FDT>", "it holds the character U+0001"},
+        {open + "<FDTChannel frameApplicationTag=\"X\"/></FDT>garbage", "it holds text after its root element"},
+        {"<?xml encoding=\"UTF-8\"?>" + open + "<FDTChannel frameApplicationTag=\"X\"/></FDT>",
+         "its declaration does not begin with its version"},
+        {"<?xml version=\"1.0\" standalone=\"maybe\"?>" + open + "<FDTChannel frameApplicationTag=\"X\"/></FDT>",
+         "its declaration gives standalone=\"maybe\""},
+        {open + "<FDTChannel frameApplicationTag=\"X\"><q:x/></FDTChannel></FDT>",
+         "no declaration binds the prefix \"q\" of the element \"q:x\""},
+        {open + "<FDTChannel q:frameApplicationTag=\"X\"/></FDT>",
+         "no declaration binds the prefix \"q\" of the attribute \"q:frameApplicationTag\""},
+        {open + "<!-- a -- b --><FDTChannel frameApplicationTag=\"X\"/></FDT>",
+         "a comment holds \"--\" before its end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -368,7 +368,9 @@ TEST(MonitorLine, HostileResponsesGiveOneLineAndHideSecretBytes) {
          "ReadResp  slot=0  index=72  errcode=  Bytes=<hidden>"},
         {fdt + R"(<fdt:CommunicationError tag="T" errorCode="5" descriptor="a&#13;&#10;ReadResp  forged&#9;x"/></FDT>)",
          "CommErr   commError=  tag=T  errcode=5  descriptor=a  ReadResp  forged x"},
-        {fdt + R"(<WriteResponse slot="1&#10;" index="&#0;"/></FDT>)", "WritResp  slot=1   index=  errcode="},
+        {fdt + R"(<WriteResponse slot="1&#10;" index="&#9;"/></FDT>)", "WritResp  slot=1   index=   errcode="},
+        // Not well-formed: no line at all.
+        {fdt + R"(<WriteResponse slot="1&#10;" index="&#0;"/></FDT>)", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(QDV730DTM::TransactionResponseLine(c.doc, all, secret), c.line) << c.doc;
 }

@@ -273,7 +273,8 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
          std::nullopt, "namespace"},
         {"root in the data types namespace", "<t:FDT xmlns:t='" + types + "'><Abort/></t:FDT>", std::nullopt,
          "namespace"},
-        {"root with an undeclared prefix", "<c:FDT><c:Abort/></c:FDT>", std::nullopt, "namespace"},
+        {"root with an undeclared prefix", "<c:FDT><c:Abort/></c:FDT>", std::nullopt,
+         "no declaration binds the prefix \"c\" of the element \"c:FDT\""},
         {"response in a foreign namespace",
          "<FDT xmlns='" + dpv1 + "' xmlns:o='urn:other'><o:ReadResponse slot='0' index='1'/></FDT>", std::nullopt,
          "unknown element"},
@@ -284,7 +285,7 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
         {"data under an undeclared prefix",
          "<FDT xmlns='" + dpv1 +
              "'><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='00'/></WriteRequest></FDT>",
-         std::nullopt, "no data"},
+         std::nullopt, "no declaration binds the prefix \"fdt\" of the element \"fdt:CommunicationData\""},
         {"nested 300 levels deep", deep, std::nullopt, "deeper"},
         {"the data twice, the same bytes in another spelling",
          prefixed +

@@ -352,13 +352,13 @@ TEST(IProfibusChannelParameter, ReadsTheFdtShapeAsOtherToolsWriteIt) {
     bool ok = false;
     record.ReadXml(R"(<FDT xmlns="x-schema:FDTProfibusChannelParameterSchema.xml" xmlns:x="urn:pxkrt02:channel"
         xmlns:t="x-schema:FDTDataTypesSchema.xml">
-        <FDTChannel t:id="AI1" statusChannel="true" x:direction="1" other="ignored" fdt:tag="undeclared">
+        <FDTChannel t:id="AI1" statusChannel="true" x:direction="1" other="ignored">
           <DpV1Address api="0" slotNumber="1" index="26" bitLength="32"/>
         </FDTChannel></FDT>)",
                    f.ctx, ok);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(record.ChannelId().same(com::Variant("AI1")));
-    EXPECT_TRUE(record.ChannelName().isEmpty());  // a prefix bound to nothing names no FDT attribute
+    EXPECT_TRUE(record.ChannelName().isEmpty());  // no tag given
     EXPECT_TRUE(record.Field2().same(com::Variant(true)));
     EXPECT_TRUE(record.Direction().same(com::Variant(int32_t{1})));
     EXPECT_TRUE(record.ParameterSlot().same(com::Variant(int16_t{1})));

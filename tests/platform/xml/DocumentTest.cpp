@@ -207,6 +207,246 @@ TEST(XmlLoad, ADeclarationOnlyAtTheVeryStartAndOneRoot) {
     }
 }
 
+// What XML asks of a whole document beyond its start: nothing but comments, processing
+// instructions and blanks after the root, a declaration that begins with its version and says
+// standalone yes or no, a declaration in scope for every prefix, "--" only at a comment's end.
+TEST(XmlLoad, ADocumentThatIsNotWellFormedIsRefusedNamingTheRule) {
+    using testsupport::widened;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* refusal;  // part of the message; nullptr: read
+    };
+    const Case cases[] = {
+        {"blanks, comments and instructions after the root", "<r a=\"1\"/>\n<!-- c -->\t<?pi x?>\r\n", nullptr},
+        {"text after the root", "<r a=\"1\"/>garbage", "at offset 10: it holds text after its root element"},
+        {"text after a comment after the root", "<r a=\"1\"/><!-- c -->x", "it holds text after its root element"},
+        {"a reference after the root", "<r a=\"1\"/>&#32;", "it holds text after its root element"},
+        {"CDATA after the root", "<r a=\"1\"/><![CDATA[x]]>", "it holds text after its root element"},
+
+        {"version, encoding, standalone", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r a=\"1\"/>",
+         nullptr},
+        {"standalone no", "<?xml version='1.0' standalone='no'?><r a=\"1\"/>", nullptr},
+        {"version 1.1", "<?xml version=\"1.1\"?><r a=\"1\"/>", nullptr},
+        {"no version", "<?xml encoding=\"UTF-8\"?><r a=\"1\"/>",
+         "at offset 0: its declaration does not begin with its version"},
+        {"nothing declared", "<?xml ?><r a=\"1\"/>", "its declaration does not begin with its version"},
+        {"the version after the encoding", "<?xml encoding=\"UTF-8\" version=\"1.0\"?><r a=\"1\"/>",
+         "its declaration does not begin with its version"},
+        {"standalone maybe", "<?xml version=\"1.0\" standalone=\"maybe\"?><r a=\"1\"/>",
+         "its declaration gives standalone=\"maybe\", which is neither \"yes\" nor \"no\""},
+        {"standalone in capitals", "<?xml version=\"1.0\" standalone=\"YES\"?><r a=\"1\"/>",
+         "its declaration gives standalone=\"YES\""},
+        {"the encoding after standalone", "<?xml version=\"1.0\" standalone=\"no\" encoding=\"UTF-8\"?><r a=\"1\"/>",
+         "it gives \"encoding\" where only version, encoding and standalone stand, once each and in that order"},
+        {"the version twice", "<?xml version=\"1.0\" version=\"1.0\"?><r a=\"1\"/>", "it gives \"version\" where"},
+        {"a name of its own", "<?xml version=\"1.0\" lang=\"de\"?><r a=\"1\"/>", "it gives \"lang\" where"},
+        {"version 2.0", "<?xml version=\"2.0\"?><r a=\"1\"/>", "its declaration gives the version \"2.0\", not 1.0"},
+        {"in UTF-16 without a version", widened("<?xml encoding=\"UTF-16\"?><r a=\"1\"/>", 2, false, true),
+         "its declaration does not begin with its version"},
+
+        {"prefixes declared where they are used",
+         "<r xmlns:p=\"u\" a=\"1\"><p:e p:x=\"1\" xml:lang=\"de\"><q:f xmlns:q=\"v\" q:y=\"1\"/></p:e><e q:z=\"1\" "
+         "xmlns:q=\"w\"/></r>",
+         nullptr},
+        {"the root's prefix", "<q:r a=\"1\"/>",
+         "at offset 1: no declaration binds the prefix \"q\" of the element \"q:r\""},
+        {"an inner element's prefix", "<r a=\"1\"><e/><q:x/></r>",
+         "at offset 14: no declaration binds the prefix \"q\" of the element \"q:x\""},
+        {"a prefix declared on a sibling", "<r a=\"1\"><e xmlns:q=\"u\"/><q:x/></r>",
+         "no declaration binds the prefix \"q\" of the element \"q:x\""},
+        {"a prefix declared below", "<q:r a=\"1\"><e xmlns:q=\"u\"/></q:r>", "the prefix \"q\" of the element \"q:r\""},
+        {"a prefix bound to nothing again", "<r xmlns:q=\"u\" a=\"1\"><e xmlns:q=\"\"><q:x/></e></r>",
+         "the prefix \"q\" of the element \"q:x\""},
+        {"an attribute's prefix", "<r a=\"1\"><e q:b=\"2\"/></r>",
+         "at offset 10: no declaration binds the prefix \"q\" of the attribute \"q:b\" on the element \"e\""},
+        {"two attributes' prefixes", "<r a=\"1\"><e a:x=\"1\" b:x=\"2\"/></r>",
+         "the prefix \"a\" of the attribute \"a:x\""},
+
+        {"comments that close as they should", "<!-- a - b --><r a=\"1\"><!----><!-- - --></r><!-- -c- -->", nullptr},
+        {"\"--\" in a comment before the root", "<!-- a -- b --><r a=\"1\"/>",
+         "at offset 4: a comment holds \"--\" before its end"},
+        {"\"--\" in a comment in the root", "<r a=\"1\"><!-- a -- b --></r>", "a comment holds \"--\" before its end"},
+        {"\"--\" in a comment after the root", "<r a=\"1\"/><!--a--b-->", "a comment holds \"--\" before its end"},
+        {"a comment ending in \"-\"", "<r a=\"1\"><e><!-- a ---></e></r>", "a comment holds \"--\" before its end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xml::Document doc;
+        if (loadsAsExpected(doc, c.text, c.refusal)) {
+            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), "1");
+            EXPECT_EQ(doc.first_child(), doc.last_child()) << "the root alone";
+        }
+    }
+}
+
+// Readers see the tree they always saw: the comments are checked and dropped, the text around
+// them stays as it was written.
+TEST(XmlLoad, CommentsAreCheckedAndDropped) {
+    xml::Document doc;
+    ASSERT_TRUE(xml::loadText(doc, "<!-- a --><r>x<!-- b -->y<e/><!-- c --></r><!-- d -->"));
+    std::string texts;
+    for (xml::Node n = doc.document_element().first_child(); n; n = n.next_sibling()) {
+        EXPECT_NE(n.type(), pugi::node_comment);
+        texts += n.value();
+    }
+    EXPECT_EQ(texts, "xy");
+    EXPECT_EQ(doc.first_child(), doc.last_child());
+}
+
+// A reference gives the character it names, in an attribute's value and in text alike; one to a
+// character XML does not allow, to an entity never declared, and an "&" that starts none make the
+// document not well-formed: refused naming the reference and where it stands, never cut at it nor
+// kept as text.
+TEST(XmlLoad, AReferenceIsItsCharacterOrTheDocumentIsRefusedNamingIt) {
+    struct Case {
+        const char* reference;
+        const char* character;  // nullptr: refused
+        const char* refusal = nullptr;
+    };
+    constexpr const char* kNoCharacter = "is no XML character";
+    constexpr const char* kMalformed = "is not well-formed";
+    constexpr const char* kUndeclared = "names an entity never declared (only amp, lt, gt, quot and apos are)";
+    constexpr const char* kNoReference = "an \"&\" starts no reference (an ampersand is written \"&amp;\")";
+    const Case cases[] = {
+        {"&#65;", "A"},
+        {"&#x41;", "A"},
+        {"&#x00041;", "A"},
+        {"&#xe4;", "\xC3\xA4"},
+        {"&#9;", "\t"},
+        {"&#10;", "\n"},
+        {"&#13;", "\r"},
+        {"&#xD7FF;", "\xED\x9F\xBF"},
+        {"&#xE000;", "\xEE\x80\x80"},
+        {"&#65533;", "\xEF\xBF\xBD"},
+        {"&#x1F600;", "\xF0\x9F\x98\x80"},
+        {"&#1114111;", "\xF4\x8F\xBF\xBF"},
+        {"&amp;", "&"},
+        {"&lt;", "<"},
+        {"&gt;", ">"},
+        {"&quot;", "\""},
+        {"&apos;", "'"},
+
+        {"&#0;", nullptr, kNoCharacter},
+        {"&#x0;", nullptr, kNoCharacter},
+        {"&#1;", nullptr, kNoCharacter},
+        {"&#x1F;", nullptr, kNoCharacter},
+        {"&#xFFFE;", nullptr, kNoCharacter},
+        {"&#65535;", nullptr, kNoCharacter},
+        {"&#xD800;", nullptr, kNoCharacter},
+        {"&#57343;", nullptr, kNoCharacter},
+        {"&#x110000;", nullptr, kNoCharacter},
+        {"&#99999999999999999999;", nullptr, kNoCharacter},
+
+        {"&#;", nullptr, kMalformed},
+        {"&#x;", nullptr, kMalformed},
+        {"&#X41;", nullptr, kMalformed},
+        {"&#12a;", nullptr, kMalformed},
+        {"&#-1;", nullptr, kMalformed},
+
+        {"&foo;", nullptr, kUndeclared},
+        {"&nbsp;", nullptr, kUndeclared},
+        {"&AMP;", nullptr, kUndeclared},
+
+        {"& ", nullptr, kNoReference},
+        {"&amp", nullptr, kNoReference},
+        {"&;", nullptr, kNoReference},
+    };
+    struct Place {
+        const char* what;
+        std::string start, end;
+        const char* named;      // where the refusal says it stands
+        const char* element;    // where the value is read: the root's child of that name, or the root
+        const char* attribute;  // the attribute read; nullptr: the element's text
+    };
+    const Place places[] = {
+        {"an attribute", "<r><e a=\"before", "after\"/></r>", "the attribute \"a\" of the element \"e\"", "e", "a"},
+        {"a prefixed attribute of the root", "<r xmlns:p=\"u\" p:a=\"before", "after\"/>",
+         "the attribute \"p:a\" of the element \"r\"", nullptr, "p:a"},
+        {"text", "<r><e>before", "after</e></r>", "the text of the element \"e\"", "e", nullptr},
+        {"text beside elements", "<r><x/>before", "after<x/></r>", "the text of the element \"r\"", nullptr, nullptr},
+    };
+    for (const auto& place : places) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(place.what) + ": " + c.reference);
+            xml::Document doc;
+            const auto r = xml::loadText(doc, place.start + c.reference + place.end);
+            ASSERT_EQ(r.ok, c.character != nullptr) << r.message;
+            if (c.character) {
+                const xml::Node at =
+                    place.element ? doc.document_element().child(place.element) : doc.document_element();
+                EXPECT_EQ(place.attribute ? std::string(at.attribute(place.attribute).value()) : xml::text(at),
+                          std::string("before") + c.character + "after");
+                continue;
+            }
+            EXPECT_NE(r.message.find(std::string(place.named) + " is not well-formed: "), std::string::npos)
+                << r.message;
+            EXPECT_NE(r.message.find(c.refusal), std::string::npos) << r.message;
+            if (c.refusal != kNoReference) {
+                EXPECT_NE(r.message.find("\"" + std::string(c.reference) + "\""), std::string::npos) << r.message;
+            }
+            EXPECT_GT(r.offset, 0);
+            EXPECT_FALSE(doc.first_child());
+        }
+    }
+}
+
+// A character XML does not allow is refused wherever it is written, in every encoding read; what
+// holds no references (CDATA, a comment) holds an "&" as it stands.
+TEST(XmlLoad, ACharacterXmlDoesNotAllowIsRefusedWhereverItIsWritten) {
+    struct Character {
+        std::string bytes;
+        const char* refusal;  // nullptr: read
+    };
+    const Character characters[] = {
+        {"\t", nullptr},
+        {"\x7F", nullptr},
+        {"\xED\x9F\xBF", nullptr},
+        {"\xEE\x80\x80", nullptr},
+        {"\xEF\xBF\xBD", nullptr},
+        {"\x01", "it holds the character U+0001, which XML does not allow"},
+        {"\x08", "it holds the character U+0008"},
+        {"\x0B", "it holds the character U+000B"},
+        {"\x0C", "it holds the character U+000C"},
+        {"\x1F", "it holds the character U+001F"},
+        {"\xEF\xBF\xBE", "it holds the character U+FFFE"},
+        {"\xEF\xBF\xBF", "it holds the character U+FFFF"},
+    };
+    // Where the character stands: at "@".
+    const std::pair<const char*, std::string> places[] = {
+        {"an attribute", "<r a=\"x@y\"/>"},
+        {"text", "<r>x@y</r>"},
+        {"CDATA", "<r><![CDATA[x@y]]></r>"},
+        {"a comment in the root", "<r><e><!-- x@y --></e></r>"},
+        {"a comment before the root", "<!-- x@y --><r/>"},
+        {"a comment after the root", "<r/><!-- x@y -->"},
+    };
+    for (const auto& [where, form] : places) {
+        for (const auto& c : characters) {
+            SCOPED_TRACE(std::string(where) + ": " + testing::PrintToString(c.bytes));
+            std::string text = form;
+            text.replace(text.find('@'), 1, c.bytes);
+            xml::Document doc;
+            loadsAsExpected(doc, text, c.refusal);
+        }
+    }
+    using testsupport::widened;
+    const std::pair<const char*, std::string> encoded[] = {
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"x\x01y\"/>"},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>x\x01y</r>"},
+        {"UTF-16LE", widened("<r a=\"x\x01y\"/>", 2, false, true)},
+        {"UTF-32BE", widened("<r>x\x01y</r>", 4, true, true)},
+    };
+    for (const auto& [encoding, text] : encoded) {
+        SCOPED_TRACE(encoding);
+        xml::Document doc;
+        loadsAsExpected(doc, text, "it holds the character U+0001, which XML does not allow");
+    }
+    xml::Document doc;
+    ASSERT_TRUE(xml::loadText(doc, "<r><![CDATA[&#0; &foo; & ]]><!-- &#0; &foo; & --></r>"));
+    EXPECT_EQ(xml::text(doc.document_element()), "&#0; &foo; & ");
+}
+
 // Windows-1252 gives five bytes no character: a document that holds one is not convertible, and
 // is refused naming the byte where it stands. Their neighbours are read.
 TEST(XmlLoad, TheBytesWindows1252LeavesWithoutACharacterAreRefused) {
@@ -275,6 +515,38 @@ TEST(XmlLoad, TextThatIsNotUtf8IsFoundWhereverItFalls) {
     }
 }
 
+// Whether a value is read closer is decided by the pass over the bytes, which passes ASCII over in
+// blocks: a reference or a character XML does not allow is found wherever it falls, after ASCII
+// alone or after a character of several bytes, and blanks alone leave the text as written.
+TEST(XmlLoad, AReferenceOrAForbiddenCharacterIsFoundWhereverItFalls) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* read;  // nullptr: refused
+    } cases[] = {
+        {"a predefined entity", "&amp;", "&"},
+        {"a character reference", "&#xE4;", "\xC3\xA4"},
+        {"an entity never declared", "&foo;", nullptr},
+        {"a control character", "\x01", nullptr},
+        {"U+FFFF", "\xEF\xBF\xBF", nullptr},
+        {"blanks", "\t\ny", "\t\ny"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string before : {"", "\xC3\xA4"}) {
+            SCOPED_TRACE(std::string(c.what) + (before.empty() ? "" : " after a letter of two bytes"));
+            for (size_t at = 0; at < 80; ++at) {
+                const std::string start = before + std::string(at, 'x');
+                xml::Document doc;
+                const auto r = xml::loadText(doc, "<r>" + start + c.bytes + "</r>");
+                ASSERT_EQ(r.ok, c.read != nullptr) << "at " << at << ": " << r.message;
+                if (c.read) {
+                    ASSERT_EQ(xml::text(doc.document_element()), start + c.read) << "at " << at;
+                }
+            }
+        }
+    }
+}
+
 // The parser keeps both of an attribute written twice, and a reader would take the first: the
 // document is refused naming the element and the attribute, and an element's place. Two prefixes
 // bound to one namespace make one attribute of one local name.
@@ -308,7 +580,6 @@ TEST(XmlLoad, AnAttributeWrittenTwiceOnOneElementIsRefusedNamingIt) {
 
         {"two prefixes of two namespaces", "<r xmlns:a=\"u\" xmlns:b=\"v\"><e a:x=\"1\" b:x=\"2\"/></r>", nullptr, ""},
         {"a prefixed and an unprefixed", "<r xmlns:a=\"u\"><e a:x=\"1\" x=\"2\"/></r>", nullptr, ""},
-        {"two prefixes bound to nothing", "<r><e a:x=\"1\" b:x=\"2\"/></r>", nullptr, ""},
         {"one name on two elements", "<r a=\"1\"><e a=\"1\"/></r>", nullptr, ""},
         {"many, each once", "<r" + many + "/>", nullptr, ""},
     };
@@ -374,6 +645,7 @@ TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {
     xml::Document doc;
     xml::Node root = xml::addElement(doc, "FDT");
     EXPECT_FALSE(xml::addElement(doc, "Second")) << "a document holds one root";
+    xml::setAttribute(root, "xmlns:fdt", "urn:t");
     xml::Node var = xml::addElement(root, "fdt:DtmVariable");
     xml::setAttribute(var, "name", "TAG_DESC");
     xml::setAttribute(var, "descriptor", "a < b & \"c\" \xC3\xA4");
@@ -381,9 +653,10 @@ TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {
     xml::addTextElement(var, "fdt:name", "Tag <1>");
 
     const std::string text = xml::toString(doc, {.declaration = false});
-    EXPECT_EQ(text,
-              "<FDT><fdt:DtmVariable name=\"PHYS/TAG_DESC\" descriptor=\"a &lt; b &amp; &quot;c&quot; "
-              "\xC3\xA4\"><fdt:name>Tag &lt;1&gt;</fdt:name></fdt:DtmVariable></FDT>");
+    EXPECT_EQ(
+        text,
+        "<FDT xmlns:fdt=\"urn:t\"><fdt:DtmVariable name=\"PHYS/TAG_DESC\" descriptor=\"a &lt; b &amp; &quot;c&quot; "
+        "\xC3\xA4\"><fdt:name>Tag &lt;1&gt;</fdt:name></fdt:DtmVariable></FDT>");
     EXPECT_EQ(xml::toString(doc), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + text);
 
     // What we write we read back unchanged.

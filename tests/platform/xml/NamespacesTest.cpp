@@ -41,8 +41,6 @@ TEST(XmlNamespaces, NamesAreFoundByUriAndLocalNameWhateverThePrefix) {
         {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="urn:other">
               <fdt:DtmVariable fdt:name="a"/></FDT>)",
          false},
-        // a prefix never declared binds nothing
-        {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"><fdt:DtmVariable fdt:name="a"/></FDT>)", false},
     };
     for (const auto& c : cases) {
         xml::Document doc;
@@ -57,12 +55,14 @@ TEST(XmlNamespaces, NamesAreFoundByUriAndLocalNameWhateverThePrefix) {
 }
 
 // "The schema's namespace or none" holds the schema's names and unnamespaced ones, and nothing
-// else: not another namespace, not a prefix that binds nothing. Every lookup keeps that one rule.
+// else: not another namespace, not a prefix that binds nothing (which only a tree built in code can
+// hold: a loaded document with one is refused). Every lookup keeps that one rule.
 TEST(XmlNamespaces, TheSchemaOrNoneRuleIsTheSameForEveryLookup) {
     constexpr xml::Space kRule = xml::schemaOrNone(kSchema);
     struct Case {
         const char* text;
         bool held;
+        bool built = false;  // built in code: a load refuses a prefix no declaration binds
     };
     const Case cases[] = {
         {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"><a n="1"/></FDT>)", true},
@@ -71,11 +71,12 @@ TEST(XmlNamespaces, TheSchemaOrNoneRuleIsTheSameForEveryLookup) {
         {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"><a xmlns="" n="1"/></FDT>)", true},
         {R"(<FDT xmlns="urn:other"><a n="1"/></FDT>)", false},
         {R"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:a n="1"/></FDT>)", false},
-        {R"(<FDT><p:a n="1"/></FDT>)", false},  // undeclared prefix
+        {R"(<FDT><p:a n="1"/></FDT>)", false, true},
     };
     for (const auto& c : cases) {
         xml::Document doc;
-        const xml::Node root = rootOf(doc, c.text);
+        if (c.built) xml::setAttribute(xml::addElement(xml::addElement(doc, "FDT"), "p:a"), "n", "1");
+        const xml::Node root = c.built ? doc.document_element() : rootOf(doc, c.text);
         const xml::Node element = root.first_child();
         EXPECT_EQ(xml::isElement(element, kRule, "a"), c.held) << c.text;
         EXPECT_EQ(static_cast<bool>(xml::child(root, kRule, "a")), c.held) << c.text;
@@ -104,21 +105,24 @@ TEST(XmlNamespaces, ARootThatIsNotTheOneAskedForSaysWhatItIs) {
         {R"(<FDT xmlns="x-schema:DTMParameterSchema.xml"/>)", ""},
         {"<FDT/>", ""},
         {"<Other/>", "its root is Other, not FDT"},
-        {"<p:FDT xmlns:q='urn:q'/>", "its root's prefix is bound to no namespace"},
         {R"(<FDT xmlns="urn:other"/>)",
          "its root is in the namespace urn:other, not x-schema:DTMParameterSchema.xml or none"},
     };
     for (const auto& c : cases) {
         xml::Document doc;
-        // An undeclared prefix is well-formed for the parser; the names are what is refused.
         ASSERT_TRUE(xml::loadText(doc, c.text)) << c.text;
         std::string why;
         const xml::Node root = xml::rootElement(doc, xml::schemaOrNone(kSchema), "FDT", &why);
         EXPECT_EQ(static_cast<bool>(root), !*c.why) << c.text;
         EXPECT_EQ(why, c.why) << c.text;
     }
-    xml::Document empty;
+    // Only a tree built in code holds a prefix no declaration binds: a load refuses it.
+    xml::Document built;
+    xml::addElement(built, "p:FDT");
     std::string why;
+    EXPECT_FALSE(xml::rootElement(built, xml::schemaOrNone(kSchema), "FDT", &why));
+    EXPECT_EQ(why, "its root's prefix is bound to no namespace");
+    xml::Document empty;
     EXPECT_FALSE(xml::rootElement(empty, "", "FDT", &why));
     EXPECT_EQ(why, "it holds no element");
 }

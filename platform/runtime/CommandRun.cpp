@@ -97,8 +97,10 @@ CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
 
 void CommandRun::Collect() {
     for (const auto& r : requestsOf(context_.lock(), processId_))
-        for (auto& t : r->Transactions())
-            if (std::find(sent_.begin(), sent_.end(), t) == sent_.end()) sent_.push_back(std::move(t));
+        for (auto& t : r->Transactions()) sent_.push_back(std::move(t));
+    // Each once; an upload names hundreds, so no search per transaction.
+    std::sort(sent_.begin(), sent_.end());
+    sent_.erase(std::unique(sent_.begin(), sent_.end()), sent_.end());
 }
 
 bool CommandRun::End(CommandReport end) {

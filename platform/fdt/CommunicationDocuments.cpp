@@ -310,8 +310,11 @@ class PlainReader {
         while (rest_.starts_with(' ')) {
             rest_.remove_prefix(1);
             const std::string_view n = name();
-            // A declaration could bind a prefix anew: that is the tree's to read.
-            if (n.empty() || n.starts_with("xmlns") || !rest_.starts_with("=\"") ||
+            // A declaration could bind a prefix anew, and a prefix the root does not bind refuses
+            // the document: both are the tree's to read.
+            const size_t colon = n.find(':');
+            if (n.empty() || n.starts_with("xmlns") ||
+                (colon != std::string_view::npos && n.substr(0, colon) != "fdt") || !rest_.starts_with("=\"") ||
                 e.count == std::size(e.attributes) || e.attribute(n))
                 return false;
             rest_.remove_prefix(2);

@@ -182,6 +182,12 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
         {"connect without address", "<FDT><ConnectRequest api='0'/></FDT>", "busAddress"},
         {"bus address 127", "<FDT><ConnectRequest api='0' busAddress='127'/></FDT>", "busAddress"},
         {"api 256", "<FDT><ConnectRequest api='256' busAddress='1'/></FDT>", "api"},
+        // The writer's own form, read without a tree, refuses what the tree refuses.
+        {"an attribute's prefix no declaration binds",
+         "<FDT xmlns='x-schema:FDTProfibusDPV1CommunicationSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
+         "<DisconnectResponse q:communicationReference='00000000-0000-4000-8000-000000000001' busAddress='126'/>"
+         "</FDT>",
+         "no declaration binds"},
     };
     for (const auto& c : cases) {
         // In single quotes and in the double quotes of the writer's own form.

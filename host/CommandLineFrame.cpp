@@ -226,20 +226,6 @@ std::string sentence(std::string text) {
     return text;
 }
 
-// A page command's error line: the clicks not carried out, then the texts typed and not taken.
-std::string notDone(const PageOutcome& outcome) {
-    const auto& typed = outcome.notTaken;
-    if (outcome.failed.empty()) {
-        const size_t more = typed.size() - 1;
-        return typed.front() +
-               (more ? " (and " + std::to_string(more) + " more text" + (more > 1 ? "s" : "") + " not taken)" : "");
-    }
-    std::string text = failedLine(outcome.failed);
-    if (!typed.empty())
-        text += "; " + std::to_string(typed.size()) + " text" + (typed.size() > 1 ? "s" : "") + " typed not taken";
-    return text;
-}
-
 std::string describe(const com::Error& e) {
     std::string text = e.description().empty() ? std::string(e.what()) : e.description();
     if (text.empty()) text = "error " + std::to_string(e.number());
@@ -743,7 +729,8 @@ class Session {
             const PageOutcome outcome = runPage(run, command.actions, out_);
             frame_->holdSaves(false);
             if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
-            if (!outcome.failed.empty() || !outcome.notTaken.empty()) throw Refused{notDone(outcome)};
+            if (!outcome.failed.empty() || !outcome.notTaken.empty())
+                throw Refused{failedLine(outcome.failed, outcome.notTaken)};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {

@@ -54,6 +54,10 @@ enum class Say {
     AnswerNotTaken,
     MoreNotTaken,
     LostBeforeWrite,
+    OneMoreText,
+    MoreTexts,
+    OneTextTyped,
+    TextsTyped,
 };
 
 struct Words {
@@ -98,6 +102,10 @@ constexpr Words kWords[] = {
     {Say::AnswerNotTaken, "", "{} not taken: {}; it keeps the value it had"},
     {Say::MoreNotTaken, "", "{} more parameters not taken"},
     {Say::LostBeforeWrite, "", "the device was lost before its write was sent"},
+    {Say::OneMoreText, "", "{} (and {} more text not taken)"},
+    {Say::MoreTexts, "", "{} (and {} more texts not taken)"},
+    {Say::OneTextTyped, "", "{}; {} text typed not taken"},
+    {Say::TextsTyped, "", "{}; {} texts typed not taken"},
 };
 
 const Words& words(Say s) {
@@ -392,8 +400,10 @@ Verdict judge(const Happened& h) {
     return verdict(Verdict::Kind::CarriedOut, Say::CarriedOut, {h.subject}, pageSays(f));
 }
 
-std::string failedLine(std::span<const Verdict> failed) {
-    if (failed.empty()) return "";
+namespace {
+
+// The clicks' part of the error line.
+std::string clicksLine(std::span<const Verdict> failed) {
     // The others in runs of one kind, each run in its kind's words: "1 more click not carried
     // out: 'b'; 2 more clicks that may have been carried out: 'c', 'd'".
     std::string others;
@@ -411,6 +421,20 @@ std::string failedLine(std::span<const Verdict> failed) {
         from = to;
     }
     return others.empty() ? failed.front().text : say(Say::MoreClicks, {failed.front().text, others});
+}
+
+}  // namespace
+
+std::string failedLine(std::span<const Verdict> failed, std::span<const std::string> notTaken) {
+    if (failed.empty()) {
+        if (notTaken.empty()) return "";
+        const size_t more = notTaken.size() - 1;
+        return more == 0 ? notTaken.front()
+                         : say(more == 1 ? Say::OneMoreText : Say::MoreTexts, {notTaken.front(), std::to_string(more)});
+    }
+    std::string line = clicksLine(failed);
+    if (notTaken.empty()) return line;
+    return say(notTaken.size() == 1 ? Say::OneTextTyped : Say::TextsTyped, {line, std::to_string(notTaken.size())});
 }
 
 }  // namespace host

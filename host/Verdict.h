@@ -58,7 +58,9 @@ struct Verdict {
 Verdict judge(const Happened& happened);
 
 // The verdicts of a command's clicks that failed, in order, as the command's one error line: the
-// first one's sentence, and the others named in their own verdicts' words.
-std::string failedLine(std::span<const Verdict> failed);
+// first one's sentence, and the others named in their own verdicts' words; then how many of the
+// texts typed were not taken (notTaken: their lines, in order), the first of them said where no
+// click failed.
+std::string failedLine(std::span<const Verdict> failed, std::span<const std::string> notTaken = {});
 
 }  // namespace host

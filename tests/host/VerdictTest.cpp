@@ -464,7 +464,8 @@ TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut
 }
 
 // The error line of a command names its first failed click by its sentence and the others after
-// it, each run of one kind in its own words, in the order they were clicked.
+// it, each run of one kind in its own words, in the order they were clicked; then how many texts
+// typed were not taken, the first of them where no click failed.
 TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     const auto unknown = [](const char* subject) {
         return host::Verdict{.kind = Kind::Unknown, .subject = subject, .text = std::string(subject) + " may have"};
@@ -476,8 +477,19 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
         const char* name;
         std::vector<host::Verdict> failed;
         const char* line;
+        std::vector<std::string> notTaken = {};
     } cases[] = {
         {"one click", {unknown("'a'")}, "'a' may have"},
+        {"one text not taken", {}, "type 'x' '1': no", {"type 'x' '1': no"}},
+        {"three texts not taken",
+         {},
+         "type 'x' '1': no (and 2 more texts not taken)",
+         {"type 'x' '1': no", "type 'y' '2': no", "type 'z' '3': no"}},
+        {"a click and a text", {notDone("'a'")}, "'a' not; 1 text typed not taken", {"type 'x' '1': no"}},
+        {"two clicks and two texts",
+         {notDone("'a'"), unknown("'b'")},
+         "'a' not (and 1 more click that may have been carried out: 'b'); 2 texts typed not taken",
+         {"type 'x' '1': no", "type 'y' '2': no"}},
         {"one more not carried out",
          {unknown("'a'"), notDone("'b'")},
          "'a' may have (and 1 more click not carried out: 'b')"},
@@ -495,7 +507,7 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(host::failedLine(c.failed), c.line);
+        EXPECT_EQ(host::failedLine(c.failed, c.notTaken), c.line);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Services around the device shared by the DTM object, the data model and the service pages:
-// the accepted device types and the pause after certain writes. The confirmed factory reset
-// reads an element, so it lives with the data model (datamodel/DeviceServicesReset.h).
+// the accepted device types and the pause after certain writes. The confirmed factory reset is a
+// page's device write (pages/common/DeviceWrite.h).
 
 #include <memory>
 #include <string>

@@ -73,16 +73,6 @@ std::vector<uint8_t> maybeReversed(std::vector<uint8_t> bytes, bool rawByteOrder
     return bytes;
 }
 
-// The element and, for a record, its members as the codec handles them.
-std::vector<std::shared_ptr<clsDataElement>> codedElements(const std::shared_ptr<clsDataElement>& element,
-                                                           const PXKRT02::IParameters& parameters) {
-    if (!isRecord(element->Name())) return {element};
-    std::vector<std::shared_ptr<clsDataElement>> members;
-    for (const auto& child : parameters.GetChildren(element->Name()))
-        if (auto e = std::dynamic_pointer_cast<clsDataElement>(child)) members.push_back(e);
-    return members;
-}
-
 void writeBitField(PXKRT02::IByteBuffer& buffer, const clsDataElement& e) {
     int32_t v = e.TransientValue().toByte();
     int32_t m = e.AccessMask();
@@ -147,6 +137,15 @@ std::string cleanReadString(std::string s) {
 }
 
 }  // namespace
+
+std::vector<std::shared_ptr<clsDataElement>> CodedElements(const std::shared_ptr<clsDataElement>& element,
+                                                           const PXKRT02::IParameters& parameters) {
+    if (!isRecord(element->Name())) return {element};
+    std::vector<std::shared_ptr<clsDataElement>> members;
+    for (const auto& child : parameters.GetChildren(element->Name()))
+        if (auto e = std::dynamic_pointer_cast<clsDataElement>(child)) members.push_back(e);
+    return members;
+}
 
 int32_t DeviceErrorField(int32_t errorCode) {
     for (const auto& row : kErrorMap)
@@ -290,7 +289,7 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
     PXKRT02::ByteBuffer buffer;
     const com::Variant txSlot = request->Slot();
     const com::Variant txIndex = request->Index();
-    for (const auto& e : codedElements(element, *context->Parameters())) {
+    for (const auto& e : CodedElements(element, *context->Parameters())) {
         if (!sameAddress(*e, txSlot, txIndex) || e->DataPosition() < 0) continue;
         buffer.Position(e->DataPosition());
         if (!EncodeRawValue(buffer, *e)) {
@@ -366,7 +365,7 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
     };
 
     const bool record = isRecord(element->Name());
-    for (const auto& e : codedElements(element, *parameters)) {
+    for (const auto& e : CodedElements(element, *parameters)) {
         int32_t elementField = field;
         std::string notTaken;
         if (isWrite) {

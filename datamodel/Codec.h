@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
@@ -32,6 +33,10 @@ inline constexpr int32_t kDeviceFailure = 0x900000;   // read or write error, mo
 inline constexpr int32_t kUnavailable = 0xA00000;
 inline constexpr int32_t kUnknown = 0xF00000;  // a code the map does not list
 }  // namespace dpv1
+
+// The elements whose values an exchange of element carries: element itself, or a record's members.
+std::vector<std::shared_ptr<clsDataElement>> CodedElements(const std::shared_ptr<clsDataElement>& element,
+                                                           const PXKRT02::IParameters& parameters);
 
 // The device-error field of the status-flag word for a DP-V1 error code (0 for no error).
 int32_t DeviceErrorField(int32_t errorCode);

@@ -1,9 +1,13 @@
 #include "pages/common/DeviceWrite.h"
 
+#include <algorithm>
+
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
+#include "datamodel/Codec.h"
+#include "datamodel/ConversionsElement.h"
 #include "datamodel/clsDataElement.h"
 #include "pages/common/PageBase.h"
 #include "platform/com/Error.h"
@@ -22,6 +26,8 @@
 namespace QDV730DTM {
 
 namespace {
+
+constexpr const char* kFactoryResetPath = "PHYS/FACTORY_RESET";
 
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
     return std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(page.shared_from_this());
@@ -99,13 +105,15 @@ void DeviceWrite::Init() { group_ = NewTransferGroup(page_.GetDTMContext()); }
 void DeviceWrite::Exit() {
     auto context = page_.GetDTMContext();
     run_.reset();  // a run under way ends as Closed
-    if (group_ && group_->IsBusy() != 0 && sent_) {
+    if (group_ && group_->IsBusy() != 0) {
         // The page closes before its run ended: a command the device has not confirmed is not
         // kept, so the data set shows what it held before and not a value that never went out.
-        sent_->ClearStatusFlag(sf::CommandInProgress);
-        if (context) putBack(*context);
+        for (const auto& e : marked_) e->ClearStatusFlag(sf::CommandInProgress);
+        if (sent_) sent_->ClearStatusFlag(sf::CommandInProgress);
+        if (sent_ && context) putBack(*context);
     }
     sent_.reset();
+    marked_.clear();
     page_.setMousePointer(ui::Control::kDefaultPointer);
     if (group_) group_->Exit();
     group_.reset();
@@ -129,34 +137,34 @@ void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value)
     if (!command_) return;
     before_ = command_->TransientValue();
     command_->TransientValue(value);
-    // Like a value the user typed: a cyclic read of the element must not replace it before the
-    // write has gone out (the write's answer clears the mark).
+    // Marked at once: the question comes before the run that marks what it writes.
     command_->SetStatusFlag(sf::CommandInProgress);
 }
 
-void DeviceWrite::EndCommand(std::optional<PXKRT02::CommandRun> run) {
-    const bool started = run.has_value();
-    if (started) {
-        run_ = std::move(run);
-        CommandRunStarted(page_);
+void DeviceWrite::WriteBackAsRead(const std::string& path) { live_.push_back(path); }
+
+DeviceWrite::Elements DeviceWrite::commandElements(PXKRT02::IDTMContext& context,
+                                                   std::span<const Request> requests) const {
+    auto parameters = context.Parameters();
+    Elements elements;
+    for (const auto& request : requests) {
+        if (!request.write || std::find(live_.begin(), live_.end(), request.element) != live_.end()) continue;
+        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(request.element));
+        if (!element) continue;
+        for (auto& e : CodedElements(element, *parameters)) elements.push_back(std::move(e));
     }
-    if (command_ && started) {
-        sent_ = command_;
-        sentBefore_ = before_;
-    }
-    if (command_ && !started) {
-        // Not sent: the next read shows the device's value again.
-        command_->ClearStatusFlag(sf::CommandInProgress);
-        if (group_ && group_->IsBusy() != 0) command_->TransientValue(before_);
-    }
-    command_.reset();
-    before_ = com::Variant();
+    return elements;
 }
 
 DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question, std::span<const Request> requests,
                                      const std::string& procedure, const std::string& failureTrace,
                                      const std::function<void()>& onOpen) {
     auto context = page_.GetDTMContext();
+    // What the page set is what goes out: a read answered before the write (another page's
+    // cyclic reading, a read queued first) leaves it as it is.
+    const Elements marks = context ? commandElements(*context, requests) : Elements();
+    live_.clear();
+    for (const auto& e : marks) e->SetStatusFlag(sf::CommandInProgress);
     TransferStart start;
     if (context && group_)
         start = TransferOnce(context, group_, callbackOf(page_), requests,
@@ -168,9 +176,39 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
                               [&] {
                                   if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
                               }});
-    const Result result = start.result;
-    EndCommand(std::move(start.run));
-    return result;
+    if (start.run) {
+        run_ = std::move(start.run);
+        CommandRunStarted(page_);
+        marked_ = marks;
+        sent_ = command_;
+        sentBefore_ = before_;
+    } else {
+        // Not sent: the next read shows the device's value again, but what an earlier run still
+        // waiting to write keeps its mark and its value.
+        const auto inFlight = [&](const std::shared_ptr<clsDataElement>& e) {
+            return std::find(marked_.begin(), marked_.end(), e) != marked_.end();
+        };
+        for (const auto& e : marks)
+            if (!inFlight(e)) e->ClearStatusFlag(sf::CommandInProgress);
+        if (command_ && !inFlight(command_)) command_->ClearStatusFlag(sf::CommandInProgress);
+        if (command_ && group_ && group_->IsBusy() != 0) command_->TransientValue(before_);
+    }
+    command_.reset();
+    before_ = com::Variant();
+    return start.result;
+}
+
+DeviceWrite::Result DeviceWrite::FactoryReset(const com::Variant& value, const std::string& procedure) {
+    static const Request requests[] = {
+        {kFactoryResetPath, true},
+        {"PHYS/DIAGNOSIS", false},
+        {"PHYS/DIAGNOSIS_EXTENSION", false},
+    };
+    SetCommand(kFactoryResetPath, value);
+    auto context = page_.GetDTMContext();
+    auto element = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kFactoryResetPath))
+                           : nullptr;
+    return Run(Question("acknowledge_reset", element ? GetValueText(*element) : ""), requests, procedure, "");
 }
 
 bool DeviceWrite::IsOwnProcess(const std::string& processId) const { return group_ && group_->IsOwnProcess(processId); }
@@ -181,13 +219,16 @@ void DeviceWrite::ReleaseMarks(const std::string& processId) {
     // A write that got no answer keeps no mark that would hide the device's value from reads, and
     // a command the device did not take gives way to the value it replaced, or a refused command
     // would read as done.
+    auto parameters = context->Parameters();
     for (const auto& request : context->Communication()->GetProcessRequests(processId))
         if (request->IsWriteRequest())
             if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) {
                 e->ClearStatusFlag(sf::CommandInProgress);
+                for (const auto& member : CodedElements(e, *parameters)) member->ClearStatusFlag(sf::CommandInProgress);
                 if (e == sent_ && request->HasFailed()) putBack(*context);
             }
     sent_.reset();
+    marked_.clear();
 }
 
 void DeviceWrite::putBack(PXKRT02::IDTMContext& context) {

@@ -61,19 +61,24 @@ class DeviceWrite {
     // group has not sent its write yet, a command that does not start puts the element's value
     // back, so the earlier run still sends what the user confirmed for it.
     void SetCommand(const std::string& path, const com::Variant& value);
-    // Ends a command (Run does this itself): run is the command's run under way, none when it did
-    // not start. A command set with SetCommand that did not start gives its element back.
-    void EndCommand(std::optional<PXKRT02::CommandRun> run);
+    // The element the next Run writes back as the page last read it (a live value, no command
+    // value): a read answered before its write goes out may still change it.
+    void WriteBackAsRead(const std::string& path);
 
-    // Asks question (none: asks nothing), then sends. onOpen runs once the connection is open,
-    // before the requests are queued. procedure and failureTrace name the trace line of a run
-    // that could not start ("" for none).
+    // Asks question (none: asks nothing), then sends. Every element a write of requests carries
+    // is marked as a command in progress from here until its write is answered, so a read
+    // answered meanwhile changes its device value but not what goes out. onOpen runs once the
+    // connection is open, before the requests are queued. procedure and failureTrace name the
+    // trace line of a run that could not start ("" for none).
     Result Run(const std::optional<std::string>& question, std::span<const Request> requests,
                const std::string& procedure, const std::string& failureTrace, const std::function<void()>& onOpen = {});
+    // The physical block's command value (factory reset, warm start, address reset) confirmed and
+    // written, and the diagnosis it changes read back.
+    Result FactoryReset(const com::Variant& value, const std::string& procedure);
 
     bool IsOwnProcess(const std::string& processId) const;
-    // Takes the marks of SetCommand off the elements the finished run wrote; a command whose
-    // write failed gets back the value it replaced.
+    // Takes the marks off the elements the finished run wrote; a command whose write failed gets
+    // back the value it replaced.
     void ReleaseMarks(const std::string& processId);
     // The end of a run of the group: marks released and, for a command run, the user told
     // when it was not carried out (CommandRunEnded). True when a command run was carried out.
@@ -82,14 +87,18 @@ class DeviceWrite {
     bool Finished(const std::string& processId, int32_t result);
 
   private:
+    using Elements = std::vector<std::shared_ptr<clsDataElement>>;
     PageBase& page_;
     std::shared_ptr<PXKRT02::ITransferGroup> group_;
     std::shared_ptr<clsDataElement> command_;
     com::Variant before_;
+    std::vector<std::string> live_;  // written back as read by the next Run
     // The command of the run in flight and the value it replaced, until the run finishes.
     std::shared_ptr<clsDataElement> sent_;
     com::Variant sentBefore_;
+    Elements marked_;                         // the elements the run in flight holds marked
     std::optional<PXKRT02::CommandRun> run_;  // the group's run in flight is a command, not a poll
+    Elements commandElements(PXKRT02::IDTMContext& context, std::span<const Request> requests) const;
     void putBack(PXKRT02::IDTMContext& context);
 };
 

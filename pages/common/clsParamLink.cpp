@@ -393,6 +393,7 @@ void clsParamLink::startCommand() {
         return;
     }
     command_ = PXKRT02::CommandRun::Begin(context_, processId);
+    UpdateLockedState();  // held for the running command
 }
 
 void clsParamLink::OnProcessFinished(const std::string& processId, int32_t result) {

@@ -1,6 +1,5 @@
 #include "pages/config/ctlAddress.h"
 
-#include "datamodel/DeviceServicesReset.h"
 #include "datamodel/clsDataElement.h"
 #include "dtm/ClassTable.h"
 #include "pages/common/DeviceWrite.h"
@@ -143,12 +142,8 @@ void ctlAddress::cmdChange_Click() {
 
 void ctlAddress::cmdAddrReset_Click() {
     if (!CommandAllowed(PXKRT02::userlevel::Maintenance) || !TransferGroup()) return;
-    auto context = GetDTMContext();
-    context->Parameters()->Item(kFactoryReset)->TransientValue(com::Variant(kAddressResetCommand));
-    auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
-    auto run = AcknowledgeFactoryReset(self, context, TransferGroup());
-    if (run) resetProcess_ = run->id();
-    Write().EndCommand(std::move(run));
+    if (Write().FactoryReset(com::Variant(kAddressResetCommand), "cmdAddrReset_Click") == DeviceWrite::Result::Started)
+        resetProcess_ = TransferGroup()->ProcessId();
     Trace("cmdAddrReset_Click", "");
 }
 

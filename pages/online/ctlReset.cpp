@@ -2,7 +2,6 @@
 
 #include "core/LangTexts.h"
 #include "datamodel/ConversionsElement.h"
-#include "datamodel/DeviceServicesReset.h"
 #include "datamodel/clsDataElement.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/LayoutRows.h"
@@ -104,12 +103,9 @@ void ctlReset::GateButtons() {
 void ctlReset::PhysicalCommand(const char* procedure, int16_t value, bool addressReset) {
     Trace(procedure, "");
     if (!CommandAllowed(kMinLevel)) return;
-    write_.SetCommand(kFactoryReset, com::Variant(value));
-    auto run = AcknowledgeFactoryReset(std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this()),
-                                       GetDTMContext(), write_.group());
+    const bool started = write_.FactoryReset(com::Variant(value), procedure) == DeviceWrite::Result::Started;
     // Only the run that carries this very write may set the address.
-    if (addressReset) m_AddressResetPending = run.has_value();
-    write_.EndCommand(std::move(run));
+    if (addressReset) m_AddressResetPending = started;
 }
 
 void ctlReset::TransferQDV(const char* procedure, int16_t value) {

@@ -110,7 +110,11 @@ void ctlSimuCh::cmdTransfer_Click() {
     } catch (const com::Error&) {
         manual = false;  // a mode that is no number is not manual
     }
-    if (manual) requests.push_back({path + "OUT/", true});
+    if (manual) {
+        // The output goes back as the page last read it: a live value, no command of the user's.
+        requests.push_back({path + "OUT/", true});
+        Write().WriteBackAsRead(path + "OUT/");
+    }
     requests.push_back({path + "MODE_BLK/", false});
     // Written without a question, as the user typed the values to send.
     Write().Run(std::nullopt, requests, "cmdTransfer_Click", "Error at write status");

@@ -244,6 +244,7 @@ TEST_F(ParamLinkCommandTest, ConfirmedCommandRunsLockedUntilItEnds) {
     EXPECT_EQ(prompt->boxes[0].style, 292);
     EXPECT_FALSE(link->commandProcessId().empty());
     EXPECT_TRUE(field->Locked());
+    EXPECT_EQ(field->heldFor(), ui::Hold::Running);
     EXPECT_FALSE(field->userClick());  // a locked field starts no second command
     loop.runUntilIdle();
     EXPECT_TRUE(link->commandProcessId().empty());

@@ -206,8 +206,8 @@ DeviceWrite::Result DeviceWrite::FactoryReset(const com::Variant& value, const s
     };
     SetCommand(kFactoryResetPath, value);
     auto context = page_.GetDTMContext();
-    auto element = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kFactoryResetPath))
-                           : nullptr;
+    auto element =
+        context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kFactoryResetPath)) : nullptr;
     return Run(Question("acknowledge_reset", element ? GetValueText(*element) : ""), requests, procedure, "");
 }
 

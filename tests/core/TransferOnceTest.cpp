@@ -91,9 +91,9 @@ TEST_F(TransferOnceTest, AConfirmedCommandRunsOnceOrSaysWhyNot) {
         prompt->reports.clear();
         prompt->answers = {c.answer};
 
-        const auto run =
-            TransferOnce(ctx, group, std::make_shared<Page>(), kResetRequests, {.question = "Execute Factory reset now?"})
-                .run;
+        const auto run = TransferOnce(ctx, group, std::make_shared<Page>(), kResetRequests,
+                                      {.question = "Execute Factory reset now?"})
+                             .run;
 
         // What the frame is told, and the run the caller gets to follow.
         EXPECT_EQ(testsupport::describe(prompt->reports), c.reports) << c.what;

@@ -14,7 +14,6 @@
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
-#include "platform/runtime/IOnlineProcess.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/ITransaction.h"
 
@@ -348,7 +347,6 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         const com::Variant data = response->Data();
         if (data.isByteArray()) buffer.Data(data.asBytes());
     }
-    auto online = context->OnlineProcess();
 
     auto decodeInto = [&](clsDataElement& e, std::string& notTaken) {
         if (!sameAddress(e, txSlot, txIndex) || e.DataPosition() < 0) return true;
@@ -358,9 +356,8 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         if (!DecodeRawValue(buffer, e, value, noValue, &notTaken)) return false;
         if (!noValue) e.DeviceValue(value);
         e.PersistentValue(com::Variant());
-        // A command started from a page keeps the value being sent unless a process reads.
-        if (!(e.StatusFlags() & sf::CommandInProgress) || (online && online->IsBusy() == 1))
-            e.TransientValue(e.DeviceValue());
+        // A value a page set for its write is what the write sends, whoever reads meanwhile.
+        if (!(e.StatusFlags() & sf::CommandInProgress)) e.TransientValue(e.DeviceValue());
         return true;
     };
 

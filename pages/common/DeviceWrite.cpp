@@ -1,6 +1,7 @@
 #include "pages/common/DeviceWrite.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
@@ -28,6 +29,14 @@ namespace QDV730DTM {
 namespace {
 
 constexpr const char* kFactoryResetPath = "PHYS/FACTORY_RESET";
+
+// The elements whose values a started write of some page still has to send, counted per run.
+std::map<const clsDataElement*, int> pendingWrites;
+
+void holdPending(const std::vector<std::shared_ptr<clsDataElement>>& elements, int step) {
+    for (const auto& e : elements)
+        if ((pendingWrites[e.get()] += step) <= 0) pendingWrites.erase(e.get());
+}
 
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
     return std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(page.shared_from_this());
@@ -68,8 +77,13 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
     if (!context) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
     auto parameters = context->Parameters();
     for (const auto& name : elements)
-        if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(name)))
+        if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(name))) {
             e->SetStatusFlag(sf::MarkedForUpload);
+            // The user asks for the device's values: what was typed and not sent gives way, but
+            // not what a started write still has to send.
+            for (const auto& member : CodedElements(e, *parameters))
+                if (!pendingWrites.contains(member.get())) member->ClearStatusFlag(sf::CommandInProgress);
+        }
     std::string processId = NewGuidString(false);
     auto online = context->OnlineProcess();
     auto reading = std::make_shared<ReadButtonRun>(callback);
@@ -113,6 +127,7 @@ void DeviceWrite::Exit() {
         if (sent_ && context) putBack(*context);
     }
     sent_.reset();
+    holdPending(marked_, -1);
     marked_.clear();
     page_.setMousePointer(ui::Control::kDefaultPointer);
     if (group_) group_->Exit();
@@ -180,6 +195,7 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
         run_ = std::move(start.run);
         CommandRunStarted(page_);
         marked_ = marks;
+        holdPending(marked_, 1);
         sent_ = command_;
         sentBefore_ = before_;
     } else {
@@ -228,6 +244,7 @@ void DeviceWrite::ReleaseMarks(const std::string& processId) {
                 if (e == sent_ && request->HasFailed()) putBack(*context);
             }
     sent_.reset();
+    holdPending(marked_, -1);
     marked_.clear();
 }
 

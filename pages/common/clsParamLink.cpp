@@ -340,8 +340,10 @@ void clsParamLink::HandleParameterChange() {
         field_->setLastTyped(inputFault(value));
         return;
     }
-    if (IsVariantEqual(value, element_->TransientValue())) return;
+    // What the user typed is what a write sends, even where it equals the value held: a read
+    // answered before the write must not put the device's value in its place.
     if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);
+    if (IsVariantEqual(value, element_->TransientValue())) return;
     element_->TransientValue(value);
     auto params = context_->Parameters();
     ++notifyDepth_;

@@ -282,7 +282,7 @@ TEST_F(CodecResponseTest, LateBlockParametersWaitTheWriteDelayBeforeTheReadBack)
     }
 }
 
-TEST_F(CodecResponseTest, ACommandInProgressKeepsItsValueUnlessAProcessReads) {
+TEST_F(CodecResponseTest, ACommandInProgressKeepsItsValueWhoeverReads) {
     auto e = addDevice("CMD", vt::Unsigned8, 1, 20);
     e->TransientValue(com::Variant(uint8_t{9}));
     e->SetStatusFlag(sf::CommandInProgress);
@@ -290,9 +290,11 @@ TEST_F(CodecResponseTest, ACommandInProgressKeepsItsValueUnlessAProcessReads) {
     EXPECT_TRUE(e->TransientValue().same(com::Variant(uint8_t{9})));
     EXPECT_TRUE(e->DeviceValue().same(com::Variant(uint8_t{3})));
 
+    // An upload answered before the write does not change what it sends either.
     online->busy = 1;
     ASSERT_TRUE(read(e, bytes({4})));
-    EXPECT_TRUE(e->TransientValue().same(com::Variant(uint8_t{4})));
+    EXPECT_TRUE(e->TransientValue().same(com::Variant(uint8_t{9})));
+    EXPECT_TRUE(e->DeviceValue().same(com::Variant(uint8_t{4})));
 
     // The write response ends the command.
     ASSERT_TRUE(write(e));

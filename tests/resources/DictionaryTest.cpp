@@ -34,6 +34,7 @@ std::set<std::string> KeysUsed() {
     static const std::regex kSourcePatterns[] = {
         std::regex(R"(GetLangText\s*\([^,()]*,\s*"([^"]+)\")"),
         std::regex(R"(tellUser\s*\([^,()]*,\s*"([^"]+)\")"),
+        std::regex(R"((?:^|[^:\w])(?:Question|LangText)\s*\(\s*"([^"]+)\")"),
         std::regex(R"re(GetValue\s*\(\s*(?:com::Variant\s*\(\s*)?"keys"\s*\)?\s*,\s*"([^"]+)")re"),
         std::regex(R"(\$\(([A-Za-z0-9_]+)\))"),
     };

@@ -179,7 +179,12 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
     // cyclic reading, a read queued first) leaves it as it is.
     const Elements marks = context ? commandElements(*context, requests) : Elements();
     live_.clear();
-    for (const auto& e : marks) e->SetStatusFlag(sf::CommandInProgress);
+    Elements added;  // a value typed earlier keeps its own mark whatever becomes of this run
+    for (const auto& e : marks)
+        if (!(e->StatusFlags() & sf::CommandInProgress)) {
+            e->SetStatusFlag(sf::CommandInProgress);
+            added.push_back(e);
+        }
     TransferStart start;
     if (context && group_)
         start = TransferOnce(context, group_, callbackOf(page_), requests,
@@ -204,7 +209,7 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
         const auto inFlight = [&](const std::shared_ptr<clsDataElement>& e) {
             return std::find(marked_.begin(), marked_.end(), e) != marked_.end();
         };
-        for (const auto& e : marks)
+        for (const auto& e : added)
             if (!inFlight(e)) e->ClearStatusFlag(sf::CommandInProgress);
         if (command_ && !inFlight(command_)) command_->ClearStatusFlag(sf::CommandInProgress);
         if (command_ && group_ && group_->IsBusy() != 0) command_->TransientValue(before_);

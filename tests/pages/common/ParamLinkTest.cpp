@@ -193,6 +193,10 @@ TEST_F(ParamLinkTest, CommitStoresAnnouncesOnceAndSkipsTheSameValue) {
     s.bOnlineMode = true;
     bind("C/1", 1, s);
     recorder->changed.clear();
+    // The value held, typed: nothing to announce, but it is what a write sends, not a read.
+    EXPECT_TRUE(field->userType("5", true));
+    EXPECT_TRUE(e->StatusFlags() & 0x20);
+    EXPECT_EQ(recorder->count("C/1"), 0u);
     EXPECT_TRUE(field->userType("7", false));  // left without Enter: nothing stored
     EXPECT_EQ(e->TransientValue().toLong(), 5);
     EXPECT_TRUE(field->userType("7", true));

@@ -23,7 +23,11 @@ struct Refused {
 using Texts = std::vector<Refused>;
 
 // A text of each reason a kind of field has.
-const Texts kNumber{{"abc", "a form it cannot read"}, {"1e40", "out of range"}};
+const Texts kNumber{{"abc", "a form it cannot read"},
+                    {"1e40", "out of range"},
+                    {"1,5", "a form it cannot read"},  // a group of one digit, never 15
+                    {"12,34", "a form it cannot read"},
+                    {"1,5.5", "a form it cannot read"}};
 const Texts kText{{std::string(40, 'A'), "too long"},
                   {"a\xE2\x9C\x93"
                    "b",

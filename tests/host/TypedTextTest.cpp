@@ -296,6 +296,27 @@ TEST_F(TypedTextSaid, AClickAfterATextNotTakenSendsWhatThePageHoldsAndIsJudgedAs
     }
 }
 
+// A number is taken as a person reads it, group separators and all, never cut where a reading stops.
+TEST_F(TypedTextSaid, ANumberWithGroupSeparatorsIsTakenWhole) {
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
+        {{"page", "40", "type", "ctlSimuCh.ctlParameter(2)", "1,234.5"}, R"(value="1234.5")"},  // Float
+        {{"page", "40", "type", "ctlSimuCh.ctlParameter(2)", "-12,345,678"}, R"(value="-1.234568E+07")"},
+        {{"--lang", "1031", "page", "40", "type", "ctlSimuCh.ctlParameter(2)", "1,234.5"}, R"(value="1234.5")"},
+        {{"page", "70", "tab", "TabStrip", "ctlProfilFunctionBlockAI1", "type", "ctlScrollPane.FB_AI.ctlParameter(24)",
+          "1,500"},
+         R"(value="1500")"},  // an unsigned 32
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        EXPECT_TRUE(has(r.out, c.shown)) << r.out.substr(0, 300);
+    }
+}
+
 // Every other way a field takes no text: held back by the page, read-only, no text field at all.
 TEST_F(TypedTextSaid, ATextNoFieldCouldTakeIsSaidWithItsReason) {
     const struct {

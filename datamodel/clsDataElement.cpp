@@ -140,6 +140,14 @@ bool IsNumericValueType(int32_t valueType) {
            valueType == vt::Unsigned32;
 }
 
+bool ReadEnteredNumber(int32_t valueType, std::string_view text, double& out) {
+    // Documents and dictionaries write reals with a point whatever the locale; a text the point
+    // does not read whole is still read in the locale's own form.
+    const bool real = valueType == vt::Float || valueType == vt::Double;
+    if (real && text.find('.') != std::string_view::npos && com::readTypedNumber(text, out, true)) return true;
+    return com::readTypedNumber(text, out);
+}
+
 int32_t DefaultValueTypeLength(int32_t valueType) {
     switch (valueType) {
         case vt::Unsigned8:
@@ -249,6 +257,12 @@ bool clsDataElement::inRanges(double value, bool singlePrecision) const {
 
 Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
     if (aValue.isEmpty()) return {};
+    Variant entered = aValue;
+    if (aValue.isString() && IsNumericValueType(d_->valueType)) {
+        double d;
+        if (!ReadEnteredNumber(d_->valueType, aValue.asString(), d) || std::isinf(d)) return Variant::null();
+        entered = Variant(d);
+    }
     try {
         switch (d_->valueType) {
             case vt::Node:
@@ -262,22 +276,18 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
                 }
                 return Variant::null();
             case vt::Unsigned8:
-                return Variant(aValue.toByte());
+                return Variant(entered.toByte());
             case vt::Unsigned16:
             case vt::Unsigned24:
             case vt::Integer24:
             case vt::Integer32:
-                return Variant(aValue.toLong());
+                return Variant(entered.toLong());
             case vt::Integer16:
-                return Variant(aValue.toInteger());
+                return Variant(entered.toInteger());
             case vt::Float:
-            case vt::Double: {
-                Variant v = aValue;
-                // A point is a decimal point in every locale (documents, dictionaries).
-                if (v.isString() && v.asString().find('.') != std::string::npos) v = Variant(com::val(v.asString()));
-                if (d_->valueType == vt::Float) return Variant(v.toSingle());
-                return Variant(v.toDouble());
-            }
+                return Variant(entered.toSingle());
+            case vt::Double:
+                return Variant(entered.toDouble());
             case vt::Boolean:
                 return Variant(aValue.toBool());
             case vt::DateTime:
@@ -287,9 +297,9 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
             case vt::VisibleString:
                 return Variant(aValue.toString());
             case vt::Decimal:
-                return Variant(aValue.toDecimal());
+                return Variant(entered.toDecimal());
             case vt::Unsigned32:
-                return Variant(aValue.toDouble());
+                return Variant(entered.toDouble());
             default:
                 return Variant::null();
         }

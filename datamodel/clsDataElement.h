@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -100,6 +101,10 @@ inline constexpr int32_t CharNotAllowed = 0x6000;
 int32_t DefaultValueTypeLength(int32_t valueType);
 // Numbers of any kind (unsigned, integer, float, decimal).
 bool IsNumericValueType(int32_t valueType);
+// A number entered as text for an element of a numeric value type, as the person who typed it
+// reads it (com::readTypedNumber); in a real number a point is the decimal point in every locale.
+// False for a text that is no number; an infinity for a magnitude beyond every type.
+bool ReadEnteredNumber(int32_t valueType, std::string_view text, double& out);
 
 // What IsUploadParam and IsDownloadParam read besides the element: the user's level and whether
 // the profile ident number (function blocks 1 to 4 only) is selected.

@@ -376,7 +376,11 @@ ui::Typed clsParamLink::inputFault(const com::Variant& typed) const {
     // No value could be read from the text: in a string, a character no device code holds; in
     // a number, one its type cannot hold (1e40 in a float) or no number at all.
     if (element_->ValueType() == vt::VisibleString) return ui::Typed::Character;
-    const bool number = typed.isNull() && IsNumericValueType(element_->ValueType()) && com::isNumeric(field_->Value());
+    const com::Variant entered = field_->Value();
+    double d = 0;
+    const bool number = typed.isNull() && IsNumericValueType(element_->ValueType()) &&
+                        (entered.isString() ? ReadEnteredNumber(element_->ValueType(), entered.asString(), d)
+                                            : com::isNumeric(entered));
     return number ? ui::Typed::OutOfRange : ui::Typed::Unreadable;
 }
 

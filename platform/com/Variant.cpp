@@ -219,8 +219,13 @@ bool parseRadix(std::string_view s, double& out) {
 
 namespace detail {
 
-bool parseNumber(std::string_view text, double& out) {
-    const TextLocale& loc = textLocale();
+namespace {
+
+// One scanner for both readings. Loose (the conversions): a group separator anywhere after a
+// digit before the decimal separator. Typed: only between groups of three digits, so "1,5" is
+// no number rather than 15.
+bool scanNumber(std::string_view text, std::string_view decimal, std::string_view group, bool groupsOfThree,
+                double& out) {
     std::string_view s = trimBlanks(text);
     if (s.empty()) return false;
     bool neg = false;
@@ -234,25 +239,32 @@ bool parseNumber(std::string_view text, double& out) {
         return true;
     }
     std::string buf;
-    bool digits = false, point = false;
+    bool digits = false, point = false, grouped = false;
+    size_t groupDigits = 0;  // digits since the last group separator, or since the start
+    const auto groupsEnd = [&] { return !groupsOfThree || !grouped || groupDigits == 3; };
     size_t i = 0;
     while (i < s.size()) {
         char c = s[i];
         if (c >= '0' && c <= '9') {
             buf += c;
             digits = true;
+            ++groupDigits;
             ++i;
-        } else if (!point && !loc.decimalSeparator.empty() && s.substr(i).starts_with(loc.decimalSeparator)) {
+        } else if (!point && !decimal.empty() && s.substr(i).starts_with(decimal)) {
+            if (!groupsEnd()) return false;
             buf += '.';
             point = true;
-            i += loc.decimalSeparator.size();
-        } else if (!point && digits && !loc.groupSeparator.empty() && s.substr(i).starts_with(loc.groupSeparator)) {
-            i += loc.groupSeparator.size();
+            i += decimal.size();
+        } else if (!point && digits && !group.empty() && s.substr(i).starts_with(group)) {
+            if (groupsOfThree && (grouped ? groupDigits != 3 : groupDigits > 3)) return false;
+            grouped = true;
+            groupDigits = 0;
+            i += group.size();
         } else {
             break;
         }
     }
-    if (!digits) return false;
+    if (!digits || (!point && !groupsEnd())) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         size_t j = i + 1;
         std::string exp = "e";
@@ -276,6 +288,13 @@ bool parseNumber(std::string_view text, double& out) {
     return true;
 }
 
+}  // namespace
+
+bool parseNumber(std::string_view text, double& out) {
+    const TextLocale& loc = textLocale();
+    return scanNumber(text, loc.decimalSeparator, loc.groupSeparator, false, out);
+}
+
 std::string realText(double x, int significantDigits) {
     if (x == 0) return "0";  // no "-0"
     if (std::isnan(x)) return "NaN";
@@ -292,6 +311,14 @@ std::string realText(double x, int significantDigits) {
 }
 
 }  // namespace detail
+
+bool readTypedNumber(std::string_view text, double& out, bool pointIsDecimal) {
+    const TextLocale& loc = textLocale();
+    if (!pointIsDecimal) return detail::scanNumber(text, loc.decimalSeparator, loc.groupSeparator, true, out);
+    // The locale's group separator still groups, unless it is the point itself.
+    const std::string_view group = loc.groupSeparator == "." ? std::string_view() : loc.groupSeparator;
+    return detail::scanNumber(text, ".", group, true, out);
+}
 
 using detail::generalDateText;
 using detail::parseNumber;

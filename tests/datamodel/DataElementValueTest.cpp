@@ -40,8 +40,8 @@ TEST(DataElementTypedValue, ConvertsEachValueTypeAndKindOfInput) {
         {vt::Float, T("0.1"), S(0.1f)},  // a Single, not the Double 0.1
         {vt::Double, T("0.1"), D(0.1)},
         {vt::Float, D(2.5), S(2.5f)},
-        {vt::Float, T("12.5abc"), S(12.5f)},      // reading stops where the number ends
-        {vt::Float, T("1e39"), Variant::null()},  // too large for a Single
+        {vt::Float, T("12.5abc"), Variant::null()},  // a text with a point is read whole or not at all
+        {vt::Float, T("1e39"), Variant::null()},     // too large for a Single
         {vt::Double, T("1e39"), D(1e39)},
         {vt::Float, T("abc"), Variant::null()},
         {vt::Unsigned8, L(200), Variant(uint8_t{200})},
@@ -72,6 +72,42 @@ TEST(DataElementTypedValue, ConvertsEachValueTypeAndKindOfInput) {
     EXPECT_EQ(VarType::Date, element(vt::DateTime).GetTypedValue(T("2024-02-29 12:30:00")).type());
 }
 
+// Group separators count only between groups of three digits, in fields of every numeric type:
+// "1,5" is no 15 and "1,234.5" no 1.
+TEST(DataElementTypedValue, ATypedNumberIsWhatAPersonReadsInIt) {
+    const Variant none = Variant::null();
+    const struct {
+        const char* text;
+        Variant u8, u16, u24, i16, i24, i32, u32, f, d, dec;
+    } cases[] = {
+        {"1,500", none, L(1500), L(1500), I(1500), L(1500), L(1500), D(1500), S(1500), D(1500),
+         Variant(com::Decimal{1500, 0})},
+        {"1,234.5", none, L(1234), L(1234), I(1234), L(1234), L(1234), D(1234.5), S(1234.5f), D(1234.5),
+         Variant(com::Decimal{12345, 1})},
+        {"2,000,000", none, L(2000000), L(2000000), none, L(2000000), L(2000000), D(2e6), S(2e6f), D(2e6),
+         Variant(com::Decimal{2000000, 0})},
+        {"-1,000", none, L(-1000), L(-1000), I(-1000), L(-1000), L(-1000), D(-1000), S(-1000), D(-1000),
+         Variant(com::Decimal{-1000, 0})},
+        {"1,5", none, none, none, none, none, none, none, none, none, none},
+        {"12,34", none, none, none, none, none, none, none, none, none, none},
+        {"1,5.5", none, none, none, none, none, none, none, none, none, none},
+        {"1,5000", none, none, none, none, none, none, none, none, none, none},
+        {"1,500,", none, none, none, none, none, none, none, none, none, none},
+        {"1.5x", none, none, none, none, none, none, none, none, none, none},
+    };
+    for (const auto& c : cases) {
+        const std::pair<int32_t, const Variant*> byType[] = {
+            {vt::Unsigned8, &c.u8},  {vt::Unsigned16, &c.u16}, {vt::Unsigned24, &c.u24}, {vt::Integer16, &c.i16},
+            {vt::Integer24, &c.i24}, {vt::Integer32, &c.i32},  {vt::Unsigned32, &c.u32}, {vt::Float, &c.f},
+            {vt::Double, &c.d},      {vt::Decimal, &c.dec}};
+        for (const auto& [type, expected] : byType) {
+            const Variant got = element(type).GetTypedValue(T(c.text));
+            EXPECT_TRUE(got.same(*expected)) << c.text << " as type " << type << ": got " << typeName(got) << " "
+                                             << (got.isNull() ? "" : got.toString());
+        }
+    }
+}
+
 TEST(DataElementTypedValue, PointIsADecimalPointInEveryLocale) {
     com::TextLocale comma;
     comma.decimalSeparator = ",";
@@ -80,6 +116,10 @@ TEST(DataElementTypedValue, PointIsADecimalPointInEveryLocale) {
     EXPECT_TRUE(element(vt::Float).GetTypedValue(T("12.5")).same(S(12.5f)));
     EXPECT_TRUE(element(vt::Float).GetTypedValue(T("1,5")).same(S(1.5f)));
     EXPECT_TRUE(element(vt::Double).GetTypedValue(T("1,5")).same(D(1.5)));
+    // A text the point does not read whole is read in the locale's form, or not at all.
+    EXPECT_TRUE(element(vt::Double).GetTypedValue(T("1.234,5")).same(D(1234.5)));
+    EXPECT_TRUE(element(vt::Double).GetTypedValue(T("1,234.5")).isNull());
+    EXPECT_TRUE(element(vt::Integer32).GetTypedValue(T("1.500")).same(L(1500)));
 }
 
 TEST(DataElementTypedValue, CommaIsNoDecimalPointWhereThePointIs) {

@@ -23,7 +23,11 @@ struct Refused {
 using Texts = std::vector<Refused>;
 
 // A text of each reason a kind of field has.
-const Texts kNumber{{"abc", "a form it cannot read"}, {"1e40", "out of range"}};
+const Texts kNumber{{"abc", "a form it cannot read"},
+                    {"1e40", "out of range"},
+                    {"1,5", "a form it cannot read"},  // a group of one digit, never 15
+                    {"12,34", "a form it cannot read"},
+                    {"1,5.5", "a form it cannot read"}};
 const Texts kText{{std::string(40, 'A'), "too long"},
                   {"a\xE2\x9C\x93"
                    "b",
@@ -289,6 +293,27 @@ TEST_F(TypedTextSaid, AClickAfterATextNotTakenSendsWhatThePageHoldsAndIsJudgedAs
             << r.out.substr(0, 400);
         EXPECT_EQ(r.err, "qdv730-frame: " + said + "\n");
         EXPECT_EQ(writes(read("typed.log")), held);
+    }
+}
+
+// A number is taken as a person reads it, group separators and all, never cut where a reading stops.
+TEST_F(TypedTextSaid, ANumberWithGroupSeparatorsIsTakenWhole) {
+    const struct {
+        std::vector<std::string> args;
+        const char* shown;
+    } cases[] = {
+        {{"page", "40", "type", "ctlSimuCh.ctlParameter(2)", "1,234.5"}, R"(value="1234.5")"},  // Float
+        {{"page", "40", "type", "ctlSimuCh.ctlParameter(2)", "-12,345,678"}, R"(value="-1.234568E+07")"},
+        {{"--lang", "1031", "page", "40", "type", "ctlSimuCh.ctlParameter(2)", "1,234.5"}, R"(value="1234.5")"},
+        {{"page", "70", "tab", "TabStrip", "ctlProfilFunctionBlockAI1", "type", "ctlScrollPane.FB_AI.ctlParameter(24)",
+          "1,500"},
+         R"(value="1500")"},  // an unsigned 32
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        EXPECT_TRUE(has(r.out, c.shown)) << r.out.substr(0, 300);
     }
 }
 

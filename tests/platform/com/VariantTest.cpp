@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"
@@ -139,6 +140,58 @@ TEST(Variant, LocaleDecimalSeparatorInTextAndParsing) {
     EXPECT_EQ(Variant("1.000,5").toDouble(), 1000.5);
     EXPECT_EQ(val("2,5"), 2);  // Val always reads "."
     EXPECT_EQ(val("2.5"), 2.5);
+}
+
+// A typed number is what a person reads in it: groups of three before the decimal separator, the
+// whole text or nothing. The conversions keep the loose OLE reading ("1,5" is 15 to CDbl).
+TEST(Variant, TypedNumberTakesGroupsOfThreeOnlyAndTheWholeText) {
+    const struct {
+        const char* text;
+        std::optional<double> english, german, germanPoint;  // none: a form it cannot read
+    } cases[] = {
+        {"1500", 1500, 1500, 1500},
+        {"1,500", 1500, 1.5, std::nullopt},
+        {"1,234.5", 1234.5, std::nullopt, std::nullopt},
+        {"12,345,678", 12345678, std::nullopt, std::nullopt},
+        {"-1,500", -1500, -1.5, std::nullopt},
+        {" +1,500.25 ", 1500.25, std::nullopt, std::nullopt},
+        {"1,500e3", 1500000, 1.5e3, std::nullopt},
+        {"1.500", 1.5, 1500, 1.5},
+        {"1.234,5", std::nullopt, 1234.5, std::nullopt},
+        {"1.234.567", std::nullopt, 1234567, std::nullopt},
+        {"1,5", std::nullopt, 1.5, std::nullopt},
+        {"12,34", std::nullopt, 12.34, std::nullopt},
+        {"1,5.5", std::nullopt, std::nullopt, std::nullopt},
+        {"1234,567", std::nullopt, 1234.567, std::nullopt},
+        {"1,5000", std::nullopt, 1.5, std::nullopt},
+        {"1,,500", std::nullopt, std::nullopt, std::nullopt},
+        {"1,500,", std::nullopt, std::nullopt, std::nullopt},
+        {",500", std::nullopt, 0.5, std::nullopt},
+        {"1,500.5,0", std::nullopt, std::nullopt, std::nullopt},
+        {"12.5abc", std::nullopt, std::nullopt, std::nullopt},
+        {"1 2.5", std::nullopt, std::nullopt, std::nullopt},
+        {".5", 0.5, std::nullopt, 0.5},
+        {"&HFF", 255, 255, 255},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto read = [&](bool point) {
+            double d = 0;
+            return readTypedNumber(c.text, d, point) ? std::optional<double>(d) : std::nullopt;
+        };
+        EXPECT_EQ(read(false), c.english);
+        EXPECT_EQ(read(true), c.english);  // the point is the locale's
+        TextLocaleGuard g(german());
+        EXPECT_EQ(read(false), c.german);
+        EXPECT_EQ(read(true), c.germanPoint);
+    }
+    double d = 0;
+    EXPECT_TRUE(readTypedNumber("1e999", d));
+    EXPECT_TRUE(std::isinf(d));
+    EXPECT_EQ(Variant("1,5").toDouble(), 15);
+    EXPECT_EQ(Variant("12,34").toLong(), 1234);
+    EXPECT_TRUE(isNumeric(Variant("1,5.5")));
 }
 
 TEST(Variant, SingleAndDoubleStayApart) {

@@ -375,7 +375,7 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
 }
 
 std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const PXKRT02::DocumentValue> document,
-                                                                  const PXKRT02::IDTMContextPtr& context) {
+                                                                 const PXKRT02::IDTMContextPtr& context) {
     using Verdict = PXKRT02::DerivedVerdict;
     struct Form {  // a form of the whole set: the bytes or the hex text
         size_t at;
@@ -406,8 +406,8 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
         if (!value) continue;
         const bool holds = e->HoldsDtmValue(document[i].value, context);
         if (position != 0)
-            positions.push_back({i, position,
-                                 com::isNumeric(*value) ? std::optional(value->toLong()) : std::nullopt, holds});
+            positions.push_back(
+                {i, position, com::isNumeric(*value) ? std::optional(value->toLong()) : std::nullopt, holds});
         else
             forms.push_back({i, bytes ? ByteArrayToHexStr(*value) : upper(value->toString()), holds});
     }

@@ -93,7 +93,7 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
 // both differ from what is held and disagree on the position are two values of it, and so are
 // two forms of the set that differ.
 std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const PXKRT02::DocumentValue> document,
-                                                                  const PXKRT02::IDTMContextPtr& context);
+                                                                 const PXKRT02::IDTMContextPtr& context);
 
 // Activity and bit offsets of the twenty cyclic channels from the eight selectors.
 void SynchronizeChannelsWithSlaveBusParamSet(const PXKRT02::IDTMContextPtr& context);

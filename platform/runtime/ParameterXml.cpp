@@ -542,7 +542,7 @@ class DocumentSet {
     std::shared_ptr<IPrivateDataModel> model_;
     std::vector<Given> given_;
     std::vector<DocumentValue> document_;  // what the document gives, for the model's rules
-    std::vector<VariableValue> parts_;  // of the variable being read
+    std::vector<VariableValue> parts_;     // of the variable being read
     std::vector<RefusedVariable> refusals_;
     std::unordered_set<std::string> said_;
     std::vector<Deferred> later_;

@@ -452,7 +452,7 @@ void ElementDocuments::PutBack(clsDataElement& e, PXKRT02::ReplacedByTake&& repl
     e.markChanged();
 }
 
-std::optional<Variant> ElementDocuments::readValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
+std::optional<Variant> ElementDocuments::ReadValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
                                                    const IDTMContextPtr& context) {
     // What the element would take of a value, whether or not it fits the element's range.
     const VariableText text = variableText(given, e.d_->valueType);
@@ -471,8 +471,8 @@ bool ElementDocuments::SameDtmValue(const clsDataElement& e, const PXKRT02::Vari
                                     const PXKRT02::VariableValue& b, const IDTMContextPtr& context) {
     if (a == b) return true;
     // Two values out of range alike are still one value.
-    const auto first = readValue(e, a, context);
-    const auto second = first ? readValue(e, b, context) : std::nullopt;
+    const auto first = ReadValue(e, a, context);
+    const auto second = first ? ReadValue(e, b, context) : std::nullopt;
     if (!second) return false;
     try {
         return sameValue(*first, *second);
@@ -483,7 +483,7 @@ bool ElementDocuments::SameDtmValue(const clsDataElement& e, const PXKRT02::Vari
 
 bool ElementDocuments::ReadsDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
                                      const IDTMContextPtr& context) {
-    return readValue(e, given, context).has_value();
+    return ReadValue(e, given, context).has_value();
 }
 
 bool ElementDocuments::HoldsDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& given,

@@ -32,6 +32,9 @@ class ElementDocuments {
                               const PXKRT02::IDTMContextPtr& context);
     static bool HoldsDtmValue(const clsDataElement& e, const PXKRT02::VariableValue& value,
                               const PXKRT02::IDTMContextPtr& context);
+    // The value the element reads the variable's value as, in range or not; nullopt for none.
+    static std::optional<com::Variant> ReadValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
+                                                 const PXKRT02::IDTMContextPtr& context);
     static bool WriteToDtmVariable(const clsDataElement& e, xml::Node node, const PXKRT02::IDTMContextPtr& context);
     static bool WriteToDocVariable(const clsDataElement& e, xml::Node node, const PXKRT02::IDTMContextPtr& context);
 
@@ -48,9 +51,6 @@ class ElementDocuments {
     static bool holds(const clsDataElement& e, const VariableText& text, const PXKRT02::VariableValue& given,
                       PXKRT02::VariableAnswer checked, const com::Variant& value,
                       const PXKRT02::IDTMContextPtr& context);
-    // The value the element reads the variable's value as, in range or not; nullopt for none.
-    static std::optional<com::Variant> readValue(const clsDataElement& e, const PXKRT02::VariableValue& given,
-                                                 const PXKRT02::IDTMContextPtr& context);
     static com::Variant docDisplayValue(const clsDataElement& e, const PXKRT02::IDTMContextPtr& context);
 };
 

@@ -27,6 +27,9 @@ namespace {
 constexpr size_t kHeaderDigits = 56;
 constexpr size_t kConfigLengthDigits = 4;
 constexpr size_t kIdentNumberByte = 22;
+constexpr std::string_view kProfileIdentNumber = "9742";
+constexpr std::string_view kManufacturerIdentNumber = "E801";
+constexpr std::string_view kIdentNumberSelector = "PHYS/IDENT_NUMBER_SELECTOR";
 constexpr int kPositions = 8;
 constexpr std::string_view kSelectCaseError = "Select Case Error !!! ";
 
@@ -225,6 +228,39 @@ std::string configurationDisagrees(const std::string& cfg) {
     return "";
 }
 
+// Selector 0 runs the profile's ident number, any other the manufacturer's.
+bool profileIdentNumber(const com::Variant& selector) { return com::equals(selector, com::Variant(0)); }
+
+// The ident number selector a document leaves in force: the value it gives, where the selector
+// reads one, else the one held.
+com::Variant identSelectorInForce(const PXKRT02::IParameters& parameters,
+                                  std::span<const PXKRT02::DocumentValue> document,
+                                  const PXKRT02::IDTMContextPtr& context) {
+    for (const auto& given : document) {
+        const clsDataElement* e = AsDataElement(given.element);
+        if (!e || e->Name() != kIdentNumberSelector) continue;
+        if (auto value = e->DtmValueOf(given.value, context)) return std::move(*value);
+    }
+    auto held = parameters.Find(std::string(kIdentNumberSelector));
+    return held ? held->TransientValue() : com::Variant();
+}
+
+// Why the ident number of a whole text belongs to another selector than selector: "" when it
+// does not (or is neither of the two the selector switches between).
+std::string identNumberDisagrees(const std::string& whole, const com::Variant& selector) {
+    const size_t at = 2 * kIdentNumberByte;
+    if (whole.size() < at + 4 || !com::isNumeric(selector)) return "";
+    const std::string_view ident = std::string_view(whole).substr(at, 4);
+    const bool profile = profileIdentNumber(selector);
+    if (ident == kProfileIdentNumber && !profile)
+        return "its ident number is 97 42, the profile's, but " + std::string(kIdentNumberSelector) + " is " +
+               selector.toString();
+    if (ident == kManufacturerIdentNumber && profile)
+        return "its ident number is E8 01, the manufacturer's, but " + std::string(kIdentNumberSelector) + " is " +
+               selector.toString();
+    return "";
+}
+
 void setChannel(PXKRT02::IChannels& channels, int32_t number, bool active, int32_t bitOffset) {
     auto channel = channels.Item(number);
     channel->Active(active);
@@ -269,8 +305,6 @@ void UpdateFunctionBlocksInWholeStr(const std::shared_ptr<PXKRT02::IParameters>&
     whole->TransientValue(com::Variant(withConfiguration(whole->TransientValue().toString(), cfg)));
 }
 
-std::string GetWholeStringTail(const clsDataElement& whole) { return tailOf(whole.TransientValue().toString()); }
-
 void UpdateWholeStringLength(clsDataElement& whole) {
     whole.TransientValue(com::Variant(withTotalLength(whole.TransientValue().toString())));
 }
@@ -295,7 +329,9 @@ void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& para
 }
 
 std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataElement& element,
-                                                   const PXKRT02::IParameters& parameters) {
+                                                   const PXKRT02::IParameters& parameters,
+                                                   std::span<const PXKRT02::DocumentValue> document,
+                                                   const PXKRT02::IDTMContextPtr& context) {
     const std::string& name = element.Name();
     std::string whole;
     if (name == kBusMasterConfigurationPart)
@@ -308,29 +344,107 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
     if (whole.size() < kLeastDigits)
         return "it holds " + std::to_string(whole.size() / 2) + " bytes, fewer than the " +
                std::to_string(kLeastDigits / 2) + " of its header and configuration length";
+    std::vector<std::string> reasons;
     try {
-        if (asKept(whole, selectorValues(parameters)) == whole) return std::nullopt;
-        std::vector<std::string> reasons;
-        const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
-        if (const int32_t total = hexNumber(whole, 0, 4); total != bytes)
-            reasons.push_back("its total length says " + std::to_string(total) + " bytes, but it holds " +
-                              std::to_string(bytes));
-        const int32_t length = configurationLength(whole);
-        const int32_t left = bytes - static_cast<int32_t>(kHeaderDigits / 2);
-        if (length > left)
-            reasons.push_back("its configuration length says " + std::to_string(length) + " bytes, but only " +
-                              std::to_string(left) + " follow the header");
-        else if (std::string why = configurationDisagrees(configurationOf(whole)); !why.empty())
-            reasons.push_back(std::move(why));
-        if (reasons.empty())
-            reasons.push_back("the slave parameter set's rules make it " + asKept(whole, selectorValues(parameters)));
-        std::string text;
-        for (const auto& r : reasons) text += (text.empty() ? "" : "; ") + r;
-        return text;
+        if (const std::string kept = asKept(whole, selectorValues(parameters)); kept != whole) {
+            const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
+            if (const int32_t total = hexNumber(whole, 0, 4); total != bytes)
+                reasons.push_back("its total length says " + std::to_string(total) + " bytes, but it holds " +
+                                  std::to_string(bytes));
+            const int32_t length = configurationLength(whole);
+            const int32_t left = bytes - static_cast<int32_t>(kHeaderDigits / 2);
+            if (length > left)
+                reasons.push_back("its configuration length says " + std::to_string(length) + " bytes, but only " +
+                                  std::to_string(left) + " follow the header");
+            else if (std::string why = configurationDisagrees(configurationOf(whole)); !why.empty())
+                reasons.push_back(std::move(why));
+            if (reasons.empty()) reasons.push_back("the slave parameter set's rules make it " + kept);
+        }
     } catch (const com::Error&) {
         // A text that is no hex number where the lengths stand: the rules say so when they run.
         return std::nullopt;
     }
+    // The selector's rule would switch the ident number to its own.
+    if (std::string why = identNumberDisagrees(whole, identSelectorInForce(parameters, document, context));
+        !why.empty())
+        reasons.push_back(std::move(why));
+    if (reasons.empty()) return std::nullopt;
+    std::string text;
+    for (const auto& r : reasons) text += (text.empty() ? "" : "; ") + r;
+    return text;
+}
+
+std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const PXKRT02::DocumentValue> document,
+                                                                 const PXKRT02::IDTMContextPtr& context) {
+    using Verdict = PXKRT02::DerivedVerdict;
+    struct Form {  // a form of the whole set: the bytes or the hex text
+        size_t at;
+        std::string whole;
+        bool holds;
+    };
+    struct Position {  // a position's selector
+        size_t at;
+        int position;
+        std::optional<int32_t> selector;
+        bool holds;
+    };
+    std::vector<Form> forms;
+    std::vector<Position> positions;
+    bool identSelectorGiven = false;
+    for (size_t i = 0; i < document.size(); ++i) {
+        clsDataElement* e = AsDataElement(document[i].element);
+        if (!e) continue;
+        const std::string& name = e->Name();
+        const bool bytes = name == kBusMasterConfigurationPart;
+        const int position = selectorPosition(name);
+        if (!bytes && position == 0 && name != kSlaveBusParamSetWholeString) {
+            identSelectorGiven = identSelectorGiven || name == kIdentNumberSelector;
+            continue;
+        }
+        // A value the element cannot read is refused on its own.
+        const auto value = e->DtmValueOf(document[i].value, context);
+        if (!value) continue;
+        const bool holds = e->HoldsDtmValue(document[i].value, context);
+        if (position != 0)
+            positions.push_back(
+                {i, position, com::isNumeric(*value) ? std::optional(value->toLong()) : std::nullopt, holds});
+        else
+            forms.push_back({i, bytes ? ByteArrayToHexStr(*value) : upper(value->toString()), holds});
+    }
+    std::vector<Verdict> verdicts;
+    if (forms.empty()) return verdicts;
+    const auto standsBy = [&](size_t at) { verdicts.push_back({.kind = Verdict::Kind::StandsBy, .at = at}); };
+    const auto twoValues = [&](size_t at, size_t other) {
+        verdicts.push_back({.kind = Verdict::Kind::TwoValues, .at = at, .other = other});
+    };
+    const auto edit = std::find_if(forms.begin(), forms.end(), [](const Form& f) { return !f.holds; });
+    if (edit == forms.end()) {
+        // The set as held beside what it derives from: that is the edit, and the set follows it.
+        if (identSelectorGiven || !positions.empty())
+            for (const Form& f : forms) standsBy(f.at);
+        return verdicts;
+    }
+    for (const Form& f : forms) {
+        if (&f == &*edit) continue;
+        if (f.holds)
+            standsBy(f.at);
+        else if (f.whole != edit->whole)
+            twoValues(f.at, edit->at);
+    }
+    // A configuration the rules cannot read is refused when it is taken, not weighed here.
+    std::array<ModuleAt, kPositions> modules{};
+    try {
+        modules = modulesOf(configurationOf(edit->whole));
+    } catch (const com::Error&) {
+    }
+    for (const Position& p : positions) {
+        const int32_t module = modules[p.position - 1].selector;
+        if (p.holds)
+            standsBy(p.at);
+        else if (p.selector && module != 0 && module != *p.selector)
+            twoValues(p.at, edit->at);
+    }
+    return verdicts;
 }
 
 void SynchronizeChannelsWithSlaveBusParamSet(const PXKRT02::IDTMContextPtr& context) {
@@ -390,15 +504,15 @@ void SynchronizeChannelsWithSlaveBusParamSet(const PXKRT02::IDTMContextPtr& cont
 
 void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
                        const std::shared_ptr<PXKRT02::IParameters>& parameters) {
-    const bool profileIdent = com::equals(selector->TransientValue(), com::Variant(0));
+    const bool profileIdent = profileIdentNumber(selector->TransientValue());
 
     // The ident number sits in bytes 22-23; the bytes and the hex text change together, so a
     // later selector edit, which rebuilds the bytes from the text, keeps the switch.
     auto bytes = item(*parameters, kBusMasterConfigurationPart);
     std::string text = ByteArrayToHexStr(bytes->TransientValue());
     const size_t at = 2 * kIdentNumberByte;
-    const std::string_view from = profileIdent ? "E801" : "9742";
-    const std::string_view to = profileIdent ? "9742" : "E801";
+    const std::string_view from = profileIdent ? kManufacturerIdentNumber : kProfileIdentNumber;
+    const std::string_view to = profileIdent ? kProfileIdentNumber : kManufacturerIdentNumber;
     if (text.size() >= at + 4 && text.compare(at, 4, from) == 0) {
         text.replace(at, 4, to);
         com::Variant value;

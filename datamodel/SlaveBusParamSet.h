@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace QDV730DTM {
@@ -68,8 +71,6 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
 
 // Rebuilds the configuration of the whole text from the eight selectors.
 void UpdateFunctionBlocksInWholeStr(const std::shared_ptr<PXKRT02::IParameters>& parameters);
-// The blocks of the whole text behind the configuration.
-std::string GetWholeStringTail(const clsDataElement& whole);
 // Writes the set's byte count into the first four digits of the whole text.
 void UpdateWholeStringLength(clsDataElement& whole);
 // Sets the eight selectors from the configuration of the whole text.
@@ -78,9 +79,21 @@ void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& para
 // What disagrees in the value of "~/BusMasterConfigurationPart" or "SlaveBusParamSet_WholeString"
 // that element holds, where the rules would not keep it as given: a total or configuration
 // length that is not the value's, a configuration that is no list of eight module identifiers,
-// fewer bytes than the header. nullopt for a value they keep, and for any other element.
+// fewer bytes than the header, an ident number that belongs to the other PHYS/IDENT_NUMBER_SELECTOR
+// than the one in force (the one document gives, else the one held). nullopt for a value they
+// keep, and for any other element.
 std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataElement& element,
-                                                   const PXKRT02::IParameters& parameters);
+                                                   const PXKRT02::IParameters& parameters,
+                                                   std::span<const PXKRT02::DocumentValue> document = {},
+                                                   const PXKRT02::IDTMContextPtr& context = nullptr);
+
+// A document that gives the set beside a selector of a position, or beside PHYS/IDENT_NUMBER_SELECTOR,
+// which the set derives from or which derives from it: a form of the set or a position's selector
+// that repeats what is held stands by the other's edit; a position's selector and the set that
+// both differ from what is held and disagree on the position are two values of it, and so are
+// two forms of the set that differ.
+std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const PXKRT02::DocumentValue> document,
+                                                                 const PXKRT02::IDTMContextPtr& context);
 
 // Activity and bit offsets of the twenty cyclic channels from the eight selectors.
 void SynchronizeChannelsWithSlaveBusParamSet(const PXKRT02::IDTMContextPtr& context);

@@ -518,6 +518,11 @@ bool clsDataElement::HoldsDtmValue(const PXKRT02::VariableValue& value, const ID
     return ElementDocuments::HoldsDtmValue(*this, value, context);
 }
 
+std::optional<com::Variant> clsDataElement::DtmValueOf(const PXKRT02::VariableValue& value,
+                                                       const IDTMContextPtr& context) const {
+    return ElementDocuments::ReadValue(*this, value, context);
+}
+
 bool clsDataElement::WriteToDtmVariable(xml::Node node, const IDTMContextPtr& context) {
     return ElementDocuments::WriteToDtmVariable(*this, node, context);
 }

@@ -319,6 +319,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
                       const PXKRT02::IDTMContextPtr& context) override;
     bool ReadsDtmValue(const PXKRT02::VariableValue& value, const PXKRT02::IDTMContextPtr& context) override;
     bool HoldsDtmValue(const PXKRT02::VariableValue& value, const PXKRT02::IDTMContextPtr& context) override;
+    // What the element would take of a document's value, in range or not; nullopt for none.
+    std::optional<com::Variant> DtmValueOf(const PXKRT02::VariableValue& value,
+                                           const PXKRT02::IDTMContextPtr& context) const;
     bool WriteToDtmVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool WriteToDocVariable(xml::Node node, const PXKRT02::IDTMContextPtr& context) override;
     bool IsUploadParam(const PXKRT02::IDTMContextPtr& context) override;

@@ -187,10 +187,16 @@ PXKRT02::IPrivateDataElementPtr clsDataModel::MirroredElement(const PXKRT02::IPr
 }
 
 std::optional<std::string> clsDataModel::RulesWouldChange(const PXKRT02::IPrivateDataElementPtr& element,
-                                                          const PXKRT02::IDTMContextPtr& context) const {
+                                                          const PXKRT02::IDTMContextPtr& context,
+                                                          std::span<const PXKRT02::DocumentValue> document) const {
     auto parameters = context ? context->Parameters() : nullptr;
     if (!element || !parameters) return std::nullopt;
-    return SlaveBusParamSetNotKept(*element, *parameters);
+    return SlaveBusParamSetNotKept(*element, *parameters, document, context);
+}
+
+std::vector<PXKRT02::DerivedVerdict> clsDataModel::WeighDerivedValues(std::span<const PXKRT02::DocumentValue> document,
+                                                                      const PXKRT02::IDTMContextPtr& context) const {
+    return WeighSlaveBusParamSetValues(document, context);
 }
 
 std::optional<int> clsDataModel::BusAddress(const PXKRT02::IDTMContextPtr& context) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,9 +58,13 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     // The tag item mirrors the physical block's tag: a document's tag is that parameter's.
     PXKRT02::IPrivateDataElementPtr MirroredElement(const PXKRT02::IPrivateDataElementPtr& element,
                                                     const PXKRT02::IDTMContextPtr& context) const override;
-    // The slave parameter set's lengths and configuration follow its rules.
+    // The slave parameter set's lengths, configuration and ident number follow its rules.
     std::optional<std::string> RulesWouldChange(const PXKRT02::IPrivateDataElementPtr& element,
-                                                const PXKRT02::IDTMContextPtr& context) const override;
+                                                const PXKRT02::IDTMContextPtr& context,
+                                                std::span<const PXKRT02::DocumentValue> document) const override;
+    // The slave parameter set, its positions' selectors and the ident number selector.
+    std::vector<PXKRT02::DerivedVerdict> WeighDerivedValues(std::span<const PXKRT02::DocumentValue> document,
+                                                            const PXKRT02::IDTMContextPtr& context) const override;
 
     void CreateModel(const PXKRT02::IDTMContextPtr& context) override;
     // Never fails towards the caller: a failure is shown and the language stays as it was.

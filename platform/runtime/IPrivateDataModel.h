@@ -5,13 +5,32 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
+#include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace PXKRT02 {
+
+// A value a parameter document gives an element, in document order, as the runtime offers it.
+struct DocumentValue {
+    IPrivateDataElement* element = nullptr;
+    VariableValue value{};
+};
+
+// What the model says of one value of a document (at, an index of its values) beside another
+// (other) that the model's rules derive it from, or derive from it: StandsBy, it repeats what the
+// instance holds while the other is the edit, so it is not offered; TwoValues, both are edits and
+// they disagree, which refuses the document naming both.
+struct DerivedVerdict {
+    enum class Kind : uint8_t { StandsBy, TwoValues } kind = Kind::StandsBy;
+    size_t at = 0;
+    size_t other = 0;
+};
 
 struct IPrivateDataModel : virtual com::Object {
     virtual std::string DTMName() const = 0;
@@ -50,11 +69,20 @@ struct IPrivateDataModel : virtual com::Object {
         return nullptr;
     }
     // Where the model's rules derive bytes of an element's value: what they would change of the
-    // value the element holds, just taken from a parameter document before the rules ran. nullopt
-    // when they keep it as given. A value they would change is put back and refused by name, never
-    // changed in silence.
-    virtual std::optional<std::string> RulesWouldChange(const IPrivateDataElementPtr&, const IDTMContextPtr&) const {
+    // value the element holds, just taken from a parameter document before the rules ran, with the
+    // document's values (what the document leaves in force counts, not only what is held yet).
+    // nullopt when they keep it as given. A value they would change is put back and refused by
+    // name, never changed in silence.
+    virtual std::optional<std::string> RulesWouldChange(const IPrivateDataElementPtr&, const IDTMContextPtr&,
+                                                        std::span<const DocumentValue> /*document*/) const {
         return std::nullopt;
+    }
+    // Where the model's rules derive one element's value from another's and a document gives both:
+    // which one is the edit, asked once before any value is offered. Without an answer, each value
+    // is offered in document order.
+    virtual std::vector<DerivedVerdict> WeighDerivedValues(std::span<const DocumentValue> /*document*/,
+                                                           const IDTMContextPtr&) const {
+        return {};
     }
 };
 

@@ -317,6 +317,7 @@ class DocumentSet {
             }
             at = end;
         }
+        weighDerived();
         bool agreed = true;
         for (const Given& g : given_)
             if (g.twoValues) {
@@ -444,6 +445,26 @@ class DocumentSet {
         markTwoValues(std::min(direct, mirrored), std::max(direct, mirrored));
     }
 
+    // Values the model's rules derive from one another: the one that repeats what the instance
+    // holds stands by the other's edit; two edits that disagree are two values.
+    void weighDerived() {
+        if (!model_) return;
+        std::vector<size_t> at;  // the given value of each document value
+        document_.reserve(given_.size());
+        for (size_t k = 0; k < given_.size(); ++k)
+            if (!given_[k].repeat) {
+                document_.push_back({given_[k].element.get(), given_[k].value});
+                at.push_back(k);
+            }
+        for (const DerivedVerdict& v : model_->WeighDerivedValues(document_, context_)) {
+            if (v.at >= at.size() || v.other >= at.size()) continue;
+            if (v.kind == DerivedVerdict::Kind::StandsBy)
+                given_[at[v.at]].repeat = true;
+            else
+                markTwoValues(at[v.at], at[v.other]);
+        }
+    }
+
     void markTwoValues(size_t first, size_t second) {
         given_[first].twoValues = true;
         if (given_[second].name != given_[first].name) given_[first].secondName = given_[second].name;
@@ -485,7 +506,7 @@ class DocumentSet {
             case VariableAnswer::Taken:
                 // A value the rules would change is not changed in silence: it is put back before
                 // they run, and refused saying what they would change.
-                if (auto change = model_ ? model_->RulesWouldChange(element, context_) : std::nullopt) {
+                if (auto change = model_ ? model_->RulesWouldChange(element, context_, document_) : std::nullopt) {
                     element->PutBack(std::move(replaced), context_);
                     refuse(name, VariableAnswer::OutOfRange, *change + "; it keeps the value it had");
                     break;
@@ -520,7 +541,8 @@ class DocumentSet {
     std::shared_ptr<IParameters> parameters_;
     std::shared_ptr<IPrivateDataModel> model_;
     std::vector<Given> given_;
-    std::vector<VariableValue> parts_;  // of the variable being read
+    std::vector<DocumentValue> document_;  // what the document gives, for the model's rules
+    std::vector<VariableValue> parts_;     // of the variable being read
     std::vector<RefusedVariable> refusals_;
     std::unordered_set<std::string> said_;
     std::vector<Deferred> later_;

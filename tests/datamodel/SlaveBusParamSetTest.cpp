@@ -208,6 +208,45 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
     }
     // Other elements are none of the set's business.
     EXPECT_FALSE(QDV730DTM::SlaveBusParamSetNotKept(*fb(1), *parameters()));
+
+    // The ident number is the one of the selector in force: the one the document gives, else the
+    // one held; an ident number the selector does not switch is left as it is.
+    const std::string profile = "its ident number is 97 42, the profile's, but PHYS/IDENT_NUMBER_SELECTOR is ";
+    const std::string manufacturer =
+        "its ident number is E8 01, the manufacturer's, but PHYS/IDENT_NUMBER_SELECTOR is 0";
+    const struct {
+        const char* ident;
+        int held;
+        const char* given;  // nullptr: the document gives no selector
+        std::string says;   // "": kept
+    } idents[] = {
+        {"E801", 1, nullptr, ""},
+        {"9742", 1, nullptr, profile + "1"},
+        {"9742", 1, "0", ""},
+        {"9742", 0, nullptr, ""},
+        {"9742", 0, "1", profile + "1"},
+        {"9742", 0, "2", profile + "2"},
+        {"E801", 0, nullptr, manufacturer},
+        {"E801", 1, "0", manufacturer},
+        {"E801", 0, "1", ""},
+        {"1234", 0, nullptr, ""},
+        {"1234", 1, "0", ""},
+    };
+    for (const auto& c : idents) {
+        SCOPED_TRACE(std::string(c.ident) + ", held " + std::to_string(c.held) + ", given " +
+                     (c.given ? c.given : "none"));
+        const std::string value = held.substr(0, 44) + c.ident + held.substr(48);
+        com::Variant bytes;
+        QDV730DTM::HexStrToByteArray(bytes, value);
+        setBytes->TransientValue(bytes);
+        whole->TransientValue(com::Variant(value));
+        selector->TransientValue(com::Variant(static_cast<uint8_t>(c.held)));
+        std::vector<PXKRT02::DocumentValue> document;
+        if (c.given) document.push_back({selector.get(), {PXKRT02::VariableValue::Form::Display, c.given}});
+        for (const auto& e : {setBytes, whole})
+            EXPECT_EQ(QDV730DTM::SlaveBusParamSetNotKept(*e, *parameters(), document, context).value_or(""), c.says)
+                << e->Name();
+    }
 }
 
 TEST_F(SlaveBusParamSetTest, TotalizerOutputsCountSetBeforeModeAndPosition4Before8) {

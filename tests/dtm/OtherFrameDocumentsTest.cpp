@@ -3,11 +3,14 @@
 // elements, values as Variant data; and what no reader takes: a root in a foreign namespace and
 // nesting deeper than any document needs. Every document here is written by hand.
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/Conversions.h"
 #include "core/clsChannel.h"
+#include "datamodel/SlaveBusParamSet.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/fdt/IFdtChannel.h"
@@ -786,7 +789,7 @@ TEST_F(OtherFrameDocumentsTest, VariablesAndTheBusAddressAreTakenOnlyWhereTheSch
 // (~/Tag and PHYS/TAG_DESC, ~/Address and BusInformation's SlaveAddress): either place alone is
 // the thing, an edit in one is taken where the other repeats what the instance holds, and two
 // edits that differ refuse the document naming both. The tag is the device's, with its rights.
-TEST_F(OtherFrameDocumentsTest, TheTagAndTheAddressAreEachOneThingInTwoPlaces) {
+TEST_F(OtherFrameDocumentsTest, TheTagTheAddressAndEachModuleAreEachOneThingInTwoPlaces) {
     const std::string tag = "PHYS/TAG_DESC";
     const auto tagged = [](const char* local, const char* device) {
         std::string v;
@@ -854,6 +857,94 @@ TEST_F(OtherFrameDocumentsTest, TheTagAndTheAddressAreEachOneThingInTwoPlaces) {
     EXPECT_TRUE(dtm->SetParameters("", own));
     EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 21);
     EXPECT_EQ(frame->errors, std::vector<std::string>{});
+
+    // A position's module is its selector and the set's configuration, before or after it: the
+    // place that repeats what is held stands by the other's edit; two edits that differ refuse
+    // the document naming both.
+    const std::string part = QDV730DTM::kBusMasterConfigurationPart;
+    const std::string fb = QDV730DTM::kSlaveBusParamSetFB;
+    const std::string defaults = QDV730DTM::kDefaultSlaveBusParamSet;
+    const std::array<int, 8> usual{4, 4, 4, 5, 4, 4, 4, 5};
+    // The default set with the modules of selectors, both lengths counted.
+    const auto setOf = [&](const std::array<int, 8>& selectors) {
+        std::string cfg;
+        for (const int s : selectors) cfg += QDV730DTM::kSlaveModules[s - 1].identifier;
+        char lengths[2][5];
+        std::snprintf(lengths[0], 5, "%04X", static_cast<unsigned>((56 + 4 + cfg.size() + 8) / 2));
+        std::snprintf(lengths[1], 5, "%04X", static_cast<unsigned>(cfg.size() / 2 + 2));
+        return lengths[0] + defaults.substr(4, 52) + lengths[1] + cfg + "00020002";
+    };
+    const auto hold = [&](const std::array<int, 8>& selectors) {
+        com::Variant bytes;
+        QDV730DTM::HexStrToByteArray(bytes, setOf(selectors));
+        item(part)->TransientValue(bytes);
+        item(QDV730DTM::kSlaveBusParamSetWholeString)->TransientValue(com::Variant(setOf(selectors)));
+        for (int i = 1; i <= 8; ++i)
+            item(fb + std::to_string(i))->TransientValue(com::Variant(static_cast<int16_t>(selectors[i - 1])));
+    };
+    ASSERT_EQ(setOf(usual), defaults);
+    for (int position = 1; position <= 8; ++position) {
+        const std::string selector = fb + std::to_string(position);
+        const std::string usualSelector = std::to_string(usual[position - 1]);
+        std::array<int, 8> edited = usual;
+        edited[position - 1] = 1;
+        const struct {
+            const char* what;
+            std::string set;
+            std::string selector;
+            bool taken;
+            const char* said;  // "" for nothing
+        } modules[] = {
+            {"an edit of the set, the selector as held", setOf(edited), usualSelector, true, ""},
+            {"an edit of the selector, the set as held", defaults, "1", true, ""},
+            {"two edits that agree", setOf(edited), "1", true, ""},
+            {"two edits that differ", setOf(edited), "2", false, "two different values"},
+            {"both as held", defaults, usualSelector, true, kNothing},
+        };
+        for (const auto& c : modules)
+            for (const bool selectorFirst : {true, false}) {
+                SCOPED_TRACE(selector + ", " + c.what + (selectorFirst ? ", the selector first" : ", the set first"));
+                hold(usual);
+                const std::string given[] = {variable(selector, inValue(display(c.selector))),
+                                             variable(part, inValue(display(c.set)))};
+                frame->errors.clear();
+                EXPECT_EQ(dtm->SetParameters(
+                              "", parameterDocument(selectorFirst ? given[0] + given[1] : given[1] + given[0])),
+                          c.taken);
+                const bool edit = c.taken && std::string(c.said) != kNothing;
+                EXPECT_EQ(QDV730DTM::ByteArrayToHexStr(item(part)->TransientValue()), edit ? setOf(edited) : defaults);
+                EXPECT_EQ(value(selector), edit ? "1" : usualSelector);
+                if (*c.said) {
+                    EXPECT_TRUE(contains(frame->errors, c.said)) << (frame->errors.empty() ? "" : frame->errors[0]);
+                } else {
+                    EXPECT_EQ(frame->errors, std::vector<std::string>{});
+                }
+            }
+    }
+    // Both named: the position given directly, the set as the second place.
+    hold(usual);
+    frame->errors.clear();
+    std::array<int, 8> edited = usual;
+    edited[0] = 1;
+    EXPECT_FALSE(dtm->SetParameters("", parameterDocument(variable(part, inValue(display(setOf(edited)))) +
+                                                          variable(fb + "1", inValue(display("2"))))));
+    EXPECT_EQ(frame->errors, std::vector<std::string>{"The parameter document gives '" + fb +
+                                                      "1' two different values (the second as '" + part +
+                                                      "'): nothing of it is taken"});
+    // The DTM's own document with one position edited: the set, its hex text and the other
+    // positions repeat what is held, the edit is taken.
+    hold(usual);
+    std::string whole = dtm->GetParameters("");
+    const std::string fb1 = "name=\"" + fb + "1\"";
+    const std::string four = "string=\"4\"";
+    const size_t at = whole.find(four, whole.find(fb1));
+    ASSERT_NE(at, std::string::npos);
+    whole.replace(at, four.size(), "string=\"1\"");
+    frame->errors.clear();
+    EXPECT_TRUE(dtm->SetParameters("", whole));
+    EXPECT_EQ(frame->errors, std::vector<std::string>{});
+    EXPECT_EQ(value(fb + "1"), "1");
+    EXPECT_EQ(QDV730DTM::ByteArrayToHexStr(item(part)->TransientValue()), setOf(edited));
 }
 
 // A short name that several parameters end in names none of them; a group whose name is a path

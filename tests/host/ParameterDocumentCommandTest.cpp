@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/CommandLineFrame.h"
+#include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 #include "tests/support/Documents.h"
 #include "tests/support/Encodings.h"
@@ -257,18 +258,31 @@ TEST_F(ParameterDocumentCommandTest, TheProjectIsSavedWhenTheDocumentChangesSome
 }
 
 // The slave parameter set is taken as given or refused naming what its rules would change:
-// never stored as bytes nobody gave.
+// never stored as bytes nobody gave. Its ident number is the one of the selector the document
+// leaves in force: the one it gives, before or after the set, else the one held.
 TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefusedByName) {
     constexpr const char* part = "~/BusMasterConfigurationPart";
+    constexpr const char* selector = "PHYS/IDENT_NUMBER_SELECTOR";
     const std::string held = display(part);
     ASSERT_EQ(held.size(), 128u) << held;
     // Module 2 of the held set made module 5, one byte shorter, both lengths counted again.
     const std::string otherModule =
         "003F" + held.substr(4, 52) + "001F" + held.substr(60, 8) + "418485" + held.substr(76);
+    ASSERT_EQ(held.substr(44, 4), "E801");
+    const std::string profiles = held.substr(0, 44) + "9742" + held.substr(48);
+    const auto profileIdent = [](const char* heldSelector) {
+        return std::string("its ident number is 97 42, the profile's, but PHYS/IDENT_NUMBER_SELECTOR is ") +
+               heldSelector;
+    };
+    const std::string manufacturerIdent =
+        "its ident number is E8 01, the manufacturer's, but PHYS/IDENT_NUMBER_SELECTOR is 0";
     const struct {
         const char* name;
         std::string value;
-        const char* says;  // nullptr: taken
+        std::string says;  // "": taken
+        const char* heldSelector = "1";
+        const char* selectorBefore = nullptr;  // given in the document before the set
+        const char* selectorAfter = nullptr;   // and after it
     } cases[] = {
         {"fewer bytes than the header", held.substr(0, 40),
          "it holds 20 bytes, fewer than the 30 of its header and configuration length"},
@@ -281,18 +295,42 @@ TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefu
         {"total length 40", "0028" + held.substr(4), "its total length says 40 bytes, but it holds 64"},
         {"a module that is none", held.substr(0, 60) + "42840806" + held.substr(68),
          "its configuration's module 1 is 42840806, which is no module identifier"},
-        {"another module, counted", otherModule, nullptr},
+        {"another module, counted", otherModule, ""},
         // Beyond the held length, counted or not, the value does not fit the parameter.
         {"longer, not counted", held + "0000", "out of range"},
         {"longer, counted", "0042" + held.substr(4) + "0000", "out of range"},
+        // The ident number against the selector held, and given before or after the set.
+        {"the profile's ident number, the selector 1 held", profiles, profileIdent("1")},
+        {"the profile's ident number, 1 given before", profiles, profileIdent("1"), "1", "1"},
+        {"the profile's ident number, 1 given after", profiles, profileIdent("1"), "1", nullptr, "1"},
+        {"the profile's ident number, 0 given before", profiles, "", "1", "0"},
+        {"the profile's ident number, 0 given after", profiles, "", "1", nullptr, "0"},
+        {"the profile's ident number, 0 held", profiles, "", "0"},
+        {"the profile's ident number, 3 given after", profiles, profileIdent("3"), "1", nullptr, "3"},
+        {"the manufacturer's ident number, the selector 0 held", held, manufacturerIdent, "0"},
+        {"the manufacturer's ident number, 0 given before", otherModule, manufacturerIdent, "1", "0"},
+        {"the manufacturer's ident number, 0 given after", otherModule, manufacturerIdent, "1", nullptr, "0"},
+        {"the manufacturer's ident number, 1 given before", held, "", "0", "1"},
+        {"the manufacturer's ident number, 1 given after", held, "", "0", nullptr, "1"},
+        {"the profile's ident number and total length 40", "0028" + profiles.substr(4),
+         "its total length says 40 bytes, but it holds 64; " + profileIdent("1")},
     };
+    // The project with each selector held; the selector switches the held set's ident number to its own.
+    const std::string selectorOne = read("project.qdv");
+    ASSERT_EQ(set(parameterDocument(parameterVariable(selector, "0")), "", "planningEngineer").status, host::kExitOk);
+    const std::string selectorZero = read("project.qdv");
+    ASSERT_EQ(display(part), profiles);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string before = display(part);
-        const std::string project = read("project.qdv");
-        const Result r = set(parameterDocument(parameterVariable(part, c.value)));
-        if (c.says) {
-            const std::string kept = std::string(c.says) == "out of range" ? "" : "; it keeps the value it had";
+        const std::string project = std::string(c.heldSelector) == "0" ? selectorZero : selectorOne;
+        ASSERT_TRUE(os::writeFile(path("project.qdv"), project));
+        const std::string before = std::string(c.heldSelector) == "0" ? profiles : held;
+        std::string variables = parameterVariable(part, c.value);
+        if (c.selectorBefore) variables = parameterVariable(selector, c.selectorBefore) + variables;
+        if (c.selectorAfter) variables += parameterVariable(selector, c.selectorAfter);
+        const Result r = set(parameterDocument(variables), "", "planningEngineer");
+        if (!c.says.empty()) {
+            const std::string kept = c.says == "out of range" ? "" : "; it keeps the value it had";
             expectRefused(r, {std::string("Parameter '") + part + "' not taken: " + c.says + kept + "; " +
                               path("project.qdv") + " is unchanged"});
             EXPECT_EQ(read("project.qdv"), project);

@@ -222,6 +222,16 @@ void escapeInto(std::string& out, std::string_view s, char quote) {
     }
 }
 
+// The text escaped between two of quote, which it escapes too.
+std::string enclosed(std::string_view s, char quote) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += quote;
+    escapeInto(out, s, quote);
+    out += quote;
+    return out;
+}
+
 }  // namespace
 
 std::string printable(std::string_view s) {
@@ -231,23 +241,9 @@ std::string printable(std::string_view s) {
     return out;
 }
 
-std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    escapeInto(out, s, '"');
-    out += '"';
-    return out;
-}
+std::string quoted(std::string_view s) { return enclosed(s, '"'); }
 
-std::string echo(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    escapeInto(out, s, '\'');
-    out += '\'';
-    return out;
-}
+std::string echo(std::string_view s) { return enclosed(s, '\''); }
 
 std::string describeControl(const Control& c) {
     std::string line = printable(c.displayName()) + ": " + c.typeName();

@@ -626,12 +626,11 @@ class Session {
 
     int get() {
         const std::string path = inv_.args.empty() ? "" : inv_.args[0];
-        const std::string refusal = "There are no parameters at '" + path + "'";
+        const Refused refusal{"There are no parameters at " + ui::echo(path), true};
         const std::string document = parameters()->GetParameters(path);
         xml::Document doc;
-        if (!document.empty() && (!xml::loadText(doc, document) || !findElement(doc, "DtmVariable")))
-            throw Refused{refusal};
-        return print(document, refusal);
+        if (document.empty() || !xml::loadText(doc, document) || !findElement(doc, "DtmVariable")) throw refusal;
+        return print(document, "");  // never empty here
     }
 
     int set() {
@@ -653,11 +652,13 @@ class Session {
         // taken document is not saved: the project stays as it was.
         const std::string why = refusals(std::move(said));
         if (!taken)
-            throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
-                          " is unchanged"};
+            throw Refused{"The DTM refused the parameter document for " + ui::echo(path) + ui::printable(why) + "; " +
+                              ui::printable(inv_.project) + " is unchanged",
+                          true};
         if (saved) frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
-        say("Set '" + path + "'" + why + "; " + (saved ? "saved " + inv_.project : inv_.project + " is unchanged"));
+        out_ << "Set " << ui::echo(path)
+             << ui::printable(why + "; " + (saved ? "saved " + inv_.project : inv_.project + " is unchanged")) << '\n';
         return kExitOk;
     }
 

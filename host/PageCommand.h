@@ -18,13 +18,15 @@
 //
 // Each click is judged (host/Verdict) by what its page reported of it and what the frame's channel
 // saw while its work lasted, and said on a line of its own; a click the page refuses for what was
-// entered, while a field of it holds a text typed that it did not take, is refused for that text; queued answers that
-// no box took are said at the end. Answers queued before the first action serve the boxes the pages show while they
-// open (the check of a foreign device). Before a click the frame waits until every page has its connection and the data
-// it reads first and no page's command is under way, as a person would; after it, until the work it started has ended.
-// The pages' cyclic reading holds nothing back. The patience is per answer, not per command: an answer that does not
-// come within the channel's bound ends the connection; a page that waits that long with nothing on its way has its
-// connections ended by the frame, which says so, and its run ends with what it got.
+// entered, while a field of it holds a text typed that it did not take, is refused for that text.
+// Queued answers that no box took are said at the end. Answers queued before the first action
+// serve the boxes the pages show while they open (the check of a foreign device). Before a click
+// the frame waits until every page has its connection and the data it reads first and no page's
+// command is under way, as a person would; after it, until the work it started has ended. The
+// pages' cyclic reading holds nothing back. The patience is per answer, not per command: an answer
+// that does not come within the channel's bound ends the connection; a page that waits that long
+// with nothing on its way has its connections ended by the frame, which says so, and its run ends
+// with what it got.
 
 #include <cstdint>
 #include <deque>

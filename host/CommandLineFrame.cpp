@@ -63,8 +63,10 @@ constexpr const char* kDefaultUserLevel = "planningEngineer";
 // The request cannot be served: exit status 1 with this message.
 struct Refused {
     std::string message;
+    bool shown = false;  // the message is as it is shown (a verdict's words): not escaped again
 };
-// The command line is wrong: exit status 2.
+// The command line is wrong: exit status 2. Its message as it is shown: each text it echoes from
+// the command line escaped where it is put in (ui::echo, ui::printable).
 struct BadUsage {
     std::string message;
 };
@@ -137,12 +139,13 @@ std::optional<int32_t> wholeNumber(const std::string& text) {
 }
 
 void onlineSwitch(const std::vector<std::string>& args) {
-    if (!args.empty() && args[0] != "--online") throw BadUsage{"functions takes only --online, not '" + args[0] + "'"};
+    if (!args.empty() && args[0] != "--online")
+        throw BadUsage{"functions takes only --online, not " + ui::echo(args[0])};
 }
 
 void functionIdArgument(const std::vector<std::string>& args) {
     if (!args.empty() && !wholeNumber(args[0]))
-        throw BadUsage{"a function id is a whole number, not '" + args[0] + "'"};
+        throw BadUsage{"a function id is a whole number, not " + ui::echo(args[0])};
 }
 
 void pageArguments(const std::vector<std::string>& args) {
@@ -168,7 +171,7 @@ std::string userLevel(const std::string& text) {
     if (const auto rank = FDT::userLevelRank(text)) return std::string(FDT::kUserLevelNames[*rank]);
     std::string known;
     for (const auto name : FDT::kUserLevelNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    throw BadUsage{"unknown user level '" + echoed(text) + "' (" + known + " or 0-" +
+    throw BadUsage{"unknown user level " + ui::echo(echoed(text)) + " (" + known + " or 0-" +
                    std::to_string(FDT::kUserLevelNames.size() - 1) + ")"};
 }
 
@@ -188,12 +191,12 @@ Invocation parse(const std::vector<std::string>& args) {
             return inv;
         }
         static const std::set<std::string> withValue{"--project", "--device", "--bus-log", "--user", "--lang"};
-        if (!withValue.count(name)) throw BadUsage{"unknown option " + echoed(name)};
+        if (!withValue.count(name)) throw BadUsage{"unknown option " + ui::printable(echoed(name))};
         if (!value) {
-            if (i + 1 >= args.size()) throw BadUsage{name + " needs a value"};
+            if (i + 1 >= args.size()) throw BadUsage{ui::printable(name) + " needs a value"};
             value = args[++i];
         }
-        if (value->empty()) throw BadUsage{name + " needs a value"};
+        if (value->empty()) throw BadUsage{ui::printable(name) + " needs a value"};
         if (name == "--project") {
             inv.project = *value;
         } else if (name == "--device") {
@@ -205,13 +208,13 @@ Invocation parse(const std::vector<std::string>& args) {
         } else {
             inv.language = wholeNumber(*value);
             if (!inv.language || *inv.language == 0)
-                throw BadUsage{"--lang takes a language id such as 1033, not '" + echoed(*value) + "'"};
+                throw BadUsage{"--lang takes a language id such as 1033, not " + ui::echo(echoed(*value))};
         }
     }
     if (i >= args.size()) throw BadUsage{"no command given"};
     for (const auto& spec : kCommands)
         if (args[i] == spec.name) inv.command = &spec;
-    if (!inv.command) throw BadUsage{"unknown command '" + echoed(args[i]) + "'"};
+    if (!inv.command) throw BadUsage{"unknown command " + ui::echo(echoed(args[i]))};
     inv.args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     const CommandSpec& spec = *inv.command;
     if (inv.args.size() < spec.minArgs || inv.args.size() > spec.maxArgs)
@@ -579,7 +582,7 @@ class Session {
     // A transfer carried out; one that was not is refused in its verdict's words.
     Verdict transferred(bool up) {
         Verdict v = transfer(up);
-        if (v.failed()) throw Refused{sentence(v.text)};
+        if (v.failed()) throw Refused{sentence(v.text), true};
         return v;
     }
 
@@ -588,18 +591,18 @@ class Session {
     // The project saved after a transfer carried out, and said: a remark first where there is one.
     int saveTransferred(const std::string& done, const std::string& remark = "") {
         frame_->saveInstance(kProjectSystemTag);
-        if (!remark.empty()) say(remark);
+        if (!remark.empty()) out_ << remark << '\n';  // a verdict's line, as it is shown
         say(done + "; saved " + inv_.project);
         return kExitOk;
     }
 
     int uploadAndSave() {
         const Verdict v = transfer(true);
-        if (v.failed() && !v.restTaken) throw Refused{sentence(v.text)};
+        if (v.failed() && !v.restTaken) throw Refused{sentence(v.text), true};
         if (v.failed()) {
             // What the DTM took is kept, and what it did not take is said.
             frame_->saveInstance(kProjectSystemTag);
-            throw Refused{sentence(v.text) + "; saved " + inv_.project};
+            throw Refused{sentence(v.text) + "; saved " + ui::printable(inv_.project), true};
         }
         return saveTransferred("Uploaded from the device");
     }
@@ -623,12 +626,11 @@ class Session {
 
     int get() {
         const std::string path = inv_.args.empty() ? "" : inv_.args[0];
-        const std::string refusal = "There are no parameters at '" + path + "'";
+        const Refused refusal{"There are no parameters at " + ui::echo(path), true};
         const std::string document = parameters()->GetParameters(path);
         xml::Document doc;
-        if (!document.empty() && (!xml::loadText(doc, document) || !findElement(doc, "DtmVariable")))
-            throw Refused{refusal};
-        return print(document, refusal);
+        if (document.empty() || !xml::loadText(doc, document) || !findElement(doc, "DtmVariable")) throw refusal;
+        return print(document, "");  // never empty here
     }
 
     int set() {
@@ -650,11 +652,13 @@ class Session {
         // taken document is not saved: the project stays as it was.
         const std::string why = refusals(std::move(said));
         if (!taken)
-            throw Refused{"The DTM refused the parameter document for '" + path + "'" + why + "; " + inv_.project +
-                          " is unchanged"};
+            throw Refused{"The DTM refused the parameter document for " + ui::echo(path) + ui::printable(why) + "; " +
+                              ui::printable(inv_.project) + " is unchanged",
+                          true};
         if (saved) frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
-        say("Set '" + path + "'" + why + "; " + (saved ? "saved " + inv_.project : inv_.project + " is unchanged"));
+        out_ << "Set " << ui::echo(path)
+             << ui::printable(why + "; " + (saved ? "saved " + inv_.project : inv_.project + " is unchanged")) << '\n';
         return kExitOk;
     }
 
@@ -730,7 +734,7 @@ class Session {
             frame_->holdSaves(false);
             if (outcome.changed || frame_->saveRequested()) frame_->saveInstance(kProjectSystemTag);
             if (!outcome.failed.empty() || !outcome.notTaken.empty())
-                throw Refused{failedLine(outcome.failed, outcome.notTaken)};
+                throw Refused{failedLine(outcome.failed, outcome.notTaken), true};
         } catch (const PageUsageError& e) {
             throw BadUsage{e.what()};
         } catch (const PageRefused& e) {
@@ -837,7 +841,7 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
     try {
         inv = parse(args);
     } catch (const BadUsage& e) {
-        err_ << kProgram << ": " << ui::printable(e.message) << " (see " << kProgram << " --help)" << std::endl;
+        err_ << kProgram << ": " << e.message << " (see " << kProgram << " --help)" << std::endl;
         return kExitUsage;
     }
     if (inv.help) {
@@ -856,14 +860,14 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         return status;
     } catch (const BadUsage& e) {
         out_.flush();
-        err_ << kProgram << ": " << ui::printable(e.message) << std::endl;
+        err_ << kProgram << ": " << e.message << std::endl;
         return kExitUsage;
     } catch (const Refused& e) {
-        failure = e.message;
+        failure = e.shown ? e.message : ui::printable(e.message);
     } catch (const com::Error& e) {
-        failure = describe(e);
+        failure = ui::printable(describe(e));
     } catch (const std::exception& e) {
-        failure = e.what();
+        failure = ui::printable(e.what());
     }
     // A refused request still happened on the device (a transfer that failed halfway, a device
     // that fell silent): the device goes on from there in the next command.
@@ -875,11 +879,11 @@ int CommandLineFrame::run(const std::vector<std::string>& args) {
         try {
             session->writeBackDevice();
         } catch (const com::Error& e) {
-            failure += "; " + describe(e);
+            failure += "; " + ui::printable(describe(e));
         }
     }
     out_.flush();
-    err_ << kProgram << ": " << ui::printable(failure) << std::endl;
+    err_ << kProgram << ": " << failure << std::endl;
     return kExitRefused;
 }
 

@@ -48,18 +48,18 @@ Reached resolve(const ui::Driver& driver, const std::string& path) {
     } catch (const com::Error&) {
     } catch (const std::exception&) {
     }
-    if (!control) throw PageUsageError("the page has no control '" + path + "'");
+    if (!control) throw PageUsageError("the page has no control " + ui::echo(path));
     const auto on = [&](const ui::Control* c) {
-        return c == control.get() ? std::string() : "is on " + c->displayName() + ", which ";
+        return c == control.get() ? std::string() : "is on " + ui::printable(c->displayName()) + ", which ";
     };
     for (const ui::Control* c = control.get(); c && c->page(); c = c->page())
-        if (!c->shown()) throw PageUsageError("'" + path + "' " + on(c) + "is not shown: no user could act on it");
+        if (!c->shown()) throw PageUsageError(ui::echo(path) + " " + on(c) + "is not shown: no user could act on it");
     for (const ui::Control* c = control.get(); c && c->page(); c = c->page()) {
         if (c->reachable()) continue;
         const ui::Control* off = c;
         while (off->enabled()) off = off->container();
         if (off->heldFor() != ui::Hold::None) return {control, off->heldFor()};
-        throw PageUsageError("'" + path + "' " + on(c) + "is disabled: no user could act on it");
+        throw PageUsageError(ui::echo(path) + " " + on(c) + "is disabled: no user could act on it");
     }
     return {control};
 }
@@ -90,9 +90,9 @@ Acted perform(ui::Driver& driver, const PageAction& a, PagePrompt& prompt) {
         case PageAction::Kind::Tab:
             return act([&](const ui::ControlPtr& c) {
                 auto strip = std::dynamic_pointer_cast<ui::TabStrip>(c);
-                if (!strip) throw PageUsageError("'" + a.path + "' is no tab strip");
+                if (!strip) throw PageUsageError(ui::echo(a.path) + " is no tab strip");
                 if (!strip->find(a.text))
-                    throw PageUsageError("the tab strip '" + a.path + "' has no tab '" + a.text + "'");
+                    throw PageUsageError("the tab strip " + ui::echo(a.path) + " has no tab " + ui::echo(a.text));
                 return driver.selectTab(a.path, a.text);
             });
         case PageAction::Kind::Wait:
@@ -147,10 +147,10 @@ int64_t waitTime(const std::string& t) {
     uint64_t ms = 0;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), ms);
     if (!digits || (ec != std::errc() && ec != std::errc::result_out_of_range))
-        throw PageUsageError("wait takes a whole number of milliseconds, not '" + t + "'");
+        throw PageUsageError("wait takes a whole number of milliseconds, not " + ui::echo(t));
     if (ec == std::errc::result_out_of_range || ms > static_cast<uint64_t>(kMaxPageWaitMs))
-        throw PageUsageError("wait " + t + " is longer than one command may wait (" + std::to_string(kMaxPageWaitMs) +
-                             " ms, a day of device time)");
+        throw PageUsageError("wait " + ui::printable(t) + " is longer than one command may wait (" +
+                             std::to_string(kMaxPageWaitMs) + " ms, a day of device time)");
     return static_cast<int64_t>(ms);
 }
 
@@ -158,7 +158,7 @@ int32_t functionId(const std::string& t) {
     int32_t id = 0;
     const bool digits = !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), id);
-    if (!digits || ec != std::errc()) throw PageUsageError("a function id is a whole number, not '" + t + "'");
+    if (!digits || ec != std::errc()) throw PageUsageError("a function id is a whole number, not " + ui::echo(t));
     return id;
 }
 
@@ -190,16 +190,16 @@ PageCommand parsePageCommand(const std::vector<std::string>& words) {
             const std::string& on = words[i];
             a.page = functionId(on.substr(1));
             if (std::find(command.functions.begin(), command.functions.end(), *a.page) == command.functions.end())
-                throw PageUsageError("'" + on + "' names a page this command does not open (" +
+                throw PageUsageError(ui::echo(on) + " names a page this command does not open (" +
                                      idList(command.functions) + ")");
-            if (++i == words.size()) throw PageUsageError("'" + on + "' needs an action");
+            if (++i == words.size()) throw PageUsageError(ui::echo(on) + " needs an action");
             if (words[i] != "click" && words[i] != "type" && words[i] != "tab")
-                throw PageUsageError("'" + on + "' goes before click, type or tab, not '" + words[i] + "'");
+                throw PageUsageError(ui::echo(on) + " goes before click, type or tab, not " + ui::echo(words[i]));
         }
         const std::string& word = words[i];
         auto need = [&](size_t n) {
             if (i + n >= words.size())
-                throw PageUsageError("'" + word + "' needs " + std::to_string(n) + " argument(s)");
+                throw PageUsageError(ui::echo(word) + " needs " + std::to_string(n) + " argument(s)");
         };
         if (word == "click") {
             need(1);
@@ -227,10 +227,10 @@ PageCommand parsePageCommand(const std::vector<std::string>& words) {
             a.kind = PageAction::Kind::Answer;
             for (const auto& k : kAnswers)
                 if (w == k.word) a.answer = k.answer;
-            if (!a.answer) throw PageUsageError("answer takes yes, no, ok or cancel, not '" + words[i + 1] + "'");
+            if (!a.answer) throw PageUsageError("answer takes yes, no, ok or cancel, not " + ui::echo(words[i + 1]));
             i += 2;
         } else {
-            throw PageUsageError("unknown page action '" + word + "' (click, type, tab, wait, answer)");
+            throw PageUsageError("unknown page action " + ui::echo(word) + " (click, type, tab, wait, answer)");
         }
         command.actions.push_back(std::move(a));
     }
@@ -282,145 +282,228 @@ struct OpenPage {
     ui::Driver driver;
 };
 
-}  // namespace
+// A text typed that its field did not take, while the field may still hold it.
+struct RefusedText {
+    const OpenPage* page;
+    std::weak_ptr<ui::Control> field;
+    std::string path;  // as the line echoes it
+};
 
-PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
-    const std::string before = snapshot(run.dtm);
-    PagePrompt& prompt = *run.prompt;
-    // What the channel exchanged since the last click was judged, then what one click exchanged:
-    // the command keeps no more of its traffic than that and how its last connection ended.
-    auto record = run.channel ? run.channel->openRecord() : nullptr;
-    ConnectionEnd ended;
-    auto nextRecord = [&] {
-        if (!record) return;
-        ended.follow(record->exchanges());
-        record = run.channel->openRecord();
-    };
-    auto idle = [&] {
-        if (run.loop) run.loop->runUntilIdle();
-    };
-    std::vector<OpenPage> open;
-    PageOutcome outcome;
-    // The last opened goes first, so the monitor still sees what the others do on their way out.
-    auto release = [&] {
-        for (; !open.empty(); open.pop_back()) {
-            open.back().control->PrepareToRelease();
-            idle();
-        }
-    };
-    // Answers given before the first action are there for the boxes of the pages' opening.
-    auto next = actions.begin();
-    for (; next != actions.end() && next->kind == PageAction::Kind::Answer; ++next) prompt.queue(next->answer);
-    try {
-        for (const PageToOpen& p : run.pages) {
+// One page command from the opening of its pages to their release.
+class PageSession {
+  public:
+    PageSession(const PageRun& run, std::ostream& out)
+        : run_(run),
+          out_(out),
+          prompt_(*run.prompt),
+          before_(snapshot(run.dtm)),
+          record_(run.channel ? run.channel->openRecord() : nullptr) {}
+
+    // Answers given before the first action are there for the boxes of the pages' opening; the
+    // first action after them.
+    std::vector<PageAction>::const_iterator queueOpeningAnswers(const std::vector<PageAction>& actions) {
+        auto next = actions.begin();
+        for (; next != actions.end() && next->kind == PageAction::Kind::Answer; ++next) prompt_.queue(next->answer);
+        return next;
+    }
+
+    void openPages() {
+        for (const PageToOpen& p : run_.pages) {
             auto control = com::query<FDT::IDtmActiveXControl>(p.page);
             auto page = std::dynamic_pointer_cast<ui::UserControl>(p.page);
             if (!control || !page) throw PageRefused(p.function, "the page cannot be created");
             page->raiseInitialize();
-            if (!control->Init(p.invokeId, p.functionCall, run.dtm))
+            if (!control->Init(p.invokeId, p.functionCall, run_.dtm))
                 throw PageRefused(p.function, "the page refused to open");
-            open.push_back({p.function, control, page, ui::Driver(page)});
+            open_.push_back({p.function, control, page, ui::Driver(page)});
             page->raiseShow();
             idle();
         }
-        if (open.empty()) throw PageUsageError("page needs a function id");
-        // Until the pages' work has ended: every page has its connection and the data it reads
-        // first, and no command is under way. Only the pages' clock runs here, so the wait costs
-        // nothing and ends the same every time. The patience is per answer: the channel gives up
-        // on an answer that does not come within its bound, and the frame on pages that wait that
-        // long with nothing on its way (or a day in all); it then ends their connections itself.
-        bool stoppedWaiting = false;
-        auto settle = [&] {
-            idle();
-            if (!run.loop) return;
-            const int64_t bound = run.channel ? run.channel->answerBound() : kAnswerBoundMs;
-            const auto quiet = [&] { return !prompt.working(); };
-            for (const int64_t start = run.loop->now(); !run.loop->runUntil(quiet, bound);) {
-                const int64_t now = run.loop->now();
-                if (run.channel && now - run.channel->lastActivity() < bound && now - start < kMaxPageWaitMs) continue;
-                stoppedWaiting = true;
-                if (run.channel) run.channel->abortAll();
-                idle();
-                break;
-            }
-        };
-        for (; next != actions.end(); ++next) {
-            const PageAction& a = *next;
-            OpenPage* target = &open.front();
-            for (auto& p : open)
-                if (a.page == p.function) target = &p;
-            const bool click = a.kind == PageAction::Kind::Click;
-            Happened seen{.subject = "'" + a.path + "'"};
-            if (click) {
-                // As a person would, the frame clicks once the pages have their connection and data.
-                settle();
-                nextRecord();
-                if (run.channel && run.channel->connectionCount() == 0) seen.connectionGone = ended.cause;
-                prompt.take();
-                stoppedWaiting = false;
-            }
-            const Acted acted = perform(target->driver, a, prompt);
-            const std::string on = a.page ? "@" + std::to_string(*a.page) + " " : "";
-            const bool type = a.kind == PageAction::Kind::Type;
-            // What was typed, as the line names it: a long text by its beginning, and a field that
-            // hides its text hides it here too.
-            const auto typed = [&] {
-                const std::string text = acted.control->masksText() ? "********" : echoed(a.text);
-                return on + "type '" + a.path + "' '" + text + "'";
-            };
-            if (acted.held != ui::Hold::None) {
-                // Held back by the page: refused as the page refuses, and nothing is sent.
-                const PXKRT02::CommandReport refused{.event = PXKRT02::CommandReport::Event::Refused,
-                                                     .cause = causeOf(acted.held)};
-                Verdict verdict = judge({.subject = type ? typed() : seen.subject, .reports = {&refused, 1}});
-                out << ui::printable(verdict.line()) << '\n';
-                if (type)
-                    outcome.notTaken.push_back(verdict.text);
-                else
-                    outcome.failed.push_back(std::move(verdict));
-                idle();
-                continue;
-            }
-            if (!acted.taken && type) {
-                const std::string line = typed() + ": " + notTakenWhy(acted.control->lastTyped());
-                out << "Not taken: " << ui::printable(line) << '\n';
-                outcome.notTaken.push_back(line);
-            } else if (!acted.taken) {
-                out << "Not taken: " << on << ui::printable(a.path) << " (disabled, locked or not for this action)\n";
-            }
-            if (!click) {
-                idle();
-                continue;
-            }
-            settle();
-            const std::vector<PXKRT02::CommandReport> reports = prompt.take();
-            if (record) {
-                seen.exchanges = record->exchanges();
-                seen.earlier = record->earlier();
-            }
-            seen.reports = reports;
-            seen.unfinished = stoppedWaiting;
-            Verdict verdict = judge(seen);
-            nextRecord();
-            out << ui::printable(verdict.line()) << '\n';
-            if (verdict.failed()) outcome.failed.push_back(std::move(verdict));
+        if (open_.empty()) throw PageUsageError("page needs a function id");
+    }
+
+    void act(const PageAction& a) {
+        OpenPage& target = targetOf(a);
+        const bool click = a.kind == PageAction::Kind::Click;
+        Happened seen{.subject = ui::echo(a.path)};
+        if (click) beforeClick(seen);
+        const Acted acted = perform(target.driver, a, prompt_);
+        if (acted.held != ui::Hold::None) {
+            refuseHeld(a, acted);
+            return;
         }
-        // An answer no box offered was not given to any.
-        for (const int32_t answer : prompt.unused())
+        if (!acted.taken) sayNotTaken(target, a, acted);
+        if (!click) {
+            idle();
+            return;
+        }
+        seen.refusedText = refusedTextOn(target);
+        judgeClick(seen);
+    }
+
+    // An answer no box offered was not given to any.
+    void sayUnusedAnswers() {
+        for (const int32_t answer : prompt_.unused())
             for (const auto& k : kAnswers)
-                if (k.answer == answer) out << "Not taken: answer " << k.word << " (no message box offered it)\n";
+                if (k.answer == answer) out_ << "Not taken: answer " << k.word << " (no message box offered it)\n";
+    }
+
+    void printPages() {
+        for (const auto& p : open_) {
+            if (open_.size() > 1) out_ << "== function " << p.function << " ==\n";
+            out_ << ui::dumpPage(*p.page);
+            printDrawn(*p.page, out_);
+        }
+    }
+
+    // The last opened goes first, so the monitor still sees what the others do on their way out.
+    void release() {
+        for (; !open_.empty(); open_.pop_back()) {
+            open_.back().control->PrepareToRelease();
+            idle();
+        }
+    }
+
+    PageOutcome finish() {
+        outcome_.changed = snapshot(run_.dtm) != before_;
+        return std::move(outcome_);
+    }
+
+  private:
+    void idle() {
+        if (run_.loop) run_.loop->runUntilIdle();
+    }
+
+    // What the channel exchanged since the last click was judged, then what one click exchanged:
+    // the command keeps no more of its traffic than that and how its last connection ended.
+    void nextRecord() {
+        if (!record_) return;
+        ended_.follow(record_->exchanges());
+        record_ = run_.channel->openRecord();
+    }
+
+    // Until the pages' work has ended: every page has its connection and the data it reads first,
+    // and no command is under way. Only the pages' clock runs here, so the wait costs nothing and
+    // ends the same every time. The patience is per answer: the channel gives up on an answer
+    // that does not come within its bound, and the frame on pages that wait that long with nothing
+    // on its way (or a day in all); it then ends their connections itself.
+    void settle() {
+        idle();
+        if (!run_.loop) return;
+        const int64_t bound = run_.channel ? run_.channel->answerBound() : kAnswerBoundMs;
+        const auto quiet = [&] { return !prompt_.working(); };
+        for (const int64_t start = run_.loop->now(); !run_.loop->runUntil(quiet, bound);) {
+            const int64_t now = run_.loop->now();
+            if (run_.channel && now - run_.channel->lastActivity() < bound && now - start < kMaxPageWaitMs) continue;
+            stoppedWaiting_ = true;
+            if (run_.channel) run_.channel->abortAll();
+            idle();
+            break;
+        }
+    }
+
+    OpenPage& targetOf(const PageAction& a) {
+        OpenPage* target = &open_.front();
+        for (auto& p : open_)
+            if (a.page == p.function) target = &p;
+        return *target;
+    }
+
+    // As a person would, the frame clicks once the pages have their connection and data.
+    void beforeClick(Happened& seen) {
+        settle();
+        nextRecord();
+        if (run_.channel && run_.channel->connectionCount() == 0) seen.connectionGone = ended_.cause;
+        prompt_.take();
+        stoppedWaiting_ = false;
+    }
+
+    // What was typed, as the line names it: a long text by its beginning, and a field that hides
+    // its text hides it here too.
+    static std::string typedLine(const PageAction& a, const Acted& acted) {
+        const std::string on = a.page ? "@" + std::to_string(*a.page) + " " : "";
+        const std::string text = acted.control->masksText() ? "'********'" : ui::echo(echoed(a.text));
+        return on + "type " + ui::echo(a.path) + " " + text;
+    }
+
+    // Held back by the page: refused as the page refuses, and nothing is sent. A text typed is
+    // counted with the refused clicks.
+    void refuseHeld(const PageAction& a, const Acted& acted) {
+        const bool type = a.kind == PageAction::Kind::Type;
+        const PXKRT02::CommandReport refused{.event = PXKRT02::CommandReport::Event::Refused,
+                                             .cause = causeOf(acted.held)};
+        Verdict verdict =
+            judge({.subject = type ? typedLine(a, acted) : ui::echo(a.path), .reports = {&refused, 1}, .typed = type});
+        out_ << verdict.line() << '\n';
+        outcome_.failed.push_back(std::move(verdict));
+        idle();
+    }
+
+    void sayNotTaken(const OpenPage& target, const PageAction& a, const Acted& acted) {
+        if (a.kind != PageAction::Kind::Type) {
+            out_ << "Not taken: " << (a.page ? "@" + std::to_string(*a.page) + " " : "") << ui::printable(a.path)
+                 << " (disabled, locked or not for this action)\n";
+            return;
+        }
+        const std::string line = typedLine(a, acted) + ": " + notTakenWhy(acted.control->lastTyped());
+        out_ << "Not taken: " << line << '\n';
+        outcome_.notTaken.push_back(line);
+        refusedTexts_.push_back({&target, acted.control, ui::echo(a.path)});
+    }
+
+    // The field of the page that still holds a text typed into it that it did not take, the last
+    // typed; "" for none.
+    std::string refusedTextOn(const OpenPage& target) const {
+        for (auto r = refusedTexts_.rbegin(); r != refusedTexts_.rend(); ++r)
+            if (auto field = r->field.lock(); r->page == &target && field && field->lastTyped() != ui::Typed::Taken)
+                return r->path;
+        return "";
+    }
+
+    // The click's work ended: judged by what its page reported and what the channel saw meanwhile.
+    void judgeClick(Happened& seen) {
+        settle();
+        const std::vector<PXKRT02::CommandReport> reports = prompt_.take();
+        if (record_) {
+            seen.exchanges = record_->exchanges();
+            seen.earlier = record_->earlier();
+        }
+        seen.reports = reports;
+        seen.unfinished = stoppedWaiting_;
+        Verdict verdict = judge(seen);
+        nextRecord();
+        out_ << verdict.line() << '\n';
+        if (verdict.failed()) outcome_.failed.push_back(std::move(verdict));
+    }
+
+    const PageRun& run_;
+    std::ostream& out_;
+    PagePrompt& prompt_;
+    const std::string before_;
+    std::shared_ptr<const ExchangeRecord> record_;
+    ConnectionEnd ended_;
+    std::vector<OpenPage> open_;
+    std::vector<RefusedText> refusedTexts_;
+    bool stoppedWaiting_ = false;
+    PageOutcome outcome_;
+};
+
+}  // namespace
+
+PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, std::ostream& out) {
+    PageSession session(run, out);
+    auto next = session.queueOpeningAnswers(actions);
+    try {
+        session.openPages();
+        for (; next != actions.end(); ++next) session.act(*next);
+        session.sayUnusedAnswers();
     } catch (...) {
-        release();
+        session.release();
         throw;
     }
-    for (const auto& p : open) {
-        if (open.size() > 1) out << "== function " << p.function << " ==\n";
-        out << ui::dumpPage(*p.page);
-        printDrawn(*p.page, out);
-    }
-    release();
-    outcome.changed = snapshot(run.dtm) != before;
-    return outcome;
+    session.printPages();
+    session.release();
+    return session.finish();
 }
 
 }  // namespace host

@@ -17,14 +17,16 @@
 // is acted on. A bad action ends the run with PageUsageError: the caller then writes nothing back.
 //
 // Each click is judged (host/Verdict) by what its page reported of it and what the frame's channel
-// saw while its work lasted, and said on a line of its own; queued answers that no box took are
-// said at the end. Answers queued before the first action serve the boxes the pages show while
-// they open (the check of a foreign device). Before a click the frame waits until every page has
-// its connection and the data it reads first and no page's command is under way, as a person
-// would; after it, until the work it started has ended. The pages' cyclic reading holds nothing
-// back. The patience is per answer, not per command: an answer that does not come within the
-// channel's bound ends the connection; a page that waits that long with nothing on its way has its
-// connections ended by the frame, which says so, and its run ends with what it got.
+// saw while its work lasted, and said on a line of its own; a click the page refuses for what was
+// entered, while a field of it holds a text typed that it did not take, is refused for that text.
+// Queued answers that no box took are said at the end. Answers queued before the first action
+// serve the boxes the pages show while they open (the check of a foreign device). Before a click
+// the frame waits until every page has its connection and the data it reads first and no page's
+// command is under way, as a person would; after it, until the work it started has ended. The
+// pages' cyclic reading holds nothing back. The patience is per answer, not per command: an answer
+// that does not come within the channel's bound ends the connection; a page that waits that long
+// with nothing on its way has its connections ended by the frame, which says so, and its run ends
+// with what it got.
 
 #include <cstdint>
 #include <deque>
@@ -67,7 +69,8 @@ struct PageCommand {
     std::vector<PageAction> actions;
 };
 
-// A bad action on the command line (exit status 2).
+// A bad action on the command line (exit status 2); its message as it is shown (escaped, each
+// echo with ui::echo).
 struct PageUsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -101,10 +104,11 @@ struct PageRun {
 };
 
 struct PageOutcome {
-    bool changed = false;         // the data set changed: the caller saves the project
-    std::vector<Verdict> failed;  // the clicks not carried out (or perhaps not), in order
-    // The texts typed that were not taken (a field refused them, or the page held it back), each
-    // as its line says it, in order.
+    bool changed = false;  // the data set changed: the caller saves the project
+    // The clicks not carried out (or perhaps not) and the texts typed that the page held back (for
+    // the user level, say), in order.
+    std::vector<Verdict> failed;
+    // The texts typed that their fields did not take, each as its line says it (as shown), in order.
     std::vector<std::string> notTaken = {};
 };
 

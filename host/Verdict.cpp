@@ -1,6 +1,7 @@
 #include "host/Verdict.h"
 
 #include "host/Summary.h"
+#include "platform/ui/Driver.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -17,7 +18,11 @@ using Exchange = ExchangeRecord::Exchange;
 using Outcome = Exchange::Outcome;
 using Report = PXKRT02::CommandReport;
 
-// Every word a verdict is said in. "{}" takes the next argument.
+// A text of the page, the device or the channel as a verdict says it: escaped where it enters, so
+// the verdict's words and the caller's echo of its subject are not escaped twice.
+std::string shown(std::string_view text) { return ui::printable(text); }
+
+// Every word a verdict is said in. "{}" takes the next argument, a text as it is shown.
 enum class Say {
     CarriedOut,
     CutOff,
@@ -27,6 +32,7 @@ enum class Say {
     NoAnswer,
     MayHaveTaken,
     Refused,
+    RefusedTyping,
     Declined,
     NoCommand,
     NoConnection,
@@ -40,6 +46,7 @@ enum class Say {
     PageSays,
     Unfinished,
     RefusedInput,
+    RefusedTypedText,
     RefusedUserLevel,
     RefusedRunning,
     RefusedNoConnection,
@@ -50,10 +57,15 @@ enum class Say {
     MoreNotCarriedOut,
     OneMoreMayHave,
     MoreMayHave,
+    OneMoreTypeRefused,
+    MoreTypesRefused,
     PartlyTaken,
     AnswerNotTaken,
     MoreNotTaken,
     LostBeforeWrite,
+    LostBeforeRead,
+    ReadsNeverSent,
+    SomeReadsNeverSent,
     OneMoreText,
     MoreTexts,
     OneTextTyped,
@@ -75,6 +87,7 @@ constexpr Words kWords[] = {
     {Say::NoAnswer, "", "{} got no answer ({})"},
     {Say::MayHaveTaken, "", "{} got no answer ({}) and the device may have taken it"},
     {Say::Refused, "Refused", "{} was refused before anything was sent"},
+    {Say::RefusedTyping, "Refused", "{} was refused"},
     {Say::Declined, "Declined", "{} was not sent: the question was answered No"},
     {Say::NoCommand, "No command", "{} gave the device no command"},
     {Say::NoConnection, "", "the page has no connection: {}"},
@@ -88,6 +101,7 @@ constexpr Words kWords[] = {
     {Say::PageSays, "", "the page says: {}"},
     {Say::Unfinished, "", "the frame stopped waiting for its end"},
     {Say::RefusedInput, "", "the page does not take what was entered"},
+    {Say::RefusedTypedText, "", "the text typed into {} was not taken"},
     {Say::RefusedUserLevel, "", "the user level does not allow it"},
     {Say::RefusedRunning, "", "a command of the page is still running"},
     {Say::RefusedNoConnection, "", "there is no connection"},
@@ -98,10 +112,15 @@ constexpr Words kWords[] = {
     {Say::MoreNotCarriedOut, "", "{} more clicks not carried out: {}"},
     {Say::OneMoreMayHave, "", "{} more click that may have been carried out: {}"},
     {Say::MoreMayHave, "", "{} more clicks that may have been carried out: {}"},
+    {Say::OneMoreTypeRefused, "", "{} more text typed refused: {}"},
+    {Say::MoreTypesRefused, "", "{} more texts typed refused: {}"},
     {Say::PartlyTaken, "Failed", "{} was partly carried out: {}"},
     {Say::AnswerNotTaken, "", "{} not taken: {}; it keeps the value it had"},
     {Say::MoreNotTaken, "", "{} more parameters not taken"},
     {Say::LostBeforeWrite, "", "the device was lost before its write was sent"},
+    {Say::LostBeforeRead, "", "the device was lost before its read was sent"},
+    {Say::ReadsNeverSent, "", "its reads were never sent"},
+    {Say::SomeReadsNeverSent, "", "some of its reads were never sent"},
     {Say::OneMoreText, "", "{} (and {} more text not taken)"},
     {Say::MoreTexts, "", "{} (and {} more texts not taken)"},
     {Say::OneTextTyped, "", "{}; {} text typed not taken"},
@@ -147,6 +166,7 @@ struct Facts {
     const Report* failed = nullptr;           // the first end that was no success
     bool deviceCheck = false;                 // an end: the user cancelled the connection at the check
     bool writesUnsent = false;                // an end: a write it meant never went out
+    bool readsUnsent = false;                 // an end: a read it meant never went out
     std::vector<std::string> pageSays;        // the page's own failure texts, each once
     std::vector<std::string> notTaken;        // an end's answers not taken, said, each once
     bool onlyNotTaken = false;                // every end that failed failed for answers not taken alone
@@ -158,6 +178,8 @@ struct Facts {
     int errors = 0;                           // transactions answered with an error (busy included)
     bool connected = false;                   // a connection was made meanwhile
     bool lostBeforeWrite = false;             // the device was lost, and none of the writes went out
+    bool readSent = false;                    // one of its reads went out
+    bool lostBeforeRead = false;              // the device was lost, and none of the reads went out
 };
 
 bool isEnd(const Report& r) { return r.event == Report::Event::CarriedOut || r.event == Report::Event::Failed; }
@@ -213,8 +235,8 @@ Facts gather(const Happened& h) {
     for (const Report* rp : own.reports) {
         const Report& r = *rp;
         if (r.event == Report::Event::Failed && !r.text.empty() && r.cause != Report::Cause::DeviceCheck &&
-            std::find(f.pageSays.begin(), f.pageSays.end(), r.text) == f.pageSays.end())
-            f.pageSays.push_back(r.text);
+            std::find(f.pageSays.begin(), f.pageSays.end(), shown(r.text)) == f.pageSays.end())
+            f.pageSays.push_back(shown(r.text));
         // What the page reads for itself beside a command is no part of it; its failures are said
         // beside the verdict.
         if (!own.counts(r)) continue;
@@ -234,11 +256,12 @@ Facts gather(const Happened& h) {
                 f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && !r.notTaken.empty();
                 if (!f.failed) f.failed = &r;
                 for (const auto& n : r.notTaken)
-                    if (const std::string text = say(Say::AnswerNotTaken, {n.parameter, n.why});
+                    if (const std::string text = say(Say::AnswerNotTaken, {shown(n.parameter), shown(n.why)});
                         std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
                         f.notTaken.push_back(text);
                 f.deviceCheck = f.deviceCheck || r.cause == Report::Cause::DeviceCheck;
                 f.writesUnsent = f.writesUnsent || r.writesUnsent;
+                f.readsUnsent = f.readsUnsent || r.readsUnsent;
                 break;
         }
     }
@@ -247,17 +270,22 @@ Facts gather(const Happened& h) {
     for (Exchange& e : ownExchanges(h, own))
         if (e.outcome != Outcome::Pending || e.kind == Exchange::Kind::Write) f.settled.push_back(std::move(e));
     f.tally = ExchangeRecord::tally(f.settled);
-    // Whoever's transaction found the device lost, it stopped a command none of whose writes went out.
+    // Whoever's transaction found the device lost, it stopped a command none of whose writes (or
+    // reads) went out.
     const auto lost = [](const Exchange& e) { return e.outcome == Outcome::Lost; };
-    f.lostBeforeWrite = std::none_of(f.settled.begin(), f.settled.end(),
-                                     [](const Exchange& e) { return e.kind == Exchange::Kind::Write; }) &&
-                        (std::any_of(h.exchanges.begin(), h.exchanges.end(), lost) ||
-                         std::any_of(h.earlier.begin(), h.earlier.end(), lost));
+    const bool lostSeen = std::any_of(h.exchanges.begin(), h.exchanges.end(), lost) ||
+                          std::any_of(h.earlier.begin(), h.earlier.end(), lost);
+    const auto noneSent = [&f](Exchange::Kind kind) {
+        return std::none_of(f.settled.begin(), f.settled.end(), [kind](const Exchange& e) { return e.kind == kind; });
+    };
+    f.lostBeforeWrite = lostSeen && noneSent(Exchange::Kind::Write);
+    f.readSent = !noneSent(Exchange::Kind::Read);
+    f.lostBeforeRead = lostSeen && !f.readSent;
     for (const Exchange& e : f.settled) {
         f.connected = f.connected || (e.kind == Exchange::Kind::Connect && e.answered());
         if (e.kind == Exchange::Kind::Write && e.answered() &&
-            std::find(f.writesAnswered.begin(), f.writesAnswered.end(), e.what()) == f.writesAnswered.end())
-            f.writesAnswered.push_back(e.what());
+            std::find(f.writesAnswered.begin(), f.writesAnswered.end(), shown(e.what())) == f.writesAnswered.end())
+            f.writesAnswered.push_back(shown(e.what()));
     }
     for (const Exchange* e : f.tally.unanswered) {
         if (e->kind == Exchange::Kind::Connect) continue;
@@ -332,16 +360,23 @@ std::string stoppedAt(const Facts& f, const std::string& what) {
 // Why a command that went out was not carried out.
 std::string whyNot(const Facts& f, bool unfinished) {
     if (f.deviceCheck) return say(Say::DeviceCheck, {});
-    if (f.hardWrite) return stoppedAt(f, f.hardWrite->describe());
-    if (f.silentWrite) return stoppedAt(f, say(Say::MayHaveTaken, {f.silentWrite->what(), f.silentWrite->why()}));
-    if (!f.tally.unanswered.empty()) return stoppedAt(f, f.tally.unanswered.front()->describe());
+    if (f.hardWrite) return stoppedAt(f, shown(f.hardWrite->describe()));
+    if (f.silentWrite)
+        return stoppedAt(f, say(Say::MayHaveTaken, {shown(f.silentWrite->what()), shown(f.silentWrite->why())}));
+    if (!f.tally.unanswered.empty()) return stoppedAt(f, shown(f.tally.unanswered.front()->describe()));
     if (unfinished) return say(Say::Unfinished, {});
     if (f.writesUnsent && f.lostBeforeWrite) return say(Say::LostBeforeWrite, {});
-    return f.writesUnsent ? say(Say::SomeNeverSent, {}) : "";
+    if (f.writesUnsent) return say(Say::SomeNeverSent, {});
+    if (f.readsUnsent && f.lostBeforeRead) return say(Say::LostBeforeRead, {});
+    if (!f.readsUnsent) return "";
+    return say(f.readSent ? Say::SomeReadsNeverSent : Say::ReadsNeverSent, {});
 }
 
-std::string refusal(const Report& r) {
-    if (!r.text.empty()) return say(Say::PageSays, {r.text});
+// Why the page refused; a field holding a text it did not take is the reason for a refusal of what
+// was entered, whatever the page says of the value it holds instead.
+std::string refusal(const Report& r, const std::string& refusedText) {
+    if (r.cause == Report::Cause::Input && !refusedText.empty()) return say(Say::RefusedTypedText, {refusedText});
+    if (!r.text.empty()) return say(Say::PageSays, {shown(r.text)});
     switch (r.cause) {
         case Report::Cause::Input:
             return say(Say::RefusedInput, {});
@@ -367,17 +402,19 @@ Verdict judge(const Happened& h) {
         const Exchange* cause = &*h.connectionGone;
         for (const Exchange* e : f.tally.unanswered)
             if (e->kind == Exchange::Kind::Connect) cause = e;
-        const std::string why = cause->kind == Exchange::Kind::Connect ? cause->why() : cause->describe();
+        const std::string why = shown(cause->kind == Exchange::Kind::Connect ? cause->why() : cause->describe());
         return notCarriedOut(h, f, say(Say::NoConnection, {why}));
     }
     if (!f.begun) {
         if (f.refused) {
-            std::string text = say(Say::Refused, {h.subject});
-            if (const std::string why = refusal(*f.refused); !why.empty()) text += ": " + why;
+            const Say s = h.typed ? Say::RefusedTyping : Say::Refused;
+            std::string text = say(s, {h.subject});
+            if (const std::string why = refusal(*f.refused, h.refusedText); !why.empty()) text += ": " + why;
             return {.kind = Verdict::Kind::NotCarriedOut,
                     .subject = h.subject,
                     .text = text,
-                    .label = words(Say::Refused).label};
+                    .label = words(s).label,
+                    .typed = h.typed};
         }
         if (f.declined) return verdict(Verdict::Kind::Declined, Say::Declined, {h.subject}, pageSays(f));
         return verdict(Verdict::Kind::NoCommand, Say::NoCommand, {h.subject}, pageSays(f));
@@ -390,13 +427,14 @@ Verdict judge(const Happened& h) {
         if (!f.writesAnswered.empty()) more = say(Say::Answered, {answeredList(f)});
         more = joined(joined(more, counted(f)), pageSays(f));
         return verdict(Verdict::Kind::Unknown, Say::MayHave,
-                       {h.subject, say(Say::NoAnswer, {f.silentWrite->what(), f.silentWrite->why()})}, more);
+                       {h.subject, say(Say::NoAnswer, {shown(f.silentWrite->what()), shown(f.silentWrite->why())})},
+                       more);
     }
     if (f.silentWrite || f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
     // Every write it meant was answered: reads lost after them only cut its read-back off.
     if (!f.tally.unanswered.empty())
-        return verdict(Verdict::Kind::CarriedOut, Say::CutOff, {h.subject, f.tally.unanswered.front()->describe()},
-                       pageSays(f));
+        return verdict(Verdict::Kind::CarriedOut, Say::CutOff,
+                       {h.subject, shown(f.tally.unanswered.front()->describe())}, pageSays(f));
     return verdict(Verdict::Kind::CarriedOut, Say::CarriedOut, {h.subject}, pageSays(f));
 }
 
@@ -405,18 +443,22 @@ namespace {
 // The clicks' part of the error line.
 std::string clicksLine(std::span<const Verdict> failed) {
     // The others in runs of one kind, each run in its kind's words: "1 more click not carried
-    // out: 'b'; 2 more clicks that may have been carried out: 'c', 'd'".
+    // out: 'b'; 2 more clicks that may have been carried out: 'c', 'd'"; texts typed that were
+    // refused as texts typed.
     std::string others;
+    const auto sameRun = [](const Verdict& a, const Verdict& b) { return a.kind == b.kind && a.typed == b.typed; };
     for (size_t from = 1; from < failed.size();) {
-        const Verdict::Kind kind = failed[from].kind;
+        const Verdict& first = failed[from];
         std::string names;
         size_t to = from;
-        for (; to < failed.size() && failed[to].kind == kind; ++to)
+        for (; to < failed.size() && sameRun(failed[to], first); ++to)
             names += (names.empty() ? "" : ", ") + failed[to].subject;
         const size_t count = to - from;
         const bool one = count == 1;
-        const Say s = kind == Verdict::Kind::Unknown ? (one ? Say::OneMoreMayHave : Say::MoreMayHave)
-                                                     : (one ? Say::OneMoreNotCarriedOut : Say::MoreNotCarriedOut);
+        const Say s = first.typed ? (one ? Say::OneMoreTypeRefused : Say::MoreTypesRefused)
+                      : first.kind == Verdict::Kind::Unknown
+                          ? (one ? Say::OneMoreMayHave : Say::MoreMayHave)
+                          : (one ? Say::OneMoreNotCarriedOut : Say::MoreNotCarriedOut);
         others += (others.empty() ? "" : "; ") + say(s, {std::to_string(count), names});
         from = to;
     }

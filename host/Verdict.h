@@ -2,7 +2,9 @@
 // The frame's one judge of what became of a command: a click on a page, an upload or a download.
 // It reads what the command's page (or, for a transfer, the runtime) reported of it and what the
 // frame's channel saw while its work lasted, and says it with one table of words. Clicks and
-// transfers are judged by the same rules.
+// transfers are judged by the same rules. Its texts are as the frame shows them: what the page, the
+// device and the channel said is escaped in them (ui::printable), and the caller gives the subject
+// escaped (ui::echo), so a line that holds them is printed as it stands.
 
 #include <optional>
 #include <span>
@@ -15,7 +17,7 @@ namespace host {
 
 // What happened while one command's work lasted.
 struct Happened {
-    // The command as a sentence names it: "'ctlProtect.cmdRead'", "the download".
+    // The command as a sentence names it, as shown: "'ctlProtect.cmdRead'", "the download".
     std::string subject;
     // What the channel exchanged with the device meanwhile. The command is judged by its own
     // transactions, those its runs' ends name, and by the connection; the rest (the cyclic reading
@@ -29,6 +31,12 @@ struct Happened {
     std::optional<ExchangeRecord::Exchange> connectionGone = {};
     // The frame stopped waiting before the work ended (it ended the connections itself).
     bool unfinished = false;
+    // The subject is a text typed, which sends nothing: a refusal of it says only that.
+    bool typed = false;
+    // A field of the page holds a text typed into it that it did not take: the field as the line
+    // names it ("'ctlProtect.ctlParameter(0)'"), "" for none. A refusal of what was entered names
+    // that text as its reason, not what the page holds instead.
+    std::string refusedText = {};
 };
 
 struct Verdict {
@@ -49,6 +57,8 @@ struct Verdict {
     bool restTaken = false;
     // The word the frame's line for it begins with ("Done", "Cut off", "Failed" ...).
     std::string label = {};
+    // The subject is a text typed (refused as the page refuses a click), not a click.
+    bool typed = false;
 
     bool failed() const { return kind == Kind::NotCarriedOut || kind == Kind::Unknown; }
     // The frame's line: "Failed: 'b' was not carried out: ...".
@@ -57,10 +67,10 @@ struct Verdict {
 
 Verdict judge(const Happened& happened);
 
-// The verdicts of a command's clicks that failed, in order, as the command's one error line: the
-// first one's sentence, and the others named in their own verdicts' words; then how many of the
-// texts typed were not taken (notTaken: their lines, in order), the first of them said where no
-// click failed.
+// The verdicts of a command's clicks that failed and of its texts typed that were refused, in
+// order, as the command's one error line: the first one's sentence, and the others named in their
+// own verdicts' words; then how many of the texts typed were not taken (notTaken: their lines, in
+// order), the first of them said where nothing was refused or failed.
 std::string failedLine(std::span<const Verdict> failed, std::span<const std::string> notTaken = {});
 
 }  // namespace host

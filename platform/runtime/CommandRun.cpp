@@ -76,8 +76,12 @@ void CommandRun::closeIfOpen() noexcept {
 
 CommandReport CommandRun::ByResult(int32_t result) const {
     const bool success = result == processresult::Success;
-    return {.event = success ? CommandReport::Event::CarriedOut : CommandReport::Event::Failed,
-            .cause = success ? CommandReport::Cause::None : failureCause(result)};
+    CommandReport end{.event = success ? CommandReport::Event::CarriedOut : CommandReport::Event::Failed,
+                      .cause = success ? CommandReport::Cause::None : failureCause(result)};
+    if (!success)
+        for (const auto& r : requestsOf(context_.lock(), processId_))
+            end.readsUnsent = end.readsUnsent || (!r->IsWriteRequest() && r->HasFailed() && !r->WasSent());
+    return end;
 }
 
 CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {

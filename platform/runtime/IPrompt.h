@@ -118,6 +118,8 @@ struct CommandReport {
     std::string text = {};
     // An end: a write the command meant never went out (the run stopped before it).
     bool writesUnsent = false;
+    // An end: a read the work meant never went out (a Read button stopped before its reads).
+    bool readsUnsent = false;
     // An answer of the device the DTM did not take: the parameter, and why in the DTM's words.
     struct NotTaken {
         std::string parameter;

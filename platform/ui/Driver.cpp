@@ -193,8 +193,9 @@ bool breaksLine(std::string_view s, size_t pos, size_t length) {
 
 namespace {
 
-// The one escaping of the frame's texts; a quoted field escapes its quote as well.
-void escapeInto(std::string& out, std::string_view s, bool quotedField) {
+// The one escaping of the frame's texts; a quoted field or an echo escapes its quote as well (none:
+// no quote).
+void escapeInto(std::string& out, std::string_view s, char quote) {
     static const char* const hex = "0123456789ABCDEF";
     auto escape = [&](unsigned char ch) {
         out += "\\x";
@@ -211,7 +212,7 @@ void escapeInto(std::string& out, std::string_view s, bool quotedField) {
         }
         if (breaksLine(s, pos, length)) {
             for (size_t k = 0; k < length; ++k) escape(static_cast<unsigned char>(s[pos + k]));
-        } else if (lead == '\\' || (quotedField && lead == '"')) {
+        } else if (lead == '\\' || (quote != 0 && lead == static_cast<unsigned char>(quote))) {
             out += '\\';
             out += static_cast<char>(lead);
         } else {
@@ -221,23 +222,28 @@ void escapeInto(std::string& out, std::string_view s, bool quotedField) {
     }
 }
 
+// The text escaped between two of quote, which it escapes too.
+std::string enclosed(std::string_view s, char quote) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += quote;
+    escapeInto(out, s, quote);
+    out += quote;
+    return out;
+}
+
 }  // namespace
 
 std::string printable(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    escapeInto(out, s, false);
+    escapeInto(out, s, 0);
     return out;
 }
 
-std::string quoted(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    escapeInto(out, s, true);
-    out += '"';
-    return out;
-}
+std::string quoted(std::string_view s) { return enclosed(s, '"'); }
+
+std::string echo(std::string_view s) { return enclosed(s, '\''); }
 
 std::string describeControl(const Control& c) {
     std::string line = printable(c.displayName()) + ": " + c.typeName();

@@ -69,6 +69,10 @@ std::string printable(std::string_view text);
 // A quoted field of a page dump: the text as printable gives it with `"` written as \", in
 // quotes; whatever the text holds, the field ends at its closing quote.
 std::string quoted(std::string_view text);
+// A text a one-line message echoes: the text as printable gives it with `'` written as \', in
+// single quotes; the echo ends at its closing quote. The message around it is escaped piece by
+// piece (printable), not again as a whole.
+std::string echo(std::string_view text);
 
 // The controls of a page as plain text, one line per control, indented by container and by
 // nested user control, in the order of each collection.

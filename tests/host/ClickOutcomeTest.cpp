@@ -213,6 +213,52 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// A Read button beside the cyclic reading of another page: the device lost by that reading before
+// the button's reads went out is the reason named, never a bare failure of the page.
+
+using ReadBesideCyclicPage = testsupport::PageCommandFixture;
+
+TEST_F(ReadBesideCyclicPage, TheDeviceLostBeforeItsReadsWentOutIsNamed) {
+    const struct {
+        const char* click;
+        std::vector<std::string> reach;  // on page 20, up to the click
+    } buttons[] = {
+        {"ctlProtect.cmdRead", {"@20", "tab", "TabStrip", "ctlProtect"}},
+        {"ctlReset.cmdRead(1)", {"@20", "tab", "TabStrip", "ctlReset"}},
+        {"ctlReset.cmdRead(2)",
+         {"@20", "tab", "TabStrip", "ctlReset", "@20", "tab", "ctlReset.TabStrip", "frmQDVReset"}},
+        {"ctlCalib.cmdRead", {}},
+    };
+    // Every reason the frame may give, by where the device was lost: before the click had its
+    // connection, before its reads went out, at one of its reads.
+    const std::string reasons[] = {"the page has no connection: ", "the device was lost before its read was sent",
+                                   "read slot "};
+    for (const auto& b : buttons) {
+        bool lostBeforeRead = false;
+        // From a loss before the click to none within it, in steps that keep the test quick.
+        for (int lost = 39; lost <= 81; lost += 6) {
+            SCOPED_TRACE(std::string(b.click) + " lose-after " + std::to_string(lost));
+            deviceImage = "beside" + std::to_string(lost) + ".img";
+            ASSERT_TRUE(os::writeFile(path(deviceImage),
+                                      "option answer-delay 1000\noption lose-after " + std::to_string(lost) + "\n"));
+            std::vector<std::string> args{"page", "31+20"};
+            args.insert(args.end(), b.reach.begin(), b.reach.end());
+            args.insert(args.end(), {"@20", "click", b.click});
+            const Result r = run(args);
+            EXPECT_FALSE(has(r.err, "its page reports that it failed")) << r.err;
+            if (r.status == host::kExitOk) continue;
+            EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+            const std::string failed = "'" + std::string(b.click) + "' was not carried out: ";
+            EXPECT_TRUE(std::any_of(std::begin(reasons), std::end(reasons), [&](const std::string& why) {
+                return has(r.err, failed + why);
+            })) << r.err;
+            lostBeforeRead = lostBeforeRead || has(r.err, failed + reasons[1]);
+        }
+        EXPECT_TRUE(lostBeforeRead) << b.click;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The cyclic reading box: ticked, it asks the device for data as a Read button does.
 
 using CyclicReadingBox = testsupport::PageCommandFixture;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fdt/UserLevels.h"
 #include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 
@@ -326,8 +327,7 @@ TEST_F(TypedTextSaid, ATextNoFieldCouldTakeIsSaidWithItsReason) {
         // Locked for the user's level: refused as the page refuses a command, the code masked.
         {{"--user", "operator", "page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(0)",
           "123456789"},
-         "Refused: type 'ctlProtect.ctlParameter(0)' '********' was refused before anything was sent: the user level "
-         "does not allow it"},
+         "Refused: type 'ctlProtect.ctlParameter(0)' '********' was refused: the user level does not allow it"},
         {{"page", "20", "tab", "TabStrip", "ctlProtect", "type", "ctlProtect.ctlParameter(1)", "1"},
          "Not taken: type 'ctlProtect.ctlParameter(1)' '1': the field is read-only"},
         {{"page", "90", "type", "txt_window", "abc"}, "Not taken: type 'txt_window' 'abc': the field is read-only"},
@@ -350,6 +350,113 @@ TEST_F(TypedTextSaid, ATextNoFieldCouldTakeIsSaidWithItsReason) {
         EXPECT_EQ(r.status, host::kExitRefused) << r.err;
         EXPECT_TRUE(r.out.starts_with(std::string(c.line) + "\n")) << r.out.substr(0, 300);
         EXPECT_EQ(read("project.qdv"), project);
+    }
+}
+
+// A text typed into a field the page holds back for the user's level is refused, as a click is, and
+// counted with the refused in the error line, never as a text not taken; a text typed sends nothing,
+// and its line does not say otherwise.
+TEST_F(TypedTextSaid, ATextHeldBackForTheUserLevelIsCountedWithTheRefused) {
+    const struct {
+        Reach reach;
+        const char* field;
+        const char* text;
+        const char* shown;  // the text as the line echoes it
+        size_t level;       // the lowest user level whose text the field takes
+        const char* click;  // given after the text
+    } cases[] = {
+        {kProtect, "ctlProtect.ctlParameter(0)", "123456789", "********", 2, "ctlProtect.cmdServiceCode"},
+        {kChannels, "ctlParameter(4)", "Empty position (00)", "Empty position (00)", 3, "StoreNewConfig"},
+        {kSimulation, "ctlSimuCh.ctlParameter(2)", "5", "5", 2, "ctlSimuCh.cmdTransfer"},
+    };
+    for (const auto& c : cases)
+        for (size_t level = 0; level < c.level; ++level) {
+            const std::string user(FDT::kUserLevelNames[level]);
+            SCOPED_TRACE(std::string(c.field) + " " + user);
+            std::vector<std::string> args{"--user", user};
+            args.insert(args.end(), c.reach.begin(), c.reach.end());
+            args.insert(args.end(), {"type", c.field, c.text, "answer", "no", "click", c.click});
+            const Result r = run(args);
+            const std::string sentence =
+                "type '" + std::string(c.field) + "' '" + c.shown + "' was refused: the user level does not allow it";
+            EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+            EXPECT_TRUE(r.out.starts_with("Refused: " + sentence + "\n")) << r.out.substr(0, 300);
+            EXPECT_TRUE(r.err.starts_with("qdv730-frame: " + sentence)) << r.err;
+            EXPECT_FALSE(has(r.out + r.err, "not taken")) << r.out.substr(0, 300) << r.err;
+            EXPECT_FALSE(has(r.out + r.err, "type '" + std::string(c.field) + "' '" + c.shown +
+                                                "' was refused before anything was sent"));
+        }
+}
+
+// A click the page refuses for what was entered, while its field holds a text typed into it that it
+// did not take, is refused for that text, not for the value the page holds instead; a text taken
+// after it puts the page's own reason back.
+TEST_F(TypedTextSaid, AClickRefusedWhileItsFieldHoldsATextNotTakenNamesThatText) {
+    const std::string field = "ctlProtect.ctlParameter(0)";
+    const std::string byText = "the text typed into '" + field + "' was not taken";
+    const std::string byPage = "the page says: Service code: the code must have exactly 9 characters.";
+    const struct {
+        std::vector<std::string> texts;  // typed in turn
+        std::string why;
+    } cases[] = {
+        {{"1234567890"}, byText},  // too long
+        {{"1234\t6789"}, byText},  // a TAB, nine characters
+        {{"1234\xE2\x9C\x93"
+          "678"},
+         byText},                              // a character it refuses, nine characters
+        {{"CODE", "1234567890"}, byText},      // a short code taken first
+        {{"12345678"}, byPage},                // too short, taken: the page's reason
+        {{"1234567890", "12345678"}, byPage},  // taken after one not taken
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts.back());
+        std::vector<std::string> args = kProtect;
+        for (const auto& t : c.texts) args.insert(args.end(), {"type", field, t});
+        args.insert(args.end(), {"answer", "yes", "click", "ctlProtect.cmdServiceCode"});
+        const Result r = run(args);
+        EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+        const std::string refused = "'ctlProtect.cmdServiceCode' was refused before anything was sent: " + c.why;
+        EXPECT_TRUE(has(r.out, "\nRefused: " + refused + "\n")) << r.out.substr(0, 600);
+        EXPECT_TRUE(r.err.starts_with("qdv730-frame: " + refused)) << r.err;
+    }
+}
+
+// An echo ends at its closing quote: a quote in the echoed text or path is escaped as \', a
+// backslash as \\; a double quote needs no escape between single quotes.
+TEST_F(TypedTextSaid, AnEchoEscapesTheQuoteThatEndsIt) {
+    const std::string field = "ctlProtect.ctlParameter(1)";  // read-only: every text is said
+    const struct {
+        std::vector<std::string> actions;
+        const char* said;
+    } cases[] = {
+        {{"type", field, "x': the field is read-only\tz"},
+         "Not taken: type 'ctlProtect.ctlParameter(1)' 'x\\': the field is read-only\\x09z': the field is read-only"},
+        {{"type", field, "a\"b"}, "Not taken: type 'ctlProtect.ctlParameter(1)' 'a\"b': the field is read-only"},
+        {{"type", field, "a\\b\\'"},
+         "Not taken: type 'ctlProtect.ctlParameter(1)' 'a\\\\b\\\\\\'': the field is read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        std::vector<std::string> args = kProtect;
+        args.insert(args.end(), c.actions.begin(), c.actions.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+        EXPECT_TRUE(r.out.starts_with(std::string(c.said) + "\n")) << r.out.substr(0, 300);
+        EXPECT_EQ(r.err, "qdv730-frame: " + std::string(c.said).substr(std::string("Not taken: ").size()) + "\n");
+    }
+    const struct {
+        const char* path;
+        const char* said;
+    } paths[] = {
+        {"a'b", "the page has no control 'a\\'b'"},
+        {"a\"b", "the page has no control 'a\"b'"},
+        {"a\\'", "the page has no control 'a\\\\\\''"},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.said);
+        const Result r = run({"page", "20", "click", p.path});
+        EXPECT_EQ(r.status, host::kExitUsage);
+        EXPECT_EQ(r.err, "qdv730-frame: " + std::string(p.said) + "\n");
     }
 }
 

@@ -60,7 +60,8 @@ struct Case {
     std::vector<Exchange> exchanges;
     std::vector<Report> reports;
     Kind kind;
-    const char* line;  // nullptr: not looked at
+    const char* line;              // nullptr: not looked at
+    const char* refusedText = "";  // the field holding a text it did not take
 };
 
 // The exchanges numbered as the channel notes them, every transaction among them named by the
@@ -87,7 +88,8 @@ void check(const Case& c, const std::optional<Exchange>& gone = std::nullopt, bo
                                          .exchanges = o.exchanges,
                                          .reports = o.reports,
                                          .connectionGone = gone,
-                                         .unfinished = unfinished});
+                                         .unfinished = unfinished,
+                                         .refusedText = c.refusedText});
     EXPECT_EQ(v.kind, c.kind);
     if (c.line) {
         EXPECT_EQ(v.line(), c.line);
@@ -215,6 +217,18 @@ TEST(Verdict, WhatThePageSaysOfItsCommandDecidesWhereTheBusShowsNothing) {
          {refused(Report::Cause::UserLevel)},
          Kind::NotCarriedOut,
          "Refused: 'b' was refused before anything was sent: the user level does not allow it"},
+        {"a text the page's field refused and holds, the code's length the page's reason",
+         {},
+         {refused(Report::Cause::Input, "The code must have exactly 9 characters.")},
+         Kind::NotCarriedOut,
+         "Refused: 'b' was refused before anything was sent: the text typed into 'f' was not taken",
+         "'f'"},
+        {"a text the page's field refused and holds, the page refusing for the user level",
+         {},
+         {refused(Report::Cause::UserLevel)},
+         Kind::NotCarriedOut,
+         "Refused: 'b' was refused before anything was sent: the user level does not allow it",
+         "'f'"},
         {"declined", {}, {declined()}, Kind::Declined, "Declined: 'b' was not sent: the question was answered No"},
         {"no command, the status read going on beside it",
          {read(0, 29)},
@@ -298,6 +312,10 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
         r.work = Report::Work::Reading;
         return r;
     };
+    auto unsentReads = [](Report r) {
+        r.readsUnsent = true;
+        return r;
+    };
     const Report cyclicFailed = {.event = Report::Event::Failed,
                                  .work = Report::Work::Reading,
                                  .cause = Report::Cause::Device,
@@ -353,6 +371,26 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
          {},
          {cyclicFailed},
          "No command: 'b' gave the device no command"},
+        {"a Read button, the device lost by the reading beside it before its reads went out",
+         {named(read(9, 200), "p50a"), besideLost},
+         {},
+         {begun(), cyclicFailed, end(unsentReads(failed(Report::Cause::Device)), {})},
+         "Failed: 'b' was not carried out: the device was lost before its read was sent"},
+        {"a Read button, the device lost at a read on its way when the click began",
+         {},
+         {besideLost},
+         {begun(), end(unsentReads(failed(Report::Cause::Device)), {})},
+         "Failed: 'b' was not carried out: the device was lost before its read was sent"},
+        {"a Read button whose reads never went out, the device not lost",
+         {named(read(9, 200), "p50a")},
+         {},
+         {begun(), end(unsentReads(failed(Report::Cause::Device)), {})},
+         "Failed: 'b' was not carried out: its reads were never sent"},
+        {"a Read button stopped after its first read",
+         {named(read(0, 29), "r"), named(read(9, 200), "p50a")},
+         {},
+         {begun(), end(unsentReads(failed(Report::Cause::Device)), {"r"})},
+         "Failed: 'b' was not carried out: some of its reads were never sent; 1 of 1 transactions answered"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,6 +511,10 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     const auto notDone = [](const char* subject) {
         return host::Verdict{.kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " not"};
     };
+    const auto typedRefused = [](const char* subject) {
+        return host::Verdict{
+            .kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " refused", .typed = true};
+    };
     const struct {
         const char* name;
         std::vector<host::Verdict> failed;
@@ -500,6 +542,13 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
          {unknown("'a'"), unknown("'b'"), unknown("'c'"), notDone("'d'"), notDone("'e'")},
          "'a' may have (and 2 more clicks that may have been carried out: 'b', 'c'; 2 more clicks not carried out: "
          "'d', 'e')"},
+        {"a text refused, then a click",
+         {typedRefused("type 'x' '1'"), notDone("'a'")},
+         "type 'x' '1' refused (and 1 more click not carried out: 'a')"},
+        {"a click, then texts refused, one not taken",
+         {notDone("'a'"), typedRefused("type 'x' '1'"), typedRefused("type 'y' '2'")},
+         "'a' not (and 2 more texts typed refused: type 'x' '1', type 'y' '2'); 1 text typed not taken",
+         {"type 'z' '3': no"}},
         {"the kinds taking turns",
          {notDone("'a'"), notDone("'b'"), unknown("'c'"), notDone("'d'")},
          "'a' not (and 1 more click not carried out: 'b'; 1 more click that may have been carried out: 'c'; 1 more "

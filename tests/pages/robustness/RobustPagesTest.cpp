@@ -204,19 +204,20 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
         const char* name;
         std::string text;
         bool sent;
+        bool fieldRefuses = false;  // the field does not take it: that is why the click is refused
     } cases[] = {
         {"empty", "", false},
         {"short", "1234", false},
         {"one short", "12345678", false},
-        {"one too long", "1234567890", false},
-        {"invalid UTF-8", "\xff\xfe\xfd", false},
-        {"long", kLong, false},
+        {"one too long", "1234567890", false, true},
+        {"invalid UTF-8", "\xff\xfe\xfd", false, true},
+        {"long", kLong, false, true},
         {"control characters and NUL",
          std::string("12\0"
                      "4567\x01"
                      "9",
                      9),
-         false},
+         false, true},
         {"nine", "123456789", true},
     };
     for (const auto& c : cases) {
@@ -232,9 +233,10 @@ TEST_F(RobustPages, HostileServiceCodesAreRefusedAndNeverShown) {
         if (!c.sent) {
             EXPECT_TRUE(has(r.out, "Message: Service code: the code must have exactly 9 characters."))
                 << c.name << r.out;
-            EXPECT_TRUE(has(r.err,
-                            "'ctlProtect.cmdServiceCode' was refused before anything was sent: the page says: "
-                            "Service code: the code must have exactly 9 characters."))
+            const std::string why = c.fieldRefuses
+                                        ? "the text typed into 'ctlProtect.ctlParameter(0)' was not taken"
+                                        : "the page says: Service code: the code must have exactly 9 characters.";
+            EXPECT_TRUE(has(r.err, "'ctlProtect.cmdServiceCode' was refused before anything was sent: " + why))
                 << c.name << r.err;
         }
         EXPECT_TRUE(has(r.out, R"(label="Service code" value="********")")) << c.name;

@@ -185,37 +185,44 @@ TEST(Dump, ShowsEveryControlUnderItsContainerAndNestedPage) {
 
 // The one escaping of the frame's texts: a bare text (a message, a name) and a quoted dump field
 // alike show control characters and bytes that are no UTF-8 as \xNN and a backslash as \\, so a
-// text that holds "\x0D" does not pass for a CR; a quoted field escapes its quote too, so a text
-// cannot end its field early and fake the fields after it.
+// text that holds "\x0D" does not pass for a CR; a quoted field and an echo escape their quote
+// too, so a text cannot end its field early and fake the fields after it.
 TEST(Dump, EscapesEveryTextOneWayAndAQuotedFieldEndsAtItsQuote) {
     struct Case {
         const char* text;
         const char* bare;
         const char* field;
+        const char* echo;  // between single quotes in a one-line message
     } cases[] = {
-        {"", "", R"("")"},
-        {R"(B" icon=SavedValue)", R"(B" icon=SavedValue)", R"("B\" icon=SavedValue")"},
-        {R"(C:\temp)", R"(C:\\temp)", R"("C:\\temp")"},
-        {R"(A\x0DB)", R"(A\\x0DB)", R"("A\\x0DB")"},
-        {"A\rB", R"(A\x0DB)", R"("A\x0DB")"},
-        {R"(end\)", R"(end\\)", R"("end\\")"},
-        {R"(\")", R"(\\")", R"("\\\"")"},
-        {"\"\"", R"("")", R"("\"\"")"},
-        {"a\r\n\tb", R"(a\x0D\x0A\x09b)", R"("a\x0D\x0A\x09b")"},
-        {"\x1B[2J\x7F", R"(\x1B[2J\x7F)", R"("\x1B[2J\x7F")"},
-        {"nel\xC2\x85", R"(nel\xC2\x85)", R"("nel\xC2\x85")"},
-        {"byte\xFF\"", R"(byte\xFF")", R"("byte\xFF\"")"},
-        {"cut\xC3", R"(cut\xC3)", R"("cut\xC3")"},
+        {"", "", R"("")", "''"},
+        {R"(B" icon=SavedValue)", R"(B" icon=SavedValue)", R"("B\" icon=SavedValue")", R"('B" icon=SavedValue')"},
+        {R"(C:\temp)", R"(C:\\temp)", R"("C:\\temp")", R"('C:\\temp')"},
+        {R"(A\x0DB)", R"(A\\x0DB)", R"("A\\x0DB")", R"('A\\x0DB')"},
+        {"A\rB", R"(A\x0DB)", R"("A\x0DB")", R"('A\x0DB')"},
+        {R"(end\)", R"(end\\)", R"("end\\")", R"('end\\')"},
+        {R"(\")", R"(\\")", R"("\\\"")", R"('\\"')"},
+        {"\"\"", R"("")", R"("\"\"")", R"('""')"},
+        {"it's", "it's", R"("it's")", R"('it\'s')"},
+        {R"(x': y)", R"(x': y)", R"("x': y")", R"('x\': y')"},
+        {R"(\')", R"(\\')", R"("\\'")", R"('\\\'')"},
+        {"a\r\n\tb", R"(a\x0D\x0A\x09b)", R"("a\x0D\x0A\x09b")", R"('a\x0D\x0A\x09b')"},
+        {"\x1B[2J\x7F", R"(\x1B[2J\x7F)", R"("\x1B[2J\x7F")", R"('\x1B[2J\x7F')"},
+        {"nel\xC2\x85", R"(nel\xC2\x85)", R"("nel\xC2\x85")", R"('nel\xC2\x85')"},
+        {"byte\xFF\"", R"(byte\xFF")", R"("byte\xFF\"")", R"('byte\xFF"')"},
+        {"cut\xC3", R"(cut\xC3)", R"("cut\xC3")", R"('cut\xC3')"},
         {"Gr\xC3\xBC\xC3\x9F"
          "e \xE2\x82\xAC",
          "Gr\xC3\xBC\xC3\x9F"
          "e \xE2\x82\xAC",
          "\"Gr\xC3\xBC\xC3\x9F"
-         "e \xE2\x82\xAC\""},
+         "e \xE2\x82\xAC\"",
+         "'Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC'"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui::printable(c.text), c.bare) << c.text;
         EXPECT_EQ(ui::quoted(c.text), c.field) << c.text;
+        EXPECT_EQ(ui::echo(c.text), c.echo) << c.text;
     }
 }
 

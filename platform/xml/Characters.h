@@ -41,8 +41,8 @@ struct Reference {
     enum Kind : uint8_t { Character, NoCharacter, Malformed, Undeclared, None };
     Kind kind = None;
     uint32_t character = 0;
-    size_t length = 0;    // up to and with its ';'; 0 when kind is None
-    std::string fault;    // "" when kind is Character
+    size_t length = 0;  // up to and with its ';'; 0 when kind is None
+    std::string fault;  // "" when kind is Character
 };
 // text points at an '&', with available bytes after it (a NUL ends them too).
 Reference referenceAt(const char* text, size_t available = SIZE_MAX);

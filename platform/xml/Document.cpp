@@ -63,8 +63,8 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
         if (scanned.fault == Scanned::Nul)
             return refused(where, bad, "it holds the character U+0000, which XML does not allow");
     }
-    const pugi::xml_parse_result r = doc.load_buffer(utf8.data(), utf8.size(),
-                                                     whole ? kCheckedParseOptions : kParseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result r =
+        doc.load_buffer(utf8.data(), utf8.size(), whole ? kCheckedParseOptions : kParseOptions, pugi::encoding_utf8);
     // A declaration the parser cannot place is refused as one, not reported as a mere syntax error.
     if (r.status == pugi::status_bad_doctype) {
         doc.reset();

@@ -98,9 +98,8 @@ std::optional<std::string_view> declaredEncoding(std::string_view text) {
 bool encodingName(std::string_view name) {
     const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     if (name.empty() || !letter(name[0])) return false;
-    return std::all_of(name.begin() + 1, name.end(), [&](char c) {
-        return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-    });
+    return std::all_of(name.begin() + 1, name.end(),
+                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'; });
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -191,8 +190,7 @@ Decoded decode(std::string_view text, const Written& written) {
         const std::string form = written.mark
                                      ? "its byte order mark is " + std::string(written.name)
                                      : "it is written in " + std::string(written.name) + " without a byte order mark";
-        if (!declared && !written.mark)
-            return refuse("it is not UTF-8 and declares no encoding (" + form + ")");
+        if (!declared && !written.mark) return refuse("it is not UTF-8 and declares no encoding (" + form + ")");
         if (declared && !names(*declared, written.encoding)) return refuse(form + ", but " + declares());
         if (written.encoding != pugi::encoding_utf8) {
             readWide(text, written, out);

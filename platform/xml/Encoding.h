@@ -45,10 +45,10 @@ class Units {
 
 // A document's text in UTF-8, or why it cannot be read as text.
 struct Decoded {
-    std::string fault;            // "" when read
-    std::ptrdiff_t offset = -1;   // where the fault stands in the bytes given
-    std::string_view given;       // the bytes given, when they are UTF-8 already
-    std::string converted;        // the text, when read from another encoding
+    std::string fault;           // "" when read
+    std::ptrdiff_t offset = -1;  // where the fault stands in the bytes given
+    std::string_view given;      // the bytes given, when they are UTF-8 already
+    std::string converted;       // the text, when read from another encoding
     bool isConverted = false;
     // What "it is not UTF-8" adds when bytes given as UTF-8 are not.
     std::string notUtf8;

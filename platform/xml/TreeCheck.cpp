@@ -296,14 +296,14 @@ class TreeWalk {
         }
         if (scope_.knownPrefixOf(name)) {
             if (std::strchr(name + scope_.knownSize() + 1, ':') || name[scope_.knownSize() + 1] == '\0')
-                return "the element name \"" + std::string(name) + "\" " +
-                       nameFault(name, name + scope_.knownSize());
+                return "the element name \"" + std::string(name) + "\" " + nameFault(name, name + scope_.knownSize());
         } else if (const char* colon = std::strchr(name, ':')) {
             if (std::string why = nameFault(name, colon); !why.empty())
                 return "the element name \"" + std::string(name) + "\" " + why;
             const std::string_view prefix(name, static_cast<size_t>(colon - name));
             if (prefix == "xmlns")
-                return "the element \"" + std::string(name) + "\" takes the prefix xmlns, which XML reserves for "
+                return "the element \"" + std::string(name) +
+                       "\" takes the prefix xmlns, which XML reserves for "
                        "declarations";
             if (!scope_.uri(element, prefix))
                 return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the element \"" + name +
@@ -378,8 +378,8 @@ class TreeWalk {
                     return false;
                 case pugi::node_pcdata:
                 case pugi::node_cdata:
-                    if (std::string fault = valueFault(n, type == pugi::node_pcdata ? Place::Text : Place::Literal,
-                                                       look_, scratch_);
+                    if (std::string fault =
+                            valueFault(n, type == pugi::node_pcdata ? Place::Text : Place::Literal, look_, scratch_);
                         !fault.empty())
                         why = "the text of the element \"" + std::string(n.parent().name()) +
                               "\" is not well-formed: " + fault;

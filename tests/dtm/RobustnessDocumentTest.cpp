@@ -94,7 +94,10 @@ std::vector<std::pair<std::string, std::string>> malformed(const std::string& bo
         {"xmlns as an element's prefix", open + "><xmlns:x/>" + body + "</FDT>"},
         {"a prefix declared empty", open + " xmlns:p=\"\">" + body + "</FDT>"},
         {"a name with two colons", open + "><fdt:a:b/>" + body + "</FDT>"},
-        {"a control character in an instruction", open + "><?pi a\x01" "b?>" + body + "</FDT>"},
+        {"a control character in an instruction", open +
+                                                      "><?pi a\x01"
+                                                      "b?>" +
+                                                      body + "</FDT>"},
     };
     for (const auto& [what, text] : forms) {
         cases.push_back({what, text});
@@ -104,7 +107,8 @@ std::vector<std::pair<std::string, std::string>> malformed(const std::string& bo
     // A code unit that gives no character, which a reader must not drop from the value.
     const auto unit = [&](size_t width, bool bigEndian, uint32_t u) {
         std::string text = testsupport::widened(open + "><x a=\"LsA", width, bigEndian, true);
-        for (size_t k = 0; k < width; ++k) text += static_cast<char>((u >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+        for (size_t k = 0; k < width; ++k)
+            text += static_cast<char>((u >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
         return text + testsupport::widened("B\"/>" + body + "</FDT>", width, bigEndian, false);
     };
     cases.push_back({"a lone surrogate in UTF-16", unit(2, false, 0xD800)});

@@ -110,7 +110,9 @@ TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingThe
         {open + "<FDTChannel xmlns:xml=\"urn:x\"/></FDT>", "binds the prefix xml to \"urn:x\""},
         {open + "<FDTChannel xmlns:p=\"\"/></FDT>", "declares the prefix \"p\" empty"},
         {open + "<FDTChannel><c:a:b xmlns:c=\"u\"/></FDTChannel></FDT>", "the element name \"c:a:b\" holds two colons"},
-        {open + "<FDTChannel><?pi a\x01" "b?></FDTChannel></FDT>", "it holds the character U+0001"},
+        {open + "<FDTChannel><?pi a\x01"
+                "b?></FDTChannel></FDT>",
+         "it holds the character U+0001"},
         {testsupport::widened(open + "<FDTChannel frameApplicationTag=\"A<B\"/></FDT>", 2, false, true),
          "it holds \"<\""},
         {testsupport::widened(open + "<FDTChannel><c:a:b xmlns:c=\"u\"/></FDTChannel></FDT>", 4, true, true),

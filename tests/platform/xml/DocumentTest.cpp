@@ -271,7 +271,8 @@ TEST(XmlLoad, ADocumentThatIsNotWellFormedIsRefusedNamingTheRule) {
          "which XML reserves for the prefix xmlns"},
         {"an element name with two colons", "<r xmlns:p=\"u\" a=\"1\"><p:a:b/></r>",
          "at offset 22: the element name \"p:a:b\" holds two colons"},
-        {"an unbound element name with two colons", "<r a=\"1\"><a:b:c/></r>", "the element name \"a:b:c\" holds two colons"},
+        {"an unbound element name with two colons", "<r a=\"1\"><a:b:c/></r>",
+         "the element name \"a:b:c\" holds two colons"},
         {"an element name ending in a colon", "<r a=\"1\"><a:/></r>", "the element name \"a:\" ends with a colon"},
         {"an attribute name with two colons", "<r xmlns:p=\"u\" a=\"1\"><e p:x:y=\"1\"/></r>",
          "the attribute name \"p:x:y\" on the element \"e\" holds two colons"},
@@ -288,16 +289,20 @@ TEST(XmlLoad, ADocumentThatIsNotWellFormedIsRefusedNamingTheRule) {
         {"\"]]>\" in text", "<r a=\"1\"><e>x]]>y</e></r>",
          "the text of the element \"e\" is not well-formed: it holds \"]]>\", which only ends a CDATA section"},
         {"\"]]>\" in text with a reference", "<r a=\"1\">&amp;]]></r>", "it holds \"]]>\""},
-        {"\"]]>\" in CDATA's neighbours and values", "<r a=\"1\" b=\"]]>\"><![CDATA[x]]]]><![CDATA[>]]>]] ></r>", nullptr},
+        {"\"]]>\" in CDATA's neighbours and values", "<r a=\"1\" b=\"]]>\"><![CDATA[x]]]]><![CDATA[>]]>]] ></r>",
+         nullptr},
         {"NUL after the root", std::string("<r a=\"1\"/>") + '\0' + "<x/>",
          "at offset 10: it holds the character U+0000, which XML does not allow"},
         {"NUL in a value", std::string("<r a=\"1") + '\0' + "\"/>", "at offset 7: it holds the character U+0000"},
         {"an instruction in the root", "<r a=\"1\"><?pi x?></r>", nullptr},
-        {"a control character in an instruction", "<r a=\"1\"><?pi a\x01" "b?></r>",
+        {"a control character in an instruction",
+         "<r a=\"1\"><?pi a\x01"
+         "b?></r>",
          "the processing instruction \"pi\" is not well-formed: it holds the character U+0001"},
         {"a control character in an instruction after the root", "<r a=\"1\"/><?pi \x1F?>",
          "it holds the character U+001F"},
-        {"U+FFFF in an instruction before the root", "<?pi \xEF\xBF\xBF?><r a=\"1\"/>", "it holds the character U+FFFF"},
+        {"U+FFFF in an instruction before the root", "<?pi \xEF\xBF\xBF?><r a=\"1\"/>",
+         "it holds the character U+FFFF"},
         {"an instruction's target with a colon", "<r a=\"1\"><?p:i x?></r>",
          "the processing instruction \"p:i\" has a colon in its target"},
         {"an instruction's target xml in capitals in the root", "<r a=\"1\"><?XmL x?></r>",
@@ -523,7 +528,8 @@ TEST(XmlLoad, EveryFormNotWellFormedIsRefusedInEveryEncoding) {
     const auto value = [](std::initializer_list<uint32_t> units, size_t width, bool bigEndian) {
         std::string text = widened("<r a=\"LsA", width, bigEndian, true);
         for (const uint32_t u : units)
-            for (size_t k = 0; k < width; ++k) text += static_cast<char>((u >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+            for (size_t k = 0; k < width; ++k)
+                text += static_cast<char>((u >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
         return text + widened("B\"/>", width, bigEndian, false);
     };
     struct Case {
@@ -550,7 +556,9 @@ TEST(XmlLoad, EveryFormNotWellFormedIsRefusedInEveryEncoding) {
         SCOPED_TRACE(c.what);
         xml::Document doc;
         if (loadsAsExpected(doc, c.text, c.refusal)) {
-            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), "LsA\xF0\x9F\x98\x80" "B");
+            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"),
+                      "LsA\xF0\x9F\x98\x80"
+                      "B");
         }
     }
 }

@@ -35,11 +35,15 @@ struct LoadResult {
 // Loads into doc (which is cleared first). On failure doc is left empty. A byte order mark decides
 // the encoding, and a declaration that names another refuses the document; without a mark the
 // declaration decides: UTF-8 (or US-ASCII), ISO-8859-1 and Windows-1252 are read, another encoding
-// is refused by name; text with neither must be UTF-8. A document that is not well-formed is
-// refused: elements nested deeper than kMaxDepth, an attribute written twice on one element, a
-// prefix no declaration binds, a character or a reference XML does not allow (only the five
-// predefined entities are known), "--" inside a comment, text after the root element, a
-// declaration that does not begin with its version or gives standalone other than yes or no.
+// is refused by name, and so is one given empty; text with neither must be UTF-8. A document that
+// is not well-formed as XML 1.0 and its namespaces define it is refused, naming what it found:
+// elements nested deeper than kMaxDepth, an attribute written twice on one element, a prefix no
+// declaration binds or one declared empty, the prefixes xml and xmlns misused, a name with two
+// colons, a character or a reference XML does not allow (only the five predefined entities are
+// known; NUL nowhere; a code unit of UTF-16 or UTF-32 that gives no character), "<" in an
+// attribute's value, "]]>" in text, "--" inside a comment, a processing instruction XML does not
+// allow, text after the root element, a declaration that does not begin with its version or gives
+// standalone other than yes or no.
 LoadResult loadText(Document& doc, std::string_view text);
 // The same without the checks that take a pass over the whole text or tree: the bound on nesting,
 // what the elements, their values, text and comments hold, text after the root, bytes that are

@@ -19,6 +19,7 @@
 #include "platform/xml/Namespaces.h"
 #include "tests/support/DTMMainFixture.h"
 #include "tests/support/Documents.h"
+#include "tests/support/Encodings.h"
 #include "tests/support/NestedElements.h"
 
 namespace dtmmaintest {
@@ -43,7 +44,7 @@ struct ElementState {
 // declaration says, and not well-formed in the ways XML names.
 std::vector<std::pair<std::string, std::string>> malformed(const std::string& body) {
     const std::string deep = testsupport::nestedElements(1000000);
-    return {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {"empty", ""},
         {"not XML", "this is no document"},
         {"cut off", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">" + body.substr(0, body.size() / 2)},
@@ -81,6 +82,39 @@ std::vector<std::pair<std::string, std::string>> malformed(const std::string& bo
          "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">W30 &foo;" + body + "</FDT>"},
         {"a control character", "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\x01" + body + "</FDT>"},
     };
+    // Not well-formed in the ways XML and its namespaces add, each in UTF-8, UTF-16 and UTF-32.
+    const std::string open = "<FDT xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\"";
+    const std::pair<const char*, std::string> forms[] = {
+        {"\"<\" in a value", open + "><x a=\"A<B\"/>" + body + "</FDT>"},
+        {"\"]]>\" in text", open + ">]]>" + body + "</FDT>"},
+        {"NUL after the root", open + ">" + body + "</FDT>" + std::string(1, '\0') + "<x/>"},
+        {"an empty encoding", "<?xml version=\"1.0\" encoding=\"\"?>" + open + ">" + body + "</FDT>"},
+        {"xml bound to another name", open + " xmlns:xml=\"urn:x\">" + body + "</FDT>"},
+        {"xmlns declared", open + " xmlns:xmlns=\"urn:x\">" + body + "</FDT>"},
+        {"xmlns as an element's prefix", open + "><xmlns:x/>" + body + "</FDT>"},
+        {"a prefix declared empty", open + " xmlns:p=\"\">" + body + "</FDT>"},
+        {"a name with two colons", open + "><fdt:a:b/>" + body + "</FDT>"},
+        {"a control character in an instruction", open +
+                                                      "><?pi a\x01"
+                                                      "b?>" +
+                                                      body + "</FDT>"},
+    };
+    for (const auto& [what, text] : forms) {
+        cases.push_back({what, text});
+        cases.push_back({std::string(what) + " in UTF-16", testsupport::widened(text, 2, false, true)});
+        cases.push_back({std::string(what) + " in UTF-32", testsupport::widened(text, 4, true, true)});
+    }
+    // A code unit that gives no character, which a reader must not drop from the value.
+    const auto unit = [&](size_t width, bool bigEndian, uint32_t u) {
+        std::string text = testsupport::widened(open + "><x a=\"LsA", width, bigEndian, true);
+        for (size_t k = 0; k < width; ++k)
+            text += static_cast<char>((u >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+        return text + testsupport::widened("B\"/>" + body + "</FDT>", width, bigEndian, false);
+    };
+    cases.push_back({"a lone surrogate in UTF-16", unit(2, false, 0xD800)});
+    cases.push_back({"a surrogate in UTF-32", unit(4, true, 0xDC00)});
+    cases.push_back({"a code point past Unicode in UTF-32", unit(4, false, 0x110000)});
+    return cases;
 }
 
 using testsupport::fdtDocument;

@@ -10,6 +10,7 @@
 #include "host/CommandLineFrame.h"
 #include "host/ProjectStore.h"
 #include "tests/support/CommandLineFixture.h"
+#include "tests/support/Encodings.h"
 #include "tests/support/NestedElements.h"
 
 namespace {
@@ -101,6 +102,24 @@ TEST_F(OtherFrameCommandTest, AProjectWhoseChannelCannotBeReadIsRefusedNamingThe
          "no declaration binds the prefix \"q\" of the attribute \"q:frameApplicationTag\""},
         {open + "<!-- a -- b --><FDTChannel frameApplicationTag=\"X\"/></FDT>",
          "a comment holds \"--\" before its end"},
+        {open + "<FDTChannel frameApplicationTag=\"A<B\"/></FDT>", "it holds \"<\", which a value holds only as"},
+        {open + "<FDTChannel>]]></FDTChannel></FDT>", "it holds \"]]>\", which only ends a CDATA section"},
+        {open + "<FDTChannel frameApplicationTag=\"X\"/></FDT>" + std::string(1, '\0') + "<x/>",
+         "it holds the character U+0000"},
+        {"<?xml version=\"1.0\" encoding=\"\"?>" + open + "<FDTChannel/></FDT>", "which is no encoding name"},
+        {open + "<FDTChannel xmlns:xml=\"urn:x\"/></FDT>", "binds the prefix xml to \"urn:x\""},
+        {open + "<FDTChannel xmlns:p=\"\"/></FDT>", "declares the prefix \"p\" empty"},
+        {open + "<FDTChannel><c:a:b xmlns:c=\"u\"/></FDTChannel></FDT>", "the element name \"c:a:b\" holds two colons"},
+        {open + "<FDTChannel><?pi a\x01"
+                "b?></FDTChannel></FDT>",
+         "it holds the character U+0001"},
+        {testsupport::widened(open + "<FDTChannel frameApplicationTag=\"A<B\"/></FDT>", 2, false, true),
+         "it holds \"<\""},
+        {testsupport::widened(open + "<FDTChannel><c:a:b xmlns:c=\"u\"/></FDTChannel></FDT>", 4, true, true),
+         "holds two colons"},
+        {testsupport::widened(open + "<FDTChannel frameApplicationTag=\"L", 2, true, true) + "\xD8" + '\0' +
+             testsupport::widened("B\"/></FDT>", 2, true, false),
+         "it holds a lone surrogate 0xD800, which is no character in UTF-16"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

@@ -257,11 +257,62 @@ TEST(XmlLoad, ADocumentThatIsNotWellFormedIsRefusedNamingTheRule) {
          "no declaration binds the prefix \"q\" of the element \"q:x\""},
         {"a prefix declared below", "<q:r a=\"1\"><e xmlns:q=\"u\"/></q:r>", "the prefix \"q\" of the element \"q:r\""},
         {"a prefix bound to nothing again", "<r xmlns:q=\"u\" a=\"1\"><e xmlns:q=\"\"><q:x/></e></r>",
-         "the prefix \"q\" of the element \"q:x\""},
+         "the declaration \"xmlns:q\" on the element \"e\" declares the prefix \"q\" empty"},
+        {"the default namespace undeclared", "<r xmlns=\"u\" a=\"1\"><e xmlns=\"\"/></r>", nullptr},
+        {"xml bound to its own namespace", "<r xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" a=\"1\"/>", nullptr},
+        {"xml bound to another name", "<r xmlns:xml=\"urn:x\" a=\"1\"/>",
+         "at offset 1: the declaration \"xmlns:xml\" on the element \"r\" binds the prefix xml to \"urn:x\""},
+        {"xmlns declared", "<r xmlns:xmlns=\"urn:x\" a=\"1\"/>", "declares the prefix xmlns, which XML reserves"},
+        {"xmlns as an element's prefix", "<r a=\"1\"><xmlns:e/></r>",
+         "the element \"xmlns:e\" takes the prefix xmlns, which XML reserves for declarations"},
+        {"another prefix bound to xml's namespace", "<r xmlns:p=\"http://www.w3.org/XML/1998/namespace\" a=\"1\"/>",
+         "binds the prefix \"p\" to \"http://www.w3.org/XML/1998/namespace\", which XML reserves for the prefix xml"},
+        {"the default namespace bound to xmlns's", "<r xmlns=\"http://www.w3.org/2000/xmlns/\" a=\"1\"/>",
+         "which XML reserves for the prefix xmlns"},
+        {"an element name with two colons", "<r xmlns:p=\"u\" a=\"1\"><p:a:b/></r>",
+         "at offset 22: the element name \"p:a:b\" holds two colons"},
+        {"an unbound element name with two colons", "<r a=\"1\"><a:b:c/></r>",
+         "the element name \"a:b:c\" holds two colons"},
+        {"an element name ending in a colon", "<r a=\"1\"><a:/></r>", "the element name \"a:\" ends with a colon"},
+        {"an attribute name with two colons", "<r xmlns:p=\"u\" a=\"1\"><e p:x:y=\"1\"/></r>",
+         "the attribute name \"p:x:y\" on the element \"e\" holds two colons"},
         {"an attribute's prefix", "<r a=\"1\"><e q:b=\"2\"/></r>",
          "at offset 10: no declaration binds the prefix \"q\" of the attribute \"q:b\" on the element \"e\""},
         {"two attributes' prefixes", "<r a=\"1\"><e a:x=\"1\" b:x=\"2\"/></r>",
          "the prefix \"a\" of the attribute \"a:x\""},
+
+        {"\"<\" in an attribute's value", "<r a=\"1\"><e b=\"x<y\"/></r>",
+         "at offset 10: the attribute \"b\" of the element \"e\" is not well-formed: it holds \"<\", which a value "
+         "holds only as \"&lt;\""},
+        {"\"<\" in an attribute's value after a reference", "<r a=\"1\"><e b=\"&amp;<\"/></r>", "it holds \"<\""},
+        {"\"&lt;\" and \">\" in an attribute's value", "<r a=\"1\"><e b=\"&lt;>\"/></r>", nullptr},
+        {"\"]]>\" in text", "<r a=\"1\"><e>x]]>y</e></r>",
+         "the text of the element \"e\" is not well-formed: it holds \"]]>\", which only ends a CDATA section"},
+        {"\"]]>\" in text with a reference", "<r a=\"1\">&amp;]]></r>", "it holds \"]]>\""},
+        {"\"]]>\" in CDATA's neighbours and values", "<r a=\"1\" b=\"]]>\"><![CDATA[x]]]]><![CDATA[>]]>]] ></r>",
+         nullptr},
+        {"NUL after the root", std::string("<r a=\"1\"/>") + '\0' + "<x/>",
+         "at offset 10: it holds the character U+0000, which XML does not allow"},
+        {"NUL in a value", std::string("<r a=\"1") + '\0' + "\"/>", "at offset 7: it holds the character U+0000"},
+        {"an instruction in the root", "<r a=\"1\"><?pi x?></r>", nullptr},
+        {"a control character in an instruction",
+         "<r a=\"1\"><?pi a\x01"
+         "b?></r>",
+         "the processing instruction \"pi\" is not well-formed: it holds the character U+0001"},
+        {"a control character in an instruction after the root", "<r a=\"1\"/><?pi \x1F?>",
+         "it holds the character U+001F"},
+        {"U+FFFF in an instruction before the root", "<?pi \xEF\xBF\xBF?><r a=\"1\"/>",
+         "it holds the character U+FFFF"},
+        {"an instruction's target with a colon", "<r a=\"1\"><?p:i x?></r>",
+         "the processing instruction \"p:i\" has a colon in its target"},
+        {"an instruction's target xml in capitals in the root", "<r a=\"1\"><?XmL x?></r>",
+         "Error parsing document declaration/processing instruction"},
+        {"an empty encoding", "<?xml version=\"1.0\" encoding=\"\"?><r a=\"1\"/>",
+         "its declaration gives encoding=\"\", which is no encoding name"},
+        {"an encoding that is no name", "<?xml version=\"1.0\" encoding=\"8 bit\"?><r a=\"1\"/>",
+         "its declaration gives encoding=\"8 bit\", which is no encoding name"},
+        {"an empty encoding in UTF-16", widened("<?xml version=\"1.0\" encoding=\"\"?><r a=\"1\"/>", 2, false, true),
+         "its declaration gives encoding=\"\""},
 
         {"comments that close as they should", "<!-- a - b --><r a=\"1\"><!----><!-- - --></r><!-- -c- -->", nullptr},
         {"\"--\" in a comment before the root", "<!-- a -- b --><r a=\"1\"/>",
@@ -445,6 +496,71 @@ TEST(XmlLoad, ACharacterXmlDoesNotAllowIsRefusedWhereverItIsWritten) {
     xml::Document doc;
     ASSERT_TRUE(xml::loadText(doc, "<r><![CDATA[&#0; &foo; & ]]><!-- &#0; &foo; & --></r>"));
     EXPECT_EQ(xml::text(doc.document_element()), "&#0; &foo; & ");
+}
+
+// What XML and its namespaces refuse is refused in every encoding a document is read in, naming
+// what it found; a code unit of UTF-16 or UTF-32 that gives no character is refused where it stands,
+// never dropped from the value.
+TEST(XmlLoad, EveryFormNotWellFormedIsRefusedInEveryEncoding) {
+    using testsupport::widened;
+    const std::pair<std::string, const char*> forms[] = {
+        {"<r a=\"x<y\"/>", "it holds \"<\""},
+        {"<r>x]]>y</r>", "it holds \"]]>\""},
+        {std::string("<r/>") + '\0' + "<x/>", "it holds the character U+0000"},
+        {"<r xmlns:xml=\"urn:x\"/>", "binds the prefix xml to \"urn:x\""},
+        {"<r xmlns:xmlns=\"urn:x\"/>", "declares the prefix xmlns"},
+        {"<r><xmlns:e/></r>", "takes the prefix xmlns"},
+        {"<r xmlns:p=\"\"/>", "declares the prefix \"p\" empty"},
+        {"<r xmlns:p=\"u\"><p:a:b/></r>", "holds two colons"},
+        {"<r><?pi \x01?></r>", "it holds the character U+0001"},
+    };
+    for (const auto& [form, refusal] : forms) {
+        SCOPED_TRACE(testing::PrintToString(form));
+        xml::Document doc;
+        loadsAsExpected(doc, form, refusal);
+        loadsAsExpected(doc, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + form, refusal);
+        loadsAsExpected(doc, widened(form, 2, false, true), refusal);
+        loadsAsExpected(doc, widened(form, 2, true, true), refusal);
+        loadsAsExpected(doc, widened(form, 4, false, true), refusal);
+        loadsAsExpected(doc, widened(form, 4, true, true), refusal);
+    }
+    // Code units as written: "LsA", the unit, "B" in a value.
+    const auto value = [](std::initializer_list<uint32_t> units, size_t width, bool bigEndian) {
+        std::string text = widened("<r a=\"LsA", width, bigEndian, true);
+        for (const uint32_t u : units)
+            for (size_t k = 0; k < width; ++k)
+                text += static_cast<char>((u >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+        return text + widened("B\"/>", width, bigEndian, false);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* refusal;  // nullptr: read, with "LsA", the character and "B"
+    };
+    const Case cases[] = {
+        {"a pair in UTF-16LE", value({0xD83D, 0xDE00}, 2, false), nullptr},
+        {"a pair in UTF-16BE", value({0xD83D, 0xDE00}, 2, true), nullptr},
+        {"U+1F600 in UTF-32", value({0x1F600}, 4, false), nullptr},
+        {"a lone high surrogate in UTF-16LE", value({0xD800}, 2, false),
+         "at offset 20: it holds a lone surrogate 0xD800, which is no character in UTF-16"},
+        {"a lone low surrogate in UTF-16BE", value({0xDC00}, 2, true), "it holds a lone surrogate 0xDC00"},
+        {"two high surrogates in UTF-16", value({0xD800, 0xD800}, 2, false), "it holds a lone surrogate 0xD800"},
+        {"a surrogate in UTF-32", value({0xD800}, 4, false),
+         "at offset 40: it holds the surrogate 0xD800, which is no character in UTF-32"},
+        {"past Unicode in UTF-32", value({0x110000}, 4, true), "it holds 0x110000, which is beyond Unicode"},
+        {"NUL in UTF-16", value({0}, 2, false), "at offset 20: it holds the character U+0000"},
+        {"UTF-16 cut inside a unit", widened("<r a=\"1\"/>", 2, false, true) + "x",
+         "it ends inside a code unit of UTF-16LE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        xml::Document doc;
+        if (loadsAsExpected(doc, c.text, c.refusal)) {
+            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"),
+                      "LsA\xF0\x9F\x98\x80"
+                      "B");
+        }
+    }
 }
 
 // Windows-1252 gives five bytes no character: a document that holds one is not convertible, and
@@ -715,9 +831,10 @@ TEST(XmlWrite, WellFormedTextReplacesExactlyWhatXmlCannotCarry) {
         {"\x01" + run + "\x1F", r + run + r},
         {std::string(1, '\0') + run + std::string(1, '\0'), r + run + r},
         {run + "\x7F", run + "\x7F"},  // DEL is a character XML 1.0 carries
-        {"a&amp;b&#10;c&#x1;&#", "a&amp;b&#10;c&#x1;&#"},
+        {"a&amp;b&#10;c&#x1;&#", "a&amp;b&#10;c" + r + "&#"},
         {"&#0;" + run + "&#65534;", r + run + r},
-        {"&#1234567890;&#12345678901;", "&#1234567890;&#12345678901;"},
+        {"&#1234567890;&#12345678901;", r + r},
+        {"&#65;&foo;&#;& &#x41", "&#65;&foo;&#;& &#x41"},  // what names a character or none stays
         {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"},
         {"\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD", "\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD"},  // around the surrogates
         {"\xED\xA0\x80\xED\xBF\xBF", r + r + r + r + r + r},                               // surrogates

@@ -1,0 +1,66 @@
+#pragma once
+// How a document is written: the encoding its byte order mark, its code units or its declaration
+// give, and its text read into UTF-8 (the one form every later stage of the loader reads).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace xml {
+
+// How a document's first bytes are written: in the encoding its byte order mark names, or, without
+// a mark, in the code units its first '<' is written in; 8-bit text is UTF-8 unless it declares
+// another encoding.
+struct Written {
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    std::string_view name;  // "" for 8-bit text without a mark
+    size_t mark = 0;        // bytes of the byte order mark
+    size_t unit = 1;        // bytes of a code unit
+    size_t low = 0;         // where in a unit an ASCII character's byte stands
+};
+Written writtenIn(std::string_view text);
+
+// The document's code units after its byte order mark, one at a time, as the form it is written
+// in gives them.
+class Units {
+  public:
+    Units(std::string_view text, const Written& written) : text_(text), written_(written) {}
+
+    size_t size() const { return (text_.size() - written_.mark) / written_.unit; }
+    uint32_t operator[](size_t i) const;
+    std::ptrdiff_t offset(size_t i) const { return static_cast<std::ptrdiff_t>(written_.mark + i * written_.unit); }
+    // Whether the characters from i on are those of ascii.
+    bool at(size_t i, std::string_view ascii) const;
+    // Where ascii stands first at or after i; size() when nowhere.
+    size_t find(std::string_view ascii, size_t i) const;
+    bool markAt(size_t i) const { return written_.unit == 1 ? at(i, "\xEF\xBB\xBF") : (*this)[i] == 0xFEFF; }
+
+  private:
+    std::string_view text_;
+    const Written& written_;
+};
+
+// A document's text in UTF-8, or why it cannot be read as text.
+struct Decoded {
+    std::string fault;           // "" when read
+    std::ptrdiff_t offset = -1;  // where the fault stands in the bytes given
+    std::string_view given;      // the bytes given, when they are UTF-8 already
+    std::string converted;       // the text, when read from another encoding
+    bool isConverted = false;
+    // What "it is not UTF-8" adds when bytes given as UTF-8 are not.
+    std::string notUtf8;
+
+    std::string_view utf8() const { return isConverted ? std::string_view(converted) : given; }
+};
+
+// A byte order mark decides the encoding, and a declaration may only agree; without one the
+// declaration does: UTF-8 (or its ASCII part), ISO-8859-1 and Windows-1252 are read, any other
+// encoding is refused by name, never taken for UTF-8; with neither the text must be UTF-8 (which
+// the pass over its bytes tells). A unit of UTF-16 or UTF-32 that is no character (a lone
+// surrogate, a code point past Unicode, NUL) refuses the text where it stands.
+Decoded decode(std::string_view text, const Written& written);
+
+}  // namespace xml

@@ -586,8 +586,7 @@ bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& el
     const ProcessPtr& p = answering_->process;
     if (p->ended) return false;
     // After the answered transaction, in the order queued, before the rest of the process.
-    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
-                    Step{element, isWrite != 0, nullptr});
+    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_), Step{element, isWrite != 0, nullptr});
     ++followUps_;
     ++p->total;
     return true;

@@ -301,23 +301,6 @@ class DocumentSet {
     // True when every element is given one value, however often; each element given two is
     // refused by name, in document order.
     bool agree() {
-        // Most documents give each element once: that is told by the elements alone.
-        std::vector<const IPrivateDataElement*> elements;
-        elements.reserve(given_.size());
-        for (const Given& g : given_) elements.push_back(g.element.get());
-        std::sort(elements.begin(), elements.end());
-        if (std::adjacent_find(elements.begin(), elements.end()) != elements.end()) settleRepeated();
-        bool agreed = true;
-        for (const Given& g : given_)
-            if (g.twoValues) {
-                refuse(g.name, VariableAnswer::Conflicting, std::string(g.secondName));
-                agreed = false;
-            }
-        return agreed;
-    }
-
-    // Settles each element given more than once.
-    void settleRepeated() {
         // By element, and in document order for each.
         std::vector<std::pair<const IPrivateDataElement*, size_t>> byElement;
         byElement.reserve(given_.size());
@@ -334,6 +317,13 @@ class DocumentSet {
             }
             at = end;
         }
+        bool agreed = true;
+        for (const Given& g : given_)
+            if (g.twoValues) {
+                refuse(g.name, VariableAnswer::Conflicting, std::string(g.secondName));
+                agreed = false;
+            }
+        return agreed;
     }
 
     // Each element's value goes to it once, in document order.

@@ -269,6 +269,8 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
                 return {};
             case vt::OctetString:
                 if (aValue.isByteArray()) return aValue;
+                // An empty text is no octet string: no value, as for any text that is none.
+                if (aValue.isString() && aValue.asString().empty()) return Variant::null();
                 if (aValue.isString()) {
                     Variant bytes;
                     HexStrToByteArray(bytes, aValue.asString());

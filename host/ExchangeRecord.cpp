@@ -1,5 +1,6 @@
 #include "host/ExchangeRecord.h"
 
+#include <charconv>
 #include <map>
 #include <tuple>
 
@@ -76,6 +77,13 @@ std::string ExchangeRecord::Exchange::why() const {
 std::string ExchangeRecord::Exchange::describe() const {
     if (kind == Kind::Connect && outcome == Outcome::Error) return why();
     return what() + ": " + why();
+}
+
+uint64_t ExchangeRecord::transactionNumber(std::string_view invokeId) {
+    uint64_t number = 0;
+    const char* end = invokeId.data() + invokeId.size();
+    const auto [at, error] = std::from_chars(invokeId.data(), end, number);
+    return error == std::errc() && at == end ? number : 0;
 }
 
 ExchangeRecord::Tally ExchangeRecord::tally(std::span<const Exchange> exchanges) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -36,7 +37,9 @@ class ExchangeRecord {
         uint8_t errorCode = 0;
         std::string reason;    // a refused connection's
         int64_t waitedMs = 0;  // TimedOut: how long the frame waited
-        std::string invokeId;  // the request's, as the DTM names the transactions it sent
+        // The number the DTM sent it under, as a command's end names the transactions its run
+        // sent; 0 for a connection, or an invoke id that is no such number.
+        uint64_t transaction = 0;
 
         bool answered() const { return outcome == Outcome::Answered; }
         // "read slot 0 index 34", "the connection"
@@ -56,6 +59,8 @@ class ExchangeRecord {
         int writes = 0;  // writes answered
     };
     static Tally tally(std::span<const Exchange> exchanges);
+    // The number a transaction's invoke id gives (the DTM's number in decimal), 0 when it is none.
+    static uint64_t transactionNumber(std::string_view invokeId);
 
     // first: the channel's number for the first exchange the record will hold.
     explicit ExchangeRecord(size_t first) : first_(first) {}

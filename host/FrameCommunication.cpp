@@ -154,7 +154,6 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     Exchange asked;
     asked.kind = Exchange::Kind::Connect;
     asked.reason = answer.reason;
-    asked.invokeId = invokeId;
     const size_t exchange = note(std::move(asked), link);
     CommunicationDocument response;
     if (answer.accepted) {
@@ -230,7 +229,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     asked.slot = slot;
     asked.index = index;
     asked.errorCode = answer.errorCode;
-    asked.invokeId = invokeId;
+    asked.transaction = ExchangeRecord::transactionNumber(invokeId);
     const size_t exchange = note(std::move(asked), link);
     if (answer.lost) {
         response = failure(FDT::kErrorDeviceLost, "", "The device does not answer");

@@ -212,19 +212,24 @@ Own ownReports(std::span<const Report> reports) {
 // page goes on with among them), and the connection where the click gave work. A run begun and
 // not ended names none yet: every write counts for it.
 std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
-    std::set<std::string> transactions, open;
+    std::vector<uint64_t> transactions;
+    std::set<std::string> open;
     bool worked = false;
     for (const Report* r : own.reports) {
-        if (isEnd(*r)) transactions.insert(r->transactions.begin(), r->transactions.end());
+        if (isEnd(*r)) transactions.insert(transactions.end(), r->transactions.begin(), r->transactions.end());
         if (!own.counts(*r)) continue;
         worked = true;
         if (r->event == Report::Event::Begun) open.insert(r->id);
         if (isEnd(*r)) open.erase(r->id);
     }
+    std::sort(transactions.begin(), transactions.end());
+    const auto named = [&](const Exchange& e) {
+        return e.transaction != 0 && std::binary_search(transactions.begin(), transactions.end(), e.transaction);
+    };
     std::vector<Exchange> mine;
     for (const Exchange& e : h.exchanges) {
         const bool connect = e.kind == Exchange::Kind::Connect, write = e.kind == Exchange::Kind::Write;
-        if ((connect && worked) || transactions.contains(e.invokeId) || (write && !open.empty())) mine.push_back(e);
+        if ((connect && worked) || named(e) || (write && !open.empty())) mine.push_back(e);
     }
     return mine;
 }

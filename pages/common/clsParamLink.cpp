@@ -84,7 +84,10 @@ void clsParamLink::InitLink(const PXKRT02::IDTMContextPtr& context,
     const std::string tag = ResolveTag(field->parameterTag());
     auto params = context ? context->Parameters() : nullptr;
     if (!params) throw com::Error(com::err::ObjectVariableNotSet, "clsParamLink", "Object variable not set");
-    element_ = std::dynamic_pointer_cast<clsDataElement>(params->Item(tag));
+    // A tag this device has no element of leaves the link unbound, as its site expects.
+    const auto found = params->Find(tag);
+    if (!found) return;
+    element_ = std::dynamic_pointer_cast<clsDataElement>(found);
     if (!element_) throw com::Error(com::err::TypeMismatch, "clsParamLink", "Type mismatch: " + tag);
     field_ = field;
     images_ = statusImages;

@@ -23,7 +23,8 @@ struct IPrivateParamLink : virtual com::Object {
     virtual PXKRT02::IPrivateDataElementPtr DataElement() = 0;
     // The field the link is bound to.
     virtual std::shared_ptr<ctlParameter> ParameterCtl() = 0;
-    // Binds the link to a field. Raises when the field's tag names no element.
+    // Binds the link to a field. A tag that names no element leaves the link unbound
+    // (DataElement stays nullptr); other faults raise.
     virtual void InitLink(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<ctlParameter>& field,
                           const std::shared_ptr<ui::ImageList>& statusImages, const std::string& text) = 0;
     virtual void TerminateLink() = 0;

@@ -56,16 +56,22 @@ void ctlParamSite::Init(const PXKRT02::IDTMContextPtr& context, std::string& inv
     context_ = context;
     for (auto& field : hostFields()) {
         IPrivateParamLinkPtr link = linkTemplate->GetNewParamLink();
+        bool bound = false;
         try {
             if (!link) throw com::Error(com::err::ObjectVariableNotSet, "ctlParamSite", "Object variable not set");
             link->InitLink(context, field, images_, invokeId);
-            links_.push_back(link);
+            // A page may hold fields for elements this device does not have: they stay unbound.
+            bound = link->DataElement() != nullptr;
         } catch (const com::Error&) {
-            if (!field->Locked()) lockedBySite_.push_back(field);
-            field->setLocked(true);
-            field->setValue({});
-            unbound_.push_back(field);
         }
+        if (bound) {
+            links_.push_back(link);
+            continue;
+        }
+        if (!field->Locked()) lockedBySite_.push_back(field);
+        field->setLocked(true);
+        field->setValue({});
+        unbound_.push_back(field);
     }
 }
 

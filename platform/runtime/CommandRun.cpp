@@ -1,6 +1,7 @@
 #include "platform/runtime/CommandRun.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,12 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> requestsOf(const IDTMContextP
     auto communication = context ? context->Communication() : nullptr;
     if (!communication) return {};
     return communication->GetProcessRequests(processId);
+}
+
+std::vector<uint64_t> transactionsOf(const IDTMContextPtr& context, const std::string& processId) {
+    auto communication = context ? context->Communication() : nullptr;
+    if (!communication) return {};
+    return communication->GetProcessTransactions(processId);
 }
 
 }  // namespace
@@ -100,11 +107,10 @@ CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
 }
 
 void CommandRun::Collect() {
-    for (const auto& r : requestsOf(context_.lock(), processId_))
-        for (auto& t : r->Transactions()) sent_.push_back(std::move(t));
-    // Each once; an upload names hundreds, so no search per transaction.
-    std::sort(sent_.begin(), sent_.end());
-    sent_.erase(std::unique(sent_.begin(), sent_.end()), sent_.end());
+    // Numbers only grow, run after run: what is not above the last one taken was taken already.
+    const auto sent = transactionsOf(context_.lock(), processId_);
+    auto fresh = sent_.empty() ? sent.begin() : std::upper_bound(sent.begin(), sent.end(), sent_.back());
+    sent_.insert(sent_.end(), fresh, sent.end());
 }
 
 bool CommandRun::End(CommandReport end) {

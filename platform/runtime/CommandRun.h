@@ -63,7 +63,7 @@ class CommandRun {
     std::string id_;
     std::string processId_;
     CommandReport::Work work_ = CommandReport::Work::Command;
-    std::vector<std::string> sent_;  // the transactions taken in, each once
+    std::vector<uint64_t> sent_;  // the numbers of the transactions taken in, each once, ascending
     bool ended_ = false;
 };
 

@@ -28,6 +28,13 @@ constexpr int kMaxRetries = 16;
 // last few stay.
 constexpr size_t kHistory = 4;
 
+// The number of the next transaction sent, by any instance: its invoke id is the number in
+// decimal, which the frame reads back to tell a command's transactions from the rest.
+uint64_t nextTransaction() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 bool isRecord(const IPrivateDataElementPtr& e) {
     const std::string name = e->Name();
     return !name.empty() && name.back() == '/';
@@ -111,6 +118,7 @@ struct CommunicationManager::Process {
     int32_t done = 0, total = 0;
     bool failed = false;
     bool ended = false;
+    std::vector<uint64_t> sent;  // the numbers of the transactions sent for it, ascending
 };
 
 struct CommunicationManager::InFlight {
@@ -176,7 +184,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
     auto p = std::make_shared<Process>();
     for (const auto& r : spec.requests) {
         r->Restart();
-        p->steps.push_back({r->Element(), r->IsWriteRequest(), r, r});
+        p->steps.push_back({r->Element(), r->IsWriteRequest(), r});
     }
     p->total = static_cast<int32_t>(p->steps.size());
     if (spec.consumeRequests) DropProcessRequests(spec.id);
@@ -207,16 +215,16 @@ bool CommunicationManager::CancelProcess(const std::string& processId) {
 }
 
 void CommunicationManager::SetProcessRequests(const std::string& processId, Requests requests) {
-    for (auto& [id, list] : groupRequests_)
-        if (id == processId) {
-            list = std::move(requests);
+    for (auto& group : groupRequests_)
+        if (group.id == processId) {
+            group.requests = std::move(requests);
             return;
         }
-    groupRequests_.emplace_back(processId, std::move(requests));
+    groupRequests_.push_back({processId, std::move(requests), {}});
 }
 
 void CommunicationManager::DropProcessRequests(const std::string& processId) {
-    std::erase_if(groupRequests_, [&](const auto& entry) { return entry.first == processId; });
+    std::erase_if(groupRequests_, [&](const Kept& group) { return group.id == processId; });
 }
 
 std::vector<std::shared_ptr<IDataExchangeRequest>> CommunicationManager::GetProcessRequests(
@@ -226,20 +234,36 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> CommunicationManager::GetProc
     };
     // Inside its own end a process sees what it ran, whatever its group holds by now.
     if (notifying_ && notifying_->spec.id == processId) return typed(notifying_->spec.requests);
-    for (const auto& [id, list] : groupRequests_)
-        if (id == processId) return typed(list);
+    for (const auto& group : groupRequests_)
+        if (group.id == processId) return typed(group.requests);
     for (const auto& p : queue_)
         if (p->spec.id == processId) return typed(p->spec.requests);
     for (auto it = history_.rbegin(); it != history_.rend(); ++it)
-        if (it->first == processId) return typed(it->second);
+        if (it->id == processId) return typed(it->requests);
     return {};
 }
 
+std::vector<uint64_t> CommunicationManager::GetProcessTransactions(const std::string& processId) const {
+    // Inside its own end a process sees what it ran; a run under way what it sent so far.
+    if (notifying_ && notifying_->spec.id == processId) return notifying_->sent;
+    for (const auto& p : queue_)
+        if (p->spec.id == processId) return p->sent;
+    for (const auto& group : groupRequests_)
+        if (group.id == processId) return group.transactions;
+    for (auto it = history_.rbegin(); it != history_.rend(); ++it)
+        if (it->id == processId) return it->transactions;
+    return {};
+}
+
+// A group's process leaves its requests with the group, and its last run's transactions beside them.
 void CommunicationManager::remember(const ProcessPtr& p) {
     if (!p->spec.consumeRequests)
-        for (const auto& [id, list] : groupRequests_)
-            if (id == p->spec.id) return;
-    history_.emplace_back(p->spec.id, p->spec.requests);
+        for (auto& group : groupRequests_)
+            if (group.id == p->spec.id) {
+                group.transactions = p->sent;
+                return;
+            }
+    history_.push_back({p->spec.id, p->spec.requests, p->sent});
     while (history_.size() > kHistory) history_.pop_front();
 }
 
@@ -407,7 +431,8 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
 
 bool CommunicationManager::transmit(InFlight f) {
     auto fdt = frameCommunication();
-    f.invokeId = newInvokeId();
+    const uint64_t number = nextTransaction();
+    f.invokeId = std::to_string(number);
     const std::string invokeId = f.invokeId;
     const std::string document = f.document;
     ProcessPtr p = f.process;
@@ -421,7 +446,7 @@ bool CommunicationManager::transmit(InFlight f) {
     }
     if (accepted) {
         if (s.request) s.request->Sent(true);
-        if (s.owner) s.owner->SentAs(invokeId);
+        p->sent.push_back(number);
         return true;
     }
     if (inFlight_ && inFlight_->invokeId == invokeId) inFlight_.reset();
@@ -561,8 +586,7 @@ bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& el
     const ProcessPtr& p = answering_->process;
     if (p->ended) return false;
     // After the answered transaction, in the order queued, before the rest of the process.
-    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
-                    Step{element, isWrite != 0, nullptr, answering_->step.owner});
+    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_), Step{element, isWrite != 0, nullptr});
     ++followUps_;
     ++p->total;
     return true;
@@ -638,7 +662,7 @@ void CommunicationManager::readIdentity(uint8_t slot, uint8_t index) {
     Identification& id = *identification_;
     id.slot = slot;
     id.index = index;
-    id.invokeId = newInvokeId();
+    id.invokeId = std::to_string(nextTransaction());
     bool accepted = false;
     try {
         auto fdt = frameCommunication();

@@ -17,6 +17,7 @@
 // or cancelled the process: they come from the host's event loop (ui::Scheduler), or from the
 // frame's response calls, which arrive there too.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -66,6 +67,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
                               int32_t option) override;
     std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
+    std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const override;
 
     // --- For the online process object and the transfer groups.
     using Requests = std::vector<std::shared_ptr<DataExchangeRequest>>;
@@ -103,14 +105,17 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
         IPrivateDataElementPtr element;
         bool isWrite = false;
         std::shared_ptr<DataExchangeRequest> request;  // nullptr for a follow-up
-        // The request the step's transactions are sent for: its own, or the one whose answer
-        // queued the follow-up.
-        std::shared_ptr<DataExchangeRequest> owner;
     };
     struct Process;
     struct InFlight;
     struct Identification;
     using ProcessPtr = std::shared_ptr<Process>;
+    // A process's requests, and the numbers of the transactions its last finished run sent.
+    struct Kept {
+        std::string id;
+        Requests requests;
+        std::vector<uint64_t> transactions;
+    };
     struct Waiter {
         std::string id;
         std::shared_ptr<IPrivateProcess> callback;
@@ -162,8 +167,8 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     bool retry_ = false;
     size_t followUps_ = 0;
 
-    std::vector<std::pair<std::string, Requests>> groupRequests_;
-    std::deque<std::pair<std::string, Requests>> history_;
+    std::vector<Kept> groupRequests_;
+    std::deque<Kept> history_;
 
     Process* notifying_ = nullptr;  // the process whose OnProcessFinished runs
 

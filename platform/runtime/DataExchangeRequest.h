@@ -19,17 +19,14 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool IsWriteRequest() const override { return isWrite_; }
     bool HasFailed() const override { return failed_; }
     bool WasSent() const override { return sent_; }
-    std::vector<std::string> Transactions() const override { return transactions_; }
 
     // Each run starts the request afresh; its last answer decides.
     void Restart() {
         failed_ = sent_ = false;
-        transactions_.clear();
         notTaken_.clear();
     }
     void Failed(bool value) { failed_ = value; }
     void Sent(bool value) { sent_ = value; }
-    void SentAs(const std::string& invokeId) { transactions_.push_back(invokeId); }
     // The answer came without an error, and the element (or members of the record) did not take
     // it for these reasons alone; empty otherwise.
     const std::vector<CommandReport::NotTaken>& NotTaken() const { return notTaken_; }
@@ -40,7 +37,6 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool isWrite_;
     bool failed_ = false;
     bool sent_ = false;
-    std::vector<std::string> transactions_;
     std::vector<CommandReport::NotTaken> notTaken_;
 };
 

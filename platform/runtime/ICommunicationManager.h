@@ -74,6 +74,11 @@ struct ICommunicationManager : virtual com::Object {
     // The requests of a process since its connection was opened, in the order they were added.
     virtual std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(
         const std::string& processId) const = 0;
+    // The numbers of the transactions the last run of a process sent (a run under way: so far),
+    // its requests, their retries and the read-backs their answers brought, ascending. A
+    // transaction goes to the frame under its number in decimal as its invoke id; numbers are
+    // counted over the process's life, so no two transactions of any instance share one.
+    virtual std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const = 0;
 };
 
 }  // namespace PXKRT02

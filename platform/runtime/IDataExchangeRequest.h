@@ -1,9 +1,6 @@
 #pragma once
 // One request of a process (transfer group run, upload, download), kept for its callbacks.
 
-#include <string>
-#include <vector>
-
 #include "platform/com/Object.h"
 #include "platform/runtime/RuntimeFwd.h"
 
@@ -17,9 +14,6 @@ struct IDataExchangeRequest : virtual com::Object {
     virtual bool HasFailed() const = 0;
     // True once the request of the process's last run went out to the frame's communication.
     virtual bool WasSent() const = 0;
-    // The frame's invoke ids of the transactions the last run sent for it: its own, its retries
-    // and the read-backs its answer brought.
-    virtual std::vector<std::string> Transactions() const = 0;
 };
 
 }  // namespace PXKRT02

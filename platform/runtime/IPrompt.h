@@ -129,9 +129,10 @@ struct CommandReport {
     // A failed end: the answers not taken, where they are all that failed; every other answer of
     // the work was taken.
     std::vector<NotTaken> notTaken = {};
-    // An end: the frame's invoke ids of the transactions the run sent, retries and read-backs
-    // among them; what else went over the connection meanwhile is no part of the command.
-    std::vector<std::string> transactions = {};
+    // An end: the numbers of the transactions the run sent, retries and read-backs among them,
+    // ascending; each went to the frame with its number in decimal as its invoke id. What else
+    // went over the connection meanwhile is no part of the command.
+    std::vector<uint64_t> transactions = {};
 };
 
 struct IPrompt : virtual com::Object {

@@ -71,10 +71,11 @@ struct Own {
     std::vector<Report> reports;
 };
 Own own(std::vector<Exchange> exchanges, std::vector<Report> reports) {
-    std::vector<std::string> ids;
+    std::vector<uint64_t> ids;
     for (size_t k = 0; k < exchanges.size(); ++k) {
-        exchanges[k].invokeId = "t" + std::to_string(k);
-        if (exchanges[k].kind != Exchange::Kind::Connect) ids.push_back(exchanges[k].invokeId);
+        if (exchanges[k].kind == Exchange::Kind::Connect) continue;
+        exchanges[k].transaction = k + 1;
+        ids.push_back(exchanges[k].transaction);
     }
     for (Report& r : reports)
         if (r.event == Report::Event::CarriedOut || r.event == Report::Event::Failed) r.transactions = ids;
@@ -300,11 +301,11 @@ TEST(Verdict, APageWithoutItsConnectionCarriesNothingOut) {
 // connection meanwhile (the cyclic reading of the pages beside it); a click that starts reading and
 // gives no command is judged as a Read button.
 TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
-    auto named = [](Exchange e, const char* id) {
-        e.invokeId = id;
+    auto named = [](Exchange e, uint64_t number) {
+        e.transaction = number;
         return e;
     };
-    auto end = [](Report r, std::vector<std::string> transactions) {
+    auto end = [](Report r, std::vector<uint64_t> transactions) {
         r.transactions = std::move(transactions);
         return r;
     };
@@ -321,7 +322,7 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
                                  .cause = Report::Cause::Device,
                                  .id = "cycle",
                                  .text = "Reading from the device failed; cyclic reading has stopped."};
-    const Exchange besideLost = named(read(9, 143, Outcome::Lost), "p50");
+    const Exchange besideLost = named(read(9, 143, Outcome::Lost), 4);
     const struct {
         const char* name;
         std::vector<Exchange> exchanges, earlier;
@@ -329,12 +330,12 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
         const char* line;
     } cases[] = {
         {"its write and read-back, a read beside them lost",
-         {named(write(0, 34), "w"), named(read(9, 200), "p50a"), named(read(0, 34), "r"), besideLost},
+         {named(write(0, 34), 1), named(read(9, 200), 2), named(read(0, 34), 3), besideLost},
          {},
-         {begun(), end(carriedOut(), {"w", "r"}), cyclicFailed},
+         {begun(), end(carriedOut(), {1, 3}), cyclicFailed},
          "Done: 'b' was carried out"},
         {"the device lost at a read beside it before its write went out",
-         {named(read(9, 200), "p50a"), besideLost},
+         {named(read(9, 200), 2), besideLost},
          {},
          {begun(), cyclicFailed, end(failed(Report::Cause::Device, kWriteFailed, true), {})},
          "Failed: 'b' was not carried out: the device was lost before its write was sent; the page says: Writing "
@@ -345,26 +346,26 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
          {begun(), end(failed(Report::Cause::Device, "", true), {})},
          "Failed: 'b' was not carried out: the device was lost before its write was sent"},
         {"its own read lost before its write",
-         {named(read(1, 22, Outcome::Lost), "r")},
+         {named(read(1, 22, Outcome::Lost), 3)},
          {},
-         {begun(), end(failed(Report::Cause::Device, "", true), {"r"})},
+         {begun(), end(failed(Report::Cause::Device, "", true), {3})},
          "Failed: 'b' was not carried out: read slot 1 index 22: the device was lost, and the writes after it were "
          "never sent; 0 of 1 transactions answered"},
         {"a write never sent, the device not lost",
-         {named(read(9, 200), "p50a")},
+         {named(read(9, 200), 2)},
          {},
          {begun(), end(failed(Report::Cause::Device, "", true), {})},
          "Failed: 'b' was not carried out: some of its writes were never sent"},
         {"a box that starts reading, its read given up on",
-         {named(read(0, 29, Outcome::TimedOut), "r"), named(read(9, 200), "p50a")},
+         {named(read(0, 29, Outcome::TimedOut), 3), named(read(9, 200), 2)},
          {},
-         {reading(begun()), reading(end(failed(Report::Cause::Device, "Reading failed."), {"r"}))},
+         {reading(begun()), reading(end(failed(Report::Cause::Device, "Reading failed."), {3}))},
          "Failed: 'b' was not carried out: read slot 0 index 29: the device did not answer within 120 s; 0 of 1 "
          "transactions answered; the page says: Reading failed."},
         {"a box that starts reading, every read answered",
-         {named(read(0, 29), "r"), named(read(9, 200, Outcome::Lost), "p50a")},
+         {named(read(0, 29), 3), named(read(9, 200, Outcome::Lost), 2)},
          {},
-         {reading(begun()), reading(end(carriedOut(), {"r"}))},
+         {reading(begun()), reading(end(carriedOut(), {3}))},
          "Done: 'b' was carried out"},
         {"only the cyclic reading beside it failed",
          {besideLost},

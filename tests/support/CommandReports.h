@@ -100,16 +100,16 @@ inline std::string unpaired(const std::vector<PXKRT02::CommandReport>& reports) 
 // and every write the channel saw among them (writesOwn: no one else wrote meanwhile).
 inline std::string unnamed(const std::vector<PXKRT02::CommandReport>& reports,
                            std::span<const host::ExchangeRecord::Exchange> seen, bool writesOwn) {
-    std::set<std::string> named;
+    std::set<uint64_t> named;
     for (const auto& r : reports) named.insert(r.transactions.begin(), r.transactions.end());
-    std::set<std::string> exchanged;
+    std::set<uint64_t> exchanged;
     for (const auto& e : seen) {
-        exchanged.insert(e.invokeId);
-        if (writesOwn && e.kind == host::ExchangeRecord::Exchange::Kind::Write && !named.contains(e.invokeId))
+        exchanged.insert(e.transaction);
+        if (writesOwn && e.kind == host::ExchangeRecord::Exchange::Kind::Write && !named.contains(e.transaction))
             return "a write no end names: " + e.what();
     }
     for (const auto& t : named)
-        if (!exchanged.contains(t)) return "named, never exchanged: " + t;
+        if (!exchanged.contains(t)) return "named, never exchanged: transaction " + std::to_string(t);
     return "";
 }
 

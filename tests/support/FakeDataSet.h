@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/Error.h"
 #include "platform/controls/IPrivateParamLink.h"
 #include "platform/controls/ctlParameter.h"
 #include "platform/runtime/IPrivateDataElement.h"
@@ -53,7 +52,7 @@ class Link : public PXKCTL01::IPrivateParamLink {
         std::string tag = field->parameterTag();
         for (size_t p; (p = tag.find("%d")) != std::string::npos;) tag.replace(p, 2, std::to_string(index_));
         auto it = data_.elements.find(tag);
-        if (it == data_.elements.end()) throw com::Error(5, "Link", "no element " + tag);
+        if (it == data_.elements.end()) return;  // unbound
         element_ = it->second;
         field_ = field;
         images_ = images;

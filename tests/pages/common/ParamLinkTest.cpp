@@ -90,7 +90,9 @@ TEST_F(ParamLinkTest, TagPlaceholdersAreFilledFromTheTemplate) {
     s.Prefix = "PHYS";
     bind("%blk/TAG_DESC", 0, s);
     EXPECT_EQ(link->DataElement()->Name(), "PHYS/TAG_DESC");
-    EXPECT_THROW(bind("NO/SUCH/ELEMENT"), com::Error);
+    // A tag the device has no element of leaves the link unbound, without an error.
+    EXPECT_NO_THROW(bind("NO/SUCH/ELEMENT"));
+    EXPECT_EQ(link->DataElement(), nullptr);
 }
 
 TEST_F(ParamLinkTest, KindOfFieldFollowsElementLayoutAndValueType) {

@@ -41,7 +41,7 @@ TEST(CommandRun, EndsOnceNamingEveryTransactionItsProcessSent) {
     EXPECT_EQ(testsupport::unpaired(f.prompt->reports), "");
     const Report& end = f.prompt->reports.back();
     EXPECT_EQ(end.id, g.group->ProcessId());
-    EXPECT_EQ(std::set<std::string>(end.transactions.begin(), end.transactions.end()).size(), 4u);
+    EXPECT_EQ(std::set<uint64_t>(end.transactions.begin(), end.transactions.end()).size(), 4u);
 }
 
 TEST(CommandRun, ARunLetGoOfBeforeItsEndIsReportedClosedOnce) {

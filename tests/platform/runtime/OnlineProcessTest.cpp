@@ -93,7 +93,7 @@ TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {
             EXPECT_EQ(prompt->reports[0].event, Event::Begun);
             EXPECT_EQ(prompt->reports[0].id, "inv");
             const auto& end = prompt->reports[1];
-            EXPECT_EQ(std::set<std::string>(end.transactions.begin(), end.transactions.end()).size(),
+            EXPECT_EQ(std::set<uint64_t>(end.transactions.begin(), end.transactions.end()).size(),
                       f.transactions().size());
             EXPECT_EQ(end.event, c.event);
             EXPECT_EQ(end.cause, c.cause);

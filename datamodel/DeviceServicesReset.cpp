@@ -2,8 +2,8 @@
 // with the data model rather than with the other device services.
 #include "datamodel/DeviceServicesReset.h"
 
-#include "core/CommandRun.h"
 #include "core/LangTexts.h"
+#include "core/TransferOnce.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/com/Variant.h"

@@ -13,7 +13,7 @@ namespace QDV730DTM {
 
 // Asks the user to confirm the command the caller has put into "PHYS/FACTORY_RESET", then
 // writes it and reads the diagnosis back on the caller's transfer group, as every confirmed
-// command is sent and reported (TransferOnce, core/CommandRun.h). The outcome reaches callback;
+// command is sent and reported (TransferOnce, core/TransferOnce.h). The outcome reaches callback;
 // a run that cannot start is shown to the user. Returns the run that carries the write (its id
 // the group's process id), none when none was started (No, busy group, no connection, failed
 // start); the caller keeps it until the group's run ends.

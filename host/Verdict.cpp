@@ -58,6 +58,9 @@ enum class Say {
     MoreTexts,
     OneTextTyped,
     TextsTyped,
+    NeverSeenRunning,
+    FailedInDevice,
+    DeviceReportsFailed,
 };
 
 struct Words {
@@ -106,6 +109,9 @@ constexpr Words kWords[] = {
     {Say::MoreTexts, "", "{} (and {} more texts not taken)"},
     {Say::OneTextTyped, "", "{}; {} text typed not taken"},
     {Say::TextsTyped, "", "{}; {} texts typed not taken"},
+    {Say::NeverSeenRunning, "", "the device took the start, but the adjustment was never seen running"},
+    {Say::FailedInDevice, "", "the device took the start, but the adjustment failed: {}"},
+    {Say::DeviceReportsFailed, "", "the device reports it failed"},
 };
 
 const Words& words(Say s) {
@@ -334,6 +340,11 @@ std::string whyNot(const Facts& f, bool unfinished) {
     if (f.deviceCheck) return say(Say::DeviceCheck, {});
     if (f.hardWrite) return stoppedAt(f, f.hardWrite->describe());
     if (f.silentWrite) return stoppedAt(f, say(Say::MayHaveTaken, {f.silentWrite->what(), f.silentWrite->why()}));
+    // Work the device went on with alone after its start: judged by the polls that followed it.
+    if (f.failed && f.failed->cause == Report::Cause::NeverSeenRunning) return say(Say::NeverSeenRunning, {});
+    if (f.failed && f.failed->cause == Report::Cause::FailedInDevice)
+        return say(Say::FailedInDevice, {f.tally.unanswered.empty() ? say(Say::DeviceReportsFailed, {})
+                                                                    : f.tally.unanswered.front()->describe()});
     if (!f.tally.unanswered.empty()) return stoppedAt(f, f.tally.unanswered.front()->describe());
     if (unfinished) return say(Say::Unfinished, {});
     if (f.writesUnsent && f.lostBeforeWrite) return say(Say::LostBeforeWrite, {});

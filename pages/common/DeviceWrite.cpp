@@ -106,7 +106,6 @@ void DeviceWrite::Exit() {
         if (context) putBack(*context);
     }
     sent_.reset();
-    page_.setMousePointer(ui::Control::kDefaultPointer);
     if (group_) group_->Exit();
     group_.reset();
 }
@@ -136,10 +135,7 @@ void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value)
 
 void DeviceWrite::EndCommand(std::optional<PXKRT02::CommandRun> run) {
     const bool started = run.has_value();
-    if (started) {
-        run_ = std::move(run);
-        CommandRunStarted(page_);
-    }
+    if (started) run_ = std::move(run);
     if (command_ && started) {
         sent_ = command_;
         sentBefore_ = before_;
@@ -203,7 +199,7 @@ bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
     if (!run_) return false;
     auto run = std::move(*run_);
     run_.reset();
-    return CommandRunEnded(page_, page_.GetDTMContext(), run, result);
+    return CommandRunEnded(page_.GetDTMContext(), run, result);
 }
 
 bool DeviceWrite::Finished(const std::string& processId, int32_t result) {

@@ -70,6 +70,9 @@ enum class Say {
     MoreTexts,
     OneTextTyped,
     TextsTyped,
+    NeverSeenRunning,
+    FailedInDevice,
+    DeviceReportsFailed,
 };
 
 struct Words {
@@ -125,6 +128,9 @@ constexpr Words kWords[] = {
     {Say::MoreTexts, "", "{} (and {} more texts not taken)"},
     {Say::OneTextTyped, "", "{}; {} text typed not taken"},
     {Say::TextsTyped, "", "{}; {} texts typed not taken"},
+    {Say::NeverSeenRunning, "", "the device took the start, but the adjustment was never seen running"},
+    {Say::FailedInDevice, "", "the device took the start, but the adjustment failed: {}"},
+    {Say::DeviceReportsFailed, "", "the device reports it failed"},
 };
 
 const Words& words(Say s) {
@@ -368,6 +374,11 @@ std::string whyNot(const Facts& f, bool unfinished) {
     if (f.hardWrite) return stoppedAt(f, shown(f.hardWrite->describe()));
     if (f.silentWrite)
         return stoppedAt(f, say(Say::MayHaveTaken, {shown(f.silentWrite->what()), shown(f.silentWrite->why())}));
+    // Work the device went on with alone after its start: judged by the polls that followed it.
+    if (f.failed && f.failed->cause == Report::Cause::NeverSeenRunning) return say(Say::NeverSeenRunning, {});
+    if (f.failed && f.failed->cause == Report::Cause::FailedInDevice)
+        return say(Say::FailedInDevice, {f.tally.unanswered.empty() ? say(Say::DeviceReportsFailed, {})
+                                                                    : shown(f.tally.unanswered.front()->describe())});
     if (!f.tally.unanswered.empty()) return stoppedAt(f, shown(f.tally.unanswered.front()->describe()));
     if (unfinished) return say(Say::Unfinished, {});
     if (f.writesUnsent && f.lostBeforeWrite) return say(Say::LostBeforeWrite, {});

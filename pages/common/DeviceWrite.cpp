@@ -129,7 +129,6 @@ void DeviceWrite::Exit() {
     sent_.reset();
     holdPending(marked_, -1);
     marked_.clear();
-    page_.setMousePointer(ui::Control::kDefaultPointer);
     if (group_) group_->Exit();
     group_.reset();
 }
@@ -198,7 +197,6 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
                               }});
     if (start.run) {
         run_ = std::move(start.run);
-        CommandRunStarted(page_);
         marked_ = marks;
         holdPending(marked_, 1);
         sent_ = command_;
@@ -266,7 +264,7 @@ bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
     if (!run_) return false;
     auto run = std::move(*run_);
     run_.reset();
-    return CommandRunEnded(page_, page_.GetDTMContext(), run, result);
+    return CommandRunEnded(page_.GetDTMContext(), run, result);
 }
 
 bool DeviceWrite::Finished(const std::string& processId, int32_t result) {

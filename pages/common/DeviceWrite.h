@@ -2,7 +2,7 @@
 // The device write of a page and its read button, written once for every page.
 //
 // A write runs on the page's own transfer group as one one-shot transfer (TransferOnce,
-// core/CommandRun.h): the page has put the command value into the element, the user confirms
+// core/TransferOnce.h): the page has put the command value into the element, the user confirms
 // where the page asks, the connection is opened, the write and its read-backs are queued and the
 // group runs once. The page closes the connection again when its run ends
 // (DeviceWrite::Finished). What became of the command is reported to the frame by its run
@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CommandRun.h"
+#include "core/TransferOnce.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
 

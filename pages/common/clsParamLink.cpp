@@ -1,9 +1,9 @@
 #include "pages/common/clsParamLink.h"
 
-#include "core/CommandRun.h"
 #include "core/Conversions.h"
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
+#include "core/TransferOnce.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/CommandRun.h"
 #include "core/LangTexts.h"
+#include "core/TransferOnce.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
@@ -42,6 +42,23 @@ const std::vector<ui::LayoutRow>& layout() {
 }
 
 }  // namespace
+
+// The first reading runs with a callback of its own that holds its run: the end that arrives on it
+// is that run's, whatever ends of runs a stop gave up arrive meanwhile.
+class ctlCycle::FirstReading : public PXKRT02::IPrivateProcess {
+  public:
+    explicit FirstReading(const std::shared_ptr<ctlCycle>& cycle) : cycle_(cycle) {}
+
+    std::optional<PXKRT02::CommandRun> run;
+
+    void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
+    void OnProcessFinished(const std::string& processId, int32_t result) override {
+        if (auto cycle = cycle_.lock()) cycle->RunFinished(processId, result, this);
+    }
+
+  private:
+    std::weak_ptr<ctlCycle> cycle_;
+};
 
 ctlCycle::ctlCycle() : UserControl("ctlCycle") {
     move(0, 0, 4005, 255);
@@ -94,7 +111,7 @@ void ctlCycle::chkCycle_Click() {
 
 bool ctlCycle::startRequests() {
     if (group_->OpenConnection() != 0) {
-        untickWithMessage("error_at_connect", PXKRT02::CommandReport::Cause::NoConnection, "");
+        untickWithMessage("error_at_connect", PXKRT02::CommandReport::Cause::NoConnection);
         return false;
     }
     OnAddRequests.raise(group_);
@@ -104,7 +121,7 @@ bool ctlCycle::startRequests() {
 
 void ctlCycle::stopRequests(bool clearFlags) {
     // A first reading still under way ends here, as Closed: its answers no longer count.
-    firstReading_.reset();
+    takeFirstReading();
     OnRemoveRequests.raise(group_);
     UpdateDynamicMarks(false);
     if (clearFlags) ClearRequestStatusFlags();
@@ -112,48 +129,65 @@ void ctlCycle::stopRequests(bool clearFlags) {
     tmr_->setEnabled(false);
 }
 
+std::optional<PXKRT02::CommandRun> ctlCycle::takeFirstReading() {
+    if (!firstReading_) return std::nullopt;
+    auto run = std::move(firstReading_->run);
+    firstReading_.reset();
+    return run;
+}
+
 void ctlCycle::untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId) {
     // The failure ends a first reading under way, so the stop has none left to end.
-    auto reading = std::exchange(firstReading_, std::nullopt);
+    auto reading = takeFirstReading();
     chk_->setValue(0);  // the stop branch runs before the message
     if (!context_) return;
     const std::string text = GetLangText(context_, key);
     context_->MsgBox(text, PXKRT02::msgbox::OKOnly, "");
+    const PXKRT02::CommandReport failed{.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text};
     if (reading)
-        reading->End({.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text});
+        reading->End(failed);
+    else if (runId.empty())
+        FailAtOnce(context_, cause, text, PXKRT02::CommandReport::Work::Reading);
     else
-        ReportFailed(context_, cause, runId, text, PXKRT02::CommandReport::Work::Reading);
+        // The cyclic reading after the first is no run of its own: its failure names the group's
+        // run, so the frame tells it apart from a click's work beside it.
+        ReportCommand(context_, {.event = failed.event,
+                                 .work = PXKRT02::CommandReport::Work::Reading,
+                                 .cause = cause,
+                                 .id = runId,
+                                 .text = text});
 }
 
 void ctlCycle::tmrCycle_Timer() { execute(false); }
 
 void ctlCycle::execute(bool first) {
     if (!context_ || !group_) return;
-    auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
-    const int32_t result = group_->ExecuteDataExchangeRequests(self, 0, 0);
+    auto self = std::dynamic_pointer_cast<ctlCycle>(shared_from_this());
+    auto reading = first ? std::make_shared<FirstReading>(self) : nullptr;
+    const std::shared_ptr<PXKRT02::IPrivateProcess> callback =
+        reading ? std::shared_ptr<PXKRT02::IPrivateProcess>(reading) : self;
+    const int32_t result = group_->ExecuteDataExchangeRequests(callback, 0, 0);
     if (result == PXKRT02::groupresult::Busy) return;
     if (result != 0) {
-        untickWithMessage("error_at_read_status", StartFailureCause(result), "");
+        untickWithMessage("error_at_read_status", StartFailureCause(result));
         return;
     }
-    ++runsStarted_;
-    if (!first) return;
-    firstReadingRun_ = runsStarted_;
-    firstReading_ = PXKRT02::CommandRun::Begin(context_, group_->ProcessId(), PXKRT02::CommandReport::Work::Reading);
+    if (!reading) return;
+    // An earlier first reading whose end has not come yet no longer counts.
+    takeFirstReading();
+    reading->run = PXKRT02::CommandRun::Begin(context_, group_->ProcessId(), PXKRT02::CommandReport::Work::Reading);
+    firstReading_ = std::move(reading);
 }
 
-void ctlCycle::OnProcessFinished(const std::string& processId, int32_t result) {
+void ctlCycle::RunFinished(const std::string& processId, int32_t result, const FirstReading* reading) {
     if (!group_ || !group_->IsOwnProcess(processId)) return;
-    // Runs of the group end in the order they started; a run the last stop cancelled ends too.
-    const bool firstReading = ++runsEnded_ == firstReadingRun_ && firstReading_;
     if (chk_->value() == 0) return;
     if (result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::ConnectionLost) {
         untickWithMessage("error_at_read_status", PXKRT02::failureCause(result), processId);
         return;
     }
-    if (!firstReading) return;
-    auto reading = std::exchange(firstReading_, std::nullopt);
-    reading->End(reading->ByResult(result));
+    if (!reading || reading != firstReading_.get()) return;
+    if (auto run = takeFirstReading()) run->End(run->ByResult(result));
 }
 
 void ctlCycle::AddRequests() {
@@ -240,7 +274,10 @@ void ctlCycle::onWriteProperties(ui::PropertyBag& bag) {
     bag.WriteProperty("AutomateDynamicIcons", com::Variant(automateDynamicIcons_), com::Variant(false));
 }
 
-void ctlCycle::onTerminate() { UpdateDynamicMarks(false); }
+void ctlCycle::onTerminate() {
+    takeFirstReading();
+    UpdateDynamicMarks(false);
+}
 
 std::string ctlCycle::state() const {
     std::string s = chk_->value() ? "cycling" : "idle";

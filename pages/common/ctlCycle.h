@@ -74,7 +74,9 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     // A run that ended because the device connection is gone stops cycling with the read error,
     // as a refused execution does: a cycle that reads nothing must not look alive. The end of the
     // first reading after a start is reported.
-    void OnProcessFinished(const std::string& processId, int32_t result) override;
+    void OnProcessFinished(const std::string& processId, int32_t result) override {
+        RunFinished(processId, result, nullptr);
+    }
 
     const com::MemberTable* members() const override;
     std::string state() const override;
@@ -87,6 +89,8 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     void onTerminate() override;
 
   private:
+    class FirstReading;
+
     void chkCycle_Click();
     void tmrCycle_Timer();
     // Opens the group and lets the host add its requests; False when the open failed (the box
@@ -94,11 +98,16 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     bool startRequests();
     void stopRequests(bool clearFlags);
     // Unticks, shows the failure of key and reports the reading failed for cause: the first
-    // reading under way, else the run runId ("" for a run that never started).
-    void untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId);
+    // reading under way, else the cyclic reading's run runId, else ("") a reading that failed as
+    // it began.
+    void untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId = {});
     // Runs the group once; first: the first reading after the requests were (re)started, which
     // is reported from its start to its end (later runs are not).
     void execute(bool first);
+    // The end of a run of the group; reading: the first reading it was, none for a later run.
+    void RunFinished(const std::string& processId, int32_t result, const FirstReading* reading);
+    // The first reading's run under way, taken from it (none when there is none).
+    std::optional<PXKRT02::CommandRun> takeFirstReading();
     void UpdateDynamicMarks(bool add);
     void ClearRequestStatusFlags();
     // The elements of the group's requests, a record node standing for its members.
@@ -110,12 +119,8 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     PXKRT02::IDTMContextPtr context_;
     GroupPtr group_;
     std::optional<std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>>> marked_;
-    // Runs started and ended, counted to know the end of the first reading among them; the
-    // first reading's run and its number while it is under way.
-    uint64_t runsStarted_ = 0;
-    uint64_t runsEnded_ = 0;
-    std::optional<PXKRT02::CommandRun> firstReading_;
-    uint64_t firstReadingRun_ = 0;
+    // The first reading under way: its run, and the callback its end arrives on.
+    std::shared_ptr<FirstReading> firstReading_;
     int32_t backColor_ = kDefaultBackColor;
     bool automateDynamicIcons_ = false;
 };

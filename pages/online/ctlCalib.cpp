@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "core/CommandRun.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
+#include "core/TransferOnce.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/LayoutRows.h"
@@ -169,11 +169,17 @@ void ctlCalib::ExecuteCycle() {
         tmrCycle_->setEnabled(true);
         return;
     }
+    // A start still followed ends with this failure; without one, the poll is a reading that
+    // failed as it began.
+    auto follow = std::exchange(follow_, std::nullopt);
     chkCycle_->setValue(0);
     const std::string text = LangText("error_at_read_status");
     GetDTMContext()->MsgBox(text, PXKRT02::msgbox::OKOnly);
-    // The poll never started: no run to name.
-    ReportFailed(GetDTMContext(), StartFailureCause(result), "", text, PXKRT02::CommandReport::Work::Reading);
+    const auto cause = StartFailureCause(result);
+    if (follow)
+        follow->End({.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text});
+    else
+        FailAtOnce(GetDTMContext(), cause, text, PXKRT02::CommandReport::Work::Reading);
 }
 
 void ctlCalib::cmdCancel_Click() {
@@ -234,6 +240,8 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
         m_AdjustState = Idle;
     }
 
+    // Judged before the untick below, whose own look at the follow-up would not know why.
+    FollowStart(failed);
     if (m_AdjustState == Idle || m_AdjustState == Failed) chkCycle_->setValue(0);
 
     auto parameters = GetDTMContext()->Parameters();
@@ -241,31 +249,32 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
     item->TransientValue(com::Variant(m_AdjustState));
     item->DeviceValue(com::Variant(m_AdjustState));
     parameters->NotifyChanged(item, "");
-    FollowStart(failed && !write);
 }
 
-// A start is judged only by the polls after it: until they see the adjustment running or count it
-// failed, following it is the page's own work, reported as a reading, so the frame waits for the
-// judgement as it waits for a read button, however slowly the device answers. The polls' end says
-// what they came to; a follow-up given up first (untick, a poll that cannot start, the page
-// closing) ends as closed and leaves the state as it was.
-void ctlCalib::FollowStart(bool pollFailed) {
+// A start the device took is carried out only once the polls after it see the adjustment
+// running: until then following it is part of the command, so the frame waits for the judgement
+// however slowly the device answers, and a start the polls count failed (never seen running, or
+// a poll that failed) fails the command. A follow-up given up first (untick, the page closing)
+// ends as closed and leaves the state as it was.
+void ctlCalib::FollowStart(bool failed) {
     using Report = PXKRT02::CommandReport;
     const bool following = m_AdjustState == Started && chkCycle_->value() != 0;
     // Each poll's reads are the follow-up's.
     if (follow_) follow_->Collect();
     if (following == follow_.has_value()) return;
     if (following) {
-        follow_ = PXKRT02::CommandRun::Begin(GetDTMContext(), NewGuidString(false), Report::Work::Reading,
+        follow_ = PXKRT02::CommandRun::Begin(GetDTMContext(), NewGuidString(false), Report::Work::Command,
                                              write_.group() ? write_.group()->ProcessId() : "");
         return;
     }
-    const Report::Event event =
-        m_AdjustState == Started || pollFailed ? Report::Event::Failed : Report::Event::CarriedOut;
-    const Report::Cause cause = m_AdjustState == Started ? Report::Cause::Closed
-                                : pollFailed             ? Report::Cause::Device
-                                                         : Report::Cause::None;
-    std::exchange(follow_, std::nullopt)->End({.event = event, .cause = cause});
+    Report end{.event = Report::Event::Failed};
+    if (m_AdjustState == Started)
+        end.cause = Report::Cause::Closed;
+    else if (m_AdjustState == Failed)
+        end.cause = failed ? Report::Cause::FailedInDevice : Report::Cause::NeverSeenRunning;
+    else
+        end.event = Report::Event::CarriedOut;
+    std::exchange(follow_, std::nullopt)->End(end);
 }
 
 }  // namespace QDV730DTM

@@ -41,7 +41,7 @@ class ctlCalib : public DeviceWritePage {
     void AddCycleRequests();
     void ExecuteCycle();
     void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed);
-    void FollowStart(bool pollFailed = false);
+    void FollowStart(bool failed = false);
 
     std::shared_ptr<ui::CheckBox> chkCycle_;
     std::shared_ptr<ui::Timer> tmrCycle_;
@@ -49,7 +49,7 @@ class ctlCalib : public DeviceWritePage {
     int32_t m_AdjustState = 0;
     uint8_t m_PollCount = 0;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
-    // The reading that follows a start the device took until the polls judge it.
+    // The start the device took, followed until the polls judge it.
     std::optional<PXKRT02::CommandRun> follow_;
 };
 

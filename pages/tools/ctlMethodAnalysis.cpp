@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/CommandRun.h"
 #include "core/DtmSettings.h"
+#include "core/TransferOnce.h"
 #include "datamodel/clsDataElement.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/tools/ToolTexts.h"
@@ -258,7 +258,7 @@ void ctlMethodAnalysis::ChangeState(int16_t newState) {
                 // The method ran up to here: it failed, nothing was refused.
                 const std::string text = LangText("error_analysis_file_not_written", AnalysisFilePath());
                 GetDTMContext()->MsgBox(text, PXKRT02::msgbox::OKOnly);
-                ReportFailed(GetDTMContext(), PXKRT02::CommandReport::Cause::None, "", text);
+                FailAtOnce(GetDTMContext(), PXKRT02::CommandReport::Cause::None, text);
                 ChangeState(0);
                 return;
             }

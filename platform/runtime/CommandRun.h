@@ -38,7 +38,6 @@ class CommandRun {
     ~CommandRun();
 
     const std::string& id() const { return id_; }
-    bool ended() const { return ended_; }
 
     // The end judged by the process's result alone: carried out when every request of it was
     // answered without an error (a reading, an upload).

@@ -90,9 +90,10 @@ struct CommandReport {
         Failed,      // the work ended, not as meant
     };
     enum class Work {
-        Command,  // a command of the user (a button, a command field, the frame's transfer)
-        // A page reading the data it shows first, or following a command it gave until it can
-        // judge it; its cyclic reading after that is not reported.
+        // A command of the user (a button, a command field, the frame's transfer), and a page
+        // following a command it gave until it can judge it.
+        Command,
+        // A page reading the data it shows first; its cyclic reading after that is not reported.
         Reading,
     };
     enum class Cause {
@@ -104,15 +105,18 @@ struct CommandReport {
         DeviceCheck,   // the user cancelled the connection at the check of the connected device
         Device,        // a request was refused or got no answer, or never went out
         Closed,        // the page closed before the work ended
+        // The device took a start of work it goes on with alone (an adjustment), but the polls
+        // after it never saw that work running, or saw it fail.
+        NeverSeenRunning,
+        FailedInDevice,
     };
 
     Event event = Event::Begun;
     Work work = Work::Command;
     Cause cause = Cause::None;
     // Names the run: a Begun and the end that follows it carry the same id (CommandRun); "" for a
-    // command that ends where it starts (declined, refused, or failed at once). An end comes
-    // without a Begun only for a page's cyclic reading that fails after its first reading ended
-    // (id: the run that failed, "" when it never started).
+    // command refused or declined before it began. An end comes without a Begun only for a page's
+    // cyclic reading that fails after its first reading ended (id: the run that failed).
     std::string id = {};
     // What the user was told of it, "" for nothing.
     std::string text = {};

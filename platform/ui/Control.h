@@ -133,12 +133,6 @@ class Control : public virtual com::Object {
     int16_t tabIndex() const { return tabIndex_; }
     void setTabIndex(int16_t t) { tabIndex_ = t; }
 
-    // The pointer shown over the control: a control that works on something the user started
-    // shows the hourglass until it is done.
-    static constexpr int16_t kDefaultPointer = 0;
-    static constexpr int16_t kHourglass = 11;
-    void setMousePointer(int16_t p) { mousePointer_ = p; }
-
     // Extender members. The visibility the page laid out for the control (stored layout, or
     // set by the page since): a field bound to data is shown only where the page wants it.
     bool hostVisible() const { return hostVisible_; }
@@ -189,7 +183,6 @@ class Control : public virtual com::Object {
     std::string toolTip_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int16_t tabIndex_ = 0;
-    int16_t mousePointer_ = kDefaultPointer;
     int zLevel_ = 0;
     intptr_t hwnd_ = 0;
 };

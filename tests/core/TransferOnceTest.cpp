@@ -1,7 +1,7 @@
 // The one-shot transfer of a confirmed command: the question, the run on the page's group, and what
 // the user and the frame are told when it does not go out.
 
-#include "core/CommandRun.h"
+#include "core/TransferOnce.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
 #include "tests/support/CommandReports.h"

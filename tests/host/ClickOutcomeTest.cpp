@@ -30,6 +30,8 @@ struct Button {
     int opening;
     int clickTransactions;
     std::vector<int> writesAt;
+    // The polls after its write judge it: a fault after the write fails it in the page's terms.
+    bool followed = false;
 };
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
@@ -53,7 +55,7 @@ const Button kButtons[] = {
     {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, {0}},
     {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, {0}},
     // The start, then the page's poll that follows it until the adjustment is seen running.
-    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}},
+    {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}, true},
     {"DiagnosisAcknowledge", kDiagnosis, "cmdQuitErr", 17, 3, {0}},
     {"SimulationTransfer", kSimulation, "ctlSimuCh.cmdTransfer", 5, 5, {0, 2}},
     {"SimulationTransferManual", kSimulationManual, "ctlSimuCh.cmdTransfer", 5, 7, {0, 2, 4}},
@@ -121,6 +123,9 @@ TEST_P(ClickOutcome, TheDeviceLostAtEachTransaction) {
         if (lost >= b.opening + b.clickTransactions) {
             expect(r, host::kExitOk, "");
             EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
+        } else if (b.followed && lost > last) {
+            expect(r, host::kExitRefused,
+                   named + "not carried out: the device took the start, but the adjustment failed: ");
         } else if (!reads && lost > last) {
             // Every write went through: a read-back cut off does not undo them.
             expect(r, host::kExitOk, "", "Cut off: " + named + "carried out; its read-back was cut off: read slot ");
@@ -147,7 +152,9 @@ TEST_P(ClickOutcome, BusyErrorAnswersAndSlowAnswers) {
          reads ? "" : notCarriedOut + "write slot "},
         // The click waits for the connection and for each answer.
         {"option answer-delay 400\n", host::kExitOk, ""},
-        {"option answer-delay 30000\n", host::kExitOk, ""},
+        // A start followed by polls too slow to see it running fails.
+        {"option answer-delay 30000\n", b.followed ? host::kExitRefused : host::kExitOk,
+         b.followed ? notCarriedOut + "the device took the start, but the adjustment was never seen running" : ""},
         // The page's connection is given up on before the click; the click's own fares no better.
         {"option answer-delay 130000\n", host::kExitRefused,
          notCarriedOut + (b.opening > 0 ? "the page has no connection: " : "the connection: ") +
@@ -197,6 +204,9 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
                 expect(r, host::kExitRefused, named + "may have been carried out: write slot ");
             } else if (from == first) {
                 expect(r, host::kExitRefused, named + "was not carried out: write slot ");
+            } else if (b.followed && from > last) {
+                expect(r, host::kExitRefused,
+                       named + "was not carried out: the device took the start, but the adjustment failed: read slot ");
             } else if (from > last) {
                 expect(r, host::kExitOk, "",
                        "Cut off: " + named + "was carried out; its read-back was cut off: read slot ");

@@ -147,11 +147,12 @@ TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) 
 }
 
 // A started zero-point adjustment, shown over the commands after it on a device that answers
-// ever more slowly: the start's command ends once its polls judge it, seen running or failed, never
-// on "Started"; an adjustment over before the polls could see it stays "Failed" in every command
-// after, while the device is idle; one seen running gives way to the idle device.
-TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheNextAtEveryAnswerDelay) {
-    const std::string running = "Adjustment running", failed = "Failed", idle = "Idle";
+// ever more slowly or goes otherwise: the start's command ends once its polls judge it, seen
+// running or failed, never on "Started", and fails where they count it failed; an adjustment over
+// before the polls could see it stays "Failed" in every command after, while the device is idle;
+// one seen running gives way to the idle device.
+TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheNext) {
+    const std::string running = "Adjustment running", failed = "Failed", idle = "Idle", started = "Started";
     const std::vector<std::vector<std::string>> commands{
         {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"},
         {"page", "31", "wait", "35000"},
@@ -159,28 +160,52 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         {"page", "20", "wait", "20000"},
         {"page", "20", "wait", "60000"},
     };
+    const std::string done = "Done: 'ctlCalib.cmdZeroAdjust' was carried out\n";
+    const std::string neverRunning =
+        "Failed: 'ctlCalib.cmdZeroAdjust' was not carried out: the device took the start, but the adjustment was "
+        "never seen running; ";
+    const std::string refused =
+        "Failed: 'ctlCalib.cmdZeroAdjust' was not carried out: write slot 9 index 29: the device answered with an "
+        "error (state conflict, B5); ";
+    auto delay = [](int ms) { return "option answer-delay " + std::to_string(ms) + "\n"; };
     const struct {
-        int delay;
+        std::string options;
+        std::string said;                // the start's verdict line begins so
         std::vector<std::string> shown;  // by page 20 in each command; "" where it is not open
     } cases[] = {
-        {1500, {running, "", running, idle, idle}},    {2000, {running, "", running, idle, idle}},
-        {2500, {running, "", running, running, idle}}, {3000, {failed, "", failed, failed, failed}},
-        {3500, {failed, "", failed, failed, failed}},  {4000, {failed, "", failed, failed, failed}},
-        {5000, {failed, "", failed, failed, failed}},
+        {delay(1000), done, {running, "", running, idle, idle}},
+        {delay(1500), done, {running, "", running, idle, idle}},
+        {delay(2000), done, {running, "", running, idle, idle}},
+        {delay(2500), done, {running, "", running, running, idle}},
+        {delay(3000), neverRunning, {failed, "", failed, failed, failed}},
+        {delay(3500), neverRunning, {failed, "", failed, failed, failed}},
+        {delay(4000), neverRunning, {failed, "", failed, failed, failed}},
+        {delay(5000), neverRunning, {failed, "", failed, failed, failed}},
+        {delay(6000), neverRunning, {failed, "", failed, failed, failed}},
+        {"option zero-point-adjust ignore\n", neverRunning, {failed, "", failed, failed, failed}},
+        {"option zero-point-adjust ignore\n" + delay(3000), neverRunning, {failed, "", failed, failed, failed}},
+        {"option zero-point-adjust refuse\n", refused, {failed, "", failed, failed, failed}},
+        {"option zero-point-adjust hang\n", done, {running, "", started, started, started}},
     };
     const std::string field = R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value=")";
-    for (const auto& c : cases) {
-        SCOPED_TRACE("answer-delay " + std::to_string(c.delay));
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.options);
         std::filesystem::remove(path("project.qdv"));
         ASSERT_EQ(run({"new"}).status, host::kExitOk);
-        deviceImage = "slow" + std::to_string(c.delay) + ".img";
-        ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option answer-delay " +
-                                                         std::to_string(c.delay) + "\n"));
+        deviceImage = "zero" + std::to_string(n) + ".img";
+        ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + c.options));
         for (size_t k = 0; k < commands.size(); ++k) {
             std::string words;
             for (const auto& w : commands[k]) words += w + " ";
             SCOPED_TRACE(words);
-            const Result r = ok(commands[k]);
+            const Result r = run(commands[k]);
+            // Only the start is judged; what it came to decides its exit status alone.
+            const bool start = k == 0;
+            EXPECT_EQ(r.status, start && c.said != done ? host::kExitRefused : host::kExitOk) << r.err;
+            if (start) {
+                EXPECT_TRUE(has(r.out, c.said)) << r.out;
+            }
             const size_t at = r.out.find(field);
             const std::string shown =
                 at == std::string::npos

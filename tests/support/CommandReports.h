@@ -50,6 +50,10 @@ inline const char* causeName(PXKRT02::CommandReport::Cause c) {
             return " Device";
         case C::Closed:
             return " Closed";
+        case C::NeverSeenRunning:
+            return " NeverSeenRunning";
+        case C::FailedInDevice:
+            return " FailedInDevice";
     }
     return " ?";
 }
@@ -86,7 +90,7 @@ inline std::string unpaired(const std::vector<PXKRT02::CommandReport>& reports) 
                 break;
             case E::CarriedOut:
             case E::Failed:
-                if (r.id.empty()) break;  // ended where it started
+                if (r.id.empty()) return "an end of no run: " + describe(r);
                 if (open[r.id]-- != 1) return "an end of no run under way: " + describe(r);
                 break;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
 
 namespace testsupport {
@@ -32,10 +33,17 @@ class FakeTransferGroup : public PXKRT02::ITransferGroup {
     int32_t ExecuteDataExchangeRequests(const std::shared_ptr<PXKRT02::IPrivateProcess>& callback, int32_t repeat,
                                         int32_t keep) override {
         log_.push_back("execute " + std::to_string(repeat) + " " + std::to_string(keep) + (callback ? " cb" : ""));
-        if (results.empty()) return 0;
-        const int32_t r = results.front();
-        results.pop_front();
+        const int32_t r = results.empty() ? 0 : results.front();
+        if (!results.empty()) results.pop_front();
+        if (r == 0) started.push_back(callback);
         return r;
+    }
+    // Ends the oldest run still under way with result, on the callback it was started with.
+    void finishRun(int32_t result) {
+        if (started.empty()) return;
+        auto callback = started.front().lock();
+        started.pop_front();
+        if (callback) callback->OnProcessFinished(processId, result);
     }
     int32_t CloseConnection() override {
         log_.push_back("close");
@@ -50,7 +58,8 @@ class FakeTransferGroup : public PXKRT02::ITransferGroup {
 
     int32_t busy = 0;
     int32_t openResult = 0;
-    std::deque<int32_t> results;  // of the runs in turn; 0 once used up
+    std::deque<int32_t> results;                                  // of the runs in turn; 0 once used up
+    std::deque<std::weak_ptr<PXKRT02::IPrivateProcess>> started;  // the callbacks of runs under way
     std::string processId = "fake";
     bool ownsProcess = true;
 

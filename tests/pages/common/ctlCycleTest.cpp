@@ -147,7 +147,7 @@ TEST_F(CycleTest, StateTable) {
          {"error_at_connect"},
          0,
          false,
-         {"Failed NoConnection reading"}},
+         {"Begun reading", "Failed NoConnection reading"}},
         {"busy at start, then unticked",
          true,
          QDV730DTM::scmStart,
@@ -196,7 +196,7 @@ TEST_F(CycleTest, StateTable) {
          {"error_at_read_status"},
          0,
          false,
-         {"Failed NoConnection reading"}},
+         {"Begun reading", "Failed NoConnection reading"}},
         {"user stops",
          true,
          QDV730DTM::scmStart,
@@ -254,7 +254,7 @@ TEST_F(CycleTest, StateTable) {
          {"error_at_connect"},
          0,
          false,
-         {"Begun reading", "Failed Closed reading", "Failed NoConnection reading"}},
+         {"Begun reading", "Failed Closed reading", "Begun reading", "Failed NoConnection reading"}},
         {"remove and add while unticked do nothing",
          true,
          QDV730DTM::scmDoNotStart,
@@ -321,8 +321,8 @@ TEST_F(CycleTest, TheFirstReadingOfEachStartIsReportedFromItsStartToItsEnd) {
     auto cycle = scriptedCycle();
     cycle->Init(ctx, QDV730DTM::scmStart);     // run 1
     loop.advance(ctlCycle::kDefaultInterval);  // run 2
-    cycle->OnProcessFinished("scripted", 0);   // run 1 answered
-    cycle->OnProcessFinished("scripted", 1);   // run 2 failed: cycling, not reported
+    group->finishRun(0);                       // run 1 answered
+    group->finishRun(1);                       // run 2 failed: cycling, not reported
     cycle->OnProcessFinished("another", 1);
     EXPECT_EQ(reportsWithoutTexts(), (Log{"Begun reading", "CarriedOut reading"}));
 
@@ -331,9 +331,9 @@ TEST_F(CycleTest, TheFirstReadingOfEachStartIsReportedFromItsStartToItsEnd) {
     cycle->RemoveRequests();
     cycle->AddRequests();  // run 3
     cycle->RemoveRequests();
-    cycle->AddRequests();                                                         // run 4
-    cycle->OnProcessFinished("scripted", PXKRT02::processresult::Cancelled);      // run 3
-    cycle->OnProcessFinished("scripted", PXKRT02::processresult::RequestFailed);  // run 4
+    cycle->AddRequests();                                     // run 4
+    group->finishRun(PXKRT02::processresult::Cancelled);      // run 3
+    group->finishRun(PXKRT02::processresult::RequestFailed);  // run 4
     EXPECT_EQ(reportsWithoutTexts(), (Log{"Begun reading", "CarriedOut reading", "Begun reading",
                                           "Failed Closed reading", "Begun reading", "Failed Device reading"}));
     EXPECT_EQ(testsupport::unpaired(prompt->reports), "");
@@ -341,7 +341,7 @@ TEST_F(CycleTest, TheFirstReadingOfEachStartIsReportedFromItsStartToItsEnd) {
     // A lost connection stops the cycle: reported with the box, under the group's name.
     prompt->reports.clear();
     loop.advance(ctlCycle::kDefaultInterval);  // run 5
-    cycle->OnProcessFinished("scripted", PXKRT02::processresult::ConnectionLost);
+    group->finishRun(PXKRT02::processresult::ConnectionLost);
     ASSERT_EQ(prompt->reports.size(), 1u);
     EXPECT_EQ(testsupport::describe(prompt->reports[0]),
               "Failed Device reading: " + QDV730DTM::GetLangText(ctx, "error_at_read_status"));

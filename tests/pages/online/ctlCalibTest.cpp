@@ -138,7 +138,7 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     EXPECT_EQ(takeBoxes().size(), 1u);
     // The start was carried out and followed until it was seen running; the failed poll after
     // that shows nothing and reports nothing.
-    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun reading", "CarriedOut reading"}));
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun", "CarriedOut"}));
 
     // A poll that cannot start stops the polling with "error_at_read_status"; the state stays.
     ctx->Communication()->Terminate();
@@ -150,7 +150,7 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, langText("error_at_read_status"));
     EXPECT_EQ(shown(), 4);
-    EXPECT_EQ(takeReports(), std::vector<std::string>{"Failed reading: " + boxes[0].text});
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun reading", "Failed reading: " + boxes[0].text}));
 
     // Without a connection the start command is told; the state stays.
     start();

@@ -35,6 +35,7 @@ struct Command {
     bool refusesRunning;          // refused while its earlier run is under way
     const char* field = nullptr;  // a field, and the text typed into it before the click
     const char* text = nullptr;
+    bool followed = false;  // carried out, it is followed until the device is seen at the work it started
 };
 
 const Command kCommands[] = {
@@ -44,7 +45,8 @@ const Command kCommands[] = {
      "ctlParameter(0)", "SRV-4711X"},
     {"EnableServiceCode", "QDV730DTM.ctlProtect", "F.2$", "cmdEnableServiceCode", Kind::Write, true, true, true, true},
     {"ProtectRead", "QDV730DTM.ctlProtect", "F.2$", "cmdRead", Kind::Read, false, false, false, false},
-    {"ZeroPoint", "QDV730DTM.ctlCalib", "F.3$", "cmdZeroAdjust", Kind::Write, true, true, true, true},
+    {"ZeroPoint", "QDV730DTM.ctlCalib", "F.3$", "cmdZeroAdjust", Kind::Write, true, true, true, true, nullptr, nullptr,
+     true},
     {"ZeroPointRead", "QDV730DTM.ctlCalib", "F.3$", "cmdRead", Kind::Read, false, false, false, false},
     {"FactoryReset", "QDV730DTM.ctlReset", "F.4$", "cmdFactoryReset", Kind::Write, true, true, true, true},
     {"WarmStart", "QDV730DTM.ctlReset", "F.4$", "cmdWarmStart", Kind::Write, true, true, true, true},
@@ -143,6 +145,7 @@ class CommandReports : public OnlineFixture, public ::testing::WithParamInterfac
         const std::string write = ": " + langText("error_at_write_status");
         const Kind kind = GetParam().command->kind;
         const bool reads = kind == Kind::Read;
+        const bool followed = GetParam().command->followed;
         switch (GetParam().scenario) {
             case Scenario::Declined:
                 return {"Declined"};
@@ -150,12 +153,14 @@ class CommandReports : public OnlineFixture, public ::testing::WithParamInterfac
             case Scenario::Locked:
                 return {"Refused UserLevel"};
             case Scenario::Running:
+                if (followed) return {"Begun", "Refused Running" + write, "CarriedOut", "Begun", "CarriedOut"};
                 return {"Begun", reads ? "Refused Running" : "Refused Running" + write, "CarriedOut"};
             case Scenario::NoConnection:
                 if (kind == Kind::Offline) return {};
                 return {reads ? "Refused: " + langText("cannot_start_param_upload") : "Refused NoConnection" + connect};
             case Scenario::CarriedOut:
                 if (kind == Kind::Offline) return {};
+                if (followed) return {"Begun", "CarriedOut", "Begun", "CarriedOut"};
                 return {"Begun", "CarriedOut"};
             case Scenario::DeviceRefuses:
                 return {"Begun", reads ? "Failed Device" : "Failed Device" + write};

@@ -377,7 +377,7 @@ TEST_F(MethodAnalysis, AFileThatCannotBeWrittenEndsTheMethod) {
     EXPECT_TRUE(has(lastBox(), "could not be written")) << lastBox();
     EXPECT_EQ(prompt->boxes.back().style, 0);
     // The method had begun: the file is its failure, not a refusal.
-    EXPECT_EQ(takeReports(), std::vector<std::string>{"Failed: " + lastBox()});
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "Failed: " + lastBox()}));
 }
 
 // A link planted in the library folder is replaced, never written through; an older file's

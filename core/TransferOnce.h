@@ -6,7 +6,7 @@
 // command that does not go out is told to the user, never dropped: a busy group or a run that
 // does not start shows "error_at_write_status", a connection that cannot be opened
 // "error_at_connect". CommandRunEnded tells the user, when the run ended, that it was not carried
-// out. While the run is under way the page shows the hourglass.
+// out.
 //
 // Beside the boxes, every step is reported to the frame (IDTMContext::ReportCommand): Declined
 // for a No, Refused with its cause and the box's text for a command that never went out. A run
@@ -23,10 +23,6 @@
 #include "platform/runtime/CommandRun.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/RuntimeFwd.h"
-
-namespace ui {
-class Control;
-}
 
 namespace QDV730DTM {
 
@@ -58,15 +54,12 @@ struct TransferStart {
                                          const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
                                          std::span<const TransferRequest> requests, const TransferSteps& steps = {});
 
-// A command run of the page is under way: the page shows the hourglass until CommandRunEnded.
-void CommandRunStarted(ui::Control& page);
 // The end of a page's command run (result its process's): True when its writes were carried
 // out. Otherwise the user is told: "error_at_connect" when no connection was made, failureKey
 // when a write got no answer or was refused. The end is reported; a page that closed has no
-// context and tells nothing (its run, dropped, reports itself Closed). The hourglass goes in any
-// case.
-bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun& run,
-                     int32_t result, const std::string& failureKey = "error_at_write_status");
+// context and tells nothing (its run, dropped, reports itself Closed).
+bool CommandRunEnded(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun& run, int32_t result,
+                     const std::string& failureKey = "error_at_write_status");
 
 // Tells the frame what became of a command; nothing without a context.
 void ReportCommand(const PXKRT02::IDTMContextPtr& context, const PXKRT02::CommandReport& report);
@@ -75,11 +68,12 @@ void ReportDeclined(const PXKRT02::IDTMContextPtr& context);
 // A command refused before anything was sent, text the box shown for it ("" for none).
 void ReportRefused(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause,
                    const std::string& text = {});
-// The work failed for cause without a run of its own (it never started, or a cyclic reading
-// failed after its first reading); text the box shown for it ("" for none).
-void ReportFailed(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause, const std::string& id,
-                  const std::string& text = {},
-                  PXKRT02::CommandReport::Work work = PXKRT02::CommandReport::Work::Command);
+// Work that failed as it began (a reading whose run could not start, a step of the page's own
+// that could not be done): its run is begun and ended at once, failed for cause; text the box
+// shown for it ("" for none).
+void FailAtOnce(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause,
+                const std::string& text = {},
+                PXKRT02::CommandReport::Work work = PXKRT02::CommandReport::Work::Command);
 // Shows text in a box of style and reports the command refused for cause with that text.
 void RefuseCommand(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandReport::Cause cause, const std::string& text,
                    int32_t style);

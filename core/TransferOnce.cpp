@@ -1,15 +1,15 @@
-#include "core/CommandRun.h"
+#include "core/TransferOnce.h"
 
 #include <memory>
 
 #include "core/LangTexts.h"
+#include "core/PlatformHelpers.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateProcess.h"
 #include "platform/runtime/ITransferGroup.h"
-#include "platform/ui/Control.h"
 
 namespace QDV730DTM {
 
@@ -47,9 +47,11 @@ void ReportRefused(const PXKRT02::IDTMContextPtr& context, Report::Cause cause, 
     ReportCommand(context, {.event = Report::Event::Refused, .cause = cause, .text = text});
 }
 
-void ReportFailed(const PXKRT02::IDTMContextPtr& context, Report::Cause cause, const std::string& id,
-                  const std::string& text, Report::Work work) {
-    ReportCommand(context, {.event = Report::Event::Failed, .work = work, .cause = cause, .id = id, .text = text});
+void FailAtOnce(const PXKRT02::IDTMContextPtr& context, Report::Cause cause, const std::string& text,
+                Report::Work work) {
+    if (!context) return;
+    PXKRT02::CommandRun::Begin(context, NewGuidString(false), work)
+        .End({.event = Report::Event::Failed, .cause = cause, .text = text});
 }
 
 void RefuseCommand(const PXKRT02::IDTMContextPtr& context, Report::Cause cause, const std::string& text,
@@ -67,7 +69,7 @@ TransferStart TransferOnce(const PXKRT02::IDTMContextPtr& context,
                            const std::shared_ptr<PXKRT02::ITransferGroup>& group,
                            const std::shared_ptr<PXKRT02::IPrivateProcess>& callback,
                            std::span<const TransferRequest> requests, const TransferSteps& steps) {
-    if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "CommandRun");
+    if (!context || !group) throw com::Error(com::err::ObjectVariableNotSet, "TransferOnce");
     if (steps.question && context->MsgBox(*steps.question, kYesNoQuestionNoDefault) != PXKRT02::msgbox::Yes) {
         ReportDeclined(context);
         return {};
@@ -97,17 +99,11 @@ TransferStart TransferOnce(const PXKRT02::IDTMContextPtr& context,
         group->CloseConnection();
         return refuse(Report::Cause::None, GetLangText(context, "error_at_write_status"));
     }
-    TransferStart started{.result = TransferResult::Started,
-                          .run = PXKRT02::CommandRun::Begin(context, group->ProcessId())};
-    if (auto page = std::dynamic_pointer_cast<ui::Control>(callback)) CommandRunStarted(*page);
-    return started;
+    return {.result = TransferResult::Started, .run = PXKRT02::CommandRun::Begin(context, group->ProcessId())};
 }
 
-void CommandRunStarted(ui::Control& page) { page.setMousePointer(ui::Control::kHourglass); }
-
-bool CommandRunEnded(ui::Control& page, const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun& run,
-                     int32_t result, const std::string& failureKey) {
-    page.setMousePointer(ui::Control::kDefaultPointer);
+bool CommandRunEnded(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun& run, int32_t result,
+                     const std::string& failureKey) {
     // A page that closed has nobody to tell; a run the connection's end cancelled is told.
     if (!context) return false;
     auto [end, writeFailed] = run.ByWrites(result);

@@ -177,6 +177,18 @@ class CommandValue : public testsupport::PageCommandFixture {
 };
 
 TEST_F(CommandValue, EveryWriteCarriesWhatItsPageSetBesideEveryCyclicPageAtEverySpeed) {
+    // Every write answered is carried out, except where the page judges the device's work after the
+    // write: a zero point whose polls come too late to see it running is the page's own failure (its
+    // bytes are still the ones the page set).
+    const auto expectJudged = [](const Button& b, const Result& r, const std::string& done) {
+        if (b.click == "ctlCalib.cmdZeroAdjust" &&
+            r.out.find("the device took the start, but the adjustment was never seen running") != std::string::npos) {
+            EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+            return;
+        }
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        EXPECT_NE(r.out.find(done), std::string::npos) << r.out.substr(0, 400);
+    };
     // The buttons that write, found by clicking each once on a quick device (Yes to every question).
     std::vector<Button> writing;
     for (const Button& b : buttons()) {
@@ -217,8 +229,7 @@ TEST_F(CommandValue, EveryWriteCarriesWhatItsPageSetBesideEveryCyclicPageAtEvery
             alone.insert(alone.end(), {"answer", "yes", "click", b.click});
             std::string log;
             const Result first = runOn(delay, alone, log);
-            EXPECT_EQ(first.status, host::kExitOk) << first.err;
-            EXPECT_NE(first.out.find(done), std::string::npos) << first.out.substr(0, 400);
+            expectJudged(b, first, done);
             const std::vector<std::string> expected = writes(log, b.live);
             ASSERT_FALSE(expected.empty());
             for (const int cyclic : kCyclicPages) {
@@ -229,8 +240,7 @@ TEST_F(CommandValue, EveryWriteCarriesWhatItsPageSetBesideEveryCyclicPageAtEvery
                 beside.insert(beside.end(), own.begin(), own.end());
                 beside.insert(beside.end(), {"answer", "yes", "@" + std::to_string(b.page), "click", b.click});
                 const Result r = runOn(delay, beside, log);
-                EXPECT_EQ(r.status, host::kExitOk) << r.err;
-                EXPECT_NE(r.out.find(done), std::string::npos) << r.out.substr(0, 400);
+                expectJudged(b, r, done);
                 EXPECT_EQ(writes(log, b.live), expected);
             }
         }

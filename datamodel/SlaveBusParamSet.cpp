@@ -40,7 +40,13 @@ std::shared_ptr<clsDataElement> item(const PXKRT02::IParameters& parameters, con
 }
 
 std::shared_ptr<clsDataElement> selectorItem(const PXKRT02::IParameters& parameters, int position) {
-    return item(parameters, kSlaveBusParamSetFB + std::to_string(position));
+    // The rules ask for the selectors by the hundred in one document: their names are made once.
+    static const std::array<std::string, kPositions> names = [] {
+        std::array<std::string, kPositions> n;
+        for (int i = 1; i <= kPositions; ++i) n[i - 1] = kSlaveBusParamSetFB + std::to_string(i);
+        return n;
+    }();
+    return item(parameters, names.at(static_cast<size_t>(position - 1)));
 }
 
 std::array<com::Variant, kPositions> selectorValues(const PXKRT02::IParameters& parameters) {
@@ -394,10 +400,11 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
     for (size_t i = 0; i < document.size(); ++i) {
         clsDataElement* e = AsDataElement(document[i].element);
         if (!e) continue;
-        const std::string& name = e->Name();
-        const bool bytes = name == kBusMasterConfigurationPart;
-        const int position = selectorPosition(name);
-        if (!bytes && position == 0 && name != kSlaveBusParamSetWholeString) {
+        // Names compared by length first: nearly every value of a document is none of these.
+        const std::string_view name = e->Name();
+        const bool bytes = name == std::string_view(kBusMasterConfigurationPart);
+        const int position = selectorPosition(e->Name());
+        if (!bytes && position == 0 && name != std::string_view(kSlaveBusParamSetWholeString)) {
             identSelectorGiven = identSelectorGiven || name == kIdentNumberSelector;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "platform/runtime/ParameterXml.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -301,21 +302,10 @@ class DocumentSet {
     // True when every element is given one value, however often; each element given two is
     // refused by name, in document order.
     bool agree() {
-        // By element, and in document order for each.
-        std::vector<std::pair<const IPrivateDataElement*, size_t>> byElement;
-        byElement.reserve(given_.size());
-        for (size_t i = 0; i < given_.size(); ++i) byElement.emplace_back(given_[i].element.get(), i);
-        std::sort(byElement.begin(), byElement.end());
-        std::vector<size_t> group;
-        for (size_t at = 0; at < byElement.size();) {
-            size_t end = at + 1;
-            while (end < byElement.size() && byElement[end].first == byElement[at].first) ++end;
-            if (end - at > 1) {
-                group.clear();
-                for (size_t k = at; k < end; ++k) group.push_back(byElement[k].second);
-                settle(group);
-            }
-            at = end;
+        for (const auto& [first, more] : repeatedElements()) {
+            std::vector<size_t> group{first};
+            group.insert(group.end(), more.begin(), more.end());
+            settle(group);
         }
         weighDerived();
         bool agreed = true;
@@ -403,6 +393,39 @@ class DocumentSet {
 
     // The values one element is given (indices in document order, at least two): one of them is
     // offered, and the others stand by it, or the document gives the element two values.
+    // The values given to an element given more than once: the first, then the others in
+    // document order; groups ordered by their first. One pass through a table of the elements
+    // given, open-addressed by address, instead of a sort of every value given.
+    std::vector<std::pair<size_t, std::vector<size_t>>> repeatedElements() const {
+        std::vector<std::pair<size_t, std::vector<size_t>>> groups;
+        int bits = 4;
+        while ((size_t{1} << bits) < 2 * given_.size()) ++bits;
+        const size_t slots = size_t{1} << bits;
+        constexpr size_t kFree = SIZE_MAX;
+        std::vector<size_t> table(slots, kFree);  // the first value given to the element of the slot
+        std::vector<size_t> groupOf;              // of a first value that is repeated: its group
+        for (size_t i = 0; i < given_.size(); ++i) {
+            const auto* element = given_[i].element.get();
+            size_t slot =
+                static_cast<size_t>(reinterpret_cast<uintptr_t>(element) * 0x9E3779B97F4A7C15ull >> (64 - bits));
+            while (table[slot] != kFree && given_[table[slot]].element.get() != element)
+                slot = (slot + 1) & (slots - 1);
+            if (table[slot] == kFree) {
+                table[slot] = i;
+                continue;
+            }
+            const size_t first = table[slot];
+            if (groupOf.empty()) groupOf.assign(given_.size(), kFree);
+            if (groupOf[first] == kFree) {
+                groupOf[first] = groups.size();
+                groups.push_back({first, {}});
+            }
+            groups[groupOf[first]].second.push_back(i);
+        }
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    }
+
     void settle(std::span<const size_t> group) {
         using Form = VariableValue::Form;
         std::vector<size_t> values;  // that say something

@@ -289,13 +289,11 @@ bool clsDataModel::mayEvaluateNow(const PXKRT02::IDTMContextPtr& context) const 
 void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
     processingCompleteValidation_ = true;
     const auto elements = context->Parameters()->Elements();
-    walk_.clear();
-    walk_.reserve(elements.size());
+    walk_.reset(elements.size());
     for (size_t i = 0; i < elements.size(); ++i) {
         const auto& p = elements[i];
-        if (!(p->ElementMode() & em::DeviceCommand) && AsDataElement(p.get())) walk_.push_back({p.get(), i});
+        if (!(p->ElementMode() & em::DeviceCommand) && AsDataElement(p.get())) walk_.insert(p.get(), i);
     }
-    std::sort(walk_.begin(), walk_.end());
     walkAt_ = 0;
     try {
         for (size_t i = 0; i < elements.size(); ++i) {
@@ -315,9 +313,9 @@ void clsDataModel::DataSetChanged(const PXKRT02::IDTMContextPtr& context) {
 }
 
 bool clsDataModel::walkReaches(const PXKRT02::IPrivateDataElement* element, bool orNow) const {
-    const auto it = std::lower_bound(walk_.begin(), walk_.end(), std::pair{element, size_t{0}});
-    if (it == walk_.end() || it->first != element) return false;
-    return orNow ? it->second >= walkAt_ : it->second > walkAt_;
+    const auto at = walk_.find(element);
+    if (!at) return false;
+    return orNow ? *at >= walkAt_ : *at > walkAt_;
 }
 
 void clsDataModel::EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context) {

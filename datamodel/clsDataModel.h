@@ -14,6 +14,7 @@
 #include "datamodel/ModelAssembly.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
+#include "platform/runtime/ElementIndex.h"
 #include "platform/runtime/IPrivateDataModel.h"
 
 namespace QDV730DTM {
@@ -117,7 +118,7 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     bool processingCompleteValidation_ = false;
     // The elements whose rules the complete validation under way runs, by address, with their
     // place in its walk; walkAt_ is the place it has reached.
-    std::vector<std::pair<const PXKRT02::IPrivateDataElement*, size_t>> walk_;
+    PXKRT02::ElementIndex walk_;
     size_t walkAt_ = 0;
     bool evaluationPending_ = false;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/com/Error.h"
+#include "platform/runtime/ElementIndex.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
@@ -394,29 +395,17 @@ class DocumentSet {
     // The values one element is given (indices in document order, at least two): one of them is
     // offered, and the others stand by it, or the document gives the element two values.
     // The values given to an element given more than once: the first, then the others in
-    // document order; groups ordered by their first. One pass through a table of the elements
-    // given, open-addressed by address, instead of a sort of every value given.
+    // document order; groups ordered by their first.
     std::vector<std::pair<size_t, std::vector<size_t>>> repeatedElements() const {
         std::vector<std::pair<size_t, std::vector<size_t>>> groups;
-        int bits = 4;
-        while ((size_t{1} << bits) < 2 * given_.size()) ++bits;
-        const size_t slots = size_t{1} << bits;
-        constexpr size_t kFree = SIZE_MAX;
-        std::vector<size_t> table(slots, kFree);  // the first value given to the element of the slot
-        std::vector<size_t> groupOf;              // of a first value that is repeated: its group
+        ElementIndex firsts;
+        firsts.reset(given_.size());
+        std::vector<size_t> groupOf;  // of a first value that is repeated: its group
         for (size_t i = 0; i < given_.size(); ++i) {
-            const auto* element = given_[i].element.get();
-            size_t slot =
-                static_cast<size_t>(reinterpret_cast<uintptr_t>(element) * 0x9E3779B97F4A7C15ull >> (64 - bits));
-            while (table[slot] != kFree && given_[table[slot]].element.get() != element)
-                slot = (slot + 1) & (slots - 1);
-            if (table[slot] == kFree) {
-                table[slot] = i;
-                continue;
-            }
-            const size_t first = table[slot];
-            if (groupOf.empty()) groupOf.assign(given_.size(), kFree);
-            if (groupOf[first] == kFree) {
+            const auto [first, isNew] = firsts.insert(given_[i].element.get(), i);
+            if (isNew) continue;
+            if (groupOf.empty()) groupOf.assign(given_.size(), SIZE_MAX);
+            if (groupOf[first] == SIZE_MAX) {
                 groupOf[first] = groups.size();
                 groups.push_back({first, {}});
             }

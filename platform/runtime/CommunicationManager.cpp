@@ -263,8 +263,8 @@ void CommunicationManager::remember(const ProcessPtr& p) {
                 group.transactions = p->sent;
                 return;
             }
+    if (history_.size() == kHistory) history_.erase(history_.begin());
     history_.push_back({p->spec.id, p->spec.requests, p->sent});
-    while (history_.size() > kHistory) history_.pop_front();
 }
 
 void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {

@@ -168,7 +168,8 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     size_t followUps_ = 0;
 
     std::vector<Kept> groupRequests_;
-    std::deque<Kept> history_;
+    // Oldest first; a vector, so the slots are reused and the memory kept stays the same.
+    std::vector<Kept> history_;
 
     Process* notifying_ = nullptr;  // the process whose OnProcessFinished runs
 

@@ -310,11 +310,13 @@ class PlainReader {
         while (rest_.starts_with(' ')) {
             rest_.remove_prefix(1);
             const std::string_view n = name();
-            // A declaration could bind a prefix anew, and a prefix the root does not bind refuses
-            // the document: both are the tree's to read.
+            // A declaration could bind a prefix anew, and a prefix the root does not bind or a
+            // name that is no qualified name refuses the document: all are the tree's to read.
             const size_t colon = n.find(':');
-            if (n.empty() || n.starts_with("xmlns") ||
-                (colon != std::string_view::npos && n.substr(0, colon) != "fdt") || !rest_.starts_with("=\"") ||
+            const bool qualified =
+                colon == std::string_view::npos || (n.substr(0, colon) == "fdt" && colon + 1 < n.size() &&
+                                                    n.find(':', colon + 1) == std::string_view::npos);
+            if (n.empty() || n.starts_with("xmlns") || !qualified || !rest_.starts_with("=\"") ||
                 e.count == std::size(e.attributes) || e.attribute(n))
                 return false;
             rest_.remove_prefix(2);

@@ -188,6 +188,14 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
          "<DisconnectResponse q:communicationReference='00000000-0000-4000-8000-000000000001' busAddress='126'/>"
          "</FDT>",
          "no declaration binds"},
+        {"an attribute name with two colons",
+         "<FDT xmlns='x-schema:FDTProfibusDPV1CommunicationSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
+         "<ConnectRequest busAddress='126' fdt:systemTa:g='A'/></FDT>",
+         "two colons"},
+        {"an attribute name ending with its colon",
+         "<FDT xmlns='x-schema:FDTProfibusDPV1CommunicationSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
+         "<ConnectRequest busAddress='126' fdt:='A'/></FDT>",
+         "ends with a colon"},
     };
     for (const auto& c : cases) {
         // In single quotes and in the double quotes of the writer's own form.

@@ -31,11 +31,16 @@ namespace {
 constexpr const char* kFactoryResetPath = "PHYS/FACTORY_RESET";
 
 // The elements whose values a started write of some page still has to send, counted per run.
-std::map<const clsDataElement*, int> pendingWrites;
+// Made on the first write, so a process that never writes neither makes nor destroys it.
+std::map<const clsDataElement*, int>& pendingWrites() {
+    static std::map<const clsDataElement*, int> pending;
+    return pending;
+}
 
 void holdPending(const std::vector<std::shared_ptr<clsDataElement>>& elements, int step) {
+    auto& pending = pendingWrites();
     for (const auto& e : elements)
-        if ((pendingWrites[e.get()] += step) <= 0) pendingWrites.erase(e.get());
+        if ((pending[e.get()] += step) <= 0) pending.erase(e.get());
 }
 
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
@@ -82,7 +87,7 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
             // The user asks for the device's values: what was typed and not sent gives way, but
             // not what a started write still has to send.
             for (const auto& member : CodedElements(e, *parameters))
-                if (!pendingWrites.contains(member.get())) member->ClearStatusFlag(sf::CommandInProgress);
+                if (!pendingWrites().contains(member.get())) member->ClearStatusFlag(sf::CommandInProgress);
         }
     std::string processId = NewGuidString(false);
     auto online = context->OnlineProcess();

@@ -12,16 +12,15 @@ namespace {
 constexpr const char* kDevicePicture = "\\Resources\\Device_small.bmp";
 constexpr const char* kLogo = "\\Resources\\manufacturer_logo.bmp";
 
-const ui::LayoutRow kLayout[] = {
-    {"ui.Image", "Image1", -1, "", 0, 0, 1185, 930},
-    {"ui.Label", "lblTitle", -1, "", 2040, 75, 1155, 195, 0, "lblTitle"},
-    {"ui.Label", "lblTag", -1, "", 2040, 390, 375, 195, 0, "lblTag"},
-    {"ui.Image", "imgLogo", -1, "", 4800, 120, 1890, 750},
-};
-
 }  // namespace
 
 ctlHeadline::ctlHeadline() : UserControl("ctlHeadline") {
+    static const ui::LayoutRow kLayout[] = {
+        {"ui.Image", "Image1", -1, "", 0, 0, 1185, 930},
+        {"ui.Label", "lblTitle", -1, "", 2040, 75, 1155, 195, 0, "lblTitle"},
+        {"ui.Label", "lblTag", -1, "", 2040, 390, 375, 195, 0, "lblTag"},
+        {"ui.Image", "imgLogo", -1, "", 4800, 120, 1890, 750},
+    };
     move(0, 0, 6720, 960);
     buildLayout(kLayout);
 }

@@ -26,9 +26,6 @@ constexpr int32_t kMinLevel = PXKRT02::userlevel::Maintenance;
 
 // The service code is never read from the device.
 constexpr const char* kReadPaths[] = {kAccessRights, kWriteLocking, kDiagnosis};
-const DeviceWrite::Request kWriteLockRequests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
-const DeviceWrite::Request kServiceCodeRequests[] = {{kServiceCode, true}, {kAccessRights, false}};
-const DeviceWrite::Request kEnableRequests[] = {{kFactoryReset, true}, {kAccessRights, false}};
 
 }  // namespace
 
@@ -105,8 +102,8 @@ void ctlProtect::cmdWriteLockDeactivate_Click() {
 
 void ctlProtect::WriteLock(const std::string& caption) {
     Trace("WriteLock", "Begin of function");
-    write_.Run(write_.Question("acknowledge_action", caption), kWriteLockRequests, "WriteLock",
-               "Error at write status");
+    const DeviceWrite::Request requests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
+    write_.Run(write_.Question("acknowledge_action", caption), requests, "WriteLock", "Error at write status");
 }
 
 void ctlProtect::cmdServiceCode_Click() {
@@ -124,7 +121,8 @@ void ctlProtect::cmdServiceCode_Click() {
         if (!codeInTransfer_) ForgetServiceCode();
         return;
     }
-    const auto result = write_.Run(write_.Question("acknowledge_write_actual_param", label), kServiceCodeRequests,
+    const DeviceWrite::Request requests[] = {{kServiceCode, true}, {kAccessRights, false}};
+    const auto result = write_.Run(write_.Question("acknowledge_write_actual_param", label), requests,
                                    "cmdServiceCode_Click", "Error at write status");
     // The code leaves memory once it is sent, whatever the device answers; a code still waiting
     // to go out with an earlier run is cleared when that run ends.
@@ -139,8 +137,9 @@ void ctlProtect::cmdEnableServiceCode_Click() {
     if (!CommandAllowed(kMinLevel)) return;
     write_.SetCommand(kFactoryReset, com::Variant(devcmd::kEnableServiceCode));
     auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kFactoryReset));
-    write_.Run(write_.Question("acknowledge_reset", GetValueText(*element)), kEnableRequests,
-               "cmdEnableServiceCode_Click", "");
+    const DeviceWrite::Request requests[] = {{kFactoryReset, true}, {kAccessRights, false}};
+    write_.Run(write_.Question("acknowledge_reset", GetValueText(*element)), requests, "cmdEnableServiceCode_Click",
+               "");
 }
 
 void ctlProtect::OnProcessFinished(const std::string& processId, int32_t result) {

@@ -30,7 +30,6 @@ constexpr int32_t kMinLevel = PXKRT02::userlevel::Maintenance;
 
 constexpr const char* kReadCM[] = {kDiagnosis, kDiagnosisExtension, kFactoryReset};
 constexpr const char* kReadQDV[] = {kConverterStatus, kResets};
-const DeviceWrite::Request kQDVRequests[] = {{kResets, true}, {kConverterStatus, false}};
 
 }  // namespace
 
@@ -114,7 +113,8 @@ void ctlReset::TransferQDV(const char* procedure, int16_t value) {
     write_.SetCommand(kResets, com::Variant(value));
     auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kResets));
     const std::string question = write_.Question("acknowledge_reset", element ? GetValueText(*element) : "");
-    write_.Run(question, kQDVRequests, "TransferQDV", "Error at write status");
+    const DeviceWrite::Request requests[] = {{kResets, true}, {kConverterStatus, false}};
+    write_.Run(question, requests, "TransferQDV", "Error at write status");
 }
 
 void ctlReset::cmdRead_Click(int16_t index) {

@@ -533,11 +533,11 @@ void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
     // Function blocks 5 to 8 exist only with the manufacturer's ident number. Only an element
     // whose validity flips is announced: the selector's rule runs again with every bulk change.
     for (const auto& p : parameters->Elements()) {
-        auto e = std::dynamic_pointer_cast<clsDataElement>(p);
+        clsDataElement* e = AsDataElement(p.get());
         if (!e || (e->BlockType() != pbfFunctionAIBlock && e->BlockType() != pbfFunctionTOTBlock)) continue;
         if (e->BlockNumber() < 5 || e->BlockNumber() > 8 || e->Validity() == !profileIdent) continue;
         e->Validity(!profileIdent);
-        announce(*parameters, e);
+        parameters->NotifyChanged(p, "");
     }
 }
 

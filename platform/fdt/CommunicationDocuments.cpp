@@ -388,7 +388,10 @@ class PlainReader {
                 if (!api) return std::nullopt;
                 doc.api = *api;
             }
-            doc.systemTag = std::string(e.attribute("fdt:systemTag").value_or(e.attribute("systemTag").value_or("")));
+            // Both forms given: the tree takes whichever is written first.
+            const auto prefixed = e.attribute("fdt:systemTag"), plain = e.attribute("systemTag");
+            if (prefixed && plain) return std::nullopt;
+            doc.systemTag = std::string(prefixed.value_or(plain.value_or("")));
         }
         if (doc.kind == DocumentKind::Abort) doc.reason = text("reason");
         if (isTransaction(doc.kind)) {

@@ -148,6 +148,17 @@ TEST(CommunicationDocuments, ReadingTakesAnyPrefixAndAnOldSystemTag) {
     auto connect = parseCommunicationDocument("<FDT><ConnectRequest busAddress='5' systemTag='A'/></FDT>");
     EXPECT_EQ(connect.systemTag, "A");
     EXPECT_EQ(connect.api, 0);
+    // Both forms in the writer's own shape: the first written holds, read with or without a tree.
+    const std::string root =
+        "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" "
+        "xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+    for (const auto& [attributes, tag] : {std::pair{"systemTag=\"A\" fdt:systemTag=\"B\"", "A"},
+                                          std::pair{"fdt:systemTag=\"B\" systemTag=\"A\"", "B"}}) {
+        const std::string xml = root + "<ConnectRequest busAddress=\"3\" " + attributes + "/></FDT>";
+        SCOPED_TRACE(xml);
+        EXPECT_EQ(parseCommunicationDocument(xml).systemTag, tag);
+        EXPECT_EQ(parseCommunicationDocument(xml + "\n").systemTag, tag);
+    }
 }
 
 TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {

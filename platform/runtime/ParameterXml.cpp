@@ -392,8 +392,6 @@ class DocumentSet {
         return first.element->SameDtmValue(value, other.value, context_);
     }
 
-    // The values one element is given (indices in document order, at least two): one of them is
-    // offered, and the others stand by it, or the document gives the element two values.
     // The values given to an element given more than once: the first, then the others in
     // document order; groups ordered by their first.
     std::vector<std::pair<size_t, std::vector<size_t>>> repeatedElements() const {
@@ -415,6 +413,8 @@ class DocumentSet {
         return groups;
     }
 
+    // The values one element is given (indices in document order, at least two): one of them is
+    // offered, and the others stand by it, or the document gives the element two values.
     void settle(std::span<const size_t> group) {
         using Form = VariableValue::Form;
         std::vector<size_t> values;  // that say something

@@ -283,16 +283,19 @@ class TreeWalk {
                     return "the attribute name \"" + std::string(attribute) + "\" on the element \"" + name + "\" " +
                            why;
             }
-            const char* const value = a.value();
+            // A declaration binds the name its references give.
+            const char* value = a.value();
+            if (needsReading(value, Place::Attribute, look_)) {
+                if (std::string why = characterFault(a, Place::Attribute, scratch_); !why.empty())
+                    return "the attribute \"" + std::string(attribute) + "\" of the element \"" + name +
+                           "\" is not well-formed: " + why;
+                value = a.value();
+            }
             if (attribute[0] == 'x' && std::strncmp(attribute, "xmlns", 5) == 0 &&
                 (attribute[5] == '\0' || attribute[5] == ':')) {
                 scope_.declaredAt(depth);
                 if (std::string why = bindingFault(attribute, value, name); !why.empty()) return why;
             }
-            if (!needsReading(value, Place::Attribute, look_)) continue;
-            if (std::string why = characterFault(a, Place::Attribute, scratch_); !why.empty())
-                return "the attribute \"" + std::string(attribute) + "\" of the element \"" + name +
-                       "\" is not well-formed: " + why;
         }
         if (scope_.knownPrefixOf(name)) {
             if (std::strchr(name + scope_.knownSize() + 1, ':') || name[scope_.knownSize() + 1] == '\0')

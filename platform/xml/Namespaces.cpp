@@ -78,19 +78,24 @@ std::string_view localName(std::string_view qualifiedName) {
 
 std::string_view localName(const Node& node) { return localName(std::string_view(node.name())); }
 
-std::optional<std::string_view> namespaceOf(const Node& element, std::string_view prefix) {
+std::optional<std::string_view> boundUri(std::string_view prefix, std::optional<std::string_view> declared) {
     if (prefix == "xml") return kXmlNamespace;
     if (prefix == "xmlns") return kXmlnsNamespace;
-    for (Node n = element; n && n.type() == pugi::node_element; n = n.parent())
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-            if (declares(a.name(), prefix)) {
-                std::string_view uri = a.value();
-                // An empty default namespace undeclares it; an empty prefix binding binds nothing.
-                if (uri.empty() && !prefix.empty()) return std::nullopt;
-                return uri;
-            }
+    if (declared) {
+        // An empty default namespace undeclares it; an empty prefix binding binds nothing.
+        if (declared->empty() && !prefix.empty()) return std::nullopt;
+        return declared;
+    }
     if (prefix.empty()) return std::string_view();
     return std::nullopt;
+}
+
+std::optional<std::string_view> namespaceOf(const Node& element, std::string_view prefix) {
+    if (prefix == "xml" || prefix == "xmlns") return boundUri(prefix, std::nullopt);
+    for (Node n = element; n && n.type() == pugi::node_element; n = n.parent())
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+            if (declares(a.name(), prefix)) return boundUri(prefix, std::string_view(a.value()));
+    return boundUri(prefix, std::nullopt);
 }
 
 std::string_view namespaceUri(const Node& element) {

@@ -77,6 +77,9 @@ std::string_view localName(const Node& node);
 // The URI that prefix ("" for the default namespace) is bound to in scope at element; nullopt
 // when it is bound to nothing.
 std::optional<std::string_view> namespaceOf(const Node& element, std::string_view prefix);
+// The same rule, given the value of the declaration of prefix nearest in scope (nullopt: none
+// declares it): for a walk that keeps the declarations it passes.
+std::optional<std::string_view> boundUri(std::string_view prefix, std::optional<std::string_view> declared);
 // The URI of the element's own name ("" when in no namespace; one that matches no space when its
 // prefix is not declared).
 std::string_view namespaceUri(const Node& element);

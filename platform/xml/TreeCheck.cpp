@@ -172,25 +172,36 @@ bool sameLocal(const LocalName& x, const LocalName& y) {
     return x.local[0] == y.local[0] && std::strcmp(x.local, y.local) == 0;
 }
 
-// The prefixes in scope at the element walked, resolved by the readers' own resolver
-// (namespaceOf). Most names of a document share one prefix: the one last resolved is kept while
-// no element that declares one is entered or left.
+// The prefixes in scope at the element walked: the declarations on the way down, resolved by the
+// readers' own rule (boundUri). Most names of a document share one prefix: the one last resolved
+// is kept while no element that declares one is entered or left.
 class InScope {
   public:
     // Forgets what the elements at depth and below declared: the walk has left them.
     void enter(size_t depth) {
-        while (!declaring_.empty() && declaring_.back() >= depth) {
-            declaring_.pop_back();
+        while (!declared_.empty() && declared_.back().depth >= depth) {
+            declared_.pop_back();
             known_ = {};
         }
     }
-    void declaredAt(size_t depth) {
-        if (declaring_.empty() || declaring_.back() != depth) declaring_.push_back(depth);
+    // A declaration ("xmlns" or "xmlns:<prefix>") on the element at depth, uri with its references
+    // read. Of two of one prefix on one element the first holds, as for the readers.
+    void declare(const char* name, std::string_view uri, size_t depth) {
+        const std::string_view prefix = name[5] == ':' ? std::string_view(name + 6) : std::string_view();
+        for (auto d = declared_.rbegin(); d != declared_.rend() && d->depth == depth; ++d)
+            if (sameText(d->prefix, prefix)) return;
+        declared_.push_back({prefix, uri, depth});
         known_ = {};
     }
-    std::optional<std::string_view> uri(const Node& element, std::string_view prefix) {
+    std::optional<std::string_view> uri(std::string_view prefix) {
         if (!known_.empty() && sameText(prefix, known_)) return knownUri_;
-        const auto bound = namespaceOf(element, prefix);
+        std::optional<std::string_view> declared;
+        for (auto d = declared_.rbegin(); d != declared_.rend(); ++d)
+            if (sameText(d->prefix, prefix)) {
+                declared = d->uri;
+                break;
+            }
+        const auto bound = boundUri(prefix, declared);
         if (bound && !prefix.empty() && prefix != "xmlns") {
             known_ = prefix;
             knownUri_ = *bound;
@@ -207,7 +218,11 @@ class InScope {
     size_t knownSize() const { return known_.size(); }
 
   private:
-    std::vector<size_t> declaring_;  // the depths of the elements on the way down that declare
+    struct Declared {
+        std::string_view prefix, uri;
+        size_t depth;  // of the element that declares it
+    };
+    std::vector<Declared> declared_;  // on the way down to the element walked, outermost first
     std::string_view known_, knownUri_;
 };
 
@@ -293,8 +308,8 @@ class TreeWalk {
             }
             if (attribute[0] == 'x' && std::strncmp(attribute, "xmlns", 5) == 0 &&
                 (attribute[5] == '\0' || attribute[5] == ':')) {
-                scope_.declaredAt(depth);
                 if (std::string why = bindingFault(attribute, value, name); !why.empty()) return why;
+                scope_.declare(attribute, value, depth);
             }
         }
         if (scope_.knownPrefixOf(name)) {
@@ -308,7 +323,7 @@ class TreeWalk {
                 return "the element \"" + std::string(name) +
                        "\" takes the prefix xmlns, which XML reserves for "
                        "declarations";
-            if (!scope_.uri(element, prefix))
+            if (!scope_.uri(prefix))
                 return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the element \"" + name +
                        "\"";
         }
@@ -316,11 +331,11 @@ class TreeWalk {
             if (!prefixed) break;
             if (attribute.local == attribute.name) continue;
             const std::string_view prefix(attribute.name, static_cast<size_t>(attribute.local - attribute.name - 1));
-            if (prefix != "xmlns" && !scope_.uri(element, prefix))
+            if (prefix != "xmlns" && !scope_.uri(prefix))
                 return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the attribute \"" +
                        attribute.name + "\" on the element \"" + name + "\"";
         }
-        if (const auto repeated = names_.size() < 2 ? std::nullopt : repeatedAttribute(element)) {
+        if (const auto repeated = names_.size() < 2 ? std::nullopt : repeatedAttribute()) {
             const std::string first = repeated->first, second = repeated->second;
             const std::string said = "the element \"" + std::string(name) + "\" carries the attribute \"";
             if (first == second) return said + first + "\" twice";
@@ -330,27 +345,27 @@ class TreeWalk {
         return {};
     }
 
-    // Whether two attributes of element, of one local name, are one attribute: the same name, or
-    // two prefixes bound to one namespace.
-    bool oneAttribute(const Node& element, const LocalName& x, const LocalName& y) {
+    // Whether two attributes of the element walked, of one local name, are one attribute: the same
+    // name, or two prefixes bound to one namespace.
+    bool oneAttribute(const LocalName& x, const LocalName& y) {
         if (std::strcmp(x.name, y.name) == 0) return true;
         const std::string_view px = prefixOf(x.name), py = prefixOf(y.name);
         if (px.empty() || py.empty()) return false;
-        const auto ux = scope_.uri(element, px);
-        const auto uy = scope_.uri(element, py);
+        const auto ux = scope_.uri(px);
+        const auto uy = scope_.uri(py);
         return ux && uy && *ux == *uy;
     }
 
     // The names of two of the element's attributes (names_, in the order they are written) that
     // are one, in that order. A few are compared each with those before it; many are sorted by
     // local name first, so that only those of one local name are compared.
-    Repeated repeatedAttribute(const Node& element) {
+    Repeated repeatedAttribute() {
         constexpr size_t kFew = 16;
         std::vector<LocalName>& names = names_;
         if (names.size() <= kFew) {
             for (size_t j = 1; j < names.size(); ++j)
                 for (size_t k = 0; k < j; ++k)
-                    if (sameLocal(names[k], names[j]) && oneAttribute(element, names[k], names[j]))
+                    if (sameLocal(names[k], names[j]) && oneAttribute(names[k], names[j]))
                         return std::pair(names[k].name, names[j].name);
             return std::nullopt;
         }
@@ -359,7 +374,7 @@ class TreeWalk {
                          [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
         for (size_t i = 0; i + 1 < names.size(); ++i)
             for (size_t j = i + 1; j < names.size() && sameLocal(names[i], names[j]); ++j)
-                if (oneAttribute(element, names[i], names[j])) return std::pair(names[i].name, names[j].name);
+                if (oneAttribute(names[i], names[j])) return std::pair(names[i].name, names[j].name);
         return std::nullopt;
     }
 

@@ -29,6 +29,8 @@ namespace QDV730DTM {
 namespace {
 
 constexpr const char* kFactoryResetPath = "PHYS/FACTORY_RESET";
+constexpr const char* kResetsPath = "TRANS/1/FlowCori/MANU/_resets";
+constexpr const char* kConverterStatusPath = "TRANS/1/FlowCori/MANU/_converter_status";
 
 // The elements whose values a started write of some page still has to send, counted per run.
 // Made on the first write, so a process that never writes neither makes nor destroys it.
@@ -42,6 +44,8 @@ void holdPending(const std::vector<std::shared_ptr<clsDataElement>>& elements, i
     for (const auto& e : elements)
         if ((pending[e.get()] += step) <= 0) pending.erase(e.get());
 }
+
+bool pending(const clsDataElement& e) { return pendingWrites().contains(&e); }
 
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
     return std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(page.shared_from_this());
@@ -77,22 +81,28 @@ class ReadButtonRun : public PXKRT02::IPrivateProcess {
 
 }  // namespace
 
+void ReleaseCommandMark(clsDataElement& e) {
+    if (!pending(e)) e.ClearStatusFlag(sf::CommandInProgress);
+}
+
 std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
                             const std::shared_ptr<PXKRT02::IPrivateProcess>& callback) {
     if (!context) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
     auto parameters = context->Parameters();
+    std::vector<std::shared_ptr<clsDataElement>> marked;
     for (const auto& name : elements)
         if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(name))) {
             e->SetStatusFlag(sf::MarkedForUpload);
-            // The user asks for the device's values: what was typed and not sent gives way, but
-            // not what a started write still has to send.
-            for (const auto& member : CodedElements(e, *parameters))
-                if (!pendingWrites().contains(member.get())) member->ClearStatusFlag(sf::CommandInProgress);
+            marked.push_back(std::move(e));
         }
     std::string processId = NewGuidString(false);
     auto online = context->OnlineProcess();
     auto reading = std::make_shared<ReadButtonRun>(callback);
     if (online && online->StartUpload(processId, "", 0, sf::MarkedForUpload, 0, 0, reading)) {
+        // The user asks for the device's values: what was typed and not sent gives way once the
+        // reads are on their way.
+        for (const auto& e : marked)
+            for (const auto& member : CodedElements(e, *parameters)) ReleaseCommandMark(*member);
         reading->Begin(context, processId);
         return processId;
     }
@@ -207,15 +217,13 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
         sent_ = command_;
         sentBefore_ = before_;
     } else {
-        // Not sent: the next read shows the device's value again, but what an earlier run still
-        // waiting to write keeps its mark and its value.
-        const auto inFlight = [&](const std::shared_ptr<clsDataElement>& e) {
-            return std::find(marked_.begin(), marked_.end(), e) != marked_.end();
-        };
-        for (const auto& e : added)
-            if (!inFlight(e)) e->ClearStatusFlag(sf::CommandInProgress);
-        if (command_ && !inFlight(command_)) command_->ClearStatusFlag(sf::CommandInProgress);
-        if (command_ && group_ && group_->IsBusy() != 0) command_->TransientValue(before_);
+        // Not sent: the next read shows the device's value again, but what a run of any page
+        // still waiting to write keeps its mark and the value that run was confirmed with.
+        for (const auto& e : added) ReleaseCommandMark(*e);
+        if (command_) {
+            ReleaseCommandMark(*command_);
+            if (pending(*command_) || (group_ && group_->IsBusy() != 0)) command_->TransientValue(before_);
+        }
     }
     command_.reset();
     before_ = com::Variant();
@@ -228,11 +236,22 @@ DeviceWrite::Result DeviceWrite::FactoryReset(const com::Variant& value, const s
         {"PHYS/DIAGNOSIS", false},
         {"PHYS/DIAGNOSIS_EXTENSION", false},
     };
-    SetCommand(kFactoryResetPath, value);
+    return ConfirmedCommand(value, requests, procedure, "");
+}
+
+DeviceWrite::Result DeviceWrite::ConverterCommand(int16_t value, const std::string& procedure,
+                                                  const std::string& failureTrace) {
+    static const Request requests[] = {{kResetsPath, true}, {kConverterStatusPath, false}};
+    return ConfirmedCommand(com::Variant(value), requests, procedure, failureTrace);
+}
+
+DeviceWrite::Result DeviceWrite::ConfirmedCommand(const com::Variant& value, std::span<const Request> requests,
+                                                  const std::string& procedure, const std::string& failureTrace) {
+    const std::string& path = requests.front().element;
+    SetCommand(path, value);
     auto context = page_.GetDTMContext();
-    auto element =
-        context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kFactoryResetPath)) : nullptr;
-    return Run(Question("acknowledge_reset", element ? GetValueText(*element) : ""), requests, procedure, "");
+    auto element = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
+    return Run(Question("acknowledge_reset", element ? GetValueText(*element) : ""), requests, procedure, failureTrace);
 }
 
 bool DeviceWrite::IsOwnProcess(const std::string& processId) const { return group_ && group_->IsOwnProcess(processId); }
@@ -243,17 +262,18 @@ void DeviceWrite::ReleaseMarks(const std::string& processId) {
     // A write that got no answer keeps no mark that would hide the device's value from reads, and
     // a command the device did not take gives way to the value it replaced, or a refused command
     // would read as done.
+    // What another page's started write still has to send keeps its mark.
+    holdPending(marked_, -1);
+    marked_.clear();
     auto parameters = context->Parameters();
     for (const auto& request : context->Communication()->GetProcessRequests(processId))
         if (request->IsWriteRequest())
             if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) {
-                e->ClearStatusFlag(sf::CommandInProgress);
-                for (const auto& member : CodedElements(e, *parameters)) member->ClearStatusFlag(sf::CommandInProgress);
+                ReleaseCommandMark(*e);
+                for (const auto& member : CodedElements(e, *parameters)) ReleaseCommandMark(*member);
                 if (e == sent_ && request->HasFailed()) putBack(*context);
             }
     sent_.reset();
-    holdPending(marked_, -1);
-    marked_.clear();
 }
 
 void DeviceWrite::putBack(PXKRT02::IDTMContext& context) {

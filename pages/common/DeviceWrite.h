@@ -36,6 +36,11 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
 // The same for a page that reports to itself; a failed start is traced under procedure.
 std::string StartReadUpload(PageBase& page, std::span<const char* const> paths, const std::string& procedure);
 
+// Takes the command mark (&H20) off e, unless a started write of some page still has to send it:
+// what a person typed or a page set and did not send gives way to the device's value, what is
+// on its way does not.
+void ReleaseCommandMark(clsDataElement& e);
+
 // A transfer group initialised with the context; throws when the runtime makes none.
 std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMContextPtr& context);
 
@@ -75,6 +80,9 @@ class DeviceWrite {
     // The physical block's command value (factory reset, warm start, address reset) confirmed and
     // written, and the diagnosis it changes read back.
     Result FactoryReset(const com::Variant& value, const std::string& procedure);
+    // The converter's command (instrument or totalizer reset, error acknowledgement) confirmed and
+    // written, and the converter status it changes read back.
+    Result ConverterCommand(int16_t value, const std::string& procedure, const std::string& failureTrace);
 
     bool IsOwnProcess(const std::string& processId) const;
     // Takes the marks off the elements the finished run wrote; a command whose write failed gets
@@ -99,6 +107,10 @@ class DeviceWrite {
     Elements marked_;                         // the elements the run in flight holds marked
     std::optional<PXKRT02::CommandRun> run_;  // the group's run in flight is a command, not a poll
     Elements commandElements(PXKRT02::IDTMContext& context, std::span<const Request> requests) const;
+    // The command value put into the first request's element, confirmed by the reset question, and
+    // sent with the requests.
+    Result ConfirmedCommand(const com::Variant& value, std::span<const Request> requests, const std::string& procedure,
+                            const std::string& failureTrace);
     void putBack(PXKRT02::IDTMContext& context);
 };
 

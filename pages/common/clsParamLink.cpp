@@ -9,6 +9,7 @@
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
 #include "pages/common/BitTexts.h"
+#include "pages/common/DeviceWrite.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/controls/ctlParamHelp.h"
@@ -109,7 +110,7 @@ void clsParamLink::InitLink(const PXKRT02::IDTMContextPtr& context,
     if (element_->Secret()) field_->setMasked(true);
     field_->AddMenuItem("");
     editing_ = false;
-    if (bOnlineMode) element_->ClearStatusFlag(sf::CommandInProgress);
+    if (bOnlineMode) ReleaseCommandMark(*element_);
 }
 
 void clsParamLink::chooseKind() {
@@ -420,8 +421,7 @@ void clsParamLink::ValidateParameter() {
 
 void clsParamLink::TerminateLink() {
     if (!element_) return;
-    if (bOnlineMode && (element_->StatusFlags() & sf::CommandInProgress))
-        element_->ClearStatusFlag(sf::CommandInProgress);
+    if (bOnlineMode) ReleaseCommandMark(*element_);
     ValidateParameter();
     if (flagsFromInput_) {
         const int32_t before = element_->StatusFlags();

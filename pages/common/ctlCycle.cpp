@@ -5,6 +5,7 @@
 #include "core/LangTexts.h"
 #include "core/TransferOnce.h"
 #include "datamodel/clsDataElement.h"
+#include "pages/common/DeviceWrite.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/ICommunicationManager.h"
@@ -253,7 +254,7 @@ void ctlCycle::UpdateDynamicMarks(bool add) {
 void ctlCycle::ClearRequestStatusFlags() {
     if (!group_ || !context_ || !context_->Communication()) return;
     for (auto& e : requestedElements(context_->Communication()->GetProcessRequests(group_->ProcessId())))
-        if (auto de = std::dynamic_pointer_cast<clsDataElement>(e)) de->ClearStatusFlag(sf::CommandInProgress);
+        if (auto de = std::dynamic_pointer_cast<clsDataElement>(e)) ReleaseCommandMark(*de);
 }
 
 void ctlCycle::onInitProperties() {

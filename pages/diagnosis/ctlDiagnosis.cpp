@@ -5,6 +5,7 @@
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_FB_TOT.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
+#include "pages/common/DeviceCommands.h"
 #include "pages/common/DeviceWrite.h"
 #include "pages/common/LayoutRows.h"
 #include "pages/common/StatusRequests.h"
@@ -27,10 +28,7 @@ constexpr PageTraits kTraits{.host = true, .nestedFirst = true, .ownTransferGrou
 constexpr int32_t kDispTabStripUpdate = 0x6003000F;
 
 constexpr const char* kView = "ctlDiagBlock";
-constexpr const char* kResets = "TRANS/1/FlowCori/MANU/_resets";
-constexpr const char* kConverterStatus = "TRANS/1/FlowCori/MANU/_converter_status";
 // The value of the reset command that acknowledges the device's errors.
-constexpr int16_t kErrorAcknowledge = 2;
 // Acknowledging writes to the device: not for observers and operators.
 constexpr int32_t kAcknowledgeLevel = PXKRT02::userlevel::Maintenance;
 
@@ -339,11 +337,7 @@ void ctlDiagnosis::cmdQuitErr_Click() {
     auto context = GetDTMContext();
     // A click that arrives while the button is not allowed does nothing.
     if (!context || !CommandAllowed(kAcknowledgeLevel)) return;
-    auto resets = std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(kResets));
-    if (!resets) return;
-    resets->TransientValue(com::Variant(kErrorAcknowledge));
-    const TransferRequest requests[] = {{kResets, true}, {kConverterStatus, false}};
-    Write().Run(LangText("acknowledge_reset", GetValueText(*resets)), requests, "cmdQuitErr_Click", "");
+    Write().ConverterCommand(devcmd::kErrorAcknowledge, "cmdQuitErr_Click", "");
 }
 
 void ctlDiagnosis::OnProcessFinished(const std::string& processId, int32_t result) {

@@ -110,11 +110,7 @@ void ctlReset::PhysicalCommand(const char* procedure, int16_t value, bool addres
 void ctlReset::TransferQDV(const char* procedure, int16_t value) {
     Trace(procedure, "");
     if (!CommandAllowed(kMinLevel)) return;
-    write_.SetCommand(kResets, com::Variant(value));
-    auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kResets));
-    const std::string question = write_.Question("acknowledge_reset", element ? GetValueText(*element) : "");
-    const DeviceWrite::Request requests[] = {{kResets, true}, {kConverterStatus, false}};
-    write_.Run(question, requests, "TransferQDV", "Error at write status");
+    write_.ConverterCommand(value, "TransferQDV", "Error at write status");
 }
 
 void ctlReset::cmdRead_Click(int16_t index) {

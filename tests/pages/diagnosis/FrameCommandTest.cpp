@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 
 namespace diagnosistest {
@@ -35,6 +36,31 @@ TEST_F(DiagnosisFrameCommand, AsksBeforeAcknowledgingAndRefusesAnOperator) {
     EXPECT_FALSE(has(r.out, "Message:")) << r.out;
     r = run({"--user", "operator", "page", "50", "tab", "TabStrip", "frmDiagDetails"});
     EXPECT_TRUE(has(r.out, R"(cmdQuitErr: CommandButton "Acknowledge errors" disabled)")) << r.out;
+}
+
+// A converter command the device refuses leaves the value it replaced, on the diagnosis page as on
+// the reset page.
+TEST_F(DiagnosisFrameCommand, ARefusedConverterCommandKeepsTheValueItReplaced) {
+    ASSERT_TRUE(os::writeFile(path("refuses.img"), "option error-answer B6\n"));
+    const std::vector<std::string> resetTab{
+        "page",        "20",     "tab", "TabStrip", "ctlReset", "tab", "ctlReset.TabStrip",
+        "frmQDVReset", "answer", "yes", "click"};
+    std::vector<std::vector<std::string>> clicks{
+        {"page", "50", "tab", "TabStrip", "frmDiagDetails", "answer", "yes", "click", "cmdQuitErr"}};
+    for (const char* button : {"ctlReset.cmdQuitErr", "ctlReset.cmdTotReset"}) {
+        clicks.push_back(resetTab);
+        clicks.back().push_back(button);
+    }
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click[1] + " " + click.back());
+        deviceImage = "refuses.img";
+        const Result r = run(click);
+        EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+        EXPECT_TRUE(has(r.err, "the device answered with an error (access denied, B6)")) << r.err;
+        deviceImage.clear();
+        const Result held = run({"get", "TRANS/1/FlowCori/MANU/_resets"});
+        EXPECT_TRUE(has(held.out, "<fdt:Display string=\"0\" />")) << held.out;
+    }
 }
 
 TEST_F(DiagnosisFrameCommand, ShowsTheAlarmsOfATotalizer) {

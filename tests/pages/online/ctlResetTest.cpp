@@ -145,6 +145,28 @@ TEST_F(ResetTest, NoBusyAndFailedConnectionOfAConverterCommand) {
     EXPECT_EQ(writes(), 0);
 }
 
+// A command declined on another page while a write of the same element waits leaves that write
+// what it was confirmed with: neither the declined value nor a read in its place goes out.
+TEST_F(ResetTest, ACommandDeclinedBesideAWaitingWriteLeavesThatWriteItsValue) {
+    auto protect = open("QDV730DTM.ctlProtect", "F.2$");
+    ui::Driver other(protect);
+    loop.runUntilIdle();
+    busLines.clear();
+    device->setAnswerDelay(500);
+    prompt->answer(kYes);
+    ASSERT_TRUE(driver->click("cmdFactoryReset"));
+    prompt->answer(kNo);
+    ASSERT_TRUE(other.click("cmdEnableServiceCode"));
+    loop.advance(5000);
+    loop.runUntilIdle();
+    const auto write = std::find_if(busLines.begin(), busLines.end(),
+                                    [](const std::string& l) { return l.find("write") != std::string::npos; });
+    ASSERT_NE(write, busLines.end());
+    EXPECT_THAT(*write, HasSubstr("slot=0 index=35 data=0001"));
+    EXPECT_EQ(writes(), 1);
+    EXPECT_EQ(element("PHYS/FACTORY_RESET")->StatusFlags() & 0x20, 0) << "the mark is gone with the write";
+}
+
 TEST_F(ResetTest, CommandsNeedLevelTwoAndAnUnlockedDataSetReadsStayUsable) {
     const char* commands[] = {"cmdFactoryReset", "cmdWarmStart", "cmdAddrReset",
                               "cmdInstrReset",   "cmdTotReset",  "cmdQuitErr"};

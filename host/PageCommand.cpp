@@ -448,7 +448,10 @@ class PageSession {
         const std::string line = typedLine(a, acted) + ": " + notTakenWhy(acted.control->lastTyped());
         out_ << "Not taken: " << line << '\n';
         outcome_.notTaken.push_back(line);
-        refusedTexts_.push_back({&target, acted.control, ui::echo(a.path)});
+        // A control that takes no text holds none it refused.
+        const ui::Typed why = acted.control->lastTyped();
+        if (why != ui::Typed::ReadOnly && why != ui::Typed::NoText)
+            refusedTexts_.push_back({&target, acted.control, ui::echo(a.path)});
     }
 
     // The field of the page that still holds a text typed into it that it did not take, the last

@@ -390,28 +390,32 @@ TEST_F(TypedTextSaid, ATextHeldBackForTheUserLevelIsCountedWithTheRefused) {
 
 // A click the page refuses for what was entered, while its field holds a text typed into it that it
 // did not take, is refused for that text, not for the value the page holds instead; a text taken
-// after it puts the page's own reason back.
+// after it puts the page's own reason back. A control that takes no text at all (a read-only
+// field, a button) holds none: what was typed into it is no reason.
 TEST_F(TypedTextSaid, AClickRefusedWhileItsFieldHoldsATextNotTakenNamesThatText) {
     const std::string field = "ctlProtect.ctlParameter(0)";
     const std::string byText = "the text typed into '" + field + "' was not taken";
     const std::string byPage = "the page says: Service code: the code must have exactly 9 characters.";
     const struct {
-        std::vector<std::string> texts;  // typed in turn
+        std::vector<std::pair<std::string, std::string>> typed;  // control and text, in turn
         std::string why;
     } cases[] = {
-        {{"1234567890"}, byText},  // too long
-        {{"1234\t6789"}, byText},  // a TAB, nine characters
-        {{"1234\xE2\x9C\x93"
-          "678"},
-         byText},                              // a character it refuses, nine characters
-        {{"CODE", "1234567890"}, byText},      // a short code taken first
-        {{"12345678"}, byPage},                // too short, taken: the page's reason
-        {{"1234567890", "12345678"}, byPage},  // taken after one not taken
+        {{{field, "1234567890"}}, byText},  // too long
+        {{{field, "1234\t6789"}}, byText},  // a TAB, nine characters
+        {{{field,
+           "1234\xE2\x9C\x93"
+           "678"}},
+         byText},                                                         // a character it refuses, nine characters
+        {{{field, "CODE"}, {field, "1234567890"}}, byText},               // a short code taken first
+        {{{field, "12345678"}}, byPage},                                  // too short, taken: the page's reason
+        {{{field, "1234567890"}, {field, "12345678"}}, byPage},           // taken after one not taken
+        {{{"ctlProtect.ctlParameter(1)", "1"}, {field, "abc"}}, byPage},  // a read-only field's text
+        {{{"ctlProtect.cmdRead", "x"}, {field, "abc"}}, byPage},          // a button's text
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.texts.back());
+        SCOPED_TRACE(c.typed.back().first + " " + c.typed.front().second);
         std::vector<std::string> args = kProtect;
-        for (const auto& t : c.texts) args.insert(args.end(), {"type", field, t});
+        for (const auto& [control, text] : c.typed) args.insert(args.end(), {"type", control, text});
         args.insert(args.end(), {"answer", "yes", "click", "ctlProtect.cmdServiceCode"});
         const Result r = run(args);
         EXPECT_EQ(r.status, host::kExitRefused) << r.err;

@@ -134,15 +134,15 @@ void DeviceWrite::Init() { group_ = NewTransferGroup(page_.GetDTMContext()); }
 void DeviceWrite::Exit() {
     auto context = page_.GetDTMContext();
     run_.reset();  // a run under way ends as Closed
-    if (group_ && group_->IsBusy() != 0) {
-        // The page closes before its run ended: a command the device has not confirmed is not
-        // kept, so the data set shows what it held before and not a value that never went out.
-        for (const auto& e : marked_) e->ClearStatusFlag(sf::CommandInProgress);
-        if (sent_) sent_->ClearStatusFlag(sf::CommandInProgress);
-        if (sent_ && context) putBack(*context);
-    }
-    sent_.reset();
+    // The page closes before its run's end reached it: what it marked gives way to the device's
+    // values (unless another page's write still has to send it), and a command still under way,
+    // which the device has not confirmed, is not kept, so the data set shows what it held before
+    // and not a value that never went out.
     holdPending(marked_, -1);
+    for (const auto& e : marked_) ReleaseCommandMark(*e);
+    if (sent_) ReleaseCommandMark(*sent_);
+    if (sent_ && context && group_ && group_->IsBusy() != 0) putBack(*context);
+    sent_.reset();
     marked_.clear();
     if (group_) group_->Exit();
     group_.reset();

@@ -167,6 +167,20 @@ TEST_F(ResetTest, ACommandDeclinedBesideAWaitingWriteLeavesThatWriteItsValue) {
     EXPECT_EQ(element("PHYS/FACTORY_RESET")->StatusFlags() & 0x20, 0) << "the mark is gone with the write";
 }
 
+// A page let go of after its run was cancelled, before that run's end reached it, leaves no mark
+// behind: the next read shows the device's value.
+TEST_F(ResetTest, APageReleasedBeforeItsCancelledRunEndedLeavesNoMark) {
+    device->setAnswerDelay(500);
+    prompt->answer(kYes);
+    ASSERT_TRUE(driver->click("cmdFactoryReset"));
+    ASSERT_NE(element("PHYS/FACTORY_RESET")->StatusFlags() & 0x20, 0);
+    ctx->Communication()->Terminate();
+    EXPECT_TRUE(page->PrepareToRelease());
+    loop.advance(5000);
+    loop.runUntilIdle();
+    EXPECT_EQ(element("PHYS/FACTORY_RESET")->StatusFlags() & 0x20, 0);
+}
+
 TEST_F(ResetTest, CommandsNeedLevelTwoAndAnUnlockedDataSetReadsStayUsable) {
     const char* commands[] = {"cmdFactoryReset", "cmdWarmStart", "cmdAddrReset",
                               "cmdInstrReset",   "cmdTotReset",  "cmdQuitErr"};

@@ -62,10 +62,15 @@ TEST_F(DeviceWriteTest, WriteWithoutConnectionShowsTheWriteError) {
 }
 
 TEST_F(DeviceWriteTest, ReadButtonUploadsTheMarkedElementsOrTellsWhyNot) {
+    // A typed value keeps its command mark while no read is on its way.
+    auto tag = ctx->Parameters()->Item("PHYS/TAG_DESC");
+    tag->StatusFlags(tag->StatusFlags() | 0x20);
     EXPECT_EQ(QDV730DTM::StartReadUpload(ctx, {"PHYS/TAG_DESC"}, callback), "");
     EXPECT_EQ(prompt->boxes.back().text, "cannot_start_param_upload");
+    EXPECT_NE(tag->StatusFlags() & 0x20, 0);
     connect();
     EXPECT_NE(QDV730DTM::StartReadUpload(ctx, {"PHYS/TAG_DESC"}, callback), "");
+    EXPECT_EQ(tag->StatusFlags() & 0x20, 0);
     loop.runUntilIdle();
     EXPECT_EQ(callback->results.size(), 1u);
     EXPECT_EQ(testsupport::describe(prompt->reports),

@@ -42,13 +42,14 @@ class SlaveBusParamSetTest : public ModelFixture {
     SlaveBusParamSetTest() {
         com::Variant initial;
         QDV730DTM::HexStrToByteArray(initial, QDV730DTM::kDefaultSlaveBusParamSet);
+        // In the model's order: a bulk change runs the rules in it.
         setBytes = add(QDV730DTM::kBusMasterConfigurationPart, vt::OctetString, 64);
         setBytes->TransientValue(initial);
-        whole = add(QDV730DTM::kSlaveBusParamSetWholeString, vt::VisibleString);
-        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
         for (int n = 1; n <= 8; ++n)
             add("SlaveBusParamSet_FB" + std::to_string(n), vt::Unsigned8)
                 ->TransientValue(com::Variant(uint8_t(n == 4 || n == 8 ? 5 : 4)));
+        whole = add(QDV730DTM::kSlaveBusParamSetWholeString, vt::VisibleString);
+        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
         QDV730DTM::CreateCyclicChannels(context);
     }
 
@@ -368,7 +369,8 @@ TEST_F(SlaveBusParamSetTest, ADocumentsSelectorNamesAModuleOrIsRefused) {
 }
 
 // Where a selector that names no module is held (a project written by hand or by an earlier
-// version), the rules keep that position's part of the configuration: no later module moves.
+// version), the rules keep that position's part of the configuration: no later module moves, and
+// the position's selector is read back from it.
 TEST_F(SlaveBusParamSetTest, AHeldSelectorWithoutAModuleKeepsItsPartOfTheConfiguration) {
     for (const int held : {0, 16, 99}) {
         SCOPED_TRACE(held);
@@ -384,6 +386,19 @@ TEST_F(SlaveBusParamSetTest, AHeldSelectorWithoutAModuleKeepsItsPartOfTheConfigu
         // The text read back gives the position the module of its part.
         EXPECT_EQ(selectorOf(3), 4);
         EXPECT_EQ(selectorOf(4), 5);
+
+        // A project load: every rule runs once at the end of the bulk change, the set stays as stored.
+        com::Variant defaults;
+        QDV730DTM::HexStrToByteArray(defaults, QDV730DTM::kDefaultSlaveBusParamSet);
+        setBytes->TransientValue(defaults);
+        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
+        fb(1)->TransientValue(com::Variant(uint8_t{4}));
+        fb(3)->TransientValue(com::Variant(static_cast<uint8_t>(held)));
+        parameters()->BeginUpdate();
+        parameters()->EndUpdate();
+        EXPECT_EQ(wholeText(), QDV730DTM::kDefaultSlaveBusParamSet);
+        EXPECT_EQ(bytesText(), QDV730DTM::kDefaultSlaveBusParamSet);
+        EXPECT_EQ(selectorOf(3), 4);
     }
 }
 

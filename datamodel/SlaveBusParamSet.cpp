@@ -192,15 +192,22 @@ std::array<ModuleAt, kPositions> modulesOf(const std::string& cfg) {
     return modules;
 }
 
-// The configuration of the eight selectors' modules; a selector without a module adds nothing.
-std::string identifiersOf(const std::array<com::Variant, kPositions>& selectors,
+// The configuration of the eight selectors' modules over held, the configuration as it stands: a
+// selector that names no module keeps the part held at its position, so no module behind it
+// moves up a place.
+std::string identifiersOf(const std::array<com::Variant, kPositions>& selectors, const std::string& held,
                           const std::function<void(int position)>& noModule) {
     std::string cfg;
+    std::optional<std::array<ModuleAt, kPositions>> parts;
     for (int i = 1; i <= kPositions; ++i) {
-        if (const SlaveModule* m = moduleOf(selectors[i - 1]))
+        if (const SlaveModule* m = moduleOf(selectors[i - 1])) {
             cfg += m->identifier;
-        else if (noModule)
-            noModule(i);
+            continue;
+        }
+        if (!parts) parts = modulesOf(held);
+        const ModuleAt& part = (*parts)[i - 1];
+        if (part.pos < held.size()) cfg.append(held, part.pos, part.next - part.pos);
+        if (noModule) noModule(i);
     }
     return cfg;
 }
@@ -209,10 +216,11 @@ std::string identifiersOf(const std::array<com::Variant, kPositions>& selectors,
 // (a position whose module they do not find keeps its selector), the configuration is rebuilt from
 // the selectors and the total length counted.
 std::string asKept(const std::string& whole, std::array<com::Variant, kPositions> selectors) {
-    const auto modules = modulesOf(configurationOf(whole));
+    const std::string cfg = configurationOf(whole);
+    const auto modules = modulesOf(cfg);
     for (int i = 0; i < kPositions; ++i)
         if (modules[i].selector != 0) selectors[i] = com::Variant(static_cast<int16_t>(modules[i].selector));
-    return withTotalLength(withConfiguration(whole, identifiersOf(selectors, {})));
+    return withTotalLength(withConfiguration(whole, identifiersOf(selectors, cfg, {})));
 }
 
 // Why the rules would not keep a configuration as given: a part that is no module identifier, fewer
@@ -251,19 +259,21 @@ com::Variant identSelectorInForce(const PXKRT02::IParameters& parameters,
     return held ? held->TransientValue() : com::Variant();
 }
 
-// Why the ident number of a whole text belongs to another selector than selector: "" when it
-// does not (or is neither of the two the selector switches between).
+// Why the ident number of a whole text is not the one selector runs: it belongs to the other
+// selector, or to neither. "" when it is the selector's.
 std::string identNumberDisagrees(const std::string& whole, const com::Variant& selector) {
     const size_t at = 2 * kIdentNumberByte;
-    if (whole.size() < at + 4 || !com::isNumeric(selector)) return "";
+    if (whole.size() < at + 4) return "";
     const std::string_view ident = std::string_view(whole).substr(at, 4);
+    const bool known = com::isNumeric(selector);
+    const std::string in = std::string(kIdentNumberSelector) + " is " + (known ? selector.toString() : "");
+    if (ident != kProfileIdentNumber && ident != kManufacturerIdentNumber)
+        return "its ident number is " + std::string(ident.substr(0, 2)) + " " + std::string(ident.substr(2)) +
+               ", neither the profile's 97 42 nor the manufacturer's E8 01" + (known ? " (" + in + ")" : "");
+    if (!known) return "";
     const bool profile = profileIdentNumber(selector);
-    if (ident == kProfileIdentNumber && !profile)
-        return "its ident number is 97 42, the profile's, but " + std::string(kIdentNumberSelector) + " is " +
-               selector.toString();
-    if (ident == kManufacturerIdentNumber && profile)
-        return "its ident number is E8 01, the manufacturer's, but " + std::string(kIdentNumberSelector) + " is " +
-               selector.toString();
+    if (ident == kProfileIdentNumber && !profile) return "its ident number is 97 42, the profile's, but " + in;
+    if (ident == kManufacturerIdentNumber && profile) return "its ident number is E8 01, the manufacturer's, but " + in;
     return "";
 }
 
@@ -303,12 +313,13 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
 }
 
 void UpdateFunctionBlocksInWholeStr(const std::shared_ptr<PXKRT02::IParameters>& parameters) {
-    const std::string cfg = identifiersOf(selectorValues(*parameters), [&](int position) {
+    auto whole = item(*parameters, kSlaveBusParamSetWholeString);
+    const std::string text = whole->TransientValue().toString();
+    const std::string cfg = identifiersOf(selectorValues(*parameters), configurationOf(text), [&](int position) {
         WriteTrace("SlaveBusParamSet - UpdateFunctionBlocksInWholeStr",
                    std::string(kSelectCaseError) + selectorItem(*parameters, position)->Name(), nullptr);
     });
-    auto whole = item(*parameters, kSlaveBusParamSetWholeString);
-    whole->TransientValue(com::Variant(withConfiguration(whole->TransientValue().toString(), cfg)));
+    whole->TransientValue(com::Variant(withConfiguration(text, cfg)));
 }
 
 void UpdateWholeStringLength(clsDataElement& whole) {
@@ -340,32 +351,38 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
                                                    const PXKRT02::IDTMContextPtr& context) {
     const std::string& name = element.Name();
     std::string whole;
-    if (name == kBusMasterConfigurationPart)
+    if (name == kBusMasterConfigurationPart) {
         whole = ByteArrayToHexStr(element.TransientValue());
-    else if (name == kSlaveBusParamSetWholeString)
+    } else if (name == kSlaveBusParamSetWholeString) {
         whole = upper(element.TransientValue().toString());
-    else
+    } else if (const int position = selectorPosition(name); position != 0) {
+        // Left out, it would move every module behind it up a place.
+        if (moduleOf(element.TransientValue())) return std::nullopt;
+        return "position " + std::to_string(position) + " is given " + element.TransientValue().toString() +
+               ", which names no module (the modules are 1 to " + std::to_string(kSlaveModules.size()) + ")";
+    } else {
         return std::nullopt;
+    }
     constexpr size_t kLeastDigits = kHeaderDigits + kConfigLengthDigits;
     if (whole.size() < kLeastDigits)
         return "it holds " + std::to_string(whole.size() / 2) + " bytes, fewer than the " +
                std::to_string(kLeastDigits / 2) + " of its header and configuration length";
     std::vector<std::string> reasons;
     try {
-        if (const std::string kept = asKept(whole, selectorValues(parameters)); kept != whole) {
-            const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
-            if (const int32_t total = hexNumber(whole, 0, 4); total != bytes)
-                reasons.push_back("its total length says " + std::to_string(total) + " bytes, but it holds " +
-                                  std::to_string(bytes));
-            const int32_t length = configurationLength(whole);
-            const int32_t left = bytes - static_cast<int32_t>(kHeaderDigits / 2);
-            if (length > left)
-                reasons.push_back("its configuration length says " + std::to_string(length) + " bytes, but only " +
-                                  std::to_string(left) + " follow the header");
-            else if (std::string why = configurationDisagrees(configurationOf(whole)); !why.empty())
-                reasons.push_back(std::move(why));
-            if (reasons.empty()) reasons.push_back("the slave parameter set's rules make it " + kept);
-        }
+        const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
+        if (const int32_t total = hexNumber(whole, 0, 4); total != bytes)
+            reasons.push_back("its total length says " + std::to_string(total) + " bytes, but it holds " +
+                              std::to_string(bytes));
+        const int32_t length = configurationLength(whole);
+        const int32_t left = bytes - static_cast<int32_t>(kHeaderDigits / 2);
+        if (length > left)
+            reasons.push_back("its configuration length says " + std::to_string(length) + " bytes, but only " +
+                              std::to_string(left) + " follow the header");
+        else if (std::string why = configurationDisagrees(configurationOf(whole)); !why.empty())
+            reasons.push_back(std::move(why));
+        if (reasons.empty())
+            if (const std::string kept = asKept(whole, selectorValues(parameters)); kept != whole)
+                reasons.push_back("the slave parameter set's rules make it " + kept);
     } catch (const com::Error&) {
         // A text that is no hex number where the lengths stand: the rules say so when they run.
         return std::nullopt;
@@ -391,7 +408,7 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
     struct Position {  // a position's selector
         size_t at;
         int position;
-        std::optional<int32_t> selector;
+        const SlaveModule* module;  // nullptr: the value names none
         bool holds;
     };
     std::vector<Form> forms;
@@ -413,8 +430,7 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
         if (!value) continue;
         const bool holds = e->HoldsDtmValue(document[i].value, context);
         if (position != 0)
-            positions.push_back(
-                {i, position, com::isNumeric(*value) ? std::optional(value->toLong()) : std::nullopt, holds});
+            positions.push_back({i, position, moduleOf(*value), holds});
         else
             forms.push_back({i, bytes ? ByteArrayToHexStr(*value) : upper(value->toString()), holds});
     }
@@ -444,11 +460,12 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
         modules = modulesOf(configurationOf(edit->whole));
     } catch (const com::Error&) {
     }
+    // A selector that names no module is refused on its own, naming its position and value.
     for (const Position& p : positions) {
         const int32_t module = modules[p.position - 1].selector;
         if (p.holds)
             standsBy(p.at);
-        else if (p.selector && module != 0 && module != *p.selector)
+        else if (p.module && module != 0 && module != p.module->selector)
             twoValues(p.at, edit->at);
     }
     return verdicts;

@@ -69,7 +69,8 @@ inline constexpr std::array<SlaveModule, 15> kSlaveModules{{
 void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
                                const std::shared_ptr<PXKRT02::IParameters>& parameters, int32_t level);
 
-// Rebuilds the configuration of the whole text from the eight selectors.
+// Rebuilds the configuration of the whole text from the eight selectors; a position whose selector
+// names no module keeps its part of the configuration.
 void UpdateFunctionBlocksInWholeStr(const std::shared_ptr<PXKRT02::IParameters>& parameters);
 // Writes the set's byte count into the first four digits of the whole text.
 void UpdateWholeStringLength(clsDataElement& whole);
@@ -79,9 +80,9 @@ void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& para
 // What disagrees in the value of "~/BusMasterConfigurationPart" or "SlaveBusParamSet_WholeString"
 // that element holds, where the rules would not keep it as given: a total or configuration
 // length that is not the value's, a configuration that is no list of eight module identifiers,
-// fewer bytes than the header, an ident number that belongs to the other PHYS/IDENT_NUMBER_SELECTOR
-// than the one in force (the one document gives, else the one held). nullopt for a value they
-// keep, and for any other element.
+// fewer bytes than the header, an ident number that is not the one of the PHYS/IDENT_NUMBER_SELECTOR
+// in force (the one document gives, else the one held). For a position's selector, a value that
+// names no module. nullopt for a value they keep, and for any other element.
 std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataElement& element,
                                                    const PXKRT02::IParameters& parameters,
                                                    std::span<const PXKRT02::DocumentValue> document = {},
@@ -91,7 +92,7 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
 // which the set derives from or which derives from it: a form of the set or a position's selector
 // that repeats what is held stands by the other's edit; a position's selector and the set that
 // both differ from what is held and disagree on the position are two values of it, and so are
-// two forms of the set that differ.
+// two forms of the set that differ. A selector that names no module is left to be refused on its own.
 std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const PXKRT02::DocumentValue> document,
                                                                  const PXKRT02::IDTMContextPtr& context);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,9 +12,19 @@
 #include "datamodel/ChannelList.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "platform/runtime/IChannels.h"
+#include "platform/runtime/IParameterXml.h"
 #include "platform/runtime/IPrivateChannel.h"
 #include "platform/runtime/IProfibusChannelParameter.h"
+#include "tests/support/Documents.h"
 #include "tests/support/ModelFixture.h"
+
+namespace PXKRT02 {
+
+inline void PrintTo(const RefusedVariable& r, std::ostream* os) {
+    *os << "'" << r.name << "' (" << static_cast<int>(r.reason) << "): " << r.detail;
+}
+
+}  // namespace PXKRT02
 
 namespace {
 
@@ -31,13 +42,14 @@ class SlaveBusParamSetTest : public ModelFixture {
     SlaveBusParamSetTest() {
         com::Variant initial;
         QDV730DTM::HexStrToByteArray(initial, QDV730DTM::kDefaultSlaveBusParamSet);
+        // In the model's order: a bulk change runs the rules in it.
         setBytes = add(QDV730DTM::kBusMasterConfigurationPart, vt::OctetString, 64);
         setBytes->TransientValue(initial);
-        whole = add(QDV730DTM::kSlaveBusParamSetWholeString, vt::VisibleString);
-        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
         for (int n = 1; n <= 8; ++n)
             add("SlaveBusParamSet_FB" + std::to_string(n), vt::Unsigned8)
                 ->TransientValue(com::Variant(uint8_t(n == 4 || n == 8 ? 5 : 4)));
+        whole = add(QDV730DTM::kSlaveBusParamSetWholeString, vt::VisibleString);
+        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
         QDV730DTM::CreateCyclicChannels(context);
     }
 
@@ -207,13 +219,16 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
         }
     }
     // Other elements are none of the set's business.
-    EXPECT_FALSE(QDV730DTM::SlaveBusParamSetNotKept(*fb(1), *parameters()));
+    EXPECT_FALSE(QDV730DTM::SlaveBusParamSetNotKept(*selector, *parameters()));
 
     // The ident number is the one of the selector in force: the one the document gives, else the
-    // one held; an ident number the selector does not switch is left as it is.
+    // one held; one that is neither selector's is no ident number of the device.
     const std::string profile = "its ident number is 97 42, the profile's, but PHYS/IDENT_NUMBER_SELECTOR is ";
     const std::string manufacturer =
         "its ident number is E8 01, the manufacturer's, but PHYS/IDENT_NUMBER_SELECTOR is 0";
+    const std::string neither =
+        "its ident number is 12 34, neither the profile's 97 42 nor the manufacturer's E8 01 "
+        "(PHYS/IDENT_NUMBER_SELECTOR is ";
     const struct {
         const char* ident;
         int held;
@@ -229,8 +244,9 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
         {"E801", 0, nullptr, manufacturer},
         {"E801", 1, "0", manufacturer},
         {"E801", 0, "1", ""},
-        {"1234", 0, nullptr, ""},
-        {"1234", 1, "0", ""},
+        {"1234", 0, nullptr, neither + "0)"},
+        {"1234", 1, "0", neither + "0)"},
+        {"1234", 1, nullptr, neither + "1)"},
     };
     for (const auto& c : idents) {
         SCOPED_TRACE(std::string(c.ident) + ", held " + std::to_string(c.held) + ", given " +
@@ -246,6 +262,143 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
         for (const auto& e : {setBytes, whole})
             EXPECT_EQ(QDV730DTM::SlaveBusParamSetNotKept(*e, *parameters(), document, context).value_or(""), c.says)
                 << e->Name();
+    }
+}
+
+// A parameter document's selector of a position is a module of the table or refused naming the
+// position and the value: alone, beside the set as held, and beside an edit of the set (where a
+// module that differs from both is two values). A selector left out would move every later module
+// up a place.
+TEST_F(SlaveBusParamSetTest, ADocumentsSelectorNamesAModuleOrIsRefused) {
+    using PXKRT02::RefusedVariable;
+    using PXKRT02::VariableAnswer;
+    using Selectors = std::array<int, 8>;
+    const Selectors usual{4, 4, 4, 5, 4, 4, 4, 5};
+    const Selectors edited{9, 2, 3, 10, 8, 1, 13, 12};  // every position another module
+    const std::string header = std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(4, 52);
+    const auto setOf = [&](const Selectors& selectors) {
+        std::string cfg;
+        for (const int s : selectors) cfg += QDV730DTM::kSlaveModules[s - 1].identifier;
+        char lengths[2][5];
+        std::snprintf(lengths[0], 5, "%04X", static_cast<unsigned>((56 + 4 + cfg.size() + 8) / 2));
+        std::snprintf(lengths[1], 5, "%04X", static_cast<unsigned>(cfg.size() / 2 + 2));
+        return lengths[0] + header + lengths[1] + cfg + "00020002";
+    };
+    ASSERT_EQ(setOf(usual), QDV730DTM::kDefaultSlaveBusParamSet);
+    const auto hold = [&](const Selectors& selectors) {
+        com::Variant value;
+        QDV730DTM::HexStrToByteArray(value, setOf(selectors));
+        setBytes->TransientValue(value);
+        whole->TransientValue(com::Variant(setOf(selectors)));
+        for (int n = 1; n <= 8; ++n) fb(n)->TransientValue(com::Variant(static_cast<int16_t>(selectors[n - 1])));
+        page->changes.clear();
+    };
+    const auto held = [&] {
+        Selectors s{};
+        for (int n = 1; n <= 8; ++n) s[n - 1] = selectorOf(n);
+        return s;
+    };
+    auto px = context->ParameterXml();
+    ASSERT_TRUE(px);
+    for (const auto& e : parameters()->Elements())  // the context has no user
+        std::static_pointer_cast<clsDataElement>(e)->RequiredUserLevel(0);
+    // The rules run as each value is taken. The DTM's bulk bracket, whose end runs every rule once
+    // more, only for the ident cases: in the sweep it would cost ten times the rest.
+    const auto apply = [&](const std::string& variables, std::vector<RefusedVariable>& refused, bool bulk = false) {
+        if (bulk) parameters()->BeginUpdate();
+        const bool ok = px->SetParameters(testsupport::parameterDocument(variables), context, "", 0, &refused);
+        if (bulk) parameters()->EndUpdate();
+        return ok;
+    };
+    enum Beside { alone, theSetAsHeld, theSetEdited };
+    for (const Beside beside : {alone, theSetAsHeld, theSetEdited})
+        for (int n = 1; n <= 8; ++n)
+            for (int v = 0; v <= 255; ++v) {
+                const std::string name = "SlaveBusParamSet_FB" + std::to_string(n);
+                const bool module = v >= 1 && v <= 15;
+                std::string variables = testsupport::parameterVariable(name, std::to_string(v));
+                if (beside != alone) {
+                    const std::string set = testsupport::parameterVariable(
+                        QDV730DTM::kBusMasterConfigurationPart, setOf(beside == theSetEdited ? edited : usual));
+                    variables = v % 2 ? set + variables : variables + set;  // either order
+                }
+                Selectors after = usual;
+                std::vector<RefusedVariable> says;
+                if (!module) {
+                    says = {{name, VariableAnswer::OutOfRange,
+                             "position " + std::to_string(n) + " is given " + std::to_string(v) +
+                                 ", which names no module (the modules are 1 to 15); it keeps the value it had"}};
+                    if (beside == theSetEdited) after = edited;
+                } else if (beside != theSetEdited) {
+                    after[n - 1] = v;
+                    if (v == usual[n - 1]) says = {{"", VariableAnswer::Unchanged, ""}};
+                } else if (v == edited[n - 1] || v == usual[n - 1]) {
+                    after = edited;  // one edit, or the selector as held standing by the set's
+                } else {
+                    says = {{name, VariableAnswer::Conflicting, QDV730DTM::kBusMasterConfigurationPart}};
+                }
+                hold(usual);
+                std::vector<RefusedVariable> refused;
+                const bool ok = apply(variables, refused);
+                if (ok == (says.empty() || says[0].name.empty()) && refused == says && held() == after &&
+                    bytesText() == setOf(after) && wholeText() == setOf(after))
+                    continue;
+                ADD_FAILURE() << name << " = " << v << " beside " << beside << ": " << (ok ? "taken" : "refused")
+                              << ", " << ::testing::PrintToString(refused) << "; the set now " << bytesText();
+            }
+
+    // The DTM's own document with the ident number's selector changed: the set repeats what is held
+    // and stands by, and the ident number follows the selector, whether the set comes first or last.
+    selector->BlockType(QDV730DTM::pbfPhysicalBlock);
+    const std::string own = setOf(usual);
+    const std::string profiles = own.substr(0, 44) + "9742" + own.substr(48);
+    for (const bool setFirst : {true, false}) {
+        SCOPED_TRACE(setFirst ? "the set first" : "the set last");
+        hold(usual);
+        selector->TransientValue(com::Variant(uint8_t{1}));
+        const std::string set = testsupport::parameterVariable(QDV730DTM::kBusMasterConfigurationPart, own) +
+                                testsupport::parameterVariable(QDV730DTM::kSlaveBusParamSetWholeString, own);
+        const std::string ident = testsupport::parameterVariable("PHYS/IDENT_NUMBER_SELECTOR", "0");
+        std::vector<RefusedVariable> refused;
+        EXPECT_TRUE(apply(setFirst ? set + ident : ident + set, refused, true));
+        EXPECT_EQ(refused, std::vector<RefusedVariable>{});
+        EXPECT_EQ(selector->TransientValue().toLong(), 0);
+        EXPECT_EQ(bytesText(), profiles);
+        EXPECT_EQ(wholeText(), profiles);
+    }
+}
+
+// Where a selector that names no module is held (a project written by hand or by an earlier
+// version), the rules keep that position's part of the configuration: no later module moves, and
+// the position's selector is read back from it.
+TEST_F(SlaveBusParamSetTest, AHeldSelectorWithoutAModuleKeepsItsPartOfTheConfiguration) {
+    for (const int held : {0, 16, 99}) {
+        SCOPED_TRACE(held);
+        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
+        for (int n = 1; n <= 8; ++n) fb(n)->TransientValue(com::Variant(uint8_t(n == 4 || n == 8 ? 5 : 4)));
+        fb(3)->TransientValue(com::Variant(static_cast<uint8_t>(held)));
+        userSets(fb(1), com::Variant(uint8_t{1}));
+        const std::string expected = "003D" + std::string(QDV730DTM::kDefaultSlaveBusParamSet).substr(4, 52) + "001D" +
+                                     "00" + "42840805" + "42840805" + "418485" + "42840805" + "42840805" + "42840805" +
+                                     "418485" + "00020002";
+        EXPECT_EQ(wholeText(), expected);
+        EXPECT_EQ(bytesText(), expected);
+        // The text read back gives the position the module of its part.
+        EXPECT_EQ(selectorOf(3), 4);
+        EXPECT_EQ(selectorOf(4), 5);
+
+        // A project load: every rule runs once at the end of the bulk change, the set stays as stored.
+        com::Variant defaults;
+        QDV730DTM::HexStrToByteArray(defaults, QDV730DTM::kDefaultSlaveBusParamSet);
+        setBytes->TransientValue(defaults);
+        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
+        fb(1)->TransientValue(com::Variant(uint8_t{4}));
+        fb(3)->TransientValue(com::Variant(static_cast<uint8_t>(held)));
+        parameters()->BeginUpdate();
+        parameters()->EndUpdate();
+        EXPECT_EQ(wholeText(), QDV730DTM::kDefaultSlaveBusParamSet);
+        EXPECT_EQ(bytesText(), QDV730DTM::kDefaultSlaveBusParamSet);
+        EXPECT_EQ(selectorOf(3), 4);
     }
 }
 

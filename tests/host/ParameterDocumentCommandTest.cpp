@@ -312,6 +312,9 @@ TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefu
         {"the manufacturer's ident number, 0 given after", otherModule, manufacturerIdent, "1", nullptr, "0"},
         {"the manufacturer's ident number, 1 given before", held, "", "0", "1"},
         {"the manufacturer's ident number, 1 given after", held, "", "0", nullptr, "1"},
+        {"an ident number of neither selector", held.substr(0, 44) + "1234" + held.substr(48),
+         "its ident number is 12 34, neither the profile's 97 42 nor the manufacturer's E8 01 "
+         "(PHYS/IDENT_NUMBER_SELECTOR is 1)"},
         {"the profile's ident number and total length 40", "0028" + profiles.substr(4),
          "its total length says 40 bytes, but it holds 64; " + profileIdent("1")},
     };

@@ -43,6 +43,7 @@
 #include "platform/runtime/OperationPhase.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/ui/Driver.h"
 #include "platform/xml/Namespaces.h"
 
 namespace QDV730DTM {
@@ -124,28 +125,31 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
         text.replace(pos, what.size(), with);
 }
 
-// What the frame is told about a variable of its document that was not taken. The value is
-// never part of it.
+// What the frame is told about a variable of its document that was not taken: one line, each name
+// it echoes escaped as an echo and every other text it takes in escaped for the line, so no quote
+// in a name ends its echo. The value is never part of it.
 std::string refusalText(const PXKRT02::RefusedVariable& r) {
     using PXKRT02::VariableAnswer;
+    const std::string detail = ui::printable(r.detail);
     if (r.name.empty()) {
         if (r.reason == VariableAnswer::Unknown)
-            return "The parameter document " + (r.detail.empty() ? "names no parameter of the device" : r.detail);
+            return "The parameter document " + (detail.empty() ? "names no parameter of the device" : detail);
         if (r.reason == VariableAnswer::NothingToTake) return "The parameter document sets no value";
         if (r.reason == VariableAnswer::Unchanged) return std::string(FDT::kDocumentChangesNothing);
-        return "The parameter document cannot be read" + (r.detail.empty() ? "" : ": " + r.detail);
+        return "The parameter document cannot be read" + (detail.empty() ? "" : ": " + detail);
     }
-    if (r.reason == VariableAnswer::NothingToTake) return "Parameter '" + r.name + "' skipped: it carries no value";
+    const std::string parameter = "Parameter " + ui::echo(r.name);
+    if (r.reason == VariableAnswer::NothingToTake) return parameter + " skipped: it carries no value";
     if (r.reason == VariableAnswer::Conflicting)
-        return "The parameter document gives '" + r.name + "' two different values" +
-               (r.detail.empty() ? "" : " (the second as '" + r.detail + "')") + ": nothing of it is taken";
+        return "The parameter document gives " + ui::echo(r.name) + " two different values" +
+               (r.detail.empty() ? "" : " (the second as " + ui::echo(r.detail) + ")") + ": nothing of it is taken";
     if (r.reason == VariableAnswer::Ambiguous)
-        return "Parameter '" + r.name + "' not taken: the name matches " + r.detail +
+        return parameter + " not taken: the name matches " + detail +
                " parameters; give the full path of the one meant";
     if (r.reason == VariableAnswer::Failed)
-        return "Parameter '" + r.name + "' not taken: " + (r.detail.empty() ? "an error" : r.detail) +
+        return parameter + " not taken: " + (detail.empty() ? "an error" : detail) +
                " while it was taken; it keeps the value it had";
-    if (!r.detail.empty()) return "Parameter '" + r.name + "' not taken: " + r.detail;
+    if (!detail.empty()) return parameter + " not taken: " + detail;
     const char* why = "not convertible";
     switch (r.reason) {
         case VariableAnswer::Unknown:
@@ -160,7 +164,7 @@ std::string refusalText(const PXKRT02::RefusedVariable& r) {
         default:
             break;
     }
-    return "Parameter '" + r.name + "' not taken: " + why;
+    return parameter + " not taken: " + why;
 }
 
 std::string framed(const std::string& document) {

@@ -157,12 +157,13 @@ void pageArguments(const std::vector<std::string>& args) {
 }
 
 // What the DTM said about the variables of a document it did not take, as the end of one line
-// (": a; b; and 7 more"), "" when it said nothing.
+// (": a; b; and 7 more"), "" when it said nothing; as it is shown: the DTM echoes names escaped, so
+// its texts are escaped only where they are not (ui::keptIfShown).
 std::string refusals(std::vector<std::string> texts) {
     std::string out;
     for (const auto& text :
          summarised(std::move(texts), [](size_t more) { return "and " + std::to_string(more) + " more"; }))
-        out += (out.empty() ? ": " : "; ") + text;
+        out += (out.empty() ? ": " : "; ") + ui::keptIfShown(text);
     return out;
 }
 
@@ -589,10 +590,11 @@ class Session {
     void upload() { transferred(true); }
 
     // The project saved after a transfer carried out, and said: a remark first where there is one.
+    // done as it is shown.
     int saveTransferred(const std::string& done, const std::string& remark = "") {
         frame_->saveInstance(kProjectSystemTag);
         if (!remark.empty()) out_ << remark << '\n';  // a verdict's line, as it is shown
-        say(done + "; saved " + inv_.project);
+        out_ << done << "; saved " << ui::printable(inv_.project) << '\n';
         return kExitOk;
     }
 
@@ -612,7 +614,7 @@ class Session {
         // What the user's level kept from the device the DTM says; how much went the channel saw.
         const int written = ExchangeRecord::tally(record_->exchanges()).writes;
         const std::string kept = refusals(dtmErrors_->take());
-        if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept};
+        if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept, true};
         return saveTransferred("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept,
                                v.cutOff ? v.line() : "");
     }
@@ -652,13 +654,13 @@ class Session {
         // taken document is not saved: the project stays as it was.
         const std::string why = refusals(std::move(said));
         if (!taken)
-            throw Refused{"The DTM refused the parameter document for " + ui::echo(path) + ui::printable(why) + "; " +
+            throw Refused{"The DTM refused the parameter document for " + ui::echo(path) + why + "; " +
                               ui::printable(inv_.project) + " is unchanged",
                           true};
         if (saved) frame_->saveInstance(kProjectSystemTag);
         // What the DTM passed over (a variable without a value) is said beside the success.
-        out_ << "Set " << ui::echo(path)
-             << ui::printable(why + "; " + (saved ? "saved " + inv_.project : inv_.project + " is unchanged")) << '\n';
+        out_ << "Set " << ui::echo(path) << why
+             << ui::printable("; " + (saved ? "saved " + inv_.project : inv_.project + " is unchanged")) << '\n';
         return kExitOk;
     }
 

@@ -132,8 +132,6 @@ PXKRT02::CommandReport::Cause causeOf(ui::Hold held) {
     switch (held) {
         case ui::Hold::UserLevel:
             return Cause::UserLevel;
-        case ui::Hold::NoConnection:
-            return Cause::NoConnection;
         case ui::Hold::Running:
             return Cause::Running;
         default:

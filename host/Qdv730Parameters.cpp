@@ -49,7 +49,7 @@ constexpr Row kPhysicalBlock[] = {
     {15, "DIAGNOSIS_MASK", R, "x:31BE0080"},
     {16, "DIAGNOSIS_MASK_EXTENSION", R, "x:F7ABEF3F13FF"},
     {17, "DEVICE_CERTIFICATION", R, "s32:\"none\""},
-    {18, "WRITE_LOCKING", W, "u16:2457"},
+    {18, "WRITE_LOCKING", C, "u16:2457"},
     {19, "FACTORY_RESET", C, "u16:0"},
     {20, "DESCRIPTOR", W, "s32:\"Coriolis mass flow converter\""},
     {21, "DEVICE_MESSAGE", W, "s32:\"Coriolis mass flow meter\""},

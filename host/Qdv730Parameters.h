@@ -80,9 +80,9 @@ inline constexpr Address channelAddress(unsigned channel) { return {9, static_ca
 
 // The values of the device commands.
 namespace command {
-// PHYS/WRITE_LOCKING: 0 locks; any other value unlocks, 99 being the one the service page writes.
+// PHYS/WRITE_LOCKING, as a profile device takes it: 0 locks, 2457 (0x0999) unlocks.
 inline constexpr unsigned kLock = 0;
-inline constexpr unsigned kUnlock = 99;
+inline constexpr unsigned kUnlock = 2457;
 // PHYS/FACTORY_RESET: each command has its service-page value and the one its value list names.
 inline constexpr unsigned kFactoryDefaults = 1;
 inline constexpr unsigned kWarmStart = 7097;

@@ -730,6 +730,11 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index, co
         }
         return {};
     }
+    if (is(qdv730::kWriteLocking, slot, index)) {
+        if (value != cmd::kLock && value != cmd::kUnlock) return Answer{{}, kInvalidRange, false};
+        image_.set(slot, index, data);
+        return {};
+    }
     if (is(qdv730::kServicePassword, slot, index)) {
         // Only whether the code matched is kept, never the code.
         const std::string code(data.begin(), data.end());

@@ -8,7 +8,8 @@
 //                           stopped); 7031 or 2712 bus address to 126; 59689 enables the
 //                           service code. Reads 0.
 //   PHYS/WRITE_LOCKING (0/34)  0 locks every write but the lock and the service code (0xB6);
-//                           any other value (99) unlocks.
+//                           2457 (0x0999) unlocks; any other value is out of range (0xB7), as
+//                           for a profile device.
 //   PHYS/MANU/SERVICE_PASSWORD (0/72)  the supervisor password grants supervisor rights; the
 //                           service code grants service rights once the service code is
 //                           enabled (before or after it is sent); anything else operator

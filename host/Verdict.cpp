@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -57,6 +58,8 @@ enum class Say {
     MoreNotCarriedOut,
     OneMoreMayHave,
     MoreMayHave,
+    OneMoreRefused,
+    MoreRefused,
     OneMoreTypeRefused,
     MoreTypesRefused,
     PartlyTaken,
@@ -73,6 +76,7 @@ enum class Say {
     NeverSeenRunning,
     FailedInDevice,
     DeviceReportsFailed,
+    Count,  // not a word: how many there are
 };
 
 struct Words {
@@ -115,6 +119,8 @@ constexpr Words kWords[] = {
     {Say::MoreNotCarriedOut, "", "{} more clicks not carried out: {}"},
     {Say::OneMoreMayHave, "", "{} more click that may have been carried out: {}"},
     {Say::MoreMayHave, "", "{} more clicks that may have been carried out: {}"},
+    {Say::OneMoreRefused, "", "{} more click refused: {}"},
+    {Say::MoreRefused, "", "{} more clicks refused: {}"},
     {Say::OneMoreTypeRefused, "", "{} more text typed refused: {}"},
     {Say::MoreTypesRefused, "", "{} more texts typed refused: {}"},
     {Say::PartlyTaken, "Failed", "{} was partly carried out: {}"},
@@ -133,9 +139,16 @@ constexpr Words kWords[] = {
     {Say::DeviceReportsFailed, "", "the device reports it failed"},
 };
 
-const Words& words(Say s) {
-    return *std::find_if(std::begin(kWords), std::end(kWords), [s](const Words& w) { return w.say == s; });
+// Every word has its row, at its place: a word without one does not build.
+constexpr bool everyWordInItsRow() {
+    if (std::size(kWords) != static_cast<size_t>(Say::Count)) return false;
+    for (size_t k = 0; k < std::size(kWords); ++k)
+        if (kWords[k].say != static_cast<Say>(k)) return false;
+    return true;
 }
+static_assert(everyWordInItsRow(), "kWords holds one row per word, in the order of Say");
+
+const Words& words(Say s) { return kWords[static_cast<size_t>(s)]; }
 
 std::string say(Say s, std::initializer_list<std::string_view> args) {
     const std::string_view text = words(s).text;
@@ -430,7 +443,8 @@ Verdict judge(const Happened& h) {
                     .subject = h.subject,
                     .text = text,
                     .label = words(s).label,
-                    .typed = h.typed};
+                    .typed = h.typed,
+                    .refused = true};
         }
         if (f.declined) return verdict(Verdict::Kind::Declined, Say::Declined, {h.subject}, pageSays(f));
         return verdict(Verdict::Kind::NoCommand, Say::NoCommand, {h.subject}, pageSays(f));
@@ -456,26 +470,29 @@ Verdict judge(const Happened& h) {
 
 namespace {
 
+// How a click after the first is said in the error line's brackets, in its own verdict's words:
+// for one of its kind, and for several.
+std::pair<Say, Say> moreWords(const Verdict& v) {
+    if (v.typed) return {Say::OneMoreTypeRefused, Say::MoreTypesRefused};
+    if (v.refused) return {Say::OneMoreRefused, Say::MoreRefused};
+    if (v.kind == Verdict::Kind::Unknown) return {Say::OneMoreMayHave, Say::MoreMayHave};
+    return {Say::OneMoreNotCarriedOut, Say::MoreNotCarriedOut};
+}
+
 // The clicks' part of the error line.
 std::string clicksLine(std::span<const Verdict> failed) {
-    // The others in runs of one kind, each run in its kind's words: "1 more click not carried
-    // out: 'b'; 2 more clicks that may have been carried out: 'c', 'd'"; texts typed that were
-    // refused as texts typed.
+    // The others in runs said alike: "1 more click not carried out: 'b'; 2 more clicks that may
+    // have been carried out: 'c', 'd'; 1 more click refused: 'e'".
     std::string others;
-    const auto sameRun = [](const Verdict& a, const Verdict& b) { return a.kind == b.kind && a.typed == b.typed; };
     for (size_t from = 1; from < failed.size();) {
-        const Verdict& first = failed[from];
+        const auto said = moreWords(failed[from]);
         std::string names;
         size_t to = from;
-        for (; to < failed.size() && sameRun(failed[to], first); ++to)
+        for (; to < failed.size() && moreWords(failed[to]) == said; ++to)
             names += (names.empty() ? "" : ", ") + failed[to].subject;
         const size_t count = to - from;
-        const bool one = count == 1;
-        const Say s = first.typed ? (one ? Say::OneMoreTypeRefused : Say::MoreTypesRefused)
-                      : first.kind == Verdict::Kind::Unknown
-                          ? (one ? Say::OneMoreMayHave : Say::MoreMayHave)
-                          : (one ? Say::OneMoreNotCarriedOut : Say::MoreNotCarriedOut);
-        others += (others.empty() ? "" : "; ") + say(s, {std::to_string(count), names});
+        others +=
+            (others.empty() ? "" : "; ") + say(count == 1 ? said.first : said.second, {std::to_string(count), names});
         from = to;
     }
     return others.empty() ? failed.front().text : say(Say::MoreClicks, {failed.front().text, others});

@@ -59,6 +59,8 @@ struct Verdict {
     std::string label = {};
     // The subject is a text typed (refused as the page refuses a click), not a click.
     bool typed = false;
+    // Refused before anything was sent: the page held it back or refused it.
+    bool refused = false;
 
     bool failed() const { return kind == Kind::NotCarriedOut || kind == Kind::Unknown; }
     // The frame's line: "Failed: 'b' was not carried out: ...".

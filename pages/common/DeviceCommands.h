@@ -5,9 +5,10 @@
 
 namespace QDV730DTM::devcmd {
 
-// "PHYS/WRITE_LOCKING"
+// "PHYS/WRITE_LOCKING": the profile's values, 0 locked and 2457 (0x0999) unlocked, the one the
+// element starts with.
 inline constexpr int16_t kWriteLockOn = 0;
-inline constexpr int16_t kWriteLockOff = 99;
+inline constexpr int16_t kWriteLockOff = 2457;
 
 // "PHYS/FACTORY_RESET"
 inline constexpr int16_t kFactoryReset = 1;

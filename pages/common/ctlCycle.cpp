@@ -112,7 +112,7 @@ void ctlCycle::chkCycle_Click() {
 
 bool ctlCycle::startRequests() {
     if (group_->OpenConnection() != 0) {
-        untickWithMessage("error_at_connect", PXKRT02::CommandReport::Cause::NoConnection);
+        untickWithMessage(PXKRT02::CommandReport::Cause::NoConnection, true);
         return false;
     }
     OnAddRequests.raise(group_);
@@ -137,11 +137,15 @@ std::optional<PXKRT02::CommandRun> ctlCycle::takeFirstReading() {
     return run;
 }
 
-void ctlCycle::untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId) {
+void ctlCycle::untickWithMessage(PXKRT02::CommandReport::Cause cause, bool atStart, const std::string& runId) {
     // The failure ends a first reading under way, so the stop has none left to end.
     auto reading = takeFirstReading();
     chk_->setValue(0);  // the stop branch runs before the message
     if (!context_) return;
+    // A start whose connection could not be made read nothing: it is told so, as a one-shot command
+    // tells it. Later the cycle's reading failed, whatever lost it the device.
+    const char* key =
+        atStart && cause == PXKRT02::CommandReport::Cause::NoConnection ? "error_at_connect" : "error_at_read_status";
     const std::string text = GetLangText(context_, key);
     context_->MsgBox(text, PXKRT02::msgbox::OKOnly, "");
     const PXKRT02::CommandReport failed{.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text};
@@ -170,7 +174,7 @@ void ctlCycle::execute(bool first) {
     const int32_t result = group_->ExecuteDataExchangeRequests(callback, 0, 0);
     if (result == PXKRT02::groupresult::Busy) return;
     if (result != 0) {
-        untickWithMessage("error_at_read_status", StartFailureCause(result));
+        untickWithMessage(StartFailureCause(result), first);
         return;
     }
     if (!reading) return;
@@ -184,7 +188,8 @@ void ctlCycle::RunFinished(const std::string& processId, int32_t result, const F
     if (!group_ || !group_->IsOwnProcess(processId)) return;
     if (chk_->value() == 0) return;
     if (result == PXKRT02::processresult::NotConnected || result == PXKRT02::processresult::ConnectionLost) {
-        untickWithMessage("error_at_read_status", PXKRT02::failureCause(result), processId);
+        // The first reading of a start is where its connection is made.
+        untickWithMessage(PXKRT02::failureCause(result), reading && reading == firstReading_.get(), processId);
         return;
     }
     if (!reading || reading != firstReading_.get()) return;

@@ -71,8 +71,8 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     const GroupPtr& transferGroup() const { return group_; }
 
     void OnProcessProgress(const std::string&, int32_t, int32_t) override {}
-    // A run that ended because the device connection is gone stops cycling with the read error,
-    // as a refused execution does: a cycle that reads nothing must not look alive. The end of the
+    // A run that ended because the device connection is gone stops cycling with its message, as
+    // a refused execution does: a cycle that reads nothing must not look alive. The end of the
     // first reading after a start is reported.
     void OnProcessFinished(const std::string& processId, int32_t result) override {
         RunFinished(processId, result, nullptr);
@@ -97,10 +97,10 @@ class ctlCycle : public ui::UserControl, public PXKRT02::IPrivateProcess {
     // is unticked and the message shown by then).
     bool startRequests();
     void stopRequests(bool clearFlags);
-    // Unticks, shows the failure of key and reports the reading failed for cause: the first
-    // reading under way, else the cyclic reading's run runId, else ("") a reading that failed as
-    // it began.
-    void untickWithMessage(const char* key, PXKRT02::CommandReport::Cause cause, const std::string& runId = {});
+    // Unticks, shows the failure (a start that could not connect, else a failed read) and reports
+    // the reading failed for cause: the first reading under way, else the cyclic reading's run
+    // runId, else ("") a reading that failed as it began. atStart: the failure is of a start.
+    void untickWithMessage(PXKRT02::CommandReport::Cause cause, bool atStart, const std::string& runId = {});
     // Runs the group once; first: the first reading after the requests were (re)started, which
     // is reported from its start to its end (later runs are not).
     void execute(bool first);

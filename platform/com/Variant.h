@@ -183,10 +183,9 @@ Variant compare(const Variant& a, const Variant& b, bool textCompare = false);
 // True when compare(a, b) is 0; Null counts as not equal.
 bool equals(const Variant& a, const Variant& b, bool textCompare = false);
 
-// IsNumeric, IsDate and Val.
+// IsNumeric and IsDate.
 bool isNumeric(const Variant& v);
 bool isDate(const Variant& v);
-double val(std::string_view text);
 
 // A number as a person reads what they typed, where the conversions above would read another: the
 // locale's separators, a group separator only between groups of three digits before the decimal

@@ -636,49 +636,7 @@ std::string format(const Variant& v, std::string_view pattern) {
     return formatNumber(x, significant, pat);
 }
 
-// ---- Val, IsNumeric, IsDate, TypeName ------------------------------------------------------
-
-double val(std::string_view text) {
-    // Val ignores blanks anywhere, always reads "." and stops at the first character it cannot use.
-    std::string s;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') s += c;
-    if (s.size() >= 2 && s[0] == '&') {
-        size_t end = 2;
-        while (end < s.size() && std::isxdigit(static_cast<unsigned char>(s[end]))) ++end;
-        double r;
-        for (; end > 2; --end)
-            if (parseNumber(s.substr(0, end), r)) return r;
-        return 0;
-    }
-    size_t i = 0;
-    std::string buf;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf += s[i++];
-    bool digits = false, point = false;
-    for (; i < s.size(); ++i) {
-        if (s[i] >= '0' && s[i] <= '9') {
-            buf += s[i];
-            digits = true;
-        } else if (s[i] == '.' && !point) {
-            buf += '.';
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        size_t j = i + 1;
-        std::string exp = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
-        size_t start = j;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp += s[j++];
-        if (j > start) buf += exp;
-    }
-    double r = std::strtod(buf.c_str(), nullptr);
-    if (std::isinf(r)) raise(err::Overflow);
-    return r;
-}
+// ---- IsNumeric, IsDate, TypeName ------------------------------------------------------------
 
 bool isNumeric(const Variant& v) {
     switch (v.type()) {

@@ -44,9 +44,9 @@ enum class ControlKind {
 const char* kindName(ControlKind kind);
 
 // Why a page keeps a control from the user while it is disabled (or a field locked), where the
-// page says: for the user's level (or a locked data set), for a missing connection, or while a
-// command of the page runs. None where the page gives no reason.
-enum class Hold { None, UserLevel, NoConnection, Running };
+// page says: for the user's level (or a locked data set), or while a command of the page runs.
+// None where the page gives no reason.
+enum class Hold { None, UserLevel, Running };
 
 // What became of the last text the user typed into a control: taken, or why not.
 enum class Typed {

@@ -78,6 +78,24 @@ TEST_F(ParameterDocumentCommandTest, ADocumentThatNamesNoParameterIsRefused) {
     EXPECT_EQ(r.err, "qdv730-frame: There are no parameters at 'PHYS/NO_SUCH/'\n");
 }
 
+// A name the DTM echoes in its refusal is escaped once, as the frame's own echoes are: a quote in
+// it does not end its echo, and a backslash or a control character in it reads one way.
+TEST_F(ParameterDocumentCommandTest, ANameTheRefusalEchoesIsEscapedOnce) {
+    const struct {
+        const char* name;  // as the document writes it
+        const char* echo;
+    } cases[] = {
+        {"TAG'DESC", R"('TAG\'DESC')"}, {"PHYS/TAG'DESC", R"('PHYS/TAG\'DESC')"},
+        {R"(A\B)", R"('A\\B')"},        {R"(A\x0DB)", R"('A\\x0DB')"},
+        {"A&#9;B", R"('A\x09B')"},      {"A&quot;B", R"('A"B')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = set(parameterDocument(parameterVariable(c.name, "A")), "PHYS");
+        expectRefused(r, {"Parameter " + std::string(c.echo) + " not taken: unknown; "});
+    }
+}
+
 TEST_F(ParameterDocumentCommandTest, ValuesThatDoNotFitAreRefusedWithTheirReason) {
     const struct {
         std::string name;

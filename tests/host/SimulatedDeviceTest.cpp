@@ -83,9 +83,28 @@ TEST_F(DeviceCommands, WriteLockingRefusesWritesUntilUnlocked) {
     EXPECT_EQ(write(kTagDesc, tag), 0xB6);
     EXPECT_EQ(write(kFactoryReset, u16(1)), 0xB6);
     EXPECT_EQ(write(kServicePassword, text("XXXXXXXXX")), 0) << "the service code still goes through";
-    EXPECT_EQ(write(kWriteLocking, u16(99)), 0);
+    EXPECT_EQ(write(kWriteLocking, u16(2457)), 0);
     EXPECT_EQ(write(kTagDesc, tag), 0);
     EXPECT_EQ(read(kTagDesc), tag);
+}
+
+// As a profile device: 0 locks and 2457 unlocks; any other value is out of range and leaves the
+// lock as it was, locked or not.
+TEST_F(DeviceCommands, WriteLockingTakesOnlyTheProfileValues) {
+    const struct {
+        unsigned value;
+        uint8_t answer;
+        unsigned holds;
+    } writes[] = {
+        {99, 0xB7, 2457}, {1, 0xB7, 2457},      {0, 0, 0}, {99, 0xB7, 0}, {1, 0xB7, 0},
+        {2457, 0, 2457},  {0x0998, 0xB7, 2457},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.value);
+        EXPECT_EQ(write(kWriteLocking, u16(w.value)), w.answer);
+        EXPECT_EQ(read(kWriteLocking), u16(w.holds));
+    }
+    EXPECT_EQ(write(kWriteLocking, {0}), 0xB1) << "two bytes";
 }
 
 TEST_F(DeviceCommands, FactoryResetCommands) {

@@ -513,8 +513,17 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
         return host::Verdict{.kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " not"};
     };
     const auto typedRefused = [](const char* subject) {
-        return host::Verdict{
-            .kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " refused", .typed = true};
+        return host::Verdict{.kind = Kind::NotCarriedOut,
+                             .subject = subject,
+                             .text = std::string(subject) + " refused",
+                             .typed = true,
+                             .refused = true};
+    };
+    const auto refused = [](const char* subject) {
+        return host::Verdict{.kind = Kind::NotCarriedOut,
+                             .subject = subject,
+                             .text = std::string(subject) + " refused",
+                             .refused = true};
     };
     const struct {
         const char* name;
@@ -550,6 +559,14 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
          {notDone("'a'"), typedRefused("type 'x' '1'"), typedRefused("type 'y' '2'")},
          "'a' not (and 2 more texts typed refused: type 'x' '1', type 'y' '2'); 1 text typed not taken",
          {"type 'z' '3': no"}},
+        {"one more refused", {unknown("'a'"), refused("'b'")}, "'a' may have (and 1 more click refused: 'b')"},
+        {"refused, failed, refused",
+         {refused("'a'"), refused("'b'"), refused("'c'"), notDone("'d'"), refused("'e'")},
+         "'a' refused (and 2 more clicks refused: 'b', 'c'; 1 more click not carried out: 'd'; 1 more click "
+         "refused: 'e')"},
+        {"a text refused, then a click refused",
+         {notDone("'a'"), typedRefused("type 'x' '1'"), refused("'b'")},
+         "'a' not (and 1 more text typed refused: type 'x' '1'; 1 more click refused: 'b')"},
         {"the kinds taking turns",
          {notDone("'a'"), notDone("'b'"), unknown("'c'"), notDone("'d'")},
          "'a' not (and 1 more click not carried out: 'b'; 1 more click that may have been carried out: 'c'; 1 more "

@@ -185,7 +185,20 @@ TEST_F(CycleTest, StateTable) {
          0,
          false,
          {"Begun reading", "Failed reading"}},
-        {"a first execution returning 2 stops inside the start",
+        {"a later tick that finds no connection stops with the read error",
+         true,
+         QDV730DTM::scmStart,
+         [](ScriptedGroup& g) {
+             g.results = {0, 2};
+         },
+         [](ctlCycle&, ScriptedGroup& g, ui::Scheduler& clock) { clock.advance(ctlCycle::kDefaultInterval); },
+         {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb"},
+         {"execute 0 0 cb", "Click", "OnRemoveRequests", "close"},
+         {"error_at_read_status"},
+         0,
+         false,
+         {"Begun reading", "Failed NoConnection reading"}},
+        {"a first execution that finds no connection stops inside the start",
          true,
          QDV730DTM::scmStart,
          [](ScriptedGroup& g) { g.results = {2}; },
@@ -193,7 +206,7 @@ TEST_F(CycleTest, StateTable) {
          {"init", "Click", "open", "OnAddRequests", "read PHYS/DIAGNOSIS", "execute 0 0 cb", "Click",
           "OnRemoveRequests", "close"},
          {},
-         {"error_at_read_status"},
+         {"error_at_connect"},
          0,
          false,
          {"Begun reading", "Failed NoConnection reading"}},
@@ -350,6 +363,41 @@ TEST_F(CycleTest, TheFirstReadingOfEachStartIsReportedFromItsStartToItsEnd) {
     cycle->terminate();
 }
 
+// A start whose connection cannot be made says so; a cycle that loses its device later, under a
+// read or before the next run could connect again, says its reading failed.
+TEST_F(CycleTest, AStartThatCannotConnectSaysSoAndALaterRunSaysTheReadingFailed) {
+    const struct {
+        int32_t result;
+        bool first;
+        const char* box;
+        const char* report;
+    } cases[] = {
+        {PXKRT02::processresult::NotConnected, true, "error_at_connect", "Failed NoConnection reading"},
+        {PXKRT02::processresult::NotConnected, false, "error_at_read_status", "Failed NoConnection reading"},
+        {PXKRT02::processresult::ConnectionLost, true, "error_at_read_status", "Failed Device reading"},
+        {PXKRT02::processresult::ConnectionLost, false, "error_at_read_status", "Failed Device reading"},
+    };
+    connectFrame();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.result) + (c.first ? " at the first reading" : " at a later tick"));
+        prompt->boxes.clear();
+        prompt->reports.clear();
+        auto cycle = scriptedCycle();
+        cycle->Init(ctx, QDV730DTM::scmStart);
+        if (!c.first) {
+            group->finishRun(0);
+            loop.advance(ctlCycle::kDefaultInterval);
+        }
+        group->finishRun(c.result);
+        EXPECT_EQ(cycle->Value(), 0);
+        EXPECT_EQ(boxKeys(), (Log{c.box}));
+        ASSERT_FALSE(prompt->reports.empty());
+        EXPECT_EQ(testsupport::describe(prompt->reports.back()),
+                  std::string(c.report) + ": " + QDV730DTM::GetLangText(ctx, c.box));
+        cycle->terminate();
+    }
+}
+
 TEST_F(CycleTest, NothingHappensBeforeInit) {
     auto cycle = scriptedCycle();
     cycle->get<ui::CheckBox>("chkCycle")->userClick();
@@ -439,6 +487,7 @@ TEST_F(CyclicRefreshTest, ADeviceLostDuringACycleStopsItWithTheReadError) {
     loop.runUntilIdle();
     EXPECT_EQ(cycle->Value(), 0);
     ASSERT_EQ(prompt->boxes.size(), 1u);
+    EXPECT_EQ(boxKeys(), (Log{"error_at_read_status"}));
     EXPECT_EQ(prompt->boxes[0].style, 0);
     EXPECT_EQ(tag(), "FIRST");  // the element in flight keeps what was read last
 

@@ -51,9 +51,9 @@ TEST_F(ProtectTest, WriteLockGoesOnAndOffAndTheReadButtonShowsIt) {
     EXPECT_EQ(element("PHYS/WRITE_LOCKING")->DeviceValue().toLong(), 0);
 
     clickAnswering("cmdWriteLockDeactivate", kYes);
-    EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0, 99}));
+    EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0x09, 0x99}));
     clickAnswering("cmdRead", kYes);
-    EXPECT_EQ(element("PHYS/WRITE_LOCKING")->DeviceValue().toLong(), 99);
+    EXPECT_EQ(element("PHYS/WRITE_LOCKING")->DeviceValue().toLong(), 2457);
     EXPECT_TRUE(takeBoxes().size() == 1u);  // only the question; reads ask nothing
 }
 
@@ -76,7 +76,7 @@ TEST_F(ProtectTest, NoBusyAndFailedConnectionSendNothing) {
     auto busy = takeBoxes();
     ASSERT_EQ(busy.size(), 3u);
     EXPECT_EQ(busy[2].text, langText("error_at_write_status"));
-    EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0, 99}));
+    EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0x09, 0x99}));
 
     // A group that cannot connect: told, and nothing is written.
     device->setAnswerDelay(0);
@@ -90,7 +90,7 @@ TEST_F(ProtectTest, NoBusyAndFailedConnectionSendNothing) {
     EXPECT_EQ(boxes[1].text, langText("error_at_connect"));
     EXPECT_EQ(boxes[1].style, PXKRT02::msgbox::Exclamation);
     EXPECT_EQ(writes(), 0);
-    EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0, 99}));
+    EXPECT_EQ(onDevice(q::kWriteLocking), (std::vector<uint8_t>{0x09, 0x99}));
 }
 
 TEST_F(ProtectTest, ServiceCodeIsSentOnceThenLeavesMemory) {

@@ -43,7 +43,7 @@ struct DeviceFault {
 const DeviceFault kFaults[] = {
     {"Lost", [](host::SimulatedDevice& d) { d.loseAfter(0); }, "Reading from the device failed"},
     {"LostLater", [](host::SimulatedDevice& d) { d.loseAfter(40); }, "Reading from the device failed"},
-    {"Refused", [](host::SimulatedDevice& d) { d.refuseConnections(true); }, "Reading from the device failed"},
+    {"Refused", [](host::SimulatedDevice& d) { d.refuseConnections(true); }, "No connection to the device"},
     {"Errors", [](host::SimulatedDevice& d) { d.injectError(0xB6, 1000); }, "icon=AnyErr"},
     {"Busy", [](host::SimulatedDevice& d) { d.injectBusy(1000); }, nullptr},
     {"Slow", [](host::SimulatedDevice& d) { d.setAnswerDelay(6000); }, nullptr},
@@ -103,6 +103,49 @@ INSTANTIATE_TEST_SUITE_P(Pages, DeviceFaults,
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) + "_" + std::get<1>(p.param).name;
                          });
+
+// A cyclic reading that cannot connect says so, as a one-shot command does; one whose device is
+// lost under its reads says its reading failed. Alike for the pages that read as they open and for
+// the cycle box ticked by hand, whose line says what the page said.
+TEST_F(RobustPages, ACycleSaysWhetherItCouldNotConnectOrItsReadFailed) {
+    const std::string connect = "No connection to the device could be established.";
+    const std::string read = "Reading from the device failed; cyclic reading has stopped.";
+    const auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    const auto refused = [](host::SimulatedDevice& d) { d.refuseConnections(true); };
+    const auto lost = [](host::SimulatedDevice& d) { d.loseAfter(20); };
+    const struct {
+        std::vector<std::string> args;
+        std::function<void(host::SimulatedDevice&)> fault;
+        size_t connects, reads;
+        int status;
+    } cases[] = {
+        {{"page", "20"}, refused, 1, 0, host::kExitOk},
+        {{"page", "31"}, refused, 1, 0, host::kExitOk},
+        {{"page", "40"}, refused, 1, 0, host::kExitOk},
+        {{"page", "50"}, refused, 1, 0, host::kExitOk},
+        {{"page", "31", "click", "ctlStatus.ctlCycle.chkCycle"}, refused, 2, 0, host::kExitRefused},
+        {{"page", "31", "wait", "20000"}, lost, 0, 1, host::kExitOk},
+        {{"page", "50", "wait", "20000"}, lost, 0, 1, host::kExitOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1] + (c.args.size() > 2 ? " " + c.args[2] : ""));
+        prepareDevice = c.fault;
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(count(r.out, "Message: " + connect + " -> OK"), c.connects) << r.out;
+        EXPECT_EQ(count(r.out, "Message: " + read + " -> OK"), c.reads) << r.out;
+        if (c.status == host::kExitRefused) {
+            EXPECT_TRUE(has(r.err, "'ctlStatus.ctlCycle.chkCycle' was not carried out: the page has no connection"))
+                << r.err;
+            EXPECT_TRUE(has(r.err, "the page says: " + connect)) << r.err;
+            EXPECT_FALSE(has(r.err, read)) << r.err;
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hostile text typed into fields.

@@ -138,8 +138,6 @@ TEST(Variant, LocaleDecimalSeparatorInTextAndParsing) {
     EXPECT_EQ(Variant(Currency{12500}).toString(), "1,25");
     EXPECT_EQ(Variant("2,5").toDouble(), 2.5);
     EXPECT_EQ(Variant("1.000,5").toDouble(), 1000.5);
-    EXPECT_EQ(val("2,5"), 2);  // Val always reads "."
-    EXPECT_EQ(val("2.5"), 2.5);
 }
 
 // A typed number is what a person reads in it: groups of three before the decimal separator, the
@@ -390,12 +388,6 @@ TEST(Variant, TypeNamesAndNumericTests) {
     EXPECT_TRUE(isNumeric(Variant("&H1F")));
     EXPECT_FALSE(isNumeric(Variant::null()));
     EXPECT_FALSE(isNumeric(Variant(Date{1})));
-
-    const std::pair<const char*, double> vals[] = {
-        {" 1 2 3", 123}, {"12abc", 12}, {"-1.5e2x", -150}, {"&HFF", 255},  {"&HFFFF", -1},
-        {"abc", 0},      {"", 0},       {".5", 0.5},       {"1.2.3", 1.2},
-    };
-    for (const auto& [text, expected] : vals) EXPECT_EQ(val(text), expected) << text;
 }
 
 TEST(Variant, ChangeTypeKeepsEmptyAndNullOnlyWhereOleDoes) {

@@ -175,7 +175,8 @@ TEST_F(CalibTest, SlowAnswersSkipATickAndTheAdjustmentIsStillFollowed) {
         states.push_back(shown());
         reads.push_back(adjustTransactions());
     }
-    EXPECT_THAT(states, ElementsAre(1, 2, 2, 2, 2, 2, 2, 3, 3, 0, 0, 0));
+    // The start's own read-back sees it running.
+    EXPECT_THAT(states, ElementsAre(2, 2, 2, 2, 2, 2, 2, 3, 3, 0, 0, 0));
     // The start's write and read-back, then a poll at every other tick until idle.
     EXPECT_THAT(reads, ElementsAre(3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7));
     EXPECT_FALSE(ticked());

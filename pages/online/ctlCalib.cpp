@@ -135,13 +135,19 @@ void ctlCalib::chkCycle_Click() {
             keepConnection_ = true;
             chkCycle_->setValue(0);
             keepConnection_ = false;
+            ReportRefused(context, PXKRT02::CommandReport::Cause::Running);
             return;
         }
         if (group->OpenConnection() == 0) AddCycleRequests();
         context->GUIs()->CycleActive(true);
         tmrCycle_->setEnabled(false);
-        ExecuteCycle();
+        // Ticked for no start of the page's own, the box reads like a Read button: its first round
+        // of polls is its run.
+        if (ExecuteCycle() && !FollowingStart())
+            reading_ = PXKRT02::CommandRun::Begin(context, NewGuidString(false), PXKRT02::CommandReport::Work::Reading,
+                                                  group->ProcessId());
     } else {
+        reading_.reset();  // given up before its answers came
         if (!keepConnection_) group->CloseConnection();
         context->GUIs()->CycleActive(false);
     }
@@ -195,6 +201,8 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
     if (!context) return;
     if (write_.IsOwnProcess(processId)) {
         write_.Ended(processId, result);
+        // Ended before the state below can untick the box, which would give the reading up.
+        if (auto reading = std::exchange(reading_, std::nullopt)) reading->End(reading->ByResult(result));
         if (result == kRunCancelled) return;
         for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
             auto element = request->Element();

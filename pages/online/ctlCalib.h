@@ -58,6 +58,8 @@ class ctlCalib : public DeviceWritePage {
     std::optional<PXKRT02::CommandRun> follow_;
     bool judging_ = false;           // the polls have not judged the start the device took yet
     bool readBackAnswered_ = false;  // the start's read-back was answered without an error
+    // The first poll of a box ticked by hand, which is a reading of its own.
+    std::optional<PXKRT02::CommandRun> reading_;
 };
 
 }  // namespace QDV730DTM

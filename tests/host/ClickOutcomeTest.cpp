@@ -63,6 +63,8 @@ const Button kButtons[] = {
     {"ReadPhysicalBlock", kReset, "ctlReset.cmdRead(1)", 8, 3, {}},
     {"ReadConverter", kResetQdv, "ctlReset.cmdRead(2)", 8, 2, {}},
     {"ReadAdjustment", kCalib, "ctlCalib.cmdRead", 8, 2, {}},
+    // Ticked by hand, the zero point's Follow box reads as a Read button: its first poll.
+    {"FollowAdjustment", {"page", "20"}, "ctlCalib.chkCycle", 8, 2, {}},
 };
 
 void PrintTo(const Button& b, std::ostream* os) { *os << b.name; }

@@ -173,6 +173,7 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
     const std::string following = notCarriedOut + "the device took the start, but following the adjustment failed: ";
     const std::string refused =
         notCarriedOut + "write slot 9 index 29: the device answered with an error (state conflict, B5); ";
+    const std::vector<std::string> staysFailed{failed, "", failed, failed, failed};
     auto delay = [](int ms) { return "option answer-delay " + std::to_string(ms) + "\n"; };
     // The device's own record: a zero point adjusted, none, or an adjustment it still has to end
     // (a device lost or refusing reads ends it at its next answer).
@@ -202,18 +203,10 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         {delay(3000), beside31, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(2000), beside50, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(6000), beside50, done, {idle, "", idle, idle, idle}, adjusted},
-        {"option zero-point-adjust ignore\n", alone, neverRunning, {failed, "", failed, failed, failed}, unchanged},
-        {"option zero-point-adjust ignore\n" + delay(3000),
-         alone,
-         neverRunning,
-         {failed, "", failed, failed, failed},
-         unchanged},
-        {"option zero-point-adjust ignore\n" + delay(1000),
-         beside31,
-         neverRunning,
-         {failed, "", failed, failed, failed},
-         unchanged},
-        {"option zero-point-adjust refuse\n", alone, refused, {failed, "", failed, failed, failed}, unchanged},
+        {"option zero-point-adjust ignore\n", alone, neverRunning, staysFailed, unchanged},
+        {"option zero-point-adjust ignore\n" + delay(3000), alone, neverRunning, staysFailed, unchanged},
+        {"option zero-point-adjust ignore\n" + delay(1000), beside31, neverRunning, staysFailed, unchanged},
+        {"option zero-point-adjust refuse\n", alone, refused, staysFailed, unchanged},
         {"option zero-point-adjust hang\n", alone, done, {running, "", started, started, started}, adjusting},
         // The device ends it failed: its command reads 1, then 0, as for a zero point adjusted.
         {"option zero-point-adjust fail\n", alone, done, {running, "", idle, idle, idle}, unchanged},
@@ -222,40 +215,17 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         // read of its first poll, or the status bar's read before that poll, which then never goes
         // out; refused from the read-back or the first poll on. The device took the start and ends
         // it at its next answer.
-        {lose + "8\n",
-         alone,
-         notCarriedOut + "write slot 9 index 29: the device was lost",
-         {failed, "", failed, failed, failed},
-         unchanged},
-        {lose + "9\n",
-         alone,
-         following + "read slot 9 index 29: the device was lost",
-         {failed, "", failed, failed, failed},
+        {lose + "8\n", alone, notCarriedOut + "write slot 9 index 29: the device was lost", staysFailed, unchanged},
+        {lose + "9\n", alone, following + "read slot 9 index 29: the device was lost", staysFailed, adjusting},
+        {lose + "10\n", alone, following + "read slot 9 index 143: the device was lost", staysFailed, adjusting},
+        {lose + "11\n", alone, following + "read slot 9 index 29: the device was lost", staysFailed, adjusting},
+        {lose + "10\n" + delay(4000), alone, following + "the device was lost before its read was sent", staysFailed,
          adjusting},
-        {lose + "10\n",
-         alone,
-         following + "read slot 9 index 143: the device was lost",
-         {failed, "", failed, failed, failed},
+        {refuseFrom + "9\n", alone,
+         following + "read slot 9 index 143: the device answered with an error (invalid index, B0)", staysFailed,
          adjusting},
-        {lose + "11\n",
-         alone,
-         following + "read slot 9 index 29: the device was lost",
-         {failed, "", failed, failed, failed},
-         adjusting},
-        {lose + "10\n" + delay(4000),
-         alone,
-         following + "the device was lost before its read was sent",
-         {failed, "", failed, failed, failed},
-         adjusting},
-        {refuseFrom + "9\n",
-         alone,
-         following + "read slot 9 index 143: the device answered with an error (invalid index, B0)",
-         {failed, "", failed, failed, failed},
-         adjusting},
-        {refuseFrom + "10\n" + delay(3000),
-         alone,
-         following + "read slot 9 index 143: the device answered with an error (invalid index, B0)",
-         {failed, "", failed, failed, failed},
+        {refuseFrom + "10\n" + delay(3000), alone,
+         following + "read slot 9 index 143: the device answered with an error (invalid index, B0)", staysFailed,
          adjusting},
     };
     const std::string field = R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value=")";

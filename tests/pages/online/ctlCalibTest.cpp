@@ -220,6 +220,7 @@ TEST_F(CalibTest, HandTickedBoxPollsOnceAndIsJudgedByThatPoll) {
     ASSERT_TRUE(driver->click("chkCycle"));
     EXPECT_FALSE(ticked());
     EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "Refused Running"}));
+    loop.advance(8000);  // the start's run ends
 }
 
 TEST_F(CalibTest, ReleaseWhilePollingStopsEveryPoll) {

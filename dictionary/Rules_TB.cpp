@@ -80,13 +80,14 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
         // adjustment also while it says started or running (a stale "running" follows the
         // device). An end the page judged (finished, failed) stays while the device is idle, until
         // the user starts or reads, but gives way to a device that reports an adjustment running
-        // (a start refused because one runs already, an end judged in an earlier session).
+        // (a start refused because one runs already, an end judged in an earlier session). What
+        // the device reports is its value as read: a start written but never read back is none.
         const auto parameters = ctx->Parameters();
         const auto display = GetElement(*parameters, kZeroPointDisplay);
         const auto guis = ctx->GUIs();
         const bool pageFollows = guis && guis->CycleActive();
         const auto holds = [&](int16_t state) { return com::equals(display->TransientValue(), com::Variant(state)); };
-        const bool deviceAdjusts = com::equals(element->TransientValue(), com::Variant(int16_t{1}));
+        const bool deviceAdjusts = com::equals(element->DeviceValue(), com::Variant(int16_t{1}));
         if (holds(0) || (!pageFollows && (deviceAdjusts || (!holds(3) && !holds(4))))) {
             display->TransientValue(element->TransientValue());
             display->DeviceValue(element->DeviceValue());

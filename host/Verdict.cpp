@@ -74,8 +74,7 @@ enum class Say {
     OneTextTyped,
     TextsTyped,
     NeverSeenRunning,
-    FailedInDevice,
-    DeviceReportsFailed,
+    FollowFailed,
     Count,  // not a word: how many there are
 };
 
@@ -135,8 +134,7 @@ constexpr Words kWords[] = {
     {Say::OneTextTyped, "", "{}; {} text typed not taken"},
     {Say::TextsTyped, "", "{}; {} texts typed not taken"},
     {Say::NeverSeenRunning, "", "the device took the start, but the adjustment was never seen running"},
-    {Say::FailedInDevice, "", "the device took the start, but the adjustment failed: {}"},
-    {Say::DeviceReportsFailed, "", "the device reports it failed"},
+    {Say::FollowFailed, "", "the device took the start, but following the adjustment failed: {}"},
 };
 
 // Every word has its row, at its place: a word without one does not build.
@@ -196,6 +194,7 @@ struct Facts {
     const Exchange* silentWrite = nullptr;    // a write left without an answer
     int errors = 0;                           // transactions answered with an error (busy included)
     bool connected = false;                   // a connection was made meanwhile
+    bool lostSeen = false;                    // a transaction found the device lost
     bool lostBeforeWrite = false;             // the device was lost, and none of the writes went out
     bool readSent = false;                    // one of its reads went out
     bool lostBeforeRead = false;              // the device was lost, and none of the reads went out
@@ -297,14 +296,14 @@ Facts gather(const Happened& h) {
     // Whoever's transaction found the device lost, it stopped a command none of whose writes (or
     // reads) went out.
     const auto lost = [](const Exchange& e) { return e.outcome == Outcome::Lost; };
-    const bool lostSeen = std::any_of(h.exchanges.begin(), h.exchanges.end(), lost) ||
-                          std::any_of(h.earlier.begin(), h.earlier.end(), lost);
+    f.lostSeen = std::any_of(h.exchanges.begin(), h.exchanges.end(), lost) ||
+                 std::any_of(h.earlier.begin(), h.earlier.end(), lost);
     const auto noneSent = [&f](Exchange::Kind kind) {
         return std::none_of(f.settled.begin(), f.settled.end(), [kind](const Exchange& e) { return e.kind == kind; });
     };
-    f.lostBeforeWrite = lostSeen && noneSent(Exchange::Kind::Write);
+    f.lostBeforeWrite = f.lostSeen && noneSent(Exchange::Kind::Write);
     f.readSent = !noneSent(Exchange::Kind::Read);
-    f.lostBeforeRead = lostSeen && !f.readSent;
+    f.lostBeforeRead = f.lostSeen && !f.readSent;
     for (const Exchange& e : f.settled) {
         f.connected = f.connected || (e.kind == Exchange::Kind::Connect && e.answered());
         if (e.kind == Exchange::Kind::Write && e.answered() &&
@@ -389,9 +388,11 @@ std::string whyNot(const Facts& f, bool unfinished) {
         return stoppedAt(f, say(Say::MayHaveTaken, {shown(f.silentWrite->what()), shown(f.silentWrite->why())}));
     // Work the device went on with alone after its start: judged by the polls that followed it.
     if (f.failed && f.failed->cause == Report::Cause::NeverSeenRunning) return say(Say::NeverSeenRunning, {});
-    if (f.failed && f.failed->cause == Report::Cause::FailedInDevice)
-        return say(Say::FailedInDevice, {f.tally.unanswered.empty() ? say(Say::DeviceReportsFailed, {})
-                                                                    : shown(f.tally.unanswered.front()->describe())});
+    if (f.failed && f.failed->cause == Report::Cause::FollowFailed)
+        return say(Say::FollowFailed, {!f.tally.unanswered.empty() ? shown(f.tally.unanswered.front()->describe())
+                                       : !f.readsUnsent            ? say(Say::NotTaken, {})
+                                       : f.lostSeen                ? say(Say::LostBeforeRead, {})
+                                                                   : say(Say::SomeReadsNeverSent, {})});
     if (!f.tally.unanswered.empty()) return stoppedAt(f, shown(f.tally.unanswered.front()->describe()));
     if (unfinished) return say(Say::Unfinished, {});
     if (f.writesUnsent && f.lostBeforeWrite) return say(Say::LostBeforeWrite, {});

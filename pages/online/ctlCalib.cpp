@@ -135,17 +135,24 @@ void ctlCalib::chkCycle_Click() {
             keepConnection_ = true;
             chkCycle_->setValue(0);
             keepConnection_ = false;
+            ReportRefused(context, PXKRT02::CommandReport::Cause::Running);
             return;
         }
         if (group->OpenConnection() == 0) AddCycleRequests();
         context->GUIs()->CycleActive(true);
         tmrCycle_->setEnabled(false);
-        ExecuteCycle();
+        // Ticked for no start of the page's own, the box reads like a Read button: its first round
+        // of polls is its run.
+        if (ExecuteCycle() && !FollowingStart())
+            reading_ = PXKRT02::CommandRun::Begin(context, NewGuidString(false), PXKRT02::CommandReport::Work::Reading,
+                                                  group->ProcessId());
     } else {
+        reading_.reset();  // given up before its answers came
         if (!keepConnection_) group->CloseConnection();
         context->GUIs()->CycleActive(false);
     }
     FollowStart();
+    if (chkCycle_->value() == 0) judging_ = false;  // given up, or judged already
 }
 
 void ctlCalib::AddCycleRequests() {
@@ -159,15 +166,15 @@ void ctlCalib::tmrCycle_Timer() {
     ExecuteCycle();
 }
 
-void ctlCalib::ExecuteCycle() {
-    if (chkCycle_->value() == 0 || tmrCycle_->enabled() || !write_.group()) return;
+bool ctlCalib::ExecuteCycle() {
+    if (chkCycle_->value() == 0 || tmrCycle_->enabled() || !write_.group()) return false;
     auto self = std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(shared_from_this());
     const int32_t result = write_.group()->ExecuteDataExchangeRequests(self, 0, 0);
     // A poll still under way on a slow device is no failure: the next one follows it.
     if (result == 0 || result == PXKRT02::groupresult::Busy) {
         // The next poll starts one interval after this one, answered or not.
         tmrCycle_->setEnabled(true);
-        return;
+        return true;
     }
     // A start still followed ends with this failure; without one, the poll is a reading that
     // failed as it began.
@@ -180,6 +187,7 @@ void ctlCalib::ExecuteCycle() {
         follow->End({.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text});
     else
         FailAtOnce(GetDTMContext(), cause, text, PXKRT02::CommandReport::Work::Reading);
+    return false;
 }
 
 void ctlCalib::cmdCancel_Click() {
@@ -193,11 +201,15 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
     if (!context) return;
     if (write_.IsOwnProcess(processId)) {
         write_.Ended(processId, result);
+        // Ended before the state below can untick the box, which would give the reading up.
+        if (auto reading = std::exchange(reading_, std::nullopt)) reading->End(reading->ByResult(result));
         if (result == kRunCancelled) return;
         for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
             auto element = request->Element();
             if (!element) continue;
-            UpdateZeroPointAdjust(element, request->IsWriteRequest(), request->HasFailed());
+            // The write's read-back is the last of its run: a run without a failure had it answered.
+            UpdateZeroPointAdjust(element, request->IsWriteRequest(), request->HasFailed(),
+                                  result == PXKRT02::processresult::Success);
             Trace("IPrivateProcess_OnProcessFinished", "UpdateZeroPointAdjust was called");
             if (request->IsWriteRequest()) {
                 write_.group()->CloseConnection();
@@ -211,15 +223,21 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
     }
 }
 
-void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed) {
+void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed,
+                                     bool readBackAnswered) {
     Trace("UpdateZeroPointAdjust", "");
     if (!element || element->Name() != adjustPath()) return;
     const double value = reported(element->TransientValue());
     const bool ticked = chkCycle_->value() != 0;
 
     if (write) {
-        m_AdjustState = failed ? Failed : Started;
+        // The read that follows the write is the first to see the adjustment running. It leaves
+        // the device's value, which the value the write carried may still stand in front of.
+        readBackAnswered_ = !failed && readBackAnswered;
+        const bool running = readBackAnswered_ && reported(element->DeviceValue()) == 1;
+        m_AdjustState = failed ? Failed : running ? Adjusting : Started;
         m_PollCount = 0;
+        judging_ = !failed;
     } else if (!ticked) {
         m_AdjustState = failed ? Failed : value == 0 ? Idle : Adjusting;
     } else if (m_AdjustState == Started) {
@@ -239,6 +257,9 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
     } else if (m_AdjustState == EndedInDevice) {
         m_AdjustState = Idle;
     }
+    // Once answered, a poll judges the start unless the adjustment is yet to be seen running or its
+    // end in the device is yet to give way to idle.
+    if (!write && ticked) judging_ = judging_ && (m_AdjustState == Started || m_AdjustState == EndedInDevice);
 
     // Judged before the untick below, whose own look at the follow-up would not know why.
     FollowStart(failed);
@@ -251,14 +272,19 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
     parameters->NotifyChanged(item, "");
 }
 
-// A start the device took is carried out only once the polls after it see the adjustment
-// running: until then following it is part of the command, so the frame waits for the judgement
-// however slowly the device answers, and a start the polls count failed (never seen running, or
-// a poll that failed) fails the command. A follow-up given up first (untick, the page closing)
-// ends as closed and leaves the state as it was.
+bool ctlCalib::FollowingStart() const { return m_AdjustState == Started || judging_; }
+
+// A start the device took is carried out once the page has followed it: seen running (its own
+// read-back counts) and a poll answered after that, which either still sees it running or sees
+// it end, in which case the page follows it on to idle. Until then following it is part of the
+// command, so the frame waits for the judgement however slowly the device answers. A start never
+// seen running while every read after it was answered fails the command so; a read after it that
+// was lost or refused fails it as a follow-up that failed. A follow-up given up first (untick, the
+// page closing) ends as closed and leaves the state as it was.
 void ctlCalib::FollowStart(bool failed) {
     using Report = PXKRT02::CommandReport;
-    const bool following = m_AdjustState == Started && chkCycle_->value() != 0;
+    const bool ticked = chkCycle_->value() != 0;
+    const bool following = ticked && FollowingStart();
     // Each poll's reads are the follow-up's.
     if (follow_) follow_->Collect();
     if (following == follow_.has_value()) return;
@@ -268,12 +294,15 @@ void ctlCalib::FollowStart(bool failed) {
         return;
     }
     Report end{.event = Report::Event::Failed};
-    if (m_AdjustState == Started)
+    if (!ticked && FollowingStart()) {
         end.cause = Report::Cause::Closed;
-    else if (m_AdjustState == Failed)
-        end.cause = failed ? Report::Cause::FailedInDevice : Report::Cause::NeverSeenRunning;
-    else
+    } else if (m_AdjustState == Failed) {
+        end.cause = failed || !readBackAnswered_ ? Report::Cause::FollowFailed : Report::Cause::NeverSeenRunning;
+        // A poll stopped before it went out (the device lost by a reading beside it).
+        end.readsUnsent = follow_->ReadsUnsent();
+    } else {
         end.event = Report::Event::CarriedOut;
+    }
     std::exchange(follow_, std::nullopt)->End(end);
 }
 

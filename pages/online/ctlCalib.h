@@ -39,8 +39,13 @@ class ctlCalib : public DeviceWritePage {
     void tmrCycle_Timer();
     void cmdCancel_Click();
     void AddCycleRequests();
-    void ExecuteCycle();
-    void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed);
+    // False when the poll could not start (the box is unticked and the failure told by then).
+    bool ExecuteCycle();
+    // readBackAnswered: a write's run had the read after the write answered without an error.
+    void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed,
+                               bool readBackAnswered = false);
+    // The polls follow a start of the page's own: until they judge it, or while it is to be seen.
+    bool FollowingStart() const;
     void FollowStart(bool failed = false);
 
     std::shared_ptr<ui::CheckBox> chkCycle_;
@@ -51,6 +56,10 @@ class ctlCalib : public DeviceWritePage {
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
     // The start the device took, followed until the polls judge it.
     std::optional<PXKRT02::CommandRun> follow_;
+    bool judging_ = false;           // the polls have not judged the start the device took yet
+    bool readBackAnswered_ = false;  // the start's read-back was answered without an error
+    // The first poll of a box ticked by hand, which is a reading of its own.
+    std::optional<PXKRT02::CommandRun> reading_;
 };
 
 }  // namespace QDV730DTM

@@ -85,10 +85,14 @@ CommandReport CommandRun::ByResult(int32_t result) const {
     const bool success = result == processresult::Success;
     CommandReport end{.event = success ? CommandReport::Event::CarriedOut : CommandReport::Event::Failed,
                       .cause = success ? CommandReport::Cause::None : failureCause(result)};
-    if (!success)
-        for (const auto& r : requestsOf(context_.lock(), processId_))
-            end.readsUnsent = end.readsUnsent || (!r->IsWriteRequest() && r->HasFailed() && !r->WasSent());
+    end.readsUnsent = !success && ReadsUnsent();
     return end;
+}
+
+bool CommandRun::ReadsUnsent() const {
+    for (const auto& r : requestsOf(context_.lock(), processId_))
+        if (!r->IsWriteRequest() && r->HasFailed() && !r->WasSent()) return true;
+    return false;
 }
 
 CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {

@@ -42,6 +42,8 @@ class CommandRun {
     // The end judged by the process's result alone: carried out when every request of it was
     // answered without an error (a reading, an upload).
     CommandReport ByResult(int32_t result) const;
+    // A read the process meant failed without going out (its run stopped before it).
+    bool ReadsUnsent() const;
     // The end judged by the writes: carried out when every write went out and was answered
     // without an error, whatever became of the reads after them. A run that never got its
     // connection, or was cancelled, failed whatever its requests say.

@@ -105,10 +105,11 @@ struct CommandReport {
         DeviceCheck,   // the user cancelled the connection at the check of the connected device
         Device,        // a request was refused or got no answer, or never went out
         Closed,        // the page closed before the work ended
-        // The device took a start of work it goes on with alone (an adjustment), but the polls
-        // after it never saw that work running, or saw it fail.
+        // The device took a start of work it goes on with alone (an adjustment), but the reads
+        // after it, all answered, never saw that work running; or one of them was lost or refused,
+        // so the page could not follow it.
         NeverSeenRunning,
-        FailedInDevice,
+        FollowFailed,
     };
 
     Event event = Event::Begun;

@@ -110,23 +110,27 @@ TEST_F(TransducerBlockRulesTest, ZeroPointDisplayFollowsTheCommandUnlessAPageFol
 }
 
 // An end the page judged (3 finished, 4 failed) stays while the device is idle, but gives way
-// to a device that reports an adjustment running, unless a page follows the adjustment itself.
+// to a device that reports an adjustment running, unless a page follows the adjustment itself. A
+// start the page wrote and never read back is no report of the device.
 TEST_F(TransducerBlockRulesTest, AJudgedEndOfTheZeroPointGivesWayOnlyToADeviceThatAdjusts) {
     const auto display = element("~/ZERO_POINT_ADJUST");
     const std::string command = std::string(kTB) + "ZERO_POINT_ADJUST";
     struct Case {
         int16_t held;
         bool pageFollows;
-        int16_t device;
+        int16_t device;  // as read
+        int16_t value;   // as the element holds it
         long shown;
     } cases[] = {
-        {4, false, 0, 4}, {3, false, 0, 3}, {4, false, 1, 1}, {3, false, 1, 1}, {4, true, 1, 4}, {3, true, 1, 3},
+        {4, false, 0, 0, 4}, {3, false, 0, 0, 3}, {4, false, 1, 1, 1}, {3, false, 1, 1, 1},
+        {4, true, 1, 1, 4},  {3, true, 1, 1, 3},  {4, false, 0, 1, 4}, {3, false, 0, 1, 3},
     };
     for (const auto& c : cases) {
         display->TransientValue(com::Variant(c.held));
         ctx->GUIs()->CycleActive(c.pageFollows);
         takeChanges();
-        edit(command, com::Variant(c.device));
+        element(command)->DeviceValue(com::Variant(c.device));
+        edit(command, com::Variant(c.value));
         EXPECT_EQ(display->TransientValue().toLong(), c.shown) << c.held << " " << c.pageFollows << " " << c.device;
         EXPECT_EQ(announced(takeChanges(), "~/ZERO_POINT_ADJUST"), c.shown != c.held) << c.held << " " << c.device;
     }

@@ -54,7 +54,7 @@ const Button kButtons[] = {
     {"AddressResetPage", {"page", "60", "answer", "yes"}, "cmdAddrReset", 0, 4, {0}},
     {"ErrorAcknowledge", kResetQdv, "ctlReset.cmdQuitErr", 8, 3, {0}},
     {"TotalizerReset", kResetQdv, "ctlReset.cmdTotReset", 8, 3, {0}},
-    // The start, then the page's poll that follows it until the adjustment is seen running.
+    // The start, its read-back, then the page's poll that follows it.
     {"ZeroPointStart", kCalib, "ctlCalib.cmdZeroAdjust", 8, 4, {0}, true},
     {"DiagnosisAcknowledge", kDiagnosis, "cmdQuitErr", 17, 3, {0}},
     {"SimulationTransfer", kSimulation, "ctlSimuCh.cmdTransfer", 5, 5, {0, 2}},
@@ -63,6 +63,8 @@ const Button kButtons[] = {
     {"ReadPhysicalBlock", kReset, "ctlReset.cmdRead(1)", 8, 3, {}},
     {"ReadConverter", kResetQdv, "ctlReset.cmdRead(2)", 8, 2, {}},
     {"ReadAdjustment", kCalib, "ctlCalib.cmdRead", 8, 2, {}},
+    // Ticked by hand, the zero point's Follow box reads as a Read button: its first poll.
+    {"FollowAdjustment", {"page", "20"}, "ctlCalib.chkCycle", 8, 2, {}},
 };
 
 void PrintTo(const Button& b, std::ostream* os) { *os << b.name; }
@@ -125,7 +127,7 @@ TEST_P(ClickOutcome, TheDeviceLostAtEachTransaction) {
             EXPECT_FALSE(has(r.out, "Cut off:")) << r.out;
         } else if (b.followed && lost > last) {
             expect(r, host::kExitRefused,
-                   named + "not carried out: the device took the start, but the adjustment failed: ");
+                   named + "not carried out: the device took the start, but following the adjustment failed: ");
         } else if (!reads && lost > last) {
             // Every write went through: a read-back cut off does not undo them.
             expect(r, host::kExitOk, "", "Cut off: " + named + "carried out; its read-back was cut off: read slot ");
@@ -206,7 +208,9 @@ TEST_P(ClickOutcome, ALateOrAnErrorAnswerFromEachTransactionOfTheClickOn) {
                 expect(r, host::kExitRefused, named + "was not carried out: write slot ");
             } else if (b.followed && from > last) {
                 expect(r, host::kExitRefused,
-                       named + "was not carried out: the device took the start, but the adjustment failed: read slot ");
+                       named +
+                           "was not carried out: the device took the start, but following the adjustment failed: read "
+                           "slot ");
             } else if (from > last) {
                 expect(r, host::kExitOk, "",
                        "Cut off: " + named + "was carried out; its read-back was cut off: read slot ");

@@ -147,59 +147,102 @@ TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) 
 }
 
 // A started zero-point adjustment, shown over the commands after it on a device that answers
-// ever more slowly or goes otherwise: the start's command ends once its polls judge it, seen
-// running or failed, never on "Started", and fails where they count it failed; an adjustment over
-// before the polls could see it stays "Failed" in every command after, while the device is idle;
-// one seen running gives way to the idle device.
+// ever more slowly or goes otherwise, alone and beside the cyclic reading of other pages: the
+// start's command ends once its reads judge it, never on "Started". Its own read-back counts: an
+// adjustment seen running there and over by the first poll ends "Done" and idle, however many
+// reads stand between. Only where every read after the start was answered and none saw it running
+// is it "never seen running"; a read lost or refused after the start fails the following of it,
+// named. A failed one stays "Failed" in every command after, while the device is idle; one seen
+// running gives way to the idle device. What the device did is in its image: the zero point it
+// adjusted.
 TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheNext) {
     const std::string running = "Adjustment running", failed = "Failed", idle = "Idle", started = "Started";
-    const std::vector<std::vector<std::string>> commands{
-        {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"},
+    const std::vector<std::string> alone{"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"};
+    const std::vector<std::string> beside31{"page", "20+31", "answer", "yes", "@20", "click", "ctlCalib.cmdZeroAdjust"};
+    const std::vector<std::string> beside50{"page", "50+20", "answer", "yes", "@20", "click", "ctlCalib.cmdZeroAdjust"};
+    const std::vector<std::vector<std::string>> after{
         {"page", "31", "wait", "35000"},
         {"page", "20"},
         {"page", "20", "wait", "20000"},
         {"page", "20", "wait", "60000"},
     };
     const std::string done = "Done: 'ctlCalib.cmdZeroAdjust' was carried out\n";
+    const std::string notCarriedOut = "Failed: 'ctlCalib.cmdZeroAdjust' was not carried out: ";
     const std::string neverRunning =
-        "Failed: 'ctlCalib.cmdZeroAdjust' was not carried out: the device took the start, but the adjustment was "
-        "never seen running; ";
+        notCarriedOut + "the device took the start, but the adjustment was never seen running; ";
+    const std::string following = notCarriedOut + "the device took the start, but following the adjustment failed: ";
     const std::string refused =
-        "Failed: 'ctlCalib.cmdZeroAdjust' was not carried out: write slot 9 index 29: the device answered with an "
-        "error (state conflict, B5); ";
+        notCarriedOut + "write slot 9 index 29: the device answered with an error (state conflict, B5); ";
+    const std::vector<std::string> staysFailed{failed, "", failed, failed, failed};
     auto delay = [](int ms) { return "option answer-delay " + std::to_string(ms) + "\n"; };
+    // The device's own record: a zero point adjusted, none, or an adjustment it still has to end
+    // (a device lost or refusing reads ends it at its next answer).
+    const char *adjusted = "adjusted", *unchanged = "unchanged", *adjusting = "adjusting";
+    const std::string lose = "option lose-after ", refuseFrom = "option error-answer B0\noption error-after ";
     const struct {
         std::string options;
+        std::vector<std::string> first;  // the start's command
         std::string said;                // the start's verdict line begins so
         std::vector<std::string> shown;  // by page 20 in each command; "" where it is not open
+        const char* device;              // what its image holds at the end
     } cases[] = {
-        {delay(1000), done, {running, "", running, idle, idle}},
-        {delay(1500), done, {running, "", running, idle, idle}},
-        {delay(2000), done, {running, "", running, idle, idle}},
-        {delay(2500), done, {running, "", running, running, idle}},
-        {delay(3000), neverRunning, {failed, "", failed, failed, failed}},
-        {delay(3500), neverRunning, {failed, "", failed, failed, failed}},
-        {delay(4000), neverRunning, {failed, "", failed, failed, failed}},
-        {delay(5000), neverRunning, {failed, "", failed, failed, failed}},
-        {delay(6000), neverRunning, {failed, "", failed, failed, failed}},
-        {"option zero-point-adjust ignore\n", neverRunning, {failed, "", failed, failed, failed}},
-        {"option zero-point-adjust ignore\n" + delay(3000), neverRunning, {failed, "", failed, failed, failed}},
-        {"option zero-point-adjust refuse\n", refused, {failed, "", failed, failed, failed}},
-        {"option zero-point-adjust hang\n", done, {running, "", started, started, started}},
+        {delay(0), alone, done, {running, "", idle, idle, idle}, adjusted},
+        {delay(1000), alone, done, {running, "", running, idle, idle}, adjusted},
+        {delay(1500), alone, done, {running, "", running, idle, idle}, adjusted},
+        {delay(2000), alone, done, {running, "", running, idle, idle}, adjusted},
+        {delay(2500), alone, done, {running, "", running, running, idle}, adjusted},
+        // Over by the first poll: seen running by the read-back alone.
+        {delay(3000), alone, done, {idle, "", idle, idle, idle}, adjusted},
+        {delay(3500), alone, done, {idle, "", idle, idle, idle}, adjusted},
+        {delay(4000), alone, done, {idle, "", idle, idle, idle}, adjusted},
+        {delay(5000), alone, done, {idle, "", idle, idle, idle}, adjusted},
+        {delay(6000), alone, done, {idle, "", idle, idle, idle}, adjusted},
+        // The cyclic reads of the page beside it stand between the start and its first poll.
+        {delay(0), beside31, done, {running, "", idle, idle, idle}, adjusted},
+        {delay(1000), beside31, done, {idle, "", idle, idle, idle}, adjusted},
+        {delay(3000), beside31, done, {idle, "", idle, idle, idle}, adjusted},
+        {delay(2000), beside50, done, {idle, "", idle, idle, idle}, adjusted},
+        {delay(6000), beside50, done, {idle, "", idle, idle, idle}, adjusted},
+        {"option zero-point-adjust ignore\n", alone, neverRunning, staysFailed, unchanged},
+        {"option zero-point-adjust ignore\n" + delay(3000), alone, neverRunning, staysFailed, unchanged},
+        {"option zero-point-adjust ignore\n" + delay(1000), beside31, neverRunning, staysFailed, unchanged},
+        {"option zero-point-adjust refuse\n", alone, refused, staysFailed, unchanged},
+        {"option zero-point-adjust hang\n", alone, done, {running, "", started, started, started}, adjusting},
+        // The device ends it failed: its command reads 1, then 0, as for a zero point adjusted.
+        {"option zero-point-adjust fail\n", alone, done, {running, "", idle, idle, idle}, unchanged},
+        {"option zero-point-adjust fail\n" + delay(4000), alone, done, {idle, "", idle, idle, idle}, unchanged},
+        // The start's write lost (the 9th transaction after the page's eight), its read-back, a
+        // read of its first poll, or the status bar's read before that poll, which then never goes
+        // out; refused from the read-back or the first poll on. The device took the start and ends
+        // it at its next answer.
+        {lose + "8\n", alone, notCarriedOut + "write slot 9 index 29: the device was lost", staysFailed, unchanged},
+        {lose + "9\n", alone, following + "read slot 9 index 29: the device was lost", staysFailed, adjusting},
+        {lose + "10\n", alone, following + "read slot 9 index 143: the device was lost", staysFailed, adjusting},
+        {lose + "11\n", alone, following + "read slot 9 index 29: the device was lost", staysFailed, adjusting},
+        {lose + "10\n" + delay(4000), alone, following + "the device was lost before its read was sent", staysFailed,
+         adjusting},
+        {refuseFrom + "9\n", alone,
+         following + "read slot 9 index 143: the device answered with an error (invalid index, B0)", staysFailed,
+         adjusting},
+        {refuseFrom + "10\n" + delay(3000), alone,
+         following + "read slot 9 index 143: the device answered with an error (invalid index, B0)", staysFailed,
+         adjusting},
     };
     const std::string field = R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value=")";
     for (size_t n = 0; n < std::size(cases); ++n) {
         const auto& c = cases[n];
-        SCOPED_TRACE(c.options);
+        SCOPED_TRACE(c.options + c.first[1]);
         std::filesystem::remove(path("project.qdv"));
         ASSERT_EQ(run({"new"}).status, host::kExitOk);
         deviceImage = "zero" + std::to_string(n) + ".img";
         ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + c.options));
-        for (size_t k = 0; k < commands.size(); ++k) {
+        const std::string zeroPoint = entry(9, 28);
+        for (size_t k = 0; k <= after.size(); ++k) {
+            const auto& command = k == 0 ? c.first : after[k - 1];
             std::string words;
-            for (const auto& w : commands[k]) words += w + " ";
+            for (const auto& w : command) words += w + " ";
             SCOPED_TRACE(words);
-            const Result r = run(commands[k]);
+            const Result r = run(command);
             // Only the start is judged; what it came to decides its exit status alone.
             const bool start = k == 0;
             EXPECT_EQ(r.status, start && c.said != done ? host::kExitRefused : host::kExitOk) << r.err;
@@ -213,6 +256,7 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
                     : r.out.substr(at + field.size(), r.out.find('"', at + field.size()) - at - field.size());
             EXPECT_EQ(shown, c.shown[k]);
         }
+        EXPECT_EQ(entry(9, 29) == "01" ? adjusting : entry(9, 28) != zeroPoint ? adjusted : unchanged, c.device);
     }
 }
 

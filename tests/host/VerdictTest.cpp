@@ -401,6 +401,65 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
     }
 }
 
+// A start of work the device goes on with alone: its write's run, then the page following it with
+// reads of its own. Where that following fails the click is not carried out, and the read that
+// failed is named as the following's, never as the work's own failure.
+TEST(Verdict, AStartIsJudgedByTheReadsThatFollowIt) {
+    auto named = [](Exchange e, uint64_t number) {
+        e.transaction = number;
+        return e;
+    };
+    const Report start = {.event = Report::Event::Begun, .id = "start"};
+    const Report started = {.event = Report::Event::CarriedOut, .id = "start", .transactions = {1, 2}};
+    const Report follow = {.event = Report::Event::Begun, .id = "follow"};
+    auto followed = [](Report::Event event, Report::Cause cause, bool readsUnsent = false) {
+        return Report{
+            .event = event, .cause = cause, .id = "follow", .readsUnsent = readsUnsent, .transactions = {4, 5}};
+    };
+    const std::vector<Exchange> startExchanges{named(write(9, 29), 1), named(read(9, 29), 2)};
+    auto with = [&](std::vector<Exchange> more) {
+        std::vector<Exchange> all = startExchanges;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const std::string notCarriedOut = "Failed: 'b' was not carried out: the device took the start, but ";
+    const struct {
+        const char* name;
+        std::vector<Exchange> exchanges;
+        Report end;
+        std::string line;
+    } cases[] = {
+        {"followed", with({named(read(9, 143), 4), named(read(9, 29), 5)}),
+         followed(Report::Event::CarriedOut, Report::Cause::None), "Done: 'b' was carried out"},
+        {"never seen running", with({named(read(9, 143), 4), named(read(9, 29), 5)}),
+         followed(Report::Event::Failed, Report::Cause::NeverSeenRunning),
+         notCarriedOut + "the adjustment was never seen running; 3 of 3 transactions answered"},
+        {"a poll lost", with({named(read(9, 143, Outcome::Lost), 4)}),
+         followed(Report::Event::Failed, Report::Cause::FollowFailed),
+         notCarriedOut + "following the adjustment failed: read slot 9 index 143: the device was lost; 2 of 3 "
+                         "transactions answered"},
+        {"a poll refused", with({named(read(9, 143), 4), named(read(9, 29, Outcome::Error, 0xB0), 5)}),
+         followed(Report::Event::Failed, Report::Cause::FollowFailed),
+         notCarriedOut + "following the adjustment failed: read slot 9 index 29: the device answered with an error "
+                         "(invalid index, B0); 2 of 3 transactions answered, 1 answered with an error"},
+        {"the device lost beside it before the poll went out", with({named(read(0, 29, Outcome::Lost), 3)}),
+         followed(Report::Event::Failed, Report::Cause::FollowFailed, true),
+         notCarriedOut + "following the adjustment failed: the device was lost before its read was sent; 2 of 2 "
+                         "transactions answered"},
+        {"a poll whose answer was not taken", with({named(read(9, 143), 4), named(read(9, 29), 5)}),
+         followed(Report::Event::Failed, Report::Cause::FollowFailed),
+         notCarriedOut + "following the adjustment failed: the device answered every transaction, but the DTM did "
+                         "not take every answer; 3 of 3 transactions answered"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Report> reports{start, started, follow, c.end};
+        const host::Verdict v = host::judge({.subject = "'b'", .exchanges = c.exchanges, .reports = reports});
+        EXPECT_EQ(v.line(), c.line);
+        EXPECT_EQ(v.failed(), c.end.event == Report::Event::Failed);
+    }
+}
+
 // A transfer in the same words: a write that got no answer in time may have been carried out, and
 // the writes after a failure were never sent whatever stopped it.
 TEST(Verdict, ATransferIsJudgedAsAClickIs) {

@@ -52,8 +52,8 @@ inline const char* causeName(PXKRT02::CommandReport::Cause c) {
             return " Closed";
         case C::NeverSeenRunning:
             return " NeverSeenRunning";
-        case C::FailedInDevice:
-            return " FailedInDevice";
+        case C::FollowFailed:
+            return " FollowFailed";
     }
     return " ?";
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 
 #include "host/BusLog.h"
 #include "host/Qdv730Parameters.h"
@@ -175,20 +176,51 @@ TEST_F(CalibTest, SlowAnswersSkipATickAndTheAdjustmentIsStillFollowed) {
         states.push_back(shown());
         reads.push_back(adjustTransactions());
     }
-    EXPECT_THAT(states, ElementsAre(1, 2, 2, 2, 2, 2, 2, 3, 3, 0, 0, 0));
+    // The start's own read-back sees it running.
+    EXPECT_THAT(states, ElementsAre(2, 2, 2, 2, 2, 2, 2, 3, 3, 0, 0, 0));
     // The start's write and read-back, then a poll at every other tick until idle.
     EXPECT_THAT(reads, ElementsAre(3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 7, 7));
     EXPECT_FALSE(ticked());
     EXPECT_THAT(takeBoxes(), ::testing::SizeIs(1));  // only the question: no poll failed
 }
 
-TEST_F(CalibTest, HandTickedPollInIdleUnticksAtOnce) {
+// Ticked by hand in idle, the box polls once and unticks itself, the state staying idle (also when
+// the device reports 1); that poll is its reading, judged as a Read button's: carried out when it
+// was answered, failed when it was lost or refused. A box ticked while the start still runs on the
+// page's group polls nothing and says so.
+TEST_F(CalibTest, HandTickedBoxPollsOnceAndIsJudgedByThatPoll) {
     adjustDuration(255);
-    device->write(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, {1});  // adjusting already
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"answered", [] {}, {"Begun reading", "CarriedOut reading"}},
+        {"lost", [&] { device->loseAfter(1); }, {"Begun reading", "Failed Device reading"}},
+        {"refused",
+         [&] { device->injectErrorAt(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, 0xB0); },
+         {"Begun reading", "Failed Device reading"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->write(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, {1});  // adjusting already
+        c.fault();
+        ASSERT_TRUE(driver->click("chkCycle"));
+        settle();
+        EXPECT_FALSE(ticked());
+        EXPECT_EQ(shown(), 0);
+        EXPECT_EQ(takeReports(), c.reports);
+        EXPECT_THAT(takeBoxes(), IsEmpty());
+        device->repair();
+    }
+
+    device->setAnswerDelay(3000);
+    prompt->answer(kYes);
+    ASSERT_TRUE(driver->click("cmdZeroAdjust"));
     ASSERT_TRUE(driver->click("chkCycle"));
-    settle();
     EXPECT_FALSE(ticked());
-    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "Refused Running"}));
+    loop.advance(8000);  // the start's run ends
 }
 
 TEST_F(CalibTest, ReleaseWhilePollingStopsEveryPoll) {

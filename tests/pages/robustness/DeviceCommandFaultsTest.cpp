@@ -35,9 +35,6 @@ const Fault kFaults[] = {
 struct Command {
     const char* name;
     std::vector<std::string> page;  // the page command; its last action is the command's click
-    // A fault the device takes the command under, but that keeps the page from seeing the work it
-    // started: the command fails in the page's terms, without a box.
-    const char* unseenOn = nullptr;
 };
 
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes"};
@@ -58,7 +55,7 @@ const Command kCommands[] = {
     {"AddressReset", with(kReset, {"click", "ctlReset.cmdAddrReset"})},
     {"ErrorAcknowledge", with(kReset, {"tab", "ctlReset.TabStrip", "frmQDVReset", "click", "ctlReset.cmdQuitErr"})},
     {"AddressResetPage", {"page", "60", "answer", "yes", "click", "cmdAddrReset"}},
-    {"ZeroPoint", {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}, "Slow5000"},
+    {"ZeroPoint", {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}},
     {"SimulationTransfer",
      {"page", "40", "tab", "TabStrip", "ctlSimuChAI3", "type", "ctlSimuCh.ctlParameter(0)", "Simulation on", "click",
       "ctlSimuCh.cmdTransfer"}},
@@ -88,14 +85,7 @@ TEST_F(DeviceCommandFaults, EveryCommandIsCarriedOutOrNamedWithThePagesMessage) 
             for (std::string line; std::getline(bus, line);)
                 written = written || (has(line, " write ") && has(line, " error=00"));
             const bool toldUser = has(r.out, told[0]) || has(r.out, told[1]);
-            if (command.unseenOn && std::string(command.unseenOn) == fault.name) {
-                EXPECT_EQ(r.status, host::kExitRefused) << r.out;
-                EXPECT_TRUE(written) << os::readFile(log).value_or("");
-                EXPECT_TRUE(has(r.err, "'" + command.page.back() +
-                                           "' was not carried out: the device took the start, but the adjustment "
-                                           "was never seen running"))
-                    << r.err;
-            } else if (fault.carriedOut) {
+            if (fault.carriedOut) {
                 EXPECT_EQ(r.status, host::kExitOk) << r.err << "\n" << r.out;
                 EXPECT_TRUE(written) << os::readFile(log).value_or("");
                 EXPECT_FALSE(toldUser) << r.out;

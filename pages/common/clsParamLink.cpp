@@ -110,7 +110,7 @@ void clsParamLink::InitLink(const PXKRT02::IDTMContextPtr& context,
     if (element_->Secret()) field_->setMasked(true);
     field_->AddMenuItem("");
     editing_ = false;
-    if (bOnlineMode) ReleaseCommandMark(*element_);
+    if (bOnlineMode) ReleaseCommandMark(*context_->Parameters(), *element_);
 }
 
 void clsParamLink::chooseKind() {
@@ -421,7 +421,7 @@ void clsParamLink::ValidateParameter() {
 
 void clsParamLink::TerminateLink() {
     if (!element_) return;
-    if (bOnlineMode) ReleaseCommandMark(*element_);
+    if (bOnlineMode) ReleaseCommandMark(*context_->Parameters(), *element_);
     ValidateParameter();
     if (flagsFromInput_) {
         const int32_t before = element_->StatusFlags();

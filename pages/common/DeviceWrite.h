@@ -7,6 +7,8 @@
 // group runs once. The page closes the connection again when its run ends
 // (DeviceWrite::Finished). What became of the command is reported to the frame by its run
 // (PXKRT02::CommandRun); a page that closes while its run is under way drops it, reported Closed.
+// The values the run sets and the writes it waits for are held in the instance's PendingWrites
+// (datamodel/PendingWrites.h) from the value set to the run's end, and released with the run.
 //
 // A read button marks its elements for the next upload (status flag &H10) and starts one upload
 // under a new process id; when none starts "cannot_start_param_upload" is shown and the marks

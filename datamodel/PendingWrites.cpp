@@ -29,8 +29,7 @@ PendingWrites::Run::Run(const PXKRT02::IDTMContextPtr& context) : context_(conte
     if (PendingWrites* t = table()) id_ = ++t->lastRun_;
 }
 
-PendingWrites::Run::Run(Run&& other) noexcept
-    : context_(std::move(other.context_)), id_(std::exchange(other.id_, 0)) {}
+PendingWrites::Run::Run(Run&& other) noexcept : context_(std::move(other.context_)), id_(std::exchange(other.id_, 0)) {}
 
 PendingWrites::Run& PendingWrites::Run::operator=(Run&& other) noexcept {
     if (this != &other) {
@@ -90,8 +89,8 @@ void PendingWrites::Run::End() {
 }
 
 PendingWrites::Entry& PendingWrites::entry(uint64_t run, const std::shared_ptr<clsDataElement>& e) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& x) { return x.run == run && x.element == e; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.run == run && x.element == e; });
     if (it != entries_.end()) return *it;
     Entry& x = entries_.emplace_back();
     x.run = run;
@@ -121,9 +120,8 @@ std::vector<std::shared_ptr<clsDataElement>> PendingWrites::release(uint64_t run
         const bool taken = x->answered && x->write && !x->write->HasFailed();
         // A later command of the element replaced this one's value: it now gives back what this
         // one would have, so no value that never went out comes back.
-        auto later = std::find_if(x + 1, entries_.end(), [&](const Entry& y) {
-            return y.command && y.element == x->element && y.run != run;
-        });
+        auto later = std::find_if(x + 1, entries_.end(),
+                                  [&](const Entry& y) { return y.command && y.element == x->element && y.run != run; });
         if (later != entries_.end()) {
             later->before = taken ? std::nullopt : x->before;
         } else if (!taken) {

@@ -8,6 +8,7 @@
 #include "core/Conversions.h"
 #include "core/DeviceServices.h"
 #include "core/Trace.h"
+#include "datamodel/PendingWrites.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/CodePage.h"
 #include "platform/com/Error.h"
@@ -304,7 +305,8 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
 
 bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount) {
+                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount,
+                             PendingWrites& pending) {
     const com::Variant txSlot = response->Slot();
     const com::Variant txIndex = response->Index();
     if (!sameAddress(*element, txSlot, txIndex)) return false;
@@ -361,12 +363,16 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         return true;
     };
 
+    auto communication = context->Communication();
+    // A write sent again after a busy answer still waits; its last answer ends its wait.
+    if (isWrite && !retry && communication) pending.Answered(communication->AnsweredRequest().get());
+
     const bool record = isRecord(element->Name());
     for (const auto& e : CodedElements(element, *parameters)) {
         int32_t elementField = field;
         std::string notTaken;
         if (isWrite) {
-            if (e->StatusFlags() & sf::CommandInProgress) e->ClearStatusFlag(sf::CommandInProgress);
+            pending.ReleaseMark(*e);
         } else if (!decodeInto(*e, notTaken) && elementField == 0) {
             elementField = kUndecodableField;
         } else {
@@ -378,7 +384,6 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         parameters->NotifyChanged(e, "");
     }
 
-    auto communication = context->Communication();
     if (retry) {
         if (communication) communication->RetryRequest();
         return true;

@@ -15,6 +15,7 @@
 namespace QDV730DTM {
 
 class clsDataElement;
+class PendingWrites;
 
 // Busy responses (0xC2) are sent again this many times in a row before the element shows it.
 inline constexpr int32_t kMaxBusyRetries = 6;
@@ -66,9 +67,11 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
 // Takes the response into element (a record: into its members). False, with no other effect,
 // when the response is for another slot or index. A member whose bytes are no value of it keeps
 // the value it had, shows the length error and says why (AnswerNotTaken). busyRetryCount is the model's counter of busy
-// responses retried in a row.
+// responses retried in a row; pending its writes that wait: a write's last answer counts its write as
+// answered, and an element keeps its command mark while another write of it waits.
 bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount);
+                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount,
+                             PendingWrites& pending);
 
 }  // namespace QDV730DTM

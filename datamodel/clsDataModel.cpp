@@ -438,7 +438,7 @@ bool clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& contex
     ++responsesInProgress_;
     bool taken = false;
     try {
-        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, busyRetryCount_);
+        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, busyRetryCount_, pending_);
     } catch (...) {
         --responsesInProgress_;
         if (evaluationPending_ && mayEvaluateNow(context)) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datamodel/ModelAssembly.h"
+#include "datamodel/PendingWrites.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/runtime/ElementIndex.h"
@@ -96,6 +97,8 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     int32_t LanguageId() const { return languageId_; }
     // Depth of DataChanged calls in progress.
     int32_t NestLevel() const { return nestLevel_; }
+    // The values pages set for their writes and the writes not answered yet.
+    PendingWrites& Pending() { return pending_; }
 
   private:
     struct StateCache;
@@ -114,6 +117,7 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     int32_t nestLevel_ = 0;
     int32_t languageId_ = 0;
     int32_t busyRetryCount_ = 0;
+    PendingWrites pending_;
     int32_t responsesInProgress_ = 0;
     bool processingCompleteValidation_ = false;
     // The elements whose rules the complete validation under way runs, by address, with their

@@ -11,6 +11,7 @@
 
 #include "FuzzInstance.h"
 #include "datamodel/Codec.h"
+#include "datamodel/PendingWrites.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IParameterXml.h"
 #include "platform/runtime/Transaction.h"
@@ -98,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     response->Data(com::Variant(std::vector<uint8_t>(data + at, data + size)));
 
     int32_t busyRetries = (flags >> 4) % (QDV730DTM::kMaxBusyRetries + 1);
+    QDV730DTM::PendingWrites pending;
     try {
-        QDV730DTM::ReadTransactionResponse(f.ctx, response, (flags & 1) != 0, element, busyRetries);
+        QDV730DTM::ReadTransactionResponse(f.ctx, response, (flags & 1) != 0, element, busyRetries, pending);
     } catch (const com::Error&) {
         return 0;
     }

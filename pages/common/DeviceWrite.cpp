@@ -1,7 +1,6 @@
 #include "pages/common/DeviceWrite.h"
 
 #include <algorithm>
-#include <map>
 
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
@@ -31,21 +30,6 @@ namespace {
 constexpr const char* kFactoryResetPath = "PHYS/FACTORY_RESET";
 constexpr const char* kResetsPath = "TRANS/1/FlowCori/MANU/_resets";
 constexpr const char* kConverterStatusPath = "TRANS/1/FlowCori/MANU/_converter_status";
-
-// The elements whose values a started write of some page still has to send, counted per run.
-// Made on the first write, so a process that never writes neither makes nor destroys it.
-std::map<const clsDataElement*, int>& pendingWrites() {
-    static std::map<const clsDataElement*, int> pending;
-    return pending;
-}
-
-void holdPending(const std::vector<std::shared_ptr<clsDataElement>>& elements, int step) {
-    auto& pending = pendingWrites();
-    for (const auto& e : elements)
-        if ((pending[e.get()] += step) <= 0) pending.erase(e.get());
-}
-
-bool pending(const clsDataElement& e) { return pendingWrites().contains(&e); }
 
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
     return std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(page.shared_from_this());
@@ -81,10 +65,6 @@ class ReadButtonRun : public PXKRT02::IPrivateProcess {
 
 }  // namespace
 
-void ReleaseCommandMark(clsDataElement& e) {
-    if (!pending(e)) e.ClearStatusFlag(sf::CommandInProgress);
-}
-
 std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::vector<std::string>& elements,
                             const std::shared_ptr<PXKRT02::IPrivateProcess>& callback) {
     if (!context) throw com::Error(com::err::ObjectVariableNotSet, "DeviceWrite");
@@ -102,7 +82,7 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
         // The user asks for the device's values: what was typed and not sent gives way once the
         // reads are on their way.
         for (const auto& e : marked)
-            for (const auto& member : CodedElements(e, *parameters)) ReleaseCommandMark(*member);
+            for (const auto& member : CodedElements(e, *parameters)) ReleaseCommandMark(*parameters, *member);
         reading->Begin(context, processId);
         return processId;
     }
@@ -132,18 +112,13 @@ std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMCon
 void DeviceWrite::Init() { group_ = NewTransferGroup(page_.GetDTMContext()); }
 
 void DeviceWrite::Exit() {
-    auto context = page_.GetDTMContext();
-    run_.reset();  // a run under way ends as Closed
-    // The page closes before its run's end reached it: what it marked gives way to the device's
-    // values (unless another page's write still has to send it), and a command still under way,
-    // which the device has not confirmed, is not kept, so the data set shows what it held before
-    // and not a value that never went out.
-    holdPending(marked_, -1);
-    for (const auto& e : marked_) ReleaseCommandMark(*e);
-    if (sent_) ReleaseCommandMark(*sent_);
-    if (sent_ && context && group_ && group_->IsBusy() != 0) putBack(*context);
-    sent_.reset();
-    marked_.clear();
+    // The page closes before its run's end reached it: the run ends as Closed, what it marked
+    // gives way to the device's values (unless another page's write still has to send it), and a
+    // command the device has not confirmed is not kept, so the data set shows what it held
+    // before and not a value that never went out.
+    run_.reset();
+    next_.End();
+    live_.clear();
     if (group_) group_->Exit();
     group_.reset();
 }
@@ -160,27 +135,28 @@ std::string DeviceWrite::Question(const std::string& key, const std::string& p1)
     return question;
 }
 
+PendingWrites::Run& DeviceWrite::next() {
+    if (!next_) next_ = PendingWrites::Run(page_.GetDTMContext());
+    return next_;
+}
+
 void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value) {
     auto context = page_.GetDTMContext();
-    command_ = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
-    if (!command_) return;
-    before_ = command_->TransientValue();
-    command_->TransientValue(value);
-    // Marked at once: the question comes before the run that marks what it writes.
-    command_->SetStatusFlag(sf::CommandInProgress);
+    auto e = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
+    // Marked at once: the question comes before the run starts.
+    if (e) next().Command(e, value);
 }
 
 void DeviceWrite::WriteBackAsRead(const std::string& path) { live_.push_back(path); }
 
-DeviceWrite::Elements DeviceWrite::commandElements(PXKRT02::IDTMContext& context,
-                                                   std::span<const Request> requests) const {
+DeviceWrite::Elements DeviceWrite::commandWrites(PXKRT02::IDTMContext& context,
+                                                 std::span<const Request> requests) const {
     auto parameters = context.Parameters();
     Elements elements;
     for (const auto& request : requests) {
         if (!request.write || std::find(live_.begin(), live_.end(), request.element) != live_.end()) continue;
-        auto element = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(request.element));
-        if (!element) continue;
-        for (auto& e : CodedElements(element, *parameters)) elements.push_back(std::move(e));
+        if (auto e = std::dynamic_pointer_cast<clsDataElement>(parameters->Item(request.element)))
+            elements.push_back(std::move(e));
     }
     return elements;
 }
@@ -191,14 +167,10 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
     auto context = page_.GetDTMContext();
     // What the page set is what goes out: a read answered before the write (another page's
     // cyclic reading, a read queued first) leaves it as it is.
-    const Elements marks = context ? commandElements(*context, requests) : Elements();
+    const Elements writes = context ? commandWrites(*context, requests) : Elements();
     live_.clear();
-    Elements added;  // a value typed earlier keeps its own mark whatever becomes of this run
-    for (const auto& e : marks)
-        if (!(e->StatusFlags() & sf::CommandInProgress)) {
-            e->SetStatusFlag(sf::CommandInProgress);
-            added.push_back(e);
-        }
+    for (const auto& element : writes)
+        for (const auto& e : CodedElements(element, *context->Parameters())) next().Mark(e);
     TransferStart start;
     if (context && group_)
         start = TransferOnce(context, group_, callbackOf(page_), requests,
@@ -210,23 +182,23 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
                               [&] {
                                   if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
                               }});
-    if (start.run) {
-        run_ = std::move(start.run);
-        marked_ = marks;
-        holdPending(marked_, 1);
-        sent_ = command_;
-        sentBefore_ = before_;
-    } else {
-        // Not sent: the next read shows the device's value again, but what a run of any page
-        // still waiting to write keeps its mark and the value that run was confirmed with.
-        for (const auto& e : added) ReleaseCommandMark(*e);
-        if (command_) {
-            ReleaseCommandMark(*command_);
-            if (pending(*command_) || (group_ && group_->IsBusy() != 0)) command_->TransientValue(before_);
-        }
+    if (!start.run) {
+        // Not sent: the command gives back the value it replaced, and the next read shows the
+        // device's value again where no other write waits.
+        next_.End();
+        return start.result;
     }
-    command_.reset();
-    before_ = com::Variant();
+    // Each write carries what its page set, whatever another page's command puts into the
+    // element before it goes out.
+    auto communication = context->Communication();
+    auto parameters = context->Parameters();
+    for (const auto& request : communication->GetProcessRequests(group_->ProcessId())) {
+        auto element = std::dynamic_pointer_cast<clsDataElement>(request->Element());
+        if (!request->IsWriteRequest() || std::find(writes.begin(), writes.end(), element) == writes.end()) continue;
+        for (const auto& e : CodedElements(element, *parameters)) next().Started(e, request);
+        communication->HoldWriteData(request);
+    }
+    run_.emplace(Started{std::move(*start.run), std::move(next_)});
     return start.result;
 }
 
@@ -256,40 +228,15 @@ DeviceWrite::Result DeviceWrite::ConfirmedCommand(const com::Variant& value, std
 
 bool DeviceWrite::IsOwnProcess(const std::string& processId) const { return group_ && group_->IsOwnProcess(processId); }
 
-void DeviceWrite::ReleaseMarks(const std::string& processId) {
-    auto context = page_.GetDTMContext();
-    if (!context || !IsOwnProcess(processId)) return;
-    // A write that got no answer keeps no mark that would hide the device's value from reads, and
-    // a command the device did not take gives way to the value it replaced, or a refused command
-    // would read as done.
-    // What another page's started write still has to send keeps its mark.
-    holdPending(marked_, -1);
-    marked_.clear();
-    auto parameters = context->Parameters();
-    for (const auto& request : context->Communication()->GetProcessRequests(processId))
-        if (request->IsWriteRequest())
-            if (auto e = std::dynamic_pointer_cast<clsDataElement>(request->Element())) {
-                ReleaseCommandMark(*e);
-                for (const auto& member : CodedElements(e, *parameters)) ReleaseCommandMark(*member);
-                if (e == sent_ && request->HasFailed()) putBack(*context);
-            }
-    sent_.reset();
-}
-
-void DeviceWrite::putBack(PXKRT02::IDTMContext& context) {
-    if (!IsVariantEqual(sent_->TransientValue(), sentBefore_)) {
-        sent_->TransientValue(sentBefore_);
-        context.Parameters()->NotifyChanged(sent_, "");
-    }
-}
-
 bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
-    if (!IsOwnProcess(processId)) return false;
-    ReleaseMarks(processId);
-    if (!run_) return false;
-    auto run = std::move(*run_);
+    if (!IsOwnProcess(processId) || !run_) return false;
+    Started run = std::move(*run_);
     run_.reset();
-    return CommandRunEnded(page_.GetDTMContext(), run, result);
+    // A write that got no answer keeps no mark that would hide the device's value from reads, and
+    // a command the device did not take gives back the value it replaced, or a refused command
+    // would read as done.
+    run.writes.End();
+    return CommandRunEnded(page_.GetDTMContext(), run.run, result);
 }
 
 bool DeviceWrite::Finished(const std::string& processId, int32_t result) {

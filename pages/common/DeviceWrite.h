@@ -7,6 +7,8 @@
 // group runs once. The page closes the connection again when its run ends
 // (DeviceWrite::Finished). What became of the command is reported to the frame by its run
 // (PXKRT02::CommandRun); a page that closes while its run is under way drops it, reported Closed.
+// The values the run sets and the writes it waits for are held in the instance's PendingWrites
+// (datamodel/PendingWrites.h) from the value set to the run's end, and released with the run.
 //
 // A read button marks its elements for the next upload (status flag &H10) and starts one upload
 // under a new process id; when none starts "cannot_start_param_upload" is shown and the marks
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "core/TransferOnce.h"
+#include "datamodel/PendingWrites.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
 
@@ -35,11 +38,6 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
                             const std::shared_ptr<PXKRT02::IPrivateProcess>& callback);
 // The same for a page that reports to itself; a failed start is traced under procedure.
 std::string StartReadUpload(PageBase& page, std::span<const char* const> paths, const std::string& procedure);
-
-// Takes the command mark (&H20) off e, unless a started write of some page still has to send it:
-// what a person typed or a page set and did not send gives way to the device's value, what is
-// on its way does not.
-void ReleaseCommandMark(clsDataElement& e);
 
 // A transfer group initialised with the context; throws when the runtime makes none.
 std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMContextPtr& context);
@@ -62,21 +60,26 @@ class DeviceWrite {
     // The dictionary text of key with every "%1" replaced by p1; "" when the key has no text.
     std::string Question(const std::string& key, const std::string& p1) const;
 
-    // Puts a command value into the element before the question. While an earlier run of the
-    // group has not sent its write yet, a command that does not start puts the element's value
-    // back, so the earlier run still sends what the user confirmed for it.
+    // Puts a command value into the element before the question. A command that does not go
+    // out (answered No, not started, refused, lost) gives the value it replaced back, so no value
+    // that never went out stays in the data set.
     void SetCommand(const std::string& path, const com::Variant& value);
     // The element the next Run writes back as the page last read it (a live value, no command
     // value): a read answered before its write goes out may still change it.
     void WriteBackAsRead(const std::string& path);
 
     // Asks question (none: asks nothing), then sends. Every element a write of requests carries
-    // is marked as a command in progress from here until its write is answered, so a read
-    // answered meanwhile changes its device value but not what goes out. onOpen runs once the
-    // connection is open, before the requests are queued. procedure and failureTrace name the
-    // trace line of a run that could not start ("" for none).
+    // is marked as a command in progress from here until its write is answered, and the write
+    // carries what the element holds as the run starts: a read answered meanwhile changes its
+    // device value but not what goes out. onOpen runs once the connection is open, before the
+    // requests are queued. procedure and failureTrace name the trace line of a run that could not
+    // start ("" for none).
     Result Run(const std::optional<std::string>& question, std::span<const Request> requests,
                const std::string& procedure, const std::string& failureTrace, const std::function<void()>& onOpen = {});
+    // The command value put into the first request's element, confirmed by the reset question
+    // ("acknowledge_reset" with the value's text), and sent with the requests.
+    Result ConfirmedCommand(const com::Variant& value, std::span<const Request> requests, const std::string& procedure,
+                            const std::string& failureTrace);
     // The physical block's command value (factory reset, warm start, address reset) confirmed and
     // written, and the diagnosis it changes read back.
     Result FactoryReset(const com::Variant& value, const std::string& procedure);
@@ -85,33 +88,28 @@ class DeviceWrite {
     Result ConverterCommand(int16_t value, const std::string& procedure, const std::string& failureTrace);
 
     bool IsOwnProcess(const std::string& processId) const;
-    // Takes the marks off the elements the finished run wrote; a command whose write failed gets
-    // back the value it replaced.
-    void ReleaseMarks(const std::string& processId);
-    // The end of a run of the group: marks released and, for a command run, the user told
-    // when it was not carried out (CommandRunEnded). True when a command run was carried out.
+    // The end of a run of the group: its writes released (a command the device did not take gives
+    // back the value it replaced) and, for a command run, the user told when it was not carried
+    // out (CommandRunEnded). True when a command run was carried out.
     bool Ended(const std::string& processId, int32_t result);
     // Ended, then closes the connection; False for any other process.
     bool Finished(const std::string& processId, int32_t result);
 
   private:
     using Elements = std::vector<std::shared_ptr<clsDataElement>>;
+    // A command run under way: its report to the frame and the writes it holds, ended together.
+    struct Started {
+        PXKRT02::CommandRun run;
+        PendingWrites::Run writes;
+    };
     PageBase& page_;
     std::shared_ptr<PXKRT02::ITransferGroup> group_;
-    std::shared_ptr<clsDataElement> command_;
-    com::Variant before_;
     std::vector<std::string> live_;  // written back as read by the next Run
-    // The command of the run in flight and the value it replaced, until the run finishes.
-    std::shared_ptr<clsDataElement> sent_;
-    com::Variant sentBefore_;
-    Elements marked_;                         // the elements the run in flight holds marked
-    std::optional<PXKRT02::CommandRun> run_;  // the group's run in flight is a command, not a poll
-    Elements commandElements(PXKRT02::IDTMContext& context, std::span<const Request> requests) const;
-    // The command value put into the first request's element, confirmed by the reset question, and
-    // sent with the requests.
-    Result ConfirmedCommand(const com::Variant& value, std::span<const Request> requests, const std::string& procedure,
-                            const std::string& failureTrace);
-    void putBack(PXKRT02::IDTMContext& context);
+    PendingWrites::Run next_;        // what the next run sends, from its first value set
+    std::optional<Started> run_;     // the group's run in flight is a command, not a poll
+    PendingWrites::Run& next();
+    // The elements of requests written with what the page set: all written but the live ones.
+    Elements commandWrites(PXKRT02::IDTMContext& context, std::span<const Request> requests) const;
 };
 
 }  // namespace QDV730DTM

@@ -4,12 +4,12 @@
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
 #include "core/TransferOnce.h"
+#include "datamodel/PendingWrites.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "dictionary/DataModelHelpers.h"
 #include "pages/common/BitTexts.h"
-#include "pages/common/DeviceWrite.h"
 #include "platform/com/Dispatch.h"
 #include "platform/com/Error.h"
 #include "platform/controls/ctlParamHelp.h"
@@ -110,7 +110,7 @@ void clsParamLink::InitLink(const PXKRT02::IDTMContextPtr& context,
     if (element_->Secret()) field_->setMasked(true);
     field_->AddMenuItem("");
     editing_ = false;
-    if (bOnlineMode) ReleaseCommandMark(*element_);
+    if (bOnlineMode) ReleaseCommandMark(*context_->Parameters(), *element_);
 }
 
 void clsParamLink::chooseKind() {
@@ -421,7 +421,7 @@ void clsParamLink::ValidateParameter() {
 
 void clsParamLink::TerminateLink() {
     if (!element_) return;
-    if (bOnlineMode) ReleaseCommandMark(*element_);
+    if (bOnlineMode) ReleaseCommandMark(*context_->Parameters(), *element_);
     ValidateParameter();
     if (flagsFromInput_) {
         const int32_t before = element_->StatusFlags();

@@ -259,7 +259,7 @@ void ctlCycle::UpdateDynamicMarks(bool add) {
 void ctlCycle::ClearRequestStatusFlags() {
     if (!group_ || !context_ || !context_->Communication()) return;
     for (auto& e : requestedElements(context_->Communication()->GetProcessRequests(group_->ProcessId())))
-        if (auto de = std::dynamic_pointer_cast<clsDataElement>(e)) ReleaseCommandMark(*de);
+        if (auto de = std::dynamic_pointer_cast<clsDataElement>(e)) ReleaseCommandMark(*context_->Parameters(), *de);
 }
 
 void ctlCycle::onInitProperties() {

@@ -28,7 +28,6 @@ constexpr PageTraits kTraits{.host = true, .nestedFirst = true, .ownTransferGrou
 constexpr int32_t kDispTabStripUpdate = 0x6003000F;
 
 constexpr const char* kView = "ctlDiagBlock";
-// The value of the reset command that acknowledges the device's errors.
 // Acknowledging writes to the device: not for observers and operators.
 constexpr int32_t kAcknowledgeLevel = PXKRT02::userlevel::Maintenance;
 
@@ -335,7 +334,7 @@ void ctlDiagnosis::RemoveRequests(const ctlStatus::GroupPtr&) { MarkDerivedDynam
 
 void ctlDiagnosis::cmdQuitErr_Click() {
     auto context = GetDTMContext();
-    // A click that arrives while the button is not allowed does nothing.
+    // A click that arrives while the button is not allowed is refused; nothing is sent.
     if (!context || !CommandAllowed(kAcknowledgeLevel)) return;
     Write().ConverterCommand(devcmd::kErrorAcknowledge, "cmdQuitErr_Click", "");
 }

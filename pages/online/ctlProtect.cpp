@@ -1,7 +1,6 @@
 #include "pages/online/ctlProtect.h"
 
 #include "core/LangTexts.h"
-#include "datamodel/ConversionsElement.h"
 #include "datamodel/clsDataElement.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/LayoutRows.h"
@@ -135,11 +134,8 @@ void ctlProtect::cmdServiceCode_Click() {
 void ctlProtect::cmdEnableServiceCode_Click() {
     Trace("cmdEnableServiceCode_Click", "");
     if (!CommandAllowed(kMinLevel)) return;
-    write_.SetCommand(kFactoryReset, com::Variant(devcmd::kEnableServiceCode));
-    auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kFactoryReset));
     const DeviceWrite::Request requests[] = {{kFactoryReset, true}, {kAccessRights, false}};
-    write_.Run(write_.Question("acknowledge_reset", GetValueText(*element)), requests, "cmdEnableServiceCode_Click",
-               "");
+    write_.ConfirmedCommand(com::Variant(devcmd::kEnableServiceCode), requests, "cmdEnableServiceCode_Click", "");
 }
 
 void ctlProtect::OnProcessFinished(const std::string& processId, int32_t result) {

@@ -404,12 +404,16 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
         complete(p, s, true, 0);
         return false;
     }
-    auto request = std::make_shared<Transaction>();
-    bool built = false, raised = false;
-    try {
-        built = model->BuildTransactionRequest(ctx, request, s.isWrite, s.element);
-    } catch (...) {
-        raised = true;  // a value that does not fit its raw type: nothing goes out
+    // A write whose data were held when its run started sends those.
+    auto request = s.request && s.isWrite ? s.request->Held() : nullptr;
+    bool built = request != nullptr, raised = false;
+    if (!request) {
+        request = std::make_shared<Transaction>();
+        try {
+            built = model->BuildTransactionRequest(ctx, request, s.isWrite, s.element);
+        } catch (...) {
+            raised = true;  // a value that does not fit its raw type: nothing goes out
+        }
     }
     auto slot = request->slotNumber();
     auto index = request->indexNumber();
@@ -574,6 +578,27 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         complete(p, s, failed, 0);
     }
     pump();
+}
+
+std::shared_ptr<IDataExchangeRequest> CommunicationManager::AnsweredRequest() const {
+    return answering_ ? answering_->step.request : nullptr;
+}
+
+bool CommunicationManager::HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) {
+    auto r = std::dynamic_pointer_cast<DataExchangeRequest>(request);
+    auto ctx = context_.lock();
+    auto params = ctx ? ctx->Parameters() : nullptr;
+    auto model = params ? params->DataModel() : nullptr;
+    if (!r || !r->IsWriteRequest() || !r->Element() || !model) return false;
+    auto held = std::make_shared<Transaction>();
+    try {
+        if (!model->BuildTransactionRequest(ctx, held, true, r->Element())) return false;
+    } catch (...) {
+        return false;  // it fails again as it is sent
+    }
+    if (!held->slotNumber() || !held->indexNumber()) return false;
+    r->Hold(std::move(held));
+    return true;
 }
 
 void CommunicationManager::RetryRequest() {

@@ -66,6 +66,8 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void RetryRequest() override;
     bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
                               int32_t option) override;
+    std::shared_ptr<IDataExchangeRequest> AnsweredRequest() const override;
+    bool HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) override;
     std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
     std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const override;
 

@@ -1,10 +1,12 @@
 #pragma once
 // One read or write of a data element within a process (see IDataExchangeRequest.h).
 
+#include <memory>
 #include <vector>
 
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IPrompt.h"
+#include "platform/runtime/Transaction.h"
 
 namespace PXKRT02 {
 
@@ -24,7 +26,12 @@ class DataExchangeRequest : public IDataExchangeRequest {
     void Restart() {
         failed_ = sent_ = false;
         notTaken_.clear();
+        held_.reset();
     }
+    // The transaction a write of this run carries, built when its run started; nullptr: built as
+    // it is sent.
+    const std::shared_ptr<Transaction>& Held() const { return held_; }
+    void Hold(std::shared_ptr<Transaction> transaction) { held_ = std::move(transaction); }
     void Failed(bool value) { failed_ = value; }
     void Sent(bool value) { sent_ = value; }
     // The answer came without an error, and the element (or members of the record) did not take
@@ -38,6 +45,7 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool failed_ = false;
     bool sent_ = false;
     std::vector<CommandReport::NotTaken> notTaken_;
+    std::shared_ptr<Transaction> held_;
 };
 
 }  // namespace PXKRT02

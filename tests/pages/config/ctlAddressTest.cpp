@@ -102,9 +102,10 @@ TEST_F(AddressPage, NoAFailedWriteOrAnotherRunLeavesTheAddress) {
     ASSERT_NE(page, nullptr);
     loop.runUntilIdle();
 
+    const long held = value("PHYS/FACTORY_RESET").toLong();
     reset(msgbox::No);
     EXPECT_EQ(address(), 33);
-    EXPECT_EQ(value("PHYS/FACTORY_RESET").toLong(), 2712);  // the command value stays
+    EXPECT_EQ(value("PHYS/FACTORY_RESET").toLong(), held);  // the command value gives way
 
     // A finish of the page's own group that carried no reset of this page changes nothing.
     page->OnProcessFinished(page->transferGroup()->ProcessId(), 0);

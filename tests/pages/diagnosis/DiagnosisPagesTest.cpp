@@ -135,13 +135,14 @@ TEST_F(DiagnosisTest, AcknowledgementClearsTheDeviceErrorsAfterYesOnly) {
     selectTab(page->tabs().strip(), "frmDiagDetails");
     ASSERT_TRUE(page->item("cmdQuitErr")->enabled());
 
+    const long held = element("TRANS/1/FlowCori/MANU/_resets")->TransientValue().toLong();
     prompt->answer(PXKRT02::msgbox::No);
     acknowledge(*page);
     ASSERT_EQ(prompt->boxes.size(), 1u);
     EXPECT_EQ(prompt->boxes[0].style, 292);
     EXPECT_NE(prompt->boxes[0].text.find("Acknowledge errors"), std::string::npos) << prompt->boxes[0].text;
     EXPECT_TRUE(converterError());
-    EXPECT_EQ(element("TRANS/1/FlowCori/MANU/_resets")->TransientValue().toLong(), 2);
+    EXPECT_EQ(element("TRANS/1/FlowCori/MANU/_resets")->TransientValue().toLong(), held);
 
     prompt->answer(PXKRT02::msgbox::Yes);
     acknowledge(*page);

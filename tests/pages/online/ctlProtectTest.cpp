@@ -58,10 +58,11 @@ TEST_F(ProtectTest, WriteLockGoesOnAndOffAndTheReadButtonShowsIt) {
 }
 
 TEST_F(ProtectTest, NoBusyAndFailedConnectionSendNothing) {
-    // No: the command value stays in memory, nothing goes out.
+    // No: nothing goes out, and the value the command replaced comes back.
+    const long held = element("PHYS/WRITE_LOCKING")->TransientValue().toLong();
     clickAnswering("cmdWriteLockActivate", kNo);
     EXPECT_EQ(writes(), 0);
-    EXPECT_EQ(element("PHYS/WRITE_LOCKING")->TransientValue().toLong(), 0);
+    EXPECT_EQ(element("PHYS/WRITE_LOCKING")->TransientValue().toLong(), held);
     EXPECT_EQ(takeBoxes().size(), 1u);
 
     // A second confirmed command while the first one is under way is not sent, and says so;

@@ -115,9 +115,11 @@ TEST_F(ResetTest, ConverterCommandsWriteTheResetAndReadTheStatus) {
 
 TEST_F(ResetTest, NoBusyAndFailedConnectionOfAConverterCommand) {
     ASSERT_TRUE(driver->selectTab("TabStrip", int16_t{2}));
+    const long held = element("TRANS/1/FlowCori/MANU/_resets")->TransientValue().toLong();
+    ASSERT_NE(held, 1);
     clickAnswering("cmdTotReset", kNo);
     EXPECT_EQ(writes(), 0);
-    EXPECT_EQ(element("TRANS/1/FlowCori/MANU/_resets")->TransientValue().toLong(), 1);
+    EXPECT_EQ(element("TRANS/1/FlowCori/MANU/_resets")->TransientValue().toLong(), held);
     takeBoxes();
 
     // The second command while the first is under way is not sent, and says so; the first one
@@ -165,6 +167,89 @@ TEST_F(ResetTest, ACommandDeclinedBesideAWaitingWriteLeavesThatWriteItsValue) {
     EXPECT_THAT(*write, HasSubstr("slot=0 index=35 data=0001"));
     EXPECT_EQ(writes(), 1);
     EXPECT_EQ(element("PHYS/FACTORY_RESET")->StatusFlags() & 0x20, 0) << "the mark is gone with the write";
+}
+
+// Two pages' commands on one element, each confirmed while the other's write waits on a slow
+// device: the reset page's factory reset (0001) and the protection page's service-code enable
+// (E929), at every order of their answers. Each write carries its own page's value; the element
+// keeps its mark while the other write still waits; at the end no value that never went out or
+// was refused stays: the element holds the device's value, or the value before both commands.
+TEST_F(ResetTest, TwoPagesCommandsOnOneElementEachSendTheirOwnValue) {
+    enum class Fault { None, Refused, Lost };
+    struct Case {
+        const char* name;
+        bool resetFirst;
+        Fault first, second;
+        std::vector<std::string> data;  // the writes of slot 0 index 35, in order
+        bool deviceValue;               // the element ends with the device's value, else the one before
+    } cases[] = {
+        {"reset, enable: both taken", true, Fault::None, Fault::None, {"0001", "E929"}, true},
+        {"reset refused, enable taken", true, Fault::Refused, Fault::None, {"0001", "E929"}, true},
+        {"reset taken, enable refused", true, Fault::None, Fault::Refused, {"0001", "E929"}, true},
+        {"both refused", true, Fault::Refused, Fault::Refused, {"0001", "E929"}, false},
+        {"reset lost", true, Fault::Lost, Fault::None, {"0001"}, false},
+        {"reset taken, enable lost", true, Fault::None, Fault::Lost, {"0001", "E929"}, true},
+        {"enable, reset: both taken", false, Fault::None, Fault::None, {"E929", "0001"}, true},
+        {"enable taken, reset refused", false, Fault::None, Fault::Refused, {"E929", "0001"}, true},
+        {"enable refused, reset taken", false, Fault::Refused, Fault::None, {"E929", "0001"}, true},
+        {"enable lost", false, Fault::Lost, Fault::None, {"E929"}, false},
+    };
+    auto protect = open("QDV730DTM.ctlProtect", "F.2$");
+    ui::Driver other(protect);
+    loop.runUntilIdle();
+    auto reset = element("PHYS/FACTORY_RESET");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!ctx->Communication()->IsConnected()) {
+            device->repair();
+            connect();
+        }
+        const com::Variant before(int32_t{4});  // neither the device's value nor a command's
+        reset->TransientValue(before);
+        device->setAnswerDelay(500);
+        // The first run's transactions: its write, the read-back of a write taken, its reads.
+        const int firstRun = 1 + (c.first == Fault::None ? 1 : 0) + (c.resetFirst ? 2 : 1);
+        if (c.first == Fault::Refused) device->injectError(0xB6);
+        if (c.first == Fault::Lost) device->loseAfter(0);
+        int lines = 0;
+        std::vector<std::string> data;
+        bool markedAtSecond = false;
+        long valueAtSecond = 0;
+        bus->setBusLog(std::make_shared<host::BusLog>([&](const std::string& l) {
+            if (l.find(" write slot=0 index=35 ") != std::string::npos) {
+                data.push_back(l.substr(l.find("data=") + 5, 4));
+                if (data.size() == 2) {
+                    markedAtSecond = (reset->StatusFlags() & 0x20) != 0;
+                    valueAtSecond = reset->TransientValue().toLong();
+                }
+            }
+            // The device has taken this line's transaction: a fault now meets the second write.
+            if (++lines == firstRun && c.second == Fault::Refused) device->injectError(0xB6);
+            if (lines == firstRun && c.second == Fault::Lost) device->loseAfter(0);
+        }));
+        const char* firstClick = c.resetFirst ? "cmdFactoryReset" : "cmdEnableServiceCode";
+        const char* secondClick = c.resetFirst ? "cmdEnableServiceCode" : "cmdFactoryReset";
+        prompt->answer(kYes);
+        ASSERT_TRUE((c.resetFirst ? *driver : other).click(firstClick));
+        prompt->answer(kYes);
+        ASSERT_TRUE((c.resetFirst ? other : *driver).click(secondClick));
+        loop.advance(200000);
+        loop.runUntilIdle();
+
+        EXPECT_EQ(data, c.data);
+        if (data.size() == 2) {
+            EXPECT_TRUE(markedAtSecond) << "the first write's answer left the second write its mark";
+            EXPECT_EQ(valueAtSecond, c.resetFirst ? 59689 : 1) << "a read-back replaced the waiting value";
+        }
+        EXPECT_EQ(reset->StatusFlags() & 0x20, 0);
+        if (c.deviceValue) {
+            EXPECT_TRUE(reset->TransientValue().same(reset->DeviceValue()));
+        } else {
+            EXPECT_TRUE(reset->TransientValue().same(before)) << reset->TransientValue().toString();
+        }
+        device->loseAfter(-1);
+        takeBoxes();
+    }
 }
 
 // A page let go of after its run was cancelled, before that run's end reached it, leaves no mark

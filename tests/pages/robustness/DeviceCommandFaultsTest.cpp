@@ -159,3 +159,64 @@ TEST_F(DeviceCommandFaults, AReadWhoseUploadDidNotCompleteIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command that does not go out, or that the device does not take, leaves the project as it was:
+// the frame saves the project after the command, so an unsent command value would be saved as a
+// clean value and sent by the next download.
+TEST_F(DeviceCommandFaults, ACommandNotCarriedOutLeavesTheProjectsValue) {
+    const std::vector<std::string> protect{"page", "20", "tab", "TabStrip", "ctlProtect"};
+    const std::vector<std::string> reset{"page", "20", "tab", "TabStrip", "ctlReset"};
+    const std::vector<std::string> converter = with(reset, {"tab", "ctlReset.TabStrip", "frmQDVReset"});
+    const std::vector<std::string> diagnosis{"page", "50", "tab", "TabStrip", "frmDiagDetails"};
+    const std::vector<std::string> address{"page", "60"};
+    const char* lock = "PHYS/WRITE_LOCKING";
+    const char* command = "PHYS/FACTORY_RESET";
+    const char* resets = "TRANS/1/FlowCori/MANU/_resets";
+    const struct {
+        std::vector<std::string> page;
+        const char* click;
+        const char* element;
+    } buttons[] = {
+        {protect, "ctlProtect.cmdWriteLockActivate", lock},
+        {protect, "ctlProtect.cmdWriteLockDeactivate", lock},
+        {protect, "ctlProtect.cmdEnableServiceCode", command},
+        {reset, "ctlReset.cmdFactoryReset", command},
+        {reset, "ctlReset.cmdWarmStart", command},
+        {reset, "ctlReset.cmdAddrReset", command},
+        {converter, "ctlReset.cmdTotReset", resets},
+        {converter, "ctlReset.cmdQuitErr", resets},
+        {diagnosis, "cmdQuitErr", resets},
+        {address, "cmdAddrReset", command},
+    };
+    const struct {
+        const char* name;
+        const char* answer;
+        std::function<void(host::SimulatedDevice&)> fault;
+    } faults[] = {
+        {"No", "no", {}},
+        {"Refused", "yes", [](host::SimulatedDevice& d) { d.setErrorAnswer(0xB7); }},
+        {"Busy", "yes", [](host::SimulatedDevice& d) { d.setErrorAnswer(0xC2); }},
+        {"Lost", "yes", [](host::SimulatedDevice& d) { d.loseAfter(0); }},
+    };
+    for (const auto& b : buttons) {
+        for (const auto& f : faults) {
+            SCOPED_TRACE(std::string(b.click) + " / " + f.name);
+            prepareDevice = {};
+            const Result held = run({"get", b.element});
+            ASSERT_EQ(held.status, host::kExitOk) << held.err;
+            prepareDevice = f.fault;
+            const Result click = run(with(b.page, {"answer", f.answer, "click", b.click}));
+            EXPECT_TRUE(has(click.out, "-> " + std::string(f.answer == std::string("no") ? "No" : "Yes"))) << click.out;
+            prepareDevice = {};
+            EXPECT_EQ(run({"get", b.element}).out, held.out);
+        }
+    }
+    // Nothing the commands set reaches the device with the next download.
+    const Result download = run({"--bus-log", path("download.log"), "download"});
+    EXPECT_EQ(download.status, host::kExitOk) << download.err;
+    EXPECT_TRUE(has(read("download.log"), " write slot=0 index=34 data=0999 error=00")) << read("download.log");
+}
+
+}  // namespace

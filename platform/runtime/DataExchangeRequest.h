@@ -24,6 +24,7 @@ class DataExchangeRequest : public IDataExchangeRequest {
     void Restart() {
         failed_ = sent_ = false;
         notTaken_.clear();
+        noValue_.clear();
     }
     void Failed(bool value) { failed_ = value; }
     void Sent(bool value) { sent_ = value; }
@@ -31,6 +32,9 @@ class DataExchangeRequest : public IDataExchangeRequest {
     // it for these reasons alone; empty otherwise.
     const std::vector<CommandReport::NotTaken>& NotTaken() const { return notTaken_; }
     void NotTaken(std::vector<CommandReport::NotTaken> value) { notTaken_ = std::move(value); }
+    // The parameters the answer said the device has no value for (they kept theirs).
+    const std::vector<std::string>& NoValue() const { return noValue_; }
+    void NoValue(std::vector<std::string> value) { noValue_ = std::move(value); }
 
   private:
     IPrivateDataElementPtr element_;
@@ -38,6 +42,7 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool failed_ = false;
     bool sent_ = false;
     std::vector<CommandReport::NotTaken> notTaken_;
+    std::vector<std::string> noValue_;
 };
 
 }  // namespace PXKRT02

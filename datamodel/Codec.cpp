@@ -68,6 +68,11 @@ bool sameAddress(const clsDataElement& e, const com::Variant& slot, const com::V
     return com::equals(com::Variant(e.Slot()), slot) && com::equals(com::Variant(e.index()), index);
 }
 
+// Whether the raw data of slot and index hold e's value.
+bool codedAt(const clsDataElement& e, const com::Variant& slot, const com::Variant& index) {
+    return sameAddress(e, slot, index) && e.DataPosition() >= 0;
+}
+
 std::vector<uint8_t> maybeReversed(std::vector<uint8_t> bytes, bool rawByteOrder) {
     if (!rawByteOrder) std::reverse(bytes.begin(), bytes.end());
     return bytes;
@@ -276,6 +281,13 @@ bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::
     }
 }
 
+bool WriteLacksValue(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IParameters& parameters) {
+    const com::Variant slot(element->Slot()), index(element->index());
+    const auto coded = CodedElements(element, parameters);
+    return std::any_of(coded.begin(), coded.end(),
+                       [&](const auto& e) { return codedAt(*e, slot, index) && e->TransientValue().isEmpty(); });
+}
+
 bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                              const std::shared_ptr<clsDataElement>& element) {
@@ -290,7 +302,11 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
     const com::Variant txSlot = request->Slot();
     const com::Variant txIndex = request->Index();
     for (const auto& e : CodedElements(element, *context->Parameters())) {
-        if (!sameAddress(*e, txSlot, txIndex) || e->DataPosition() < 0) continue;
+        if (!codedAt(*e, txSlot, txIndex)) continue;
+        if (e->TransientValue().isEmpty()) {
+            WriteTrace("clsDataModel - BuildTransactionRequest", "No value to write for " + e->Name(), context);
+            return false;
+        }
         buffer.Position(e->DataPosition());
         if (!EncodeRawValue(buffer, *e)) {
             // A record with a hole would overwrite the device's bytes there with zeros.
@@ -350,12 +366,14 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         if (data.isByteArray()) buffer.Data(data.asBytes());
     }
 
-    auto decodeInto = [&](clsDataElement& e, std::string& notTaken) {
-        if (!sameAddress(e, txSlot, txIndex) || e.DataPosition() < 0) return true;
+    auto decodeInto = [&](clsDataElement& e, std::string& notTaken, bool& noValue) {
+        if (!codedAt(e, txSlot, txIndex)) return true;
         buffer.Position(e.DataPosition());
         com::Variant value;
-        bool noValue = false;
         if (!DecodeRawValue(buffer, e, value, noValue, &notTaken)) return false;
+        // The device has no value: one read before in this process stands; where none was, the
+        // element stays as the project holds it, never emptied.
+        if (noValue && e.DeviceValue().isEmpty()) return true;
         if (!noValue) e.DeviceValue(value);
         e.PersistentValue(com::Variant());
         // A value a page set for its write is what the write sends, whoever reads meanwhile.
@@ -368,21 +386,26 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
     if (isWrite && !retry && communication) pending.Answered(communication->AnsweredRequest().get());
 
     const bool record = isRecord(element->Name());
+    bool anyNoValue = false;
     for (const auto& e : CodedElements(element, *parameters)) {
         int32_t elementField = field;
         std::string notTaken;
+        bool noValue = false;
         if (isWrite) {
             pending.ReleaseMark(*e);
-        } else if (!decodeInto(*e, notTaken) && elementField == 0) {
+        } else if (!decodeInto(*e, notTaken, noValue) && elementField == 0) {
             elementField = kUndecodableField;
         } else {
             notTaken.clear();  // an error answer says why itself
         }
         e->AnswerNotTaken(std::move(notTaken));
+        e->AnswerHadNoValue(noValue && elementField == 0);
+        anyNoValue = anyNoValue || e->AnswerHadNoValue();
         e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | elementField);
         if (record) e->CmdErr(element->CmdErr());
         parameters->NotifyChanged(e, "");
     }
+    if (record) element->AnswerHadNoValue(anyNoValue);
 
     if (retry) {
         if (communication) communication->RetryRequest();

@@ -58,17 +58,23 @@ bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element)
 bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value, bool& noValue,
                     std::string* notTaken = nullptr);
 
+// Whether a write of element would carry a value one of its coded elements does not hold (Empty):
+// such a write is never built, for it would send the device a 0 nobody set.
+bool WriteLacksValue(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IParameters& parameters);
+
 // Fills the request for element; False (request untouched) without a DP-V1 address, and False
-// with a trace line when a value to write has no raw form.
+// with a trace line when a value to write has no raw form or is no value at all (WriteLacksValue).
 bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                              const std::shared_ptr<clsDataElement>& element);
 
 // Takes the response into element (a record: into its members). False, with no other effect,
 // when the response is for another slot or index. A member whose bytes are no value of it keeps
-// the value it had, shows the length error and says why (AnswerNotTaken). busyRetryCount is the model's counter of busy
-// responses retried in a row; pending its writes that wait: a write's last answer counts its write as
-// answered, and an element keeps its command mark while another write of it waits.
+// the value it had, shows the length error and says why (AnswerNotTaken). A float the device has
+// no value for keeps the device value read before, or where there was none the value the element
+// holds, and is marked (AnswerHadNoValue). busyRetryCount is the model's counter of busy
+// responses retried in a row; pending its writes that wait: a write's last answer counts its write
+// as answered, and an element keeps its command mark while another write of it waits.
 bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
                              const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount,

@@ -270,10 +270,6 @@ bool documentNumber(std::string_view text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-bool isIntegerType(int32_t valueType) {
-    return (valueType >= vt::Unsigned8 && valueType <= vt::Integer32) || valueType == vt::Unsigned32;
-}
-
 bool isTimeType(int32_t valueType) {
     return valueType == vt::DateTime || valueType == vt::DateTimeReadOnly || valueType == vt::DateTime17;
 }
@@ -329,7 +325,7 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
         // Documents write numbers with a point whatever the locale.
         double d = 0;
         if (!documentNumber(text.value, d)) return VariableAnswer::NotConvertible;
-        if (isIntegerType(e.d_->valueType) && d != std::floor(d)) return VariableAnswer::NotConvertible;
+        if (IsWholeNumberValueType(e.d_->valueType) && d != std::floor(d)) return VariableAnswer::NotConvertible;
         if (text.unit && !text.unit->empty()) {
             const std::string& unit = *text.unit;
             const auto table = UnitTableOf(context);

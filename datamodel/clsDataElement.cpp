@@ -140,12 +140,33 @@ bool IsNumericValueType(int32_t valueType) {
            valueType == vt::Unsigned32;
 }
 
-bool ReadEnteredNumber(int32_t valueType, std::string_view text, double& out) {
+bool IsWholeNumberValueType(int32_t valueType) {
+    return (valueType >= vt::Unsigned8 && valueType <= vt::Integer32) || valueType == vt::Unsigned32;
+}
+
+EnteredNumber ReadEnteredNumber(int32_t valueType, std::string_view text, double& out) {
+    using com::TypedNumber;
     // Documents and dictionaries write reals with a point whatever the locale; a text the point
     // does not read whole is still read in the locale's own form.
     const bool real = valueType == vt::Float || valueType == vt::Double;
-    if (real && text.find('.') != std::string_view::npos && com::readTypedNumber(text, out, true)) return true;
-    return com::readTypedNumber(text, out);
+    TypedNumber read = TypedNumber::NoNumber;
+    if (real && text.find('.') != std::string_view::npos) read = com::readTypedNumber(text, out, true);
+    if (read == TypedNumber::NoNumber) read = com::readTypedNumber(text, out);
+    const bool whole = IsWholeNumberValueType(valueType);
+    switch (read) {
+        case TypedNumber::NoNumber:
+            return EnteredNumber::Unreadable;
+        case TypedNumber::TooLarge:
+            return EnteredNumber::OutOfRange;
+        case TypedNumber::TooSmall:
+            return whole ? EnteredNumber::NotWhole : EnteredNumber::OutOfRange;
+        case TypedNumber::Read:
+            break;
+    }
+    if (whole && out != std::trunc(out)) return EnteredNumber::NotWhole;
+    if (valueType == vt::Float && out != 0 && static_cast<float>(out) == 0) return EnteredNumber::OutOfRange;
+    if (out == 0) out = 0;  // "-0" is the zero a person reads, not a signed zero for the device
+    return EnteredNumber::Taken;
 }
 
 int32_t DefaultValueTypeLength(int32_t valueType) {
@@ -260,7 +281,7 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
     Variant entered = aValue;
     if (aValue.isString() && IsNumericValueType(d_->valueType)) {
         double d;
-        if (!ReadEnteredNumber(d_->valueType, aValue.asString(), d) || std::isinf(d)) return Variant::null();
+        if (ReadEnteredNumber(d_->valueType, aValue.asString(), d) != EnteredNumber::Taken) return Variant::null();
         entered = Variant(d);
     }
     try {

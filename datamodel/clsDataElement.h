@@ -103,8 +103,13 @@ int32_t DefaultValueTypeLength(int32_t valueType);
 bool IsNumericValueType(int32_t valueType);
 // A number entered as text for an element of a numeric value type, as the person who typed it
 // reads it (com::readTypedNumber); in a real number a point is the decimal point in every locale.
-// False for a text that is no number; an infinity for a magnitude beyond every type.
-bool ReadEnteredNumber(int32_t valueType, std::string_view text, double& out);
+// Taken where the type holds the number as it was typed: a fraction in a whole-number type, or a
+// value other than zero too small for the type, is refused, never rounded. A magnitude within the
+// type's form but beyond its limits is Taken here; the conversion to the type refuses it.
+enum class EnteredNumber { Taken, Unreadable, OutOfRange, NotWhole };
+EnteredNumber ReadEnteredNumber(int32_t valueType, std::string_view text, double& out);
+// Value types that hold whole numbers only.
+bool IsWholeNumberValueType(int32_t valueType);
 
 // What IsUploadParam and IsDownloadParam read besides the element: the user's level and whether
 // the profile ident number (function blocks 1 to 4 only) is selected.
@@ -243,6 +248,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     std::string AnswerNotTaken() const override { return rare().answerNotTaken; }
     void AnswerNotTaken(std::string value) {
         if (!value.empty() || rare_.find()) rare_.get().answerNotTaken = std::move(value);
+    }
+    bool AnswerHadNoValue() const override { return rare().answerNoValue; }
+    void AnswerHadNoValue(bool value) {
+        if (value || rare_.find()) rare_.get().answerNoValue = value;
     }
     int32_t NestProcessLevel() const override { return nestProcessLevel_; }
     void NestProcessLevel(int32_t value) override { nestProcessLevel_ = value; }
@@ -387,6 +396,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     struct Rare {
         std::string cmdErr;
         std::string answerNotTaken;
+        bool answerNoValue = false;
         com::Variant transientValues;
     };
     class RarePtr {

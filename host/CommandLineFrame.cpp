@@ -167,6 +167,18 @@ std::string refusals(std::vector<std::string> texts) {
     return out;
 }
 
+// The parameters an upload found the device without a value for, as one clause (not escaped yet);
+// "" for none.
+std::string withoutValue(const std::vector<std::string>& names) {
+    if (names.empty()) return "";
+    if (names.size() == 1) return "the device has no value for " + names.front() + ": it keeps the value it had";
+    std::string list;
+    for (const auto& name : summarised(names, [](size_t more) { return "and " + std::to_string(more) + " more"; }))
+        list += (list.empty() ? "" : ", ") + name;
+    return "the device has no value for " + std::to_string(names.size()) +
+           " parameters: they keep the values they had (" + list + ")";
+}
+
 // The level's own name, however it was given.
 std::string userLevel(const std::string& text) {
     if (const auto rank = FDT::userLevelRank(text)) return std::string(FDT::kUserLevelNames[*rank]);
@@ -574,6 +586,7 @@ class Session {
         // An instance that says nothing of the end is taken by what it told the frame.
         const Report end = frame_->transferReport().value_or(
             Report{.event = done ? Report::Event::CarriedOut : Report::Event::Failed, .cause = Report::Cause::Device});
+        noValue_ = end.noValue;
         return judge({.subject = up ? "the upload" : "the download",
                       .exchanges = record_->exchanges(),
                       .reports = {&end, 1},
@@ -601,12 +614,16 @@ class Session {
     int uploadAndSave() {
         const Verdict v = transfer(true);
         if (v.failed() && !v.restTaken) throw Refused{sentence(v.text), true};
+        // A device's "no value" is an answer: said, with the value each such parameter kept.
+        const std::string noValue = withoutValue(noValue_);
         if (v.failed()) {
             // What the DTM took is kept, and what it did not take is said.
             frame_->saveInstance(kProjectSystemTag);
-            throw Refused{sentence(v.text) + "; saved " + ui::printable(inv_.project), true};
+            throw Refused{sentence(v.text) + ui::printable(noValue.empty() ? "" : "; " + noValue) + "; saved " +
+                              ui::printable(inv_.project),
+                          true};
         }
-        return saveTransferred("Uploaded from the device");
+        return saveTransferred("Uploaded from the device" + (noValue.empty() ? "" : ": " + noValue));
     }
 
     int downloadAndSave() {
@@ -775,6 +792,7 @@ class Session {
     std::shared_ptr<FrameApplication> frame_;
     std::shared_ptr<FrameCommunication> bus_;
     std::shared_ptr<const ExchangeRecord> record_;  // what the command's transfer exchanged
+    std::vector<std::string> noValue_;              // what the device of the transfer had no value for
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PagePrompt> pagePrompt_;

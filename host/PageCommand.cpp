@@ -113,6 +113,7 @@ struct TypedWords {
 constexpr TypedWords kTypedWords[] = {
     {ui::Typed::OutOfRange, "the field does not take it (out of range)"},
     {ui::Typed::Unreadable, "the field does not take it (a form it cannot read)"},
+    {ui::Typed::NotWhole, "the field does not take it (a whole number is needed)"},
     {ui::Typed::TooLong, "the field does not take it (too long)"},
     {ui::Typed::Character, "the field does not take it (a character it refuses)"},
     {ui::Typed::NotAChoice, "the field does not take it (none of its choices)"},

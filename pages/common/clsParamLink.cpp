@@ -378,14 +378,22 @@ ui::Typed clsParamLink::inputFault(const com::Variant& typed) const {
             break;
     }
     // No value could be read from the text: in a string, a character no device code holds; in
-    // a number, one its type cannot hold (1e40 in a float) or no number at all.
+    // a number, one its type cannot hold (1e40 in a float, 2.5 in a whole number) or no number at all.
     if (element_->ValueType() == vt::VisibleString) return ui::Typed::Character;
+    if (!typed.isNull() || !IsNumericValueType(element_->ValueType())) return ui::Typed::Unreadable;
     const com::Variant entered = field_->Value();
+    if (!entered.isString()) return com::isNumeric(entered) ? ui::Typed::OutOfRange : ui::Typed::Unreadable;
     double d = 0;
-    const bool number = typed.isNull() && IsNumericValueType(element_->ValueType()) &&
-                        (entered.isString() ? ReadEnteredNumber(element_->ValueType(), entered.asString(), d)
-                                            : com::isNumeric(entered));
-    return number ? ui::Typed::OutOfRange : ui::Typed::Unreadable;
+    switch (ReadEnteredNumber(element_->ValueType(), entered.asString(), d)) {
+        case EnteredNumber::Unreadable:
+            return ui::Typed::Unreadable;
+        case EnteredNumber::NotWhole:
+            return ui::Typed::NotWhole;
+        case EnteredNumber::Taken:
+        case EnteredNumber::OutOfRange:
+            break;
+    }
+    return ui::Typed::OutOfRange;
 }
 
 void clsParamLink::startCommand() {

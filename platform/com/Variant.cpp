@@ -222,26 +222,29 @@ namespace detail {
 namespace {
 
 // One scanner for both readings. Loose (the conversions): a group separator anywhere after a
-// digit before the decimal separator. Typed: only between groups of three digits, so "1,5" is
-// no number rather than 15.
-bool scanNumber(std::string_view text, std::string_view decimal, std::string_view group, bool groupsOfThree,
-                double& out) {
+// digit before the decimal separator, &H/&O literals and a D exponent. Typed (as a person reads
+// it): a group separator only between groups of three digits, so "1,5" is no number rather than
+// 15, and neither literals nor a D exponent. A magnitude beyond a double is out as an infinity,
+// one below it as zero; the result tells which.
+TypedNumber scanNumber(std::string_view text, std::string_view decimal, std::string_view group, bool typed,
+                       double& out) {
+    constexpr TypedNumber none = TypedNumber::NoNumber;
     std::string_view s = trimBlanks(text);
-    if (s.empty()) return false;
+    if (s.empty()) return none;
     bool neg = false;
     if (s[0] == '+' || s[0] == '-') {
         neg = s[0] == '-';
         s = trimBlanks(s.substr(1));
     }
     if (!s.empty() && s[0] == '&') {
-        if (!parseRadix(s, out)) return false;
+        if (typed || !parseRadix(s, out)) return none;
         if (neg) out = -out;
-        return true;
+        return TypedNumber::Read;
     }
     std::string buf;
     bool digits = false, point = false, grouped = false;
     size_t groupDigits = 0;  // digits since the last group separator, or since the start
-    const auto groupsEnd = [&] { return !groupsOfThree || !grouped || groupDigits == 3; };
+    const auto groupsEnd = [&] { return !typed || !grouped || groupDigits == 3; };
     size_t i = 0;
     while (i < s.size()) {
         char c = s[i];
@@ -251,12 +254,12 @@ bool scanNumber(std::string_view text, std::string_view decimal, std::string_vie
             ++groupDigits;
             ++i;
         } else if (!point && !decimal.empty() && s.substr(i).starts_with(decimal)) {
-            if (!groupsEnd()) return false;
+            if (!groupsEnd()) return none;
             buf += '.';
             point = true;
             i += decimal.size();
         } else if (!point && digits && !group.empty() && s.substr(i).starts_with(group)) {
-            if (groupsOfThree && (grouped ? groupDigits != 3 : groupDigits > 3)) return false;
+            if (typed && (grouped ? groupDigits != 3 : groupDigits > 3)) return none;
             grouped = true;
             groupDigits = 0;
             i += group.size();
@@ -264,35 +267,38 @@ bool scanNumber(std::string_view text, std::string_view decimal, std::string_vie
             break;
         }
     }
-    if (!digits || (!point && !groupsEnd())) return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+    if (!digits || (!point && !groupsEnd())) return none;
+    const auto exponent = [typed](char c) { return c == 'e' || c == 'E' || (!typed && (c == 'd' || c == 'D')); };
+    if (i < s.size() && exponent(s[i])) {
         size_t j = i + 1;
         std::string exp = "e";
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp += s[j++];
         size_t start = j;
         while (j < s.size() && s[j] >= '0' && s[j] <= '9') exp += s[j++];
-        if (j == start) return false;
+        if (j == start) return none;
         buf += exp;
         i = j;
     }
-    if (i != s.size()) return false;
+    if (i != s.size()) return none;
     double v = 0;
+    TypedNumber read = TypedNumber::Read;
     auto res = std::from_chars(buf.data(), buf.data() + buf.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
         // from_chars leaves v untouched: tell huge from tiny by the exponent's sign
-        v = buf.find("e-") != std::string::npos ? 0.0 : std::numeric_limits<double>::infinity();
+        read = buf.find("e-") != std::string::npos ? TypedNumber::TooSmall : TypedNumber::TooLarge;
+        v = read == TypedNumber::TooSmall ? 0.0 : std::numeric_limits<double>::infinity();
     } else if (res.ec != std::errc() || res.ptr != buf.data() + buf.size()) {
-        return false;
+        return none;
     }
     out = neg ? -v : v;
-    return true;
+    return read;
 }
 
 }  // namespace
 
 bool parseNumber(std::string_view text, double& out) {
     const TextLocale& loc = textLocale();
-    return scanNumber(text, loc.decimalSeparator, loc.groupSeparator, false, out);
+    return scanNumber(text, loc.decimalSeparator, loc.groupSeparator, false, out) != TypedNumber::NoNumber;
 }
 
 std::string realText(double x, int significantDigits) {
@@ -312,7 +318,7 @@ std::string realText(double x, int significantDigits) {
 
 }  // namespace detail
 
-bool readTypedNumber(std::string_view text, double& out, bool pointIsDecimal) {
+TypedNumber readTypedNumber(std::string_view text, double& out, bool pointIsDecimal) {
     const TextLocale& loc = textLocale();
     if (!pointIsDecimal) return detail::scanNumber(text, loc.decimalSeparator, loc.groupSeparator, true, out);
     // The locale's group separator still groups, unless it is the point itself.

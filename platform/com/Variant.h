@@ -190,9 +190,12 @@ bool isDate(const Variant& v);
 // A number as a person reads what they typed, where the conversions above would read another: the
 // locale's separators, a group separator only between groups of three digits before the decimal
 // separator ("1,500", never "1,5" as 15), the whole text or nothing. pointIsDecimal reads the point
-// as the decimal separator whatever the locale. Blanks around, a sign, an exponent and &H/&O as the
-// conversions take them; an out-of-range magnitude gives an infinity for the caller to report.
-bool readTypedNumber(std::string_view text, double& out, bool pointIsDecimal = false);
+// as the decimal separator whatever the locale. Blanks around, a sign and an "e" exponent are
+// read; the conversions' &H/&O literals and "d" exponent are no number a person reads. A magnitude
+// beyond a double is TooLarge (out: an infinity), a value other than zero below its smallest
+// TooSmall (out: zero), for the caller to report.
+enum class TypedNumber { Read, NoNumber, TooLarge, TooSmall };
+TypedNumber readTypedNumber(std::string_view text, double& out, bool pointIsDecimal = false);
 
 // Dates: DateSerial, TimeSerial and the calendar parts of a date (time rounded to the second).
 struct DateParts {

@@ -110,6 +110,16 @@ std::vector<CommandReport::NotTaken> answersNotTaken(const IParameters* params, 
     return notTaken;
 }
 
+// The element, or the members of the record, whose answer said the device has no value for them.
+std::vector<std::string> answersWithoutValue(const IParameters* params, const IPrivateDataElementPtr& element) {
+    if (!element || !element->AnswerHadNoValue()) return {};
+    if (!params || !isRecord(element)) return {element->Name()};
+    std::vector<std::string> names;
+    for (const auto& m : params->GetChildren(element->Name()))
+        if (m && m != element && m->AnswerHadNoValue()) names.push_back(m->Name());
+    return names;
+}
+
 }  // namespace
 
 struct CommunicationManager::Process {
@@ -575,6 +585,7 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         const bool errorCode = hasErrorCode(errorData);
         const bool failed = errorCode || showsDeviceError(params.get(), s.element);
         if (s.request && failed && !errorCode) s.request->NotTaken(answersNotTaken(params.get(), s.element));
+        if (s.request && !s.isWrite) s.request->NoValue(answersWithoutValue(params.get(), s.element));
         complete(p, s, failed, 0);
     }
     pump();

@@ -27,6 +27,7 @@ class DataExchangeRequest : public IDataExchangeRequest {
         failed_ = sent_ = false;
         notTaken_.clear();
         held_.reset();
+        noValue_.clear();
     }
     // The transaction a write of this run carries, built when its run started; nullptr: built as
     // it is sent.
@@ -38,6 +39,9 @@ class DataExchangeRequest : public IDataExchangeRequest {
     // it for these reasons alone; empty otherwise.
     const std::vector<CommandReport::NotTaken>& NotTaken() const { return notTaken_; }
     void NotTaken(std::vector<CommandReport::NotTaken> value) { notTaken_ = std::move(value); }
+    // The parameters the answer said the device has no value for (they kept theirs).
+    const std::vector<std::string>& NoValue() const { return noValue_; }
+    void NoValue(std::vector<std::string> value) { noValue_ = std::move(value); }
 
   private:
     IPrivateDataElementPtr element_;
@@ -46,6 +50,7 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool sent_ = false;
     std::vector<CommandReport::NotTaken> notTaken_;
     std::shared_ptr<Transaction> held_;
+    std::vector<std::string> noValue_;
 };
 
 }  // namespace PXKRT02

@@ -134,6 +134,9 @@ struct CommandReport {
     // A failed end: the answers not taken, where they are all that failed; every other answer of
     // the work was taken.
     std::vector<NotTaken> notTaken = {};
+    // An end of the frame's upload: the parameters the device answered it has no value for; each
+    // keeps the value it had.
+    std::vector<std::string> noValue = {};
     // An end: the numbers of the transactions the run sent, retries and read-backs among them,
     // ascending; each went to the frame with its number in decimal as its invoke id. What else
     // went over the connection meanwhile is no part of the command.

@@ -25,10 +25,12 @@ std::string newProcessId() {
 }
 
 // The end of the frame's upload, judged by its result; where requests failed only because the
-// DTM did not take their answers, the end names those answers (the rest of the upload is in).
+// DTM did not take their answers, the end names those answers (the rest of the upload is in). It
+// names the parameters the device had no value for, whatever the result.
 CommandReport uploadEnd(const CommandRun& run, int32_t result,
                         const std::vector<std::shared_ptr<DataExchangeRequest>>& requests) {
     CommandReport end = run.ByResult(result);
+    for (const auto& r : requests) end.noValue.insert(end.noValue.end(), r->NoValue().begin(), r->NoValue().end());
     if (result != processresult::RequestFailed) return end;
     std::vector<CommandReport::NotTaken> notTaken;
     for (const auto& r : requests) {

@@ -53,6 +53,7 @@ enum class Typed {
     Taken,
     OutOfRange,  // a value beyond what the field allows
     Unreadable,  // a form the field cannot read
+    NotWhole,    // a fraction where the field holds whole numbers
     TooLong,
     Character,   // a character the field refuses
     NotAChoice,  // none of the field's choices

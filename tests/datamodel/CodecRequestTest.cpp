@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datamodel/Codec.h"
 #include "platform/runtime/Transaction.h"
 #include "tests/support/ModelFixture.h"
 
@@ -171,6 +172,32 @@ TEST_F(CodecRequestTest, ATypeWithoutARawWriterSendsNoTruncatedWrite) {
         e->TransientValue(com::Variant(1));
         EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, e)) << type;
     }
+}
+
+// A value the element does not hold is never written as a made-up 0: no write is built for it,
+// nor for the record whose member it is; members the write does not carry do not count.
+TEST_F(CodecRequestTest, AValueTheElementDoesNotHoldIsNeverWritten) {
+    for (int32_t type : {vt::Float, vt::Unsigned16, vt::Unsigned8, vt::Boolean, vt::VisibleString}) {
+        auto e = addDevice("E" + std::to_string(type), type, 1, 20, 0, type == vt::VisibleString ? 4 : -1);
+        auto request = transaction();
+        EXPECT_TRUE(QDV730DTM::WriteLacksValue(e, *parameters())) << type;
+        EXPECT_FALSE(model->BuildTransactionRequest(context, request, true, e)) << type;
+        EXPECT_TRUE(request->Data().isEmpty()) << type;
+        EXPECT_TRUE(model->BuildTransactionRequest(context, transaction(), false, e)) << "a read needs no value";
+    }
+
+    auto record = addDevice("REC/", vt::Node, 2, 30, -1);
+    addDevice("REC/Held", vt::Float, 2, 30, 0)->TransientValue(com::Variant(1.5f));
+    auto empty = addDevice("REC/Empty", vt::Float, 2, 30, 4);
+    addDevice("REC/Elsewhere", vt::Float, 2, 31, 0);
+    addDevice("REC/Unplaced", vt::Float, 2, 30, -1);
+    EXPECT_TRUE(QDV730DTM::WriteLacksValue(record, *parameters()));
+    EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, record));
+    empty->TransientValue(com::Variant(2.5f));
+    EXPECT_FALSE(QDV730DTM::WriteLacksValue(record, *parameters()));
+    auto request = transaction();
+    ASSERT_TRUE(model->BuildTransactionRequest(context, request, true, record));
+    EXPECT_EQ(request->dataBytes(), (std::vector<uint8_t>{0x3F, 0xC0, 0x00, 0x00, 0x40, 0x20, 0x00, 0x00}));
 }
 
 TEST_F(CodecRequestTest, PackedStringsTakeTheBytesTheirCharactersFill) {

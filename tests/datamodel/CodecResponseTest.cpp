@@ -89,6 +89,44 @@ TEST_F(CodecResponseTest, TheFloatNoValuePatternKeepsTheDeviceValue) {
     EXPECT_FLOAT_EQ(big->DeviceValue().asSingle(), 3.4028235e38f);
 }
 
+// Where no device value was read before, "no value" leaves the element as the project holds it,
+// never emptied, and says the answer had none; in a record each member on its own. A value read
+// later clears the mark.
+TEST_F(CodecResponseTest, NoValueWithoutAnEarlierReadKeepsTheProjectsValue) {
+    for (auto raw : {bytes({0x7F, 0xFF, 0xFF, 0xFF}), bytes({0xFF, 0xFF, 0xFF, 0xFF})}) {
+        const std::string name = "F" + std::to_string(raw.at(0).toLong());
+        auto e = addDevice(name, vt::Float, 1, 20);
+        e->TransientValue(com::Variant(5.0f));
+        e->PersistentValue(com::Variant(5.0f));
+        ASSERT_TRUE(read(e, raw));
+        EXPECT_TRUE(e->TransientValue().same(com::Variant(5.0f)));
+        EXPECT_TRUE(e->PersistentValue().same(com::Variant(5.0f)));
+        EXPECT_TRUE(e->DeviceValue().isEmpty());
+        EXPECT_TRUE(e->AnswerHadNoValue());
+        EXPECT_EQ(deviceError(e), 0);
+        EXPECT_EQ(page->count(name), 1);
+        ASSERT_TRUE(read(e, bytes({0x40, 0x20, 0x00, 0x00})));
+        EXPECT_TRUE(e->TransientValue().same(com::Variant(2.5f)));
+        EXPECT_FALSE(e->AnswerHadNoValue());
+    }
+
+    auto record = addDevice("REC/", vt::Node, 2, 30, -1);
+    auto none = addDevice("REC/None", vt::Float, 2, 30, 0);
+    none->TransientValue(com::Variant(1.5f));
+    auto some = addDevice("REC/Some", vt::Float, 2, 30, 4);
+    some->TransientValue(com::Variant(9.0f));
+    ASSERT_TRUE(read(record, bytes({0x7F, 0xFF, 0xFF, 0xFF, 0x40, 0x20, 0x00, 0x00})));
+    EXPECT_TRUE(none->TransientValue().same(com::Variant(1.5f)));
+    EXPECT_TRUE(none->AnswerHadNoValue());
+    EXPECT_TRUE(some->TransientValue().same(com::Variant(2.5f)));
+    EXPECT_FALSE(some->AnswerHadNoValue());
+    EXPECT_TRUE(record->AnswerHadNoValue()) << "a record says one of its members had none";
+    // A write's answer carries no value: it clears the mark.
+    ASSERT_TRUE(write(record));
+    EXPECT_FALSE(record->AnswerHadNoValue());
+    EXPECT_FALSE(none->AnswerHadNoValue());
+}
+
 TEST_F(CodecResponseTest, UndecodableDataShowTheLengthErrorAndKeepTheValues) {
     auto e = addDevice("X", vt::Unsigned32, 1, 20);
     e->TransientValue(com::Variant(7.0));

@@ -82,8 +82,7 @@ TEST(DataElementTypedValue, ATypedNumberIsWhatAPersonReadsInIt) {
     } cases[] = {
         {"1,500", none, L(1500), L(1500), I(1500), L(1500), L(1500), D(1500), S(1500), D(1500),
          Variant(com::Decimal{1500, 0})},
-        {"1,234.5", none, L(1234), L(1234), I(1234), L(1234), L(1234), D(1234.5), S(1234.5f), D(1234.5),
-         Variant(com::Decimal{12345, 1})},
+        {"1,234.5", none, none, none, none, none, none, none, S(1234.5f), D(1234.5), Variant(com::Decimal{12345, 1})},
         {"2,000,000", none, L(2000000), L(2000000), none, L(2000000), L(2000000), D(2e6), S(2e6f), D(2e6),
          Variant(com::Decimal{2000000, 0})},
         {"-1,000", none, L(-1000), L(-1000), I(-1000), L(-1000), L(-1000), D(-1000), S(-1000), D(-1000),
@@ -106,6 +105,64 @@ TEST(DataElementTypedValue, ATypedNumberIsWhatAPersonReadsInIt) {
                                              << (got.isNull() ? "" : got.toString());
         }
     }
+}
+
+// A number the type cannot hold as typed is refused with its reason, never rounded: a fraction in
+// a whole-number type, a value too small for the type; forms no person reads as a number (the
+// conversions' &H literal and D exponent) are no number. Blanks, a sign, an e exponent and groups
+// of three are read.
+TEST(DataElementTypedValue, ANumberTheTypeCannotHoldAsTypedIsRefused) {
+    using N = EnteredNumber;
+    const struct {
+        const char* text;
+        N whole, single, real;  // as a whole number, a Float, a Double
+        double value;           // where taken
+    } cases[] = {
+        {"2.5", N::NotWhole, N::Taken, N::Taken, 2.5},
+        {"17.5", N::NotWhole, N::Taken, N::Taken, 17.5},
+        {"-0.5", N::NotWhole, N::Taken, N::Taken, -0.5},
+        {"1,234.5", N::NotWhole, N::Taken, N::Taken, 1234.5},
+        {"&H10", N::Unreadable, N::Unreadable, N::Unreadable, 0},
+        {"&O17", N::Unreadable, N::Unreadable, N::Unreadable, 0},
+        {"1d3", N::Unreadable, N::Unreadable, N::Unreadable, 0},
+        {"1e-400", N::NotWhole, N::OutOfRange, N::OutOfRange, 0},
+        {"-1e-400", N::NotWhole, N::OutOfRange, N::OutOfRange, 0},
+        {"1e-50", N::NotWhole, N::OutOfRange, N::Taken, 1e-50},  // below a Single's smallest
+        {"1e400", N::OutOfRange, N::OutOfRange, N::OutOfRange, 0},
+        {"1e3", N::Taken, N::Taken, N::Taken, 1000},
+        {"1.5e1", N::Taken, N::Taken, N::Taken, 15},
+        {"2.0", N::Taken, N::Taken, N::Taken, 2},
+        {"1,000", N::Taken, N::Taken, N::Taken, 1000},
+        {"-0", N::Taken, N::Taken, N::Taken, 0},
+        {" 5 ", N::Taken, N::Taken, N::Taken, 5},
+        {"+5", N::Taken, N::Taken, N::Taken, 5},
+        {"0e-400", N::Taken, N::Taken, N::Taken, 0},
+    };
+    const struct {
+        int32_t type;
+        double min, max;
+    } types[] = {
+        {vt::Unsigned8, 0, 255},         {vt::Unsigned16, 0, 65535},         {vt::Unsigned24, 0, 16777215},
+        {vt::Integer16, -32768, 32767},  {vt::Integer24, -8388608, 8388607}, {vt::Integer32, -2147483648.0, 2147483647},
+        {vt::Unsigned32, 0, 4294967295}, {vt::Float, -3.4e38, 3.4e38},       {vt::Double, -1.7e308, 1.7e308},
+    };
+    for (const auto& c : cases)
+        for (const auto& t : types) {
+            SCOPED_TRACE(std::string(c.text) + " as type " + std::to_string(t.type));
+            const N expected = t.type == vt::Float ? c.single : t.type == vt::Double ? c.real : c.whole;
+            double read = 0;
+            EXPECT_EQ(ReadEnteredNumber(t.type, c.text, read), expected);
+            const Variant got = element(t.type).GetTypedValue(T(c.text));
+            if (expected != N::Taken || c.value < t.min || c.value > t.max) {
+                EXPECT_TRUE(got.isNull()) << typeName(got);
+                continue;
+            }
+            ASSERT_FALSE(got.isNull());
+            EXPECT_EQ(got.toDouble(), t.type == vt::Float ? static_cast<double>(static_cast<float>(c.value)) : c.value);
+            if (c.value == 0) {
+                EXPECT_FALSE(std::signbit(got.toDouble()));  // "-0": no signed zero on the bus
+            }
+        }
 }
 
 TEST(DataElementTypedValue, PointIsADecimalPointInEveryLocale) {

@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "datamodel/Codec.h"
+#include "datamodel/clsDataElement.h"
 #include "host/FrameApplication.h"
 #include "host/FrameCommunication.h"
 #include "host/PromptScript.h"
+#include "host/Qdv730Parameters.h"
 #include "host/SimulatedDevice.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/IDTMContext.h"
@@ -108,6 +113,105 @@ TEST_F(FullModelTransferTest, DownloadBringsEditsToTheDevice) {
     const auto* scale = device->image().find(1, 11 + 16);
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(scale->begin(), scale->begin() + 4), floatBytes(upper));
+}
+
+// A float the device has no value for (7F FF FF FF or FF FF FF FF) keeps the value the instance
+// holds where it read none before: every float an upload reads, plain or a record's member, is
+// named by the upload's end and keeps its value, and the download then writes that value, never a
+// 0. Once read back, the device value it had stands at the next "no value".
+TEST_F(FullModelTransferTest, AFloatTheDeviceHasNoValueForKeepsItsValue) {
+    using QDV730DTM::clsDataElement;
+    struct Float {
+        std::shared_ptr<clsDataElement> e;
+        float held;
+        bool downloaded;
+        bool view;  // a record the device composes of other entries: "no value" where they have none
+    };
+    const std::vector<uint8_t> patterns[] = {{0x7F, 0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0xFF}};
+    for (const auto& pattern : patterns) {
+        const std::string tag = "NV-" + std::to_string(pattern[0]);
+        SCOPED_TRACE(tag);
+        const auto instance = frame->newInstance(tag, kDeviceType);
+        ASSERT_NE(instance, nullptr);
+        ASSERT_TRUE(instance->Config(testsupport::kWritingUser));
+        ASSERT_TRUE(frame->connect(tag, std::make_shared<host::FrameCommunication>(device, &loop)));
+        const auto c = context(instance);
+        const auto params = c->Parameters();
+        std::vector<Float> floats;
+        const auto noValueInDevice = [&] {
+            for (const Float& f : floats) {
+                if (f.view) continue;
+                auto raw = *device->image().find(f.e->Slot(), f.e->index());
+                std::copy(pattern.begin(), pattern.end(), raw.begin() + f.e->DataPosition());
+                device->image().set(f.e->Slot(), f.e->index(), raw);
+            }
+        };
+        // Each float of the upload gets a value of its own.
+        float next = 0.75f;
+        for (const auto& p : params->Elements()) {
+            if (!p->IsUploadParam(c)) continue;
+            const auto read = std::dynamic_pointer_cast<clsDataElement>(p);
+            ASSERT_NE(read, nullptr);
+            for (const auto& e : QDV730DTM::CodedElements(read, *params))
+                if (e->ValueType() == QDV730DTM::vt::Float && e->DataPosition() >= 0 && e->Slot() == read->Slot() &&
+                    e->index() == read->index()) {
+                    const bool view = host::qdv730::viewAt(e->Slot(), e->index()) != nullptr;
+                    ASSERT_TRUE(view || device->image().contains(e->Slot(), e->index())) << e->Name();
+                    e->TransientValue(com::Variant(next));
+                    floats.push_back({e, next, p->IsDownloadParam(c), view});
+                    next += 1.0f;
+                }
+        }
+        ASSERT_GT(floats.size(), 50u);
+        std::vector<std::string> names;
+        for (const Float& f : floats) names.push_back(f.e->Name());
+        std::sort(names.begin(), names.end());
+        noValueInDevice();
+
+        const auto uploadNamesEveryFloat = [&] {
+            ASSERT_TRUE(frame->upload(tag));
+            ASSERT_TRUE(frame->transferReport().has_value());
+            std::vector<std::string> named = frame->transferReport()->noValue;
+            std::sort(named.begin(), named.end());
+            EXPECT_EQ(named, names);
+        };
+        uploadNamesEveryFloat();
+        for (const Float& f : floats) {
+            EXPECT_TRUE(f.e->TransientValue().same(com::Variant(f.held))) << f.e->Name();
+            EXPECT_TRUE(f.e->DeviceValue().isEmpty()) << f.e->Name();
+        }
+        ASSERT_TRUE(frame->download(tag));
+        for (const Float& f : floats) {
+            if (!f.downloaded) continue;
+            const auto& raw = *device->image().find(f.e->Slot(), f.e->index());
+            EXPECT_EQ(std::vector<uint8_t>(raw.begin() + f.e->DataPosition(), raw.begin() + f.e->DataPosition() + 4),
+                      floatBytes(f.held))
+                << f.e->Name();
+        }
+
+        // The download read its writes back: that device value stands, not the project's edit.
+        for (const Float& f : floats) f.e->TransientValue(com::Variant(f.held + 0.5f));
+        noValueInDevice();
+        uploadNamesEveryFloat();
+        for (const Float& f : floats)
+            EXPECT_TRUE(f.e->TransientValue().same(com::Variant(f.downloaded ? f.held : f.held + 0.5f))) << f.e->Name();
+    }
+}
+
+// A value the instance does not hold is never written as 0: the download leaves that parameter out
+// (a record with such a member whole) and names it.
+TEST_F(FullModelTransferTest, ADownloadLeavesOutWhatHoldsNoValueAndNamesIt) {
+    ASSERT_TRUE(frame->upload(kTag));
+    parameters->Item("FUNC/1/AI/PV_FTIME")->TransientValue(com::Variant());
+    parameters->Item("FUNC/1/AI/PV_SCALE/Lo_Val")->TransientValue(com::Variant());
+    device->image().set(1, 16 + 16, floatBytes(3.0f));
+    const auto scale = *device->image().find(1, 11 + 16);
+    prompt->errors.clear();
+    ASSERT_TRUE(frame->download(kTag));
+    EXPECT_EQ(*device->image().find(1, 16 + 16), floatBytes(3.0f));
+    EXPECT_EQ(*device->image().find(1, 11 + 16), scale);
+    EXPECT_EQ(prompt->errors, (std::vector<std::string>{"2 parameters hold no value: they were left out of the "
+                                                        "download (FUNC/1/AI/PV_SCALE/, FUNC/1/AI/PV_FTIME)"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "host/DeviceImage.h"
+#include "host/Qdv730Parameters.h"
 #include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 
@@ -132,6 +134,57 @@ TEST_F(TransferOutcome, ADownloadSaysWhatTheUserLevelKeptInTheProject) {
                     << said;
             }
         }
+    }
+}
+
+// A device's "no value" for a float is an answer, not a failure: the upload says which parameters
+// the device had none for, keeps the project's value of each, saves and exits 0 (or beside answers
+// the DTM did not take, says it with them); the next download writes the value kept, never a 0.
+TEST_F(TransferOutcome, AnUploadNamesWhatTheDeviceHasNoValueForAndKeepsTheProjectsValue) {
+    ASSERT_EQ(run({"set", "FUNC/1/AI/PV_FTIME", "-"},
+                  R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
+                  R"(<DtmDevice><ExportedVariables><fdt:DtmVariable name="FUNC/1/AI/PV_FTIME"><fdt:Value>)"
+                  R"(<fdt:Display string="5"/></fdt:Value></fdt:DtmVariable></ExportedVariables></DtmDevice></FDT>)")
+                  .status,
+              host::kExitOk);
+    const std::vector<uint8_t> noValue{0x7F, 0xFF, 0xFF, 0xFF};
+    const struct {
+        std::vector<std::pair<uint8_t, uint8_t>> floats;  // slot and index answered without a value
+        bool tagNotTaken;
+        int status;
+        const char* said;
+    } cases[] = {
+        {{{1, 32}},
+         false,
+         host::kExitOk,
+         "Uploaded from the device: the device has no value for FUNC/1/AI/PV_FTIME: it keeps the value it had; "
+         "saved "},
+        {{{1, 32}, {2, 32}, {3, 32}, {5, 32}, {6, 32}, {7, 32}, {1, 39}},
+         false,
+         host::kExitOk,
+         "Uploaded from the device: the device has no value for 7 parameters: they keep the values they had "
+         "(FUNC/1/AI/HI_LIM, FUNC/1/AI/PV_FTIME, FUNC/2/AI/PV_FTIME, FUNC/3/AI/PV_FTIME, FUNC/5/AI/PV_FTIME, and 2 "
+         "more); saved "},
+        {{{1, 32}},
+         true,
+         host::kExitRefused,
+         "The upload was partly carried out: PHYS/TAG_DESC not taken: the device's text holds byte 0x81, which has "
+         "no character; it keeps the value it had; 453 of 453 transactions answered; the device has no value for "
+         "FUNC/1/AI/PV_FTIME: it keeps the value it had; saved "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        host::DeviceImage image = host::qdv730::defaultImage();
+        for (const auto& [slot, index] : c.floats) image.set(slot, index, noValue);
+        if (c.tagNotTaken) image.set(0, 18, std::vector<uint8_t>(32, 0x81));
+        image.save(path("device.txt"));
+        const Result up = run({"--device", path("device.txt"), "upload"});
+        EXPECT_EQ(up.status, c.status) << up.err;
+        EXPECT_TRUE(has(c.status == host::kExitOk ? up.out : up.err, c.said)) << up.out << up.err;
+        EXPECT_TRUE(has(run({"get", "FUNC/1/AI/PV_FTIME"}).out, R"(<fdt:Display string="5[s]")"));
+        ASSERT_EQ(run({"--device", path("device.txt"), "--bus-log", path("down.log"), "download"}).status,
+                  host::kExitOk);
+        EXPECT_TRUE(has(read("down.log"), " write slot=1 index=32 data=40A00000 ")) << read("down.log");
     }
 }
 

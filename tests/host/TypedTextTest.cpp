@@ -24,11 +24,17 @@ struct Refused {
 using Texts = std::vector<Refused>;
 
 // A text of each reason a kind of field has.
-const Texts kNumber{{"abc", "a form it cannot read"},
-                    {"1e40", "out of range"},
+const Texts kNumber{{"abc", "a form it cannot read"},   {"1e40", "out of range"},
                     {"1,5", "a form it cannot read"},  // a group of one digit, never 15
-                    {"12,34", "a form it cannot read"},
-                    {"1,5.5", "a form it cannot read"}};
+                    {"12,34", "a form it cannot read"}, {"1,5.5", "a form it cannot read"},
+                    {"&H10", "a form it cannot read"},  // no number a person reads, never 16
+                    {"1d3", "a form it cannot read"},   {"1e-400", "out of range"}};  // never 0
+// A field that holds whole numbers takes no fraction, never rounded.
+const Texts kWhole{{"abc", "a form it cannot read"},      {"1e40", "out of range"},
+                   {"1,5", "a form it cannot read"},      {"2.5", "a whole number is needed"},
+                   {"17.5", "a whole number is needed"},  {"1,234.5", "a whole number is needed"},
+                   {"&H10", "a form it cannot read"},     {"1d3", "a form it cannot read"},
+                   {"1e-400", "a whole number is needed"}};
 const Texts kText{{std::string(40, 'A'), "too long"},
                   {"a\xE2\x9C\x93"
                    "b",
@@ -90,8 +96,8 @@ const Field kFields[] = {
     {&kSimulation, "ctlSimuCh.ctlParameter(3)", kChoice},             // FUNC/%d/AI/SIMULATE/StatusLimit
     {&kSimulation, "ctlSimuCh.ctlParameter(1)", kChoice},             // FUNC/%d/AI/SIMULATE/StatusQuality
     {&kSimulation, "ctlSimuCh.ctlParameter(0)", kChoice},             // FUNC/%d/AI/SIMULATE/Enabled
-    {&kAddress, "ctlParameter1", kNumber},                            // ~/Address
-    {&kAddress, "ctlParameter2", kNumber},                            // ~/NewAddress
+    {&kAddress, "ctlParameter1", kWhole},                             // ~/Address
+    {&kAddress, "ctlParameter2", kWhole},                             // ~/NewAddress
     {&kChannels, "ctlParameter(0)", kChoice},                         // SlaveBusParamSet_FB1
     {&kChannels, "ctlParameter(4)", kChoice},                         // SlaveBusParamSet_FB2
     {&kChannels, "ctlParameter(5)", kChoice},                         // SlaveBusParamSet_FB3
@@ -135,10 +141,10 @@ const Field kFields[] = {
     {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(16)", kNumber},     // FUNC/%d/AI/HI_HI_LIM
     {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(21)", kNumber},     // FUNC/%d/AI/HI_LIM
     {&kAiLimits, "ctlIOp.ctlIOpFuncAI.ctlParameter(22)", kNumber},     // FUNC/%d/AI/ALARM_HYS
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(0)", kNumber},       // FUNC/%d/AI/BATCH/BATCH_ID
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(1)", kNumber},       // FUNC/%d/AI/BATCH/RUP
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(2)", kNumber},       // FUNC/%d/AI/BATCH/OPERATION
-    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(20)", kNumber},      // FUNC/%d/AI/BATCH/PHASE
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(0)", kWhole},        // FUNC/%d/AI/BATCH/BATCH_ID
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(1)", kWhole},        // FUNC/%d/AI/BATCH/RUP
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(2)", kWhole},        // FUNC/%d/AI/BATCH/OPERATION
+    {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(20)", kWhole},       // FUNC/%d/AI/BATCH/PHASE
     {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(17)", kChoice},         // FUNC/%d/TOT/UNIT_TOT
     {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(0)", kChoice},          // FUNC/%d/TOT/SET_TOT
     {&kTot, "ctlIOp.ctlIOpFuncTOT.ctlParameter(7)", kChoice},          // FUNC/%d/TOT/MODE_TOT
@@ -151,10 +157,10 @@ const Field kFields[] = {
     {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(16)", kNumber},   // FUNC/%d/TOT/HI_HI_LIM
     {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(21)", kNumber},   // FUNC/%d/TOT/HI_LIM
     {&kTotLimits, "ctlIOp.ctlIOpFuncTOT.ctlParameter(22)", kNumber},   // FUNC/%d/TOT/ALARM_HYS
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(3)", kNumber},     // FUNC/%d/TOT/BATCH/BATCH_ID
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(4)", kNumber},     // FUNC/%d/TOT/BATCH/RUP
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(5)", kNumber},     // FUNC/%d/TOT/BATCH/OPERATION
-    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(20)", kNumber},    // FUNC/%d/TOT/BATCH/PHASE
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(3)", kWhole},      // FUNC/%d/TOT/BATCH/BATCH_ID
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(4)", kWhole},      // FUNC/%d/TOT/BATCH/RUP
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(5)", kWhole},      // FUNC/%d/TOT/BATCH/OPERATION
+    {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(20)", kWhole},     // FUNC/%d/TOT/BATCH/PHASE
     {&kProfilePb, "ctlScrollPane.PB.ctlParameter(12)", kText},         // PHYS/TAG_DESC
     {&kProfilePb, "ctlScrollPane.PB.ctlParameter(33)", kChoice},       // PHYS/WRITE_LOCKING
     {&kProfilePb, "ctlScrollPane.PB.ctlParameter(34)", kChoice},       // PHYS/FACTORY_RESET
@@ -174,13 +180,13 @@ const Field kFields[] = {
     {&kProfileTb, "ctlScrollPane.TB.ctlParameter(64)", kNumber},       // TRANS/%d/FlowCori/MANU/_low_flow_threshold
     {&kProfileTb, "ctlScrollPane.TB.ctlParameter(77)", kChoice},       // TRANS/%d/FlowCori/MANU/_flow_mode
     {&kProfileTb, "ctlScrollPane.TB.ctlParameter(78)", kNumber},       // TRANS/%d/FlowCori/MANU/_zero_flow_add_offset
-    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(82)", kNumber},       // TRANS/%d/FlowCori/MANU/_resets
+    {&kProfileTb, "ctlScrollPane.TB.ctlParameter(82)", kWhole},        // TRANS/%d/FlowCori/MANU/_resets
     {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(13)", kText},      // FUNC/%d/AI/TAG_DESC
     {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(16)", kChoice},    // FUNC/%d/AI/TARGET_MODE
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(24)", kNumber},    // FUNC/%d/AI/BATCH/BATCH_ID
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(25)", kNumber},    // FUNC/%d/AI/BATCH/RUP
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(26)", kNumber},    // FUNC/%d/AI/BATCH/OPERATION
-    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(27)", kNumber},    // FUNC/%d/AI/BATCH/PHASE
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(24)", kWhole},     // FUNC/%d/AI/BATCH/BATCH_ID
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(25)", kWhole},     // FUNC/%d/AI/BATCH/RUP
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(26)", kWhole},     // FUNC/%d/AI/BATCH/OPERATION
+    {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(27)", kWhole},     // FUNC/%d/AI/BATCH/PHASE
     {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(31)", kNumber},    // FUNC/%d/AI/PV_SCALE/Up_Val
     {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(32)", kNumber},    // FUNC/%d/AI/PV_SCALE/Lo_Val
     {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(33)", kNumber},    // FUNC/%d/AI/OUT_SCALE/Up_Val
@@ -200,10 +206,10 @@ const Field kFields[] = {
     {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(69)", kChoice},    // FUNC/%d/AI/SIMULATE/StatusLimit
     {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(70)", kChoice},    // FUNC/%d/AI/SIMULATE/Enabled
     {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(13)", kText},    // FUNC/%d/TOT/TAG_DESC
-    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(24)", kNumber},  // FUNC/%d/TOT/BATCH/BATCH_ID
-    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(25)", kNumber},  // FUNC/%d/TOT/BATCH/RUP
-    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(26)", kNumber},  // FUNC/%d/TOT/BATCH/OPERATION
-    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(27)", kNumber},  // FUNC/%d/TOT/BATCH/PHASE
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(24)", kWhole},   // FUNC/%d/TOT/BATCH/BATCH_ID
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(25)", kWhole},   // FUNC/%d/TOT/BATCH/RUP
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(26)", kWhole},   // FUNC/%d/TOT/BATCH/OPERATION
+    {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(27)", kWhole},   // FUNC/%d/TOT/BATCH/PHASE
     {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(31)", kChoice},  // FUNC/%d/TOT/UNIT_TOT
     {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(38)", kChoice},  // FUNC/%d/TOT/CHANNEL
     {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(32)", kChoice},  // FUNC/%d/TOT/SET_TOT
@@ -316,6 +322,45 @@ TEST_F(TypedTextSaid, ANumberWithGroupSeparatorsIsTakenWhole) {
         EXPECT_EQ(r.status, host::kExitOk) << r.err;
         EXPECT_TRUE(has(r.out, c.shown)) << r.out.substr(0, 300);
     }
+}
+
+// A whole number in any form a person writes one is taken by a whole-number field of pages 10, 60
+// and 70, and shown and saved as that number.
+TEST_F(TypedTextSaid, AWholeNumberFieldTakesAWholeNumberInEveryForm) {
+    const struct {
+        const Reach* reach;
+        const char* field;
+        const char* tag;        // as the page shows it
+        const char* parameter;  // where it is saved; none for the page's own entry
+    } fields[] = {
+        {&kAiBatch, "ctlIOp.ctlIOpFuncAI.ctlParameter(1)", "FUNC/%d/AI/BATCH/RUP", "FUNC/1/AI/BATCH/RUP"},
+        {&kTotBatch, "ctlIOp.ctlIOpFuncTOT.ctlParameter(20)", "FUNC/%d/TOT/BATCH/PHASE", "FUNC/4/TOT/BATCH/PHASE"},
+        {&kProfileAi, "ctlScrollPane.FB_AI.ctlParameter(26)", "FUNC/%d/AI/BATCH/OPERATION",
+         "FUNC/1/AI/BATCH/OPERATION"},
+        {&kProfileTot, "ctlScrollPane.FB_TOT.ctlParameter(24)", "FUNC/%d/TOT/BATCH/BATCH_ID",
+         "FUNC/4/TOT/BATCH/BATCH_ID"},
+        {&kAddress, "ctlParameter2", "~/NewAddress", nullptr},
+    };
+    const struct {
+        const char* text;
+        const char* value;
+    } texts[] = {{"1e1", "10"}, {" 12 ", "12"}, {"+13", "13"}, {"1.4e1", "14"}, {"15.0", "15"}, {"-0", "0"}};
+    for (const auto& f : fields)
+        for (const auto& t : texts) {
+            SCOPED_TRACE(std::string(f.field) + " '" + t.text + "'");
+            std::vector<std::string> args = *f.reach;
+            args.insert(args.end(), {"type", f.field, t.text});
+            const Result r = run(args);
+            EXPECT_EQ(r.status, host::kExitOk) << r.err;
+            const size_t line = r.out.find(std::string("tag=") + f.tag + " ");
+            ASSERT_NE(line, std::string::npos);
+            EXPECT_TRUE(
+                has(r.out.substr(line, r.out.find('\n', line) - line), std::string("value=\"") + t.value + "\""))
+                << r.out.substr(line, 200);
+            if (f.parameter) {
+                EXPECT_TRUE(has(run({"get", f.parameter}).out, std::string("<fdt:Display string=\"") + t.value + "\""));
+            }
+        }
 }
 
 // Every other way a field takes no text: held back by the page, read-only, no text field at all.

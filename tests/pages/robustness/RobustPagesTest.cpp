@@ -193,7 +193,7 @@ const Typed kTyped[] = {
     {"AddressWord", kAddress, "ctlParameter2", kNewAddress, "seven", std::nullopt},
     {"AddressInvalidUtf8", kAddress, "ctlParameter2", kNewAddress, "1\xff", std::nullopt},
     {"AddressNul", kAddress, "ctlParameter2", kNewAddress, std::string("1\0002", 3), std::nullopt},
-    {"AddressFraction", kAddress, "ctlParameter2", kNewAddress, "12.5", "12"},
+    {"AddressFraction", kAddress, "ctlParameter2", kNewAddress, "12.5", std::nullopt},  // never rounded
     {"CurrentAddressHigh", kAddress, "ctlParameter1", "~/Address", "300", std::nullopt},
 };
 

@@ -141,7 +141,8 @@ TEST(Variant, LocaleDecimalSeparatorInTextAndParsing) {
 }
 
 // A typed number is what a person reads in it: groups of three before the decimal separator, the
-// whole text or nothing. The conversions keep the loose OLE reading ("1,5" is 15 to CDbl).
+// whole text or nothing, no &H literal or D exponent. The conversions keep the loose OLE reading
+// ("1,5" is 15 to CDbl, "&H10" 16).
 TEST(Variant, TypedNumberTakesGroupsOfThreeOnlyAndTheWholeText) {
     const struct {
         const char* text;
@@ -169,14 +170,20 @@ TEST(Variant, TypedNumberTakesGroupsOfThreeOnlyAndTheWholeText) {
         {"12.5abc", std::nullopt, std::nullopt, std::nullopt},
         {"1 2.5", std::nullopt, std::nullopt, std::nullopt},
         {".5", 0.5, std::nullopt, 0.5},
-        {"&HFF", 255, 255, 255},
+        {"&HFF", std::nullopt, std::nullopt, std::nullopt},
+        {"-&H10", std::nullopt, std::nullopt, std::nullopt},
+        {"1d3", std::nullopt, std::nullopt, std::nullopt},
+        {"1D3", std::nullopt, std::nullopt, std::nullopt},
+        {"1e3", 1000, 1000, 1000},
+        {"1E-3", 0.001, 0.001, 0.001},
+        {"0e-400", 0, 0, 0},
         {"", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto read = [&](bool point) {
             double d = 0;
-            return readTypedNumber(c.text, d, point) ? std::optional<double>(d) : std::nullopt;
+            return readTypedNumber(c.text, d, point) == TypedNumber::Read ? std::optional<double>(d) : std::nullopt;
         };
         EXPECT_EQ(read(false), c.english);
         EXPECT_EQ(read(true), c.english);  // the point is the locale's
@@ -184,12 +191,21 @@ TEST(Variant, TypedNumberTakesGroupsOfThreeOnlyAndTheWholeText) {
         EXPECT_EQ(read(false), c.german);
         EXPECT_EQ(read(true), c.germanPoint);
     }
+    // Beyond a double either way: said as such, for the field to name.
     double d = 0;
-    EXPECT_TRUE(readTypedNumber("1e999", d));
+    EXPECT_EQ(readTypedNumber("1e999", d), TypedNumber::TooLarge);
     EXPECT_TRUE(std::isinf(d));
+    for (const char* tiny : {"1e-400", "-1e-400", "0.5e-330"}) {
+        d = 1;
+        EXPECT_EQ(readTypedNumber(tiny, d), TypedNumber::TooSmall) << tiny;
+        EXPECT_EQ(d, 0) << tiny;
+    }
     EXPECT_EQ(Variant("1,5").toDouble(), 15);
     EXPECT_EQ(Variant("12,34").toLong(), 1234);
     EXPECT_TRUE(isNumeric(Variant("1,5.5")));
+    EXPECT_EQ(Variant("&H10").toLong(), 16);
+    EXPECT_EQ(Variant("1d3").toDouble(), 1000);
+    EXPECT_EQ(Variant("1e-400").toDouble(), 0);
 }
 
 TEST(Variant, SingleAndDoubleStayApart) {

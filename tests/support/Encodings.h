@@ -20,4 +20,40 @@ inline std::string widened(std::string_view latin1, size_t width, bool bigEndian
     return out;
 }
 
+// text in code units of width bytes (2: UTF-16, a character past U+FFFF as a pair of
+// surrogates; 4: UTF-32), little- or big-endian, after a byte order mark when marked; width 1: UTF-8.
+inline std::string encoded(std::u32string_view text, size_t width, bool bigEndian, bool marked) {
+    std::string out;
+    const auto unit = [&](char32_t c) {
+        for (size_t k = 0; k < width; ++k)
+            out += static_cast<char>((c >> (8 * (bigEndian ? width - 1 - k : k))) & 0xFF);
+    };
+    if (marked && width > 1) unit(0xFEFF);
+    for (const char32_t c : text) {
+        if (width == 1) {
+            if (c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xF0 | (c >> 18));
+                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        } else if (width == 2 && c > 0xFFFF) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace testsupport

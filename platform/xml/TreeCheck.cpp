@@ -282,18 +282,6 @@ class InScope {
     std::string_view known_, knownUri_;
 };
 
-// An attribute's namespace and local name, which no two attributes of one element may share.
-struct Expanded {
-    std::string_view uri, local;
-    bool operator==(const Expanded&) const = default;
-};
-struct ExpandedHash {
-    size_t operator()(const Expanded& e) const {
-        const std::hash<std::string_view> hash;
-        return hash(e.local) * 31 + hash(e.uri);
-    }
-};
-
 using Repeated = std::optional<std::pair<const char*, const char*>>;
 
 // One walk over the tree at and below a root, in document order and without recursion; the way
@@ -433,10 +421,21 @@ class TreeWalk {
         return std::nullopt;
     }
     Repeated repeatedAmongMany() {
-        expanded_.clear();
-        for (const LocalName& n : names_) {
-            const auto [at, first] = expanded_.try_emplace(Expanded{n.uri, n.local}, n.name);
-            if (!first) return std::pair(at->second, n.name);
+        // Open addressing over the attributes' places, at most half full: no allocation per name.
+        size_t slots = 4;
+        while (slots < 2 * names_.size()) slots *= 2;
+        table_.assign(slots, kFree);
+        const std::hash<std::string_view> hash;
+        for (uint32_t j = 0; j < names_.size(); ++j) {
+            const LocalName& n = names_[j];
+            for (size_t at = (hash(n.local) * 31 + hash(n.uri)) & (slots - 1);; at = (at + 1) & (slots - 1)) {
+                if (table_[at] == kFree) {
+                    table_[at] = j;
+                    break;
+                }
+                const LocalName& earlier = names_[table_[at]];
+                if (sameLocal(earlier, n) && earlier.uri == n.uri) return std::pair(earlier.name, n.name);
+            }
         }
         return std::nullopt;
     }
@@ -493,8 +492,9 @@ class TreeWalk {
     const Look look_;
     std::string why_;  // why the walk ended early
     std::vector<LocalName> names_;
-    std::unordered_map<Expanded, const char*, ExpandedHash> expanded_;
-    std::vector<Node> path_;  // the elements on the way down to the one walked, the root first
+    static constexpr uint32_t kFree = UINT32_MAX;
+    std::vector<uint32_t> table_;  // of repeatedAmongMany
+    std::vector<Node> path_;       // the elements on the way down to the one walked, the root first
     InScope scope_;
     std::string scratch_;
 };

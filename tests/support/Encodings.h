@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/CodePage.h"
+
 namespace testsupport {
 
 // latin1 (each byte one character, U+0000 to U+00FF) in code units of width bytes, 2 for UTF-16
@@ -31,21 +33,7 @@ inline std::string encoded(std::u32string_view text, size_t width, bool bigEndia
     if (marked && width > 1) unit(0xFEFF);
     for (const char32_t c : text) {
         if (width == 1) {
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (c >> 18));
-                out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
+            com::appendUtf8(out, c);
         } else if (width == 2 && c > 0xFFFF) {
             unit(0xD800 + ((c - 0x10000) >> 10));
             unit(0xDC00 + ((c - 0x10000) & 0x3FF));

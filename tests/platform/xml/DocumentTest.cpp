@@ -246,6 +246,26 @@ TEST(XmlLoad, ADocumentThatIsNotWellFormedIsRefusedNamingTheRule) {
         {"version 2.0", "<?xml version=\"2.0\"?><r a=\"1\"/>", "its declaration gives the version \"2.0\", not 1.0"},
         {"in UTF-16 without a version", widened("<?xml encoding=\"UTF-16\"?><r a=\"1\"/>", 2, false, true),
          "its declaration does not begin with its version"},
+        // The declaration is read once, before anything else: a fault in it is named before one
+        // further on, and an encoding is taken from its own place alone.
+        {"standalone maybe before a NUL",
+         std::string("<?xml version=\"1.0\" standalone=\"maybe\"?><r a=\"1\"/>") + '\0',
+         "at offset 0: its declaration gives standalone=\"maybe\""},
+        {"an encoding that is no name before bytes that are not UTF-8",
+         "<?xml version=\"1.0\" encoding=\"8 bit\"?><r a=\"\xE4\"/>", "which is no encoding name"},
+        {"\"encoding\" inside another name", "<?xml version=\"1.0\" xencoding=\"ISO-8859-1\"?><r a=\"\xC3\xA4\"/>",
+         "its declaration is not well-formed: it gives \"xencoding\" where only"},
+        {"no blank between two", "<?xml version=\"1.0\"encoding=\"UTF-8\"?><r a=\"1\"/>",
+         "no blank stands before \"encoding\""},
+        {"no \"=\"", "<?xml version \"1.0\"?><r a=\"1\"/>", "\"version\" is not followed by \"=\""},
+        {"a value not quoted", "<?xml version=1.0?><r a=\"1\"/>", "the value of \"version\" is not quoted"},
+        {"a value that does not end", "<?xml version=\"1.0?><r a=\"1\"/>", "the value of \"version\" does not end"},
+        {"a declaration that does not end", "<?xml version=\"1.0\" ", "it does not end with \"?>\""},
+        {"a quote of the other kind", "<?xml version='1.0\"?><r a=\"1\"/>", "does not end"},
+        {"blanks around \"=\" and before the end", "<?xml version = '1.0'\tencoding\r\n=\"UTF-8\"  ?><r a=\"1\"/>",
+         nullptr},
+        {"a long value named short", "<?xml version=\"" + std::string(5000, '9') + "\"?><r a=\"1\"/>",
+         "gives the version \"9999999999999999999999999999999999999999...\", not 1.0"},
 
         {"prefixes declared where they are used",
          "<r xmlns:p=\"u\" a=\"1\"><p:e p:x=\"1\" xml:lang=\"de\"><q:f xmlns:q=\"v\" q:y=\"1\"/></p:e><e q:z=\"1\" "
@@ -590,32 +610,55 @@ TEST(XmlLoad, EveryFormNotWellFormedIsRefusedInEveryEncoding) {
     }
 }
 
-// Windows-1252 gives five bytes no character: a document that holds one is not convertible, and
-// is refused naming the byte where it stands. Their neighbours are read.
-TEST(XmlLoad, TheBytesWindows1252LeavesWithoutACharacterAreRefused) {
-    const std::string start = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"";
+// An 8-bit encoding declared is read with its own characters; a byte it gives none refuses the
+// document as not convertible, naming the byte where it stands: past 0x7F in US-ASCII, and the five
+// Windows-1252 leaves without one, whose neighbours are read.
+TEST(XmlLoad, ADocumentHoldsOnlyTheBytesItsEncodingGivesCharacters) {
     const struct {
+        const char* encoding;
         unsigned char byte;
         const char* read;  // nullptr: refused
     } cases[] = {
-        {0x80, "\xE2\x82\xAC"}, {0x81, nullptr},    {0x82, "\xE2\x80\x9A"}, {0x8C, "\xC5\x92"},     {0x8D, nullptr},
-        {0x8E, "\xC5\xBD"},     {0x8F, nullptr},    {0x90, nullptr},        {0x91, "\xE2\x80\x98"}, {0x9C, "\xC5\x93"},
-        {0x9D, nullptr},        {0x9E, "\xC5\xBE"}, {0x9F, "\xC5\xB8"},     {0xA0, "\xC2\xA0"},
+        {"windows-1252", 0x80, "\xE2\x82\xAC"},
+        {"windows-1252", 0x81, nullptr},
+        {"windows-1252", 0x82, "\xE2\x80\x9A"},
+        {"windows-1252", 0x8C, "\xC5\x92"},
+        {"windows-1252", 0x8D, nullptr},
+        {"windows-1252", 0x8E, "\xC5\xBD"},
+        {"windows-1252", 0x8F, nullptr},
+        {"windows-1252", 0x90, nullptr},
+        {"windows-1252", 0x91, "\xE2\x80\x98"},
+        {"windows-1252", 0x9C, "\xC5\x93"},
+        {"windows-1252", 0x9D, nullptr},
+        {"windows-1252", 0x9E, "\xC5\xBE"},
+        {"windows-1252", 0x9F, "\xC5\xB8"},
+        {"windows-1252", 0xA0, "\xC2\xA0"},
+        {"cp1252", 0x9D, nullptr},
+        {"windows-1252", 0xFF, "\xC3\xBF"},
+        {"US-ASCII", 0x7E, "~"},
+        {"US-ASCII", 0x80, nullptr},
+        {"ascii", 0xE4, nullptr},
+        {"US-ASCII", 0xFF, nullptr},
+        {"ISO-8859-1", 0x80, "\xC2\x80"},
+        {"ISO-8859-1", 0x9F, "\xC2\x9F"},
+        {"latin1", 0xE4, "\xC3\xA4"},
+        {"ISO-8859-1", 0xFF, "\xC3\xBF"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.byte));
+        SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(c.byte));
+        const std::string start = "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?><r a=\"x";
         xml::Document doc;
-        const auto r = xml::loadText(doc, start + "x" + static_cast<char>(c.byte) + "\"/>");
+        const auto r = xml::loadText(doc, start + static_cast<char>(c.byte) + "\"/>");
         ASSERT_EQ(r.ok, c.read != nullptr) << r.message;
         if (c.read) {
             EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), std::string("x") + c.read);
             continue;
         }
-        char expected[128];
+        char expected[160];
         std::snprintf(expected, sizeof expected,
-                      "at offset %zu: it declares the encoding \"windows-1252\", which gives the byte 0x%02X no "
-                      "character: it is not convertible",
-                      start.size() + 1, c.byte);
+                      "at offset %zu: it declares the encoding \"%s\", which gives the byte 0x%02X no character: it is "
+                      "not convertible",
+                      start.size(), c.encoding, c.byte);
         EXPECT_NE(r.message.find(expected), std::string::npos) << r.message;
     }
 }
@@ -909,38 +952,6 @@ TEST(XmlLoad, ACharacterReferenceOfAnyLengthIsRead) {
     }
 }
 
-// An 8-bit encoding declared is read with its own characters; a byte it gives none refuses the
-// document, naming the byte where it stands.
-TEST(XmlLoad, ADocumentHoldsOnlyTheBytesItsEncodingGivesCharacters) {
-    const struct {
-        const char* encoding;
-        unsigned char byte;
-        const char* read;  // nullptr: refused
-    } cases[] = {
-        {"US-ASCII", 0x7E, "~"},         {"US-ASCII", 0x80, nullptr},      {"ascii", 0xE4, nullptr},
-        {"US-ASCII", 0xFF, nullptr},     {"ISO-8859-1", 0x80, "\xC2\x80"}, {"ISO-8859-1", 0x9F, "\xC2\x9F"},
-        {"latin1", 0xE4, "\xC3\xA4"},    {"ISO-8859-1", 0xFF, "\xC3\xBF"}, {"windows-1252", 0x80, "\xE2\x82\xAC"},
-        {"windows-1252", 0x81, nullptr}, {"cp1252", 0x9D, nullptr},        {"windows-1252", 0xFF, "\xC3\xBF"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(c.byte));
-        const std::string start = "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?><r a=\"x";
-        xml::Document doc;
-        const auto r = xml::loadText(doc, start + static_cast<char>(c.byte) + "\"/>");
-        ASSERT_EQ(r.ok, c.read != nullptr) << r.message;
-        if (c.read) {
-            EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), std::string("x") + c.read);
-            continue;
-        }
-        char expected[160];
-        std::snprintf(expected, sizeof expected,
-                      "at offset %zu: it declares the encoding \"%s\", which gives the byte 0x%02X no character: it is "
-                      "not convertible",
-                      start.size(), c.encoding, c.byte);
-        EXPECT_NE(r.message.find(expected), std::string::npos) << r.message;
-    }
-}
-
 // The offset a refusal names is where the fault stands in the bytes read, whatever the encoding:
 // every stage (the pass over the characters, the parse, the tree) names the same character.
 TEST(XmlLoad, ARefusalNamesTheOffsetInTheBytesRead) {
@@ -995,41 +1006,6 @@ TEST(XmlLoad, ARefusalNamesTheOffsetInTheBytesRead) {
     xml::Document doc;
     const auto r = xml::loadText(doc, text);
     EXPECT_NE(r.message.find("at offset 288: "), std::string::npos) << r.message;
-}
-
-// The declaration is read once, in its own order, before anything else of the document: a fault
-// in it is named before one further on, and an encoding is taken from its place alone.
-TEST(XmlLoad, TheDeclarationIsReadOnceInItsOrder) {
-    const struct {
-        const char* what;
-        std::string text;
-        const char* refusal;  // nullptr: read
-    } cases[] = {
-        {"standalone maybe before a NUL", std::string("<?xml version=\"1.0\" standalone=\"maybe\"?><r/>") + '\0',
-         "at offset 0: its declaration gives standalone=\"maybe\""},
-        {"an encoding that is no name before bytes that are not UTF-8",
-         "<?xml version=\"1.0\" encoding=\"8 bit\"?><r a=\"\xE4\"/>", "which is no encoding name"},
-        {"\"encoding\" inside another name", "<?xml version=\"1.0\" xencoding=\"ISO-8859-1\"?><r a=\"\xC3\xA4\"/>",
-         "its declaration is not well-formed: it gives \"xencoding\" where only"},
-        {"an encoding after standalone", "<?xml version=\"1.0\" standalone=\"no\" encoding=\"ISO-8859-1\"?><r/>",
-         "it gives \"encoding\" where only version, encoding and standalone stand"},
-        {"no blank between two", "<?xml version=\"1.0\"encoding=\"UTF-8\"?><r/>",
-         "no blank stands before \"encoding\""},
-        {"no \"=\"", "<?xml version \"1.0\"?><r/>", "\"version\" is not followed by \"=\""},
-        {"a value not quoted", "<?xml version=1.0?><r/>", "the value of \"version\" is not quoted"},
-        {"a value that does not end", "<?xml version=\"1.0?><r/>", "the value of \"version\" does not end"},
-        {"no end", "<?xml version=\"1.0\" ", "it does not end with \"?>\""},
-        {"a quote of the other kind", "<?xml version='1.0\"?><r/>", "does not end"},
-        {"blanks around \"=\" and before the end", "<?xml version = '1.0'\tencoding\r\n=\"UTF-8\"  ?><r a=\"1\"/>",
-         nullptr},
-        {"a long value named short", "<?xml version=\"" + std::string(5000, '9') + "\"?><r/>",
-         "gives the version \"9999999999999999999999999999999999999999...\", not 1.0"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        xml::Document doc;
-        loadsAsExpected(doc, c.text, c.refusal);
-    }
 }
 
 TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {

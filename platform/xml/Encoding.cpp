@@ -4,7 +4,6 @@
 #include <bit>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #endif
 
 #include "platform/com/CodePage.h"
-#include "platform/xml/Characters.h"
 
 namespace xml {
 

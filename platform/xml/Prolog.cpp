@@ -52,7 +52,7 @@ bool encodingName(std::string_view name) {
 Declaration readDeclaration(const Units& u) {
     Declaration out;
     if (!u.at(0, "<?xml") || u.size() <= 5 || !blank(u[5])) return out;
-    const bool wide = u.offset(1) - u.offset(0) > 1;
+    const bool wide = u.wide();
     const auto refuse = [&](std::string why) {
         out.fault = std::move(why);
         out.offset = u.offset(0);

@@ -251,6 +251,8 @@ class InScope {
     }
     std::optional<std::string_view> uri(std::string_view prefix) {
         if (!known_.empty() && prefix == known_) return knownUri_;
+        // The prefixes XML binds itself (every declaration's own) need no look.
+        if (prefix == "xmlns" || prefix == "xml") return boundUri(prefix, std::nullopt);
         const auto at = innermost_.find(prefix);
         const auto bound =
             boundUri(prefix, at == innermost_.end() ? std::nullopt : std::optional(declared_[at->second].uri));

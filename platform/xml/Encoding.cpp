@@ -35,7 +35,7 @@ Written writtenIn(std::string_view text) {
     return {};
 }
 
-uint32_t Units::operator[](size_t i) const {
+uint32_t Units::wideAt(size_t i) const {
     const size_t at = written_.mark + i * written_.unit;
     uint32_t value = 0;
     for (size_t k = 0; k < written_.unit; ++k) {
@@ -48,6 +48,7 @@ uint32_t Units::operator[](size_t i) const {
 
 bool Units::at(size_t i, std::string_view ascii) const {
     if (i + ascii.size() > size()) return false;
+    if (written_.unit == 1) return text_.substr(written_.mark + i, ascii.size()) == ascii;
     for (size_t k = 0; k < ascii.size(); ++k)
         if ((*this)[i + k] != static_cast<unsigned char>(ascii[k])) return false;
     return true;

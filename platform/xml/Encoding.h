@@ -30,7 +30,9 @@ class Units {
     Units(std::string_view text, const Written& written) : text_(text), written_(written) {}
 
     size_t size() const { return (text_.size() - written_.mark) / written_.unit; }
-    uint32_t operator[](size_t i) const;
+    uint32_t operator[](size_t i) const {
+        return written_.unit == 1 ? static_cast<unsigned char>(text_[written_.mark + i]) : wideAt(i);
+    }
     std::ptrdiff_t offset(size_t i) const { return static_cast<std::ptrdiff_t>(written_.mark + i * written_.unit); }
     // Whether the characters from i on are those of ascii.
     bool at(size_t i, std::string_view ascii) const;
@@ -41,6 +43,8 @@ class Units {
     bool wide() const { return written_.unit > 1; }
 
   private:
+    uint32_t wideAt(size_t i) const;
+
     std::string_view text_;
     const Written& written_;
 };

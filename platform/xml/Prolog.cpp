@@ -19,7 +19,10 @@ std::string textOf(const Units& u, size_t from, size_t to, bool wide) {
     std::string out;
     for (size_t i = from; i < to; ++i) {
         const uint32_t c = u[i];
-        com::appendUtf8(out, allowedInXml(c) && (wide || c < 0x80) ? c : 0xFFFD);
+        if (c >= 0x20 && c < 0x80)
+            out += static_cast<char>(c);
+        else
+            com::appendUtf8(out, allowedInXml(c) && (wide || c < 0x80) ? c : 0xFFFD);
     }
     return out;
 }

@@ -219,18 +219,21 @@ bool sameLocal(const LocalName& x, const LocalName& y) {
 }
 
 // The prefixes in scope at the element walked: the declarations on the way down, resolved by the
-// readers' own rule (boundUri), each prefix found by its hash. Most names of a document share one
-// prefix: the one last resolved is kept while no element that declares one is entered or left.
+// readers' own rule (boundUri). A few are looked through; past that each prefix is found by its
+// hash. Most names of a document share one prefix: the one last resolved is kept while no element
+// that declares one is entered or left.
 class InScope {
   public:
     // Forgets what the elements at depth and below declared: the walk has left them.
     void enter(size_t depth) {
         while (!declared_.empty() && declared_.back().depth >= depth) {
             const Declared& d = declared_.back();
-            if (d.hidden == kNone)
-                innermost_.erase(d.prefix);
-            else
-                innermost_[d.prefix] = d.hidden;
+            if (indexed_) {
+                if (d.hidden == kNone)
+                    innermost_.erase(d.prefix);
+                else
+                    innermost_[d.prefix] = d.hidden;
+            }
             declared_.pop_back();
             known_ = {};
         }
@@ -238,25 +241,24 @@ class InScope {
     // A declaration of prefix ("" for the default namespace) on the element at depth, uri with its
     // references read. Of two of one prefix on one element the first holds, as for the readers.
     void declare(std::string_view prefix, std::string_view uri, size_t depth) {
-        const auto index = static_cast<uint32_t>(declared_.size());
-        const auto [at, first] = innermost_.try_emplace(prefix, index);
-        uint32_t hidden = kNone;
-        if (!first) {
-            if (declared_[at->second].depth == depth) return;
-            hidden = at->second;
-            at->second = index;
+        if (!indexed_ && declared_.size() == kFew) {
+            for (uint32_t k = 0; k < declared_.size(); ++k) innermost_[declared_[k].prefix] = k;
+            indexed_ = true;
         }
+        const uint32_t hidden = innermost(prefix);
+        if (hidden != kNone && declared_[hidden].depth == depth) return;
+        const auto index = static_cast<uint32_t>(declared_.size());
         declared_.push_back({prefix, uri, depth, hidden});
+        if (indexed_) innermost_[prefix] = index;
         known_ = {};
     }
     std::optional<std::string_view> uri(std::string_view prefix) {
         if (!known_.empty() && prefix == known_) return knownUri_;
         // The prefixes XML binds itself (every declaration's own) need no look.
         if (prefix == "xmlns" || prefix == "xml") return boundUri(prefix, std::nullopt);
-        const auto at = innermost_.find(prefix);
-        const auto bound =
-            boundUri(prefix, at == innermost_.end() ? std::nullopt : std::optional(declared_[at->second].uri));
-        if (bound && !prefix.empty() && prefix != "xmlns") {
+        const uint32_t at = innermost(prefix);
+        const auto bound = boundUri(prefix, at == kNone ? std::nullopt : std::optional(declared_[at].uri));
+        if (bound && !prefix.empty()) {
             known_ = prefix;
             knownUri_ = *bound;
         }
@@ -274,13 +276,28 @@ class InScope {
 
   private:
     static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kFew = 8;
+
+    // The declaration of prefix in scope, kNone when none.
+    uint32_t innermost(std::string_view prefix) const {
+        if (indexed_) {
+            const auto at = innermost_.find(prefix);
+            return at == innermost_.end() ? kNone : at->second;
+        }
+        for (auto k = declared_.size(); k-- > 0;)
+            if (declared_[k].prefix == prefix) return static_cast<uint32_t>(k);
+        return kNone;
+    }
+
     struct Declared {
         std::string_view prefix, uri;
         size_t depth;     // of the element that declares it
         uint32_t hidden;  // the declaration of the same prefix it hides, kNone when none
     };
     std::vector<Declared> declared_;  // on the way down to the element walked, outermost first
-    std::unordered_map<std::string_view, uint32_t> innermost_;  // a prefix's declaration in scope
+    // Each prefix's declaration in scope, once more than a few were made.
+    std::unordered_map<std::string_view, uint32_t> innermost_;
+    bool indexed_ = false;
     std::string_view known_, knownUri_;
 };
 

@@ -782,6 +782,46 @@ TEST(XmlLoad, AnAttributeWrittenTwiceOnOneElementIsRefusedNamingIt) {
     }
 }
 
+// Which declaration binds a prefix is settled alike whether a few prefixes are in scope or many
+// (which are found by their hash): the innermost one, and only while its element lasts.
+TEST(XmlLoad, APrefixIsBoundByTheInnermostDeclarationAmongFewOrMany) {
+    const struct {
+        const char* what;
+        const char* text;     // "%" stands for more declarations, on the root and inside
+        const char* refusal;  // nullptr: read
+    } cases[] = {
+        {"declared where used", "<r%><e xmlns:p=\"u\"%><p:x p:a=\"1\"/></e></r>", nullptr},
+        {"declared on a sibling", "<r%><e xmlns:p=\"u\"%/><p:x/></r>", "no declaration binds the prefix \"p\""},
+        {"used after its element ended", "<r%><e xmlns:p=\"u\"%><p:x/></e><p:y/></r>",
+         "no declaration binds the prefix \"p\" of the element \"p:y\""},
+        {"an attribute's, after its element ended", "<r%><e xmlns:p=\"u\" p:a=\"1\"%/><f p:b=\"1\"/></r>",
+         "no declaration binds the prefix \"p\" of the attribute \"p:b\""},
+        {"bound again below, then as before",
+         "<r xmlns:p=\"u\"%><e xmlns:p=\"v\"%><p:x p:b=\"1\"/></e><f p:b=\"1\" q:b=\"1\" xmlns:q=\"u\"/></r>",
+         "carries the attribute \"b\" of one namespace twice, as \"p:b\" and \"q:b\""},
+        {"bound anew where last resolved",
+         "<r xmlns:p=\"u\" xmlns:q=\"v\"%><p:x/><e xmlns:p=\"v\" p:b=\"1\" q:b=\"1\"%/></r>",
+         "carries the attribute \"b\" of one namespace twice, as \"p:b\" and \"q:b\""},
+        {"bound below to another namespace",
+         "<r xmlns:p=\"u\" xmlns:q=\"u\"%><e xmlns:p=\"v\"%><f p:b=\"1\" q:b=\"1\"/></e></r>", nullptr},
+        {"declared twice on one element", "<r%><e xmlns:p=\"u\" xmlns:p=\"v\"%/></r>",
+         "carries the attribute \"xmlns:p\" twice"},
+        {"the default namespace undeclared below", "<r xmlns=\"u\"%><e xmlns=\"\"%><f/></e></r>", nullptr},
+    };
+    std::string many;
+    for (int k = 0; k < 12; ++k) many += " xmlns:z" + std::to_string(k) + "=\"urn:z" + std::to_string(k) + "\"";
+    for (const auto& c : cases) {
+        for (const std::string& more : {std::string(), many}) {
+            SCOPED_TRACE(std::string(c.what) + (more.empty() ? "" : ", among many"));
+            std::string text = c.text;
+            for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + more.size()))
+                text.replace(at, 1, more);
+            xml::Document doc;
+            loadsAsExpected(doc, text, c.refusal);
+        }
+    }
+}
+
 TEST(XmlLoad, MalformedInputGivesMessageAndOffset) {
     const struct {
         const char* text;

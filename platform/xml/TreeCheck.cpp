@@ -154,11 +154,12 @@ std::string nameFault(const char* name) {
     if (colon == text.size() - 1) return "ends with a colon";
     if (colon != std::string_view::npos && text.find(':', colon + 1) != std::string_view::npos)
         return "holds two colons";
-    // The pass over the bytes found every sequence sound.
     for (size_t pos = 0; pos < text.size();) {
         uint32_t c = static_cast<unsigned char>(text[pos]);
         const size_t length = c < 0x80 ? 1 : utf8Sequence(text, pos, c);
-        const bool local = pos == colon + 1, starts = pos == 0 || local;
+        // Only a text the pass over the bytes never saw (our own, read at a fixed depth) can hold one.
+        if (length == 0) return "holds bytes that are no UTF-8";
+        const bool local = colon != std::string_view::npos && pos == colon + 1, starts = pos == 0 || local;
         if (!(starts ? nameStartChar(c) : nameChar(c)))
             return std::string(pos == 0 ? "begins with"
                                : local  ? "begins its local part with"

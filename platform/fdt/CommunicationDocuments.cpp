@@ -311,11 +311,12 @@ class PlainReader {
             rest_.remove_prefix(1);
             const std::string_view n = name();
             // A declaration could bind a prefix anew, and a prefix the root does not bind or a
-            // name that is no qualified name refuses the document: all are the tree's to read.
+            // name that is no qualified name (its local part begins as a name does) refuses the
+            // document: all are the tree's to read.
             const size_t colon = n.find(':');
-            const bool qualified =
-                colon == std::string_view::npos || (n.substr(0, colon) == "fdt" && colon + 1 < n.size() &&
-                                                    n.find(':', colon + 1) == std::string_view::npos);
+            const bool qualified = colon == std::string_view::npos ||
+                                   (n.substr(0, colon) == "fdt" && colon + 1 < n.size() &&
+                                    is(n[colon + 1], kNameStart) && n.find(':', colon + 1) == std::string_view::npos);
             if (n.empty() || n.starts_with("xmlns") || !qualified || !rest_.starts_with("=\"") ||
                 e.count == std::size(e.attributes) || e.attribute(n))
                 return false;

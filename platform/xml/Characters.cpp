@@ -26,6 +26,18 @@ std::string codePointText(uint32_t c) {
     return text;
 }
 
+bool nameStartCharPastAscii(uint32_t c) {
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool nameChar(uint32_t c) {
+    return nameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
 size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code) {
     const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[pos + k]); };
     const unsigned char lead = byte(0);
@@ -69,19 +81,32 @@ const std::array<ByteClass, 256> kByteClasses = [] {
 
 Reference referenceAt(const char* text, size_t available) {
     constexpr std::string_view kNoReference = "an \"&\" starts no reference (an ampersand is written \"&amp;\")";
-    // A reference ends at its ';', which follows within a few characters.
-    const size_t longest = std::min<size_t>(available, 40);
+    // A reference ends at its ';', however many digits (leading zeros) come before it. What no
+    // reference holds ends the look: the next '&' at the latest, so every byte is looked at once.
+    const auto ends = [](char c) {
+        return c == ';' || c == '&' || c == '<' || c == '"' || c == '\'' || c == ' ' || c == '\t' || c == '\r' ||
+               c == '\n' || c == '\0';
+    };
     size_t end = 1;
-    while (end < longest && text[end] != '\0' && text[end] != ';') ++end;
+    while (end < available && !ends(text[end])) ++end;
     Reference out;
-    if (end >= longest || text[end] != ';') {
+    if (end >= available || text[end] != ';') {
         out.fault = kNoReference;
         return out;
     }
     out.length = end + 1;
     const std::string_view body(text + 1, end - 1);
+    // A reference of any length is named by its start and its end.
     const auto named = [&](const char* what) {
-        return std::string(what) + " \"" + std::string(text, out.length) + "\"";
+        constexpr size_t kShown = 40, kEnd = 8;
+        std::string_view written(text, out.length);
+        if (written.size() <= kShown) return std::string(what) + " \"" + std::string(written) + "\"";
+        const auto inside = [&](size_t at) { return (static_cast<unsigned char>(written[at]) & 0xC0) == 0x80; };
+        size_t cut = kShown - kEnd - 3, tail = written.size() - kEnd;
+        while (cut > 0 && inside(cut)) --cut;
+        while (inside(tail)) ++tail;  // the ';' ends it
+        return std::string(what) + " \"" + std::string(written.substr(0, cut)) + "..." +
+               std::string(written.substr(tail)) + "\"";
     };
     if (body.starts_with('#')) {
         const bool hex = body.starts_with("#x");
@@ -120,7 +145,7 @@ Reference referenceAt(const char* text, size_t available) {
             out.character = static_cast<unsigned char>(c);
             return out;
         }
-    if (body.empty() || body.find_first_of(" \t\r\n&<\"'") != std::string_view::npos) {
+    if (body.empty()) {
         out.length = 0;
         out.fault = kNoReference;
     } else {
@@ -155,24 +180,54 @@ uint32_t toLookAtIn16(const char* bytes) {
 #endif
 }
 
-// Position of the first byte at or after pos that needs a look, text.size() when none.
-size_t plainRun(std::string_view text, size_t pos) {
+// Position of the first byte at or after pos that needs a look, text.size() when none. Copied: the
+// bytes passed and that one are copied to copy, at their own offsets, on the way.
+template <bool Copied = false>
+size_t plainRun(std::string_view text, size_t pos, char* copy = nullptr) {
     const char* const data = text.data();
     const size_t size = text.size();
-    for (; pos + 16 <= size; pos += 16)
+    for (; pos + 16 <= size; pos += 16) {
+        if constexpr (Copied) std::memcpy(copy + pos, data + pos, 16);
         for (uint32_t bits = toLookAtIn16(data + pos); bits != 0; bits &= bits - 1) {
             const size_t at = pos + static_cast<size_t>(std::countr_zero(bits));
             if (toLookAt(data[at])) return at;
         }
-    for (; pos < size; ++pos)
+    }
+    for (; pos < size; ++pos) {
+        if constexpr (Copied) copy[pos] = data[pos];
         if (toLookAt(data[pos])) return pos;
+    }
     return size;
 }
 
-}  // namespace
+// What a name may hold, in ASCII: letters, digits, '.', '-', '_' and ':'; and every byte past it.
+bool inNameRun(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= ':') || u == '.' ||
+           u == '-' || u == '_';
+}
 
-Scanned scanBytes(std::string_view text) {
+bool blankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether the run of name bytes around pos (from its start on, to end) may be a name: it follows
+// "<", "</" or "<?", or comes before "=" (an attribute's). end is set to where the run ends.
+bool mayBeName(std::string_view text, size_t pos, size_t& end) {
+    size_t start = pos;
+    while (start > 0 && inNameRun(text[start - 1])) --start;
+    end = pos;
+    while (end < text.size() && inNameRun(text[end])) ++end;
+    if (start == 0 || text[start - 1] == '<') return true;
+    if ((text[start - 1] == '/' || text[start - 1] == '?') && (start == 1 || text[start - 2] == '<')) return true;
+    size_t after = end;
+    while (after < text.size() && blankByte(text[after])) ++after;
+    return after == text.size() || text[after] == '=';
+}
+
+template <bool Copied>
+Scanned scanBytesCopied(std::string_view text, char* copy) {
     Scanned out;
+    // Each run of name bytes is looked at once: the look ends where the last one ended.
+    size_t runEnd = 0;
     const auto forbidden = [&](size_t pos, uint32_t c) {
         out.plain = false;
         if (pos < out.firstForbidden) {
@@ -180,7 +235,7 @@ Scanned scanBytes(std::string_view text) {
             out.forbidden = c;
         }
     };
-    for (size_t pos = plainRun(text, 0); pos < text.size(); pos = plainRun(text, pos)) {
+    for (size_t pos = plainRun<Copied>(text, 0, copy); pos < text.size(); pos = plainRun<Copied>(text, pos, copy)) {
         switch (byteClass(text[pos])) {
             case ByteClass::End:
                 out.fault = Scanned::Nul;
@@ -203,6 +258,8 @@ Scanned scanBytes(std::string_view text) {
                     return out;
                 }
                 if (code == 0xFFFE || code == 0xFFFF) forbidden(pos, code);
+                if (out.asciiNames && pos >= runEnd) out.asciiNames = !mayBeName(text, pos, runEnd);
+                if constexpr (Copied) std::memcpy(copy + pos, text.data() + pos, length);
                 pos += length;
                 break;
             }
@@ -212,6 +269,12 @@ Scanned scanBytes(std::string_view text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+Scanned scanBytes(std::string_view text, char* copy) {
+    return copy ? scanBytesCopied<true>(text, copy) : scanBytesCopied<false>(text, nullptr);
 }
 
 namespace {

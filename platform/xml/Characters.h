@@ -17,6 +17,14 @@ bool allowedInXml(uint32_t c);
 // "U+0001", as refusals name a character.
 std::string codePointText(uint32_t c);
 
+// Whether XML 1.0 (fifth edition) lets c begin a name (NameStartChar), and stand in one (NameChar).
+bool nameStartCharPastAscii(uint32_t c);
+inline bool nameStartChar(uint32_t c) {
+    if (c >= 0x80) return nameStartCharPastAscii(c);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+bool nameChar(uint32_t c);
+
 // Length of the well-formed UTF-8 sequence at text[pos] and its code point; 0 when it is none
 // (cut off, overlong, a surrogate, past U+10FFFF).
 size_t utf8Sequence(std::string_view text, size_t pos, uint32_t& code);
@@ -59,8 +67,14 @@ struct Scanned {
     // No '&', no character XML does not allow: no value needs its characters read, as in nearly
     // every document.
     bool plain = true;
+    // No character past ASCII stands where a name may (after "<", "</" or "<?", or before "=").
+    // The parser checks a name's characters as ASCII gives them and takes the others unchecked;
+    // in nearly every document they stand only in values and text.
+    bool asciiNames = true;
 };
-Scanned scanBytes(std::string_view text);
+// copy, when given, receives the bytes passed (text.size() of them when no fault is found): the
+// pass is the only copy the parse needs.
+Scanned scanBytes(std::string_view text, char* copy = nullptr);
 
 // wellFormedText (Document.h), taking over the text when it is well-formed already (as it nearly always is).
 std::string takeWellFormed(std::string&& text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <utility>
 
 #include "platform/xml/Characters.h"
@@ -41,37 +42,58 @@ LoadResult parseError(Document& doc, const std::string& where, std::ptrdiff_t of
     return out;
 }
 
-// The stages in the order a reader meets them: how the document is written and what stands before
-// its root, its encoding, the one pass over its bytes, the parse, the tree.
+// The stages in the order a reader meets them: how the document is written, its declaration and
+// what else stands before its root, its encoding, the one pass over its bytes, the parse, the
+// tree. Every offset a refusal names is one in the bytes given.
 LoadResult load(Document& doc, std::string_view text, const std::string& where, bool whole) {
     doc.reset();
     const Written written = writtenIn(text);
+    const Units units(text, written);
+    const Declaration declaration = readDeclaration(units);
+    if (!declaration.fault.empty()) return refused(where, declaration.offset, declaration.fault);
     std::ptrdiff_t at = -1;
-    if (const std::string fault = prologFault(Units(text, written), at); !fault.empty())
+    if (const std::string fault = prologFault(units, declaration.end, at); !fault.empty())
         return refused(where, at, fault);
-    const Decoded decoded = decode(text, written);
+    const Decoded decoded = decode(text, written, declaration.encoding);
     if (!decoded.fault.empty()) return refused(where, decoded.offset, decoded.fault);
-    const std::string_view utf8 = decoded.utf8();
+    // The declaration has been read: the parse starts after it.
+    const size_t start = decoded.asciiOffset(declaration.end);
+    const std::string_view utf8 = decoded.utf8(), parsed = utf8.substr(start);
+    pugi::xml_parse_result r;
     // The parser takes any bytes for UTF-8, and ends its strings at a NUL, which would hide what
-    // follows it.
+    // follows it: one pass over the bytes looks at them first, and copies them for the parser,
+    // which parses the copy where it stands and keeps it.
     Scanned scanned;
     scanned.plain = false;
+    scanned.asciiNames = false;
     if (whole) {
-        scanned = scanBytes(utf8);
-        const auto bad = static_cast<std::ptrdiff_t>(scanned.at);
-        if (scanned.fault == Scanned::NotUtf8) return refused(where, bad, "it is not UTF-8" + decoded.notUtf8);
-        if (scanned.fault == Scanned::Nul)
+        const auto release = pugi::get_memory_deallocation_function();
+        // The parser takes the last byte of a buffer it parses where it stands for its own end,
+        // as it does in a copy of its own: one more, a NUL, is that end.
+        char* const copy = static_cast<char*>(pugi::get_memory_allocation_function()(parsed.size() + 1));
+        if (!copy) throw std::bad_alloc();
+        copy[parsed.size()] = '\0';
+        scanned = scanBytes(parsed, copy);
+        if (scanned.fault != Scanned::Nothing) {
+            release(copy);
+            const std::ptrdiff_t bad = decoded.inputOffset(static_cast<std::ptrdiff_t>(start + scanned.at));
+            if (scanned.fault == Scanned::NotUtf8) return refused(where, bad, "it is not UTF-8" + decoded.notUtf8);
             return refused(where, bad, "it holds the character U+0000, which XML does not allow");
+        }
+        r = doc.load_buffer_inplace_own(copy, parsed.size() + 1, kCheckedParseOptions, pugi::encoding_utf8);
+    } else {
+        r = doc.load_buffer(parsed.data(), parsed.size(), kParseOptions, pugi::encoding_utf8);
     }
-    const pugi::xml_parse_result r =
-        doc.load_buffer(utf8.data(), utf8.size(), whole ? kCheckedParseOptions : kParseOptions, pugi::encoding_utf8);
+    const auto parsedAt = [&](std::ptrdiff_t offset) {
+        return decoded.inputOffset(offset + static_cast<std::ptrdiff_t>(start));
+    };
     // A declaration the parser cannot place is refused as one, not reported as a mere syntax error.
     if (r.status == pugi::status_bad_doctype) {
         doc.reset();
-        return refused(where, r.offset, kNoDoctype);
+        return refused(where, parsedAt(r.offset), kNoDoctype);
     }
-    if (!r) return parseError(doc, where, r.offset, r.description());
-    const TreeFault fault = treeFault(doc, scanned, whole, kMaxDepth);
+    if (!r) return parseError(doc, where, parsedAt(r.offset), r.description());
+    const TreeFault fault = treeFault(doc, start, scanned, whole, kMaxDepth);
     if (fault.kind == TreeFault::None) {
         LoadResult out;
         out.ok = true;
@@ -80,11 +102,11 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
     doc.reset();
     switch (fault.kind) {
         case TreeFault::Doctype:
-            return refused(where, fault.offset, kNoDoctype);
+            return refused(where, decoded.inputOffset(fault.offset), kNoDoctype);
         case TreeFault::NoRoot:
             return parseError(doc, where, -1, fault.why);
         default:
-            return refused(where, fault.offset, fault.why);
+            return refused(where, decoded.inputOffset(fault.offset), fault.why);
     }
 }
 

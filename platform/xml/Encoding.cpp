@@ -1,14 +1,17 @@
 #include "platform/xml/Encoding.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/com/CodePage.h"
-#include "platform/xml/Characters.h"
 
 namespace xml {
 
@@ -32,7 +35,7 @@ Written writtenIn(std::string_view text) {
     return {};
 }
 
-uint32_t Units::operator[](size_t i) const {
+uint32_t Units::wideAt(size_t i) const {
     const size_t at = written_.mark + i * written_.unit;
     uint32_t value = 0;
     for (size_t k = 0; k < written_.unit; ++k) {
@@ -45,6 +48,7 @@ uint32_t Units::operator[](size_t i) const {
 
 bool Units::at(size_t i, std::string_view ascii) const {
     if (i + ascii.size() > size()) return false;
+    if (written_.unit == 1) return text_.substr(written_.mark + i, ascii.size()) == ascii;
     for (size_t k = 0; k < ascii.size(); ++k)
         if ((*this)[i + k] != static_cast<unsigned char>(ascii[k])) return false;
     return true;
@@ -56,51 +60,6 @@ size_t Units::find(std::string_view ascii, size_t i) const {
 }
 
 namespace {
-
-// The document's first characters after its mark, as far as they are ASCII and up to the end of
-// a declaration: all a declaration needs to be read in any of the forms above.
-std::string_view asciiStart(std::string_view text, const Written& written, std::string& buffer) {
-    text.remove_prefix(written.mark);
-    if (written.unit == 1) return text;
-    for (size_t at = 0; at + written.unit <= text.size(); at += written.unit) {
-        const auto c = static_cast<unsigned char>(text[at + written.low]);
-        if (c == 0 || c >= 0x80) break;
-        for (size_t k = 0; k < written.unit; ++k)
-            if (k != written.low && text[at + k] != '\0') return buffer;
-        buffer += static_cast<char>(c);
-        if (c == '>') break;
-    }
-    return buffer;
-}
-
-// The encoding a declaration at the start of text gives ("" when it gives it empty); nullopt when
-// there is no declaration or it gives none.
-std::optional<std::string_view> declaredEncoding(std::string_view text) {
-    if (!text.starts_with("<?xml") || text.size() < 6 || !std::strchr(" \t\r\n", text[5])) return std::nullopt;
-    const std::string_view declaration = text.substr(0, text.find("?>"));
-    size_t at = declaration.find("encoding");
-    if (at == std::string_view::npos) return std::nullopt;
-    at += 8;
-    const auto skipBlanks = [&] {
-        while (at < declaration.size() && std::strchr(" \t\r\n", declaration[at])) ++at;
-    };
-    skipBlanks();
-    if (at >= declaration.size() || declaration[at] != '=') return std::nullopt;
-    ++at;
-    skipBlanks();
-    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return std::nullopt;
-    const size_t end = declaration.find(declaration[at], at + 1);
-    if (end == std::string_view::npos) return std::nullopt;
-    return declaration.substr(at + 1, end - at - 1);
-}
-
-// An encoding's name as XML writes one: a letter, then letters, digits, '.', '_' and '-'.
-bool encodingName(std::string_view name) {
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    if (name.empty() || !letter(name[0])) return false;
-    return std::all_of(name.begin() + 1, name.end(),
-                       [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'; });
-}
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -130,62 +89,188 @@ bool names(std::string_view name, pugi::xml_encoding encoding) {
     }
 }
 
-std::string hex(uint32_t value) {
+std::string hex(uint32_t value, int digits) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
     return text;
 }
 
-// The UTF-8 text of code units wider than a byte; a unit that gives no character refuses it.
-void readWide(std::string_view text, const Written& written, Decoded& out) {
-    const Units units(text, written);
-    const bool utf16 = written.unit == 2;
-    const auto fault = [&](size_t i, std::string why) {
-        out.fault = std::move(why);
-        out.offset = units.offset(i);
-    };
-    if ((text.size() - written.mark) % written.unit != 0)
-        return fault(units.size(), "it ends inside a code unit of " + std::string(written.name));
-    out.isConverted = true;
-    out.converted.reserve(text.size() / written.unit + 16);
-    for (size_t i = 0; i < units.size(); ++i) {
-        uint32_t c = units[i];
-        if (utf16 && c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            com::appendUtf8(out.converted, c);
-            ++i;
-            continue;
-        }
-        if (c >= 0xD800 && c <= 0xDFFF)
-            return fault(i, utf16 ? "it holds a lone surrogate " + hex(c) + ", which is no character in UTF-16"
-                                  : "it holds the surrogate " + hex(c) + ", which is no character in UTF-32");
-        if (c > 0x10FFFF) return fault(i, "it holds " + hex(c) + ", which is beyond Unicode (past U+10FFFF)");
-        if (c == 0) return fault(i, "it holds the character U+0000, which XML does not allow");
-        com::appendUtf8(out.converted, c);
-    }
+// Where the first byte past ASCII stands at or after from; size() when none. Sixteen at a time,
+// where such a byte is negative.
+size_t pastAscii(std::string_view text, size_t from) {
+    const char* const data = text.data();
+#if defined(__SSE2__)
+    for (; from + 16 <= text.size(); from += 16)
+        if (const int bits = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from))))
+            return from + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(bits)));
+#endif
+    while (from < text.size() && static_cast<unsigned char>(data[from]) < 0x80) ++from;
+    return from;
 }
 
-void readLatin1(std::string_view text, Decoded& out) {
-    out.isConverted = true;
-    out.converted.reserve(text.size() + text.size() / 8);
-    for (const char c : text) com::appendUtf8(out.converted, static_cast<unsigned char>(c));
+// Code units of Width bytes, big-endian or not, read into UTF-8.
+template <size_t Width, bool BigEndian>
+class WideReader {
+  public:
+    static uint32_t unitAt(const char* p) {
+        uint32_t value = 0;
+        for (size_t k = 0; k < Width; ++k)
+            value |= uint32_t{static_cast<unsigned char>(p[k])} << (8 * (BigEndian ? Width - 1 - k : k));
+        return value;
+    }
+
+    // Appends the characters of units (count of them) to out; where one gives no character,
+    // answers its index and says why.
+    static size_t read(const char* units, size_t count, std::string& out, std::string& why) {
+        for (size_t i = 0; i < count;) {
+            i += asciiRun(units + i * Width, count - i, out);
+            if (i == count) break;
+            uint32_t c = unitAt(units + i * Width);
+            if (Width == 2 && c >= 0xD800 && c <= 0xDBFF && i + 1 < count) {
+                const uint32_t low = unitAt(units + (i + 1) * Width);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    com::appendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+                    i += 2;
+                    continue;
+                }
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                why = Width == 2 ? "it holds a lone surrogate " + hex(c, 1) + ", which is no character in UTF-16"
+                                 : "it holds the surrogate " + hex(c, 1) + ", which is no character in UTF-32";
+                return i;
+            }
+            if (c > 0x10FFFF) {
+                why = "it holds " + hex(c, 1) + ", which is beyond Unicode (past U+10FFFF)";
+                return i;
+            }
+            if (c == 0) {
+                why = "it holds the character U+0000, which XML does not allow";
+                return i;
+            }
+            com::appendUtf8(out, c);
+            ++i;
+        }
+        return count;
+    }
+
+  private:
+    // Appends the run of ASCII characters (NUL aside) that starts the units, 32 bytes at a time;
+    // answers how many units it took: the whole run, or all but its last few at the end.
+    static size_t asciiRun(const char* units, size_t count, std::string& out) {
+#if defined(__SSE2__)
+        constexpr size_t kBlock = 32 / Width;
+        const __m128i zero = _mm_setzero_si128();
+        // The bits of a unit that are clear for ASCII, as the unit stands in a lane.
+        const __m128i high = Width == 2 ? _mm_set1_epi16(static_cast<short>(BigEndian ? 0x80FF : 0xFF80))
+                                        : _mm_set1_epi32(static_cast<int>(BigEndian ? 0x80FFFFFFu : 0xFFFFFF80u));
+        // The bytes of the lanes that hold ASCII but NUL.
+        const auto ascii = [&](__m128i v) {
+            const __m128i clear = Width == 2 ? _mm_cmpeq_epi16(_mm_and_si128(v, high), zero)
+                                             : _mm_cmpeq_epi32(_mm_and_si128(v, high), zero);
+            const __m128i nul = Width == 2 ? _mm_cmpeq_epi16(v, zero) : _mm_cmpeq_epi32(v, zero);
+            return static_cast<uint32_t>(_mm_movemask_epi8(_mm_andnot_si128(nul, clear)));
+        };
+        char block[16];
+        size_t taken = 0;
+        for (; taken + kBlock <= count; taken += kBlock) {
+            const char* p = units + taken * Width;
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            const uint32_t good = ascii(a) | ascii(b) << 16;
+            // The character each lane holds, in its lowest byte, packed to one byte a unit.
+            if constexpr (Width == 2) {
+                if constexpr (BigEndian) {
+                    a = _mm_srli_epi16(a, 8);
+                    b = _mm_srli_epi16(b, 8);
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(block), _mm_packus_epi16(a, b));
+            } else {
+                if constexpr (BigEndian) {
+                    a = _mm_srli_epi32(a, 24);
+                    b = _mm_srli_epi32(b, 24);
+                }
+                const __m128i words = _mm_packs_epi32(a, b);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(block), _mm_packus_epi16(words, words));
+            }
+            if (good != 0xFFFFFFFFu) {
+                const size_t run = static_cast<size_t>(std::countr_zero(~good)) / Width;
+                out.append(block, run);
+                return taken + run;
+            }
+            out.append(block, kBlock);
+        }
+        return taken;
+#else
+        return 0;
+#endif
+    }
+};
+
+// The UTF-8 text of code units wider than a byte; a unit that gives no character refuses it.
+void readWide(std::string_view text, const Written& written, Decoded& out, std::string& converted) {
+    const char* const units = text.data() + written.mark;
+    const size_t count = (text.size() - written.mark) / written.unit;
+    if ((text.size() - written.mark) % written.unit != 0) {
+        out.fault = "it ends inside a code unit of " + std::string(written.name);
+        out.offset = static_cast<std::ptrdiff_t>(written.mark + count * written.unit);
+        return;
+    }
+    converted.reserve(count + count / 8 + 16);
+    const bool big = written.low != 0;
+    const size_t read = written.unit == 2 ? (big ? WideReader<2, true>::read(units, count, converted, out.fault)
+                                                 : WideReader<2, false>::read(units, count, converted, out.fault))
+                                          : (big ? WideReader<4, true>::read(units, count, converted, out.fault)
+                                                 : WideReader<4, false>::read(units, count, converted, out.fault));
+    if (read < count) out.offset = static_cast<std::ptrdiff_t>(written.mark + read * written.unit);
+}
+
+// The UTF-8 text of 8-bit text in which each byte past ASCII is the character high gives it: runs
+// of ASCII are taken as they stand.
+template <class High>
+void readBytes(std::string_view text, std::string& converted, High high) {
+    converted.reserve(text.size() + text.size() / 8 + 16);
+    for (size_t at = 0; at < text.size();) {
+        const size_t run = pastAscii(text, at);
+        converted.append(text.data() + at, run - at);
+        if (run == text.size()) break;
+        high(converted, static_cast<unsigned char>(text[run]));
+        at = run + 1;
+    }
 }
 
 }  // namespace
 
-Decoded decode(std::string_view text, const Written& written) {
+std::ptrdiff_t Decoded::inputOffset(std::ptrdiff_t at) const {
+    if (!converted_ || at < 0) return at;
+    // Each character read is one unit, or two for a pair of surrogates (four bytes of UTF-8).
+    std::ptrdiff_t input = static_cast<std::ptrdiff_t>(mark_);
+    for (size_t pos = 0; pos < text_.size();) {
+        const auto lead = static_cast<unsigned char>(text_[pos]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (pos + length > static_cast<size_t>(at)) break;
+        pos += length;
+        input += static_cast<std::ptrdiff_t>(unit_ * (unit_ == 2 && length == 4 ? 2 : 1));
+    }
+    return input;
+}
+
+Decoded decode(std::string_view text, const Written& written, const std::optional<std::string>& declared) {
     Decoded out;
-    out.given = text;
-    std::string start;
-    const std::optional<std::string_view> declared = declaredEncoding(asciiStart(text, written, start));
-    const auto declares = [&] { return "it declares the encoding \"" + std::string(*declared) + "\""; };
+    out.given_ = text;
+    out.mark_ = written.mark;
+    out.unit_ = written.unit;
+    const auto declares = [&] { return "it declares the encoding \"" + *declared + "\""; };
     const auto refuse = [&](std::string why) {
         out.fault = std::move(why);
         return out;
     };
-    if (declared && !encodingName(*declared))
-        return refuse("its declaration gives encoding=\"" + std::string(*declared) + "\", which is no encoding name");
+    const auto convert = [&] { out.converted_ = true; };
+    // A byte the 8-bit encoding declared gives no character.
+    const auto noCharacter = [&](size_t at) {
+        out.offset = static_cast<std::ptrdiff_t>(at);
+        return refuse(declares() + ", which gives the byte " + hex(static_cast<unsigned char>(text[at]), 2) +
+                      " no character: it is not convertible");
+    };
     if (!written.name.empty()) {
         const std::string form = written.mark
                                      ? "its byte order mark is " + std::string(written.name)
@@ -193,34 +278,40 @@ Decoded decode(std::string_view text, const Written& written) {
         if (!declared && !written.mark) return refuse("it is not UTF-8 and declares no encoding (" + form + ")");
         if (declared && !names(*declared, written.encoding)) return refuse(form + ", but " + declares());
         if (written.encoding != pugi::encoding_utf8) {
-            readWide(text, written, out);
+            convert();
+            readWide(text, written, out, out.text_);
             return out;
         }
         out.notUtf8 = declared ? ", though " + declares() : ", though its byte order mark says so";
         return out;
     }
-    if (declared && !oneOf(*declared, {"UTF-8", "UTF8", "US-ASCII", "ASCII"})) {
-        if (oneOf(*declared, {"ISO-8859-1", "ISO_8859-1", "latin1", "L1"})) {
-            readLatin1(text, out);
-            return out;
-        }
-        if (oneOf(*declared, {"windows-1252", "cp1252"})) {
-            if (const size_t bad = com::firstUnassigned1252(text); bad != std::string_view::npos) {
-                char byte[8];
-                std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
-                out.offset = static_cast<std::ptrdiff_t>(bad);
-                return refuse(declares() + ", which gives the byte " + byte + " no character: it is not convertible");
-            }
-            out.isConverted = true;
-            out.converted = com::windows1252ToUtf8(text);
-            return out;
-        }
-        if (oneOf(*declared, {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UTF-32LE", "UTF-32BE"}))
-            return refuse(declares() + " but is written in 8-bit bytes");
-        return refuse(declares() + ", which is not read");
+    if (!declared || oneOf(*declared, {"UTF-8", "UTF8"})) {
+        out.notUtf8 = declared ? ", though " + declares() : std::string(" and declares no encoding");
+        return out;
     }
-    out.notUtf8 = declared ? ", though " + declares() : std::string(" and declares no encoding");
-    return out;
+    if (oneOf(*declared, {"US-ASCII", "ASCII"})) {
+        if (const size_t bad = pastAscii(text, 0); bad < text.size()) return noCharacter(bad);
+        return out;
+    }
+    if (oneOf(*declared, {"ISO-8859-1", "ISO_8859-1", "latin1", "L1"})) {
+        convert();
+        readBytes(text, out.text_, [](std::string& to, unsigned char byte) { com::appendUtf8(to, byte); });
+        return out;
+    }
+    if (oneOf(*declared, {"windows-1252", "cp1252"})) {
+        if (const size_t bad = com::firstUnassigned1252(text); bad != std::string_view::npos) return noCharacter(bad);
+        convert();
+        readBytes(text, out.text_, [](std::string& to, unsigned char byte) {
+            if (byte < 0xA0)
+                to += com::windows1252ToUtf8(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+            else
+                com::appendUtf8(to, byte);
+        });
+        return out;
+    }
+    if (oneOf(*declared, {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UTF-32LE", "UTF-32BE"}))
+        return refuse(declares() + " but is written in 8-bit bytes");
+    return refuse(declares() + ", which is not read");
 }
 
 }  // namespace xml

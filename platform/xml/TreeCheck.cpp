@@ -1,9 +1,11 @@
 #include "platform/xml/TreeCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,7 +80,8 @@ std::string characterFault(Holder holder, Place place, std::string& scratch) {
 
 // How much of a document's characters the walk reads.
 struct Look {
-    bool plain;  // no reference and no character XML does not allow anywhere
+    bool plain;       // no reference and no character XML does not allow anywhere
+    bool asciiNames;  // no character past ASCII where a name may stand
 };
 
 // Whether a value needs its characters read where it stands: in a plain document only markup a
@@ -105,13 +108,66 @@ std::string commentFault(const Node& comment, const Look& look, std::string& scr
     return why.empty() ? why : "a comment is not well-formed: " + why;
 }
 
-// Why a qualified name is none: one colon at most, between a prefix and a local name. colon is
-// its first colon, nullptr when it has none. "" when it is one.
-std::string nameFault(const char* name, const char* colon) {
-    if (!colon) return {};
-    if (colon == name) return "begins with a colon";
-    if (colon[1] == '\0') return "ends with a colon";
-    if (std::strchr(colon + 1, ':')) return "holds two colons";
+// What a byte of a name is to a look at its characters.
+enum class NameByte : uint8_t { Ascii, End, Colon, Past };
+
+constexpr std::array<NameByte, 256> kNameBytes = [] {
+    std::array<NameByte, 256> bytes{};
+    bytes[0] = NameByte::End;
+    bytes[':'] = NameByte::Colon;
+    for (int c = 0x80; c < 0x100; ++c) bytes[c] = NameByte::Past;
+    return bytes;
+}();
+
+// Whether name is a qualified name as nearly every one is. The parser has checked every character
+// of a name that ASCII gives but the one after a colon, and taken every one past ASCII unchecked:
+// a name of ASCII with one colon at most, between a prefix and a local part that begins as a name
+// does, is one. Where the pass over the bytes saw no character past ASCII where a name may stand
+// (look.asciiNames), the name's bytes need no look. colon is set to its first colon, nullptr when
+// it has none. False: nameFault tells.
+bool plainNameOfAnyBytes(const char* name, const char*& colon);
+inline bool plainName(const char* name, const Look& look, const char*& colon) {
+    if (!look.asciiNames) return plainNameOfAnyBytes(name, colon);
+    colon = std::strchr(name, ':');
+    return !colon ||
+           (colon != name && nameStartChar(static_cast<unsigned char>(colon[1])) && !std::strchr(colon + 1, ':'));
+}
+
+bool plainNameOfAnyBytes(const char* name, const char*& colon) {
+    colon = nullptr;
+    for (const char* p = name;; ++p) {
+        const NameByte k = kNameBytes[static_cast<unsigned char>(*p)];
+        if (k == NameByte::Ascii) continue;
+        if (k == NameByte::End) break;
+        if (k == NameByte::Past || colon) return false;
+        colon = p;
+    }
+    return !colon || (colon != name && nameStartChar(static_cast<unsigned char>(colon[1])));
+}
+
+// Why a name is no qualified name: a name of XML (NameStartChar, then NameChar) with one colon at
+// most, between a prefix and a local part that each begin as a name does. "" when it is one.
+std::string nameFault(const char* name) {
+    const std::string_view text(name);
+    const size_t colon = text.find(':');
+    if (colon == 0) return "begins with a colon";
+    if (colon == text.size() - 1) return "ends with a colon";
+    if (colon != std::string_view::npos && text.find(':', colon + 1) != std::string_view::npos)
+        return "holds two colons";
+    for (size_t pos = 0; pos < text.size();) {
+        uint32_t c = static_cast<unsigned char>(text[pos]);
+        const size_t length = c < 0x80 ? 1 : utf8Sequence(text, pos, c);
+        // Only a text the pass over the bytes never saw (our own, read at a fixed depth) can hold one.
+        if (length == 0) return "holds bytes that are no UTF-8";
+        const bool local = colon != std::string_view::npos && pos == colon + 1, starts = pos == 0 || local;
+        if (!(starts ? nameStartChar(c) : nameChar(c)))
+            return std::string(pos == 0 ? "begins with"
+                               : local  ? "begins its local part with"
+                                        : "holds") +
+                   " the character " + codePointText(c) + ", which XML does not allow " +
+                   (starts ? "at the start of a name" : "in a name");
+        pos += length;
+    }
     return {};
 }
 
@@ -121,6 +177,8 @@ std::string instructionFault(const Node& instruction, const Look& look, std::str
     const char* target = instruction.name();
     const std::string named = "the processing instruction \"" + std::string(target) + "\"";
     if (std::strchr(target, ':')) return named + " has a colon in its target";
+    if (const char* colon = nullptr; !plainName(target, look, colon))
+        if (std::string why = nameFault(target); !why.empty()) return named + " has a target that " + why;
     if (std::strlen(target) == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
         return named + " takes the target that XML reserves for its declaration";
     const std::string why = valueFault(instruction, Place::Literal, look, scratch);
@@ -149,80 +207,98 @@ std::string bindingFault(const char* name, std::string_view uri, const char* ele
     return {};
 }
 
-// An attribute's name and the local part of it.
+// An attribute's name, the local part of it and, once resolved, the namespace it is in ("" for
+// none).
 struct LocalName {
     const char* name;
     const char* local;
+    std::string_view uri;
 };
-
-LocalName localNameOf(const char* name) {
-    const char* colon = std::strchr(name, ':');
-    return {name, colon ? colon + 1 : name};
-}
-
-// The same text: prefixes are a few letters, compared without a call.
-bool sameText(std::string_view x, std::string_view y) {
-    if (x.size() != y.size()) return false;
-    for (size_t k = 0; k < x.size(); ++k)
-        if (x[k] != y[k]) return false;
-    return true;
-}
 
 bool sameLocal(const LocalName& x, const LocalName& y) {
     return x.local[0] == y.local[0] && std::strcmp(x.local, y.local) == 0;
 }
 
 // The prefixes in scope at the element walked: the declarations on the way down, resolved by the
-// readers' own rule (boundUri). Most names of a document share one prefix: the one last resolved
-// is kept while no element that declares one is entered or left.
+// readers' own rule (boundUri). A few are looked through; past that each prefix is found by its
+// hash. Most names of a document share one prefix: the one last resolved is kept while no element
+// that declares one is entered or left.
 class InScope {
   public:
     // Forgets what the elements at depth and below declared: the walk has left them.
     void enter(size_t depth) {
         while (!declared_.empty() && declared_.back().depth >= depth) {
+            const Declared& d = declared_.back();
+            if (indexed_) {
+                if (d.hidden == kNone)
+                    innermost_.erase(d.prefix);
+                else
+                    innermost_[d.prefix] = d.hidden;
+            }
             declared_.pop_back();
             known_ = {};
         }
     }
-    // A declaration ("xmlns" or "xmlns:<prefix>") on the element at depth, uri with its references
-    // read. Of two of one prefix on one element the first holds, as for the readers.
-    void declare(const char* name, std::string_view uri, size_t depth) {
-        const std::string_view prefix = name[5] == ':' ? std::string_view(name + 6) : std::string_view();
-        for (auto d = declared_.rbegin(); d != declared_.rend() && d->depth == depth; ++d)
-            if (sameText(d->prefix, prefix)) return;
-        declared_.push_back({prefix, uri, depth});
+    // A declaration of prefix ("" for the default namespace) on the element at depth, uri with its
+    // references read. Of two of one prefix on one element the first holds, as for the readers.
+    void declare(std::string_view prefix, std::string_view uri, size_t depth) {
+        if (!indexed_ && declared_.size() == kFew) {
+            for (uint32_t k = 0; k < declared_.size(); ++k) innermost_[declared_[k].prefix] = k;
+            indexed_ = true;
+        }
+        const uint32_t hidden = innermost(prefix);
+        if (hidden != kNone && declared_[hidden].depth == depth) return;
+        const auto index = static_cast<uint32_t>(declared_.size());
+        declared_.push_back({prefix, uri, depth, hidden});
+        if (indexed_) innermost_[prefix] = index;
         known_ = {};
     }
     std::optional<std::string_view> uri(std::string_view prefix) {
-        if (!known_.empty() && sameText(prefix, known_)) return knownUri_;
-        std::optional<std::string_view> declared;
-        for (auto d = declared_.rbegin(); d != declared_.rend(); ++d)
-            if (sameText(d->prefix, prefix)) {
-                declared = d->uri;
-                break;
-            }
-        const auto bound = boundUri(prefix, declared);
-        if (bound && !prefix.empty() && prefix != "xmlns") {
+        if (!known_.empty() && prefix == known_) return knownUri_;
+        // The prefixes XML binds itself (every declaration's own) need no look.
+        if (prefix == "xmlns" || prefix == "xml") return boundUri(prefix, std::nullopt);
+        const uint32_t at = innermost(prefix);
+        const auto bound = boundUri(prefix, at == kNone ? std::nullopt : std::optional(declared_[at].uri));
+        if (bound && !prefix.empty()) {
             known_ = prefix;
             knownUri_ = *bound;
         }
         return bound;
     }
-    // Whether name begins with the prefix last resolved, and its colon.
-    bool knownPrefixOf(const char* name) const {
-        if (known_.empty()) return false;
-        for (size_t k = 0; k < known_.size(); ++k)
+    // Whether the name whose colon is at colon has the prefix last resolved.
+    bool known(const char* name, const char* colon) const {
+        const auto size = static_cast<size_t>(colon - name);
+        if (size != known_.size() || size == 0) return false;
+        // Prefixes are a few letters, compared without a call.
+        for (size_t k = 0; k < size; ++k)
             if (name[k] != known_[k]) return false;
-        return name[known_.size()] == ':';
+        return true;
     }
-    size_t knownSize() const { return known_.size(); }
 
   private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    static constexpr size_t kFew = 8;
+
+    // The declaration of prefix in scope, kNone when none.
+    uint32_t innermost(std::string_view prefix) const {
+        if (indexed_) {
+            const auto at = innermost_.find(prefix);
+            return at == innermost_.end() ? kNone : at->second;
+        }
+        for (auto k = declared_.size(); k-- > 0;)
+            if (declared_[k].prefix == prefix) return static_cast<uint32_t>(k);
+        return kNone;
+    }
+
     struct Declared {
         std::string_view prefix, uri;
-        size_t depth;  // of the element that declares it
+        size_t depth;     // of the element that declares it
+        uint32_t hidden;  // the declaration of the same prefix it hides, kNone when none
     };
     std::vector<Declared> declared_;  // on the way down to the element walked, outermost first
+    // Each prefix's declaration in scope, once more than a few were made.
+    std::unordered_map<std::string_view, uint32_t> innermost_;
+    bool indexed_ = false;
     std::string_view known_, knownUri_;
 };
 
@@ -241,14 +317,14 @@ class TreeWalk {
     // none.
     std::string fault(const Node& root, int limit, std::ptrdiff_t& offset) {
         path_.clear();
+        why_.clear();
         Node n = root;
         for (;;) {
-            if (std::string why = elementFault(n, path_.size() + 1); !why.empty()) {
+            if (elementFault(n, path_.size() + 1)) {
                 offset = n.offset_debug();
-                return why;
+                return std::move(why_);
             }
-            std::string why;
-            if (Node c = n.first_child(); toElement(c, why, offset)) {
+            if (Node c = n.first_child(); toElement(c, why_, offset)) {
                 if (path_.size() + 1 == static_cast<size_t>(limit)) {
                     offset = c.offset_debug();
                     return "elements nested deeper than " + std::to_string(limit) + " levels";
@@ -259,13 +335,13 @@ class TreeWalk {
             }
             // Back up to the next element to walk; the root is the one at level 1.
             for (;;) {
-                if (!why.empty()) return why;
+                if (!why_.empty()) return std::move(why_);
                 if (path_.empty()) return {};
-                if (Node s = n.next_sibling(); toElement(s, why, offset)) {
+                if (Node s = n.next_sibling(); toElement(s, why_, offset)) {
                     n = s;
                     break;
                 }
-                if (!why.empty()) return why;
+                if (!why_.empty()) return std::move(why_);
                 n = path_.back();
                 path_.pop_back();
             }
@@ -282,99 +358,105 @@ class TreeWalk {
     }
 
   private:
-    std::string elementFault(const Node& element, size_t depth) {
+    // Whether the element is not well-formed; why_ says why.
+    bool elementFault(const Node& element, size_t depth) {
         scope_.enter(depth);
         names_.clear();
         const char* const name = element.name();
+        const char* colon = nullptr;
+        if (!plainName(name, look_, colon)) {
+            colon = std::strchr(name, ':');
+            if (std::string why = nameFault(name); !why.empty())
+                return said("the element name \"" + std::string(name) + "\" " + why);
+        }
         bool prefixed = false;  // an attribute's name has a prefix
         // Names and values are asked once each, and the walk ends at the empty name the parser gives
         // past the last attribute: every accessor of the parser is a call.
         pugi::xml_attribute a = element.first_attribute();
         for (const char* attribute = a.name(); *attribute; attribute = (a = a.next_attribute()).name()) {
-            const LocalName& named = names_.emplace_back(localNameOf(attribute));
-            if (named.local != attribute) {
-                prefixed = true;
-                if (std::string why = nameFault(attribute, named.local - 1); !why.empty())
-                    return "the attribute name \"" + std::string(attribute) + "\" on the element \"" + name + "\" " +
-                           why;
+            const char* attributeColon = nullptr;
+            if (!plainName(attribute, look_, attributeColon)) {
+                attributeColon = std::strchr(attribute, ':');
+                if (std::string why = nameFault(attribute); !why.empty())
+                    return said("the attribute name \"" + std::string(attribute) + "\" on the element \"" + name +
+                                "\" " + why);
             }
+            names_.push_back({attribute, attributeColon ? attributeColon + 1 : attribute, {}});
+            prefixed = prefixed || attributeColon;
             // A declaration binds the name its references give.
             const char* value = a.value();
             if (needsReading(value, Place::Attribute, look_)) {
                 if (std::string why = characterFault(a, Place::Attribute, scratch_); !why.empty())
-                    return "the attribute \"" + std::string(attribute) + "\" of the element \"" + name +
-                           "\" is not well-formed: " + why;
+                    return said("the attribute \"" + std::string(attribute) + "\" of the element \"" + name +
+                                "\" is not well-formed: " + why);
                 value = a.value();
             }
             if (attribute[0] == 'x' && std::strncmp(attribute, "xmlns", 5) == 0 &&
                 (attribute[5] == '\0' || attribute[5] == ':')) {
-                if (std::string why = bindingFault(attribute, value, name); !why.empty()) return why;
-                scope_.declare(attribute, value, depth);
+                if (std::string why = bindingFault(attribute, value, name); !why.empty()) return said(std::move(why));
+                scope_.declare(attribute[5] ? std::string_view(attribute + 6) : std::string_view(), value, depth);
             }
         }
-        if (scope_.knownPrefixOf(name)) {
-            if (std::strchr(name + scope_.knownSize() + 1, ':') || name[scope_.knownSize() + 1] == '\0')
-                return "the element name \"" + std::string(name) + "\" " + nameFault(name, name + scope_.knownSize());
-        } else if (const char* colon = std::strchr(name, ':')) {
-            if (std::string why = nameFault(name, colon); !why.empty())
-                return "the element name \"" + std::string(name) + "\" " + why;
+        if (colon && !scope_.known(name, colon)) {
             const std::string_view prefix(name, static_cast<size_t>(colon - name));
             if (prefix == "xmlns")
-                return "the element \"" + std::string(name) +
-                       "\" takes the prefix xmlns, which XML reserves for "
-                       "declarations";
+                return said("the element \"" + std::string(name) +
+                            "\" takes the prefix xmlns, which XML reserves for declarations");
             if (!scope_.uri(prefix))
-                return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the element \"" + name +
-                       "\"";
+                return said("no declaration binds the prefix \"" + std::string(prefix) + "\" of the element \"" + name +
+                            "\"");
         }
-        for (const LocalName& attribute : names_) {
+        for (LocalName& attribute : names_) {
             if (!prefixed) break;
             if (attribute.local == attribute.name) continue;
             const std::string_view prefix(attribute.name, static_cast<size_t>(attribute.local - attribute.name - 1));
-            if (prefix != "xmlns" && !scope_.uri(prefix))
-                return "no declaration binds the prefix \"" + std::string(prefix) + "\" of the attribute \"" +
-                       attribute.name + "\" on the element \"" + name + "\"";
+            const auto uri = scope_.uri(prefix);
+            if (!uri)
+                return said("no declaration binds the prefix \"" + std::string(prefix) + "\" of the attribute \"" +
+                            attribute.name + "\" on the element \"" + name + "\"");
+            attribute.uri = *uri;
         }
-        if (const auto repeated = names_.size() < 2 ? std::nullopt : repeatedAttribute()) {
+        if (const auto repeated = names_.size() < 2                 ? std::nullopt
+                                  : names_.size() <= kFewAttributes ? repeatedAmongFew()
+                                                                    : repeatedAmongMany()) {
             const std::string first = repeated->first, second = repeated->second;
-            const std::string said = "the element \"" + std::string(name) + "\" carries the attribute \"";
-            if (first == second) return said + first + "\" twice";
-            return said + std::string(localName(first)) + "\" of one namespace twice, as \"" + first + "\" and \"" +
-                   second + "\"";
+            const std::string carries = "the element \"" + std::string(name) + "\" carries the attribute \"";
+            if (first == second) return said(carries + first + "\" twice");
+            return said(carries + std::string(localName(first)) + "\" of one namespace twice, as \"" + first +
+                        "\" and \"" + second + "\"");
         }
-        return {};
+        return false;
     }
 
-    // Whether two attributes of the element walked, of one local name, are one attribute: the same
-    // name, or two prefixes bound to one namespace.
-    bool oneAttribute(const LocalName& x, const LocalName& y) {
-        if (std::strcmp(x.name, y.name) == 0) return true;
-        const std::string_view px = prefixOf(x.name), py = prefixOf(y.name);
-        if (px.empty() || py.empty()) return false;
-        const auto ux = scope_.uri(px);
-        const auto uy = scope_.uri(py);
-        return ux && uy && *ux == *uy;
+    // The names of two of the element's attributes (names_, in the order they are written, their
+    // namespaces resolved) that are one attribute: of one local name and one namespace (the same
+    // name, or two prefixes bound to one namespace), in that order. A few are compared each with
+    // those before it; many are looked up by their hash.
+    static constexpr size_t kFewAttributes = 16;
+    Repeated repeatedAmongFew() const {
+        for (size_t j = 1; j < names_.size(); ++j)
+            for (size_t k = 0; k < j; ++k)
+                if (sameLocal(names_[k], names_[j]) && names_[k].uri == names_[j].uri)
+                    return std::pair(names_[k].name, names_[j].name);
+        return std::nullopt;
     }
-
-    // The names of two of the element's attributes (names_, in the order they are written) that
-    // are one, in that order. A few are compared each with those before it; many are sorted by
-    // local name first, so that only those of one local name are compared.
-    Repeated repeatedAttribute() {
-        constexpr size_t kFew = 16;
-        std::vector<LocalName>& names = names_;
-        if (names.size() <= kFew) {
-            for (size_t j = 1; j < names.size(); ++j)
-                for (size_t k = 0; k < j; ++k)
-                    if (sameLocal(names[k], names[j]) && oneAttribute(names[k], names[j]))
-                        return std::pair(names[k].name, names[j].name);
-            return std::nullopt;
+    Repeated repeatedAmongMany() {
+        // Open addressing over the attributes' places, at most half full: no allocation per name.
+        size_t slots = 4;
+        while (slots < 2 * names_.size()) slots *= 2;
+        table_.assign(slots, kFree);
+        const std::hash<std::string_view> hash;
+        for (uint32_t j = 0; j < names_.size(); ++j) {
+            const LocalName& n = names_[j];
+            for (size_t at = (hash(n.local) * 31 + hash(n.uri)) & (slots - 1);; at = (at + 1) & (slots - 1)) {
+                if (table_[at] == kFree) {
+                    table_[at] = j;
+                    break;
+                }
+                const LocalName& earlier = names_[table_[at]];
+                if (sameLocal(earlier, n) && earlier.uri == n.uri) return std::pair(earlier.name, n.name);
+            }
         }
-        // Stable: the attributes of one local name stay in the order they are written.
-        std::stable_sort(names.begin(), names.end(),
-                         [](const LocalName& x, const LocalName& y) { return std::strcmp(x.local, y.local) < 0; });
-        for (size_t i = 0; i + 1 < names.size(); ++i)
-            for (size_t j = i + 1; j < names.size() && sameLocal(names[i], names[j]); ++j)
-                if (oneAttribute(names[i], names[j])) return std::pair(names[i].name, names[j].name);
         return std::nullopt;
     }
 
@@ -422,40 +504,44 @@ class TreeWalk {
         }
     }
 
+    bool said(std::string why) {
+        why_ = std::move(why);
+        return true;
+    }
+
     const Look look_;
+    std::string why_;  // why the walk ended early
     std::vector<LocalName> names_;
-    std::vector<Node> path_;  // the elements on the way down to the one walked, the root first
+    static constexpr uint32_t kFree = UINT32_MAX;
+    std::vector<uint32_t> table_;  // of repeatedAmongMany
+    std::vector<Node> path_;       // the elements on the way down to the one walked, the root first
     InScope scope_;
     std::string scratch_;
 };
 
 }  // namespace
 
-TreeFault treeFault(Document& doc, const Scanned& scanned, bool whole, int limit) {
+TreeFault treeFault(Document& doc, size_t start, const Scanned& scanned, bool whole, int limit) {
     TreeFault out;
-    const auto fault = [&](TreeFault::Kind kind, std::ptrdiff_t at, std::string why) {
+    // The parser's offsets, as the pass's, count from start.
+    const auto fault = [&](TreeFault::Kind kind, std::ptrdiff_t parsedAt, std::string why) {
         out.kind = kind;
-        out.offset = at;
+        out.offset = parsedAt < 0 ? parsedAt : parsedAt + static_cast<std::ptrdiff_t>(start);
         out.why = std::move(why);
         return out;
     };
-    // The document's own level: one root element, and a declaration only as its very first thing
-    // (the text before the root is checked before the parse, so one found here came later); after
-    // the root only comments, processing instructions and blanks.
-    TreeWalk walk({scanned.plain});
-    Node root, declaration;
-    for (Node n = doc.first_child(), first = n; n;) {
+    // The document's own level: one root element; after it only comments, processing instructions
+    // and blanks. The declaration has been read before the parse, which starts after it: one found
+    // here came later.
+    TreeWalk walk({scanned.plain, scanned.asciiNames});
+    Node root;
+    for (Node n = doc.first_child(); n;) {
         const Node next = n.next_sibling();
         switch (n.type()) {
             case pugi::node_doctype:
                 return fault(TreeFault::Doctype, n.offset_debug(), "");
             case pugi::node_declaration:
-                if (n != first) return fault(TreeFault::NotWellFormed, n.offset_debug(), kDeclarationNotFirst);
-                if (std::string why = declarationFault(n); !why.empty())
-                    return fault(TreeFault::NotWellFormed, std::max<std::ptrdiff_t>(n.offset_debug() - 2, 0),
-                                 std::move(why));
-                declaration = n;
-                break;
+                return fault(TreeFault::NotWellFormed, n.offset_debug(), kDeclarationNotFirst);
             case pugi::node_element:
                 if (root)
                     return fault(TreeFault::NotWellFormed, n.offset_debug(),
@@ -478,8 +564,6 @@ TreeFault treeFault(Document& doc, const Scanned& scanned, bool whole, int limit
         n = next;
     }
     if (!root) return fault(TreeFault::NoRoot, -1, "no root element");
-    // The declaration has been read where it stands; readers and writers see the root alone.
-    if (declaration) doc.remove_child(declaration);
     if (!whole) return out;
     // Readers walk what they load; a bound here keeps every walk of an outside document shallow,
     // on a small stack as on a large one. The parser keeps both of an attribute written twice,

@@ -203,6 +203,10 @@ TEST(CommunicationDocuments, MalformedDocumentsAreRefusedWithTheirFault) {
          "<FDT xmlns='x-schema:FDTProfibusDPV1CommunicationSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
          "<ConnectRequest busAddress='126' fdt:systemTa:g='A'/></FDT>",
          "two colons"},
+        {"an attribute's local part that begins with a digit",
+         "<FDT xmlns='x-schema:FDTProfibusDPV1CommunicationSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
+         "<ConnectRequest busAddress='126' fdt:1systemTag='A'/></FDT>",
+         "begins its local part with the character U+0031"},
         {"an attribute name ending with its colon",
          "<FDT xmlns='x-schema:FDTProfibusDPV1CommunicationSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>"
          "<ConnectRequest busAddress='126' fdt:='A'/></FDT>",

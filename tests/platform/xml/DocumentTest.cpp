@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/xml/Characters.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/Node.h"
 #include "tests/support/Encodings.h"
@@ -111,7 +112,8 @@ TEST(XmlLoad, AByteOrderMarkOrElseTheDeclarationDecidesTheEncoding) {
         {"Latin-1 declared UTF-8", document("UTF-8", latin1),
          "at offset 45: it is not UTF-8, though it declares the encoding \"UTF-8\""},
         {"Latin-1 declared US-ASCII", document("US-ASCII", latin1),
-         "at offset 48: it is not UTF-8, though it declares the encoding \"US-ASCII\""},
+         "at offset 48: it declares the encoding \"US-ASCII\", which gives the byte 0xE4 no character: it is not "
+         "convertible"},
         {"Latin-1 after a UTF-8 mark", mark + document("", latin1),
          "at offset 10: it is not UTF-8, though its byte order mark says so"},
         {"8-bit text declared UTF-16", document("UTF-16", latin1),
@@ -244,6 +246,26 @@ TEST(XmlLoad, ADocumentThatIsNotWellFormedIsRefusedNamingTheRule) {
         {"version 2.0", "<?xml version=\"2.0\"?><r a=\"1\"/>", "its declaration gives the version \"2.0\", not 1.0"},
         {"in UTF-16 without a version", widened("<?xml encoding=\"UTF-16\"?><r a=\"1\"/>", 2, false, true),
          "its declaration does not begin with its version"},
+        // The declaration is read once, before anything else: a fault in it is named before one
+        // further on, and an encoding is taken from its own place alone.
+        {"standalone maybe before a NUL",
+         std::string("<?xml version=\"1.0\" standalone=\"maybe\"?><r a=\"1\"/>") + '\0',
+         "at offset 0: its declaration gives standalone=\"maybe\""},
+        {"an encoding that is no name before bytes that are not UTF-8",
+         "<?xml version=\"1.0\" encoding=\"8 bit\"?><r a=\"\xE4\"/>", "which is no encoding name"},
+        {"\"encoding\" inside another name", "<?xml version=\"1.0\" xencoding=\"ISO-8859-1\"?><r a=\"\xC3\xA4\"/>",
+         "its declaration is not well-formed: it gives \"xencoding\" where only"},
+        {"no blank between two", "<?xml version=\"1.0\"encoding=\"UTF-8\"?><r a=\"1\"/>",
+         "no blank stands before \"encoding\""},
+        {"no \"=\"", "<?xml version \"1.0\"?><r a=\"1\"/>", "\"version\" is not followed by \"=\""},
+        {"a value not quoted", "<?xml version=1.0?><r a=\"1\"/>", "the value of \"version\" is not quoted"},
+        {"a value that does not end", "<?xml version=\"1.0?><r a=\"1\"/>", "the value of \"version\" does not end"},
+        {"a declaration that does not end", "<?xml version=\"1.0\" ", "it does not end with \"?>\""},
+        {"a quote of the other kind", "<?xml version='1.0\"?><r a=\"1\"/>", "does not end"},
+        {"blanks around \"=\" and before the end", "<?xml version = '1.0'\tencoding\r\n=\"UTF-8\"  ?><r a=\"1\"/>",
+         nullptr},
+        {"a long value named short", "<?xml version=\"" + std::string(5000, '9') + "\"?><r a=\"1\"/>",
+         "gives the version \"9999999999999999999999999999999999999999...\", not 1.0"},
 
         {"prefixes declared where they are used",
          "<r xmlns:p=\"u\" a=\"1\"><p:e p:x=\"1\" xml:lang=\"de\"><q:f xmlns:q=\"v\" q:y=\"1\"/></p:e><e q:z=\"1\" "
@@ -277,6 +299,23 @@ TEST(XmlLoad, ADocumentThatIsNotWellFormedIsRefusedNamingTheRule) {
          "binds the prefix \"p\" to \"http://www.w3.org/XML/1998/namespace\", which XML reserves for the prefix xml"},
         {"the default namespace bound to xmlns's by a reference",
          "<r xmlns=\"http://www.w3.org/2000/xmlns&#47;\" a=\"1\"/>", "which XML reserves for the prefix xmlns"},
+        {"a prefix whose declaration's element has ended", "<r a=\"1\"><e xmlns:p=\"u\"><p:x/></e><p:y/></r>",
+         "no declaration binds the prefix \"p\" of the element \"p:y\""},
+        {"an attribute's prefix whose declaration's element has ended",
+         "<r a=\"1\"><e xmlns:p=\"u\" p:b=\"1\"/><f p:c=\"1\"/></r>",
+         "no declaration binds the prefix \"p\" of the attribute \"p:c\""},
+        {"a prefix bound again below, then as before",
+         "<r xmlns:p=\"u\" a=\"1\"><e xmlns:p=\"v\"><p:x p:b=\"1\"/></e><f p:b=\"1\" q:b=\"1\" xmlns:q=\"u\"/></r>",
+         "carries the attribute \"b\" of one namespace twice, as \"p:b\" and \"q:b\""},
+        {"a prefix bound anew where it was last resolved",
+         "<r xmlns:p=\"u\" xmlns:q=\"v\" a=\"1\"><p:x/><e xmlns:p=\"v\" p:b=\"1\" q:b=\"1\"/></r>",
+         "carries the attribute \"b\" of one namespace twice, as \"p:b\" and \"q:b\""},
+        {"two colons after the prefix last resolved", "<r xmlns:p=\"u\" a=\"1\"><p:a/><p:b:c/></r>",
+         "the element name \"p:b:c\" holds two colons"},
+        {"nothing after the prefix last resolved", "<r xmlns:p=\"u\" a=\"1\"><p:a/><p:/></r>",
+         "the element name \"p:\" ends with a colon"},
+        {"a digit after the prefix last resolved", "<r xmlns:p=\"u\" a=\"1\"><p:a/><p:1/></r>",
+         "the element name \"p:1\" begins its local part with the character U+0031"},
         {"an element name with two colons", "<r xmlns:p=\"u\" a=\"1\"><p:a:b/></r>",
          "at offset 22: the element name \"p:a:b\" holds two colons"},
         {"an unbound element name with two colons", "<r a=\"1\"><a:b:c/></r>",
@@ -571,32 +610,55 @@ TEST(XmlLoad, EveryFormNotWellFormedIsRefusedInEveryEncoding) {
     }
 }
 
-// Windows-1252 gives five bytes no character: a document that holds one is not convertible, and
-// is refused naming the byte where it stands. Their neighbours are read.
-TEST(XmlLoad, TheBytesWindows1252LeavesWithoutACharacterAreRefused) {
-    const std::string start = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"";
+// An 8-bit encoding declared is read with its own characters; a byte it gives none refuses the
+// document as not convertible, naming the byte where it stands: past 0x7F in US-ASCII, and the five
+// Windows-1252 leaves without one, whose neighbours are read.
+TEST(XmlLoad, ADocumentHoldsOnlyTheBytesItsEncodingGivesCharacters) {
     const struct {
+        const char* encoding;
         unsigned char byte;
         const char* read;  // nullptr: refused
     } cases[] = {
-        {0x80, "\xE2\x82\xAC"}, {0x81, nullptr},    {0x82, "\xE2\x80\x9A"}, {0x8C, "\xC5\x92"},     {0x8D, nullptr},
-        {0x8E, "\xC5\xBD"},     {0x8F, nullptr},    {0x90, nullptr},        {0x91, "\xE2\x80\x98"}, {0x9C, "\xC5\x93"},
-        {0x9D, nullptr},        {0x9E, "\xC5\xBE"}, {0x9F, "\xC5\xB8"},     {0xA0, "\xC2\xA0"},
+        {"windows-1252", 0x80, "\xE2\x82\xAC"},
+        {"windows-1252", 0x81, nullptr},
+        {"windows-1252", 0x82, "\xE2\x80\x9A"},
+        {"windows-1252", 0x8C, "\xC5\x92"},
+        {"windows-1252", 0x8D, nullptr},
+        {"windows-1252", 0x8E, "\xC5\xBD"},
+        {"windows-1252", 0x8F, nullptr},
+        {"windows-1252", 0x90, nullptr},
+        {"windows-1252", 0x91, "\xE2\x80\x98"},
+        {"windows-1252", 0x9C, "\xC5\x93"},
+        {"windows-1252", 0x9D, nullptr},
+        {"windows-1252", 0x9E, "\xC5\xBE"},
+        {"windows-1252", 0x9F, "\xC5\xB8"},
+        {"windows-1252", 0xA0, "\xC2\xA0"},
+        {"cp1252", 0x9D, nullptr},
+        {"windows-1252", 0xFF, "\xC3\xBF"},
+        {"US-ASCII", 0x7E, "~"},
+        {"US-ASCII", 0x80, nullptr},
+        {"ascii", 0xE4, nullptr},
+        {"US-ASCII", 0xFF, nullptr},
+        {"ISO-8859-1", 0x80, "\xC2\x80"},
+        {"ISO-8859-1", 0x9F, "\xC2\x9F"},
+        {"latin1", 0xE4, "\xC3\xA4"},
+        {"ISO-8859-1", 0xFF, "\xC3\xBF"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.byte));
+        SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(c.byte));
+        const std::string start = "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?><r a=\"x";
         xml::Document doc;
-        const auto r = xml::loadText(doc, start + "x" + static_cast<char>(c.byte) + "\"/>");
+        const auto r = xml::loadText(doc, start + static_cast<char>(c.byte) + "\"/>");
         ASSERT_EQ(r.ok, c.read != nullptr) << r.message;
         if (c.read) {
             EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), std::string("x") + c.read);
             continue;
         }
-        char expected[128];
+        char expected[160];
         std::snprintf(expected, sizeof expected,
-                      "at offset %zu: it declares the encoding \"windows-1252\", which gives the byte 0x%02X no "
-                      "character: it is not convertible",
-                      start.size() + 1, c.byte);
+                      "at offset %zu: it declares the encoding \"%s\", which gives the byte 0x%02X no character: it is "
+                      "not convertible",
+                      start.size(), c.encoding, c.byte);
         EXPECT_NE(r.message.find(expected), std::string::npos) << r.message;
     }
 }
@@ -720,6 +782,46 @@ TEST(XmlLoad, AnAttributeWrittenTwiceOnOneElementIsRefusedNamingIt) {
     }
 }
 
+// Which declaration binds a prefix is settled alike whether a few prefixes are in scope or many
+// (which are found by their hash): the innermost one, and only while its element lasts.
+TEST(XmlLoad, APrefixIsBoundByTheInnermostDeclarationAmongFewOrMany) {
+    const struct {
+        const char* what;
+        const char* text;     // "%" stands for more declarations, on the root and inside
+        const char* refusal;  // nullptr: read
+    } cases[] = {
+        {"declared where used", "<r%><e xmlns:p=\"u\"%><p:x p:a=\"1\"/></e></r>", nullptr},
+        {"declared on a sibling", "<r%><e xmlns:p=\"u\"%/><p:x/></r>", "no declaration binds the prefix \"p\""},
+        {"used after its element ended", "<r%><e xmlns:p=\"u\"%><p:x/></e><p:y/></r>",
+         "no declaration binds the prefix \"p\" of the element \"p:y\""},
+        {"an attribute's, after its element ended", "<r%><e xmlns:p=\"u\" p:a=\"1\"%/><f p:b=\"1\"/></r>",
+         "no declaration binds the prefix \"p\" of the attribute \"p:b\""},
+        {"bound again below, then as before",
+         "<r xmlns:p=\"u\"%><e xmlns:p=\"v\"%><p:x p:b=\"1\"/></e><f p:b=\"1\" q:b=\"1\" xmlns:q=\"u\"/></r>",
+         "carries the attribute \"b\" of one namespace twice, as \"p:b\" and \"q:b\""},
+        {"bound anew where last resolved",
+         "<r xmlns:p=\"u\" xmlns:q=\"v\"%><p:x/><e xmlns:p=\"v\" p:b=\"1\" q:b=\"1\"%/></r>",
+         "carries the attribute \"b\" of one namespace twice, as \"p:b\" and \"q:b\""},
+        {"bound below to another namespace",
+         "<r xmlns:p=\"u\" xmlns:q=\"u\"%><e xmlns:p=\"v\"%><f p:b=\"1\" q:b=\"1\"/></e></r>", nullptr},
+        {"declared twice on one element", "<r%><e xmlns:p=\"u\" xmlns:p=\"v\"%/></r>",
+         "carries the attribute \"xmlns:p\" twice"},
+        {"the default namespace undeclared below", "<r xmlns=\"u\"%><e xmlns=\"\"%><f/></e></r>", nullptr},
+    };
+    std::string many;
+    for (int k = 0; k < 12; ++k) many += " xmlns:z" + std::to_string(k) + "=\"urn:z" + std::to_string(k) + "\"";
+    for (const auto& c : cases) {
+        for (const std::string& more : {std::string(), many}) {
+            SCOPED_TRACE(std::string(c.what) + (more.empty() ? "" : ", among many"));
+            std::string text = c.text;
+            for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + more.size()))
+                text.replace(at, 1, more);
+            xml::Document doc;
+            loadsAsExpected(doc, text, c.refusal);
+        }
+    }
+}
+
 TEST(XmlLoad, MalformedInputGivesMessageAndOffset) {
     const struct {
         const char* text;
@@ -763,6 +865,187 @@ TEST(XmlLoad, FilesLoadTheSameWay) {
     EXPECT_FALSE(missing.ok);
     EXPECT_NE(missing.message.find(path), std::string::npos);
     EXPECT_THROW(xml::parseFile(path), com::Error);
+}
+
+// A name is XML's Name: a NameStartChar first, NameChar after it; under namespaces a prefix and a
+// local part each begin as a name does. The parser takes every character past ASCII in a name, and
+// a digit after a colon: each kind of name is checked alike, in every encoding read.
+TEST(XmlLoad, ANameHoldsOnlyTheCharactersXmlGivesNames) {
+    // Where the character stands: at "@", at the start of a name or inside it.
+    struct Form {
+        const char* what;
+        std::u32string text;
+        bool start;
+    };
+    const Form forms[] = {
+        {"an element name", U"<@e a=\"1\"/>", true},
+        {"an element name", U"<e@ a=\"1\"/>", false},
+        {"an attribute name", U"<r @b=\"1\" a=\"1\"/>", true},
+        {"an attribute name", U"<r b@=\"1\" a=\"1\"/>", false},
+        {"an element's prefix", U"<@p:e xmlns:@p=\"u\" a=\"1\"/>", true},
+        {"an element's prefix", U"<p@:e xmlns:p@=\"u\" a=\"1\"/>", false},
+        {"a prefix declared", U"<r xmlns:@p=\"u\" a=\"1\"/>", true},
+        {"an element's local part", U"<p:@e xmlns:p=\"u\" a=\"1\"/>", true},
+        {"an element's local part", U"<p:e@ xmlns:p=\"u\" a=\"1\"/>", false},
+        {"an attribute's local part", U"<r xmlns:p=\"u\" p:@b=\"1\" a=\"1\"/>", true},
+        {"an attribute's local part", U"<r xmlns:p=\"u\" p:b@=\"1\" a=\"1\"/>", false},
+        {"an instruction's target", U"<r a=\"1\"><?@t x?></r>", true},
+        {"an instruction's target", U"<r a=\"1\"><?t@ x?></r>", false},
+        {"an instruction's target before the root", U"<?t@ x?><r a=\"1\"/>", false},
+    };
+    struct Character {
+        char32_t c;
+        bool starts;  // may begin a name
+        bool holds;   // may stand inside one
+    };
+    const Character characters[] = {
+        {U'\u00C0', true, true},   {U'\u00E9', true, true},     {U'\u037F', true, true},
+        {U'\u200C', true, true},   {U'\u3001', true, true},     {U'\uF900', true, true},
+        {U'\uFDF0', true, true},   {U'\U00010000', true, true}, {U'\U000EFFFF', true, true},
+        {U'\u0300', false, true},  {U'\u00B7', false, true},    {U'\u203F', false, true},
+        {U'1', false, true},       {U'-', false, true},         {U'.', false, true},
+        {U'\u00D7', false, false}, {U'\u037E', false, false},   {U'\u2000', false, false},
+        {U'\uE000', false, false}, {U'\uFDD0', false, false},   {U'\U000F0000', false, false},
+        {U'\uFFFE', false, false}, {U'\uFFFF', false, false},
+    };
+    const struct {
+        const char* name;
+        size_t width;
+        bool bigEndian;
+    } encodings[] = {{"UTF-8", 1, false}, {"UTF-16LE", 2, false}, {"UTF-32BE", 4, true}};
+    for (const auto& form : forms) {
+        for (const auto& c : characters) {
+            std::u32string text = form.text;
+            for (size_t at = text.find(U'@'); at != std::u32string::npos; at = text.find(U'@'))
+                text.replace(at, 1, 1, c.c);
+            const bool taken = form.start ? c.starts : c.holds;
+            for (const auto& e : encodings) {
+                SCOPED_TRACE(std::string(form.what) + (form.start ? ", first: " : ", inside: ") +
+                             xml::codePointText(c.c) + " in " + e.name);
+                xml::Document doc;
+                const auto r = xml::loadText(doc, testsupport::encoded(text, e.width, e.bigEndian, true));
+                EXPECT_EQ(r.ok, taken) << r.message;
+                if (taken) {
+                    EXPECT_EQ(testsupport::attribute(doc.document_element(), "a"), "1");
+                } else if (c.c >= 0x80) {
+                    EXPECT_NE(r.message.find("the character " + xml::codePointText(c.c) + ", which XML does not allow"),
+                              std::string::npos)
+                        << r.message;
+                }
+            }
+        }
+    }
+    // What each refusal says of the name.
+    const std::pair<std::string, const char*> said[] = {
+        {"<r a=\"1\"><e\xC3\x97/></r>",
+         "at offset 10: the element name \"e\xC3\x97\" holds the character U+00D7, which XML does not allow in a name"},
+        {"<r a=\"1\"><e \xCC\x80x=\"1\"/></r>",
+         "the attribute name \"\xCC\x80x\" on the element \"e\" begins with the character U+0300, which XML does not "
+         "allow at the start of a name"},
+        {"<r xmlns:1p=\"u\"/>",
+         "the attribute name \"xmlns:1p\" on the element \"r\" begins its local part with the character U+0031"},
+        {"<r a=\"1\"><?t\xEF\xBF\xBE x?></r>",
+         "the processing instruction \"t\xEF\xBF\xBE\" has a target that holds the character U+FFFE"},
+    };
+    for (const auto& [text, refusal] : said) {
+        xml::Document doc;
+        loadsAsExpected(doc, text, refusal);
+    }
+}
+
+// A character reference gives its character however many digits it is written with; one past
+// Unicode is refused however many, and a refusal names a long one by its start and its end.
+TEST(XmlLoad, ACharacterReferenceOfAnyLengthIsRead) {
+    const struct {
+        std::string reference;
+        const char* character;  // nullptr: refused
+        std::string named = "";
+    } cases[] = {
+        {"&#x" + std::string(35, '0') + "41;", "A"},
+        {"&#" + std::string(1000, '0') + "65;", "A"},
+        {"&#x" + std::string(100000, '0') + "10FFFF;", "\xF4\x8F\xBF\xBF"},
+        {"&#x" + std::string(50, 'F') + ";", nullptr,
+         "\"&#x" + std::string(26, 'F') + "..." + std::string(7, 'F') + ";\" is no XML character"},
+        {"&#" + std::string(1000, '9') + ";", nullptr, "is no XML character"},
+        {"&#x" + std::string(40, '0') + "110000;", nullptr, "is no XML character"},
+        {"&#x" + std::string(40, '0') + "0;", nullptr, "is no XML character"},
+        {"&#x" + std::string(40, '0') + "G;", nullptr, "is not well-formed"},
+        {"&" + std::string(60, 'a') + ";", nullptr, "names an entity never declared"},
+        {"&#x" + std::string(60, '0'), nullptr, "starts no reference"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference.substr(0, 60));
+        for (const bool inAttribute : {true, false}) {
+            xml::Document doc;
+            const auto r = xml::loadText(
+                doc, (inAttribute ? "<r a=\"x" : "<r>x") + c.reference + (inAttribute ? "y\"/>" : "y</r>"));
+            ASSERT_EQ(r.ok, c.character != nullptr) << r.message.substr(0, 300);
+            if (c.character) {
+                const xml::Node root = doc.document_element();
+                EXPECT_EQ(inAttribute ? testsupport::attribute(root, "a") : xml::text(root),
+                          std::string("x") + c.character + "y");
+            } else {
+                EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message.substr(0, 300);
+                EXPECT_LT(r.message.size(), 300u) << "a long reference is named short";
+            }
+        }
+    }
+}
+
+// The offset a refusal names is where the fault stands in the bytes read, whatever the encoding:
+// every stage (the pass over the characters, the parse, the tree) names the same character.
+TEST(XmlLoad, ARefusalNamesTheOffsetInTheBytesRead) {
+    // Characters past ASCII before the fault, which the encodings write in different lengths.
+    const std::u32string before = U"<r a=\"\u00E4\u20AC\U0001F600\"><x>\u00E4\u00E4</x>";
+    const struct {
+        const char* what;
+        std::u32string fault;  // the fault's first character stands first
+    } faults[] = {
+        {"a character XML does not allow", U"\u0001</r>"},
+        {"a reference to an entity never declared", U"&foo;</r>"},
+        {"a start tag the parse cannot read", U"<=/></r>"},
+        {"a prefix no declaration binds", U"<p:e/></r>"},
+        {"a character no name holds", U"<e\u00D7/></r>"},
+        {"an attribute written twice", U"<e b=\"1\" b=\"2\"/></r>"},
+        {"text after the root", U"</r>x"},
+    };
+    const struct {
+        const char* name;
+        size_t width;
+        bool bigEndian;
+    } wide[] = {{"UTF-8", 1, false},
+                {"UTF-16LE", 2, false},
+                {"UTF-16BE", 2, true},
+                {"UTF-32LE", 4, false},
+                {"UTF-32BE", 4, true}};
+    for (const auto& f : faults) {
+        for (const auto& e : wide) {
+            SCOPED_TRACE(std::string(f.what) + " in " + e.name);
+            const std::string head = testsupport::encoded(before, e.width, e.bigEndian, true);
+            xml::Document doc;
+            const auto r = xml::loadText(doc, head + testsupport::encoded(f.fault, e.width, e.bigEndian, false));
+            ASSERT_FALSE(r.ok);
+            // The element's name, the text after the root: where the parse and the tree place them.
+            const size_t unit = e.width == 1 ? 1 : e.width;
+            const size_t skip = f.fault.starts_with(U"</r>") ? 4 : f.fault.starts_with(U"<") ? 1 : 0;
+            EXPECT_EQ(r.offset, static_cast<std::ptrdiff_t>(head.size() + skip * unit)) << r.message;
+        }
+    }
+    // 8-bit text: Latin-1 and Windows-1252 give each character one byte, which UTF-8 writes in two or
+    // three.
+    for (const char* encoding : {"ISO-8859-1", "windows-1252"}) {
+        SCOPED_TRACE(encoding);
+        const std::string head =
+            "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?><r a=\"\xE4\xFC\"><x>\xE4</x>";
+        xml::Document doc;
+        const auto r = xml::loadText(doc, head + "\x01</r>");
+        EXPECT_EQ(r.offset, static_cast<std::ptrdiff_t>(head.size())) << r.message;
+    }
+    // 143 characters into a UTF-16LE file the fault stands at byte 288.
+    const std::string text = testsupport::widened("<r>" + std::string(139, '\xE4') + "<\x01/></r>", 2, false, true);
+    xml::Document doc;
+    const auto r = xml::loadText(doc, text);
+    EXPECT_NE(r.message.find("at offset 288: "), std::string::npos) << r.message;
 }
 
 TEST(XmlWrite, BuildsAndWritesUtf8WithOrWithoutDeclaration) {

@@ -125,11 +125,11 @@ std::vector<std::shared_ptr<clsDataElement>> PendingWrites::release(uint64_t run
         if (later != entries_.end()) {
             later->before = taken ? std::nullopt : x->before;
         } else if (!taken) {
+            // Given back as it was held, type too: the project then stores what it stored before.
             const com::Variant back = x->before ? *x->before : x->element->DeviceValue();
-            if (!IsVariantEqual(x->element->TransientValue(), back)) {
-                x->element->TransientValue(back);
-                changed.push_back(x->element);
-            }
+            const bool differs = !IsVariantEqual(x->element->TransientValue(), back);
+            x->element->TransientValue(back);
+            if (differs) changed.push_back(x->element);
         }
     }
     const auto first =

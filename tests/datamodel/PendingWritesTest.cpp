@@ -120,6 +120,13 @@ TEST_F(PendingWritesTest, ARunThatDoesNotStartReleasesItsOwnMarksOnly) {
     EXPECT_TRUE(marked(shared));
     waiting.End();
     EXPECT_FALSE(marked(shared));
+
+    // A command of the value held, written in another type, gives back the value as it was held:
+    // the project keeps what it stored.
+    auto same = run();
+    same.Command(e, com::Variant(int16_t{7}));
+    same.End();
+    EXPECT_EQ(e->TransientValue().type(), com::VarType::Byte);
 }
 
 }  // namespace

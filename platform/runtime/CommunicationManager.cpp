@@ -405,33 +405,46 @@ bool CommunicationManager::OpenConnection() {
     return connect();
 }
 
+// The transaction of one read or write of element, built by the data model; nullptr when it built
+// none or gave it no device address. raised: the data model raised (a value that does not fit its
+// raw type), so nothing goes out.
+std::shared_ptr<Transaction> CommunicationManager::build(const IPrivateDataElementPtr& element, bool isWrite,
+                                                         bool& raised) const {
+    raised = false;
+    auto ctx = context_.lock();
+    auto params = ctx ? ctx->Parameters() : nullptr;
+    auto model = params ? params->DataModel() : nullptr;
+    if (!model || !element) return nullptr;
+    auto transaction = std::make_shared<Transaction>();
+    bool built = false;
+    try {
+        built = model->BuildTransactionRequest(ctx, transaction, isWrite, element);
+    } catch (...) {
+        raised = true;
+    }
+    if (!built || raised || !transaction->slotNumber() || !transaction->indexNumber()) return nullptr;
+    return transaction;
+}
+
 // Builds and sends one transaction; false when nothing went out (the step is then complete).
 bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     auto ctx = context_.lock();
     auto params = ctx ? ctx->Parameters() : nullptr;
-    auto model = params ? params->DataModel() : nullptr;
-    if (!model || !s.element) {
+    if (!params || !params->DataModel() || !s.element) {
         complete(p, s, true, 0);
         return false;
     }
     // A write whose data were held when its run started sends those.
+    bool raised = false;
     auto request = s.request && s.isWrite ? s.request->Held() : nullptr;
-    bool built = request != nullptr, raised = false;
+    if (!request) request = build(s.element, s.isWrite, raised);
     if (!request) {
-        request = std::make_shared<Transaction>();
-        try {
-            built = model->BuildTransactionRequest(ctx, request, s.isWrite, s.element);
-        } catch (...) {
-            raised = true;  // a value that does not fit its raw type: nothing goes out
-        }
-    }
-    auto slot = request->slotNumber();
-    auto index = request->indexNumber();
-    if (!built || raised || !slot || !index) {
         // No device address: an upload or download passes such an element over.
         complete(p, s, raised || !p->spec.skipUnaddressed, 0);
         return false;
     }
+    const auto slot = request->slotNumber();
+    const auto index = request->indexNumber();
     InFlight f;
     f.process = p;
     f.step = s;
@@ -597,17 +610,10 @@ std::shared_ptr<IDataExchangeRequest> CommunicationManager::AnsweredRequest() co
 
 bool CommunicationManager::HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) {
     auto r = std::dynamic_pointer_cast<DataExchangeRequest>(request);
-    auto ctx = context_.lock();
-    auto params = ctx ? ctx->Parameters() : nullptr;
-    auto model = params ? params->DataModel() : nullptr;
-    if (!r || !r->IsWriteRequest() || !r->Element() || !model) return false;
-    auto held = std::make_shared<Transaction>();
-    try {
-        if (!model->BuildTransactionRequest(ctx, held, true, r->Element())) return false;
-    } catch (...) {
-        return false;  // it fails again as it is sent
-    }
-    if (!held->slotNumber() || !held->indexNumber()) return false;
+    if (!r || !r->IsWriteRequest()) return false;
+    bool raised = false;  // it fails again as it is sent
+    auto held = build(r->Element(), true, raised);
+    if (!held) return false;
     r->Hold(std::move(held));
     return true;
 }

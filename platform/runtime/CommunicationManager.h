@@ -36,6 +36,7 @@ namespace PXKRT02 {
 
 class CommObject;
 class DataExchangeRequest;
+class Transaction;
 
 class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommunicationEvents {
   public:
@@ -135,6 +136,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void readIdentity(uint8_t slot, uint8_t index);
     void identityAnswer(const std::string& response);
     void identificationFailed();
+    std::shared_ptr<Transaction> build(const IPrivateDataElementPtr& element, bool isWrite, bool& raised) const;
     bool send(const ProcessPtr& p, const Step& s);
     bool transmit(InFlight f);
     void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);

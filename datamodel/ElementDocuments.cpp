@@ -9,10 +9,12 @@
 
 #include "core/Conversions.h"
 #include "datamodel/TextBinding.h"
+#include "datamodel/ValueList.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
+#include "platform/controls/ctlParameter.h"
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
@@ -28,6 +30,24 @@ using com::VarType;
 using PXKRT02::IDTMContextPtr;
 
 namespace {
+
+// The texts of the bits set in a bit field's value, or its list's text for no bit set; nothing
+// when what is set has no text.
+std::optional<std::string> setBitTexts(const clsDataElement& e) {
+    const std::string bits = ValueToBitString(e.TransientValue());
+    const std::string& list = e.ValueList();
+    std::string texts;
+    bool anySet = false;
+    for (size_t i = 0, bit = 0; i < bits.size(); i += 2, ++bit) {
+        if (bits[i] != '1') continue;
+        anySet = true;
+        const std::string text = valuelist::EntryText(list, static_cast<int32_t>(bit));
+        if (!text.empty()) texts += (texts.empty() ? "" : ", ") + text;
+    }
+    if (!anySet && !bits.empty()) texts = valuelist::EntryText(list, e.BitWidth());
+    if (texts.empty()) return std::nullopt;
+    return texts;
+}
 
 // Locale-independent number text: "." and up to digits significant digits, exponent form for
 // very large or very small values ("1.5E+20", "1E-05").
@@ -534,9 +554,17 @@ Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMCon
             if (e.nTransientUnit_ != 0) text += " [" + e.UnitString(context) + "]";
             return Variant(text);
         }
-        if (!e.texts().valueList.empty() && e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32)
+        const bool listed = !e.texts().valueList.empty();
+        const bool whole =
+            (e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32) || e.d_->valueType == vt::Unsigned32;
+        // A bit field reads as its page shows it: its value is a set of bits, not one entry's number.
+        if (listed && whole && e.ControlType() == PXKCTL01::ctBitEnum && !e.d_->bitEncoding) {
+            if (auto texts = setBitTexts(e)) return Variant(std::move(*texts));
+            return e.transient_;
+        }
+        if (listed && e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32)
             return Variant(e.GetStrValueFromIdxList(e.transient_.toLong()));
-        if (!e.texts().valueList.empty() && e.d_->valueType == vt::Unsigned32) {
+        if (listed && e.d_->valueType == vt::Unsigned32) {
             double v = e.transient_.toDouble();
             if (v > 2147483647.0) v -= 4294967296.0;
             return Variant(e.GetStrValueFromIdxList(Variant(v).toLong()));

@@ -413,28 +413,27 @@ std::string clsDataElement::GetStrCommandErrorFromIndex(int32_t aIndex) const {
 }
 
 void clsDataElement::ReplaceValueListEntries() {
-    if (ValueList().empty()) return;
-    int32_t width;
+    const int32_t width = BitWidth();
+    if (ValueList().empty() || width == 0) return;
+    if (auto list = valuelist::WithNoneAs(ValueList(), width)) ValueList(std::move(*list));
+}
+
+int32_t clsDataElement::BitWidth() const {
     switch (d_->valueType) {
         case vt::OctetString:
-            width = d_->valueTypeLength * 8;
-            break;
+            return d_->valueTypeLength * 8;
         case vt::Unsigned8:
-            width = 8;
-            break;
+            return 8;
         case vt::Unsigned16:
         case vt::Integer16:
-            width = 16;
-            break;
+            return 16;
         case vt::Unsigned24:
         case vt::Integer24:
         case vt::Integer32:
-            width = 32;
-            break;
+            return 32;
         default:
-            return;
+            return 0;
     }
-    if (auto list = valuelist::WithNoneAs(ValueList(), width)) ValueList(std::move(*list));
 }
 
 std::string clsDataElement::GetValueLists(int32_t index) const {

@@ -304,6 +304,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     std::string GetStrCommandErrorFromIndex(int32_t aIndex) const;
     // Turns the key "none" of a bit enumeration into the bit width of the value type.
     void ReplaceValueListEntries();
+    // The number of bits of the value type, which is also the list entry of "no bit set"; 0 for a
+    // type that has no bits.
+    int32_t BitWidth() const;
     // The list stored under key index in ValueLists; "". A malformed text raises a conversion error.
     std::string GetValueLists(int32_t index) const;
     // The record element holding this one, or nullptr.

@@ -297,13 +297,13 @@ class CollectedErrors : public PXKRT02::IPrompt {
     std::vector<std::string> texts_;
 };
 
-// The wall clock while pages are open: the simulated device's time counted from a fixed day, so
-// what a page stamps (the archive's samples) moves with "wait" and reads the same on every run.
-// Intervals stay on the system's monotonic clock, so a wait that sleeps still ends.
-class DeviceWallClock : public os::Clock {
+// The time of the samples while pages are open: the simulated device's time counted from a fixed
+// day, so what the device measures (the archive's samples) moves with "wait" and reads the same on
+// every run. Everything else, the trace among it, keeps the computer's time.
+class DeviceSampleClock : public os::Clock {
   public:
-    explicit DeviceWallClock(std::shared_ptr<SimulatedDevice> device) : device_(std::move(device)) {}
-    int64_t monotonicMs() const override { return system_.monotonicMs(); }
+    explicit DeviceSampleClock(std::shared_ptr<SimulatedDevice> device) : device_(std::move(device)) {}
+    int64_t monotonicMs() const override { return device_->now(); }
     os::LocalTime localNow() const override {
         static const double day0 = os::oleDateFromLocalTime({2024, 1, 1});
         return os::localTimeFromOleDate(day0 + static_cast<double>(device_->now()) / (24.0 * 60 * 60 * 1000));
@@ -311,16 +311,15 @@ class DeviceWallClock : public os::Clock {
 
   private:
     std::shared_ptr<SimulatedDevice> device_;
-    os::SystemClock system_;
 };
 
-// Puts the clock it replaced back.
-class ClockInstalled {
+// Puts the sample clock it replaced back.
+class SampleClockInstalled {
   public:
-    explicit ClockInstalled(std::shared_ptr<os::Clock> clock) : previous_(os::setClock(std::move(clock))) {}
-    ~ClockInstalled() { os::setClock(std::move(previous_)); }
-    ClockInstalled(const ClockInstalled&) = delete;
-    ClockInstalled& operator=(const ClockInstalled&) = delete;
+    explicit SampleClockInstalled(std::shared_ptr<os::Clock> clock) : previous_(os::setSampleClock(std::move(clock))) {}
+    ~SampleClockInstalled() { os::setSampleClock(std::move(previous_)); }
+    SampleClockInstalled(const SampleClockInstalled&) = delete;
+    SampleClockInstalled& operator=(const SampleClockInstalled&) = delete;
 
   private:
     std::shared_ptr<os::Clock> previous_;
@@ -745,7 +744,7 @@ class Session {
         run.dtm = open();
         connect();  // device commands of the pages reach the device
         run.channel = bus_;
-        const ClockInstalled wallClock(std::make_shared<DeviceWallClock>(device_));
+        const SampleClockInstalled sampleClock(std::make_shared<DeviceSampleClock>(device_));
         // The project is written once the whole command has gone through.
         frame_->holdSaves(true);
         try {

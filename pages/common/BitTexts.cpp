@@ -48,24 +48,6 @@ bool hasNoBitSet(const com::Variant& v) {
 
 }  // namespace
 
-int32_t BitWidth(const clsDataElement& element) {
-    switch (element.ValueType()) {
-        case vt::OctetString:
-            return 8 * element.ValueTypeLength();
-        case vt::Unsigned8:
-            return 8;
-        case vt::Unsigned16:
-        case vt::Integer16:
-            return 16;
-        case vt::Unsigned24:
-        case vt::Integer24:
-        case vt::Integer32:
-            return 32;
-        default:
-            return 0;
-    }
-}
-
 com::Variant BitStringToValue(const std::string& text, int32_t valueType, int32_t valueLength) {
     const auto entries = Split(text, '|');
     if (valueType == vt::OctetString) {
@@ -117,7 +99,7 @@ std::string GetStringFromBitsEx(const clsDataElement& element) {
     std::string list = ValueToBitString(value);
     if (list.empty() || element.ControlType() != PXKCTL01::ctBitEnum) return list;
     if (!hasNoBitSet(value)) return list;
-    const int32_t width = BitWidth(element);
+    const int32_t width = element.BitWidth();
     if (width == 0) {
         WriteTrace("clsParamLink - GetStringFromBitsEx", "Select Case Error !!! " + element.Name(), nullptr);
         return list;
@@ -128,7 +110,7 @@ std::string GetStringFromBitsEx(const clsDataElement& element) {
 
 com::Variant GetBitsFromStringEx(const std::string& text, const clsDataElement& element) {
     std::string list = text;
-    const int32_t width = BitWidth(element);
+    const int32_t width = element.BitWidth();
     if (width == 0)
         WriteTrace("clsParamLink - GetBitsFromStringEx", "Select Case Error !!! " + element.Name(), nullptr);
     else if (!element.GetStrValueFromIdxList(width).empty())

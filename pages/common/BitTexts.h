@@ -13,9 +13,6 @@ namespace QDV730DTM {
 
 class clsDataElement;
 
-// The number of bits of an element's value; 0 for a value type that has none.
-int32_t BitWidth(const clsDataElement& element);
-
 com::Variant BitStringToValue(const std::string& text, int32_t valueType, int32_t valueLength);
 std::string SetBitInList(const std::string& list, int32_t index, bool set);
 std::string RemoveLastListEntry(const std::string& list);

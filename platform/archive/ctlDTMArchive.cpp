@@ -75,7 +75,7 @@ void ctlDTMArchive::ParameterChanged(const PXKRT02::IPrivateDataElementPtr& elem
         if (!com::isNumeric(value)) continue;
         const double v = value.toDouble();
         if (!std::isfinite(v)) continue;
-        archive_->AddSample(curve->CurveId(), os::clock().now(), v);
+        archive_->AddSample(curve->CurveId(), os::sampleClock().now(), v);
         if (!updateActRanges_) continue;
         auto [it, fresh] = ranges_.try_emplace(curve->CurveId(), Range{v, v});
         if (!fresh) it->second = {std::min(it->second.low, v), std::max(it->second.high, v)};

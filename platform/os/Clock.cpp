@@ -41,6 +41,11 @@ std::shared_ptr<Clock>& installedClock() {
     return c;
 }
 
+std::shared_ptr<Clock>& installedSampleClock() {
+    static std::shared_ptr<Clock> c;
+    return c;
+}
+
 std::shared_ptr<Sleeper>& installedSleeper() {
     static std::shared_ptr<Sleeper> s;
     return s;
@@ -129,6 +134,15 @@ Clock& clock() {
 }
 
 std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c) { return std::exchange(installedClock(), std::move(c)); }
+
+Clock& sampleClock() {
+    auto& c = installedSampleClock();
+    return c ? *c : clock();
+}
+
+std::shared_ptr<Clock> setSampleClock(std::shared_ptr<Clock> c) {
+    return std::exchange(installedSampleClock(), std::move(c));
+}
 
 Sleeper& sleeper() {
     static SystemSleeper system;

@@ -81,6 +81,11 @@ class VirtualClock : public Clock, public Sleeper {
 // the clock it replaces (nullptr: the system one), so a caller can put it back.
 Clock& clock();
 std::shared_ptr<Clock> setClock(std::shared_ptr<Clock> c);
+// The clock that stamps measured samples, which may run on another time than the program (a
+// simulated device's); clock() unless one is set. Nothing else reads it. setSampleClock returns
+// the one it replaces (nullptr: none set).
+Clock& sampleClock();
+std::shared_ptr<Clock> setSampleClock(std::shared_ptr<Clock> c);
 Sleeper& sleeper();
 void setSleeper(std::shared_ptr<Sleeper> s);
 

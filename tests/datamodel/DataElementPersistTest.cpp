@@ -4,6 +4,7 @@
 #include "datamodel/clsDataElement.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/com/TextLocale.h"
+#include "platform/controls/ctlParameter.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/runtime/XmlHelper.h"
 #include "platform/xml/Node.h"
@@ -328,6 +329,42 @@ TEST_F(ElementDocuments, DocumentationDisplayText) {
     xml::Node v = doc.append_child("fdt:DtmParameter");
     e.WriteToDocVariable(v, ctx);
     EXPECT_EQ("12,5", attr(v, "fdt:display"));
+}
+
+TEST_F(ElementDocuments, ABitFieldIsDocumentedByTheTextsOfItsSetBits) {
+    constexpr const char* kRights = "none:Operator|0:Service|1:Supervisor";
+    constexpr const char* kAlarms = "none:No alarm|9:High-high limit alarm|10:High limit warning";
+    const struct {
+        int32_t type;
+        const char* list;
+        Variant value;
+        const char* expected;
+    } cases[] = {
+        {vt::Unsigned8, kRights, Variant(uint8_t{0}), "Operator"},
+        {vt::Unsigned8, kRights, Variant(uint8_t{1}), "Service"},
+        {vt::Unsigned8, kRights, Variant(uint8_t{2}), "Supervisor"},
+        {vt::Unsigned8, kRights, Variant(uint8_t{3}), "Service, Supervisor"},
+        // A set bit without a text is left out; with none of them named, the value stands.
+        {vt::Unsigned8, kRights, Variant(uint8_t{5}), "Service"},
+        {vt::Unsigned8, kRights, Variant(uint8_t{4}), "4"},
+        {vt::Unsigned8, "3:Auto|4:Man|7:O/S", Variant(uint8_t{152}), "Auto, Man, O/S"},
+        {vt::Unsigned8, "3:Auto|4:Man|7:O/S", Variant(uint8_t{0}), "0"},
+        {vt::Unsigned16, kAlarms, Variant(int32_t{0}), "No alarm"},
+        {vt::Unsigned16, kAlarms, Variant(int32_t{0x600}), "High-high limit alarm, High limit warning"},
+        {vt::Integer16, kAlarms, Variant(int16_t{0x200}), "High-high limit alarm"},
+    };
+    for (const auto& c : cases) {
+        clsDataElement e;
+        e.ValueType(c.type);
+        e.ControlType(PXKCTL01::ctBitEnum);
+        e.ValueList(c.list);
+        e.ReplaceValueListEntries();
+        e.TransientValue(c.value);
+        doc.reset();
+        xml::Node v = doc.append_child("fdt:DtmParameter");
+        ASSERT_TRUE(e.WriteToDocVariable(v, ctx));
+        EXPECT_EQ(c.expected, attr(v, "fdt:display")) << c.list << " at " << c.value.toString();
+    }
 }
 
 // --- a frame's document, checked ----------------------------------------------------------------

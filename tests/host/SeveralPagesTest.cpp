@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <regex>
+#include <sstream>
 
 #include "host/Qdv730Parameters.h"
+#include "platform/com/ProcessCaches.h"
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
 
@@ -75,6 +78,27 @@ TEST_F(SeveralPages, TheArchiveRecordsTheMeasuredValuesOfThePageBesideItOverAWai
     EXPECT_EQ(samples.front().first, "2024-01-01T00:00:00") << line;
     EXPECT_EQ(samples.back().first, "2024-01-01T00:00:08") << line;
     EXPECT_NE(samples.back().second, samples[1].second) << line;
+}
+
+TEST_F(SeveralPages, TraceLinesKeepTheComputersTimeWhileTheArchiveStampsTheDevicesTime) {
+    const std::string ini = path("lib/Resources/DTM.ini");
+    ASSERT_TRUE(os::writeFile(ini, std::regex_replace(read("lib/Resources/DTM.ini"), std::regex("Trace=Off"),
+                                                      "Trace=ExternalFile", std::regex_constants::format_first_only)));
+    // The computer's clock, set far from the device's day so that a stamp tells which it came from.
+    auto computer = std::make_shared<os::VirtualClock>(os::LocalTime{2031, 3, 4, 10, 0, 0, 0});
+    const auto previous = os::setClock(computer);
+    com::EmptyProcessCaches();  // the trace switch is read afresh
+    const Result r = run({"page", "33+31", "wait", "8000"});
+    com::EmptyProcessCaches();
+    os::setClock(previous);
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    const std::string trace = read("lib/TraceInfoFile.txt");
+    std::istringstream lines(trace);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        ASSERT_TRUE(line.starts_with("2031-03-04 10:00:00 ")) << "line " << count << ": " << line;
+    EXPECT_GT(count, 100) << "the pages trace as they open and read";
+    EXPECT_TRUE(has(pageOf(r.out, 33), "2024-01-01T00:00:08=")) << r.out;
 }
 
 TEST_F(SeveralPages, AnActionOnAPageTheCommandDoesNotOpenIsBadUsage) {

@@ -247,6 +247,39 @@ TEST_F(DeviceCommands, ZeroPointAdjustmentCanBeMadeToGoWrong) {
     EXPECT_EQ(SimulatedDevice().zeroPointAdjust(), Z::Normal);
 }
 
+// The converter reports its latest adjustment: a start that runs clears the "Zero adjustment failed"
+// bit an earlier one left, and only that bit; a start the device does not run leaves it.
+TEST_F(DeviceCommands, AStartThatRunsClearsTheFailureOfTheAdjustmentBefore) {
+    using Z = SimulatedDevice::ZeroPointAdjust;
+    const Bytes earlierFailed{0x01, 0x01, 0x00, 0x00}, cleared{0x01, 0x00, 0x00, 0x00};  // bits 0 and 8
+    const struct {
+        Z behaviour;
+        Bytes whileRunning, longAfter;
+    } cases[] = {
+        {Z::Normal, cleared, cleared},
+        {Z::Fail, cleared, earlierFailed},
+        {Z::Hang, cleared, cleared},
+        {Z::Refuse, earlierFailed, earlierFailed},
+        {Z::Ignore, earlierFailed, earlierFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        device = SimulatedDevice();
+        clock = 0;
+        device.setClock([this] { return clock; });
+        device.setZeroPointAdjust(c.behaviour);
+        device.image().set(kConverterStatus.slot, kConverterStatus.index, earlierFailed);
+        device.setBit(kDiagnosis.slot, kDiagnosis.index, SimulatedDevice::kDiagnosisBitZeroPoint);
+        const Bytes diagnosis = read(kDiagnosis);
+        write(kZeroPointAdjust, {1});
+        clock = 10000;
+        EXPECT_EQ(read(kConverterStatus), c.whileRunning);
+        clock = 1000000;
+        EXPECT_EQ(read(kConverterStatus), c.longAfter);
+        EXPECT_EQ(read(kDiagnosis), diagnosis) << "the diagnosis keeps its bit until acknowledged";
+    }
+}
+
 TEST_F(DeviceCommands, MeasuredValuesMoveOnTheDeviceClock) {
     const float total = floatAt(read(kTotal4));
     const float flow = floatAt(read(kMassFlow));

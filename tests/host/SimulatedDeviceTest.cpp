@@ -30,6 +30,13 @@ class DeviceCommands : public ::testing::Test {
     }
     uint8_t write(Address a, Bytes data) { return device.write(a.slot, a.index, data).errorCode; }
     uint8_t rights() { return read(kAccessRights).at(0); }
+    // A new device at time 0 whose adjustments go as behaviour says.
+    void newDevice(SimulatedDevice::ZeroPointAdjust behaviour) {
+        device = SimulatedDevice();
+        clock = 0;
+        device.setClock([this] { return clock; });
+        device.setZeroPointAdjust(behaviour);
+    }
     static Bytes text(std::string s) { return Bytes(s.begin(), s.end()); }
     static Bytes u16(unsigned v) { return {uint8_t(v >> 8), uint8_t(v)}; }
     static float floatAt(const Bytes& b) {
@@ -225,10 +232,7 @@ TEST_F(DeviceCommands, ZeroPointAdjustmentCanBeMadeToGoWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
-        device = SimulatedDevice();
-        clock = 0;
-        device.setClock([this] { return clock; });
-        device.setZeroPointAdjust(c.behaviour);
+        newDevice(c.behaviour);
         EXPECT_EQ(device.zeroPointAdjust(), c.behaviour);
         const Bytes zeroPoint = read(kZeroPoint);
         EXPECT_EQ(write(kZeroPointAdjust, {1}), c.startAnswer);
@@ -264,10 +268,7 @@ TEST_F(DeviceCommands, AStartThatRunsClearsTheFailureOfTheAdjustmentBefore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
-        device = SimulatedDevice();
-        clock = 0;
-        device.setClock([this] { return clock; });
-        device.setZeroPointAdjust(c.behaviour);
+        newDevice(c.behaviour);
         device.image().set(kConverterStatus.slot, kConverterStatus.index, earlierFailed);
         device.setBit(kDiagnosis.slot, kDiagnosis.index, SimulatedDevice::kDiagnosisBitZeroPoint);
         const Bytes diagnosis = read(kDiagnosis);

@@ -81,11 +81,11 @@ const std::map<char, Outcome> kOutcomes{
     // Judged while it still ran: carried out, and the page shows how it ended.
     {'d', {done, kOk, "Failed", unchanged, true}},
     {'R',
-     {notCarriedOut + "the device reports that the adjustment failed; 3 of 3 transactions answered", kFailed,
-      "Failed", unchanged, true}},
+     {notCarriedOut + "the device reports that the adjustment failed; 3 of 3 transactions answered", kFailed, "Failed",
+      unchanged, true}},
     {'N',
-     {notCarriedOut + "the device took the start, but the adjustment was never seen running; 3 of 3", kFailed,
-      "Failed", unchanged, false}},
+     {notCarriedOut + "the device took the start, but the adjustment was never seen running; 3 of 3", kFailed, "Failed",
+      unchanged, false}},
     {'W',
      {notCarriedOut + "write slot 9 index 29: the device answered with an error (state conflict, B5)", kFailed,
       "Failed", unchanged, false}},
@@ -159,7 +159,7 @@ TEST_F(ZeroPointStart, IsJudgedByWhatTheDeviceDidAtEveryAnswerDelayAloneAndBesid
                 ASSERT_NE(at, std::string::npos);
                 const size_t from = at + field.size();
                 EXPECT_EQ(r.out.substr(from, r.out.find('"', from) - from), expected.shown);
-                const char* device = entry(q::kZeroPointAdjust) == "01" ? adjusting
+                const char* device = entry(q::kZeroPointAdjust) == "01"  ? adjusting
                                      : entry(q::kZeroPoint) != zeroPoint ? adjusted
                                                                          : unchanged;
                 EXPECT_STREQ(device, expected.device);

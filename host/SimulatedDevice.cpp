@@ -754,6 +754,8 @@ SimulatedDevice::Answer SimulatedDevice::command(uint8_t slot, uint8_t index, co
         const ZeroPointAdjust behaviour = zeroPointAdjust();
         if (behaviour == ZeroPointAdjust::Refuse) return Answer{{}, kStateConflict, false};
         if (behaviour == ZeroPointAdjust::Ignore) return {};
+        // The converter reports its latest adjustment: an earlier one that failed is no longer it.
+        setBit(qdv730::kConverterStatus.slot, qdv730::kConverterStatus.index, kConverterBitZeroFailed, false);
         if (behaviour == ZeroPointAdjust::Hang) {
             adjustment_ = Adjustment{std::nullopt, false};
         } else {

@@ -17,8 +17,10 @@
 //                           code (nine blanks); the image never holds one.
 //   TRANS/1/FlowCori/ZERO_POINT_ADJUST (9/29)  1 starts the adjustment: the device reports 1
 //                           for MANU/_zero_cal_duration (9/164) seconds of its clock, then 0
-//                           with a new ZERO_POINT (9/28); 0 stops it. The option
-//                           "zero-point-adjust" makes it go otherwise (see ZeroPointAdjust).
+//                           with a new ZERO_POINT (9/28); 0 stops it. A start clears the
+//                           converter status's "Zero adjustment failed" (9/143 bit 8) of an
+//                           earlier one. The option "zero-point-adjust" makes it go otherwise
+//                           (see ZeroPointAdjust).
 //   TRANS/1/FlowCori/MANU/_resets (9/224)  0 instrument reset (access rights to operator),
 //                           1 totalizer reset (totals and quantities to 0), 2 error
 //                           acknowledgement (converter status 9/143, PHYS/DIAGNOSIS 0/29 and
@@ -83,7 +85,8 @@ class SimulatedDevice {
     // The image option "zero-point-adjust": normal (also when not set); fail (runs its time,
     // then ends with the zero point unchanged and the converter status and diagnosis bits of a
     // failed adjustment set); refuse (the start is answered 0xB5); hang (reports 1 for ever);
-    // ignore (takes the start and keeps reporting 0).
+    // ignore (takes the start and keeps reporting 0). Only a start that runs (normal, fail, hang)
+    // clears the converter status bit of an earlier failed one.
     static constexpr const char* kZeroPointOption = "zero-point-adjust";
     // Read by the frame's channel (FrameCommunication), kept with the device's other options.
     static constexpr const char* kChannelOption = "channel";

@@ -75,6 +75,7 @@ enum class Say {
     TextsTyped,
     NeverSeenRunning,
     FollowFailed,
+    ReportedFailed,
     Count,  // not a word: how many there are
 };
 
@@ -135,6 +136,7 @@ constexpr Words kWords[] = {
     {Say::TextsTyped, "", "{}; {} texts typed not taken"},
     {Say::NeverSeenRunning, "", "the device took the start, but the adjustment was never seen running"},
     {Say::FollowFailed, "", "the device took the start, but following the adjustment failed: {}"},
+    {Say::ReportedFailed, "", "the device reports that the adjustment failed"},
 };
 
 // Every word has its row, at its place: a word without one does not build.
@@ -388,6 +390,7 @@ std::string whyNot(const Facts& f, bool unfinished) {
         return stoppedAt(f, say(Say::MayHaveTaken, {shown(f.silentWrite->what()), shown(f.silentWrite->why())}));
     // Work the device went on with alone after its start: judged by the polls that followed it.
     if (f.failed && f.failed->cause == Report::Cause::NeverSeenRunning) return say(Say::NeverSeenRunning, {});
+    if (f.failed && f.failed->cause == Report::Cause::ReportedFailed) return say(Say::ReportedFailed, {});
     if (f.failed && f.failed->cause == Report::Cause::FollowFailed)
         return say(Say::FollowFailed, {!f.tally.unanswered.empty() ? shown(f.tally.unanswered.front()->describe())
                                        : !f.readsUnsent            ? say(Say::NotTaken, {})

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Conversions.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "core/TransferOnce.h"
@@ -44,6 +45,15 @@ double reported(const com::Variant& v) {
     } catch (...) {
         return -1;
     }
+}
+
+// The converter status bit that reports the last adjustment failed ("Zero adjustment failed").
+constexpr size_t kConverterBitZeroFailed = 8;
+
+// Bit n of a bit-list value, numbered as the page's bit list shows it (bit 0 first).
+bool bitSet(const com::Variant& value, size_t n) {
+    const std::string bits = ValueToBitString(value);  // "0|1|..."
+    return bits.size() > 2 * n && bits[2 * n] == '1';
 }
 
 }  // namespace
@@ -143,7 +153,7 @@ void ctlCalib::chkCycle_Click() {
         tmrCycle_->setEnabled(false);
         // Ticked for no start of the page's own, the box reads like a Read button: its first round
         // of polls is its run.
-        if (ExecuteCycle() && !FollowingStart())
+        if (ExecuteCycle() && !Following())
             reading_ = PXKRT02::CommandRun::Begin(context, NewGuidString(false), PXKRT02::CommandReport::Work::Reading,
                                                   group->ProcessId());
     } else {
@@ -152,7 +162,8 @@ void ctlCalib::chkCycle_Click() {
         context->GUIs()->CycleActive(false);
     }
     FollowStart();
-    if (chkCycle_->value() == 0) judging_ = false;  // given up, or judged already
+    // Unticked, what was left of the follow-up is given up: a box ticked again is a reading.
+    if (chkCycle_->value() == 0) followUp_ = FollowUp::None;
 }
 
 void ctlCalib::AddCycleRequests() {
@@ -207,7 +218,8 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
         for (const auto& request : context->Communication()->GetProcessRequests(processId)) {
             auto element = request->Element();
             if (!element) continue;
-            // The write's read-back is the last of its run: a run without a failure had it answered.
+            // A run without a failure had the write's read-back, or the poll's converter status,
+            // answered.
             UpdateZeroPointAdjust(element, request->IsWriteRequest(), request->HasFailed(),
                                   result == PXKRT02::processresult::Success);
             Trace("IPrivateProcess_OnProcessFinished", "UpdateZeroPointAdjust was called");
@@ -219,50 +231,69 @@ void ctlCalib::OnProcessFinished(const std::string& processId, int32_t result) {
         }
     } else if (IsSameText(processId, m_ReadProcessId)) {
         Trace("IPrivateProcess_OnProcessFinished", "Read-Button");
-        UpdateZeroPointAdjust(context->Parameters()->Item(adjustPath()), false, result != 0);
+        UpdateZeroPointAdjust(context->Parameters()->Item(adjustPath()), false, result != 0,
+                              result == PXKRT02::processresult::Success);
     }
 }
 
 void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed,
-                                     bool readBackAnswered) {
+                                     bool answered) {
+    using Cause = PXKRT02::CommandReport::Cause;
     Trace("UpdateZeroPointAdjust", "");
     if (!element || element->Name() != adjustPath()) return;
     const double value = reported(element->TransientValue());
     const bool ticked = chkCycle_->value() != 0;
+    Cause failure = Cause::None;
+    const auto fail = [&](Cause cause) {
+        m_AdjustState = Failed;
+        failure = cause;
+    };
 
     if (write) {
         // The read that follows the write is the first to see the adjustment running. It leaves
         // the device's value, which the value the write carried may still stand in front of.
-        readBackAnswered_ = !failed && readBackAnswered;
-        const bool running = readBackAnswered_ && reported(element->DeviceValue()) == 1;
+        const bool running = !failed && answered && reported(element->DeviceValue()) == 1;
         m_AdjustState = failed ? Failed : running ? Adjusting : Started;
         m_PollCount = 0;
-        judging_ = !failed;
+        followUp_ = failed     ? FollowUp::None
+                    : running  ? FollowUp::ToBeJudged
+                    : answered ? FollowUp::ToBeSeenRunning
+                               : FollowUp::ReadBackLost;
     } else if (!ticked) {
         m_AdjustState = failed ? Failed : value == 0 ? Idle : Adjusting;
     } else if (m_AdjustState == Started) {
         if (failed) {
-            m_AdjustState = Failed;
+            fail(Cause::FollowFailed);
         } else if (value == 1) {
             m_AdjustState = Adjusting;
         } else if (++m_PollCount >= kMaxPollsUntilRunning) {
-            m_AdjustState = Failed;
+            fail(followUp_ == FollowUp::ReadBackLost ? Cause::FollowFailed : Cause::NeverSeenRunning);
             m_PollCount = 0;
         }
     } else if (m_AdjustState == Adjusting) {
-        if (failed)
-            m_AdjustState = Failed;
+        // At its end the converter status, read before it in the same poll, tells whether it
+        // failed; a poll that could not tell did not follow it.
+        if (failed || (value == 0 && !answered))
+            fail(Cause::FollowFailed);
+        else if (value == 0 && ReportsAdjustmentFailed())
+            fail(Cause::ReportedFailed);
         else if (value == 0)
             m_AdjustState = EndedInDevice;
     } else if (m_AdjustState == EndedInDevice) {
-        m_AdjustState = Idle;
+        // A poll whose converter status was read just before the end reports a failure only in
+        // the next one.
+        if (answered && ReportsAdjustmentFailed())
+            fail(Cause::ReportedFailed);
+        else
+            m_AdjustState = Idle;
     }
     // Once answered, a poll judges the start unless the adjustment is yet to be seen running or its
     // end in the device is yet to give way to idle.
-    if (!write && ticked) judging_ = judging_ && (m_AdjustState == Started || m_AdjustState == EndedInDevice);
+    if (!write && ticked && Following() && m_AdjustState != Started)
+        followUp_ = m_AdjustState == EndedInDevice ? FollowUp::ToReachItsEnd : FollowUp::None;
 
     // Judged before the untick below, whose own look at the follow-up would not know why.
-    FollowStart(failed);
+    FollowStart(failure);
     if (m_AdjustState == Idle || m_AdjustState == Failed) chkCycle_->setValue(0);
 
     auto parameters = GetDTMContext()->Parameters();
@@ -272,19 +303,23 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
     parameters->NotifyChanged(item, "");
 }
 
-bool ctlCalib::FollowingStart() const { return m_AdjustState == Started || judging_; }
+bool ctlCalib::ReportsAdjustmentFailed() const {
+    auto status = GetDTMContext()->Parameters()->Item(converterStatusPath());
+    return status && bitSet(status->DeviceValue(), kConverterBitZeroFailed);
+}
 
 // A start the device took is carried out once the page has followed it: seen running (its own
 // read-back counts) and a poll answered after that, which either still sees it running or sees
 // it end, in which case the page follows it on to idle. Until then following it is part of the
 // command, so the frame waits for the judgement however slowly the device answers. A start never
 // seen running while every read after it was answered fails the command so; a read after it that
-// was lost or refused fails it as a follow-up that failed. A follow-up given up first (untick, the
-// page closing) ends as closed and leaves the state as it was.
-void ctlCalib::FollowStart(bool failed) {
+// was lost or refused fails it as a follow-up that failed; an end the device reports as failed
+// fails it so. A follow-up given up first (untick, the page closing) ends as closed and leaves
+// the state as it was.
+void ctlCalib::FollowStart(PXKRT02::CommandReport::Cause failure) {
     using Report = PXKRT02::CommandReport;
     const bool ticked = chkCycle_->value() != 0;
-    const bool following = ticked && FollowingStart();
+    const bool following = ticked && Following();
     // Each poll's reads are the follow-up's.
     if (follow_) follow_->Collect();
     if (following == follow_.has_value()) return;
@@ -294,10 +329,10 @@ void ctlCalib::FollowStart(bool failed) {
         return;
     }
     Report end{.event = Report::Event::Failed};
-    if (!ticked && FollowingStart()) {
+    if (!ticked) {
         end.cause = Report::Cause::Closed;
     } else if (m_AdjustState == Failed) {
-        end.cause = failed || !readBackAnswered_ ? Report::Cause::FollowFailed : Report::Cause::NeverSeenRunning;
+        end.cause = failure;
         // A poll stopped before it went out (the device lost by a reading beside it).
         end.readsUnsent = follow_->ReadsUnsent();
     } else {

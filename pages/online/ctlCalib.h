@@ -41,12 +41,27 @@ class ctlCalib : public DeviceWritePage {
     void AddCycleRequests();
     // False when the poll could not start (the box is unticked and the failure told by then).
     bool ExecuteCycle();
-    // readBackAnswered: a write's run had the read after the write answered without an error.
+    // answered: every request of the element's run was answered without an error (a start's
+    // read-back; a poll's converter status, read before the adjustment).
     void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed,
-                               bool readBackAnswered = false);
-    // The polls follow a start of the page's own: until they judge it, or while it is to be seen.
-    bool FollowingStart() const;
-    void FollowStart(bool failed = false);
+                               bool answered = false);
+    // The converter status as last read reports the adjustment failed.
+    bool ReportsAdjustmentFailed() const;
+    // The polls follow a start of the page's own: the one question asked of the follow-up.
+    bool Following() const { return followUp_ != FollowUp::None; }
+    // Begins or ends the follow-up's report as the box and the follow-up now stand; failure: why
+    // the adjustment counts as failed, where it does.
+    void FollowStart(PXKRT02::CommandReport::Cause failure = PXKRT02::CommandReport::Cause::None);
+
+    // How far the polls have followed the start the device took. Following it is part of the
+    // command that gave it until they judge it, so the frame waits for that judgement.
+    enum class FollowUp : uint8_t {
+        None,             // nothing to follow: no start, judged, or given up (unticked)
+        ToBeSeenRunning,  // the start's read-back was answered and did not see it running
+        ReadBackLost,     // the read-back went unanswered: a start never seen then could not be followed
+        ToBeJudged,       // seen running by the read-back: the next poll answered judges it
+        ToReachItsEnd,    // seen ending in the device: the next poll takes it to idle
+    };
 
     std::shared_ptr<ui::CheckBox> chkCycle_;
     std::shared_ptr<ui::Timer> tmrCycle_;
@@ -54,10 +69,9 @@ class ctlCalib : public DeviceWritePage {
     int32_t m_AdjustState = 0;
     uint8_t m_PollCount = 0;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
-    // The start the device took, followed until the polls judge it.
+    FollowUp followUp_ = FollowUp::None;
+    // The follow-up's report, open while the box is ticked and the follow-up is not judged.
     std::optional<PXKRT02::CommandRun> follow_;
-    bool judging_ = false;           // the polls have not judged the start the device took yet
-    bool readBackAnswered_ = false;  // the start's read-back was answered without an error
     // The first poll of a box ticked by hand, which is a reading of its own.
     std::optional<PXKRT02::CommandRun> reading_;
 };

@@ -107,9 +107,10 @@ struct CommandReport {
         Closed,        // the page closed before the work ended
         // The device took a start of work it goes on with alone (an adjustment), but the reads
         // after it, all answered, never saw that work running; or one of them was lost or refused,
-        // so the page could not follow it.
+        // so the page could not follow it; or the device reported at the work's end that it failed.
         NeverSeenRunning,
         FollowFailed,
+        ReportedFailed,
     };
 
     Event event = Event::Begun;

@@ -152,8 +152,8 @@ TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) 
 // adjustment seen running there and over by the first poll ends "Done" and idle, however many
 // reads stand between. Only where every read after the start was answered and none saw it running
 // is it "never seen running"; a read lost or refused after the start fails the following of it,
-// named. A failed one stays "Failed" in every command after, while the device is idle; one seen
-// running gives way to the idle device. What the device did is in its image: the zero point it
+// named; an end the device reports as failed fails it. A failed one stays "Failed" in every command after, while the
+// device is idle; one seen running gives way to the idle device. What the device did is in its image: the zero point it
 // adjusted.
 TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheNext) {
     const std::string running = "Adjustment running", failed = "Failed", idle = "Idle", started = "Started";
@@ -171,6 +171,7 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
     const std::string neverRunning =
         notCarriedOut + "the device took the start, but the adjustment was never seen running; ";
     const std::string following = notCarriedOut + "the device took the start, but following the adjustment failed: ";
+    const std::string reportedFailed = notCarriedOut + "the device reports that the adjustment failed; ";
     const std::string refused =
         notCarriedOut + "write slot 9 index 29: the device answered with an error (state conflict, B5); ";
     const std::vector<std::string> staysFailed{failed, "", failed, failed, failed};
@@ -208,9 +209,11 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         {"option zero-point-adjust ignore\n" + delay(1000), beside31, neverRunning, staysFailed, unchanged},
         {"option zero-point-adjust refuse\n", alone, refused, staysFailed, unchanged},
         {"option zero-point-adjust hang\n", alone, done, {running, "", started, started, started}, adjusting},
-        // The device ends it failed: its command reads 1, then 0, as for a zero point adjusted.
+        // The device ends it failed: its command reads 1, then 0, as for a zero point adjusted, and
+        // its converter status says it failed. A start judged while it still ran was carried out;
+        // one followed to that end was not.
         {"option zero-point-adjust fail\n", alone, done, {running, "", idle, idle, idle}, unchanged},
-        {"option zero-point-adjust fail\n" + delay(4000), alone, done, {idle, "", idle, idle, idle}, unchanged},
+        {"option zero-point-adjust fail\n" + delay(4000), alone, reportedFailed, staysFailed, unchanged},
         // The start's write lost (the 9th transaction after the page's eight), its read-back, a
         // read of its first poll, or the status bar's read before that poll, which then never goes
         // out; refused from the read-back or the first poll on. The device took the start and ends

@@ -30,6 +30,13 @@ class DeviceCommands : public ::testing::Test {
     }
     uint8_t write(Address a, Bytes data) { return device.write(a.slot, a.index, data).errorCode; }
     uint8_t rights() { return read(kAccessRights).at(0); }
+    // A new device at time 0 whose adjustments go as behaviour says.
+    void newDevice(SimulatedDevice::ZeroPointAdjust behaviour) {
+        device = SimulatedDevice();
+        clock = 0;
+        device.setClock([this] { return clock; });
+        device.setZeroPointAdjust(behaviour);
+    }
     static Bytes text(std::string s) { return Bytes(s.begin(), s.end()); }
     static Bytes u16(unsigned v) { return {uint8_t(v >> 8), uint8_t(v)}; }
     static float floatAt(const Bytes& b) {
@@ -225,10 +232,7 @@ TEST_F(DeviceCommands, ZeroPointAdjustmentCanBeMadeToGoWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.behaviour));
-        device = SimulatedDevice();
-        clock = 0;
-        device.setClock([this] { return clock; });
-        device.setZeroPointAdjust(c.behaviour);
+        newDevice(c.behaviour);
         EXPECT_EQ(device.zeroPointAdjust(), c.behaviour);
         const Bytes zeroPoint = read(kZeroPoint);
         EXPECT_EQ(write(kZeroPointAdjust, {1}), c.startAnswer);
@@ -245,6 +249,36 @@ TEST_F(DeviceCommands, ZeroPointAdjustmentCanBeMadeToGoWrong) {
         }
     }
     EXPECT_EQ(SimulatedDevice().zeroPointAdjust(), Z::Normal);
+}
+
+// The converter reports its latest adjustment: a start that runs clears the "Zero adjustment failed"
+// bit an earlier one left, and only that bit; a start the device does not run leaves it.
+TEST_F(DeviceCommands, AStartThatRunsClearsTheFailureOfTheAdjustmentBefore) {
+    using Z = SimulatedDevice::ZeroPointAdjust;
+    const Bytes earlierFailed{0x01, 0x01, 0x00, 0x00}, cleared{0x01, 0x00, 0x00, 0x00};  // bits 0 and 8
+    const struct {
+        Z behaviour;
+        Bytes whileRunning, longAfter;
+    } cases[] = {
+        {Z::Normal, cleared, cleared},
+        {Z::Fail, cleared, earlierFailed},
+        {Z::Hang, cleared, cleared},
+        {Z::Refuse, earlierFailed, earlierFailed},
+        {Z::Ignore, earlierFailed, earlierFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.behaviour));
+        newDevice(c.behaviour);
+        device.image().set(kConverterStatus.slot, kConverterStatus.index, earlierFailed);
+        device.setBit(kDiagnosis.slot, kDiagnosis.index, SimulatedDevice::kDiagnosisBitZeroPoint);
+        const Bytes diagnosis = read(kDiagnosis);
+        write(kZeroPointAdjust, {1});
+        clock = 10000;
+        EXPECT_EQ(read(kConverterStatus), c.whileRunning);
+        clock = 1000000;
+        EXPECT_EQ(read(kConverterStatus), c.longAfter);
+        EXPECT_EQ(read(kDiagnosis), diagnosis) << "the diagnosis keeps its bit until acknowledged";
+    }
 }
 
 TEST_F(DeviceCommands, MeasuredValuesMoveOnTheDeviceClock) {

@@ -403,7 +403,8 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
 
 // A start of work the device goes on with alone: its write's run, then the page following it with
 // reads of its own. Where that following fails the click is not carried out, and the read that
-// failed is named as the following's, never as the work's own failure.
+// failed is named as the following's, never as the work's own failure; where the device reports
+// the work failed at its end, that is the reason.
 TEST(Verdict, AStartIsJudgedByTheReadsThatFollowIt) {
     auto named = [](Exchange e, uint64_t number) {
         e.transaction = number;
@@ -446,6 +447,10 @@ TEST(Verdict, AStartIsJudgedByTheReadsThatFollowIt) {
          followed(Report::Event::Failed, Report::Cause::FollowFailed, true),
          notCarriedOut + "following the adjustment failed: the device was lost before its read was sent; 2 of 2 "
                          "transactions answered"},
+        {"its end reported failed", with({named(read(9, 143), 4), named(read(9, 29), 5)}),
+         followed(Report::Event::Failed, Report::Cause::ReportedFailed),
+         "Failed: 'b' was not carried out: the device reports that the adjustment failed; 3 of 3 transactions "
+         "answered"},
         {"a poll whose answer was not taken", with({named(read(9, 143), 4), named(read(9, 29), 5)}),
          followed(Report::Event::Failed, Report::Cause::FollowFailed),
          notCarriedOut + "following the adjustment failed: the device answered every transaction, but the DTM did "

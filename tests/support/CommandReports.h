@@ -54,6 +54,8 @@ inline const char* causeName(PXKRT02::CommandReport::Cause c) {
             return " NeverSeenRunning";
         case C::FollowFailed:
             return " FollowFailed";
+        case C::ReportedFailed:
+            return " ReportedFailed";
     }
     return " ?";
 }

@@ -55,6 +55,21 @@ class CalibTest : public OnlineFixture {
         return states;
     }
 
+    // Starts on a device that answers as it is set, and follows the start to the end of its
+    // polling: the states the field shows as they change, from the start's end on.
+    std::vector<long> startAndFollow() {
+        prompt->answer(kYes);
+        EXPECT_TRUE(driver->click("cmdZeroAdjust"));
+        loop.runUntil([&] { return ticked(); }, 60000);
+        std::vector<long> states{shown()};
+        for (int i = 0; i < 1000 && ticked(); ++i) {
+            loop.advance(500);
+            if (states.back() != shown()) states.push_back(shown());
+        }
+        return states;
+    }
+    bool zeroFailedOnDevice() { return onDevice(q::kConverterStatus).at(1) & 0x01; }  // bit 8
+
     std::shared_ptr<ctlCalib> page;
     std::unique_ptr<ui::Driver> driver;
 };
@@ -278,6 +293,114 @@ TEST_F(CalibTest, UploadsLeaveTheStateItemFollowingTheDeviceWhileNoAdjustmentRun
     EXPECT_NE(garbage, 0);
     upload();
     EXPECT_EQ(shown(), 0);
+}
+
+// The end the device reports as failed ("Zero adjustment failed" in the converter status read in
+// the poll that sees the adjustment end, or in the next one where that status was read just before
+// the end) fails the start it follows; a start judged while the adjustment still ran stays carried
+// out, and the page shows the failure all the same. A start after that is judged by its own end:
+// the device clears the bit as it starts. A converter status lost in the poll that sees the end
+// leaves the end unknown: the following failed.
+TEST_F(CalibTest, AnEndTheDeviceReportsAsFailedFailsTheStartFollowedToIt) {
+    using Z = host::SimulatedDevice::ZeroPointAdjust;
+    adjustDuration(10);
+    const struct {
+        const char* name;
+        Z behaviour;
+        int64_t delay;
+        std::function<void()> fault;
+        std::vector<long> states;
+        std::string followed;  // how the follow-up ended
+        bool adjusted, zeroFailed;
+    } cases[] = {
+        {"judged while running", Z::Fail, 0, [] {}, {2, 4}, "CarriedOut", false, true},
+        {"failure read with the end", Z::Fail, 5000, [] {}, {2, 4}, "Failed ReportedFailed", false, true},
+        {"failure read after the end", Z::Fail, 4000, [] {}, {2, 3, 4}, "Failed ReportedFailed", false, true},
+        {"the next one succeeds", Z::Normal, 5000, [] {}, {2, 3, 0}, "CarriedOut", true, false},
+        {"its status lost at the end",
+         Z::Fail,
+         5000,
+         [&] { device->injectErrorAt(q::kConverterStatus.slot, q::kConverterStatus.index, 0xB0); },
+         {2, 4},
+         "Failed FollowFailed",
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->setZeroPointAdjust(c.behaviour);
+        device->setAnswerDelay(c.delay);
+        c.fault();
+        const auto zeroPoint = onDevice(q::kZeroPoint);
+        EXPECT_EQ(startAndFollow(), c.states);
+        EXPECT_FALSE(ctx->GUIs()->CycleActive());
+        EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun", c.followed}));
+        EXPECT_EQ(takeBoxes().size(), 1u);  // only the question
+        loop.advance(20000);                // the device's end, where the page did not wait for it
+        EXPECT_EQ(onDevice(q::kZeroPoint) != zeroPoint, c.adjusted);
+        EXPECT_EQ(zeroFailedOnDevice(), c.zeroFailed);
+    }
+}
+
+// A start whose read-back went unanswered and that no poll saw running was not followed, which is
+// not the same as an adjustment never seen running: only answered reads tell that.
+TEST_F(CalibTest, AStartNeverSeenRunningFailsAsNotFollowedWhenItsReadBackWasLost) {
+    device->setZeroPointAdjust(host::SimulatedDevice::ZeroPointAdjust::Ignore);
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        std::string followed;
+    } cases[] = {
+        {"read-back answered", [] {}, "Failed NeverSeenRunning"},
+        {"read-back lost",
+         [&] {
+             device->injectDataFaultAt(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index,
+                                       host::SimulatedDevice::DataFault::Short);
+         },
+         "Failed FollowFailed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault();
+        EXPECT_EQ(startAndFollow(), (std::vector<long>{1, 4}));
+        EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun", c.followed}));
+    }
+}
+
+// Unticked while its polls still judge the start, the follow-up is given up (its command ends as
+// closed), at whatever stage it stood; ticked again by hand, the box is a reading of its own.
+TEST_F(CalibTest, AnUntickGivesTheFollowUpUpAndATickAgainIsAReading) {
+    using Z = host::SimulatedDevice::ZeroPointAdjust;
+    const struct {
+        const char* name;
+        Z behaviour;
+        uint8_t duration;
+        int64_t delay;
+        long shownAtUntick;
+    } cases[] = {
+        {"to be seen running", Z::Ignore, 10, 0, 1},
+        {"to be judged", Z::Normal, 30, 3000, 2},  // the read-back saw it running, the poll is out
+        {"to reach its end", Z::Normal, 10, 4000, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->setZeroPointAdjust(c.behaviour);
+        device->setAnswerDelay(c.delay);
+        adjustDuration(c.duration);
+        prompt->answer(kYes);
+        ASSERT_TRUE(driver->click("cmdZeroAdjust"));
+        loop.runUntil([&] { return ticked() && shown() == c.shownAtUntick; }, 60000);
+        ASSERT_EQ(shown(), c.shownAtUntick);
+        ASSERT_TRUE(driver->click("cmdCancel"));
+        EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun", "Failed Closed"}));
+        loop.advance(2 * c.delay + 100);  // the poll given up has ended
+        ASSERT_TRUE(driver->click("chkCycle"));
+        loop.advance(2 * c.delay + 100);
+        EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun reading", "CarriedOut reading"}));
+        driver->click("cmdCancel");
+        loop.advance(60000);  // the device's adjustment ends
+        takeReports();
+    }
 }
 
 }  // namespace

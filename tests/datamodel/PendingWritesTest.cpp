@@ -24,7 +24,7 @@ class PendingWritesTest : public ModelFixture {
     std::shared_ptr<PXKRT02::DataExchangeRequest> write() {
         return std::make_shared<PXKRT02::DataExchangeRequest>(e, true);
     }
-    PendingWrites::Run run() { return PendingWrites::Run(context); }
+    PendingWrites::Batch batch() { return PendingWrites::Batch(context); }
     // The device's answer to a write of e; busy answers once when asked.
     void answer(const std::shared_ptr<PXKRT02::DataExchangeRequest>& request, bool busy = false) {
         communication->answering = request;
@@ -52,12 +52,12 @@ class PendingWritesTest : public ModelFixture {
 // answered between them leaves the waiting value; a busy answer, which is sent again, and the
 // answer to a write of no run (a download's) end no wait.
 TEST_F(PendingWritesTest, TheMarkStaysWhileAnotherPagesWriteWaits) {
-    auto first = run(), second = run();
+    auto first = batch(), second = batch();
     auto w1 = write(), w2 = write();
     first.Command(e, com::Variant(uint8_t{1}));
-    first.Started(e, w1);
+    first.Queued(e, w1);
     second.Command(e, com::Variant(uint8_t{2}));
-    second.Started(e, w2);
+    second.Queued(e, w2);
 
     answer(w1);
     EXPECT_TRUE(marked(e));
@@ -78,11 +78,11 @@ TEST_F(PendingWritesTest, TheMarkStaysWhileAnotherPagesWriteWaits) {
 TEST_F(PendingWritesTest, ARunsEndCountsItsWritesDown) {
     for (const bool dropped : {false, true}) {
         SCOPED_TRACE(dropped ? "let go of" : "ended");
-        auto other = run();
+        auto other = batch();
         {
-            auto own = run();
+            auto own = batch();
             own.Command(e, com::Variant(uint8_t{1}));
-            own.Started(e, write());
+            own.Queued(e, write());
             QDV730DTM::ReleaseCommandMark(*parameters(), *e);
             EXPECT_TRUE(marked(e)) << "a started write keeps the mark";
             if (!dropped) {
@@ -104,11 +104,11 @@ TEST_F(PendingWritesTest, ARunThatDoesNotStartReleasesItsOwnMarksOnly) {
     auto typed = addDevice("PHYS/TYPED", vt::Unsigned8, 1, 21);
     auto shared = addDevice("PHYS/SHARED", vt::Unsigned8, 1, 22);
     typed->SetStatusFlag(sf::CommandInProgress);
-    auto waiting = run();
+    auto waiting = batch();
     waiting.Mark(shared);
-    waiting.Started(shared, std::make_shared<PXKRT02::DataExchangeRequest>(shared, true));
+    waiting.Queued(shared, std::make_shared<PXKRT02::DataExchangeRequest>(shared, true));
 
-    auto declined = run();
+    auto declined = batch();
     declined.Command(e, com::Variant(uint8_t{1}));
     declined.Mark(typed);
     declined.Mark(shared);
@@ -123,7 +123,7 @@ TEST_F(PendingWritesTest, ARunThatDoesNotStartReleasesItsOwnMarksOnly) {
 
     // A command of the value held, written in another type, gives back the value as it was held:
     // the project keeps what it stored.
-    auto same = run();
+    auto same = batch();
     same.Command(e, com::Variant(int16_t{7}));
     same.End();
     EXPECT_EQ(e->TransientValue().type(), com::VarType::Byte);

@@ -18,33 +18,40 @@ struct TypedField {
     const char* name;
     std::vector<std::string> page;  // opens the page and shows the field's tab
     const char* field;
-    const char* text;                // what the user types
-    const char* button;              // the button that writes it
-    bool asks;                       // the button asks before it writes
-    std::vector<std::string> shown;  // the parameters the project keeps of it
-    const char* written;             // the download's write of it, as the bus log shows it
-    const char* sent;                // its data when the typed value went out
+    const char* text;     // what the user types
+    const char* button;   // the button that writes it
+    bool asks;            // the button asks before it writes
+    const char* shown;    // the parameter the project keeps it in
+    const char* written;  // the download's write of it, as the bus log shows it
+    const char* sent;     // its data when the typed value went out
 };
 
 const std::vector<std::string> kSimulation{"page", "40"};
 const std::vector<std::string> kProtect{"page", "20", "tab", "TabStrip", "ctlProtect"};
-constexpr const char* kSimulate = "FUNC/1/AI/SIMULATE/";
-constexpr const char* kRecord = " write slot=1 index=50 data=";
+
+// A field of the simulation's block page, sent by Transfer with the simulation record.
+TypedField simulated(const char* name, const char* field, const char* text, const char* sent) {
+    return {name,
+            kSimulation,
+            field,
+            text,
+            "ctlSimuCh.cmdTransfer",
+            false,
+            "FUNC/1/AI/SIMULATE/",
+            " write slot=1 index=50 data=",
+            sent};
+}
 
 const TypedField kFields[] = {
-    {"Enabled", kSimulation, "ctlSimuCh.ctlParameter(0)", "Simulation on", "ctlSimuCh.cmdTransfer", false, {kSimulate},
-     kRecord, "404020000001"},
-    {"Quality", kSimulation, "ctlSimuCh.ctlParameter(1)", "Good: ok", "ctlSimuCh.cmdTransfer", false, {kSimulate},
-     kRecord, "804020000000"},
-    {"Value", kSimulation, "ctlSimuCh.ctlParameter(2)", "7.25", "ctlSimuCh.cmdTransfer", false, {kSimulate}, kRecord,
-     "4040E8000000"},
-    {"Limit", kSimulation, "ctlSimuCh.ctlParameter(3)", "Low limited", "ctlSimuCh.cmdTransfer", false, {kSimulate},
-     kRecord, "414020000000"},
+    simulated("Enabled", "ctlSimuCh.ctlParameter(0)", "Simulation on", "404020000001"),
+    simulated("Quality", "ctlSimuCh.ctlParameter(1)", "Good: ok", "804020000000"),
+    simulated("Value", "ctlSimuCh.ctlParameter(2)", "7.25", "4040E8000000"),
+    simulated("Limit", "ctlSimuCh.ctlParameter(3)", "Low limited", "414020000000"),
     {"TargetMode", kSimulation, "ctlSimuCh.ctlParameter(4)", "Manual (Man)", "ctlSimuCh.cmdTransfer", false,
-     {"FUNC/1/AI/TARGET_MODE"}, " write slot=1 index=21 data=", "10"},
+     "FUNC/1/AI/TARGET_MODE", " write slot=1 index=21 data=", "10"},
     // A code is never kept: the project holds none whatever the command came to.
     {"ServiceCode", kProtect, "ctlProtect.ctlParameter(0)", "SRV-4711X", "ctlProtect.cmdServiceCode", true,
-     {"PHYS/MANU/SERVICE_PASSWORD"}, " write slot=0 index=72 data=", nullptr},
+     "PHYS/MANU/SERVICE_PASSWORD", " write slot=0 index=72 data=", nullptr},
 };
 
 enum class Outcome { NotClicked, Declined, NotStarted, Refused, Busy, Lost, Sent };
@@ -55,8 +62,12 @@ struct Ending {
 };
 
 const Ending kEndings[] = {
-    {"not clicked", Outcome::NotClicked}, {"declined", Outcome::Declined}, {"not started", Outcome::NotStarted},
-    {"refused", Outcome::Refused},        {"busy", Outcome::Busy},         {"lost", Outcome::Lost},
+    {"not clicked", Outcome::NotClicked},
+    {"declined", Outcome::Declined},
+    {"not started", Outcome::NotStarted},
+    {"refused", Outcome::Refused},
+    {"busy", Outcome::Busy},
+    {"lost", Outcome::Lost},
     {"sent", Outcome::Sent},
 };
 
@@ -96,12 +107,14 @@ class TypedValues : public testsupport::PageCommandFixture {
         After after;
         after.out = run(args).out;
         prepareDevice = holdSimulation;
-        for (const auto& p : f.shown) after.project += displays(run({"get", p}).out);
+        after.project = displays(run({"get", f.shown}).out);
         std::filesystem::remove(path("download.log"));
         EXPECT_EQ(run({"--bus-log", path("download.log"), "download"}).status, host::kExitOk);
         std::istringstream bus(read("download.log"));
         for (std::string line; std::getline(bus, line);)
-            if (has(line, f.written)) after.download += line.substr(line.find(" data=") + 6, line.find(" error=") - line.find(" data=") - 6) + ";";
+            if (has(line, f.written))
+                after.download +=
+                    line.substr(line.find(" data=") + 6, line.find(" error=") - line.find(" data=") - 6) + ";";
         return after;
     }
     // The values a parameter document shows, "name=display;" each.

@@ -378,7 +378,7 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         if (noValue && e.DeviceValue().isEmpty()) return true;
         if (!noValue) e.DeviceValue(value);
         e.PersistentValue(com::Variant());
-        // A value a page set for its write is what the write sends, whoever reads meanwhile.
+        // A value a page set stays the element's until its write is answered, whoever reads.
         if (!(e.StatusFlags() & sf::CommandInProgress)) e.TransientValue(e.DeviceValue());
         return true;
     };

@@ -3,7 +3,7 @@
 // element, for one instance (held by its data model).
 //
 // Three things keep a write to what its page set, each with its own job:
-// - the write's bytes, built from the element as its run starts and held with the request
+// - the write's bytes, built from the element as its command starts and held with the request
 //   (ICommunicationManager::HoldWriteData): what goes out, whatever the element holds when it is
 //   sent;
 // - the element's command mark (&H20), from the moment a page sets the value until the write is

@@ -345,9 +345,9 @@ void clsParamLink::HandleParameterChange() {
         field_->setLastTyped(inputFault(value));
         return;
     }
-    // What the user typed is what a write sends, even where it equals the value held: a read
-    // answered before the write must not put the device's value in its place. On a page that
-    // writes by its own buttons it goes to the device or nowhere.
+    // What the user typed stays the element's value until it is sent or given back, even where
+    // it equals the value held: a read answered meanwhile must not put the device's value in its
+    // place. On a page that writes by its own buttons it goes to the device or nowhere.
     const bool same = IsVariantEqual(value, element_->TransientValue());
     if (!bOnlineMode || !holdTyped || !holdTyped(element_, value)) {
         if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);

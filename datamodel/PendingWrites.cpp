@@ -88,22 +88,17 @@ void PendingWrites::Batch::Take(Batch& other, const std::shared_ptr<clsDataEleme
         return std::find_if(t->entries_.begin(), t->entries_.end(),
                             [&](const Entry& x) { return x.batch == batch && x.element == e; });
     };
-    const auto from = held(other.id_), own = held(id_);
+    const auto from = held(other.id_);
     if (from == t->entries_.end()) return;
+    const auto own = held(id_);
     if (own == t->entries_.end()) {
         from->batch = id_;
         return;
     }
-    // One entry, in the older one's place, giving back the value the first command replaced.
-    const auto older = std::min(from, own), newer = std::max(from, own);
-    Entry merged = *older;
-    merged.batch = id_;
-    merged.markedHere = older->markedHere || newer->markedHere;
-    merged.command = older->command || newer->command;
-    if (!older->command) merged.before = newer->before;
-    if (!merged.write) merged.write = newer->write, merged.answered = newer->answered;
-    *older = std::move(merged);
-    t->entries_.erase(newer);
+    // This batch set e after the value taken: what comes back is what the value taken replaced.
+    if (from->command) own->before = from->before, own->command = true;
+    own->markedHere = own->markedHere || from->markedHere;
+    t->entries_.erase(from);
 }
 
 void PendingWrites::Batch::Queued(const std::shared_ptr<clsDataElement>& e,

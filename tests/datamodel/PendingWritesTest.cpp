@@ -133,24 +133,36 @@ TEST_F(PendingWritesTest, ABatchThatDoesNotStartReleasesItsOwnMarksOnly) {
 // answered write keeps it, its refused write gives back what the value replaced (and the open
 // pages are told), and the batch it came from gives back nothing of it any more.
 TEST_F(PendingWritesTest, AValueTakenGoesWithTheBatchThatTakesIt) {
-    for (const bool refused : {false, true}) {
-        SCOPED_TRACE(refused ? "refused" : "taken");
+    const struct {
+        const char* name;
+        bool refused;
+        bool setToo;  // the taking batch set a value of its own first
+        long kept;
+    } cases[] = {
+        {"taken", false, false, 3},
+        {"refused", true, false, 7},
+        {"set too, taken", false, true, 5},
+        {"set too, refused", true, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         e->TransientValue(com::Variant(uint8_t{7}));
         auto typed = batch(), command = batch();
         typed.Command(e, com::Variant(uint8_t{3}));
+        if (c.setToo) command.Command(e, com::Variant(uint8_t{5}));
         command.Take(typed, e);
         command.Mark(e);
         auto w = write();
         command.Queued(e, w);
         typed.End();
-        EXPECT_EQ(value(), 3);
+        EXPECT_EQ(value(), c.setToo ? 5 : 3);
         EXPECT_TRUE(marked(e));
-        if (refused) w->Failed(true);
+        if (c.refused) w->Failed(true);
         answer(w);
         page->changes.clear();
         command.End();
-        EXPECT_EQ(value(), refused ? 7 : 3);
-        EXPECT_EQ(page->count("PHYS/CMD"), refused ? 1 : 0) << "a value given back is announced";
+        EXPECT_EQ(value(), c.kept);
+        EXPECT_EQ(page->count("PHYS/CMD"), c.refused ? 1 : 0) << "a value given back is announced";
         EXPECT_FALSE(marked(e));
     }
 }

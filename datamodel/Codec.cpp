@@ -143,6 +143,10 @@ std::string cleanReadString(std::string s) {
 
 }  // namespace
 
+bool HasDeviceAddress(const clsDataElement& e) {
+    return e.Slot() >= 0 && e.Slot() <= 255 && e.index() >= 0 && e.index() <= 255;
+}
+
 std::vector<std::shared_ptr<clsDataElement>> CodedElements(const std::shared_ptr<clsDataElement>& element,
                                                            const PXKRT02::IParameters& parameters) {
     if (!isRecord(element->Name())) return {element};
@@ -291,11 +295,9 @@ bool WriteLacksValue(const std::shared_ptr<clsDataElement>& element, const PXKRT
 bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                              const std::shared_ptr<clsDataElement>& element) {
-    const int32_t slot = element->Slot();
-    const int32_t index = element->index();
-    if (slot < 0 || slot > 255 || index < 0 || index > 255) return false;
-    request->Slot(com::Variant(static_cast<uint8_t>(slot)));
-    request->Index(com::Variant(static_cast<uint8_t>(index)));
+    if (!HasDeviceAddress(*element)) return false;
+    request->Slot(com::Variant(static_cast<uint8_t>(element->Slot())));
+    request->Index(com::Variant(static_cast<uint8_t>(element->index())));
     if (!isWrite) return true;
 
     PXKRT02::ByteBuffer buffer;
@@ -376,7 +378,7 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         if (noValue && e.DeviceValue().isEmpty()) return true;
         if (!noValue) e.DeviceValue(value);
         e.PersistentValue(com::Variant());
-        // A value a page set for its write is what the write sends, whoever reads meanwhile.
+        // A value a page set stays the element's until its write is answered, whoever reads.
         if (!(e.StatusFlags() & sf::CommandInProgress)) e.TransientValue(e.DeviceValue());
         return true;
     };

@@ -35,6 +35,9 @@ inline constexpr int32_t kUnavailable = 0xA00000;
 inline constexpr int32_t kUnknown = 0xF00000;  // a code the map does not list
 }  // namespace dpv1
 
+// Whether the device holds e: it has a slot and an index a transaction can address (a DTM item has none).
+bool HasDeviceAddress(const clsDataElement& e);
+
 // The elements whose values an exchange of element carries: element itself, or a record's members.
 std::vector<std::shared_ptr<clsDataElement>> CodedElements(const std::shared_ptr<clsDataElement>& element,
                                                            const PXKRT02::IParameters& parameters);

@@ -6,16 +6,16 @@
 
 #include "core/Conversions.h"
 #include "datamodel/clsDataElement.h"
-#include "datamodel/clsDataModel.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IParameters.h"
+#include "platform/runtime/IPrivateDataModel.h"
 
 namespace QDV730DTM {
 
 PendingWrites* PendingWritesOf(const PXKRT02::IParameters& parameters) {
-    auto model = std::dynamic_pointer_cast<clsDataModel>(parameters.DataModel());
-    return model ? &model->Pending() : nullptr;
+    auto owner = com::query<IPendingWritesOwner>(parameters.DataModel());
+    return owner ? &owner->Pending() : nullptr;
 }
 
 void ReleaseCommandMark(const PXKRT02::IParameters& parameters, clsDataElement& e) {
@@ -25,13 +25,20 @@ void ReleaseCommandMark(const PXKRT02::IParameters& parameters, clsDataElement& 
         e.ClearStatusFlag(sf::CommandInProgress);
 }
 
-PendingWrites::Run::Run(const PXKRT02::IDTMContextPtr& context) : context_(context) {
-    if (PendingWrites* t = table()) id_ = ++t->lastRun_;
+void GiveWayToDevice(PXKRT02::IParameters& parameters, clsDataElement& e) {
+    if (PendingWrites* table = PendingWritesOf(parameters))
+        for (const auto& back : table->GiveBackUnsent(e)) parameters.NotifyChanged(back, "");
+    ReleaseCommandMark(parameters, e);
 }
 
-PendingWrites::Run::Run(Run&& other) noexcept : context_(std::move(other.context_)), id_(std::exchange(other.id_, 0)) {}
+PendingWrites::Batch::Batch(const PXKRT02::IDTMContextPtr& context) : context_(context) {
+    if (PendingWrites* t = table()) id_ = ++t->lastBatch_;
+}
 
-PendingWrites::Run& PendingWrites::Run::operator=(Run&& other) noexcept {
+PendingWrites::Batch::Batch(Batch&& other) noexcept
+    : context_(std::move(other.context_)), id_(std::exchange(other.id_, 0)) {}
+
+PendingWrites::Batch& PendingWrites::Batch::operator=(Batch&& other) noexcept {
     if (this != &other) {
         End();
         context_ = std::move(other.context_);
@@ -40,32 +47,33 @@ PendingWrites::Run& PendingWrites::Run::operator=(Run&& other) noexcept {
     return *this;
 }
 
-PendingWrites::Run::~Run() {
-    // A page dropped with its run: what the run held goes all the same, and nothing escapes here.
+PendingWrites::Batch::~Batch() {
+    // A page dropped with its batch: what the batch held goes all the same, and nothing escapes here.
     try {
         End();
     } catch (...) {
     }
 }
 
-PendingWrites* PendingWrites::Run::table() const {
+PendingWrites* PendingWrites::Batch::table() const {
     auto context = context_.lock();
     auto parameters = context ? context->Parameters() : nullptr;
     return parameters ? PendingWritesOf(*parameters) : nullptr;
 }
 
-void PendingWrites::Run::Command(const std::shared_ptr<clsDataElement>& e, const com::Variant& value) {
+void PendingWrites::Batch::Command(const std::shared_ptr<clsDataElement>& e, const com::Variant& value) {
     if (PendingWrites* t = id_ ? table() : nullptr) {
         Entry& x = t->entry(id_, e);
         if (!x.command) x.before = e->TransientValue();
         x.command = true;
         x.markedHere = true;
     }
-    e->TransientValue(value);
+    // Held as it is held, type too: the project keeps what it stored.
+    if (!IsVariantEqual(value, e->TransientValue())) e->TransientValue(value);
     e->SetStatusFlag(sf::CommandInProgress);
 }
 
-void PendingWrites::Run::Mark(const std::shared_ptr<clsDataElement>& e) {
+void PendingWrites::Batch::Mark(const std::shared_ptr<clsDataElement>& e) {
     if (PendingWrites* t = id_ ? table() : nullptr) {
         Entry& x = t->entry(id_, e);
         x.markedHere = x.markedHere || !(e->StatusFlags() & sf::CommandInProgress);
@@ -73,27 +81,47 @@ void PendingWrites::Run::Mark(const std::shared_ptr<clsDataElement>& e) {
     e->SetStatusFlag(sf::CommandInProgress);
 }
 
-void PendingWrites::Run::Started(const std::shared_ptr<clsDataElement>& e,
-                                 const std::shared_ptr<PXKRT02::IDataExchangeRequest>& write) {
+void PendingWrites::Batch::Take(Batch& other, const std::shared_ptr<clsDataElement>& e) {
+    PendingWrites* t = id_ && other.id_ ? table() : nullptr;
+    if (!t) return;
+    auto held = [&](uint64_t batch) {
+        return std::find_if(t->entries_.begin(), t->entries_.end(),
+                            [&](const Entry& x) { return x.batch == batch && x.element == e; });
+    };
+    const auto from = held(other.id_);
+    if (from == t->entries_.end()) return;
+    const auto own = held(id_);
+    if (own == t->entries_.end()) {
+        from->batch = id_;
+        return;
+    }
+    // This batch set e after the value taken: what comes back is what the value taken replaced.
+    if (from->command) own->before = from->before, own->command = true;
+    own->markedHere = own->markedHere || from->markedHere;
+    t->entries_.erase(from);
+}
+
+void PendingWrites::Batch::Queued(const std::shared_ptr<clsDataElement>& e,
+                                  const std::shared_ptr<PXKRT02::IDataExchangeRequest>& write) {
     if (PendingWrites* t = id_ ? table() : nullptr) t->entry(id_, e).write = write;
 }
 
-void PendingWrites::Run::End() {
+void PendingWrites::Batch::End() {
     const uint64_t id = std::exchange(id_, 0);
     auto context = context_.lock();
     context_.reset();
     auto parameters = context ? context->Parameters() : nullptr;
     PendingWrites* t = id && parameters ? PendingWritesOf(*parameters) : nullptr;
     if (!t) return;
-    for (const auto& e : t->release(id)) parameters->NotifyChanged(e, "");
+    for (const auto& e : t->release([id](const Entry& x) { return x.batch == id; })) parameters->NotifyChanged(e, "");
 }
 
-PendingWrites::Entry& PendingWrites::entry(uint64_t run, const std::shared_ptr<clsDataElement>& e) {
-    auto it =
-        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.run == run && x.element == e; });
+PendingWrites::Entry& PendingWrites::entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e) {
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& x) { return x.batch == batch && x.element == e; });
     if (it != entries_.end()) return *it;
     Entry& x = entries_.emplace_back();
-    x.run = run;
+    x.batch = batch;
     x.element = e;
     return x;
 }
@@ -113,15 +141,19 @@ void PendingWrites::ReleaseMark(clsDataElement& e) const {
     if (!Waits(e)) e.ClearStatusFlag(sf::CommandInProgress);
 }
 
-std::vector<std::shared_ptr<clsDataElement>> PendingWrites::release(uint64_t run) {
-    std::vector<std::shared_ptr<clsDataElement>> changed;
+PendingWrites::Elements PendingWrites::GiveBackUnsent(const clsDataElement& e) {
+    return release([&e](const Entry& x) { return x.element.get() == &e && !x.write; });
+}
+
+PendingWrites::Elements PendingWrites::release(const std::function<bool(const Entry&)>& picked) {
+    Elements changed;
     for (auto x = entries_.begin(); x != entries_.end(); ++x) {
-        if (x->run != run || !x->command) continue;
+        if (!x->command || !picked(*x)) continue;
         const bool taken = x->answered && x->write && !x->write->HasFailed();
         // A later command of the element replaced this one's value: it now gives back what this
         // one would have, so no value that never went out comes back.
-        auto later = std::find_if(x + 1, entries_.end(),
-                                  [&](const Entry& y) { return y.command && y.element == x->element && y.run != run; });
+        auto later =
+            std::find_if(x + 1, entries_.end(), [&](const Entry& y) { return y.command && y.element == x->element; });
         if (later != entries_.end()) {
             later->before = taken ? std::nullopt : x->before;
         } else if (!taken) {
@@ -133,10 +165,11 @@ std::vector<std::shared_ptr<clsDataElement>> PendingWrites::release(uint64_t run
         }
     }
     const auto first =
-        std::stable_partition(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.run != run; });
+        std::stable_partition(entries_.begin(), entries_.end(), [&](const Entry& x) { return !picked(x); });
     const std::vector<Entry> ended(std::make_move_iterator(first), std::make_move_iterator(entries_.end()));
     entries_.erase(first, entries_.end());
-    // A started run sent what it marked; one that did not start leaves a typed value its own mark.
+    // A queued write sent what it marked; a batch that did not start leaves a value typed on a
+    // page without a write of its own its mark.
     for (const auto& x : ended)
         if (x.write || x.markedHere) ReleaseMark(*x.element);
     return changed;

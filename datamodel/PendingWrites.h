@@ -1,20 +1,32 @@
 #pragma once
 // The values pages have set for their writes, and the writes the device has not answered yet, by
-// element, for one instance (held by its data model). From the moment a page sets the value it
-// will write until that write is answered, the element keeps its command mark (&H20): a read
-// answered meanwhile changes its device value but not what the write carries, whichever page
-// reads or writes. A command that does not go through gives back the value it replaced.
+// element, for one instance (held by its data model).
 //
-// Each run of a page holds its part through a PendingWrites::Run, which releases it when the run
-// ends or the handle is destroyed, so a page that lets go of its run leaves nothing behind. The
-// codec counts a write as answered when its answer comes (Answered) and takes the mark off only
-// when no other write of the element still waits (ReleaseCommandMark).
+// Three things keep a write to what its page set, each with its own job:
+// - the write's bytes, built from the element as its command starts and held with the request
+//   (ICommunicationManager::HoldWriteData): what goes out, whatever the element holds when it is
+//   sent;
+// - the element's command mark (&H20), from the moment a page sets the value until the write is
+//   answered or the value given back: a read answered meanwhile changes the element's device value
+//   but not its value, so what the page shows, the project stores and the next write sends stays
+//   the value set, and after the answer the element holds what the device took;
+// - this table: when the mark may go (no value set for the element waits, no write of it waits,
+//   whichever page set or wrote it), and what comes back when a value set does not go through:
+//   a command not sent (declined, not started, refused, busy, lost, its page closed first) gives
+//   back the value it replaced, so the project never stores a value the device did not take.
+//
+// Each command of a page holds its part through a PendingWrites::Batch, which releases it when
+// the command ends or the handle is destroyed, so a page that lets go of its command leaves
+// nothing behind. The codec counts a write as answered when its answer comes (Answered) and takes
+// the mark off only when nothing else of the element waits (ReleaseMark).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/com/Object.h"
 #include "platform/com/Variant.h"
 #include "platform/runtime/RuntimeFwd.h"
 
@@ -24,30 +36,33 @@ class clsDataElement;
 
 class PendingWrites {
   public:
-    // What one run of a page holds, from the first value it sets until the run ends.
-    class Run {
+    // What one command of a page holds, from the first value it sets until it ends.
+    class Batch {
       public:
-        Run() = default;
-        explicit Run(const PXKRT02::IDTMContextPtr& context);
-        Run(Run&& other) noexcept;
-        Run& operator=(Run&& other) noexcept;
-        Run(const Run&) = delete;
-        Run& operator=(const Run&) = delete;
-        ~Run();
+        Batch() = default;
+        explicit Batch(const PXKRT02::IDTMContextPtr& context);
+        Batch(Batch&& other) noexcept;
+        Batch& operator=(Batch&& other) noexcept;
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        ~Batch();
 
         explicit operator bool() const { return id_ != 0; }
-        // value is e's command value from now on; unless the run's write of e goes through, the
-        // value it replaced comes back.
+        // value is e's command value from now on (a value equal to the one held keeps that one);
+        // unless the batch's write of e goes through, the value it replaced comes back.
         void Command(const std::shared_ptr<clsDataElement>& e, const com::Variant& value);
-        // The run will write e: marked from now on. A mark e already had (a value typed earlier)
-        // stays when the run does not start.
+        // The batch will write e: marked from now on. A mark e already had (a value typed on a page
+        // without a write of its own) stays when the batch's command does not start.
         void Mark(const std::shared_ptr<clsDataElement>& e);
-        // The run's write of e went out as write: e waits until its answer.
-        void Started(const std::shared_ptr<clsDataElement>& e,
-                     const std::shared_ptr<PXKRT02::IDataExchangeRequest>& write);
-        // The run is over: each element's mark goes unless another write of it waits, and a command
-        // whose write was not answered without an error gives back the value it replaced. Again:
-        // nothing.
+        // What other holds of e (a value typed and held for the button that writes it) goes with
+        // this batch from now on.
+        void Take(Batch& other, const std::shared_ptr<clsDataElement>& e);
+        // The batch's write of e is queued as write: e waits until its answer.
+        void Queued(const std::shared_ptr<clsDataElement>& e,
+                    const std::shared_ptr<PXKRT02::IDataExchangeRequest>& write);
+        // The command is over: each element's mark goes unless something else of it waits, and a
+        // value whose write was not answered without an error gives back the value it replaced
+        // (the open pages are told). Again: nothing.
         void End();
 
       private:
@@ -56,39 +71,52 @@ class PendingWrites {
         uint64_t id_ = 0;
     };
 
-    // A write whose answer the codec takes (nullptr: a write of no run, such as a download's).
+    // A write whose answer the codec takes (nullptr: a write of no batch, such as a download's).
     void Answered(const PXKRT02::IDataExchangeRequest* write);
     // A value a page set for e, or a write of e, still waits.
     bool Waits(const clsDataElement& e) const;
     // Takes the command mark (&H20) off e unless it waits.
     void ReleaseMark(clsDataElement& e) const;
+    // The values set for e that have not gone out give back what they replaced; the elements
+    // whose values came back.
+    std::vector<std::shared_ptr<clsDataElement>> GiveBackUnsent(const clsDataElement& e);
 
   private:
     struct Entry {
-        uint64_t run = 0;
+        uint64_t batch = 0;
         std::shared_ptr<clsDataElement> element;
-        std::shared_ptr<PXKRT02::IDataExchangeRequest> write;  // nullptr until the run started
+        std::shared_ptr<PXKRT02::IDataExchangeRequest> write;  // nullptr until queued
         bool answered = false;
-        bool markedHere = false;  // the run set the mark itself
+        bool markedHere = false;  // the batch set the mark itself
         bool command = false;
         // A command's replaced value; none: what the device reported, as the value the command
         // replaced went out and was taken.
         std::optional<com::Variant> before;
     };
-    Entry& entry(uint64_t run, const std::shared_ptr<clsDataElement>& e);
-    // The run's entries released; the elements whose values came back, to be announced.
-    std::vector<std::shared_ptr<clsDataElement>> release(uint64_t run);
+    using Elements = std::vector<std::shared_ptr<clsDataElement>>;
+    Entry& entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e);
+    // The entries picked released; the elements whose values came back, to be announced.
+    Elements release(const std::function<bool(const Entry&)>& picked);
 
     std::vector<Entry> entries_;  // in the order they were made
-    uint64_t lastRun_ = 0;
+    uint64_t lastBatch_ = 0;
+};
+
+// What a data model offers that keeps the pending writes of its instance.
+struct IPendingWritesOwner : virtual com::Object {
+    virtual PendingWrites& Pending() = 0;
 };
 
 // The instance's table; nullptr when its data model keeps none.
 PendingWrites* PendingWritesOf(const PXKRT02::IParameters& parameters);
 
-// Takes the command mark (&H20) off e, unless a value a page set for it, or a started write of
-// it, still waits: what a person typed or a page set and did not send gives way to the device's
-// value, what is on its way does not.
+// Takes the command mark (&H20) off e, unless a value a page set for it, or a queued write of
+// it, still waits.
 void ReleaseCommandMark(const PXKRT02::IParameters& parameters, clsDataElement& e);
+
+// The user asks for the device's value of e (a read button): a value set for e that has not gone
+// out (typed and not sent) is given back, the open pages told, and the mark goes unless a write
+// of e is on its way, so the read's answer shows the device's value.
+void GiveWayToDevice(PXKRT02::IParameters& parameters, clsDataElement& e);
 
 }  // namespace QDV730DTM

@@ -40,7 +40,10 @@ struct DataSetStateResult {
     bool operator==(const DataSetStateResult&) const = default;
 };
 
-class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, public IModelValidationState {
+class clsDataModel : public PXKRT02::IPrivateDataModel,
+                     public IUnitTableOwner,
+                     public IModelValidationState,
+                     public IPendingWritesOwner {
   public:
     // assembly: the parameter dictionary that builds the model and holds its rules.
     explicit clsDataModel(const ModelAssembly& assembly);
@@ -98,7 +101,7 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     // Depth of DataChanged calls in progress.
     int32_t NestLevel() const { return nestLevel_; }
     // The values pages set for their writes and the writes not answered yet.
-    PendingWrites& Pending() { return pending_; }
+    PendingWrites& Pending() override { return pending_; }
 
   private:
     struct StateCache;

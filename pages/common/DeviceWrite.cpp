@@ -79,10 +79,10 @@ std::string StartReadUpload(const PXKRT02::IDTMContextPtr& context, const std::v
     auto online = context->OnlineProcess();
     auto reading = std::make_shared<ReadButtonRun>(callback);
     if (online && online->StartUpload(processId, "", 0, sf::MarkedForUpload, 0, 0, reading)) {
-        // The user asks for the device's values: what was typed and not sent gives way once the
-        // reads are on their way.
+        // The user asks for the device's values: what was typed and not sent is given back once
+        // the reads are on their way, and their answers show what the device holds.
         for (const auto& e : marked)
-            for (const auto& member : CodedElements(e, *parameters)) ReleaseCommandMark(*parameters, *member);
+            for (const auto& member : CodedElements(e, *parameters)) GiveWayToDevice(*parameters, *member);
         reading->Begin(context, processId);
         return processId;
     }
@@ -112,12 +112,13 @@ std::shared_ptr<PXKRT02::ITransferGroup> NewTransferGroup(const PXKRT02::IDTMCon
 void DeviceWrite::Init() { group_ = NewTransferGroup(page_.GetDTMContext()); }
 
 void DeviceWrite::Exit() {
-    // The page closes before its run's end reached it: the run ends as Closed, what it marked
-    // gives way to the device's values (unless another page's write still has to send it), and a
-    // command the device has not confirmed is not kept, so the data set shows what it held
-    // before and not a value that never went out.
-    run_.reset();
+    // The page closes before its command's end reached it: the command ends as Closed, what it
+    // marked gives way to the device's values (unless another page's write still has to send
+    // it), and a command the device has not confirmed is not kept, nor a value typed and not
+    // sent, so the data set shows what it held before and not a value that never went out.
+    inFlight_.reset();
     next_.End();
+    typed_.End();
     live_.clear();
     if (group_) group_->Exit();
     group_.reset();
@@ -135,16 +136,22 @@ std::string DeviceWrite::Question(const std::string& key, const std::string& p1)
     return question;
 }
 
-PendingWrites::Run& DeviceWrite::next() {
-    if (!next_) next_ = PendingWrites::Run(page_.GetDTMContext());
-    return next_;
+PendingWrites::Batch& DeviceWrite::batch(PendingWrites::Batch& b) {
+    if (!b) b = PendingWrites::Batch(page_.GetDTMContext());
+    return b;
 }
 
 void DeviceWrite::SetCommand(const std::string& path, const com::Variant& value) {
     auto context = page_.GetDTMContext();
     auto e = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
-    // Marked at once: the question comes before the run starts.
-    if (e) next().Command(e, value);
+    // Marked at once: the question comes before the command starts.
+    if (e) batch(next_).Command(e, value);
+}
+
+bool DeviceWrite::Typed(const std::shared_ptr<clsDataElement>& e, const com::Variant& value) {
+    if (!e || !HasDeviceAddress(*e)) return false;
+    batch(typed_).Command(e, value);
+    return true;
 }
 
 void DeviceWrite::WriteBackAsRead(const std::string& path) { live_.push_back(path); }
@@ -161,16 +168,20 @@ DeviceWrite::Elements DeviceWrite::commandWrites(PXKRT02::IDTMContext& context,
     return elements;
 }
 
-DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question, std::span<const Request> requests,
-                                     const std::string& procedure, const std::string& failureTrace,
-                                     const std::function<void()>& onOpen) {
+DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question, std::span<const Request> requests,
+                                      const std::string& procedure, const std::string& failureTrace,
+                                      const std::function<void()>& onOpen) {
     auto context = page_.GetDTMContext();
-    // What the page set is what goes out: a read answered before the write (another page's
-    // cyclic reading, a read queued first) leaves it as it is.
+    // What the page set is what goes out and what the element shows meanwhile: a read answered
+    // before the write (another page's cyclic reading, a read queued first) leaves it as it is.
+    // A value typed for a member of a record written goes with the record.
     const Elements writes = context ? commandWrites(*context, requests) : Elements();
     live_.clear();
     for (const auto& element : writes)
-        for (const auto& e : CodedElements(element, *context->Parameters())) next().Mark(e);
+        for (const auto& e : CodedElements(element, *context->Parameters())) {
+            if (typed_) batch(next_).Take(typed_, e);
+            batch(next_).Mark(e);
+        }
     TransferStart start;
     if (context && group_)
         start = TransferOnce(context, group_, callbackOf(page_), requests,
@@ -183,22 +194,22 @@ DeviceWrite::Result DeviceWrite::Run(const std::optional<std::string>& question,
                                   if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
                               }});
     if (!start.run) {
-        // Not sent: the command gives back the value it replaced, and the next read shows the
-        // device's value again where no other write waits.
+        // Not sent: the command gives back the values it replaced, typed ones too, and the next
+        // read shows the device's value again where no other write waits.
         next_.End();
         return start.result;
     }
     // Each write carries what its page set, whatever another page's command puts into the
-    // element before it goes out.
+    // element before it goes out: its bytes are built now and held with it.
     auto communication = context->Communication();
     auto parameters = context->Parameters();
     for (const auto& request : communication->GetProcessRequests(group_->ProcessId())) {
         auto element = std::dynamic_pointer_cast<clsDataElement>(request->Element());
         if (!request->IsWriteRequest() || std::find(writes.begin(), writes.end(), element) == writes.end()) continue;
-        for (const auto& e : CodedElements(element, *parameters)) next().Started(e, request);
+        for (const auto& e : CodedElements(element, *parameters)) batch(next_).Queued(e, request);
         communication->HoldWriteData(request);
     }
-    run_.emplace(Started{std::move(*start.run), std::move(next_)});
+    inFlight_.emplace(InFlight{std::move(*start.run), std::move(next_)});
     return start.result;
 }
 
@@ -223,20 +234,21 @@ DeviceWrite::Result DeviceWrite::ConfirmedCommand(const com::Variant& value, std
     SetCommand(path, value);
     auto context = page_.GetDTMContext();
     auto element = context ? std::dynamic_pointer_cast<clsDataElement>(context->Parameters()->Item(path)) : nullptr;
-    return Run(Question("acknowledge_reset", element ? GetValueText(*element) : ""), requests, procedure, failureTrace);
+    return Send(Question("acknowledge_reset", element ? GetValueText(*element) : ""), requests, procedure,
+                failureTrace);
 }
 
 bool DeviceWrite::IsOwnProcess(const std::string& processId) const { return group_ && group_->IsOwnProcess(processId); }
 
 bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
-    if (!IsOwnProcess(processId) || !run_) return false;
-    Started run = std::move(*run_);
-    run_.reset();
+    if (!IsOwnProcess(processId) || !inFlight_) return false;
+    InFlight command = std::move(*inFlight_);
+    inFlight_.reset();
     // A write that got no answer keeps no mark that would hide the device's value from reads, and
     // a command the device did not take gives back the value it replaced, or a refused command
     // would read as done.
-    run.writes.End();
-    return CommandRunEnded(page_.GetDTMContext(), run.run, result);
+    command.writes.End();
+    return CommandRunEnded(page_.GetDTMContext(), command.report, result);
 }
 
 bool DeviceWrite::Finished(const std::string& processId, int32_t result) {

@@ -31,7 +31,7 @@ PageBase::PageBase(std::string className, std::span<const ui::LayoutRow> layout,
     : UserControl(std::move(className)), traits_(traits) {
     if (traits_.blockIndexField) blockIndex_ = 0;
     if (traits_.blockIndexLink) blockIndex_ = traits_.blockIndexDefault;
-    if (traits_.ownTransferGroup) write_ = std::make_unique<DeviceWrite>(*this);
+    if (traits_.ownTransferGroup) write_ = std::make_shared<DeviceWrite>(*this);
     buildLayout(layout);
     if (auto help = std::dynamic_pointer_cast<ui::CommandButton>(find("HelpButton", std::nullopt)))
         help->Click.connect([this] { HelpButton_Click(); });
@@ -142,6 +142,12 @@ void PageBase::SetLanguage(int32_t languageId) {
 std::shared_ptr<clsParamLink> PageBase::NewLinkTemplate() {
     auto link = std::make_shared<clsParamLink>();
     if (traits_.onlineLink) link->bOnlineMode = true;
+    if (write_)
+        link->holdTyped = [write = std::weak_ptr<DeviceWrite>(write_)](const std::shared_ptr<clsDataElement>& e,
+                                                                       const com::Variant& value) {
+            auto helper = write.lock();
+            return helper && helper->Typed(e, value);
+        };
     if (traits_.blockIndexLink || traits_.blockIndexField) link->index = blockIndex_;
     if (traits_.dpv1IndexLink) link->bDisplayDPV1Index = true;
     return link;

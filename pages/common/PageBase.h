@@ -178,7 +178,7 @@ class PageBase : public ui::UserControl, public FDT::IDtmActiveXControl, public 
 
     PageTraits traits_;
     int16_t blockIndex_ = 1;
-    std::unique_ptr<DeviceWrite> write_;
+    std::shared_ptr<DeviceWrite> write_;  // the links reach it while it lives, for the values typed
 };
 
 }  // namespace QDV730DTM

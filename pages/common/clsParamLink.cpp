@@ -48,6 +48,7 @@ PXKCTL01::IPrivateParamLinkPtr clsParamLink::GetNewParamLink() {
     link->Prefix = Prefix;
     link->bDisplayDPV1Index = bDisplayDPV1Index;
     link->bOnlineMode = bOnlineMode;
+    link->holdTyped = holdTyped;
     return link;
 }
 
@@ -344,11 +345,15 @@ void clsParamLink::HandleParameterChange() {
         field_->setLastTyped(inputFault(value));
         return;
     }
-    // What the user typed is what a write sends, even where it equals the value held: a read
-    // answered before the write must not put the device's value in its place.
-    if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);
-    if (IsVariantEqual(value, element_->TransientValue())) return;
-    element_->TransientValue(value);
+    // What the user typed stays the element's value until it is sent or given back, even where
+    // it equals the value held: a read answered meanwhile must not put the device's value in its
+    // place. On a page that writes by its own buttons it goes to the device or nowhere.
+    const bool same = IsVariantEqual(value, element_->TransientValue());
+    if (!bOnlineMode || !holdTyped || !holdTyped(element_, value)) {
+        if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);
+        if (!same) element_->TransientValue(value);
+    }
+    if (same) return;
     auto params = context_->Parameters();
     ++notifyDepth_;
     try {

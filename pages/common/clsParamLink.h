@@ -6,6 +6,7 @@
 // commits edits to the element and announces them, and starts device commands.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class clsParamLink : public PXKCTL01::IPrivateParamLink, public PXKRT02::IPrivat
     std::string Prefix;   // put in for "%blk"
     bool bDisplayDPV1Index = false;
     bool bOnlineMode = false;
+    // On a page that writes to the device by its own buttons: holds a value typed in online mode
+    // as the command value of the button that writes it (False: the value is an edit to keep).
+    std::function<bool(const std::shared_ptr<clsDataElement>&, const com::Variant&)> holdTyped;
 
     ~clsParamLink() override;
 

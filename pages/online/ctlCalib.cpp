@@ -128,11 +128,11 @@ void ctlCalib::cmdZeroAdjust_Click() {
     if (!CommandAllowed(kMinLevel)) return;
     const std::string path = adjustPath();
     const DeviceWrite::Request start[] = {{path.c_str(), true}};
-    write_.Run(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
-               "ExecuteDataExchangeRequests failed", [&] {
-                   write_.SetCommand(path.c_str(), com::Variant(devcmd::kStartZeroPointAdjust));
-                   Trace("cmdZeroAdjust_Click", "AddDataExchangeRequest executed");
-               });
+    write_.Send(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
+                "ExecuteDataExchangeRequests failed", [&] {
+                    write_.SetCommand(path.c_str(), com::Variant(devcmd::kStartZeroPointAdjust));
+                    Trace("cmdZeroAdjust_Click", "AddDataExchangeRequest executed");
+                });
 }
 
 void ctlCalib::chkCycle_Click() {

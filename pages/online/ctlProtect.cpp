@@ -102,7 +102,7 @@ void ctlProtect::cmdWriteLockDeactivate_Click() {
 void ctlProtect::WriteLock(const std::string& caption) {
     Trace("WriteLock", "Begin of function");
     const DeviceWrite::Request requests[] = {{kWriteLocking, true}, {kDiagnosis, false}};
-    write_.Run(write_.Question("acknowledge_action", caption), requests, "WriteLock", "Error at write status");
+    write_.Send(write_.Question("acknowledge_action", caption), requests, "WriteLock", "Error at write status");
 }
 
 void ctlProtect::cmdServiceCode_Click() {
@@ -121,8 +121,8 @@ void ctlProtect::cmdServiceCode_Click() {
         return;
     }
     const DeviceWrite::Request requests[] = {{kServiceCode, true}, {kAccessRights, false}};
-    const auto result = write_.Run(write_.Question("acknowledge_write_actual_param", label), requests,
-                                   "cmdServiceCode_Click", "Error at write status");
+    const auto result = write_.Send(write_.Question("acknowledge_write_actual_param", label), requests,
+                                    "cmdServiceCode_Click", "Error at write status");
     // The code leaves memory once it is sent, whatever the device answers; a code still waiting
     // to go out with an earlier run is cleared when that run ends.
     if (result == DeviceWrite::Result::Started)

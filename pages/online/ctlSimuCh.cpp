@@ -117,7 +117,7 @@ void ctlSimuCh::cmdTransfer_Click() {
     }
     requests.push_back({path + "MODE_BLK/", false});
     // Written without a question, as the user typed the values to send.
-    Write().Run(std::nullopt, requests, "cmdTransfer_Click", "Error at write status");
+    Write().Send(std::nullopt, requests, "cmdTransfer_Click", "Error at write status");
 }
 
 void ctlSimuCh::OnProcessFinished(const std::string& processId, int32_t result) { Write().Finished(processId, result); }

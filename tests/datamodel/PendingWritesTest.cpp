@@ -1,5 +1,5 @@
 // The writes pages started and the device has not answered: an element keeps its command mark
-// while one of them waits, whoever answers, and each run releases what it holds, once.
+// while one of them waits, whoever answers, and each batch releases what it holds, once.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class PendingWritesTest : public ModelFixture {
     std::shared_ptr<PXKRT02::DataExchangeRequest> write() {
         return std::make_shared<PXKRT02::DataExchangeRequest>(e, true);
     }
-    PendingWrites::Run run() { return PendingWrites::Run(context); }
+    PendingWrites::Batch batch() { return PendingWrites::Batch(context); }
     // The device's answer to a write of e; busy answers once when asked.
     void answer(const std::shared_ptr<PXKRT02::DataExchangeRequest>& request, bool busy = false) {
         communication->answering = request;
@@ -50,14 +50,14 @@ class PendingWritesTest : public ModelFixture {
 
 // One write answered while another page's write of the element waits: the mark stays and a read
 // answered between them leaves the waiting value; a busy answer, which is sent again, and the
-// answer to a write of no run (a download's) end no wait.
+// answer to a write of no batch (a download's) end no wait.
 TEST_F(PendingWritesTest, TheMarkStaysWhileAnotherPagesWriteWaits) {
-    auto first = run(), second = run();
+    auto first = batch(), second = batch();
     auto w1 = write(), w2 = write();
     first.Command(e, com::Variant(uint8_t{1}));
-    first.Started(e, w1);
+    first.Queued(e, w1);
     second.Command(e, com::Variant(uint8_t{2}));
-    second.Started(e, w2);
+    second.Queued(e, w2);
 
     answer(w1);
     EXPECT_TRUE(marked(e));
@@ -73,16 +73,16 @@ TEST_F(PendingWritesTest, TheMarkStaysWhileAnotherPagesWriteWaits) {
     EXPECT_EQ(value(), 0);
 }
 
-// A run's end takes its writes out of the wait whether or not their answers came, and so does a
-// run let go of without its end; the mark then gives way to reads. A second end does nothing.
-TEST_F(PendingWritesTest, ARunsEndCountsItsWritesDown) {
+// A batch's end takes its writes out of the wait whether or not their answers came, and so does a
+// batch let go of without its end; the mark then gives way to reads. A second end does nothing.
+TEST_F(PendingWritesTest, ABatchsEndCountsItsWritesDown) {
     for (const bool dropped : {false, true}) {
         SCOPED_TRACE(dropped ? "let go of" : "ended");
-        auto other = run();
+        auto other = batch();
         {
-            auto own = run();
+            auto own = batch();
             own.Command(e, com::Variant(uint8_t{1}));
-            own.Started(e, write());
+            own.Queued(e, write());
             QDV730DTM::ReleaseCommandMark(*parameters(), *e);
             EXPECT_TRUE(marked(e)) << "a started write keeps the mark";
             if (!dropped) {
@@ -94,21 +94,21 @@ TEST_F(PendingWritesTest, ARunsEndCountsItsWritesDown) {
         other.Mark(e);
         EXPECT_TRUE(marked(e));
         other.End();
-        EXPECT_FALSE(marked(e)) << "the other run's end found nothing of the first left";
+        EXPECT_FALSE(marked(e)) << "the other batch's end found nothing of the first left";
     }
 }
 
-// A run that does not start gives back its command's value and takes off the marks it set, and
-// only those: a value typed earlier and an element another run still writes keep theirs.
-TEST_F(PendingWritesTest, ARunThatDoesNotStartReleasesItsOwnMarksOnly) {
+// A batch whose command does not start gives back its command's value and takes off the marks it
+// set, and only those: a value typed earlier and an element another batch still writes keep theirs.
+TEST_F(PendingWritesTest, ABatchThatDoesNotStartReleasesItsOwnMarksOnly) {
     auto typed = addDevice("PHYS/TYPED", vt::Unsigned8, 1, 21);
     auto shared = addDevice("PHYS/SHARED", vt::Unsigned8, 1, 22);
     typed->SetStatusFlag(sf::CommandInProgress);
-    auto waiting = run();
+    auto waiting = batch();
     waiting.Mark(shared);
-    waiting.Started(shared, std::make_shared<PXKRT02::DataExchangeRequest>(shared, true));
+    waiting.Queued(shared, std::make_shared<PXKRT02::DataExchangeRequest>(shared, true));
 
-    auto declined = run();
+    auto declined = batch();
     declined.Command(e, com::Variant(uint8_t{1}));
     declined.Mark(typed);
     declined.Mark(shared);
@@ -123,10 +123,67 @@ TEST_F(PendingWritesTest, ARunThatDoesNotStartReleasesItsOwnMarksOnly) {
 
     // A command of the value held, written in another type, gives back the value as it was held:
     // the project keeps what it stored.
-    auto same = run();
+    auto same = batch();
     same.Command(e, com::Variant(int16_t{7}));
     same.End();
     EXPECT_EQ(e->TransientValue().type(), com::VarType::Byte);
+}
+
+// A value held for the button that writes it goes with the batch that takes it: that batch's
+// answered write keeps it, its refused write gives back what the value replaced (and the open
+// pages are told), and the batch it came from gives back nothing of it any more.
+TEST_F(PendingWritesTest, AValueTakenGoesWithTheBatchThatTakesIt) {
+    const struct {
+        const char* name;
+        bool refused;
+        bool setToo;  // the taking batch set a value of its own first
+        long kept;
+    } cases[] = {
+        {"taken", false, false, 3},
+        {"refused", true, false, 7},
+        {"set too, taken", false, true, 5},
+        {"set too, refused", true, true, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e->TransientValue(com::Variant(uint8_t{7}));
+        auto typed = batch(), command = batch();
+        typed.Command(e, com::Variant(uint8_t{3}));
+        if (c.setToo) command.Command(e, com::Variant(uint8_t{5}));
+        command.Take(typed, e);
+        command.Mark(e);
+        auto w = write();
+        command.Queued(e, w);
+        typed.End();
+        EXPECT_EQ(value(), c.setToo ? 5 : 3);
+        EXPECT_TRUE(marked(e));
+        if (c.refused) w->Failed(true);
+        answer(w);
+        page->changes.clear();
+        command.End();
+        EXPECT_EQ(value(), c.kept);
+        EXPECT_EQ(page->count("PHYS/CMD"), c.refused ? 1 : 0) << "a value given back is announced";
+        EXPECT_FALSE(marked(e));
+    }
+}
+
+// A read button gives back the values set and not sent, announced to the open pages, and leaves a
+// value whose write is on its way: a value typed after it gives back that write's value.
+TEST_F(PendingWritesTest, AReadGivesBackOnlyWhatHasNotGoneOut) {
+    auto sent = batch(), typed = batch();
+    sent.Command(e, com::Variant(uint8_t{1}));
+    sent.Queued(e, write());
+    typed.Command(e, com::Variant(uint8_t{2}));
+    page->changes.clear();
+    QDV730DTM::GiveWayToDevice(*parameters(), *e);
+    EXPECT_EQ(value(), 1);
+    EXPECT_EQ(page->count("PHYS/CMD"), 1);
+    EXPECT_TRUE(marked(e)) << "the write on its way keeps the mark";
+    typed.End();
+    EXPECT_EQ(value(), 1) << "nothing of the typed value is left to give back";
+    sent.End();
+    EXPECT_EQ(value(), 7);
+    EXPECT_FALSE(marked(e));
 }
 
 }  // namespace

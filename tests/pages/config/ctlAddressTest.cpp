@@ -64,6 +64,20 @@ TEST_F(AddressPage, ChangeTakesTheNewAddressAndCancelPutsBackWhatWasKept) {
     EXPECT_TRUE(page->PrepareToRelease());
 }
 
+// The addresses are the project's: what is typed and changed stays when the page closes, though
+// the page writes to the device by a button of its own.
+TEST_F(AddressPage, TypedAddressesAreEditsOfTheProjectAndStay) {
+    setAddresses(33, 44);
+    auto page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(driver->type("ctlParameter2", "50"));
+    ASSERT_TRUE(driver->click("cmdChange"));
+    ASSERT_TRUE(driver->type("ctlParameter2", "60"));
+    EXPECT_TRUE(page->PrepareToRelease());
+    EXPECT_EQ(address(), 50);
+    EXPECT_EQ(value("~/NewAddress").toLong(), 60);
+}
+
 TEST_F(AddressPage, AProtectedInputChannelLocksBothFieldsButChangeStillCopies) {
     protect(5);
     setAddresses(10, 11);

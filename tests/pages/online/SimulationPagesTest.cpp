@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/BusLog.h"
 #include "pages/online/ctlSimuCh.h"
 #include "pages/online/ctlSimulation.h"
 #include "platform/controls/ctlParameter.h"
@@ -144,6 +145,97 @@ TEST_F(SimulationTest, ReadUploadsTheBlockOrSaysWhyNot) {
     loop.runUntilIdle();
     EXPECT_EQ(prompt->boxes.size(), 1u);
     EXPECT_EQ(element("FUNC/1/AI/TARGET_MODE")->TransientValue().toLong(), 8);
+    EXPECT_TRUE(page->PrepareToRelease());
+}
+
+// A value typed on the block page is the Transfer's to send: while it waits the status bar's reads
+// leave it; a Read gives it back and shows the device's value, which a later close leaves; closing
+// the page gives back what was not sent, the value held before the first of two typings; a value
+// typed equal to the one held leaves nothing behind; a type the user level refuses changes nothing.
+TEST_F(SimulationTest, ATypedValueWaitsForTheTransferOrComesBack) {
+    const struct {
+        const char* name;
+        std::vector<const char*> typed;
+        bool read;    // the Read button after the typing, the device's value changed before it
+        float shown;  // while the page is open, after three cyclic reads
+        float kept;   // once the page is closed
+    } cases[] = {
+        {"typed and left", {"7.25"}, false, 7.25f, 2.5f},
+        {"typed twice", {"7.25", "9"}, false, 9.0f, 2.5f},
+        {"typed, then read", {"7.25"}, true, 4.0f, 4.0f},
+        {"typed as held", {"2.5"}, false, 2.5f, 2.5f},
+    };
+    connect();
+    auto value = element("FUNC/1/AI/SIMULATE/Value");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->image().set(1, 50, {0x40, 0x40, 0x20, 0, 0, 0});  // uncertain, 2.5, off
+        auto page = openPage();
+        auto block = page->get<ctlSimuCh>("ctlSimuCh");
+        ASSERT_EQ(value->TransientValue().toDouble(), 2.5);
+        for (const char* text : c.typed) ASSERT_TRUE(field(*block, 2)->userType(text, true));
+        if (c.read) {
+            device->image().set(1, 50, {0x40, 0x40, 0x80, 0, 0, 0});  // 4.0, as another client set it
+            ASSERT_TRUE(std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdRead"))->userClick());
+            loop.runUntilIdle();
+        }
+        for (int i = 0; i < 3; ++i) cycle();
+        EXPECT_EQ(value->TransientValue().toDouble(), c.shown);
+        EXPECT_TRUE(page->PrepareToRelease());
+        EXPECT_EQ(value->TransientValue().toDouble(), c.kept);
+        EXPECT_EQ(value->StatusFlags() & QDV730DTM::sf::CommandInProgress, 0);
+        EXPECT_TRUE(prompt->boxes.empty());
+    }
+
+    userLevel("observer");
+    auto page = openPage();
+    EXPECT_FALSE(field(*page->get<ctlSimuCh>("ctlSimuCh"), 2)->userType("7.25", true));
+    EXPECT_TRUE(page->PrepareToRelease());
+    EXPECT_EQ(value->TransientValue().toDouble(), 2.5);
+}
+
+// The value a closing page gives back is shown on the pages beside it: the output page shows the
+// simulation switched off again once the simulation page closes with its typed value unsent.
+TEST_F(SimulationTest, AValueGivenBackIsShownOnThePagesBeside) {
+    connect();
+    auto outputs = open<QDV730DTM::PageBase>("QDV730DTM.ctlMeasOutputs", "G");
+    loop.runUntilIdle();
+    auto overview = outputs->get<QDV730DTM::PageBase>("ctlMeasOutOView");
+    auto shown = std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(overview->find("ctlParameter", 31));
+    ASSERT_NE(shown, nullptr);
+    const com::Variant off = shown->Value();
+
+    auto page = openPage();
+    ASSERT_TRUE(field(*page->get<ctlSimuCh>("ctlSimuCh"), 0)->userType("Simulation on", true));
+    EXPECT_FALSE(shown->Value().same(off)) << "the output page shows the value typed";
+    EXPECT_TRUE(page->PrepareToRelease());
+    EXPECT_TRUE(shown->Value().same(off)) << shown->Value().toString();
+    EXPECT_TRUE(outputs->PrepareToRelease());
+}
+
+// The transfer writes the simulation record with the value typed for one member: from its start
+// until its write is answered every member keeps what the write carries, so a read of the record
+// answered meanwhile (the status bar's, on a slow device) leaves them all, the one not typed too.
+TEST_F(SimulationTest, EveryMemberOfTheRecordWrittenKeepsWhatTheWriteCarries) {
+    connect();
+    auto page = openPage();
+    auto block = page->get<ctlSimuCh>("ctlSimuCh");
+    auto limit = element("FUNC/1/AI/SIMULATE/StatusLimit");
+    const com::Variant held = limit->TransientValue();
+    ASSERT_TRUE(field(*block, 2)->userType("7.25", true));
+    device->image().set(1, 50, {0x03, 0, 0, 0, 0, 0});  // another client's limit, constant
+    device->setAnswerDelay(1000);
+    std::optional<com::Variant> limitAtWrite;
+    bus->setBusLog(std::make_shared<host::BusLog>([&](const std::string& line) {
+        if (line.find(" write slot=1 index=50 ") != std::string::npos) limitAtWrite = limit->TransientValue();
+    }));
+    loop.advance(QDV730DTM::ctlCycle::kDefaultInterval);  // the status bar's reads go first
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdTransfer"))->userClick());
+    loop.advance(20000);
+    loop.runUntilIdle();
+    ASSERT_TRUE(limitAtWrite.has_value());
+    EXPECT_TRUE(limitAtWrite->same(held)) << limitAtWrite->toString();
+    EXPECT_EQ(device->read(1, 50).data, (std::vector<uint8_t>{0x00, 0x40, 0xE8, 0, 0, 0}));
     EXPECT_TRUE(page->PrepareToRelease());
 }
 

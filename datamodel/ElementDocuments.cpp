@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/Conversions.h"
+#include "datamodel/PendingWrites.h"
 #include "datamodel/TextBinding.h"
 #include "datamodel/ValueList.h"
 #include "datamodel/clsDataElement.h"
@@ -102,13 +103,21 @@ class NodeOps {
 
 // --- project persistence ----------------------------------------------------------------------------
 
-bool ElementDocuments::WriteToPropBag(clsDataElement& e, com::PropertyBag& bag, const IDTMContextPtr&) {
+bool ElementDocuments::WriteToPropBag(clsDataElement& e, com::PropertyBag& bag, const IDTMContextPtr& context) {
     e.markChanged();
+    // A value a page set that the device has not taken yet (a command under way, a value typed for
+    // a button) is not the project's: it keeps what that value replaced.
+    std::optional<Variant> replaced;
+    if (e.status_ & sf::CommandInProgress) {
+        const PendingWrites* pending =
+            context && context->Parameters() ? PendingWritesOf(*context->Parameters()) : nullptr;
+        if (pending) replaced = pending->Replaced(e);
+    }
+    const Variant& stored = replaced ? *replaced : e.transient_;
     try {
         // A secret never goes into the project; loading gives it its initial value.
         if (!e.d_->secret) {
-            const Variant value =
-                e.d_->valueType == vt::OctetString ? Variant(ByteArrayToHexStr(e.transient_)) : e.transient_;
+            const Variant value = e.d_->valueType == vt::OctetString ? Variant(ByteArrayToHexStr(stored)) : stored;
             // A default that differs from the value, so that the key is stored even for Empty.
             bag.WriteProperty(e.d_->name, value, value.isNull() ? Variant() : Variant::null());
         }
@@ -122,7 +131,7 @@ bool ElementDocuments::WriteToPropBag(clsDataElement& e, com::PropertyBag& bag, 
     } catch (const com::Error&) {
         // Persistence never fails the runtime's save.
     }
-    e.persistent_ = e.transient_;
+    e.persistent_ = stored;
     e.nPersistentUnit_ = e.nTransientUnit_;
     return true;
 }

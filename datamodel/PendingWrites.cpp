@@ -141,6 +141,13 @@ void PendingWrites::ReleaseMark(clsDataElement& e) const {
     if (!Waits(e)) e.ClearStatusFlag(sf::CommandInProgress);
 }
 
+std::optional<com::Variant> PendingWrites::Replaced(const clsDataElement& e) const {
+    const auto first = std::find_if(entries_.begin(), entries_.end(),
+                                    [&](const Entry& x) { return x.command && x.element.get() == &e; });
+    if (first == entries_.end() || (first->answered && first->write && !first->write->HasFailed())) return std::nullopt;
+    return first->before ? *first->before : e.DeviceValue();
+}
+
 PendingWrites::Elements PendingWrites::GiveBackUnsent(const clsDataElement& e) {
     return release([&e](const Entry& x) { return x.element.get() == &e && !x.write; });
 }

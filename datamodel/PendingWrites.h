@@ -77,6 +77,9 @@ class PendingWrites {
     bool Waits(const clsDataElement& e) const;
     // Takes the command mark (&H20) off e unless it waits.
     void ReleaseMark(clsDataElement& e) const;
+    // What the project keeps for e while a value set for it waits to be taken: the value the first
+    // of them replaced; none when nothing set for e waits.
+    std::optional<com::Variant> Replaced(const clsDataElement& e) const;
     // The values set for e that have not gone out give back what they replaced; the elements
     // whose values came back.
     std::vector<std::shared_ptr<clsDataElement>> GiveBackUnsent(const clsDataElement& e);

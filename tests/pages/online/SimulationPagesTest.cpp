@@ -194,6 +194,29 @@ TEST_F(SimulationTest, ATypedValueWaitsForTheTransferOrComesBack) {
     EXPECT_EQ(value->TransientValue().toDouble(), 2.5);
 }
 
+// The frame may save the project while the page is open: a value typed and not sent yet is not
+// the project's, which keeps the value it replaced until the transfer has gone through.
+TEST_F(SimulationTest, ASaveWhileATypedValueWaitsKeepsTheValueItReplaced) {
+    connect();
+    auto page = openPage();
+    auto block = page->get<ctlSimuCh>("ctlSimuCh");
+    const auto saved = [&] {
+        frame->saveInstance("FT-101");
+        const std::string project = folder.read("project.qdv");
+        const size_t at = project.find(":FUNC/1/AI/SIMULATE/Value=");
+        return at == std::string::npos ? std::string() : project.substr(at + 1, project.find(';', at) - at);
+    };
+    const std::string before = saved();
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(field(*block, 2)->userType("7.25", true));
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(element("FUNC/1/AI/SIMULATE/Value")->TransientValue().toDouble(), 7.25) << "the page still shows it";
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdTransfer"))->userClick());
+    loop.runUntilIdle();
+    EXPECT_EQ(saved(), "FUNC/1/AI/SIMULATE/Value=f40E80000;");
+    EXPECT_TRUE(page->PrepareToRelease());
+}
+
 // The value a closing page gives back is shown on the pages beside it: the output page shows the
 // simulation switched off again once the simulation page closes with its typed value unsent.
 TEST_F(SimulationTest, AValueGivenBackIsShownOnThePagesBeside) {

@@ -295,6 +295,83 @@ TEST_F(OtherFrameDocumentsTest, AValueIsReadInEveryFormAndTheOneHeldNeedsNoRight
         }
 }
 
+// A value whose schema type collapses its blanks (a number, bytes, a time) is read with the blanks
+// around it collapsed, written as they are or as references; a text keeps its blanks. In parameter,
+// channel and function call documents alike.
+TEST_F(OtherFrameDocumentsTest, AValueWhoseTypeCollapsesBlanksIsReadWithout) {
+    const std::string text = "PHYS/DESCRIPTOR";
+    const std::string number = "PHYS/WRITE_LOCKING";
+    const std::string bytes = "PHYS/DIAGNOSIS_MASK";  // the device's: the bytes it holds change nothing
+    constexpr const char* kNothing = "The parameter document changes nothing";
+    const com::Variant locking = item(number)->TransientValue();
+    ASSERT_NE(locking.toString(), "0");
+    const struct {
+        const char* what;
+        std::string name;
+        const char* value;
+        const char* after;  // nullptr: as it was
+        const char* said;   // a part of what the frame is told, "" for nothing
+    } cases[] = {
+        {"NumberData", number,
+         "<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"&#9; 0 &#10;\"/></fdt:Variant>", "0", ""},
+        {"BinaryVariable", bytes,
+         "<fdt:Variant dataType=\"binary\"><fdt:BinaryVariable binData=\" 31be0080&#13;&#10;\"/></fdt:Variant>",
+         nullptr, kNothing},
+        {"TimeData", text, "<fdt:Variant dataType=\"dateTime\"><fdt:TimeData time=\" 2024-05-01&#9;\"/></fdt:Variant>",
+         "2024-05-01", ""},
+        {"a blank inside a number", number,
+         "<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"1 0\"/></fdt:Variant>", nullptr,
+         "not convertible"},
+        {"StringData keeps its blanks", text,
+         "<fdt:Variant dataType=\"ascii\"><fdt:StringData string=\" NEW \"/></fdt:Variant>", " NEW ", ""},
+        {"a display text keeps its blanks", text, "<fdt:Display string=\" NEW \"/>", " NEW ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        item(text)->TransientValue(com::Variant("OLD"));
+        item(number)->TransientValue(locking);
+        const com::Variant was = item(c.name)->TransientValue();
+        frame->errors.clear();
+        EXPECT_EQ(dtm->SetParameters("", oneVariable(c.name, c.value)), c.after || c.said == kNothing);
+        if (c.after) {
+            EXPECT_EQ(value(c.name), c.after);
+        } else {
+            EXPECT_TRUE(item(c.name)->TransientValue().same(was));
+        }
+        if (*c.said) {
+            EXPECT_TRUE(contains(frame->errors, c.said)) << (frame->errors.empty() ? "" : frame->errors[0]);
+        } else {
+            EXPECT_EQ(frame->errors, std::vector<std::string>{});
+        }
+    }
+    // The bus address is a number.
+    EXPECT_TRUE(dtm->SetParameters("", parameterDocument("", "<SlaveAddress slaveAddress=\"&#9;42 \"/>")));
+    EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 42);
+
+    // A channel's numbers.
+    const com::ObjectPtr list = dtm->GetChannels();
+    std::vector<com::Variant> first{com::Variant(int32_t{1})};
+    auto channel = com::query<FDT::IFdtChannel>(com::invoke(list, "Item", first).asObject());
+    ASSERT_TRUE(channel);
+    const std::string id = channel->GetChannelPath().substr(channel->GetChannelPath().rfind('/') + 1);
+    const std::string protocol = QDV730DTM::kProfibusDPV1ProtocolId;
+    EXPECT_TRUE(channel->SetChannelParameters(
+        "", protocol,
+        "<FDT xmlns=\"" + std::string(kChannelSchema) + "\" xmlns:t=\"" + kTypes + "\"><FDTChannel t:id=\"" + id +
+            "\"><DpV1Address api=\" 0\" slotNumber=\"&#9;1&#10;\" index=\" 27 \"/></FDTChannel></FDT>"));
+    const std::string now = channel->GetChannelParameters("", protocol);
+    EXPECT_NE(now.find("slotNumber=\"1\""), std::string::npos) << now;
+    EXPECT_NE(now.find("index=\"27\""), std::string::npos) << now;
+
+    // A function call's id.
+    PXKRT02::FunctionCall call;
+    ASSERT_TRUE(
+        call.Parse("<FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" xmlns:f=\"x-schema:DTMFunctionsSchema.xml\">"
+                   "<FDTFunctionCall f:functionId=\" 31&#10;\"/></FDT>",
+                   nullptr));
+    EXPECT_EQ(call.FunctionId(), 31);
+}
+
 // A date is the day it states in every zone; a dateTime is the time it states, without a zone.
 // The installation date holds 16 characters: the date fits, a time of day does not.
 TEST_F(OtherFrameDocumentsTest, ADateIsTheDayItStatesInEveryZone) {

@@ -10,6 +10,7 @@
 #include "core/Conversions.h"
 #include "core/Trace.h"
 #include "datamodel/ChannelList.h"
+#include "datamodel/ModelAssembly.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"
@@ -531,13 +532,20 @@ void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
     const bool profileIdent = profileIdentNumber(selector->TransientValue());
 
     // The ident number sits in bytes 22-23; the bytes and the hex text change together, so a
-    // later selector edit, which rebuilds the bytes from the text, keeps the switch.
+    // later selector edit, which rebuilds the bytes from the text, keeps the switch. The other
+    // selector's bytes are switched whenever the rule runs; bytes of neither (which earlier
+    // versions took) only on an edit of the selector, not when the rules run over the whole set
+    // after a bulk change: a project keeps what it stored until its selector is set.
     auto bytes = item(*parameters, kBusMasterConfigurationPart);
     std::string text = ByteArrayToHexStr(bytes->TransientValue());
     const size_t at = 2 * kIdentNumberByte;
     const std::string_view from = profileIdent ? kManufacturerIdentNumber : kProfileIdentNumber;
     const std::string_view to = profileIdent ? kProfileIdentNumber : kManufacturerIdentNumber;
-    if (text.size() >= at + 4 && text.compare(at, 4, from) == 0) {
+    const auto switches = [&] {
+        if (text.compare(at, 4, from) == 0) return true;
+        return text.compare(at, 4, to) != 0 && !ProcessingCompleteValidation(parameters->DataModel());
+    };
+    if (text.size() >= at + 4 && switches()) {
         text.replace(at, 4, to);
         com::Variant value;
         HexStrToByteArray(value, text);

@@ -405,6 +405,7 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
         size_t at;
         std::string whole;
         bool holds;
+        bool bytes;
     };
     struct Position {  // a position's selector
         size_t at;
@@ -433,7 +434,7 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
         if (position != 0)
             positions.push_back({i, position, moduleOf(*value), holds});
         else
-            forms.push_back({i, bytes ? ByteArrayToHexStr(*value) : upper(value->toString()), holds});
+            forms.push_back({i, bytes ? ByteArrayToHexStr(*value) : upper(value->toString()), holds, bytes});
     }
     std::vector<Verdict> verdicts;
     if (forms.empty()) return verdicts;
@@ -441,18 +442,22 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
     const auto twoValues = [&](size_t at, size_t other) {
         verdicts.push_back({.kind = Verdict::Kind::TwoValues, .at = at, .other = other});
     };
-    const auto edit = std::find_if(forms.begin(), forms.end(), [](const Form& f) { return !f.holds; });
+    // The bytes are the edit where they are one: the text is the form derived from them, which no
+    // user edits.
+    auto edit = std::find_if(forms.begin(), forms.end(), [](const Form& f) { return !f.holds && f.bytes; });
+    if (edit == forms.end()) edit = std::find_if(forms.begin(), forms.end(), [](const Form& f) { return !f.holds; });
     if (edit == forms.end()) {
         // The set as held beside what it derives from: that is the edit, and the set follows it.
         if (identSelectorGiven || !positions.empty())
             for (const Form& f : forms) standsBy(f.at);
         return verdicts;
     }
+    // A form that repeats what is held, or the edit itself, stands by the edit: one value counts once.
     for (const Form& f : forms) {
         if (&f == &*edit) continue;
-        if (f.holds)
+        if (f.holds || f.whole == edit->whole)
             standsBy(f.at);
-        else if (f.whole != edit->whole)
+        else
             twoValues(f.at, edit->at);
     }
     // A configuration the rules cannot read is refused when it is taken, not weighed here.

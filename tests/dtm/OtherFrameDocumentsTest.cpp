@@ -1008,6 +1008,46 @@ TEST_F(OtherFrameDocumentsTest, TheTagTheAddressAndEachModuleAreEachOneThingInTw
     EXPECT_EQ(frame->errors, std::vector<std::string>{"The parameter document gives '" + fb +
                                                       "1' two different values (the second as '" + part +
                                                       "'): nothing of it is taken"});
+    // The set's two forms, its bytes and its hex text (which no user edits), are one thing in two
+    // places too: the form that repeats what is held, or the edit, stands by the other's edit; two
+    // edits that differ refuse the document naming both, in either order.
+    const std::string text = QDV730DTM::kSlaveBusParamSetWholeString;
+    std::array<int, 8> other = usual;
+    other[1] = 1;
+    const struct {
+        const char* what;
+        std::string bytes, text;
+        std::string after;              // the set held after it
+        std::vector<std::string> said;  // the parts of the one message said; none: nothing said
+    } forms[] = {
+        {"an edit of the bytes, the text as held", setOf(edited), defaults, setOf(edited), {}},
+        {"an edit of the text, the bytes as held",
+         defaults,
+         setOf(edited),
+         defaults,
+         {"Parameter '" + text + "' not taken: not allowed"}},
+        {"two edits that agree", setOf(edited), setOf(edited), setOf(edited), {}},
+        {"two edits that differ",
+         setOf(edited),
+         setOf(other),
+         defaults,
+         {"two different values", "'" + part + "'", "'" + text + "'", "nothing of it is taken"}},
+    };
+    for (const auto& c : forms)
+        for (const bool bytesFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (bytesFirst ? ", the bytes first" : ", the text first"));
+            hold(usual);
+            const std::string given[] = {variable(part, inValue(display(c.bytes))),
+                                         variable(text, inValue(display(c.text)))};
+            frame->errors.clear();
+            EXPECT_EQ(dtm->SetParameters("", parameterDocument(bytesFirst ? given[0] + given[1] : given[1] + given[0])),
+                      c.said.empty());
+            EXPECT_EQ(QDV730DTM::ByteArrayToHexStr(item(part)->TransientValue()), c.after);
+            EXPECT_EQ(value(text), c.after);
+            ASSERT_EQ(frame->errors.size(), c.said.empty() ? 0u : 1u);
+            for (const std::string& said : c.said)
+                EXPECT_NE(frame->errors[0].find(said), std::string::npos) << frame->errors[0];
+        }
     // The DTM's own document with one position edited: the set, its hex text and the other
     // positions repeat what is held, the edit is taken.
     hold(usual);

@@ -52,6 +52,14 @@ class OtherFrameDocumentsTest : public DTMMainTest {
         dtm->Context()->Parameters()->EndUpdate();
     }
     std::string value(const std::string& name) const { return item(name)->TransientValue().toString(); }
+    // The instance's first channel; id: its id.
+    std::shared_ptr<FDT::IFdtChannel> firstChannel(std::string& id) const {
+        const com::ObjectPtr list = dtm->GetChannels();
+        std::vector<com::Variant> first{com::Variant(int32_t{1})};
+        auto channel = com::query<FDT::IFdtChannel>(com::invoke(list, "Item", first).asObject());
+        if (channel) id = channel->GetChannelPath().substr(channel->GetChannelPath().rfind('/') + 1);
+        return channel;
+    }
 };
 
 TEST_F(OtherFrameDocumentsTest, ParameterDocumentsAreReadByNamespaceAndRefusedByName) {
@@ -349,11 +357,9 @@ TEST_F(OtherFrameDocumentsTest, AValueWhoseTypeCollapsesBlanksIsReadWithout) {
     EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 42);
 
     // A channel's numbers.
-    const com::ObjectPtr list = dtm->GetChannels();
-    std::vector<com::Variant> first{com::Variant(int32_t{1})};
-    auto channel = com::query<FDT::IFdtChannel>(com::invoke(list, "Item", first).asObject());
+    std::string id;
+    const auto channel = firstChannel(id);
     ASSERT_TRUE(channel);
-    const std::string id = channel->GetChannelPath().substr(channel->GetChannelPath().rfind('/') + 1);
     const std::string protocol = QDV730DTM::kProfibusDPV1ProtocolId;
     EXPECT_TRUE(channel->SetChannelParameters(
         "", protocol,
@@ -1113,11 +1119,9 @@ TEST_F(OtherFrameDocumentsTest, AValueTheDeviceRulesCannotTakeLeavesTheParameter
 }
 
 TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {
-    const com::ObjectPtr list = dtm->GetChannels();
-    std::vector<com::Variant> first{com::Variant(int32_t{1})};
-    auto channel = com::query<FDT::IFdtChannel>(com::invoke(list, "Item", first).asObject());
+    std::string id;
+    const auto channel = firstChannel(id);
     ASSERT_TRUE(channel);
-    const std::string id = channel->GetChannelPath().substr(channel->GetChannelPath().rfind('/') + 1);
     const std::string protocol = QDV730DTM::kProfibusDPV1ProtocolId;
     struct Case {
         const char* name;

@@ -418,32 +418,31 @@ TEST(CommunicationDocuments, EveryKindReadsTheSameInEveryShape) {
         {"no namespace, the data in the data types'", "<FDT xmlns:fdt='" + types + "'>", "", "fdt:"},
     };
     const std::string ref = "communicationReference='" + kReference + "'";
+    const std::string refRead = "ref=" + kReference;  // as fieldsOf says it
     const std::string lost = "communicationError='deviceLost' tag='FT-101' descriptor='The device does not answer'";
     const struct {
         const char* what;
         std::string body;
-        const char* expect;  // the fields read, or what the refusal says
+        std::string expect;  // the fields read, or what the refusal says
         bool refused = false;
     } cases[] = {
         {"read",
          "<{r}ReadResponse " + ref +
              " slot='1' index='26'><{t}CommunicationData byteArray='42C80000'/></{r}ReadResponse>",
-         "ReadResponse ref=00000000-0000-4000-8000-000000000001 1/26 data=42C80000 error="},
+         "ReadResponse " + refRead + " 1/26 data=42C80000 error="},
         {"read of no bytes",
          "<{r}ReadResponse " + ref + " slot='1' index='26'><{t}CommunicationData byteArray=''/></{r}ReadResponse>",
-         "ReadResponse ref=00000000-0000-4000-8000-000000000001 1/26 data= error="},
+         "ReadResponse " + refRead + " 1/26 data= error="},
         {"read refused by the device", "<{r}ReadResponse " + ref + " slot='1' index='26' errorCode='80B000'/>",
-         "ReadResponse ref=00000000-0000-4000-8000-000000000001 1/26 data= error=80B000"},
+         "ReadResponse " + refRead + " 1/26 data= error=80B000"},
         {"write", "<{r}WriteResponse " + ref + " slot='1' index='26'/>",
-         "WriteResponse ref=00000000-0000-4000-8000-000000000001 1/26 data= error="},
+         "WriteResponse " + refRead + " 1/26 data= error="},
         {"write refused by the device", "<{r}WriteResponse " + ref + " slot='1' index='26' errorCode='80B600'/>",
-         "WriteResponse ref=00000000-0000-4000-8000-000000000001 1/26 data= error=80B600"},
-        {"connect", "<{r}ConnectResponse " + ref + " busAddress='126'/>",
-         "ConnectResponse ref=00000000-0000-4000-8000-000000000001 bus=126"},
+         "WriteResponse " + refRead + " 1/26 data= error=80B600"},
+        {"connect", "<{r}ConnectResponse " + ref + " busAddress='126'/>", "ConnectResponse " + refRead + " bus=126"},
         {"disconnect", "<{r}DisconnectResponse " + ref + " busAddress='12'/>",
-         "DisconnectResponse ref=00000000-0000-4000-8000-000000000001 bus=12"},
-        {"abort", "<{r}Abort " + ref + " reason='deviceLost'/>",
-         "Abort ref=00000000-0000-4000-8000-000000000001 reason=deviceLost"},
+         "DisconnectResponse " + refRead + " bus=12"},
+        {"abort", "<{r}Abort " + ref + " reason='deviceLost'/>", "Abort " + refRead + " reason=deviceLost"},
         {"a failure", "<{t}CommunicationError " + lost + " errorCode='80B000'/>",
          "fdt:CommunicationError ref= deviceLost tag=FT-101 code=80B000 The device does not answer"},
         {"a failure inside a read",
@@ -459,7 +458,7 @@ TEST(CommunicationDocuments, EveryKindReadsTheSameInEveryShape) {
          "fdt:CommunicationError ref= deviceLost tag=FT-101 code= The device does not answer"},
         {"a write request",
          "<{r}WriteRequest " + ref + " slot='1' index='26'><{t}CommunicationData byteArray='0999'/></{r}WriteRequest>",
-         "WriteRequest ref=00000000-0000-4000-8000-000000000001 1/26 data=0999 error="},
+         "WriteRequest " + refRead + " 1/26 data=0999 error="},
         {"a connect request", "<{r}ConnectRequest api='0' busAddress='126' {t}systemTag='FT-101'/>",
          "ConnectRequest ref= api=0 bus=126 tag=FT-101"},
         {"the data of a read twice, differing",

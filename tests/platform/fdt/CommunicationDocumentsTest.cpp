@@ -388,6 +388,18 @@ std::string fieldsOf(const CommunicationDocument& d) {
     }
 }
 
+// xml read as the fields expect gives, or refused naming expect.
+void expectRead(const std::string& xml, const std::string& expect, bool refused) {
+    try {
+        const CommunicationDocument d = parseCommunicationDocument(xml);
+        EXPECT_FALSE(refused) << "accepted as " << fieldsOf(d);
+        EXPECT_EQ(fieldsOf(d), expect);
+    } catch (const com::Error& e) {
+        EXPECT_TRUE(refused) << e.description();
+        EXPECT_NE(e.description().find(expect), std::string::npos) << e.description();
+    }
+}
+
 // body with "{r}" made the prefix of the DP-V1 schema's elements and "{t}" that of the data types'.
 std::string inShape(std::string body, const std::string& r, const std::string& t) {
     for (const auto& [mark, prefix] : {std::pair<std::string, std::string>{"{r}", r}, {"{t}", t}})
@@ -477,14 +489,7 @@ TEST(CommunicationDocuments, EveryKindReadsTheSameInEveryShape) {
         for (const auto& c : cases) {
             const std::string xml = shape.root + inShape(c.body, shape.r, shape.t) + close;
             SCOPED_TRACE(std::string(shape.name) + ", " + c.what + ": " + xml);
-            try {
-                const CommunicationDocument d = parseCommunicationDocument(xml);
-                EXPECT_FALSE(c.refused) << "accepted as " << fieldsOf(d);
-                EXPECT_EQ(fieldsOf(d), c.expect);
-            } catch (const com::Error& e) {
-                EXPECT_TRUE(c.refused) << e.description();
-                EXPECT_NE(e.description().find(c.expect), std::string::npos) << e.description();
-            }
+            expectRead(xml, c.expect, c.refused);
         }
     }
 }
@@ -533,13 +538,6 @@ TEST(CommunicationDocuments, NumbersAndBytesAreReadWithTheBlanksAroundThemCollap
         // As written, and read as a tree (a blank at the end takes that way).
         for (const std::string& xml : {c.xml, c.xml + "\n"}) {
             SCOPED_TRACE(std::string(c.what) + ": " + xml);
-            try {
-                const CommunicationDocument d = parseCommunicationDocument(xml);
-                EXPECT_FALSE(c.refused) << "accepted as " << fieldsOf(d);
-                EXPECT_EQ(fieldsOf(d), c.expect);
-            } catch (const com::Error& e) {
-                EXPECT_TRUE(c.refused) << e.description();
-                EXPECT_NE(e.description().find(c.expect), std::string::npos) << e.description();
-            }
+            expectRead(xml, c.expect, c.refused);
         }
 }

@@ -21,6 +21,7 @@
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/runtime/RuntimeXml.h"
 #include "platform/runtime/XsdTime.h"
+#include "platform/xml/Characters.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -291,8 +292,7 @@ void takeStatus(clsDataElement& e, const NodeOps& ops, const xml::Node& node) {
 
 // A finite number in a document's form: blanks around it, an optional sign, a point.
 bool documentNumber(std::string_view text, double& out) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = xml::collapsed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -354,7 +354,6 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
         // Documents write numbers with a point whatever the locale.
         double d = 0;
         if (!documentNumber(text.value, d)) return VariableAnswer::NotConvertible;
-        if (IsWholeNumberValueType(e.d_->valueType) && d != std::floor(d)) return VariableAnswer::NotConvertible;
         if (text.unit && !text.unit->empty()) {
             const std::string& unit = *text.unit;
             const auto table = UnitTableOf(context);
@@ -378,6 +377,9 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
                 }
             }
         }
+        // The number as the element would hold it: a fraction of a whole number or one too small for
+        // the type is none the document can give it, as it is none a person can type.
+        if (FitNumberToType(e.d_->valueType, d) != EnteredNumber::Taken) return VariableAnswer::NotConvertible;
         value = e.GetTypedValue(Variant(d));
     } else if (isTimeType(e.d_->valueType) || (text.time && e.d_->valueType == vt::VisibleString)) {
         // A time in any form of the schema, as the time it states; a text takes it without a zone.

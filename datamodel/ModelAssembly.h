@@ -36,4 +36,12 @@ struct IModelValidationState : virtual com::Object {
     virtual bool ProcessingCompleteValidation() const = 0;
 };
 
+// Whether the rules run now for the whole data set, as they do after every bulk change, and not
+// for an element that changed: false for a model that does not tell.
+template <class Model>
+bool ProcessingCompleteValidation(const std::shared_ptr<Model>& dataModel) {
+    const auto state = com::query<IModelValidationState>(dataModel);
+    return state && state->ProcessingCompleteValidation();
+}
+
 }  // namespace QDV730DTM

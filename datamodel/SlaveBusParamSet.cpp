@@ -10,6 +10,7 @@
 #include "core/Conversions.h"
 #include "core/Trace.h"
 #include "datamodel/ChannelList.h"
+#include "datamodel/ModelAssembly.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IChannels.h"
@@ -404,6 +405,7 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
         size_t at;
         std::string whole;
         bool holds;
+        bool bytes;
     };
     struct Position {  // a position's selector
         size_t at;
@@ -432,7 +434,7 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
         if (position != 0)
             positions.push_back({i, position, moduleOf(*value), holds});
         else
-            forms.push_back({i, bytes ? ByteArrayToHexStr(*value) : upper(value->toString()), holds});
+            forms.push_back({i, bytes ? ByteArrayToHexStr(*value) : upper(value->toString()), holds, bytes});
     }
     std::vector<Verdict> verdicts;
     if (forms.empty()) return verdicts;
@@ -440,18 +442,22 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
     const auto twoValues = [&](size_t at, size_t other) {
         verdicts.push_back({.kind = Verdict::Kind::TwoValues, .at = at, .other = other});
     };
-    const auto edit = std::find_if(forms.begin(), forms.end(), [](const Form& f) { return !f.holds; });
+    // The bytes are the edit where they are one: the text is the form derived from them, which no
+    // user edits.
+    auto edit = std::find_if(forms.begin(), forms.end(), [](const Form& f) { return !f.holds && f.bytes; });
+    if (edit == forms.end()) edit = std::find_if(forms.begin(), forms.end(), [](const Form& f) { return !f.holds; });
     if (edit == forms.end()) {
         // The set as held beside what it derives from: that is the edit, and the set follows it.
         if (identSelectorGiven || !positions.empty())
             for (const Form& f : forms) standsBy(f.at);
         return verdicts;
     }
+    // A form that repeats what is held, or the edit itself, stands by the edit: one value counts once.
     for (const Form& f : forms) {
         if (&f == &*edit) continue;
-        if (f.holds)
+        if (f.holds || f.whole == edit->whole)
             standsBy(f.at);
-        else if (f.whole != edit->whole)
+        else
             twoValues(f.at, edit->at);
     }
     // A configuration the rules cannot read is refused when it is taken, not weighed here.
@@ -531,13 +537,20 @@ void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
     const bool profileIdent = profileIdentNumber(selector->TransientValue());
 
     // The ident number sits in bytes 22-23; the bytes and the hex text change together, so a
-    // later selector edit, which rebuilds the bytes from the text, keeps the switch.
+    // later selector edit, which rebuilds the bytes from the text, keeps the switch. The other
+    // selector's bytes are switched whenever the rule runs; bytes of neither (which earlier
+    // versions took) only on an edit of the selector, not when the rules run over the whole set
+    // after a bulk change: a project keeps what it stored until its selector is set.
     auto bytes = item(*parameters, kBusMasterConfigurationPart);
     std::string text = ByteArrayToHexStr(bytes->TransientValue());
     const size_t at = 2 * kIdentNumberByte;
     const std::string_view from = profileIdent ? kManufacturerIdentNumber : kProfileIdentNumber;
     const std::string_view to = profileIdent ? kProfileIdentNumber : kManufacturerIdentNumber;
-    if (text.size() >= at + 4 && text.compare(at, 4, from) == 0) {
+    const auto switches = [&] {
+        if (text.compare(at, 4, from) == 0) return true;
+        return text.compare(at, 4, to) != 0 && !ProcessingCompleteValidation(parameters->DataModel());
+    };
+    if (text.size() >= at + 4 && switches()) {
         text.replace(at, 4, to);
         com::Variant value;
         HexStrToByteArray(value, text);

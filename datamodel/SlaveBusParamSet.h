@@ -100,7 +100,8 @@ std::vector<PXKRT02::DerivedVerdict> WeighSlaveBusParamSetValues(std::span<const
 void SynchronizeChannelsWithSlaveBusParamSet(const PXKRT02::IDTMContextPtr& context);
 
 // The ident number of the parameter data follows PHYS/IDENT_NUMBER_SELECTOR (0: the profile
-// ident number, and function blocks 5 to 8 do not exist).
+// ident number, and function blocks 5 to 8 do not exist). Bytes that are neither ident number take
+// the selector's on an edit of the selector, and are kept when the rules run over the whole set.
 void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
                        const std::shared_ptr<PXKRT02::IParameters>& parameters);
 

@@ -163,7 +163,11 @@ EnteredNumber ReadEnteredNumber(int32_t valueType, std::string_view text, double
         case TypedNumber::Read:
             break;
     }
-    if (whole && out != std::trunc(out)) return EnteredNumber::NotWhole;
+    return FitNumberToType(valueType, out);
+}
+
+EnteredNumber FitNumberToType(int32_t valueType, double& out) {
+    if (IsWholeNumberValueType(valueType) && out != std::trunc(out)) return EnteredNumber::NotWhole;
     if (valueType == vt::Float && out != 0 && static_cast<float>(out) == 0) return EnteredNumber::OutOfRange;
     if (out == 0) out = 0;  // "-0" is the zero a person reads, not a signed zero for the device
     return EnteredNumber::Taken;

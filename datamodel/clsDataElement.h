@@ -108,6 +108,11 @@ bool IsNumericValueType(int32_t valueType);
 // type's form but beyond its limits is Taken here; the conversion to the type refuses it.
 enum class EnteredNumber { Taken, Unreadable, OutOfRange, NotWhole };
 EnteredNumber ReadEnteredNumber(int32_t valueType, std::string_view text, double& out);
+// Whether a number read for an element of valueType, typed or from a document, is one the type
+// holds as it stands: a fraction in a whole-number type is NotWhole, a value other than zero that
+// the type would hold as zero ("1e-46" in a float) OutOfRange; else Taken, out without the sign of
+// a negative zero.
+EnteredNumber FitNumberToType(int32_t valueType, double& out);
 // Value types that hold whole numbers only.
 bool IsWholeNumberValueType(int32_t valueType);
 

@@ -500,11 +500,6 @@ void RefreshDependentValues(const std::shared_ptr<clsDataElement>& element,
 bool ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataModel, clsDataElement& element,
                         const clsDataElement& unitElement) {
     bool changed = false;
-    // Asked only of a value that would be converted: most calls find every unit as it was.
-    const auto completeValidation = [&dataModel] {
-        const auto validation = com::query<IModelValidationState>(dataModel);
-        return validation && validation->ProcessingCompleteValidation();
-    };
     for (const auto& layer : kLayers) {
         const com::Variant newUnit = (unitElement.*layer.value)();
         const int32_t oldUnit = (element.*layer.unit)();
@@ -512,8 +507,10 @@ bool ConvertElementUnit(const std::shared_ptr<PXKRT02::IPrivateDataModel>& dataM
         if (differs.isNull() || differs.toLong() == 0) continue;
 
         const com::Variant value = (element.*layer.value)();
+        // The model is asked last, only of a value that would be converted: most calls find every
+        // unit as it was.
         if (oldUnit != kUnknownUnit && (unitElement.*layer.unit)() != kUnknownUnit && !value.isEmpty() &&
-            !IsInvalidFloat(value) && com::isNumeric(value) && !completeValidation()) {
+            !IsInvalidFloat(value) && com::isNumeric(value) && !ProcessingCompleteValidation(dataModel)) {
             const auto owner = com::query<IUnitTableOwner>(dataModel);
             const auto units = owner ? owner->PROFIBUSProfil3Units() : nullptr;
             if (!units) throw com::Error(com::err::ObjectVariableNotSet, "ConvertElementUnit");

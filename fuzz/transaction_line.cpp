@@ -22,7 +22,8 @@ bool dataPartIsSecret(std::string_view response) {
     // Found as the monitor finds it: by namespace.
     constexpr xml::Space kResponses = xml::schemaOrNone(xml::schema::kDpv1Communication);
     const xml::Node data = xml::child(xml::rootElement(doc, kResponses, "FDT"), kResponses, "ReadResponse");
-    const xml::Node part = data ? xml::child(data, xml::schema::kDataTypes, "CommunicationData") : xml::Node();
+    const xml::Node part =
+        data ? xml::child(data, xml::schemaOrNone(xml::schema::kDataTypes), "CommunicationData") : xml::Node();
     return xml::attribute(part, "", "slot") == "0" && xml::attribute(part, "", "index") == "72";
 }
 

@@ -1,15 +1,16 @@
 #include "pages/tools/TransactionLine.h"
 
+#include "platform/xml/Characters.h"
 #include "platform/xml/Namespaces.h"
 
 namespace QDV730DTM {
 
 namespace {
 
-// The responses are the DP-V1 schema's elements (in no namespace in the earlier shape); their
-// data and failures are the data types'.
+// The responses are the DP-V1 schema's elements, their data and failures the data types' (each in
+// no namespace in the earlier shape).
 constexpr xml::Space kResponses = xml::schemaOrNone(xml::schema::kDpv1Communication);
-constexpr xml::Space kTypes = xml::schema::kDataTypes;
+constexpr xml::Space kTypes = xml::schemaOrNone(xml::schema::kDataTypes);
 
 // The document's own attributes are unprefixed: in no namespace.
 bool has(const xml::Node& node, std::string_view name) { return xml::attribute(node, "", name).has_value(); }
@@ -33,10 +34,11 @@ std::string addressFields(const xml::Node& response, const xml::Node& data) {
     return "  slot=" + attrOr(response, "slot", data, "slot") + "  index=" + attrOr(response, "index", data, "index");
 }
 
-// Only an address written as plain decimal digits can be told apart from a secret one; any
-// other spelling (" 0", "+0", "0x48", "72.0", none at all) might name one.
-bool plainDigits(const std::string& text) {
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+// Only an address written as plain decimal digits (the blanks around it collapsed, as its type
+// does) can be told apart from a secret one; any other spelling ("+0", "0x48", "72.0", none at
+// all) might name one.
+bool plainDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string errorCode(const xml::Node& response) {
@@ -67,8 +69,10 @@ std::string TransactionResponseLine(std::string_view response, const MonitorKind
             std::string line = "ReadResp" + addressFields(n, data) + "  errcode=" + errorCode(n) + "  Bytes=";
             // The bytes belong to the data part's address where it names one, which the line may
             // not show: either address being secret, or not readable as one, hides them.
-            const auto unsafe = [&](const std::string& slot, const std::string& index) {
-                return !plainDigits(slot) || !plainDigits(index) || (secret && secret(slot, index));
+            const auto unsafe = [&](const std::string& slotText, const std::string& indexText) {
+                const std::string_view slot = xml::collapsed(slotText), index = xml::collapsed(indexText);
+                return !plainDigits(slot) || !plainDigits(index) ||
+                       (secret && secret(std::string(slot), std::string(index)));
             };
             const bool hidden =
                 unsafe(attrOr(n, "slot", data, "slot"), attrOr(n, "index", data, "index")) ||

@@ -5,8 +5,8 @@
 // bytes; anything that does not parse, or is of no ticked kind, gives "". The kinds are tried
 // in a fixed order (connect, disconnect, read, write, abort, communication error) and the first
 // ticked kind the document holds makes the line. The data bytes of a read response whose
-// slot and index belong to a secret element, or are not plain decimal digits, are written as
-// "<hidden>".
+// slot and index belong to a secret element, or are not plain decimal digits (blanks around them
+// aside), are written as "<hidden>".
 
 #include <functional>
 #include <string>

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/xml/Characters.h"
 #include "platform/xml/Document.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
@@ -45,8 +46,9 @@ bool carriesBusAddress(DocumentKind k) {
            k == DocumentKind::DisconnectResponse;
 }
 
-// A decimal number in [lo, hi]; no sign, no blanks, nothing after it.
+// A decimal number in [lo, hi]; no sign, nothing after it. Its type collapses the blanks around it.
 std::optional<int> decimal(std::string_view text, int lo, int hi) {
+    text = xml::collapsed(text);
     int v = 0;
     const char* b = text.data();
     const char* e = b + text.size();
@@ -54,6 +56,12 @@ std::optional<int> decimal(std::string_view text, int lo, int hi) {
     if (text.empty() || text[0] == '-' || ec != std::errc() || p != e || v < lo || v > hi) return std::nullopt;
     return v;
 }
+
+// Hexadecimal bytes as a bin.hex value: its type collapses the blanks around it.
+std::optional<std::vector<uint8_t>> hexBytes(std::string_view text) { return fromHex(xml::collapsed(text)); }
+
+// The data types' elements: in their namespace, or in none as the earlier shape writes every name.
+constexpr xml::Space kDataTypes = xml::schemaOrNone(xml::schema::kDataTypes);
 
 // The element's own attributes: unprefixed, so in no namespace.
 std::optional<std::string_view> plainAttribute(const xml::Node& node, const char* name) {
@@ -76,7 +84,7 @@ std::optional<int> number(const xml::Node& node, const char* name, int lo, int h
 std::vector<uint8_t> hexAttribute(const xml::Node& node, const char* name) {
     auto text = plainAttribute(node, name);
     if (!text) return {};
-    auto bytes = fromHex(*text);
+    auto bytes = hexBytes(*text);
     if (!bytes) refuse(std::string("attribute ") + name + " is not hexadecimal bytes");
     return *bytes;
 }
@@ -358,7 +366,7 @@ class PlainReader {
         doc.kind = kKinds[static_cast<size_t>(found - kNames.begin())];
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
-            return t ? fromHex(*t) : std::vector<uint8_t>{};
+            return t ? hexBytes(*t) : std::vector<uint8_t>{};
         };
         auto numberOf = [&](std::string_view n, int lo, int hi) -> std::optional<int> {
             const auto t = e.attribute(n);
@@ -436,7 +444,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
 
     CommunicationDocument doc;
     // A failure reported anywhere in the document is the answer, whatever else it holds.
-    if (xml::Node e = xml::descendant(root, xml::schema::kDataTypes, "CommunicationError")) {
+    if (xml::Node e = xml::descendant(root, kDataTypes, "CommunicationError")) {
         CommunicationError error;
         error.communicationError = textAttribute(e, "communicationError");
         error.tag = textAttribute(e, "tag");
@@ -468,8 +476,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.busAddress = number(e, "busAddress", 0, 126, doc.kind == DocumentKind::ConnectRequest);
     if (doc.kind == DocumentKind::ConnectRequest) {
         doc.api = number(e, "api", 0, 255, false).value_or(0);
-        doc.systemTag = std::string(
-            xml::attribute(e, xml::schemaOrNone(xml::schema::kDataTypes), "systemTag").value_or(std::string_view()));
+        doc.systemTag = std::string(xml::attribute(e, kDataTypes, "systemTag").value_or(std::string_view()));
     }
     if (doc.kind == DocumentKind::Abort) doc.reason = textAttribute(e, "reason");
     if (isTransaction(doc.kind)) {
@@ -477,7 +484,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.index = *number(e, "index", 0, 255, true);
     }
     if (isTransactionResponse(doc.kind)) doc.errorCode = hexAttribute(e, "errorCode");
-    const std::vector<xml::Node> data = xml::children(e, xml::schema::kDataTypes, "CommunicationData");
+    const std::vector<xml::Node> data = xml::children(e, kDataTypes, "CommunicationData");
     if (!data.empty() && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
     if (doc.kind == DocumentKind::WriteRequest && (data.empty() || !plainAttribute(data.front(), "byteArray")))
         refuse("<WriteRequest> carries no data");

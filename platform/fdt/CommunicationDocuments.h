@@ -34,10 +34,13 @@
 // Reading goes by namespace URI and local name, never by prefix: any prefixes, a default namespace
 // on an inner element, attributes in any order and blanks between elements read the same. A root
 // outside the DP-V1 namespace is refused, except one in no namespace at all (the earlier shape,
-// whose elements are then in none either). A CommunicationError anywhere in a document, below FDT
+// whose elements are then in none either). The data types' CommunicationData and
+// CommunicationError are read in their namespace or in none, so the earlier shape's data and
+// failures are read as this shape's are. A CommunicationError anywhere in a document, below FDT
 // or inside a response, makes the document that error: a failure is never read as an answer
 // without data. A response or request that carries CommunicationData twice is refused unless
-// both give the same bytes. Writing always gives the shape above.
+// both give the same bytes. The numbers (ui1) and bytes (bin.hex) are read as their types read
+// them, without the blanks around them (slot=" 1 "). Writing always gives the shape above.
 
 #include <cstdint>
 #include <optional>

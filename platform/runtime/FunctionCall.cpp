@@ -5,6 +5,7 @@
 
 #include "platform/fdt/FunctionCallDocument.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Characters.h"
 #include "platform/xml/Namespaces.h"
 
 namespace PXKRT02 {
@@ -20,7 +21,8 @@ struct Call {
 // The call one element makes; nullopt without a whole-number functionId in idSpace.
 std::optional<Call> callOf(const xml::Node& element, const xml::Space& idSpace) {
     const auto text = xml::attribute(element, idSpace, "functionId");
-    const auto id = text ? rtxml::typedValue(*text, com::VarType::Long) : std::nullopt;
+    // A number: its type collapses the blanks around it.
+    const auto id = text ? rtxml::typedValue(xml::collapsed(*text), com::VarType::Long) : std::nullopt;
     if (!id) return std::nullopt;
     return Call{id->asLong(), xml::attribute(element, "", "selector")};
 }

@@ -18,6 +18,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Characters.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -293,7 +294,8 @@ class DocumentSet {
                 }
             }
             anyKnown_ = true;
-            given_.push_back({.value = {VariableValue::Form::Display, *text},
+            // A number: its type collapses the blanks around it.
+            given_.push_back({.value = {VariableValue::Form::Display, xml::collapsed(*text)},
                               .element = element,
                               .mirror = element,
                               .name = kAddressName});

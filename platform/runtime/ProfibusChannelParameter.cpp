@@ -10,6 +10,7 @@
 #include "platform/com/Error.h"
 #include "platform/os/Guid.h"
 #include "platform/runtime/RuntimeXml.h"
+#include "platform/xml/Characters.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -157,9 +158,11 @@ std::optional<com::Variant> fdtValue(const ItemShape& shape, const std::string& 
             if (auto b = rtxml::booleanText(text)) return com::Variant(*b);
             return std::nullopt;
         case Form::Number: {
-            auto v = rtxml::typedValue(text, com::VarType::Long);
+            // A number's type collapses the blanks around it.
+            const std::string_view number = xml::collapsed(text);
+            auto v = rtxml::typedValue(number, com::VarType::Long);
             if (!v || v->asLong() < 0 || v->asLong() > shape.max) return std::nullopt;
-            return rtxml::typedValue(text, shape.kind);
+            return rtxml::typedValue(number, shape.kind);
         }
         case Form::Logic:
             if (text == "positive") return com::Variant(int32_t{0});

@@ -17,6 +17,7 @@
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IXmlHelper.h"
 #include "platform/runtime/XsdTime.h"
+#include "platform/xml/Characters.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -235,16 +236,17 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
 
 namespace {
 
-// The children that carry a Variant's data, each with the attribute that holds it and the form
-// of what it holds, beside our own Variant@data.
+// The children that carry a Variant's data, each with the attribute that holds it, the form of
+// what it holds and whether its type collapses blanks (all but a text), beside our own Variant@data.
 constexpr struct {
     std::string_view element;
     const char* attribute;
     VariableValue::Form form;
-} kVariantData[] = {{"StringData", "string", VariableValue::Form::Variant},
-                    {"NumberData", "number", VariableValue::Form::Variant},
-                    {"TimeData", "time", VariableValue::Form::Time},
-                    {"BinaryVariable", "binData", VariableValue::Form::Variant}};
+    bool collapses;
+} kVariantData[] = {{"StringData", "string", VariableValue::Form::Variant, false},
+                    {"NumberData", "number", VariableValue::Form::Variant, true},
+                    {"TimeData", "time", VariableValue::Form::Time, true},
+                    {"BinaryVariable", "binData", VariableValue::Form::Variant, true}};
 
 // The Variant children whose value is made of parts no single element holds.
 constexpr std::string_view kOpenVariants[] = {"BitEnumeratorVariable", "StructuredVariable"};
@@ -276,7 +278,8 @@ void variantValues(const xml::Node& variant, std::vector<VariableValue>& values)
     if (const auto data = valueAttribute(variant, "data")) values.push_back({Form::Variant, *data});
     for (const auto& carried : kVariantData)
         eachPart(variant, carried.element, [&](const xml::Node& carrier) {
-            if (const auto data = valueAttribute(carrier, carried.attribute)) values.push_back({carried.form, *data});
+            if (const auto data = valueAttribute(carrier, carried.attribute))
+                values.push_back({carried.form, carried.collapses ? xml::collapsed(*data) : *data});
         });
     for (const std::string_view open : kOpenVariants)
         if (xml::childOfSameNamespace(variant, open)) values.push_back({Form::Unreadable, open});
@@ -319,11 +322,7 @@ std::vector<xml::Node> deviceTypes(const xml::Document& information) {
 }
 
 std::optional<bool> booleanText(std::string_view text) {
-    // The boolean type collapses the blanks around its value.
-    constexpr std::string_view kBlanks = " \t\n\r";
-    const size_t first = text.find_first_not_of(kBlanks);
-    text = first == std::string_view::npos ? std::string_view()
-                                           : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    text = xml::collapsed(text);
     if (text == "1" || text == "true") return true;
     if (text == "0" || text == "false") return false;
     return std::nullopt;

@@ -42,7 +42,8 @@ bool translateReferences(const xml::Node& root, const ILanguageDictionary& dicti
 // Every value a parameter variable gives, in document order, into values: for each fdt:Value its
 // fdt:Display@string (an empty text is a value too) and its fdt:Variant's data, in Variant@data
 // or in each child that carries it (StringData@string, NumberData@number, TimeData@time as a
-// Time, BinaryVariable@binData); a data attribute may be unprefixed or in the data types' namespace.
+// Time, BinaryVariable@binData, the last three with the blanks around them collapsed as their
+// types do); a data attribute may be unprefixed or in the data types' namespace.
 // A Value or Variant that gives no value is Unreadable, as is a Variant that holds an open form
 // (BitEnumeratorVariable, StructuredVariable): its text then names that form. No values: the variable has no fdt:Value.
 // variable is an fdt:DtmVariable as the search that found it matched it: its value's parts are

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/com/Calendar.h"
+#include "platform/xml/Characters.h"
 
 namespace PXKRT02 {
 
@@ -78,10 +79,8 @@ double linearDays(com::Date d) {
 }  // namespace
 
 std::optional<XsdTime> readXsdTime(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+    text = xml::collapsed(text);
+    if (text.empty()) return std::nullopt;
 
     Scanner s(text);
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;

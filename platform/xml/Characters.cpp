@@ -26,6 +26,13 @@ std::string codePointText(uint32_t c) {
     return text;
 }
 
+std::string_view collapsed(std::string_view value) {
+    constexpr std::string_view kBlanks = " \t\n\r";
+    const size_t first = value.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
+}
+
 bool nameStartCharPastAscii(uint32_t c) {
     return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
            (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||

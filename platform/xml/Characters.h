@@ -17,6 +17,11 @@ bool allowedInXml(uint32_t c);
 // "U+0001", as refusals name a character.
 std::string codePointText(uint32_t c);
 
+// A value of a schema type that collapses its blanks (a number, xs:hexBinary, xs:boolean, a date)
+// as that type reads it: without the blanks XML knows (space, tab, line feed, carriage return)
+// around it. A blank inside stays, as the collapse keeps one there and no such type reads it.
+std::string_view collapsed(std::string_view value);
+
 // Whether XML 1.0 (fifth edition) lets c begin a name (NameStartChar), and stand in one (NameChar).
 bool nameStartCharPastAscii(uint32_t c);
 inline bool nameStartChar(uint32_t c) {

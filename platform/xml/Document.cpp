@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -25,6 +26,12 @@ constexpr unsigned kCheckedParseOptions =
     (kParseOptions & ~pugi::parse_escapes) | pugi::parse_comments | pugi::parse_pi | pugi::parse_fragment;
 
 constexpr const char* kNoDoctype = "document type declarations (DTD) are not allowed";
+
+// A buffer of the parser's allocator, freed by it until the parser takes the buffer over.
+struct ParserFree {
+    void operator()(char* buffer) const { pugi::get_memory_deallocation_function()(buffer); }
+};
+using ParserBuffer = std::unique_ptr<char, ParserFree>;
 
 LoadResult refused(const std::string& where, std::ptrdiff_t offset, const std::string& why) {
     LoadResult out;
@@ -67,20 +74,19 @@ LoadResult load(Document& doc, std::string_view text, const std::string& where, 
     scanned.plain = false;
     scanned.asciiNames = false;
     if (whole) {
-        const auto release = pugi::get_memory_deallocation_function();
         // The parser takes the last byte of a buffer it parses where it stands for its own end,
         // as it does in a copy of its own: one more, a NUL, is that end.
-        char* const copy = static_cast<char*>(pugi::get_memory_allocation_function()(parsed.size() + 1));
+        ParserBuffer copy(static_cast<char*>(pugi::get_memory_allocation_function()(parsed.size() + 1)));
         if (!copy) throw std::bad_alloc();
-        copy[parsed.size()] = '\0';
-        scanned = scanBytes(parsed, copy);
+        copy.get()[parsed.size()] = '\0';
+        scanned = scanBytes(parsed, copy.get());
         if (scanned.fault != Scanned::Nothing) {
-            release(copy);
             const std::ptrdiff_t bad = decoded.inputOffset(static_cast<std::ptrdiff_t>(start + scanned.at));
             if (scanned.fault == Scanned::NotUtf8) return refused(where, bad, "it is not UTF-8" + decoded.notUtf8);
             return refused(where, bad, "it holds the character U+0000, which XML does not allow");
         }
-        r = doc.load_buffer_inplace_own(copy, parsed.size() + 1, kCheckedParseOptions, pugi::encoding_utf8);
+        // The document owns the copy from here on, whatever the parse finds.
+        r = doc.load_buffer_inplace_own(copy.release(), parsed.size() + 1, kCheckedParseOptions, pugi::encoding_utf8);
     } else {
         r = doc.load_buffer(parsed.data(), parsed.size(), kParseOptions, pugi::encoding_utf8);
     }

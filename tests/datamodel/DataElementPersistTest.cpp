@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/Conversions.h"
 #include "datamodel/clsDataElement.h"
 #include "platform/com/PropertyBag.h"
@@ -529,6 +531,7 @@ TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
         {"1[kg/s]", VariableAnswer::Unchanged, 1.0f},          // its own value and unit
         {"12.5[m³/h]", VariableAnswer::NotConvertible, 1.0f},  // another quantity
         {"12.5[furlongs]", VariableAnswer::NotConvertible, 1.0f},
+        {"1e-42[kg/h]", VariableAnswer::NotConvertible, 1.0f},  // in kg/s too small for a float
     };
     for (const auto& c : cases) {
         clsDataElement e;
@@ -547,6 +550,98 @@ TEST_F(ElementDocuments, AValueInAnotherUnitIsConvertedOnceTheUnitsAreSettled) {
         EXPECT_EQ(c.answer, offer(e, v, ctx, inUnit)) << c.text;
         EXPECT_FLOAT_EQ(c.value, e.TransientValue().toSingle()) << c.text;
         EXPECT_EQ(1322, e.nTransientUnit()) << c.text;
+    }
+}
+
+// A number from a document is what the element's type holds of it, as a typed number is: each type
+// at its edges takes the same numbers from either and holds them as the same value; a number the
+// type cannot hold (a fraction of a whole number, one too small for a float that it would hold as
+// 0) is not convertible, never stored rounded; and no zero keeps a minus sign for the device.
+TEST_F(ElementDocuments, ANumberAtTheEdgesOfItsTypeIsTakenFromADocumentAsTyped) {
+    using PXKRT02::VariableAnswer;
+    constexpr VariableAnswer kTaken = VariableAnswer::Taken, kNotConvertible = VariableAnswer::NotConvertible,
+                             kOutOfRange = VariableAnswer::OutOfRange;
+    const struct {
+        int32_t type;
+        const char* text;
+        VariableAnswer answer;
+        double value = 0;  // taken: the value held
+    } cases[] = {
+        {vt::Unsigned8, "0", kTaken, 0},
+        {vt::Unsigned8, "255", kTaken, 255},
+        {vt::Unsigned8, "-1", kOutOfRange},
+        {vt::Unsigned8, "256", kOutOfRange},
+        {vt::Unsigned16, "65535", kTaken, 65535},
+        {vt::Unsigned16, "65536", kOutOfRange},
+        {vt::Unsigned24, "16777215", kTaken, 16777215},
+        {vt::Unsigned24, "16777216", kOutOfRange},
+        {vt::Integer16, "-32768", kTaken, -32768},
+        {vt::Integer16, "32767", kTaken, 32767},
+        {vt::Integer16, "-32769", kOutOfRange},
+        {vt::Integer16, "32768", kOutOfRange},
+        {vt::Integer24, "-8388608", kTaken, -8388608},
+        {vt::Integer24, "8388607", kTaken, 8388607},
+        {vt::Integer24, "-8388609", kOutOfRange},
+        {vt::Integer24, "8388608", kOutOfRange},
+        {vt::Integer32, "-2147483648", kTaken, -2147483648.0},
+        {vt::Integer32, "2147483647", kTaken, 2147483647},
+        {vt::Integer32, "-2147483649", kOutOfRange},
+        {vt::Integer32, "2147483648", kOutOfRange},
+        {vt::Unsigned32, "4294967295", kTaken, 4294967295.0},
+        {vt::Unsigned32, "4294967296", kOutOfRange},
+        {vt::Unsigned32, "-1", kOutOfRange},
+        // A whole number: a fraction, however small, is none; a zero is one without a sign.
+        {vt::Unsigned8, "0.5", kNotConvertible},
+        {vt::Integer16, "1e-46", kNotConvertible},
+        {vt::Integer32, "-1e-400", kNotConvertible},
+        {vt::Unsigned32, "2.5", kNotConvertible},
+        {vt::Integer16, "-0", kTaken, 0},
+        {vt::Integer32, "1e2", kTaken, 100},
+        // A float: its largest and its smallest values, and those beyond.
+        {vt::Float, "3.402823e38", kTaken, 3.4028230607370965e38},
+        {vt::Float, "-3.402823e38", kTaken, -3.4028230607370965e38},
+        {vt::Float, "3.4028235e38", kOutOfRange},
+        {vt::Float, "-3.5e38", kOutOfRange},
+        {vt::Float, "1.1754944e-38", kTaken, 1.1754943508222875e-38},
+        {vt::Float, "1.5e-45", kTaken, 1.401298464324817e-45},
+        {vt::Float, "1e-46", kNotConvertible},
+        {vt::Float, "-1e-46", kNotConvertible},
+        {vt::Float, "1e-400", kNotConvertible},
+        {vt::Float, "-0", kTaken, 0},
+        {vt::Float, "-0.0e5", kTaken, 0},
+        // A double: its largest and its smallest values, and those beyond.
+        {vt::Double, "1.79769313486231e308", kTaken, 1.79769313486231e308},
+        {vt::Double, "-1.79769313486231e308", kTaken, -1.79769313486231e308},
+        {vt::Double, "1.7976931348623157e308", kOutOfRange},
+        {vt::Double, "4.9e-324", kTaken, 4.9406564584124654e-324},
+        {vt::Double, "1e-46", kTaken, 1e-46},
+        {vt::Double, "1e-400", kNotConvertible},
+        {vt::Double, "-0", kTaken, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " as type " + std::to_string(c.type));
+        clsDataElement e;
+        e.Name("TB/X");
+        e.ValueType(c.type);
+        const Variant held = e.GetTypedValue(Variant(int16_t{7}));
+        e.TransientValue(held);
+        doc.reset();
+        xml::Node v = variable("TB/X");
+        v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
+        EXPECT_EQ(offer(e, v, ctx, true), c.answer);
+        // As typed: the same number taken, the same value held.
+        const Variant typed = e.GetTypedValue(T(c.text));
+        const bool typedTaken = !typed.isNull() && e.CalcParamErrorFlags(ctx, typed) == 0;
+        EXPECT_EQ(typedTaken, c.answer == kTaken) << typeName(typed);
+        if (c.answer != kTaken) {
+            EXPECT_TRUE(e.TransientValue().same(held));
+            continue;
+        }
+        EXPECT_EQ(e.TransientValue().toDouble(), c.value);
+        if (c.value == 0) {
+            EXPECT_FALSE(std::signbit(e.TransientValue().toDouble()));
+        }
+        EXPECT_TRUE(typed.same(e.TransientValue())) << typeName(typed) << " " << typeName(e.TransientValue());
     }
 }
 

@@ -52,6 +52,14 @@ class OtherFrameDocumentsTest : public DTMMainTest {
         dtm->Context()->Parameters()->EndUpdate();
     }
     std::string value(const std::string& name) const { return item(name)->TransientValue().toString(); }
+    // The instance's first channel; id: its id.
+    std::shared_ptr<FDT::IFdtChannel> firstChannel(std::string& id) const {
+        const com::ObjectPtr list = dtm->GetChannels();
+        std::vector<com::Variant> first{com::Variant(int32_t{1})};
+        auto channel = com::query<FDT::IFdtChannel>(com::invoke(list, "Item", first).asObject());
+        if (channel) id = channel->GetChannelPath().substr(channel->GetChannelPath().rfind('/') + 1);
+        return channel;
+    }
 };
 
 TEST_F(OtherFrameDocumentsTest, ParameterDocumentsAreReadByNamespaceAndRefusedByName) {
@@ -293,6 +301,81 @@ TEST_F(OtherFrameDocumentsTest, AValueIsReadInEveryFormAndTheOneHeldNeedsNoRight
                 EXPECT_EQ(frame->errors, std::vector<std::string>{});
             }
         }
+}
+
+// A value whose schema type collapses its blanks (a number, bytes, a time) is read with the blanks
+// around it collapsed, written as they are or as references; a text keeps its blanks. In parameter,
+// channel and function call documents alike.
+TEST_F(OtherFrameDocumentsTest, AValueWhoseTypeCollapsesBlanksIsReadWithout) {
+    const std::string text = "PHYS/DESCRIPTOR";
+    const std::string number = "PHYS/WRITE_LOCKING";
+    const std::string bytes = "PHYS/DIAGNOSIS_MASK";  // the device's: the bytes it holds change nothing
+    constexpr const char* kNothing = "The parameter document changes nothing";
+    const com::Variant locking = item(number)->TransientValue();
+    ASSERT_NE(locking.toString(), "0");
+    const struct {
+        const char* what;
+        std::string name;
+        const char* value;
+        const char* after;  // nullptr: as it was
+        const char* said;   // a part of what the frame is told, "" for nothing
+    } cases[] = {
+        {"NumberData", number,
+         "<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"&#9; 0 &#10;\"/></fdt:Variant>", "0", ""},
+        {"BinaryVariable", bytes,
+         "<fdt:Variant dataType=\"binary\"><fdt:BinaryVariable binData=\" 31be0080&#13;&#10;\"/></fdt:Variant>",
+         nullptr, kNothing},
+        {"TimeData", text, "<fdt:Variant dataType=\"dateTime\"><fdt:TimeData time=\" 2024-05-01&#9;\"/></fdt:Variant>",
+         "2024-05-01", ""},
+        {"a blank inside a number", number,
+         "<fdt:Variant dataType=\"unsigned\"><fdt:NumberData number=\"1 0\"/></fdt:Variant>", nullptr,
+         "not convertible"},
+        {"StringData keeps its blanks", text,
+         "<fdt:Variant dataType=\"ascii\"><fdt:StringData string=\" NEW \"/></fdt:Variant>", " NEW ", ""},
+        {"a display text keeps its blanks", text, "<fdt:Display string=\" NEW \"/>", " NEW ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        item(text)->TransientValue(com::Variant("OLD"));
+        item(number)->TransientValue(locking);
+        const com::Variant was = item(c.name)->TransientValue();
+        frame->errors.clear();
+        EXPECT_EQ(dtm->SetParameters("", oneVariable(c.name, c.value)), c.after || c.said == kNothing);
+        if (c.after) {
+            EXPECT_EQ(value(c.name), c.after);
+        } else {
+            EXPECT_TRUE(item(c.name)->TransientValue().same(was));
+        }
+        if (*c.said) {
+            EXPECT_TRUE(contains(frame->errors, c.said)) << (frame->errors.empty() ? "" : frame->errors[0]);
+        } else {
+            EXPECT_EQ(frame->errors, std::vector<std::string>{});
+        }
+    }
+    // The bus address is a number.
+    EXPECT_TRUE(dtm->SetParameters("", parameterDocument("", "<SlaveAddress slaveAddress=\"&#9;42 \"/>")));
+    EXPECT_EQ(item("~/Address")->TransientValue().toLong(), 42);
+
+    // A channel's numbers.
+    std::string id;
+    const auto channel = firstChannel(id);
+    ASSERT_TRUE(channel);
+    const std::string protocol = QDV730DTM::kProfibusDPV1ProtocolId;
+    EXPECT_TRUE(channel->SetChannelParameters(
+        "", protocol,
+        "<FDT xmlns=\"" + std::string(kChannelSchema) + "\" xmlns:t=\"" + kTypes + "\"><FDTChannel t:id=\"" + id +
+            "\"><DpV1Address api=\" 0\" slotNumber=\"&#9;1&#10;\" index=\" 27 \"/></FDTChannel></FDT>"));
+    const std::string now = channel->GetChannelParameters("", protocol);
+    EXPECT_NE(now.find("slotNumber=\"1\""), std::string::npos) << now;
+    EXPECT_NE(now.find("index=\"27\""), std::string::npos) << now;
+
+    // A function call's id.
+    PXKRT02::FunctionCall call;
+    ASSERT_TRUE(
+        call.Parse("<FDT xmlns=\"x-schema:DTMFunctionCallSchema.xml\" xmlns:f=\"x-schema:DTMFunctionsSchema.xml\">"
+                   "<FDTFunctionCall f:functionId=\" 31&#10;\"/></FDT>",
+                   nullptr));
+    EXPECT_EQ(call.FunctionId(), 31);
 }
 
 // A date is the day it states in every zone; a dateTime is the time it states, without a zone.
@@ -931,6 +1014,46 @@ TEST_F(OtherFrameDocumentsTest, TheTagTheAddressAndEachModuleAreEachOneThingInTw
     EXPECT_EQ(frame->errors, std::vector<std::string>{"The parameter document gives '" + fb +
                                                       "1' two different values (the second as '" + part +
                                                       "'): nothing of it is taken"});
+    // The set's two forms, its bytes and its hex text (which no user edits), are one thing in two
+    // places too: the form that repeats what is held, or the edit, stands by the other's edit; two
+    // edits that differ refuse the document naming both, in either order.
+    const std::string text = QDV730DTM::kSlaveBusParamSetWholeString;
+    std::array<int, 8> other = usual;
+    other[1] = 1;
+    const struct {
+        const char* what;
+        std::string bytes, text;
+        std::string after;              // the set held after it
+        std::vector<std::string> said;  // the parts of the one message said; none: nothing said
+    } forms[] = {
+        {"an edit of the bytes, the text as held", setOf(edited), defaults, setOf(edited), {}},
+        {"an edit of the text, the bytes as held",
+         defaults,
+         setOf(edited),
+         defaults,
+         {"Parameter '" + text + "' not taken: not allowed"}},
+        {"two edits that agree", setOf(edited), setOf(edited), setOf(edited), {}},
+        {"two edits that differ",
+         setOf(edited),
+         setOf(other),
+         defaults,
+         {"two different values", "'" + part + "'", "'" + text + "'", "nothing of it is taken"}},
+    };
+    for (const auto& c : forms)
+        for (const bool bytesFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (bytesFirst ? ", the bytes first" : ", the text first"));
+            hold(usual);
+            const std::string given[] = {variable(part, inValue(display(c.bytes))),
+                                         variable(text, inValue(display(c.text)))};
+            frame->errors.clear();
+            EXPECT_EQ(dtm->SetParameters("", parameterDocument(bytesFirst ? given[0] + given[1] : given[1] + given[0])),
+                      c.said.empty());
+            EXPECT_EQ(QDV730DTM::ByteArrayToHexStr(item(part)->TransientValue()), c.after);
+            EXPECT_EQ(value(text), c.after);
+            ASSERT_EQ(frame->errors.size(), c.said.empty() ? 0u : 1u);
+            for (const std::string& said : c.said)
+                EXPECT_NE(frame->errors[0].find(said), std::string::npos) << frame->errors[0];
+        }
     // The DTM's own document with one position edited: the set, its hex text and the other
     // positions repeat what is held, the edit is taken.
     hold(usual);
@@ -996,11 +1119,9 @@ TEST_F(OtherFrameDocumentsTest, AValueTheDeviceRulesCannotTakeLeavesTheParameter
 }
 
 TEST_F(OtherFrameDocumentsTest, ChannelDocumentsAreReadByNamespace) {
-    const com::ObjectPtr list = dtm->GetChannels();
-    std::vector<com::Variant> first{com::Variant(int32_t{1})};
-    auto channel = com::query<FDT::IFdtChannel>(com::invoke(list, "Item", first).asObject());
+    std::string id;
+    const auto channel = firstChannel(id);
     ASSERT_TRUE(channel);
-    const std::string id = channel->GetChannelPath().substr(channel->GetChannelPath().rfind('/') + 1);
     const std::string protocol = QDV730DTM::kProfibusDPV1ProtocolId;
     struct Case {
         const char* name;

@@ -364,3 +364,59 @@ TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefu
 }
 
 }  // namespace
+
+namespace {
+
+class StoredIdentNumberTest : public ParameterDocumentCommandTest {};
+
+// A project stored with ident number bytes of neither selector (12 34, which an earlier version
+// took) keeps them until its selector is set: then they are the selector's, as bytes of the other
+// selector are switched. Setting anything else, or the selector it holds, leaves them as stored.
+TEST_F(StoredIdentNumberTest, ASelectorEditGivesTheSelectorsBytesWhateverWasStored) {
+    constexpr const char* part = "~/BusMasterConfigurationPart";
+    constexpr const char* whole = "SlaveBusParamSet_WholeString";
+    constexpr const char* selector = "PHYS/IDENT_NUMBER_SELECTOR";
+    const std::string made = read("project.qdv");
+    ASSERT_TRUE(has(made, "00640A00E801")) << made;
+    ASSERT_TRUE(has(made, std::string(selector) + "=i1;"));
+    const std::string defaults = display(part);
+    // The project with these ident bytes and this selector, written as a project holds them.
+    const auto stored = [&](const std::string& ident, const char* heldSelector) {
+        std::string project = made;
+        for (size_t at = project.find("00640A00E801"); at != std::string::npos;
+             at = project.find("00640A00E801", at + 1))
+            project.replace(at + 8, 4, ident);
+        const std::string held = std::string(selector) + "=i1;";
+        project.replace(project.find(held), held.size(), std::string(selector) + "=i" + heldSelector + ";");
+        return project;
+    };
+    const struct {
+        const char* ident;         // stored
+        const char* heldSelector;  // stored
+        std::string document;
+        const char* after;  // the ident bytes after the set
+    } cases[] = {
+        {"1234", "1", parameterVariable(selector, "0"), "9742"},
+        {"1234", "0", parameterVariable(selector, "1"), "E801"},
+        {"1234", "1", parameterVariable(selector, "3"), "E801"},
+        {"E801", "1", parameterVariable(selector, "0"), "9742"},
+        {"9742", "0", parameterVariable(selector, "1"), "E801"},
+        // No edit of the selector: the bytes stay as stored.
+        {"1234", "1", parameterVariable(selector, "1"), "1234"},
+        {"1234", "0", parameterVariable("PHYS/DESCRIPTOR", "ANOTHER"), "1234"},
+        {"1234", "1", parameterVariable("PHYS/DESCRIPTOR", "ANOTHER"), "1234"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ident) + " stored with the selector " + c.heldSelector + ", set: " + c.document);
+        ASSERT_TRUE(os::writeFile(path("project.qdv"), stored(c.ident, c.heldSelector)));
+        ASSERT_EQ(display(part).substr(44, 4), c.ident);
+        const Result r = set(parameterDocument(c.document), "", "planningEngineer");
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        // Only the ident bytes differ from the set stored.
+        const std::string expected = defaults.substr(0, 44) + c.after + defaults.substr(48);
+        EXPECT_EQ(display(part), expected);
+        EXPECT_EQ(display(whole), expected);
+    }
+}
+
+}  // namespace

@@ -24,11 +24,12 @@ struct Refused {
 using Texts = std::vector<Refused>;
 
 // A text of each reason a kind of field has.
-const Texts kNumber{{"abc", "a form it cannot read"},   {"1e40", "out of range"},
+const Texts kNumber{{"abc", "a form it cannot read"},      {"1e40", "out of range"},
                     {"1,5", "a form it cannot read"},  // a group of one digit, never 15
-                    {"12,34", "a form it cannot read"}, {"1,5.5", "a form it cannot read"},
-                    {"&H10", "a form it cannot read"},  // no number a person reads, never 16
-                    {"1d3", "a form it cannot read"},   {"1e-400", "out of range"}};  // never 0
+                    {"12,34", "a form it cannot read"},    {"1,5.5", "a form it cannot read"},
+                    {"1,50,000", "a form it cannot read"},  // a group of two digits, never 150 000
+                    {"&H10", "a form it cannot read"},      // no number a person reads, never 16
+                    {"1d3", "a form it cannot read"},      {"1e-400", "out of range"}};  // never 0
 // A field that holds whole numbers takes no fraction, never rounded.
 const Texts kWhole{{"abc", "a form it cannot read"},      {"1e40", "out of range"},
                    {"1,5", "a form it cannot read"},      {"2.5", "a whole number is needed"},

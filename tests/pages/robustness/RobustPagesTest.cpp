@@ -411,6 +411,16 @@ TEST(MonitorLine, HostileResponsesGiveOneLineAndHideSecretBytes) {
         {fdt +
              R"(<ReadResponse slot="0" index="72"><fdt:CommunicationData slot="1" index="8" data="313233"/></ReadResponse></FDT>)",
          "ReadResp  slot=0  index=72  errcode=  Bytes=<hidden>"},
+        // The address read as its type reads it, the blanks around it collapsed: the secret is
+        // asked of 0 and 72; another address with blanks shows its bytes.
+        {fdt +
+             R"(<ReadResponse slot=" 0 " index="&#9;72&#10;"><fdt:CommunicationData data="313233"/></ReadResponse></FDT>)",
+         "ReadResp  slot= 0   index= 72   errcode=  Bytes=<hidden>"},
+        {fdt + R"(<ReadResponse slot=" 1" index="8 "><fdt:CommunicationData data="313233"/></ReadResponse></FDT>)",
+         "ReadResp  slot= 1  index=8   errcode=  Bytes=313233"},
+        // The shape with no namespace: its data are read, and hidden.
+        {R"(<FDT><ReadResponse slot="1" index="8"><CommunicationData slot="0" index="72" byteArray="313233"/></ReadResponse></FDT>)",
+         "ReadResp  slot=1  index=8  errcode=  Bytes=<hidden>"},
         {fdt + R"(<fdt:CommunicationError tag="T" errorCode="5" descriptor="a&#13;&#10;ReadResp  forged&#9;x"/></FDT>)",
          "CommErr   commError=  tag=T  errcode=5  descriptor=a  ReadResp  forged x"},
         {fdt + R"(<WriteResponse slot="1&#10;" index="&#9;"/></FDT>)", "WritResp  slot=1   index=   errcode="},

@@ -121,6 +121,11 @@ TEST_F(ToolPages, MonitorLineOfEveryKindFollowsTheFirstTickedKind) {
          "ReadResp  slot=1  index=8  errcode=  Bytes=0A0B"},
         {fdt + R"(<WriteResponse slot="2" index="9" errorCode="3"/></FDT>)", all,
          "WritResp  slot=2  index=9  errcode=3"},
+        // The shape with no namespace at all: its data and failures in none too.
+        {R"(<FDT><ReadResponse slot="1" index="26"><CommunicationData byteArray="42C80000"/></ReadResponse></FDT>)",
+         all, "ReadResp  slot=1  index=26  errcode=  Bytes=42C80000"},
+        {R"(<FDT><CommunicationError communicationError="deviceLost" tag="T"/></FDT>)", all,
+         "CommErr   commError=deviceLost  tag=T  errcode=  descriptor="},
         {fdt + R"(<Abort/></FDT>)", all, "--Abort--"},
         {fdt + R"(<fdt:CommunicationError communicationError="busError" tag="T" errorCode="5" descriptor="D"/></FDT>)",
          all, "CommErr   commError=busError  tag=T  errcode=5  descriptor=D"},

@@ -163,6 +163,10 @@ TEST(Variant, TypedNumberTakesGroupsOfThreeOnlyAndTheWholeText) {
         {"1,5.5", std::nullopt, std::nullopt, std::nullopt},
         {"1234,567", std::nullopt, 1234.567, std::nullopt},
         {"1,5000", std::nullopt, 1.5, std::nullopt},
+        // Every group after the first holds three digits, not only the last.
+        {"1,50,000", std::nullopt, std::nullopt, std::nullopt},
+        {"12,34,567.5", std::nullopt, std::nullopt, std::nullopt},
+        {"1.50.000", std::nullopt, std::nullopt, std::nullopt},
         {"1,,500", std::nullopt, std::nullopt, std::nullopt},
         {"1,500,", std::nullopt, std::nullopt, std::nullopt},
         {",500", std::nullopt, 0.5, std::nullopt},

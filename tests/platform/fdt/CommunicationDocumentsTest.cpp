@@ -362,3 +362,182 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
         }
     }
 }
+
+namespace {
+
+// Every field a document of its kind carries, as one line.
+std::string fieldsOf(const CommunicationDocument& d) {
+    std::string line = std::string(elementName(d.kind)) + " ref=" + d.communicationReference;
+    switch (d.kind) {
+        case DocumentKind::CommunicationError:
+            return line + " " +
+                   (d.error ? d.error->communicationError + " tag=" + d.error->tag +
+                                  " code=" + toHex(d.error->errorCode) + " " + d.error->descriptor
+                            : std::string("none"));
+        case DocumentKind::ConnectRequest:
+            return line + " api=" + std::to_string(d.api) + " bus=" + std::to_string(d.busAddress.value_or(-1)) +
+                   " tag=" + d.systemTag;
+        case DocumentKind::ConnectResponse:
+        case DocumentKind::DisconnectResponse:
+            return line + " bus=" + std::to_string(d.busAddress.value_or(-1));
+        case DocumentKind::Abort:
+            return line + " reason=" + d.reason;
+        default:
+            return line + " " + std::to_string(d.slot) + "/" + std::to_string(d.index) + " data=" + toHex(d.data) +
+                   " error=" + toHex(d.errorCode);
+    }
+}
+
+// xml read as the fields expect gives, or refused naming expect.
+void expectRead(const std::string& xml, const std::string& expect, bool refused) {
+    try {
+        const CommunicationDocument d = parseCommunicationDocument(xml);
+        EXPECT_FALSE(refused) << "accepted as " << fieldsOf(d);
+        EXPECT_EQ(fieldsOf(d), expect);
+    } catch (const com::Error& e) {
+        EXPECT_TRUE(refused) << e.description();
+        EXPECT_NE(e.description().find(expect), std::string::npos) << e.description();
+    }
+}
+
+// body with "{r}" made the prefix of the DP-V1 schema's elements and "{t}" that of the data types'.
+std::string inShape(std::string body, const std::string& r, const std::string& t) {
+    for (const auto& [mark, prefix] : {std::pair<std::string, std::string>{"{r}", r}, {"{t}", t}})
+        for (size_t at = body.find(mark); at != std::string::npos; at = body.find(mark, at + prefix.size()))
+            body.replace(at, mark.size(), prefix);
+    return body;
+}
+
+}  // namespace
+
+// A frame may write its responses in the shape with the schema's namespace (under any prefix) or in
+// the earlier shape with none, its data in none or in the data types' namespace. Each kind reads
+// the same in every shape: the data and failures in the shape the response has, never a read
+// without its bytes or a failure read as an answer.
+TEST(CommunicationDocuments, EveryKindReadsTheSameInEveryShape) {
+    const std::string dpv1 = "x-schema:FDTProfibusDPV1CommunicationSchema.xml";
+    const std::string types = "x-schema:FDTDataTypesSchema.xml";
+    const struct {
+        const char* name;
+        std::string root;  // the start tag of FDT
+        const char* r;     // the prefix of the schema's elements
+        const char* t;     // the prefix of the data types' elements
+    } shapes[] = {
+        {"the writer's", "<FDT xmlns='" + dpv1 + "' xmlns:fdt='" + types + "'>", "", "fdt:"},
+        {"other prefixes", "<c:FDT xmlns:c='" + dpv1 + "' xmlns:d='" + types + "'>", "c:", "d:"},
+        {"no namespace", "<FDT>", "", ""},
+        {"no namespace, the data types' declared but unused", "<FDT xmlns:fdt='" + types + "'>", "", ""},
+        {"no namespace, the data in the data types'", "<FDT xmlns:fdt='" + types + "'>", "", "fdt:"},
+    };
+    const std::string ref = "communicationReference='" + kReference + "'";
+    const std::string refRead = "ref=" + kReference;  // as fieldsOf says it
+    const std::string lost = "communicationError='deviceLost' tag='FT-101' descriptor='The device does not answer'";
+    const struct {
+        const char* what;
+        std::string body;
+        std::string expect;  // the fields read, or what the refusal says
+        bool refused = false;
+    } cases[] = {
+        {"read",
+         "<{r}ReadResponse " + ref +
+             " slot='1' index='26'><{t}CommunicationData byteArray='42C80000'/></{r}ReadResponse>",
+         "ReadResponse " + refRead + " 1/26 data=42C80000 error="},
+        {"read of no bytes",
+         "<{r}ReadResponse " + ref + " slot='1' index='26'><{t}CommunicationData byteArray=''/></{r}ReadResponse>",
+         "ReadResponse " + refRead + " 1/26 data= error="},
+        {"read refused by the device", "<{r}ReadResponse " + ref + " slot='1' index='26' errorCode='80B000'/>",
+         "ReadResponse " + refRead + " 1/26 data= error=80B000"},
+        {"write", "<{r}WriteResponse " + ref + " slot='1' index='26'/>",
+         "WriteResponse " + refRead + " 1/26 data= error="},
+        {"write refused by the device", "<{r}WriteResponse " + ref + " slot='1' index='26' errorCode='80B600'/>",
+         "WriteResponse " + refRead + " 1/26 data= error=80B600"},
+        {"connect", "<{r}ConnectResponse " + ref + " busAddress='126'/>", "ConnectResponse " + refRead + " bus=126"},
+        {"disconnect", "<{r}DisconnectResponse " + ref + " busAddress='12'/>",
+         "DisconnectResponse " + refRead + " bus=12"},
+        {"abort", "<{r}Abort " + ref + " reason='deviceLost'/>", "Abort " + refRead + " reason=deviceLost"},
+        {"a failure", "<{t}CommunicationError " + lost + " errorCode='80B000'/>",
+         "fdt:CommunicationError ref= deviceLost tag=FT-101 code=80B000 The device does not answer"},
+        {"a failure inside a read",
+         "<{r}ReadResponse " + ref + " slot='1' index='26'><{t}CommunicationError " + lost + "/></{r}ReadResponse>",
+         "fdt:CommunicationError ref= deviceLost tag=FT-101 code= The device does not answer"},
+        {"a failure beside the data of a read",
+         "<{r}ReadResponse " + ref +
+             " slot='1' index='26'><{t}CommunicationData byteArray='00'/><{t}CommunicationError " + lost +
+             "/></{r}ReadResponse>",
+         "fdt:CommunicationError ref= deviceLost tag=FT-101 code= The device does not answer"},
+        {"a failure inside a connect",
+         "<{r}ConnectResponse " + ref + " busAddress='126'><{t}CommunicationError " + lost + "/></{r}ConnectResponse>",
+         "fdt:CommunicationError ref= deviceLost tag=FT-101 code= The device does not answer"},
+        {"a write request",
+         "<{r}WriteRequest " + ref + " slot='1' index='26'><{t}CommunicationData byteArray='0999'/></{r}WriteRequest>",
+         "WriteRequest " + refRead + " 1/26 data=0999 error="},
+        {"a connect request", "<{r}ConnectRequest api='0' busAddress='126' {t}systemTag='FT-101'/>",
+         "ConnectRequest ref= api=0 bus=126 tag=FT-101"},
+        {"the data of a read twice, differing",
+         "<{r}ReadResponse slot='1' index='26'><{t}CommunicationData byteArray='0A'/><{t}CommunicationData "
+         "byteArray='0B'/></{r}ReadResponse>",
+         "ReadResponse> carries two CommunicationData that differ", true},
+        {"data in a write response",
+         "<{r}WriteResponse slot='1' index='26'><{t}CommunicationData byteArray='00'/></{r}WriteResponse>",
+         "cannot carry data", true},
+        {"data in a disconnect response",
+         "<{r}DisconnectResponse busAddress='12'><{t}CommunicationData byteArray='00'/></{r}DisconnectResponse>",
+         "cannot carry data", true},
+    };
+    for (const auto& shape : shapes) {
+        const std::string close = "</" + std::string(shape.r) + "FDT>";
+        for (const auto& c : cases) {
+            const std::string xml = shape.root + inShape(c.body, shape.r, shape.t) + close;
+            SCOPED_TRACE(std::string(shape.name) + ", " + c.what + ": " + xml);
+            expectRead(xml, c.expect, c.refused);
+        }
+    }
+}
+
+// A number (ui1) or bytes (bin.hex) are read as their types read them: the blanks around them
+// collapsed, written as they are or as references, in the writer's own form (read without a tree)
+// and in any other; a blank inside, or nothing but blanks, is no number and no bytes.
+TEST(CommunicationDocuments, NumbersAndBytesAreReadWithTheBlanksAroundThemCollapsed) {
+    const std::string root =
+        "<FDT xmlns=\"x-schema:FDTProfibusDPV1CommunicationSchema.xml\" xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">";
+    const auto read = [&](const std::string& slot, const std::string& index, const std::string& bytes) {
+        return root + "<ReadResponse slot=\"" + slot + "\" index=\"" + index +
+               "\"><fdt:CommunicationData byteArray=\"" + bytes + "\"/></ReadResponse></FDT>";
+    };
+    const auto connect = [&](const std::string& api, const std::string& busAddress) {
+        return root + "<ConnectRequest api=\"" + api + "\" busAddress=\"" + busAddress + "\"/></FDT>";
+    };
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* expect;  // the fields read, or what the refusal names
+        bool refused = false;
+    } cases[] = {
+        {"blanks as written", read(" 1 ", "  26", " 42C80000 "), "ReadResponse ref= 1/26 data=42C80000 error="},
+        {"blanks as references", read("&#9;1&#10;", "&#13;&#10;26", "&#x20;42c80000&#9;"),
+         "ReadResponse ref= 1/26 data=42C80000 error="},
+        {"blanks in an error code", root + "<WriteResponse slot=\"0\" index=\"34\" errorCode=\" 80B600 \"/></FDT>",
+         "WriteResponse ref= 0/34 data= error=80B600"},
+        {"blanks in a failure's error code",
+         root + "<fdt:CommunicationError communicationError=\"deviceLost\" errorCode=\"&#10;80B000\"/></FDT>",
+         "fdt:CommunicationError ref= deviceLost tag= code=80B000 "},
+        {"blanks in a request's data",
+         root + "<WriteRequest slot=\"0\" index=\"34\"><fdt:CommunicationData byteArray=\" "
+                "0999&#10;\"/></WriteRequest></FDT>",
+         "WriteRequest ref= 0/34 data=0999 error="},
+        {"blanks in a connect's api and address", connect(" 0 ", "&#9;126 "), "ConnectRequest ref= api=0 bus=126 tag="},
+        {"blanks in a connect response's address", root + "<ConnectResponse busAddress=\" 12\"/></FDT>",
+         "ConnectResponse ref= bus=12"},
+        {"only blanks as data", read("1", "26", "  "), "ReadResponse ref= 1/26 data= error="},
+        {"a blank inside the data", read("1", "26", "42 C80000"), "byteArray", true},
+        {"a blank inside a slot", read("1 0", "26", "00"), "slot", true},
+        {"only blanks as an index", read("1", " ", "00"), "index", true},
+        {"a bus address past its range after the blanks", connect("0", " 127 "), "busAddress", true},
+    };
+    for (const auto& c : cases)
+        // As written, and read as a tree (a blank at the end takes that way).
+        for (const std::string& xml : {c.xml, c.xml + "\n"}) {
+            SCOPED_TRACE(std::string(c.what) + ": " + xml);
+            expectRead(xml, c.expect, c.refused);
+        }
+}

@@ -183,6 +183,54 @@ TEST(Communication, UnusableAnswersFailTheirRequestOnly) {
     }
 }
 
+// A frame that answers in the earlier shape, with no namespace at all, gives its data and its
+// failures in that shape too: the bytes reach the element, never a read of none, and a failure
+// fails the request, as in the schema's shape. Numbers and bytes are read without the blanks
+// around them.
+TEST(Communication, AnAnswerWithoutANamespaceCarriesItsDataAndItsFailures) {
+    const std::string read = "<FDT><ReadResponse communicationReference=\"00000000-0000-4000-8000-000000000007\" ";
+    const std::string lost = "<CommunicationError communicationError=\"deviceLost\"/>";
+    const struct {
+        const char* name;
+        std::string answer;
+        std::vector<uint8_t> data;  // taken by the element; none when the request failed
+        int32_t commError;
+    } cases[] = {
+        {"the data",
+         read + "slot=\"1\" index=\"26\"><CommunicationData byteArray=\"42C80000\"/></ReadResponse></FDT>",
+         {0x42, 0xC8, 0x00, 0x00},
+         0},
+        {"the data with blanks around the numbers and bytes",
+         read + "slot=\" 1 \" index=\"&#9;26\"><CommunicationData byteArray=\" 42C80000&#10;\"/></ReadResponse></FDT>",
+         {0x42, 0xC8, 0x00, 0x00},
+         0},
+        {"a failure inside the answer",
+         read + "slot=\"1\" index=\"26\">" + lost + "</ReadResponse></FDT>",
+         {},
+         commerror::NoResponse},
+        {"a failure beside the data",
+         read + "slot=\"1\" index=\"26\"><CommunicationData byteArray=\"42C80000\"/>" + lost + "</ReadResponse></FDT>",
+         {},
+         commerror::NoResponse},
+        {"a failure in place of the answer", "<FDT>" + lost + "</FDT>", {}, commerror::NoResponse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        auto e = f.add("FUNC/1/AI/OUT", 1, 26);
+        f.frame->answers[{1, 26}] = c.answer;
+        GroupRun run(f, {{e, false}});
+        f.run();
+        EXPECT_EQ(run.failed(0), c.data.empty());
+        EXPECT_EQ(e->StatusFlags() & commerror::Mask, c.commError);
+        if (c.data.empty()) {
+            EXPECT_TRUE(e->DeviceValue().isEmpty());
+        } else {
+            EXPECT_EQ(bytes(e->DeviceValue()), c.data);
+        }
+    }
+}
+
 TEST(Communication, ADataModelThatFailsOnAnAnswerFailsThatRequest) {
     Fixture f;
     auto e = f.add("PHYS/A", 0, 17);

@@ -1001,6 +1001,7 @@ TEST(XmlLoad, ARefusalNamesTheOffsetInTheBytesRead) {
         const char* what;
         std::u32string fault;  // the fault's first character stands first
     } faults[] = {
+        {"NUL", std::u32string(1, U'\0') + U"</r>"},
         {"a character XML does not allow", U"\u0001</r>"},
         {"a reference to an entity never declared", U"&foo;</r>"},
         {"a start tag the parse cannot read", U"<=/></r>"},
@@ -1018,19 +1019,26 @@ TEST(XmlLoad, ARefusalNamesTheOffsetInTheBytesRead) {
                 {"UTF-16BE", 2, true},
                 {"UTF-32LE", 4, false},
                 {"UTF-32BE", 4, true}};
-    for (const auto& f : faults) {
-        for (const auto& e : wide) {
-            SCOPED_TRACE(std::string(f.what) + " in " + e.name);
-            const std::string head = testsupport::encoded(before, e.width, e.bigEndian, true);
-            xml::Document doc;
-            const auto r = xml::loadText(doc, head + testsupport::encoded(f.fault, e.width, e.bigEndian, false));
-            ASSERT_FALSE(r.ok);
-            // The element's name, the text after the root: where the parse and the tree place them.
-            const size_t unit = e.width == 1 ? 1 : e.width;
-            const size_t skip = f.fault.starts_with(U"</r>") ? 4 : f.fault.starts_with(U"<") ? 1 : 0;
-            EXPECT_EQ(r.offset, static_cast<std::ptrdiff_t>(head.size() + skip * unit)) << r.message;
+    // With a declaration before the root, which every stage reads past, and without.
+    for (const bool declared : {false, true})
+        for (const auto& f : faults) {
+            for (const auto& e : wide) {
+                SCOPED_TRACE(std::string(f.what) + " in " + e.name + (declared ? ", declared" : ""));
+                std::u32string text = before;
+                if (declared) {
+                    const std::string declaration = "<?xml version=\"1.0\" encoding=\"" + std::string(e.name) + "\"?>";
+                    text = std::u32string(declaration.begin(), declaration.end()) + before;
+                }
+                const std::string head = testsupport::encoded(text, e.width, e.bigEndian, true);
+                xml::Document doc;
+                const auto r = xml::loadText(doc, head + testsupport::encoded(f.fault, e.width, e.bigEndian, false));
+                ASSERT_FALSE(r.ok);
+                // The element's name, the text after the root: where the parse and the tree place them.
+                const size_t unit = e.width == 1 ? 1 : e.width;
+                const size_t skip = f.fault.starts_with(U"</r>") ? 4 : f.fault.starts_with(U"<") ? 1 : 0;
+                EXPECT_EQ(r.offset, static_cast<std::ptrdiff_t>(head.size() + skip * unit)) << r.message;
+            }
         }
-    }
     // 8-bit text: Latin-1 and Windows-1252 give each character one byte, which UTF-8 writes in two or
     // three.
     for (const char* encoding : {"ISO-8859-1", "windows-1252"}) {

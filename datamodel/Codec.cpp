@@ -319,52 +319,67 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
     return true;
 }
 
-bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount,
-                             PendingWrites& pending) {
-    const com::Variant txSlot = response->Slot();
-    const com::Variant txIndex = response->Index();
-    if (!sameAddress(*element, txSlot, txIndex)) return false;
+namespace {
 
-    auto parameters = context->Parameters();
-
-    // Error evaluation, on the element of the transaction (a record node too).
-    const com::Variant errorData = response->ErrorData();
+// What the error data of an answer say, judged on the element of the transaction (a record node
+// too): the device-error field, and whether the transaction goes again (busy). Sets the element's
+// command error and counts busy answers in a row.
+struct AnswerErrors {
     int32_t field = 0;
     bool retry = false;
+};
+
+AnswerErrors evaluateErrors(const com::Variant& errorData, clsDataElement& element,
+                            const PXKRT02::IParameters& parameters, int32_t& busyRetryCount) {
+    AnswerErrors errors;
     // Any answer but busy ends a row of busy answers, a good one without error data too.
     if (!(errorData.isArray() && errorData.lbound() <= 1 && errorData.ubound() >= 1)) {
         busyRetryCount = 0;
+        return errors;
+    }
+    const int32_t code = errorData.at(1).toLong();
+    errors.field = DeviceErrorField(code);
+    if (code == kBusyCode && busyRetryCount < kMaxBusyRetries) {
+        ++busyRetryCount;
+        errors.retry = true;
     } else {
-        const int32_t code = errorData.at(1).toLong();
-        field = DeviceErrorField(code);
-        if (code == kBusyCode && busyRetryCount < kMaxBusyRetries) {
-            ++busyRetryCount;
-            retry = true;
-        } else {
-            busyRetryCount = 0;
-        }
-        std::string cmdErr;
-        if (field != 0) {
-            cmdErr = element->GetStrCommandErrorFromIndex(code);
-            if (cmdErr.empty())
-                if (auto tag = std::dynamic_pointer_cast<clsDataElement>(parameters->Find("~/Tag")))
-                    cmdErr = tag->GetStrCommandErrorFromIndex(code);
-        }
-        element->CmdErr(cmdErr);
+        busyRetryCount = 0;
     }
-    bool writeSucceeded = false;
-    if (isWrite && (element->ElementMode() & em::Upload)) {
-        const std::string hex = ByteArrayToHexStr(errorData);
-        writeSucceeded = hex.empty() || (hex.size() <= 6 && hex.find_first_not_of('0') == std::string::npos);
+    std::string cmdErr;
+    if (errors.field != 0) {
+        cmdErr = element.GetStrCommandErrorFromIndex(code);
+        if (cmdErr.empty())
+            if (auto tag = std::dynamic_pointer_cast<clsDataElement>(parameters.Find("~/Tag")))
+                cmdErr = tag->GetStrCommandErrorFromIndex(code);
     }
+    element.CmdErr(cmdErr);
+    return errors;
+}
+
+// One element after the answer of its transaction (element, a record's member or the element
+// itself): what it did not take, its device error, and the record's command error.
+void settleAnswered(const std::shared_ptr<clsDataElement>& e, const clsDataElement& element, int32_t field,
+                    std::string notTaken, bool noValue, PXKRT02::IParameters& parameters) {
+    e->AnswerNotTaken(std::move(notTaken));
+    e->AnswerHadNoValue(noValue && field == 0);
+    e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | field);
+    if (e.get() != &element) e->CmdErr(element.CmdErr());
+    parameters.NotifyChanged(e, "");
+}
+
+}  // namespace
+
+bool TakeReadAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
+                    const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount) {
+    const com::Variant txSlot = response->Slot();
+    const com::Variant txIndex = response->Index();
+    if (!sameAddress(*element, txSlot, txIndex)) return false;
+    auto parameters = context->Parameters();
+    const AnswerErrors errors = evaluateErrors(response->ErrorData(), *element, *parameters, busyRetryCount);
 
     PXKRT02::ByteBuffer buffer;
-    if (!isWrite) {
-        const com::Variant data = response->Data();
-        if (data.isByteArray()) buffer.Data(data.asBytes());
-    }
+    const com::Variant data = response->Data();
+    if (data.isByteArray()) buffer.Data(data.asBytes());
 
     auto decodeInto = [&](clsDataElement& e, std::string& notTaken, bool& noValue) {
         if (!codedAt(e, txSlot, txIndex)) return true;
@@ -381,42 +396,66 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         return true;
     };
 
-    auto communication = context->Communication();
-    // A write sent again after a busy answer still waits; its last answer ends its wait.
-    if (isWrite && !retry && communication) pending.Answered(communication->AnsweredRequest().get());
-
-    const bool record = isRecord(element->Name());
     bool anyNoValue = false;
     for (const auto& e : CodedElements(element, *parameters)) {
-        int32_t elementField = field;
+        int32_t field = errors.field;
         std::string notTaken;
         bool noValue = false;
-        if (isWrite) {
-            pending.ReleaseMark(*e);
-        } else if (!decodeInto(*e, notTaken, noValue) && elementField == 0) {
-            elementField = kUndecodableField;
-        } else {
+        if (!decodeInto(*e, notTaken, noValue) && field == 0)
+            field = kUndecodableField;
+        else
             notTaken.clear();  // an error answer says why itself
-        }
-        e->AnswerNotTaken(std::move(notTaken));
-        e->AnswerHadNoValue(noValue && elementField == 0);
+        settleAnswered(e, *element, field, std::move(notTaken), noValue, *parameters);
         anyNoValue = anyNoValue || e->AnswerHadNoValue();
-        e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | elementField);
-        if (record) e->CmdErr(element->CmdErr());
-        parameters->NotifyChanged(e, "");
     }
-    if (record) element->AnswerHadNoValue(anyNoValue);
+    if (isRecord(element->Name())) element->AnswerHadNoValue(anyNoValue);
 
-    if (retry) {
+    if (errors.retry)
+        if (auto communication = context->Communication()) communication->RetryRequest();
+    return true;
+}
+
+bool TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
+                     const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDataExchangeRequest* write,
+                     int32_t& busyRetryCount, PendingWrites& pending) {
+    if (!sameAddress(*element, response->Slot(), response->Index())) return false;
+    auto parameters = context->Parameters();
+    const com::Variant errorData = response->ErrorData();
+    const AnswerErrors errors = evaluateErrors(errorData, *element, *parameters, busyRetryCount);
+    bool succeeded = false;
+    if (element->ElementMode() & em::Upload) {
+        const std::string hex = ByteArrayToHexStr(errorData);
+        succeeded = hex.empty() || (hex.size() <= 6 && hex.find_first_not_of('0') == std::string::npos);
+    }
+
+    // A write sent again after a busy answer still waits; its last answer ends its wait.
+    if (!errors.retry) pending.Answered(write);
+    for (const auto& e : CodedElements(element, *parameters)) {
+        pending.ReleaseMark(*e);
+        settleAnswered(e, *element, errors.field, {}, false, *parameters);
+    }
+    if (isRecord(element->Name())) element->AnswerHadNoValue(false);
+
+    auto communication = context->Communication();
+    if (errors.retry) {
         if (communication) communication->RetryRequest();
         return true;
     }
-    if (writeSucceeded) {
+    if (succeeded) {
         if (needsWriteDelay(*element)) WaitDownloadWriteDelay();
         // A secret goes one way: reading it back would bring it into memory and onto the bus again.
         if (communication && !element->Secret()) communication->QueueFollowUpRequest(element, 0, -1, 0);
     }
     return true;
+}
+
+bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                             const std::shared_ptr<clsDataElement>& element,
+                             const PXKRT02::IDataExchangeRequest* answered, int32_t& busyRetryCount,
+                             PendingWrites& pending) {
+    return isWrite ? TakeWriteAnswer(context, response, element, answered, busyRetryCount, pending)
+                   : TakeReadAnswer(context, response, element, busyRetryCount);
 }
 
 }  // namespace QDV730DTM

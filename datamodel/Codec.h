@@ -68,16 +68,28 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                              const std::shared_ptr<clsDataElement>& element);
 
-// Takes the response into element (a record: into its members). False, with no other effect,
-// when the response is for another slot or index. A member whose bytes are no value of it keeps
-// the value it had, shows the length error and says why (AnswerNotTaken). A float the device has
-// no value for keeps the device value read before, or where there was none the value the element
-// holds, and is marked (AnswerHadNoValue). busyRetryCount is the model's counter of busy
-// responses retried in a row; pending its writes that wait: a write's last answer counts its write
-// as answered, and an element keeps its command mark while another write of it waits.
+// Takes a read's answer into element (a record: into its members). False, with no other effect,
+// when the answer is for another slot or index. A member whose bytes are no value of it keeps the
+// value it had, shows the length error and says why (AnswerNotTaken). A float the device has no
+// value for keeps the device value read before, or where there was none the value the element
+// holds, and is marked (AnswerHadNoValue). busyRetryCount is the model's counter of busy answers
+// retried in a row.
+bool TakeReadAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
+                    const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount);
+
+// Takes the answer of a write of element as TakeReadAnswer does a read's: its device error, a
+// retry, and the read-back a write that went through asks for. write is the request answered
+// (nullptr: a write of no page's run); pending its writes that wait: a write's last answer counts
+// it as answered, and an element keeps its command mark while another write of it waits.
+bool TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
+                     const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDataExchangeRequest* write,
+                     int32_t& busyRetryCount, PendingWrites& pending);
+
+// The answer of a read or of a write (answered: the request it answers), as above.
 bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount,
+                             const std::shared_ptr<clsDataElement>& element,
+                             const PXKRT02::IDataExchangeRequest* answered, int32_t& busyRetryCount,
                              PendingWrites& pending);
 
 }  // namespace QDV730DTM

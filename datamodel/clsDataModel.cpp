@@ -431,14 +431,15 @@ bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& contex
 
 bool clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                                            const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                                           const PXKRT02::IPrivateDataElementPtr& element) {
+                                           const PXKRT02::IPrivateDataElementPtr& element,
+                                           const PXKRT02::IDataExchangeRequest* answered) {
     auto e = std::dynamic_pointer_cast<clsDataElement>(element);
     if (!e) return false;
     // The elements of one answer are announced one by one; the state is evaluated once after all.
     ++responsesInProgress_;
     bool taken = false;
     try {
-        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, busyRetryCount_, pending_);
+        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, answered, busyRetryCount_, pending_);
     } catch (...) {
         --responsesInProgress_;
         if (evaluationPending_ && mayEvaluateNow(context)) {

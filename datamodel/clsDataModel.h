@@ -78,7 +78,8 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
                                  const PXKRT02::IPrivateDataElementPtr& element) override;
     bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                                  const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                                 const PXKRT02::IPrivateDataElementPtr& element) override;
+                                 const PXKRT02::IPrivateDataElementPtr& element,
+                                 const PXKRT02::IDataExchangeRequest* answered) override;
 
     // The unit table; nullptr before CreateModel.
     std::shared_ptr<clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override { return units_; }

@@ -67,7 +67,6 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void RetryRequest() override;
     bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
                               int32_t option) override;
-    std::shared_ptr<IDataExchangeRequest> AnsweredRequest() const override;
     bool HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) override;
     std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
     std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const override;
@@ -79,8 +78,10 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
         std::string id;
         Requests requests;
         std::shared_ptr<IPrivateProcess> callback;
-        // finished runs before the callback's OnProcessFinished, progress after OnProcessProgress.
-        std::function<void(int32_t result)> finished;
+        // finished runs before the callback's OnProcessFinished, with the parameters the answers
+        // of its reads said the device has no value for (each kept its value); progress after
+        // OnProcessProgress.
+        std::function<void(int32_t result, const std::vector<std::string>& noValue)> finished;
         std::function<void(int32_t done, int32_t total)> progress;
         bool online = false;           // counts for IOnlineProcess::IsBusy
         bool skipUnaddressed = false;  // an element without device address is passed over, not failed
@@ -108,6 +109,9 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
         IPrivateDataElementPtr element;
         bool isWrite = false;
         std::shared_ptr<DataExchangeRequest> request;  // nullptr for a follow-up
+        // The transaction a write carries, built when its run started (HoldWriteData); nullptr:
+        // built as it is sent.
+        std::shared_ptr<Transaction> held;
     };
     struct Process;
     struct InFlight;

@@ -52,9 +52,12 @@ struct IPrivateDataModel : virtual com::Object {
     // device address.
     virtual bool BuildTransactionRequest(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& request,
                                          bool isWrite, const IPrivateDataElementPtr& element) = 0;
-    // Takes a response into the element; False when it is not the element's.
+    // Takes a response into the element; False when it is not the element's. answered: the request
+    // of the process whose transaction this answers (a write's answer ends that write's wait);
+    // nullptr for a read-back the data model queued, or for an answer outside a process.
     virtual bool ReadTransactionResponse(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& response,
-                                         bool isWrite, const IPrivateDataElementPtr& element) = 0;
+                                         bool isWrite, const IPrivateDataElementPtr& element,
+                                         const IDataExchangeRequest* answered) = 0;
 
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).

@@ -80,7 +80,7 @@ TEST_F(CodecRequestTest, EveryValueTypeIsWrittenAndReadInItsRawForm) {
         EXPECT_EQ(request->dataBytes(), c.raw);
 
         e->TransientValue(com::Variant());
-        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e));
+        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e, nullptr));
         EXPECT_TRUE(e->DeviceValue().same(c.value)) << e->DeviceValue().toString();
         EXPECT_TRUE(e->TransientValue().same(c.value));
         EXPECT_EQ(e->StatusFlags() & DeviceErrorMask, 0);
@@ -133,8 +133,8 @@ TEST_F(CodecRequestTest, ARecordIsItsMembersAtTheirPositionsWithBitFieldsSharing
     middle->AccessMask(0x30);
     auto none = addDevice("REC/None", vt::Unsigned8, 2, 30, 0);
     none->AccessMask(0);
-    ASSERT_TRUE(
-        model->ReadTransactionResponse(context, response(2, 30, bytes({0x53, 0x00, 0x12, 0x34})), false, record));
+    ASSERT_TRUE(model->ReadTransactionResponse(context, response(2, 30, bytes({0x53, 0x00, 0x12, 0x34})), false, record,
+                                               nullptr));
     EXPECT_TRUE(low->DeviceValue().same(com::Variant(uint8_t{3})));
     EXPECT_TRUE(high->DeviceValue().same(com::Variant(uint8_t{5})));
     EXPECT_TRUE(middle->DeviceValue().same(com::Variant(uint8_t{1})));
@@ -221,7 +221,7 @@ TEST_F(CodecRequestTest, AReadStringLosesTrailingBlanksBeforeItsNulPadding) {
          {Case{{'A', 'B', 'C', ' ', ' ', 0, 0}, "ABC  "}, Case{{'A', 'B', 'C', ' ', ' ', ' ', ' '}, "ABC"},
           Case{{'A', 0, 'B', ' ', ' ', ' ', ' '}, "AB"}}) {
         auto e = addDevice(std::string("S") + c.text + std::to_string(c.raw[1]), vt::VisibleString, 1, 20, 0, 7);
-        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e));
+        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e, nullptr));
         EXPECT_TRUE(e->DeviceValue().same(com::Variant(c.text))) << "[" << e->DeviceValue().toString() << "]";
     }
 }

@@ -281,11 +281,29 @@ bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::
     }
 }
 
-bool WriteLacksValue(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IParameters& parameters) {
-    const com::Variant slot(element->Slot()), index(element->index());
-    const auto coded = CodedElements(element, parameters);
-    return std::any_of(coded.begin(), coded.end(),
-                       [&](const auto& e) { return codedAt(*e, slot, index) && e->TransientValue().isEmpty(); });
+namespace {
+
+struct Withheld {
+    const clsDataElement* by = nullptr;  // the first coded element that keeps the write back
+    PXKRT02::WriteWithheld why = PXKRT02::WriteWithheld::None;
+};
+
+Withheld withheldBy(const std::vector<std::shared_ptr<clsDataElement>>& coded, const com::Variant& slot,
+                    const com::Variant& index) {
+    for (const auto& e : coded) {
+        if (!codedAt(*e, slot, index)) continue;
+        if (e->TransientValue().isEmpty()) return {e.get(), PXKRT02::WriteWithheld::NoValue};
+        if (e->StoredValueFault()) return {e.get(), PXKRT02::WriteWithheld::Unfit};
+    }
+    return {};
+}
+
+}  // namespace
+
+PXKRT02::WriteWithheld WithheldWrite(const std::shared_ptr<clsDataElement>& element,
+                                     const PXKRT02::IParameters& parameters) {
+    return withheldBy(CodedElements(element, parameters), com::Variant(element->Slot()), com::Variant(element->index()))
+        .why;
 }
 
 bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
@@ -301,12 +319,17 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
     PXKRT02::ByteBuffer buffer;
     const com::Variant txSlot = request->Slot();
     const com::Variant txIndex = request->Index();
-    for (const auto& e : CodedElements(element, *context->Parameters())) {
+    const auto coded = CodedElements(element, *context->Parameters());
+    if (const Withheld withheld = withheldBy(coded, txSlot, txIndex); withheld.by) {
+        WriteTrace("clsDataModel - BuildTransactionRequest",
+                   (withheld.why == PXKRT02::WriteWithheld::NoValue ? "No value to write for "
+                                                                    : "A value it cannot hold, not written, for ") +
+                       withheld.by->Name(),
+                   context);
+        return false;
+    }
+    for (const auto& e : coded) {
         if (!codedAt(*e, txSlot, txIndex)) continue;
-        if (e->TransientValue().isEmpty()) {
-            WriteTrace("clsDataModel - BuildTransactionRequest", "No value to write for " + e->Name(), context);
-            return false;
-        }
         buffer.Position(e->DataPosition());
         if (!EncodeRawValue(buffer, *e)) {
             // A record with a hole would overwrite the device's bytes there with zeros.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/Variant.h"
+#include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace QDV730DTM {
@@ -58,12 +59,14 @@ bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element)
 bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value, bool& noValue,
                     std::string* notTaken = nullptr);
 
-// Whether a write of element would carry a value one of its coded elements does not hold (Empty):
-// such a write is never built, for it would send the device a 0 nobody set.
-bool WriteLacksValue(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IParameters& parameters);
+// What keeps a write of element from carrying what it holds: one of its coded elements holds no
+// value (Empty), which would go out as a 0 nobody set, or a value a project file gave it that it
+// cannot hold (StoredValueFault), which would go out cut or rounded. Such a write is never built.
+PXKRT02::WriteWithheld WithheldWrite(const std::shared_ptr<clsDataElement>& element,
+                                     const PXKRT02::IParameters& parameters);
 
 // Fills the request for element; False (request untouched) without a DP-V1 address, and False
-// with a trace line when a value to write has no raw form or is no value at all (WriteLacksValue).
+// with a trace line when a value to write has no raw form or is withheld (WithheldWrite).
 bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                              const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                              const std::shared_ptr<clsDataElement>& element);

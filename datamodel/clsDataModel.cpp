@@ -422,6 +422,13 @@ DataSetStateResult clsDataModel::ComputeDataSetStateByWalk(const PXKRT02::IDTMCo
     return {changed ? dssChanged : online ? dssOnline : saved ? dssSaved : dssMixed, runtimeState};
 }
 
+PXKRT02::WriteWithheld clsDataModel::WithheldWrite(const PXKRT02::IDTMContextPtr& context,
+                                                   const PXKRT02::IPrivateDataElementPtr& element) const {
+    auto e = std::dynamic_pointer_cast<clsDataElement>(element);
+    auto parameters = context ? context->Parameters() : nullptr;
+    return e && parameters ? QDV730DTM::WithheldWrite(e, *parameters) : PXKRT02::WriteWithheld::None;
+}
+
 bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                                            const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                                            const PXKRT02::IPrivateDataElementPtr& element) {

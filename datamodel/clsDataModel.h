@@ -73,6 +73,8 @@ class clsDataModel : public PXKRT02::IPrivateDataModel, public IUnitTableOwner, 
     void SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t languageId) override;
     void DataChanged(const PXKRT02::IPrivateDataElementPtr& element, const PXKRT02::IDTMContextPtr& context) override;
     void DataSetChanged(const PXKRT02::IDTMContextPtr& context) override;
+    PXKRT02::WriteWithheld WithheldWrite(const PXKRT02::IDTMContextPtr& context,
+                                         const PXKRT02::IPrivateDataElementPtr& element) const override;
     bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                                  const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                                  const PXKRT02::IPrivateDataElementPtr& element) override;

@@ -8,7 +8,6 @@
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
 #include "core/clsChannel.h"
-#include "datamodel/Codec.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
@@ -433,18 +432,16 @@ bool DTMMain::CancelAction(const std::string& invokeId) {
 bool DTMMain::DownloadRequest(const std::string& invokeId, const std::string& parameterPath) {
     context_->GUIs()->ValidateParameters();
     const bool result = required(context_->OnlineProcess())->Download(invokeId, parameterPath);
-    // What the user may not write stays in the project only, and what holds no value is not
-    // written; the frame is told so, not left to take a partial download for the whole data set.
+    // What the user may not write stays in the project only; the frame is told so, not left to
+    // take a partial download for the whole data set. What the download leaves out as it stands
+    // its end names.
     auto events = result ? context_->DTMEvents() : nullptr;
-    if (events) {
+    if (events)
         if (const KeptBack back = downloadKeptBack(parameterPath); back.kept > 0)
             events->OnErrorMessage(context_->SystemTag(), std::to_string(back.kept) + " of the " +
                                                               std::to_string(back.of) +
                                                               " parameters of the download need a higher user "
                                                               "level: they stay in the project only");
-        if (const std::string left = downloadWithoutValue(parameterPath); !left.empty())
-            events->OnErrorMessage(context_->SystemTag(), left);
-    }
     trace("-IDtmOnlineParameter_DownloadRequest", "");
     return result;
 }
@@ -471,24 +468,6 @@ DTMMain::KeptBack DTMMain::downloadKeptBack(const std::string& parameterPath) co
     for (const auto& e : covered)  // ours alone, as the selection took them
         if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) ++back.kept;
     return back;
-}
-
-std::string DTMMain::downloadWithoutValue(const std::string& parameterPath) const {
-    // A write of a value the element does not hold would put a 0 nobody set into the device.
-    const auto parameters = context_->Parameters();
-    std::vector<std::string> names;
-    for (const auto& e : PXKRT02::DownloadElements(context_, parameterPath))
-        if (const auto element = std::dynamic_pointer_cast<clsDataElement>(e);
-            element && WriteLacksValue(element, *parameters))
-            names.push_back(element->Name());
-    if (names.empty()) return {};
-    constexpr size_t kNamed = 5;
-    std::string list;
-    for (size_t i = 0; i < names.size() && i < kNamed; ++i) list += (i == 0 ? "" : ", ") + names[i];
-    if (names.size() > kNamed) list += " and " + std::to_string(names.size() - kNamed) + " more";
-    if (names.size() == 1) return list + " holds no value: it was left out of the download";
-    return std::to_string(names.size()) + " parameters hold no value: they were left out of the download (" + list +
-           ")";
 }
 
 void DTMMain::copyToMonitor(const std::string& response) {

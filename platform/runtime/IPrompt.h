@@ -137,6 +137,11 @@ struct CommandReport {
     // An end of the frame's upload: the parameters the device answered it has no value for; each
     // keeps the value it had.
     std::vector<std::string> noValue = {};
+    // An end of the frame's download: the parameters it left out, each keeping the value the
+    // project holds: those that hold no value, and those that hold one they cannot hold, as a
+    // project file gave it (it would have gone out cut or rounded).
+    std::vector<std::string> leftOutNoValue = {};
+    std::vector<std::string> leftOutUnfit = {};
     // An end: the numbers of the transactions the run sent, retries and read-backs among them,
     // ascending; each went to the frame with its number in decimal as its invoke id. What else
     // went over the connection meanwhile is no part of the command.

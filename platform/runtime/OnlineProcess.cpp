@@ -11,6 +11,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/Parameters.h"
 
 namespace PXKRT02 {
@@ -40,6 +41,14 @@ CommandReport uploadEnd(const CommandRun& run, int32_t result,
         notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
     }
     end.notTaken = std::move(notTaken);
+    return end;
+}
+
+// The end of the frame's download, judged by its writes, with what the download left out.
+CommandReport downloadEnd(const CommandRun& run, int32_t result, const CommandReport& leftOut) {
+    CommandReport end = run.ByWrites(result).end;
+    end.leftOutNoValue = leftOut.leftOutNoValue;
+    end.leftOutUnfit = leftOut.leftOutUnfit;
     return end;
 }
 
@@ -103,8 +112,22 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     spec.id = newProcessId();
     spec.online = true;
     spec.skipUnaddressed = true;
-    for (const auto& e : select(path, upload ? Pick::Upload : Pick::Download, 0))
+    // A download leaves out, and names, what the data model would not write as it stands.
+    CommandReport leftOut;
+    auto model = upload || !ctx->Parameters() ? nullptr : ctx->Parameters()->DataModel();
+    for (const auto& e : select(path, upload ? Pick::Upload : Pick::Download, 0)) {
+        switch (model ? model->WithheldWrite(ctx, e) : WriteWithheld::None) {
+            case WriteWithheld::NoValue:
+                leftOut.leftOutNoValue.push_back(e->Name());
+                continue;
+            case WriteWithheld::Unfit:
+                leftOut.leftOutUnfit.push_back(e->Name());
+                continue;
+            case WriteWithheld::None:
+                break;
+        }
         spec.requests.push_back(std::make_shared<DataExchangeRequest>(e, !upload));
+    }
 
     std::weak_ptr<IDTMContext> weakContext = ctx;
     const std::string title = upload ? "Upload" : "Download";
@@ -121,9 +144,11 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     auto run = std::make_shared<std::optional<CommandRun>>();
     // A download is judged by its writes, as a page's command is; an upload by all it read.
     spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run,
-                     requests = spec.requests](int32_t result, const std::vector<std::string>& noValue) {
+                     requests = spec.requests,
+                     leftOut = std::move(leftOut)](int32_t result, const std::vector<std::string>& noValue) {
         if (params) params->EndUpdate();
-        if (*run) (*run)->End(upload ? uploadEnd(**run, result, requests, noValue) : (*run)->ByWrites(result).end);
+        if (*run)
+            (*run)->End(upload ? uploadEnd(**run, result, requests, noValue) : downloadEnd(**run, result, leftOut));
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();

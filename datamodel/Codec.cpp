@@ -283,27 +283,22 @@ bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::
 
 namespace {
 
-struct Withheld {
-    const clsDataElement* by = nullptr;  // the first coded element that keeps the write back
-    PXKRT02::WriteWithheld why = PXKRT02::WriteWithheld::None;
-};
-
-Withheld withheldBy(const std::vector<std::shared_ptr<clsDataElement>>& coded, const com::Variant& slot,
-                    const com::Variant& index) {
-    for (const auto& e : coded) {
-        if (!codedAt(*e, slot, index)) continue;
-        if (e->TransientValue().isEmpty()) return {e.get(), PXKRT02::WriteWithheld::NoValue};
-        if (e->StoredValueFault()) return {e.get(), PXKRT02::WriteWithheld::Unfit};
-    }
-    return {};
+// What the value of one coded element keeps back a write of.
+PXKRT02::WriteWithheld withholds(const clsDataElement& e) {
+    if (e.TransientValue().isEmpty()) return PXKRT02::WriteWithheld::NoValue;
+    if (e.StoredValueFault()) return PXKRT02::WriteWithheld::Unfit;
+    return PXKRT02::WriteWithheld::None;
 }
 
 }  // namespace
 
 PXKRT02::WriteWithheld WithheldWrite(const std::shared_ptr<clsDataElement>& element,
                                      const PXKRT02::IParameters& parameters) {
-    return withheldBy(CodedElements(element, parameters), com::Variant(element->Slot()), com::Variant(element->index()))
-        .why;
+    const com::Variant slot(element->Slot()), index(element->index());
+    for (const auto& e : CodedElements(element, parameters))
+        if (codedAt(*e, slot, index))
+            if (const auto why = withholds(*e); why != PXKRT02::WriteWithheld::None) return why;
+    return PXKRT02::WriteWithheld::None;
 }
 
 bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
@@ -319,17 +314,16 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
     PXKRT02::ByteBuffer buffer;
     const com::Variant txSlot = request->Slot();
     const com::Variant txIndex = request->Index();
-    const auto coded = CodedElements(element, *context->Parameters());
-    if (const Withheld withheld = withheldBy(coded, txSlot, txIndex); withheld.by) {
-        WriteTrace("clsDataModel - BuildTransactionRequest",
-                   (withheld.why == PXKRT02::WriteWithheld::NoValue ? "No value to write for "
-                                                                    : "A value it cannot hold, not written, for ") +
-                       withheld.by->Name(),
-                   context);
-        return false;
-    }
-    for (const auto& e : coded) {
+    for (const auto& e : CodedElements(element, *context->Parameters())) {
         if (!codedAt(*e, txSlot, txIndex)) continue;
+        if (const auto why = withholds(*e); why != PXKRT02::WriteWithheld::None) {
+            WriteTrace("clsDataModel - BuildTransactionRequest",
+                       (why == PXKRT02::WriteWithheld::NoValue ? "No value to write for "
+                                                               : "A value it cannot hold, not written, for ") +
+                           e->Name(),
+                       context);
+            return false;
+        }
         buffer.Position(e->DataPosition());
         if (!EncodeRawValue(buffer, *e)) {
             // A record with a hole would overwrite the device's bytes there with zeros.

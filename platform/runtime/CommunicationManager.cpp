@@ -129,8 +129,8 @@ struct CommunicationManager::Process {
     int32_t done = 0, total = 0;
     bool failed = false;
     bool ended = false;
-    std::vector<uint64_t> sent;        // the numbers of the transactions sent for it, ascending
-    std::vector<std::string> noValue;  // what the answers of its reads had no value for
+    std::vector<uint64_t> sent;  // the numbers of the transactions sent for it, ascending
+    RunNotes notes;
 };
 
 struct CommunicationManager::InFlight {
@@ -289,7 +289,7 @@ void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {
     } restore{notifying_, outer};
     // A page's failing handler must not stop the loop that serves every other process.
     try {
-        if (p->spec.finished) p->spec.finished(result, p->noValue);
+        if (p->spec.finished) p->spec.finished(result, p->notes);
     } catch (...) {
     }
     try {
@@ -440,7 +440,9 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     bool raised = false;
     auto request = s.held ? s.held : build(s.element, s.isWrite, raised);
     if (!request) {
-        // No device address: an upload or download passes such an element over.
+        // No device address, or a write the data model withholds: an upload or download passes
+        // such an element over, and says why it left a write out.
+        if (s.isWrite && !raised) noteWithheld(*p, s.element);
         complete(p, s, raised || !p->spec.skipUnaddressed, 0);
         return false;
     }
@@ -455,6 +457,21 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
                      ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index, request->dataBytes())
                      : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
     return transmit(std::move(f));
+}
+
+void CommunicationManager::noteWithheld(Process& p, const IPrivateDataElementPtr& element) const {
+    auto ctx = context_.lock();
+    auto model = ctx && ctx->Parameters() ? ctx->Parameters()->DataModel() : nullptr;
+    switch (model ? model->WithheldWrite(ctx, element) : WriteWithheld::None) {
+        case WriteWithheld::NoValue:
+            p.notes.leftOutNoValue.push_back(element->Name());
+            break;
+        case WriteWithheld::Unfit:
+            p.notes.leftOutUnfit.push_back(element->Name());
+            break;
+        case WriteWithheld::None:
+            break;
+    }
 }
 
 bool CommunicationManager::transmit(InFlight f) {
@@ -601,7 +618,7 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         const bool failed = errorCode || showsDeviceError(params.get(), s.element);
         if (s.request && failed && !errorCode) s.request->NotTaken(answersNotTaken(params.get(), s.element));
         if (s.request && !s.isWrite)
-            std::ranges::move(answersWithoutValue(params.get(), s.element), std::back_inserter(p->noValue));
+            std::ranges::move(answersWithoutValue(params.get(), s.element), std::back_inserter(p->notes.noValue));
         complete(p, s, failed, 0);
     }
     pump();

@@ -11,7 +11,6 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
-#include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/Parameters.h"
 
 namespace PXKRT02 {
@@ -30,9 +29,9 @@ std::string newProcessId() {
 // names the parameters the device had no value for, whatever the result.
 CommandReport uploadEnd(const CommandRun& run, int32_t result,
                         const std::vector<std::shared_ptr<DataExchangeRequest>>& requests,
-                        const std::vector<std::string>& noValue) {
+                        const CommunicationManager::RunNotes& notes) {
     CommandReport end = run.ByResult(result);
-    end.noValue = noValue;
+    end.noValue = notes.noValue;
     if (result != processresult::RequestFailed) return end;
     std::vector<CommandReport::NotTaken> notTaken;
     for (const auto& r : requests) {
@@ -45,10 +44,10 @@ CommandReport uploadEnd(const CommandRun& run, int32_t result,
 }
 
 // The end of the frame's download, judged by its writes, with what the download left out.
-CommandReport downloadEnd(const CommandRun& run, int32_t result, const CommandReport& leftOut) {
+CommandReport downloadEnd(const CommandRun& run, int32_t result, const CommunicationManager::RunNotes& notes) {
     CommandReport end = run.ByWrites(result).end;
-    end.leftOutNoValue = leftOut.leftOutNoValue;
-    end.leftOutUnfit = leftOut.leftOutUnfit;
+    end.leftOutNoValue = notes.leftOutNoValue;
+    end.leftOutUnfit = notes.leftOutUnfit;
     return end;
 }
 
@@ -112,22 +111,8 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     spec.id = newProcessId();
     spec.online = true;
     spec.skipUnaddressed = true;
-    // A download leaves out, and names, what the data model would not write as it stands.
-    CommandReport leftOut;
-    auto model = upload || !ctx->Parameters() ? nullptr : ctx->Parameters()->DataModel();
-    for (const auto& e : select(path, upload ? Pick::Upload : Pick::Download, 0)) {
-        switch (model ? model->WithheldWrite(ctx, e) : WriteWithheld::None) {
-            case WriteWithheld::NoValue:
-                leftOut.leftOutNoValue.push_back(e->Name());
-                continue;
-            case WriteWithheld::Unfit:
-                leftOut.leftOutUnfit.push_back(e->Name());
-                continue;
-            case WriteWithheld::None:
-                break;
-        }
+    for (const auto& e : select(path, upload ? Pick::Upload : Pick::Download, 0))
         spec.requests.push_back(std::make_shared<DataExchangeRequest>(e, !upload));
-    }
 
     std::weak_ptr<IDTMContext> weakContext = ctx;
     const std::string title = upload ? "Upload" : "Download";
@@ -144,11 +129,9 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     auto run = std::make_shared<std::optional<CommandRun>>();
     // A download is judged by its writes, as a page's command is; an upload by all it read.
     spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run,
-                     requests = spec.requests,
-                     leftOut = std::move(leftOut)](int32_t result, const std::vector<std::string>& noValue) {
+                     requests = spec.requests](int32_t result, const CommunicationManager::RunNotes& notes) {
         if (params) params->EndUpdate();
-        if (*run)
-            (*run)->End(upload ? uploadEnd(**run, result, requests, noValue) : downloadEnd(**run, result, leftOut));
+        if (*run) (*run)->End(upload ? uploadEnd(**run, result, requests, notes) : downloadEnd(**run, result, notes));
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();
@@ -206,7 +189,7 @@ bool OnlineProcess::StartUpload(const std::string& processId, const std::string&
     if (flagFilter) {
         // The marks are used up by the answers; an element left unanswered stays marked.
         auto requests = spec.requests;
-        spec.finished = [requests, flagFilter](int32_t, const std::vector<std::string>&) {
+        spec.finished = [requests, flagFilter](int32_t, const CommunicationManager::RunNotes&) {
             for (const auto& r : requests)
                 if (!r->HasFailed()) r->Element()->StatusFlags(r->Element()->StatusFlags() & ~flagFilter);
         };

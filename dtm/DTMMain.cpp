@@ -43,7 +43,6 @@
 #include "platform/runtime/OperationPhase.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/RuntimeXml.h"
-#include "platform/ui/Driver.h"
 #include "platform/xml/Namespaces.h"
 
 namespace QDV730DTM {
@@ -125,31 +124,34 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
         text.replace(pos, what.size(), with);
 }
 
-// What the frame is told about a variable of its document that was not taken: one line, each name
-// it echoes escaped as an echo and every other text it takes in escaped for the line, so no quote
-// in a name ends its echo. The value is never part of it.
-std::string refusalText(const PXKRT02::RefusedVariable& r) {
+// What the user is told about a variable of the frame's document that was not taken, in one line:
+// the names it echoes kept apart from its words, so whoever shows it marks each off as an echo.
+// The value is never part of it.
+PXKRT02::UserText refusalText(const PXKRT02::RefusedVariable& r) {
     using PXKRT02::VariableAnswer;
-    const std::string detail = ui::printable(r.detail);
+    using Text = PXKRT02::UserText;
+    const std::string& detail = r.detail;
     if (r.name.empty()) {
         if (r.reason == VariableAnswer::Unknown)
-            return "The parameter document " + (detail.empty() ? "names no parameter of the device" : detail);
-        if (r.reason == VariableAnswer::NothingToTake) return "The parameter document sets no value";
-        if (r.reason == VariableAnswer::Unchanged) return std::string(FDT::kDocumentChangesNothing);
-        return "The parameter document cannot be read" + (detail.empty() ? "" : ": " + detail);
+            return Text("The parameter document " + (detail.empty() ? "names no parameter of the device" : detail));
+        if (r.reason == VariableAnswer::NothingToTake) return Text("The parameter document sets no value");
+        if (r.reason == VariableAnswer::Unchanged) return Text(std::string(FDT::kDocumentChangesNothing));
+        return Text("The parameter document cannot be read" + (detail.empty() ? "" : ": " + detail));
     }
-    const std::string parameter = "Parameter " + ui::echo(r.name);
-    if (r.reason == VariableAnswer::NothingToTake) return parameter + " skipped: it carries no value";
-    if (r.reason == VariableAnswer::Conflicting)
-        return "The parameter document gives " + ui::echo(r.name) + " two different values" +
-               (r.detail.empty() ? "" : " (the second as " + ui::echo(r.detail) + ")") + ": nothing of it is taken";
+    Text parameter = Text("Parameter ").echo(r.name);
+    if (r.reason == VariableAnswer::NothingToTake) return parameter.words(" skipped: it carries no value");
+    if (r.reason == VariableAnswer::Conflicting) {
+        Text text = Text("The parameter document gives ").echo(r.name).words(" two different values");
+        if (!detail.empty()) text.words(" (the second as ").echo(detail).words(")");
+        return text.words(": nothing of it is taken");
+    }
     if (r.reason == VariableAnswer::Ambiguous)
-        return parameter + " not taken: the name matches " + detail +
-               " parameters; give the full path of the one meant";
+        return parameter.words(" not taken: the name matches " + detail +
+                               " parameters; give the full path of the one meant");
     if (r.reason == VariableAnswer::Failed)
-        return parameter + " not taken: " + (detail.empty() ? "an error" : detail) +
-               " while it was taken; it keeps the value it had";
-    if (!detail.empty()) return parameter + " not taken: " + detail;
+        return parameter.words(" not taken: " + (detail.empty() ? "an error" : detail) +
+                               " while it was taken; it keeps the value it had");
+    if (!detail.empty()) return parameter.words(" not taken: " + detail);
     const char* why = "not convertible";
     switch (r.reason) {
         case VariableAnswer::Unknown:
@@ -164,7 +166,7 @@ std::string refusalText(const PXKRT02::RefusedVariable& r) {
         default:
             break;
     }
-    return parameter + " not taken: " + why;
+    return parameter.words(std::string(" not taken: ") + why);
 }
 
 std::string framed(const std::string& document) {
@@ -407,12 +409,11 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     std::stable_partition(refused.begin(), refused.end(), [](const auto& r) {
         return r.name.empty() || r.reason == PXKRT02::VariableAnswer::Conflicting;
     });
-    auto events = context_->DTMEvents();
     for (const auto& r : refused) {
-        const std::string text = refusalText(r);
-        trace(tag, text);
+        const PXKRT02::UserText text = refusalText(r);
+        trace(tag, text.plain());
         try {
-            if (events) events->OnErrorMessage(context_->SystemTag(), text);
+            context_->ShowText(text);
         } catch (...) {
             // The frame's trouble with a message does not change the answer.
         }

@@ -158,13 +158,13 @@ void pageArguments(const std::vector<std::string>& args) {
 
 std::string andMore(size_t more) { return "and " + std::to_string(more) + " more"; }
 
-// What the DTM said about the variables of a document it did not take, as the end of one line
-// (": a; b; and 7 more"), "" when it said nothing; as it is shown: the DTM echoes names escaped, so
-// its texts are escaped only where they are not (ui::keptIfShown).
-std::string refusals(std::vector<std::string> texts) {
+// What the DTM said about the variables of a document it did not take (or of a download), as the
+// end of one line (": a; b; and 7 more"), "" when it said nothing.
+std::string refusals(const std::vector<PXKRT02::UserText>& texts) {
+    std::vector<std::string> lines;
+    for (const auto& text : texts) lines.push_back(shown(text));
     std::string out;
-    for (const auto& text : summarised(std::move(texts), andMore))
-        out += (out.empty() ? ": " : "; ") + ui::keptIfShown(text);
+    for (const auto& line : summarised(std::move(lines), andMore)) out += (out.empty() ? ": " : "; ") + line;
     return out;
 }
 
@@ -307,16 +307,17 @@ class CollectedErrors : public PXKRT02::IPrompt {
   public:
     explicit CollectedErrors(std::shared_ptr<PXKRT02::IPrompt> prompt) : prompt_(std::move(prompt)) {}
     std::string typeName() const override { return "CollectedErrors"; }
-    void ShowError(const std::string& text) override { texts_.push_back(text); }
+    void ShowError(const std::string& text) override { texts_.emplace_back(text); }
+    void ShowText(const PXKRT02::UserText& text) override { texts_.push_back(text); }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }
     void ReportCommand(const PXKRT02::CommandReport& report) override { prompt_->ReportCommand(report); }
-    std::vector<std::string> take() { return std::exchange(texts_, {}); }
+    std::vector<PXKRT02::UserText> take() { return std::exchange(texts_, {}); }
 
   private:
     std::shared_ptr<PXKRT02::IPrompt> prompt_;
-    std::vector<std::string> texts_;
+    std::vector<PXKRT02::UserText> texts_;
 };
 
 // The wall clock while pages are open: the simulated device's time counted from a fixed day, so
@@ -653,9 +654,9 @@ class Session {
         const Verdict v = transferred(false);
         // What the user's level kept from the device the DTM says; how much went the channel saw.
         const int written = ExchangeRecord::tally(record_->exchanges()).writes;
-        std::vector<std::string> said = dtmErrors_->take();
-        said.insert(said.end(), leftOut_.begin(), leftOut_.end());
-        const std::string kept = refusals(std::move(said));
+        std::vector<PXKRT02::UserText> said = dtmErrors_->take();
+        for (const auto& clause : leftOut_) said.emplace_back(clause);
+        const std::string kept = refusals(said);
         if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept, true};
         return saveTransferred("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept,
                                v.cutOff ? v.line() : "");
@@ -689,12 +690,14 @@ class Session {
             document = std::move(*text);
         }
         const bool taken = parameters()->SetParameters(path, document);
-        std::vector<std::string> said = dtmErrors_->take();
+        const std::vector<PXKRT02::UserText> said = dtmErrors_->take();
         // A document that changes nothing, as the DTM says, leaves the project file as it was.
-        const bool saved = taken && std::find(said.begin(), said.end(), FDT::kDocumentChangesNothing) == said.end();
+        const bool saved = taken && std::none_of(said.begin(), said.end(), [](const PXKRT02::UserText& text) {
+                               return text.plain() == FDT::kDocumentChangesNothing;
+                           });
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
-        const std::string why = refusals(std::move(said));
+        const std::string why = refusals(said);
         if (!taken)
             throw Refused{"The DTM refused the parameter document for " + ui::echo(path) + why + "; " +
                               ui::printable(inv_.project) + " is unchanged",

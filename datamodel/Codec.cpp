@@ -375,8 +375,10 @@ AnswerErrors evaluateErrors(const com::Variant& errorData, clsDataElement& eleme
 
 // One element after the answer of its transaction (element, a record's member or the element
 // itself): what it did not take, its device error, and the record's command error.
-void settleAnswered(const std::shared_ptr<clsDataElement>& e, const clsDataElement& element, int32_t field,
-                    std::string notTaken, bool noValue, PXKRT02::IParameters& parameters) {
+// Inline: it runs for every element of every answer.
+[[gnu::always_inline]] inline void settleAnswered(const std::shared_ptr<clsDataElement>& e,
+                                                  const clsDataElement& element, int32_t field, std::string&& notTaken,
+                                                  bool noValue, PXKRT02::IParameters& parameters) {
     e->AnswerNotTaken(std::move(notTaken));
     e->AnswerHadNoValue(noValue && field == 0);
     e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | field);

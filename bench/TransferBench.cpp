@@ -66,7 +66,7 @@ void UploadTransaction(benchmark::State& state) {
         response->Slot(com::Variant(s.slot));
         response->Index(com::Variant(s.index));
         response->Data(com::Variant(s.answer));
-        if (!model->ReadTransactionResponse(context, response, false, s.element)) {
+        if (!model->ReadTransactionResponse(context, response, false, s.element, nullptr)) {
             state.SkipWithError("an answer was not taken");
             break;
         }

@@ -285,11 +285,24 @@ bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::
     }
 }
 
-bool WriteLacksValue(const std::shared_ptr<clsDataElement>& element, const PXKRT02::IParameters& parameters) {
+namespace {
+
+// What the value of one coded element keeps back a write of.
+PXKRT02::WriteWithheld withholds(const clsDataElement& e) {
+    if (e.TransientValue().isEmpty()) return PXKRT02::WriteWithheld::NoValue;
+    if (e.StoredValueFault()) return PXKRT02::WriteWithheld::Unfit;
+    return PXKRT02::WriteWithheld::None;
+}
+
+}  // namespace
+
+PXKRT02::WriteWithheld WithheldWrite(const std::shared_ptr<clsDataElement>& element,
+                                     const PXKRT02::IParameters& parameters) {
     const com::Variant slot(element->Slot()), index(element->index());
-    const auto coded = CodedElements(element, parameters);
-    return std::any_of(coded.begin(), coded.end(),
-                       [&](const auto& e) { return codedAt(*e, slot, index) && e->TransientValue().isEmpty(); });
+    for (const auto& e : CodedElements(element, parameters))
+        if (codedAt(*e, slot, index))
+            if (const auto why = withholds(*e); why != PXKRT02::WriteWithheld::None) return why;
+    return PXKRT02::WriteWithheld::None;
 }
 
 bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
@@ -305,8 +318,12 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
     const com::Variant txIndex = request->Index();
     for (const auto& e : CodedElements(element, *context->Parameters())) {
         if (!codedAt(*e, txSlot, txIndex)) continue;
-        if (e->TransientValue().isEmpty()) {
-            WriteTrace("clsDataModel - BuildTransactionRequest", "No value to write for " + e->Name(), context);
+        if (const auto why = withholds(*e); why != PXKRT02::WriteWithheld::None) {
+            WriteTrace("clsDataModel - BuildTransactionRequest",
+                       (why == PXKRT02::WriteWithheld::NoValue ? "No value to write for "
+                                                               : "A value it cannot hold, not written, for ") +
+                           e->Name(),
+                       context);
             return false;
         }
         buffer.Position(e->DataPosition());
@@ -321,52 +338,69 @@ bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
     return true;
 }
 
-bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount,
-                             PendingWrites& pending) {
-    const com::Variant txSlot = response->Slot();
-    const com::Variant txIndex = response->Index();
-    if (!sameAddress(*element, txSlot, txIndex)) return false;
+namespace {
 
-    auto parameters = context->Parameters();
-
-    // Error evaluation, on the element of the transaction (a record node too).
-    const com::Variant errorData = response->ErrorData();
+// What the error data of an answer say, judged on the element of the transaction (a record node
+// too): the device-error field, and whether the transaction goes again (busy). Sets the element's
+// command error and counts busy answers in a row.
+struct AnswerErrors {
     int32_t field = 0;
     bool retry = false;
+};
+
+AnswerErrors evaluateErrors(const com::Variant& errorData, clsDataElement& element,
+                            const PXKRT02::IParameters& parameters, int32_t& busyRetryCount) {
+    AnswerErrors errors;
     // Any answer but busy ends a row of busy answers, a good one without error data too.
     if (!(errorData.isArray() && errorData.lbound() <= 1 && errorData.ubound() >= 1)) {
         busyRetryCount = 0;
+        return errors;
+    }
+    const int32_t code = errorData.at(1).toLong();
+    errors.field = DeviceErrorField(code);
+    if (code == kBusyCode && busyRetryCount < kMaxBusyRetries) {
+        ++busyRetryCount;
+        errors.retry = true;
     } else {
-        const int32_t code = errorData.at(1).toLong();
-        field = DeviceErrorField(code);
-        if (code == kBusyCode && busyRetryCount < kMaxBusyRetries) {
-            ++busyRetryCount;
-            retry = true;
-        } else {
-            busyRetryCount = 0;
-        }
-        std::string cmdErr;
-        if (field != 0) {
-            cmdErr = element->GetStrCommandErrorFromIndex(code);
-            if (cmdErr.empty())
-                if (auto tag = std::dynamic_pointer_cast<clsDataElement>(parameters->Find("~/Tag")))
-                    cmdErr = tag->GetStrCommandErrorFromIndex(code);
-        }
-        element->CmdErr(cmdErr);
+        busyRetryCount = 0;
     }
-    bool writeSucceeded = false;
-    if (isWrite && (element->ElementMode() & em::Upload)) {
-        const std::string hex = ByteArrayToHexStr(errorData);
-        writeSucceeded = hex.empty() || (hex.size() <= 6 && hex.find_first_not_of('0') == std::string::npos);
+    std::string cmdErr;
+    if (errors.field != 0) {
+        cmdErr = element.GetStrCommandErrorFromIndex(code);
+        if (cmdErr.empty())
+            if (auto tag = std::dynamic_pointer_cast<clsDataElement>(parameters.Find("~/Tag")))
+                cmdErr = tag->GetStrCommandErrorFromIndex(code);
     }
+    element.CmdErr(cmdErr);
+    return errors;
+}
+
+// One element after the answer of its transaction (element, a record's member or the element
+// itself): what it did not take, its device error, and the record's command error.
+// Inline: it runs for every element of every answer.
+[[gnu::always_inline]] inline void settleAnswered(const std::shared_ptr<clsDataElement>& e,
+                                                  const clsDataElement& element, int32_t field, std::string&& notTaken,
+                                                  bool noValue, PXKRT02::IParameters& parameters) {
+    e->AnswerNotTaken(std::move(notTaken));
+    e->AnswerHadNoValue(noValue && field == 0);
+    e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | field);
+    if (e.get() != &element) e->CmdErr(element.CmdErr());
+    parameters.NotifyChanged(e, "");
+}
+
+}  // namespace
+
+bool TakeReadAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
+                    const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount) {
+    const com::Variant txSlot = response->Slot();
+    const com::Variant txIndex = response->Index();
+    if (!sameAddress(*element, txSlot, txIndex)) return false;
+    auto parameters = context->Parameters();
+    const AnswerErrors errors = evaluateErrors(response->ErrorData(), *element, *parameters, busyRetryCount);
 
     PXKRT02::ByteBuffer buffer;
-    if (!isWrite) {
-        const com::Variant data = response->Data();
-        if (data.isByteArray()) buffer.Data(data.asBytes());
-    }
+    const com::Variant data = response->Data();
+    if (data.isByteArray()) buffer.Data(data.asBytes());
 
     auto decodeInto = [&](clsDataElement& e, std::string& notTaken, bool& noValue) {
         if (!codedAt(e, txSlot, txIndex)) return true;
@@ -383,42 +417,66 @@ bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
         return true;
     };
 
-    auto communication = context->Communication();
-    // A write sent again after a busy answer still waits; its last answer ends its wait.
-    if (isWrite && !retry && communication) pending.Answered(communication->AnsweredRequest().get());
-
-    const bool record = isRecord(element->Name());
     bool anyNoValue = false;
     for (const auto& e : CodedElements(element, *parameters)) {
-        int32_t elementField = field;
+        int32_t field = errors.field;
         std::string notTaken;
         bool noValue = false;
-        if (isWrite) {
-            pending.ReleaseMark(*e);
-        } else if (!decodeInto(*e, notTaken, noValue) && elementField == 0) {
-            elementField = kUndecodableField;
-        } else {
+        if (!decodeInto(*e, notTaken, noValue) && field == 0)
+            field = kUndecodableField;
+        else
             notTaken.clear();  // an error answer says why itself
-        }
-        e->AnswerNotTaken(std::move(notTaken));
-        e->AnswerHadNoValue(noValue && elementField == 0);
+        settleAnswered(e, *element, field, std::move(notTaken), noValue, *parameters);
         anyNoValue = anyNoValue || e->AnswerHadNoValue();
-        e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | elementField);
-        if (record) e->CmdErr(element->CmdErr());
-        parameters->NotifyChanged(e, "");
     }
-    if (record) element->AnswerHadNoValue(anyNoValue);
+    if (isRecord(element->Name())) element->AnswerHadNoValue(anyNoValue);
 
-    if (retry) {
+    if (errors.retry)
+        if (auto communication = context->Communication()) communication->RetryRequest();
+    return true;
+}
+
+bool TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
+                     const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDataExchangeRequest* write,
+                     int32_t& busyRetryCount, PendingWrites& pending) {
+    if (!sameAddress(*element, response->Slot(), response->Index())) return false;
+    auto parameters = context->Parameters();
+    const com::Variant errorData = response->ErrorData();
+    const AnswerErrors errors = evaluateErrors(errorData, *element, *parameters, busyRetryCount);
+    bool succeeded = false;
+    if (element->ElementMode() & em::Upload) {
+        const std::string hex = ByteArrayToHexStr(errorData);
+        succeeded = hex.empty() || (hex.size() <= 6 && hex.find_first_not_of('0') == std::string::npos);
+    }
+
+    // A write sent again after a busy answer still waits; its last answer ends its wait.
+    if (!errors.retry) pending.Answered(write);
+    for (const auto& e : CodedElements(element, *parameters)) {
+        pending.ReleaseMark(*e);
+        settleAnswered(e, *element, errors.field, {}, false, *parameters);
+    }
+    if (isRecord(element->Name())) element->AnswerHadNoValue(false);
+
+    auto communication = context->Communication();
+    if (errors.retry) {
         if (communication) communication->RetryRequest();
         return true;
     }
-    if (writeSucceeded) {
+    if (succeeded) {
         if (needsWriteDelay(*element)) WaitDownloadWriteDelay();
         // A secret goes one way: reading it back would bring it into memory and onto the bus again.
         if (communication && !element->Secret()) communication->QueueFollowUpRequest(element, 0, -1, 0);
     }
     return true;
+}
+
+bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                             const std::shared_ptr<clsDataElement>& element,
+                             const PXKRT02::IDataExchangeRequest* answered, int32_t& busyRetryCount,
+                             PendingWrites& pending) {
+    return isWrite ? TakeWriteAnswer(context, response, element, answered, busyRetryCount, pending)
+                   : TakeReadAnswer(context, response, element, busyRetryCount);
 }
 
 }  // namespace QDV730DTM

@@ -208,24 +208,17 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
         e.transient_ = e.d_->initial;
         e.nTransientUnit_ = e.d_->nInitUnit;
     }
-    e.setStatus(e.status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask));
-    // A project file is outside input: a value that does not fit the element still loads, but
-    // carries its error and never reads as valid.
+    e.setStatus(e.status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask | sf::UnfitStoredValue));
+    // A project file is outside input: a value the element cannot hold still loads as it is
+    // stored, but carries its error: it never reads as valid, and never goes to the device cut,
+    // rounded or clamped.
     if (stored && !e.transient_.isEmpty()) {
         int32_t error = ie::NotValid;
         try {
             error = e.CalcParamErrorFlags(context, e.transient_);
-            // A text the device cannot take as it stands (no UTF-8, or characters without a code).
-            if (error == 0 && e.d_->valueType == vt::VisibleString) {
-                const std::string text = e.transient_.toString();
-                if (PXKRT02::windows1252ToUtf8(PXKRT02::utf8ToWindows1252(text)) != text) error = ie::NotValid;
-            }
         } catch (const com::Error&) {
         }
-        if (error != 0) {
-            e.setStatus((e.status_ & ~sf::InputErrorMask) | error);
-            e.Validity(false);
-        }
+        e.StoredValueFault(error);
     }
     return true;
 }
@@ -261,6 +254,9 @@ struct VariableText {
 };
 
 namespace {
+
+// A value the element cannot hold, as a project file gave it, is never "ok".
+const char* statusFlag(const clsDataElement& e) { return e.Validity() && !e.StoredValueFault() ? "ok" : "invalid"; }
 
 VariableText variableText(const PXKRT02::VariableValue& given, int32_t valueType) {
     VariableText t;
@@ -336,7 +332,7 @@ bool ElementDocuments::ReadFromDtmVariable(clsDataElement& e, xml::Node node, co
             }
         }
         if (!typed.isNull() && unitTaken) {
-            e.transient_ = typed;
+            e.TransientValue(typed);
             e.markChanged();
             taken = true;
         }
@@ -391,9 +387,6 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
     }
     if (value.isNull())
         return IsNumericValueType(e.d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
-    if (e.d_->valueType == vt::OctetString && e.d_->valueTypeLength > 0 && value.isByteArray() &&
-        value.asBytes().size() > static_cast<size_t>(e.d_->valueTypeLength))
-        return VariableAnswer::OutOfRange;
     switch (e.CalcParamErrorFlags(context, value)) {
         case 0:
             return VariableAnswer::Taken;
@@ -468,6 +461,7 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
     }
     if (replaced) replaced->value = std::move(e.transient_);
     e.transient_ = std::move(value);
+    e.StoredValueFault(0);  // a value the element holds is in its place
     e.markChanged();
     return VariableAnswer::Taken;
 }
@@ -554,7 +548,7 @@ bool ElementDocuments::WriteToDtmVariable(const clsDataElement& e, xml::Node nod
         xml::Node display = ops.addElement("fdt:Display", value);
         ops.setAttribute("string", displayValue(e, context), display);
     }
-    ops.setAttribute("statusFlag", Variant(e.Validity() ? "ok" : "invalid"), node);
+    ops.setAttribute("statusFlag", Variant(statusFlag(e)), node);
     return true;
 }
 
@@ -591,7 +585,7 @@ bool ElementDocuments::WriteToDocVariable(const clsDataElement& e, xml::Node nod
     ops.addTextElement("fdt:name", e.texts().label, node);
     ops.setAttribute("fdt:descriptor", Variant(e.texts().description), node);
     ops.setAttribute("fdt:display", e.d_->secret ? Variant("") : docDisplayValue(e, context), node);
-    ops.setAttribute("fdt:statusFlag", Variant(e.Validity() ? "ok" : "invalid"), node);
+    ops.setAttribute("fdt:statusFlag", Variant(statusFlag(e)), node);
     return true;
 }
 

@@ -167,9 +167,14 @@ EnteredNumber ReadEnteredNumber(int32_t valueType, std::string_view text, double
 }
 
 EnteredNumber FitNumberToType(int32_t valueType, double& out) {
-    if (IsWholeNumberValueType(valueType) && out != std::trunc(out)) return EnteredNumber::NotWhole;
-    if (valueType == vt::Float && out != 0 && static_cast<float>(out) == 0) return EnteredNumber::OutOfRange;
+    if (const EnteredNumber fits = NumberFitsType(valueType, out); fits != EnteredNumber::Taken) return fits;
     if (out == 0) out = 0;  // "-0" is the zero a person reads, not a signed zero for the device
+    return EnteredNumber::Taken;
+}
+
+EnteredNumber NumberFitsType(int32_t valueType, double value) {
+    if (IsWholeNumberValueType(valueType) && value != std::trunc(value)) return EnteredNumber::NotWhole;
+    if (valueType == vt::Float && value != 0 && static_cast<float>(value) == 0) return EnteredNumber::OutOfRange;
     return EnteredNumber::Taken;
 }
 
@@ -338,7 +343,12 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
 int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, const Variant& aValue) const {
     if (d_->valueType == vt::Node) return 0;
     if (aValue.isNull()) return ie::NotValid;
-    if (d_->valueType == vt::OctetString) return 0;
+    if (d_->valueType == vt::OctetString) {
+        // Bytes beyond the element's length would be cut on their way to the device.
+        const bool tooLong = aValue.isByteArray() && d_->valueTypeLength > 0 &&
+                             aValue.asBytes().size() > static_cast<size_t>(d_->valueTypeLength);
+        return tooLong ? ie::TooLong : 0;
+    }
 
     if (d_->valueType == vt::VisibleString) {
         std::string text, codes;
@@ -354,7 +364,8 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         // A visible string holds printable characters only: a control character (NUL among them)
         // would be cut or replaced in every document and on the terminal.
         for (unsigned char c : codes)
-            if (c < 0x20 || c == 0x7F || !inRanges(c, false)) return ie::CharNotAllowed;
+            if (c < 0x20 || c == 0x7F || !inRanges(c, false) || (d_->packedCoding && !PXKRT02::packs6Bit(c)))
+                return ie::CharNotAllowed;
         return 0;
     }
 
@@ -366,6 +377,15 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         entered = aValue.toDouble();
     } catch (const com::Error&) {
         return ie::NotValid;
+    }
+    // A number the type does not hold as it is would go to the device rounded.
+    switch (NumberFitsType(d_->valueType, entered)) {
+        case EnteredNumber::NotWhole:
+            return ie::NotValid;
+        case EnteredNumber::OutOfRange:
+            return ie::OutOfRange;
+        default:
+            break;
     }
 
     const bool single = d_->valueType == vt::Float;

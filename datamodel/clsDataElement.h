@@ -84,8 +84,10 @@ inline constexpr int32_t DeviceErrorMask = 0xF00000;
 inline constexpr int32_t TransferErrorMask = CommErrorMask | DeviceErrorMask;
 inline constexpr int32_t Valid = 0x1000000;
 inline constexpr int32_t Optional = 0x2000000;
-inline constexpr int32_t PrivateMask = 0x0F000000;
-inline constexpr int32_t PublicMask = static_cast<int32_t>(0xF0FFFFFF);
+// The value a project file gave the element is one it cannot hold (StoredValueFault); never saved.
+inline constexpr int32_t UnfitStoredValue = 0x40000000;
+inline constexpr int32_t PrivateMask = 0x4F000000;
+inline constexpr int32_t PublicMask = static_cast<int32_t>(0xB0FFFFFF);
 inline constexpr int32_t SavedMask = 0x0F000008;  // what the project keeps
 }  // namespace sf
 
@@ -108,10 +110,11 @@ bool IsNumericValueType(int32_t valueType);
 // type's form but beyond its limits is Taken here; the conversion to the type refuses it.
 enum class EnteredNumber { Taken, Unreadable, OutOfRange, NotWhole };
 EnteredNumber ReadEnteredNumber(int32_t valueType, std::string_view text, double& out);
-// Whether a number read for an element of valueType, typed or from a document, is one the type
-// holds as it stands: a fraction in a whole-number type is NotWhole, a value other than zero that
-// the type would hold as zero ("1e-46" in a float) OutOfRange; else Taken, out without the sign of
-// a negative zero.
+// What the form of a value type asks of a number, its limits aside: a whole-number type holds no
+// fraction (NotWhole), a float no magnitude it would flush to zero (OutOfRange); else Taken.
+EnteredNumber NumberFitsType(int32_t valueType, double value);
+// A number read for an element of valueType, typed or from a document, as the type holds it:
+// NumberFitsType's answer, and out without the sign of a negative zero.
 EnteredNumber FitNumberToType(int32_t valueType, double& out);
 // Value types that hold whole numbers only.
 bool IsWholeNumberValueType(int32_t valueType);
@@ -201,6 +204,7 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // --- values and their units -----------------------------------------------------------------
     com::Variant TransientValue() const override { return transient_; }
     void TransientValue(const com::Variant& value) override {
+        if ((status_ & sf::UnfitStoredValue) && !value.same(transient_)) StoredValueFault(0);
         transient_ = value;
         markChanged();
     }
@@ -280,6 +284,19 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void Validity(bool value) { setBit(sf::Valid, value); }
     bool ParamOptional() const { return (status_ & sf::Optional) != 0; }
     void ParamOptional(bool value) { setBit(sf::Optional, value); }
+    // The input-error code of a value a project file gave the element that it cannot hold (too
+    // long, a fraction in a whole number, out of range), as it was loaded; 0 for none. Such a
+    // value is kept as stored, reads invalid and never goes to the device, until another value
+    // is put in its place. A code (0: none) sets it, with the input-error field.
+    int32_t StoredValueFault() const {
+        if (!(status_ & sf::UnfitStoredValue)) return 0;
+        const int32_t code = status_ & sf::InputErrorMask;
+        return code != 0 ? code : ie::NotValid;
+    }
+    void StoredValueFault(int32_t code) {
+        const int32_t mark = code != 0 ? sf::UnfitStoredValue : 0;
+        setStatus((status_ & ~(sf::UnfitStoredValue | sf::InputErrorMask)) | mark | (code & sf::InputErrorMask));
+    }
     bool ParamDynamic() const { return (status_ & sf::Dynamic) != 0; }
     void ParamDynamic(bool value) { setBit(sf::Dynamic, value); }
     int32_t ControlType() const { return d_->controlType; }

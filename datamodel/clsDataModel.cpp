@@ -422,6 +422,13 @@ DataSetStateResult clsDataModel::ComputeDataSetStateByWalk(const PXKRT02::IDTMCo
     return {changed ? dssChanged : online ? dssOnline : saved ? dssSaved : dssMixed, runtimeState};
 }
 
+PXKRT02::WriteWithheld clsDataModel::WithheldWrite(const PXKRT02::IDTMContextPtr& context,
+                                                   const PXKRT02::IPrivateDataElementPtr& element) const {
+    auto e = std::dynamic_pointer_cast<clsDataElement>(element);
+    auto parameters = context ? context->Parameters() : nullptr;
+    return e && parameters ? QDV730DTM::WithheldWrite(e, *parameters) : PXKRT02::WriteWithheld::None;
+}
+
 bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                                            const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                                            const PXKRT02::IPrivateDataElementPtr& element) {
@@ -431,14 +438,15 @@ bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& contex
 
 bool clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
                                            const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                                           const PXKRT02::IPrivateDataElementPtr& element) {
+                                           const PXKRT02::IPrivateDataElementPtr& element,
+                                           const PXKRT02::IDataExchangeRequest* answered) {
     auto e = std::dynamic_pointer_cast<clsDataElement>(element);
     if (!e) return false;
     // The elements of one answer are announced one by one; the state is evaluated once after all.
     ++responsesInProgress_;
     bool taken = false;
     try {
-        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, busyRetryCount_, pending_);
+        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, answered, busyRetryCount_, pending_);
     } catch (...) {
         --responsesInProgress_;
         if (evaluationPending_ && mayEvaluateNow(context)) {

@@ -447,6 +447,7 @@ void OnDataChanged(const std::shared_ptr<clsDataElement>& element, const PXKRT02
     if (mirror) {
         mirror->DeviceValue(element->DeviceValue());
         mirror->TransientValue(element->TransientValue());
+        mirror->StoredValueFault(element->StoredValueFault());  // a copy the tag cannot hold is unfit too
         mirror->PersistentValue(element->PersistentValue());
         parameters->NotifyChanged(mirror, "");
     }

@@ -8,7 +8,6 @@
 #include "core/PlatformHelpers.h"
 #include "core/Trace.h"
 #include "core/clsChannel.h"
-#include "datamodel/Codec.h"
 #include "datamodel/SlaveBusParamSet.h"
 #include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
@@ -44,7 +43,6 @@
 #include "platform/runtime/OperationPhase.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/RuntimeXml.h"
-#include "platform/ui/Driver.h"
 #include "platform/xml/Namespaces.h"
 
 namespace QDV730DTM {
@@ -126,31 +124,34 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
         text.replace(pos, what.size(), with);
 }
 
-// What the frame is told about a variable of its document that was not taken: one line, each name
-// it echoes escaped as an echo and every other text it takes in escaped for the line, so no quote
-// in a name ends its echo. The value is never part of it.
-std::string refusalText(const PXKRT02::RefusedVariable& r) {
+// What the user is told about a variable of the frame's document that was not taken, in one line:
+// the names it echoes kept apart from its words, so whoever shows it marks each off as an echo.
+// The value is never part of it.
+PXKRT02::UserText refusalText(const PXKRT02::RefusedVariable& r) {
     using PXKRT02::VariableAnswer;
-    const std::string detail = ui::printable(r.detail);
+    using Text = PXKRT02::UserText;
+    const std::string& detail = r.detail;
     if (r.name.empty()) {
         if (r.reason == VariableAnswer::Unknown)
-            return "The parameter document " + (detail.empty() ? "names no parameter of the device" : detail);
-        if (r.reason == VariableAnswer::NothingToTake) return "The parameter document sets no value";
-        if (r.reason == VariableAnswer::Unchanged) return std::string(FDT::kDocumentChangesNothing);
-        return "The parameter document cannot be read" + (detail.empty() ? "" : ": " + detail);
+            return Text("The parameter document " + (detail.empty() ? "names no parameter of the device" : detail));
+        if (r.reason == VariableAnswer::NothingToTake) return Text("The parameter document sets no value");
+        if (r.reason == VariableAnswer::Unchanged) return Text(std::string(FDT::kDocumentChangesNothing));
+        return Text("The parameter document cannot be read" + (detail.empty() ? "" : ": " + detail));
     }
-    const std::string parameter = "Parameter " + ui::echo(r.name);
-    if (r.reason == VariableAnswer::NothingToTake) return parameter + " skipped: it carries no value";
-    if (r.reason == VariableAnswer::Conflicting)
-        return "The parameter document gives " + ui::echo(r.name) + " two different values" +
-               (r.detail.empty() ? "" : " (the second as " + ui::echo(r.detail) + ")") + ": nothing of it is taken";
+    Text parameter = Text("Parameter ").echo(r.name);
+    if (r.reason == VariableAnswer::NothingToTake) return parameter.words(" skipped: it carries no value");
+    if (r.reason == VariableAnswer::Conflicting) {
+        Text text = Text("The parameter document gives ").echo(r.name).words(" two different values");
+        if (!detail.empty()) text.words(" (the second as ").echo(detail).words(")");
+        return text.words(": nothing of it is taken");
+    }
     if (r.reason == VariableAnswer::Ambiguous)
-        return parameter + " not taken: the name matches " + detail +
-               " parameters; give the full path of the one meant";
+        return parameter.words(" not taken: the name matches " + detail +
+                               " parameters; give the full path of the one meant");
     if (r.reason == VariableAnswer::Failed)
-        return parameter + " not taken: " + (detail.empty() ? "an error" : detail) +
-               " while it was taken; it keeps the value it had";
-    if (!detail.empty()) return parameter + " not taken: " + detail;
+        return parameter.words(" not taken: " + (detail.empty() ? "an error" : detail) +
+                               " while it was taken; it keeps the value it had");
+    if (!detail.empty()) return parameter.words(" not taken: " + detail);
     const char* why = "not convertible";
     switch (r.reason) {
         case VariableAnswer::Unknown:
@@ -165,7 +166,7 @@ std::string refusalText(const PXKRT02::RefusedVariable& r) {
         default:
             break;
     }
-    return parameter + " not taken: " + why;
+    return parameter.words(std::string(" not taken: ") + why);
 }
 
 std::string framed(const std::string& document) {
@@ -408,12 +409,11 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     std::stable_partition(refused.begin(), refused.end(), [](const auto& r) {
         return r.name.empty() || r.reason == PXKRT02::VariableAnswer::Conflicting;
     });
-    auto events = context_->DTMEvents();
     for (const auto& r : refused) {
-        const std::string text = refusalText(r);
-        trace(tag, text);
+        const PXKRT02::UserText text = refusalText(r);
+        trace(tag, text.plain());
         try {
-            if (events) events->OnErrorMessage(context_->SystemTag(), text);
+            context_->ShowText(text);
         } catch (...) {
             // The frame's trouble with a message does not change the answer.
         }
@@ -433,18 +433,16 @@ bool DTMMain::CancelAction(const std::string& invokeId) {
 bool DTMMain::DownloadRequest(const std::string& invokeId, const std::string& parameterPath) {
     context_->GUIs()->ValidateParameters();
     const bool result = required(context_->OnlineProcess())->Download(invokeId, parameterPath);
-    // What the user may not write stays in the project only, and what holds no value is not
-    // written; the frame is told so, not left to take a partial download for the whole data set.
+    // What the user may not write stays in the project only; the frame is told so, not left to
+    // take a partial download for the whole data set. What the download leaves out as it stands
+    // its end names.
     auto events = result ? context_->DTMEvents() : nullptr;
-    if (events) {
+    if (events)
         if (const KeptBack back = downloadKeptBack(parameterPath); back.kept > 0)
             events->OnErrorMessage(context_->SystemTag(), std::to_string(back.kept) + " of the " +
                                                               std::to_string(back.of) +
                                                               " parameters of the download need a higher user "
                                                               "level: they stay in the project only");
-        if (const std::string left = downloadWithoutValue(parameterPath); !left.empty())
-            events->OnErrorMessage(context_->SystemTag(), left);
-    }
     trace("-IDtmOnlineParameter_DownloadRequest", "");
     return result;
 }
@@ -471,24 +469,6 @@ DTMMain::KeptBack DTMMain::downloadKeptBack(const std::string& parameterPath) co
     for (const auto& e : covered)  // ours alone, as the selection took them
         if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) ++back.kept;
     return back;
-}
-
-std::string DTMMain::downloadWithoutValue(const std::string& parameterPath) const {
-    // A write of a value the element does not hold would put a 0 nobody set into the device.
-    const auto parameters = context_->Parameters();
-    std::vector<std::string> names;
-    for (const auto& e : PXKRT02::DownloadElements(context_, parameterPath))
-        if (const auto element = std::dynamic_pointer_cast<clsDataElement>(e);
-            element && WriteLacksValue(element, *parameters))
-            names.push_back(element->Name());
-    if (names.empty()) return {};
-    constexpr size_t kNamed = 5;
-    std::string list;
-    for (size_t i = 0; i < names.size() && i < kNamed; ++i) list += (i == 0 ? "" : ", ") + names[i];
-    if (names.size() > kNamed) list += " and " + std::to_string(names.size() - kNamed) + " more";
-    if (names.size() == 1) return list + " holds no value: it was left out of the download";
-    return std::to_string(names.size()) + " parameters hold no value: they were left out of the download (" + list +
-           ")";
 }
 
 void DTMMain::copyToMonitor(const std::string& response) {

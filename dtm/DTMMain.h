@@ -130,9 +130,6 @@ class DTMMain : public FDT::IDtm,
         int of = 0;
     };
     KeptBack downloadKeptBack(const std::string& parameterPath) const;
-    // What the download below parameterPath leaves out because it holds no value, said for the
-    // frame; "" when it leaves out nothing.
-    std::string downloadWithoutValue(const std::string& parameterPath) const;
     void copyToMonitor(const std::string& response);
     void copyIdentityDetails(const PXKRT02::IDeviceIdentity& from, PXKRT02::IDeviceIdentity& to) const;
 

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t busyRetries = (flags >> 4) % (QDV730DTM::kMaxBusyRetries + 1);
     QDV730DTM::PendingWrites pending;
     try {
-        QDV730DTM::ReadTransactionResponse(f.ctx, response, (flags & 1) != 0, element, busyRetries, pending);
+        QDV730DTM::ReadTransactionResponse(f.ctx, response, (flags & 1) != 0, element, nullptr, busyRetries, pending);
     } catch (const com::Error&) {
         return 0;
     }

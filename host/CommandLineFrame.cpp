@@ -156,15 +156,23 @@ void pageArguments(const std::vector<std::string>& args) {
     }
 }
 
-// What the DTM said about the variables of a document it did not take, as the end of one line
-// (": a; b; and 7 more"), "" when it said nothing; as it is shown: the DTM echoes names escaped, so
-// its texts are escaped only where they are not (ui::keptIfShown).
-std::string refusals(std::vector<std::string> texts) {
+std::string andMore(size_t more) { return "and " + std::to_string(more) + " more"; }
+
+// What the DTM said about the variables of a document it did not take (or of a download), as the
+// end of one line (": a; b; and 7 more"), "" when it said nothing.
+std::string refusals(const std::vector<PXKRT02::UserText>& texts) {
+    std::vector<std::string> lines;
+    for (const auto& text : texts) lines.push_back(shown(text));
     std::string out;
-    for (const auto& text :
-         summarised(std::move(texts), [](size_t more) { return "and " + std::to_string(more) + " more"; }))
-        out += (out.empty() ? ": " : "; ") + ui::keptIfShown(text);
+    for (const auto& line : summarised(std::move(lines), andMore)) out += (out.empty() ? ": " : "; ") + line;
     return out;
+}
+
+// Parameters as one list: the first few and a count of the rest ("a, b, c, d, e, and 2 more").
+std::string namedList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const auto& name : summarised(names, andMore)) list += (list.empty() ? "" : ", ") + name;
+    return list;
 }
 
 // The parameters an upload found the device without a value for, as one clause (not escaped yet);
@@ -172,11 +180,25 @@ std::string refusals(std::vector<std::string> texts) {
 std::string withoutValue(const std::vector<std::string>& names) {
     if (names.empty()) return "";
     if (names.size() == 1) return "the device has no value for " + names.front() + ": it keeps the value it had";
-    std::string list;
-    for (const auto& name : summarised(names, [](size_t more) { return "and " + std::to_string(more) + " more"; }))
-        list += (list.empty() ? "" : ", ") + name;
     return "the device has no value for " + std::to_string(names.size()) +
-           " parameters: they keep the values they had (" + list + ")";
+           " parameters: they keep the values they had (" + namedList(names) + ")";
+}
+
+// What a download left out, a clause for each reason (not escaped yet): the parameters that hold no
+// value, and those that hold one they cannot hold, as the project gave it.
+std::vector<std::string> leftOut(const PXKRT02::CommandReport& end) {
+    std::vector<std::string> clauses;
+    const auto clause = [&](const std::vector<std::string>& names, const std::string& one, const std::string& many) {
+        if (names.size() == 1) clauses.push_back(names.front() + " " + one);
+        if (names.size() > 1)
+            clauses.push_back(std::to_string(names.size()) + " parameters " + many + " (" + namedList(names) + ")");
+    };
+    clause(end.leftOutNoValue, "holds no value: it was left out of the download",
+           "hold no value: they were left out of the download");
+    clause(end.leftOutUnfit,
+           "holds a value it cannot hold: it was left out of the download and keeps that value in the project",
+           "hold values they cannot hold: they were left out of the download and keep those values in the project");
+    return clauses;
 }
 
 // The level's own name, however it was given.
@@ -285,16 +307,17 @@ class CollectedErrors : public PXKRT02::IPrompt {
   public:
     explicit CollectedErrors(std::shared_ptr<PXKRT02::IPrompt> prompt) : prompt_(std::move(prompt)) {}
     std::string typeName() const override { return "CollectedErrors"; }
-    void ShowError(const std::string& text) override { texts_.push_back(text); }
+    void ShowError(const std::string& text) override { texts_.emplace_back(text); }
+    void ShowText(const PXKRT02::UserText& text) override { texts_.push_back(text); }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }
     void ReportCommand(const PXKRT02::CommandReport& report) override { prompt_->ReportCommand(report); }
-    std::vector<std::string> take() { return std::exchange(texts_, {}); }
+    std::vector<PXKRT02::UserText> take() { return std::exchange(texts_, {}); }
 
   private:
     std::shared_ptr<PXKRT02::IPrompt> prompt_;
-    std::vector<std::string> texts_;
+    std::vector<PXKRT02::UserText> texts_;
 };
 
 // The time of the samples while pages are open: the simulated device's time counted from a fixed
@@ -586,6 +609,7 @@ class Session {
         const Report end = frame_->transferReport().value_or(
             Report{.event = done ? Report::Event::CarriedOut : Report::Event::Failed, .cause = Report::Cause::Device});
         noValue_ = end.noValue;
+        leftOut_ = leftOut(end);
         return judge({.subject = up ? "the upload" : "the download",
                       .exchanges = record_->exchanges(),
                       .reports = {&end, 1},
@@ -629,7 +653,9 @@ class Session {
         const Verdict v = transferred(false);
         // What the user's level kept from the device the DTM says; how much went the channel saw.
         const int written = ExchangeRecord::tally(record_->exchanges()).writes;
-        const std::string kept = refusals(dtmErrors_->take());
+        std::vector<PXKRT02::UserText> said = dtmErrors_->take();
+        for (const auto& clause : leftOut_) said.emplace_back(clause);
+        const std::string kept = refusals(said);
         if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept, true};
         return saveTransferred("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept,
                                v.cutOff ? v.line() : "");
@@ -663,12 +689,14 @@ class Session {
             document = std::move(*text);
         }
         const bool taken = parameters()->SetParameters(path, document);
-        std::vector<std::string> said = dtmErrors_->take();
+        const std::vector<PXKRT02::UserText> said = dtmErrors_->take();
         // A document that changes nothing, as the DTM says, leaves the project file as it was.
-        const bool saved = taken && std::find(said.begin(), said.end(), FDT::kDocumentChangesNothing) == said.end();
+        const bool saved = taken && std::none_of(said.begin(), said.end(), [](const PXKRT02::UserText& text) {
+                               return text.plain() == FDT::kDocumentChangesNothing;
+                           });
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
-        const std::string why = refusals(std::move(said));
+        const std::string why = refusals(said);
         if (!taken)
             throw Refused{"The DTM refused the parameter document for " + ui::echo(path) + why + "; " +
                               ui::printable(inv_.project) + " is unchanged",
@@ -792,6 +820,7 @@ class Session {
     std::shared_ptr<FrameCommunication> bus_;
     std::shared_ptr<const ExchangeRecord> record_;  // what the command's transfer exchanged
     std::vector<std::string> noValue_;              // what the device of the transfer had no value for
+    std::vector<std::string> leftOut_;              // what the download left out, said
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PagePrompt> pagePrompt_;

@@ -112,6 +112,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     // IPrompt: the frame's prompt answers. The end of the frame's own transfer is the frame's
     // (transferReport); every other report goes on to the prompt.
     void ShowError(const std::string& text) override { prompt_->ShowError(text); }
+    void ShowText(const PXKRT02::UserText& text) override { prompt_->ShowText(text); }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }

@@ -26,4 +26,10 @@ std::string echoed(const std::string& text) {
     return text;
 }
 
+std::string shown(const PXKRT02::UserText& text) {
+    std::string out;
+    for (const auto& part : text.parts) out += part.echo ? ui::echo(part.text) : ui::printable(part.text);
+    return out;
+}
+
 }  // namespace host

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/IPrompt.h"
+
 namespace host {
 
 inline constexpr size_t kShownRepeats = 5;
@@ -19,5 +21,9 @@ std::vector<std::string> summarised(std::vector<std::string> lines, const std::f
 // A text the user gave as a line may echo it: no longer than a line (its first 40 characters and
 // "..."). The line escapes it as it escapes every text it prints.
 std::string echoed(const std::string& text);
+
+// A text of the DTM as the frame shows it: its words escaped for the line (ui::printable), each
+// text it echoes as an echo (ui::echo). The frame alone escapes what it prints.
+std::string shown(const PXKRT02::UserText& text);
 
 }  // namespace host

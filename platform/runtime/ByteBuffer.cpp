@@ -140,6 +140,11 @@ std::string ByteBuffer::ReadString(int32_t count, int32_t encoding) {
     return out;
 }
 
+bool packs6Bit(uint8_t code) {
+    const uint8_t c = upper1252(code);
+    return c >= 0x20 && c <= 0x5F;
+}
+
 void ByteBuffer::WriteString(std::string_view text, int32_t count, int32_t encoding) {
     checkCount(count);
     if (encoding != encoding::Windows1252 && encoding != encoding::Packed6Bit)

@@ -59,4 +59,8 @@ class ByteBuffer : public IByteBuffer {
 using com::utf8ToWindows1252;
 using com::windows1252ToUtf8;
 
+// Whether 6-bit packing carries a character (its Windows-1252 code): the codes 0x20 to 0x5F, a
+// small letter as its capital. Any other would come back as another character.
+bool packs6Bit(uint8_t code);
+
 }  // namespace PXKRT02

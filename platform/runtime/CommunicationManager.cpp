@@ -1,6 +1,7 @@
 #include "platform/runtime/CommunicationManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/fdt/IConnectedDevice.h"
@@ -129,6 +130,7 @@ struct CommunicationManager::Process {
     bool failed = false;
     bool ended = false;
     std::vector<uint64_t> sent;  // the numbers of the transactions sent for it, ascending
+    RunNotes notes;
 };
 
 struct CommunicationManager::InFlight {
@@ -194,7 +196,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
     auto p = std::make_shared<Process>();
     for (const auto& r : spec.requests) {
         r->Restart();
-        p->steps.push_back({r->Element(), r->IsWriteRequest(), r});
+        p->steps.push_back({r->Element(), r->IsWriteRequest(), r, nullptr});
     }
     p->total = static_cast<int32_t>(p->steps.size());
     if (spec.consumeRequests) DropProcessRequests(spec.id);
@@ -287,7 +289,7 @@ void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {
     } restore{notifying_, outer};
     // A page's failing handler must not stop the loop that serves every other process.
     try {
-        if (p->spec.finished) p->spec.finished(result);
+        if (p->spec.finished) p->spec.finished(result, p->notes);
     } catch (...) {
     }
     try {
@@ -436,10 +438,11 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     }
     // A write whose data were held when its run started sends those.
     bool raised = false;
-    auto request = s.request && s.isWrite ? s.request->Held() : nullptr;
-    if (!request) request = build(s.element, s.isWrite, raised);
+    auto request = s.held ? s.held : build(s.element, s.isWrite, raised);
     if (!request) {
-        // No device address: an upload or download passes such an element over.
+        // No device address, or a write the data model withholds: an upload or download passes
+        // such an element over, and says why it left a write out.
+        if (s.isWrite && !raised) noteWithheld(*p, s.element);
         complete(p, s, raised || !p->spec.skipUnaddressed, 0);
         return false;
     }
@@ -454,6 +457,21 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
                      ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index, request->dataBytes())
                      : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
     return transmit(std::move(f));
+}
+
+void CommunicationManager::noteWithheld(Process& p, const IPrivateDataElementPtr& element) const {
+    auto ctx = context_.lock();
+    auto model = ctx && ctx->Parameters() ? ctx->Parameters()->DataModel() : nullptr;
+    switch (model ? model->WithheldWrite(ctx, element) : WriteWithheld::None) {
+        case WriteWithheld::NoValue:
+            p.notes.leftOutNoValue.push_back(element->Name());
+            break;
+        case WriteWithheld::Unfit:
+            p.notes.leftOutUnfit.push_back(element->Name());
+            break;
+        case WriteWithheld::None:
+            break;
+    }
 }
 
 bool CommunicationManager::transmit(InFlight f) {
@@ -576,7 +594,8 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     followUps_ = 0;
     answering_ = &f;
     try {
-        taken = model && s.element && model->ReadTransactionResponse(ctx, answer, s.isWrite, s.element);
+        taken =
+            model && s.element && model->ReadTransactionResponse(ctx, answer, s.isWrite, s.element, s.request.get());
     } catch (...) {
         taken = false;
     }
@@ -598,24 +617,24 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         const bool errorCode = hasErrorCode(errorData);
         const bool failed = errorCode || showsDeviceError(params.get(), s.element);
         if (s.request && failed && !errorCode) s.request->NotTaken(answersNotTaken(params.get(), s.element));
-        if (s.request && !s.isWrite) s.request->NoValue(answersWithoutValue(params.get(), s.element));
+        if (s.request && !s.isWrite)
+            std::ranges::move(answersWithoutValue(params.get(), s.element), std::back_inserter(p->notes.noValue));
         complete(p, s, failed, 0);
     }
     pump();
 }
 
-std::shared_ptr<IDataExchangeRequest> CommunicationManager::AnsweredRequest() const {
-    return answering_ ? answering_->step.request : nullptr;
-}
-
 bool CommunicationManager::HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) {
-    auto r = std::dynamic_pointer_cast<DataExchangeRequest>(request);
-    if (!r || !r->IsWriteRequest()) return false;
-    bool raised = false;  // it fails again as it is sent
-    auto held = build(r->Element(), true, raised);
-    if (!held) return false;
-    r->Hold(std::move(held));
-    return true;
+    if (!request || !request->IsWriteRequest()) return false;
+    // Its step waits in a queued process; once sent, it has gone out as it was.
+    for (const auto& p : queue_)
+        for (auto& s : p->steps)
+            if (s.request == request) {
+                bool raised = false;  // it fails again as it is sent
+                s.held = build(s.element, true, raised);
+                return s.held != nullptr;
+            }
+    return false;
 }
 
 void CommunicationManager::RetryRequest() {
@@ -628,7 +647,8 @@ bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& el
     const ProcessPtr& p = answering_->process;
     if (p->ended) return false;
     // After the answered transaction, in the order queued, before the rest of the process.
-    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_), Step{element, isWrite != 0, nullptr});
+    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
+                    Step{element, isWrite != 0, nullptr, nullptr});
     ++followUps_;
     ++p->total;
     return true;

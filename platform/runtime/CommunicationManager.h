@@ -67,7 +67,6 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void RetryRequest() override;
     bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
                               int32_t option) override;
-    std::shared_ptr<IDataExchangeRequest> AnsweredRequest() const override;
     bool HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) override;
     std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
     std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const override;
@@ -75,15 +74,26 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     // --- For the online process object and the transfer groups.
     using Requests = std::vector<std::shared_ptr<DataExchangeRequest>>;
 
+    // What a process's run found beside its result: the parameters its reads' answers said the
+    // device has no value for (each kept its value), and the writes it passed over because the
+    // data model withholds them (IPrivateDataModel::WithheldWrite), by reason.
+    struct RunNotes {
+        std::vector<std::string> noValue;
+        std::vector<std::string> leftOutNoValue;
+        std::vector<std::string> leftOutUnfit;
+    };
+
     struct ProcessSpec {
         std::string id;
         Requests requests;
         std::shared_ptr<IPrivateProcess> callback;
         // finished runs before the callback's OnProcessFinished, progress after OnProcessProgress.
-        std::function<void(int32_t result)> finished;
+        std::function<void(int32_t result, const RunNotes& notes)> finished;
         std::function<void(int32_t done, int32_t total)> progress;
-        bool online = false;           // counts for IOnlineProcess::IsBusy
-        bool skipUnaddressed = false;  // an element without device address is passed over, not failed
+        bool online = false;  // counts for IOnlineProcess::IsBusy
+        // An element without device address, or whose write the data model withholds, is passed
+        // over, not failed.
+        bool skipUnaddressed = false;
         // The requests belong to the process, not to the group list of its id (a one-shot run).
         bool consumeRequests = false;
     };
@@ -108,6 +118,9 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
         IPrivateDataElementPtr element;
         bool isWrite = false;
         std::shared_ptr<DataExchangeRequest> request;  // nullptr for a follow-up
+        // The transaction a write carries, built when its run started (HoldWriteData); nullptr:
+        // built as it is sent.
+        std::shared_ptr<Transaction> held;
     };
     struct Process;
     struct InFlight;
@@ -138,6 +151,8 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void identificationFailed();
     std::shared_ptr<Transaction> build(const IPrivateDataElementPtr& element, bool isWrite, bool& raised) const;
     bool send(const ProcessPtr& p, const Step& s);
+    // Notes why the data model built no write of element, where it withholds one.
+    void noteWithheld(Process& p, const IPrivateDataElementPtr& element) const;
     bool transmit(InFlight f);
     void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);
     void announce(const IPrivateDataElementPtr& element);

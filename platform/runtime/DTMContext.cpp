@@ -134,6 +134,14 @@ void DTMContext::ShowError(const std::string& text) {
     if (auto p = activePrompt()) p->ShowError(text);
 }
 
+void DTMContext::ShowText(const UserText& text) {
+    if (auto p = activePrompt()) {
+        p->ShowText(text);
+        return;
+    }
+    if (auto events = DTMEvents()) events->OnErrorMessage(SystemTag(), text.plain());
+}
+
 int32_t DTMContext::MsgBox(const std::string& text, int32_t style, const std::string& title, const std::string&,
                            int32_t) {
     if (auto p = activePrompt()) return p->MsgBox(text, style, title);

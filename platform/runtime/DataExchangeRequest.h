@@ -6,7 +6,6 @@
 
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/IPrompt.h"
-#include "platform/runtime/Transaction.h"
 
 namespace PXKRT02 {
 
@@ -26,22 +25,13 @@ class DataExchangeRequest : public IDataExchangeRequest {
     void Restart() {
         failed_ = sent_ = false;
         notTaken_.clear();
-        held_.reset();
-        noValue_.clear();
     }
-    // The transaction a write of this run carries, built when its run started; nullptr: built as
-    // it is sent.
-    const std::shared_ptr<Transaction>& Held() const { return held_; }
-    void Hold(std::shared_ptr<Transaction> transaction) { held_ = std::move(transaction); }
     void Failed(bool value) { failed_ = value; }
     void Sent(bool value) { sent_ = value; }
     // The answer came without an error, and the element (or members of the record) did not take
     // it for these reasons alone; empty otherwise.
     const std::vector<CommandReport::NotTaken>& NotTaken() const { return notTaken_; }
     void NotTaken(std::vector<CommandReport::NotTaken> value) { notTaken_ = std::move(value); }
-    // The parameters the answer said the device has no value for (they kept theirs).
-    const std::vector<std::string>& NoValue() const { return noValue_; }
-    void NoValue(std::vector<std::string> value) { noValue_ = std::move(value); }
 
   private:
     IPrivateDataElementPtr element_;
@@ -49,8 +39,6 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool failed_ = false;
     bool sent_ = false;
     std::vector<CommandReport::NotTaken> notTaken_;
-    std::shared_ptr<Transaction> held_;
-    std::vector<std::string> noValue_;
 };
 
 }  // namespace PXKRT02

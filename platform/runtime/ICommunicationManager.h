@@ -71,9 +71,6 @@ struct ICommunicationManager : virtual com::Object {
     // write); the three numbers are the request options. False when nothing was queued.
     virtual bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
                                       int32_t option) = 0;
-    // Called by the data model while it takes a response: the request whose transaction was
-    // answered; nullptr for a read-back the data model queued, or outside a response.
-    virtual std::shared_ptr<IDataExchangeRequest> AnsweredRequest() const = 0;
     // The write request of a process goes out with the data its element holds now, whatever the
     // element holds when it is sent (a command value that a later command of the element replaces
     // meanwhile). False when no data could be built: the write is then built as it is sent.

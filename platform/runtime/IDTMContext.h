@@ -66,6 +66,9 @@ struct IDTMContext : virtual com::Object {
     virtual void Prompt(const std::shared_ptr<IPrompt>& value) = 0;
     // Shows an error text to the user.
     virtual void ShowError(const std::string& text) = 0;
+    // Tells the user a text that echoes texts from outside: to the prompt, which shows each echo as
+    // it shows echoes; without one, to the frame as an error message (IDtmEvents) in words.
+    virtual void ShowText(const UserText& text) = 0;
     // A message box; returns the answer (msgbox::Yes ...). Without a prompt the default button.
     virtual int32_t MsgBox(const std::string& text, int32_t style = 0, const std::string& title = {},
                            const std::string& helpFile = {}, int32_t helpContext = 0) = 0;

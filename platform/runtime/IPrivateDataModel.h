@@ -32,6 +32,12 @@ struct DerivedVerdict {
     size_t other = 0;
 };
 
+// What keeps a write of an element from going out as the element holds it: None, nothing (it
+// goes); NoValue, the element (or a member of the record) holds no value, so a write would send
+// the device a value nobody set; Unfit, it holds a value it cannot hold, as a project file gave
+// it, which would go out cut or rounded.
+enum class WriteWithheld : uint8_t { None, NoValue, Unfit };
+
 struct IPrivateDataModel : virtual com::Object {
     virtual std::string DTMName() const = 0;
     virtual std::string DTMVendor() const = 0;
@@ -52,10 +58,18 @@ struct IPrivateDataModel : virtual com::Object {
     // device address.
     virtual bool BuildTransactionRequest(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& request,
                                          bool isWrite, const IPrivateDataElementPtr& element) = 0;
-    // Takes a response into the element; False when it is not the element's.
+    // Takes a response into the element; False when it is not the element's. answered: the request
+    // of the process whose transaction this answers (a write's answer ends that write's wait);
+    // nullptr for a read-back the data model queued, or for an answer outside a process.
     virtual bool ReadTransactionResponse(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& response,
-                                         bool isWrite, const IPrivateDataElementPtr& element) = 0;
+                                         bool isWrite, const IPrivateDataElementPtr& element,
+                                         const IDataExchangeRequest* answered) = 0;
 
+    // What keeps a write of element from going out (BuildTransactionRequest builds none for it);
+    // a download leaves such an element out and names it.
+    virtual WriteWithheld WithheldWrite(const IDTMContextPtr&, const IPrivateDataElementPtr&) const {
+        return WriteWithheld::None;
+    }
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).
     virtual std::optional<int> BusAddress(const IDTMContextPtr&) const { return std::nullopt; }

@@ -138,14 +138,52 @@ struct CommandReport {
     // An end of the frame's upload: the parameters the device answered it has no value for; each
     // keeps the value it had.
     std::vector<std::string> noValue = {};
+    // An end of the frame's download: the parameters it left out, each keeping the value the
+    // project holds: those that hold no value, and those that hold one they cannot hold, as a
+    // project file gave it (it would have gone out cut or rounded).
+    std::vector<std::string> leftOutNoValue = {};
+    std::vector<std::string> leftOutUnfit = {};
     // An end: the numbers of the transactions the run sent, retries and read-backs among them,
     // ascending; each went to the frame with its number in decimal as its invoke id. What else
     // went over the connection meanwhile is no part of the command.
     std::vector<uint64_t> transactions = {};
 };
 
+// A text for the user that echoes texts from outside (a name a document gave): its system's own
+// words and its echoes kept apart, so whoever shows it marks each echo off as it marks echoes, and
+// no echo can end early or pass for the system's words.
+struct UserText {
+    struct Part {
+        std::string text;
+        bool echo = false;
+        bool operator==(const Part&) const = default;
+    };
+    std::vector<Part> parts;
+
+    UserText() = default;
+    explicit UserText(std::string words) { parts.push_back({std::move(words), false}); }
+    UserText& words(std::string text) {
+        parts.push_back({std::move(text), false});
+        return *this;
+    }
+    UserText& echo(std::string text) {
+        parts.push_back({std::move(text), true});
+        return *this;
+    }
+    // The text in words: each echo between single quotes, as it stands.
+    std::string plain() const {
+        std::string out;
+        for (const Part& p : parts) out += p.echo ? "'" + p.text + "'" : p.text;
+        return out;
+    }
+    bool operator==(const UserText&) const = default;
+};
+
 struct IPrompt : virtual com::Object {
     virtual void ShowError(const std::string& text) = 0;
+    // A text that echoes texts from outside; a prompt that does not tell echoes apart shows it in
+    // words.
+    virtual void ShowText(const UserText& text) { ShowError(text.plain()); }
     // Returns one of the msgbox answers.
     virtual int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) = 0;
     // What became of a command (see CommandReport).

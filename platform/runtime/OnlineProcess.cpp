@@ -28,9 +28,10 @@ std::string newProcessId() {
 // DTM did not take their answers, the end names those answers (the rest of the upload is in). It
 // names the parameters the device had no value for, whatever the result.
 CommandReport uploadEnd(const CommandRun& run, int32_t result,
-                        const std::vector<std::shared_ptr<DataExchangeRequest>>& requests) {
+                        const std::vector<std::shared_ptr<DataExchangeRequest>>& requests,
+                        const CommunicationManager::RunNotes& notes) {
     CommandReport end = run.ByResult(result);
-    for (const auto& r : requests) end.noValue.insert(end.noValue.end(), r->NoValue().begin(), r->NoValue().end());
+    end.noValue = notes.noValue;
     if (result != processresult::RequestFailed) return end;
     std::vector<CommandReport::NotTaken> notTaken;
     for (const auto& r : requests) {
@@ -39,6 +40,14 @@ CommandReport uploadEnd(const CommandRun& run, int32_t result,
         notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
     }
     end.notTaken = std::move(notTaken);
+    return end;
+}
+
+// The end of the frame's download, judged by its writes, with what the download left out.
+CommandReport downloadEnd(const CommandRun& run, int32_t result, const CommunicationManager::RunNotes& notes) {
+    CommandReport end = run.ByWrites(result).end;
+    end.leftOutNoValue = notes.leftOutNoValue;
+    end.leftOutUnfit = notes.leftOutUnfit;
     return end;
 }
 
@@ -120,9 +129,9 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     auto run = std::make_shared<std::optional<CommandRun>>();
     // A download is judged by its writes, as a page's command is; an upload by all it read.
     spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run,
-                     requests = spec.requests](int32_t result) {
+                     requests = spec.requests](int32_t result, const CommunicationManager::RunNotes& notes) {
         if (params) params->EndUpdate();
-        if (*run) (*run)->End(upload ? uploadEnd(**run, result, requests) : (*run)->ByWrites(result).end);
+        if (*run) (*run)->End(upload ? uploadEnd(**run, result, requests, notes) : downloadEnd(**run, result, notes));
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();
@@ -180,7 +189,7 @@ bool OnlineProcess::StartUpload(const std::string& processId, const std::string&
     if (flagFilter) {
         // The marks are used up by the answers; an element left unanswered stays marked.
         auto requests = spec.requests;
-        spec.finished = [requests, flagFilter](int32_t) {
+        spec.finished = [requests, flagFilter](int32_t, const CommunicationManager::RunNotes&) {
             for (const auto& r : requests)
                 if (!r->HasFailed()) r->Element()->StatusFlags(r->Element()->StatusFlags() & ~flagFilter);
         };

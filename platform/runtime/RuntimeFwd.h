@@ -26,6 +26,7 @@ struct ICommObject;
 struct IDataExchangeRequest;
 struct IPrompt;
 struct CommandReport;
+struct UserText;
 struct IPrivateDataModel;
 struct IPrivateDataElement;
 struct IPrivateChannel;

@@ -245,28 +245,6 @@ std::string quoted(std::string_view s) { return enclosed(s, '"'); }
 
 std::string echo(std::string_view s) { return enclosed(s, '\''); }
 
-std::string keptIfShown(std::string_view s) {
-    const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-    for (size_t pos = 0; pos < s.size();) {
-        const size_t length = utf8Length(s, pos);
-        if (length == 0 || breaksLine(s, pos, length)) return printable(s);
-        if (s[pos] != '\\') {
-            pos += length;
-            continue;
-        }
-        // One of the escapes printable, quoted and echo write: \\, \', \", \xNN.
-        const char next = pos + 1 < s.size() ? s[pos + 1] : '\0';
-        if (next == '\\' || next == '\'' || next == '"') {
-            pos += 2;
-        } else if (next == 'x' && pos + 3 < s.size() && isHex(s[pos + 2]) && isHex(s[pos + 3])) {
-            pos += 4;
-        } else {
-            return printable(s);
-        }
-    }
-    return std::string(s);
-}
-
 std::string describeControl(const Control& c) {
     std::string line = printable(c.displayName()) + ": " + c.typeName();
     if (!c.caption().empty()) line += " " + quoted(c.caption());

@@ -73,11 +73,6 @@ std::string quoted(std::string_view text);
 // single quotes; the echo ends at its closing quote. The message around it is escaped piece by
 // piece (printable), not again as a whole.
 std::string echo(std::string_view text);
-// A message another component composed as the frame shows texts (what it echoes escaped by echo,
-// its other texts by printable) stands as it is, so an echo in it is escaped once; a text not in
-// that form (a character that breaksLine, a byte that is no UTF-8, a backslash that begins none of
-// their escapes) is escaped with printable as a whole. Either way it cannot break its line.
-std::string keptIfShown(std::string_view text);
 
 // The controls of a page as plain text, one line per control, indented by container and by
 // nested user control, in the order of each collection.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "datamodel/Codec.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/runtime/Transaction.h"
 #include "tests/support/ModelFixture.h"
 
@@ -80,7 +81,7 @@ TEST_F(CodecRequestTest, EveryValueTypeIsWrittenAndReadInItsRawForm) {
         EXPECT_EQ(request->dataBytes(), c.raw);
 
         e->TransientValue(com::Variant());
-        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e));
+        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e, nullptr));
         EXPECT_TRUE(e->DeviceValue().same(c.value)) << e->DeviceValue().toString();
         EXPECT_TRUE(e->TransientValue().same(c.value));
         EXPECT_EQ(e->StatusFlags() & DeviceErrorMask, 0);
@@ -133,8 +134,8 @@ TEST_F(CodecRequestTest, ARecordIsItsMembersAtTheirPositionsWithBitFieldsSharing
     middle->AccessMask(0x30);
     auto none = addDevice("REC/None", vt::Unsigned8, 2, 30, 0);
     none->AccessMask(0);
-    ASSERT_TRUE(
-        model->ReadTransactionResponse(context, response(2, 30, bytes({0x53, 0x00, 0x12, 0x34})), false, record));
+    ASSERT_TRUE(model->ReadTransactionResponse(context, response(2, 30, bytes({0x53, 0x00, 0x12, 0x34})), false, record,
+                                               nullptr));
     EXPECT_TRUE(low->DeviceValue().same(com::Variant(uint8_t{3})));
     EXPECT_TRUE(high->DeviceValue().same(com::Variant(uint8_t{5})));
     EXPECT_TRUE(middle->DeviceValue().same(com::Variant(uint8_t{1})));
@@ -180,7 +181,7 @@ TEST_F(CodecRequestTest, AValueTheElementDoesNotHoldIsNeverWritten) {
     for (int32_t type : {vt::Float, vt::Unsigned16, vt::Unsigned8, vt::Boolean, vt::VisibleString}) {
         auto e = addDevice("E" + std::to_string(type), type, 1, 20, 0, type == vt::VisibleString ? 4 : -1);
         auto request = transaction();
-        EXPECT_TRUE(QDV730DTM::WriteLacksValue(e, *parameters())) << type;
+        EXPECT_EQ(QDV730DTM::WithheldWrite(e, *parameters()), PXKRT02::WriteWithheld::NoValue) << type;
         EXPECT_FALSE(model->BuildTransactionRequest(context, request, true, e)) << type;
         EXPECT_TRUE(request->Data().isEmpty()) << type;
         EXPECT_TRUE(model->BuildTransactionRequest(context, transaction(), false, e)) << "a read needs no value";
@@ -191,13 +192,89 @@ TEST_F(CodecRequestTest, AValueTheElementDoesNotHoldIsNeverWritten) {
     auto empty = addDevice("REC/Empty", vt::Float, 2, 30, 4);
     addDevice("REC/Elsewhere", vt::Float, 2, 31, 0);
     addDevice("REC/Unplaced", vt::Float, 2, 30, -1);
-    EXPECT_TRUE(QDV730DTM::WriteLacksValue(record, *parameters()));
+    EXPECT_EQ(QDV730DTM::WithheldWrite(record, *parameters()), PXKRT02::WriteWithheld::NoValue);
     EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, record));
     empty->TransientValue(com::Variant(2.5f));
-    EXPECT_FALSE(QDV730DTM::WriteLacksValue(record, *parameters()));
+    EXPECT_EQ(QDV730DTM::WithheldWrite(record, *parameters()), PXKRT02::WriteWithheld::None);
     auto request = transaction();
     ASSERT_TRUE(model->BuildTransactionRequest(context, request, true, record));
     EXPECT_EQ(request->dataBytes(), (std::vector<uint8_t>{0x3F, 0xC0, 0x00, 0x00, 0x40, 0x20, 0x00, 0x00}));
+}
+
+// A value a project file gives that the element cannot hold loads as stored, but with its error:
+// no write of it, nor of the record it is a member of, is built, so nothing goes to the device cut,
+// rounded or clamped. A value the element holds put in its place ends that; the same value again
+// does not.
+TEST_F(CodecRequestTest, AStoredValueTheElementCannotHoldIsNeverWritten) {
+    namespace ie = QDV730DTM::ie;
+    using com::Variant;
+    const struct {
+        const char* what;
+        int32_t valueType;
+        int32_t length;
+        bool packed;
+        Variant stored;  // as the project's bag holds it
+        int32_t error;
+        Variant fit;
+    } cases[] = {
+        {"text too long", vt::VisibleString, 8, false, Variant("ABCDEFGHI"), ie::TooLong, Variant("ABCDEFGH")},
+        {"packed text too long", vt::VisibleString, 6, true, Variant("ABCDEFG"), ie::TooLong, Variant("ABC")},
+        {"packed text of characters it has not", vt::VisibleString, 6, true, Variant("A~{"), ie::CharNotAllowed,
+         Variant("a-z")},
+        {"octets too long", vt::OctetString, 2, false, Variant("010203"), ie::TooLong, bytes({1, 2})},
+        {"fraction in unsigned 8", vt::Unsigned8, -1, false, Variant(2.5), ie::NotValid, Variant(uint8_t{2})},
+        {"fraction in unsigned 16", vt::Unsigned16, -1, false, Variant(2.5), ie::NotValid, Variant(2)},
+        {"fraction in integer 16", vt::Integer16, -1, false, Variant(-1.5), ie::NotValid, Variant(int16_t{-1})},
+        {"fraction in unsigned 32", vt::Unsigned32, -1, false, Variant(0.5), ie::NotValid, Variant(1.0)},
+        {"unsigned 8 out of range", vt::Unsigned8, -1, false, Variant(300), ie::OutOfRange, Variant(uint8_t{255})},
+        {"unsigned 16 out of range", vt::Unsigned16, -1, false, Variant(70000), ie::OutOfRange, Variant(65535)},
+        {"integer 16 out of range", vt::Integer16, -1, false, Variant(40000), ie::OutOfRange, Variant(int16_t{1})},
+        {"integer 32 out of range", vt::Integer32, -1, false, Variant(3e9), ie::OutOfRange, Variant(1)},
+        {"negative unsigned 32", vt::Unsigned32, -1, false, Variant(-1.0), ie::OutOfRange, Variant(0.0)},
+        {"float out of range", vt::Float, -1, false, Variant(1e40), ie::OutOfRange, Variant(1.0f)},
+        {"float too small", vt::Float, -1, false, Variant(1e-46), ie::OutOfRange, Variant(0.0f)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "REC" + std::to_string(++n) + "/E";
+        auto record = addDevice("REC" + std::to_string(n) + "/", vt::Node, 1, 20, -1);
+        auto e = addDevice(name, c.valueType, 1, 20, 0, c.length);
+        e->bPackedCoding(c.packed);
+        com::PropertyBag bag;
+        bag.WriteProperty(name, c.stored);
+        ASSERT_TRUE(e->ReadFromPropBag(bag, context));
+        EXPECT_EQ(e->StoredValueFault(), c.error);
+        EXPECT_EQ(e->StatusFlags() & QDV730DTM::sf::InputErrorMask, c.error);
+        EXPECT_EQ(QDV730DTM::WithheldWrite(e, *parameters()), PXKRT02::WriteWithheld::Unfit);
+        EXPECT_EQ(QDV730DTM::WithheldWrite(record, *parameters()), PXKRT02::WriteWithheld::Unfit);
+        auto request = transaction();
+        EXPECT_FALSE(model->BuildTransactionRequest(context, request, true, e));
+        EXPECT_TRUE(request->Data().isEmpty());
+        EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, record));
+
+        e->TransientValue(e->TransientValue());
+        EXPECT_EQ(e->StoredValueFault(), c.error) << "the same value is no other";
+        e->TransientValue(c.fit);
+        EXPECT_EQ(e->StoredValueFault(), 0);
+        EXPECT_EQ(e->StatusFlags() & QDV730DTM::sf::InputErrorMask, 0);
+        EXPECT_TRUE(model->BuildTransactionRequest(context, transaction(), true, record));
+
+        // A value the element holds loads without error.
+        com::PropertyBag fits;
+        fits.WriteProperty(name, c.valueType == vt::OctetString ? Variant("0102") : c.fit);
+        ASSERT_TRUE(e->ReadFromPropBag(fits, context));
+        EXPECT_EQ(e->StoredValueFault(), 0);
+    }
+
+    // Out of the element's own range, within its type's.
+    auto ranged = addDevice("RANGED", vt::Float, 1, 21);
+    ranged->SetRange(0, Variant(0.0), Variant(10.0));
+    com::PropertyBag bag;
+    bag.WriteProperty("RANGED", Variant(20.0));
+    ASSERT_TRUE(ranged->ReadFromPropBag(bag, context));
+    EXPECT_EQ(ranged->StoredValueFault(), ie::OutOfRange);
+    EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, ranged));
 }
 
 TEST_F(CodecRequestTest, PackedStringsTakeTheBytesTheirCharactersFill) {
@@ -221,7 +298,7 @@ TEST_F(CodecRequestTest, AReadStringLosesTrailingBlanksBeforeItsNulPadding) {
          {Case{{'A', 'B', 'C', ' ', ' ', 0, 0}, "ABC  "}, Case{{'A', 'B', 'C', ' ', ' ', ' ', ' '}, "ABC"},
           Case{{'A', 0, 'B', ' ', ' ', ' ', ' '}, "AB"}}) {
         auto e = addDevice(std::string("S") + c.text + std::to_string(c.raw[1]), vt::VisibleString, 1, 20, 0, 7);
-        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e));
+        ASSERT_TRUE(model->ReadTransactionResponse(context, response(1, 20, com::Variant(c.raw)), false, e, nullptr));
         EXPECT_TRUE(e->DeviceValue().same(com::Variant(c.text))) << "[" << e->DeviceValue().toString() << "]";
     }
 }

@@ -35,10 +35,10 @@ class CodecResponseTest : public ModelFixture {
         return t;
     }
     bool read(const ElementPtr& e, const com::Variant& data, const com::Variant& errorData = {}) {
-        return model->ReadTransactionResponse(context, answer(e, data, errorData), false, e);
+        return model->ReadTransactionResponse(context, answer(e, data, errorData), false, e, nullptr);
     }
     bool write(const ElementPtr& e, const com::Variant& errorData = {}) {
-        return model->ReadTransactionResponse(context, answer(e, {}, errorData), true, e);
+        return model->ReadTransactionResponse(context, answer(e, {}, errorData), true, e, nullptr);
     }
     int32_t deviceError(const ElementPtr& e) const { return e->StatusFlags() & sf::DeviceErrorMask; }
 };
@@ -53,7 +53,7 @@ TEST_F(CodecResponseTest, AResponseForAnotherAddressIsRefusedUntouched) {
         t->Slot(com::Variant(slot));
         t->Index(com::Variant(index));
         t->Data(bytes({0, 9}));
-        EXPECT_FALSE(model->ReadTransactionResponse(context, t, false, e));
+        EXPECT_FALSE(model->ReadTransactionResponse(context, t, false, e, nullptr));
     }
     EXPECT_TRUE(e->DeviceValue().same(com::Variant(1)));
     EXPECT_EQ(e->StatusFlags(), sf::Needed);

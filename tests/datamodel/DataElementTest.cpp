@@ -46,9 +46,10 @@ TEST_F(DataElementTest, NewElementHasItsDefaults) {
 TEST_F(DataElementTest, PrivateStatusBitsOnlyChangeThroughTheirProperties) {
     clsDataElement e;
     e.StatusFlags(~0);
-    EXPECT_EQ(static_cast<int32_t>(0xF0FFFFFF), e.StatusFlags());
+    EXPECT_EQ(static_cast<int32_t>(0xB0FFFFFF), e.StatusFlags());
     EXPECT_TRUE(e.Validity());
     EXPECT_FALSE(e.ParamOptional());
+    EXPECT_EQ(0, e.StoredValueFault());
     e.StatusFlags(0);
     EXPECT_EQ(0, e.StatusFlags());
     EXPECT_TRUE(e.Validity());

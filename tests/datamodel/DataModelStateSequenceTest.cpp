@@ -108,7 +108,7 @@ class DataModelStateSequenceTest : public ModelFixture {
             if (model->BuildTransactionRequest(context, request, true, e)) response->Data(request->Data());
         } catch (const com::Error&) {
         }
-        model->ReadTransactionResponse(context, response, false, e);
+        model->ReadTransactionResponse(context, response, false, e, nullptr);
     }
 
     // Applies one step; true when the step ends in an evaluation of the state.

@@ -34,7 +34,7 @@ class DataModelStateTest : public ModelFixture {
         t->Slot(com::Variant(9));
         t->Index(com::Variant(static_cast<int32_t>(e->index())));
         t->Data(bytes(raw));
-        ASSERT_TRUE(model->ReadTransactionResponse(context, t, false, e));
+        ASSERT_TRUE(model->ReadTransactionResponse(context, t, false, e, nullptr));
     }
     void edit(const ElementPtr& e, const com::Variant& value) {
         e->TransientValue(value);
@@ -143,8 +143,8 @@ TEST_F(DataModelStateTest, AnAnswerAndABulkChangeAreEvaluatedOnceAtTheirEnd) {
     answer->Slot(com::Variant(9));
     answer->Index(com::Variant(30));
     answer->Data(bytes({0x3F, 0x80, 0, 0, 0x40, 0, 0, 0}));
-    ASSERT_TRUE(model->ReadTransactionResponse(context, answer, false,
-                                               std::dynamic_pointer_cast<clsDataElement>(parameters()->Item("REC/"))));
+    ASSERT_TRUE(model->ReadTransactionResponse(
+        context, answer, false, std::dynamic_pointer_cast<clsDataElement>(parameters()->Item("REC/")), nullptr));
     const std::vector<std::pair<std::string, int32_t>> heard = {{"REC/A", 0}, {"REC/B", 0}, {"~/DataStatus", 0}};
     EXPECT_EQ(page->changes, heard);
     EXPECT_EQ(state().toLong(), 1);

@@ -27,20 +27,18 @@ class PendingWritesTest : public ModelFixture {
     PendingWrites::Batch batch() { return PendingWrites::Batch(context); }
     // The device's answer to a write of e; busy answers once when asked.
     void answer(const std::shared_ptr<PXKRT02::DataExchangeRequest>& request, bool busy = false) {
-        communication->answering = request;
         auto t = std::make_shared<PXKRT02::Transaction>();
         t->Slot(com::Variant(1));
         t->Index(com::Variant(20));
         if (busy) t->ErrorData(bytes({0x80, 0xC2, 0x00}));
-        ASSERT_TRUE(model->ReadTransactionResponse(context, t, true, e));
-        communication->answering = nullptr;
+        ASSERT_TRUE(model->ReadTransactionResponse(context, t, true, e, request.get()));
     }
     void read(uint8_t value) {
         auto t = std::make_shared<PXKRT02::Transaction>();
         t->Slot(com::Variant(1));
         t->Index(com::Variant(20));
         t->Data(bytes({value}));
-        ASSERT_TRUE(model->ReadTransactionResponse(context, t, false, e));
+        ASSERT_TRUE(model->ReadTransactionResponse(context, t, false, e, nullptr));
     }
     bool marked(const ElementPtr& x) const { return (x->StatusFlags() & sf::CommandInProgress) != 0; }
     long value() const { return e->TransientValue().toLong(); }

@@ -210,8 +210,9 @@ TEST_F(FullModelTransferTest, ADownloadLeavesOutWhatHoldsNoValueAndNamesIt) {
     ASSERT_TRUE(frame->download(kTag));
     EXPECT_EQ(*device->image().find(1, 16 + 16), floatBytes(3.0f));
     EXPECT_EQ(*device->image().find(1, 11 + 16), scale);
-    EXPECT_EQ(prompt->errors, (std::vector<std::string>{"2 parameters hold no value: they were left out of the "
-                                                        "download (FUNC/1/AI/PV_SCALE/, FUNC/1/AI/PV_FTIME)"}));
+    ASSERT_TRUE(frame->transferReport());
+    EXPECT_EQ(frame->transferReport()->leftOutNoValue,
+              (std::vector<std::string>{"FUNC/1/AI/PV_SCALE/", "FUNC/1/AI/PV_FTIME"}));
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ class HostileInputTest : public testsupport::CommandLineFixture {
         store.put(store.progId(tag), tag, bag);
         store.save();
     }
+    // The value the project file holds for element.
+    com::Variant storedValue(const std::string& element) {
+        host::ProjectStore store(path("project.qdv"));
+        store.load();
+        return store.bag(store.systemTags().front()).ReadProperty(element);
+    }
 };
 
 TEST_F(HostileInputTest, AProjectWithUnfitValuesLoadsFlaggedAndPrintsReadableXml) {
@@ -110,6 +116,84 @@ TEST_F(HostileInputTest, AProjectWithUnfitValuesLoadsFlaggedAndPrintsReadableXml
     editProject({{"PHYS/TAG_DESC", com::Variant("ctl \x01\x1B[31m\x7F")}});
     expectAllDocumentsReadable();
     EXPECT_TRUE(has(run({"get", "PHYS/TAG_DESC"}).out, "ctl \xEF\xBF\xBD\xEF\xBF\xBD[31m\x7F"));
+}
+
+// A value a project file holds that its parameter cannot hold, of every kind the device writes, is
+// kept as it is stored and flagged wherever it shows: `get` (the tag's copy too) never says "ok",
+// a page shows the stored value with its error, and a download leaves it out (a record whole) and
+// names it, writes nothing of it and saves the project with the value as it was stored.
+TEST_F(HostileInputTest, AStoredValueItsParameterCannotHoldIsFlaggedAndNeverWritten) {
+    const struct {
+        const char* element;
+        com::Variant stored;
+        const char* leftOut;  // what the download names
+        const char* write;    // the bus log's write of it
+        const char* shown;    // its field on page 10, nullptr where the page has none
+    } cases[] = {
+        {"PHYS/TAG_DESC", com::Variant(std::string(40, 'T')), "PHYS/TAG_DESC", "write slot=0 index=18 ",
+         "tag=PHYS/TAG_DESC kind=1 label=\"Tag\" value=\"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\" icon=RangeErr\n"},
+        {"FUNC/1/AI/TARGET_MODE", com::Variant(2.5), "FUNC/1/AI/TARGET_MODE", "write slot=1 index=21 ", nullptr},
+        {"FUNC/1/AI/BATCH/RUP", com::Variant(2.5), "FUNC/1/AI/BATCH/", "write slot=1 index=24 ",
+         "tag=FUNC/%d/AI/BATCH/RUP kind=1 label=\"Recipe unit procedure\" value=\"2.5\" icon=InputErr\n"},
+        {"FUNC/1/AI/BATCH/BATCH_ID", com::Variant(1.5), "FUNC/1/AI/BATCH/", "write slot=1 index=24 ",
+         "tag=FUNC/%d/AI/BATCH/BATCH_ID kind=1 label=\"Batch id\" value=\"1.5\" icon=InputErr\n"},
+        {"FUNC/1/AI/FSAFE_TYPE", com::Variant(300), "FUNC/1/AI/FSAFE_TYPE", "write slot=1 index=33 ",
+         "tag=FUNC/%d/AI/FSAFE_TYPE kind=3 label=\"Fail-safe mode\" value=\"300\" icon=RangeErr\n"},
+        {"FUNC/1/AI/BATCH/RUP", com::Variant(70000), "FUNC/1/AI/BATCH/", "write slot=1 index=24 ",
+         "tag=FUNC/%d/AI/BATCH/RUP kind=1 label=\"Recipe unit procedure\" value=\"70000\" icon=RangeErr\n"},
+        {"FUNC/1/AI/PV_FTIME", com::Variant(1e40), "FUNC/1/AI/PV_FTIME", "write slot=1 index=32 ", nullptr},
+        {"FUNC/1/AI/FSAFE_VALUE", com::Variant(-1e38), "FUNC/1/AI/FSAFE_VALUE", "write slot=1 index=34 ",
+         "tag=FUNC/%d/AI/FSAFE_VALUE kind=1 label=\"Fail-safe value\" value=\"-1E+38\" unit=\"kg/s\" "
+         "icon=RangeErr\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " = " + c.stored.toString().substr(0, 40));
+        std::filesystem::remove(path("project.qdv"));
+        std::filesystem::remove(path("bus.log"));
+        const Result made = run({"new"});
+        ASSERT_EQ(made.status, host::kExitOk) << made.err << made.out;
+        editProject({{c.element, c.stored}});
+        EXPECT_EQ(statusOf(c.element), "invalid");
+        if (std::string(c.element) == "PHYS/TAG_DESC") {
+            EXPECT_EQ(statusOf("~/Tag"), "invalid");
+        }
+        if (c.shown) {
+            const Result page = run({"page", "10"});
+            EXPECT_TRUE(has(page.out, c.shown)) << page.out;
+        }
+
+        const Result r = run({"--bus-log", path("bus.log"), "download"});
+        EXPECT_EQ(r.status, host::kExitOk) << r.err;
+        EXPECT_TRUE(has(r.out, "Downloaded 139 parameter(s) to the device: " + std::string(c.leftOut) +
+                                   " holds a value it cannot hold: it was left out of the download and keeps that "
+                                   "value in the project; saved "))
+            << r.out;
+        EXPECT_FALSE(has(read("bus.log"), c.write)) << read("bus.log");
+        EXPECT_TRUE(storedValue(c.element).same(c.stored)) << storedValue(c.element).toString();
+        EXPECT_EQ(statusOf(c.element), "invalid");
+    }
+}
+
+// A download that leaves parameters out for both reasons names them in one line, each reason once,
+// many as the first few and a count of the rest.
+TEST_F(HostileInputTest, ADownloadNamesWhatHoldsNoValueAndWhatItCannotHoldTogether) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    editProject({{"FUNC/1/AI/PV_FTIME", com::Variant("")},
+                 {"PHYS/TAG_DESC", com::Variant(std::string(33, 'T'))},
+                 {"FUNC/1/AI/TAG_DESC", com::Variant(std::string(33, 'T'))},
+                 {"FUNC/2/AI/TAG_DESC", com::Variant(std::string(33, 'T'))},
+                 {"FUNC/3/AI/TAG_DESC", com::Variant(std::string(33, 'T'))},
+                 {"FUNC/5/AI/TAG_DESC", com::Variant(std::string(33, 'T'))},
+                 {"FUNC/6/AI/TAG_DESC", com::Variant(std::string(33, 'T'))},
+                 {"FUNC/7/AI/TAG_DESC", com::Variant(std::string(33, 'T'))}});
+    const Result r = run({"download"});
+    EXPECT_EQ(r.status, host::kExitOk) << r.err;
+    EXPECT_EQ(r.out,
+              "Downloaded 132 parameter(s) to the device: FUNC/1/AI/PV_FTIME holds no value: it was left out of "
+              "the download; 7 parameters hold values they cannot hold: they were left out of the download and keep "
+              "those values in the project (PHYS/TAG_DESC, FUNC/1/AI/TAG_DESC, FUNC/2/AI/TAG_DESC, "
+              "FUNC/3/AI/TAG_DESC, FUNC/5/AI/TAG_DESC, and 2 more); saved " +
+                  path("project.qdv") + "\n");
 }
 
 TEST_F(HostileInputTest, GarbageDeviceDataPrintsReadableXml) {

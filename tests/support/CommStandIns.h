@@ -52,7 +52,7 @@ class CodecModel : public standins::Model {
     bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request, bool isWrite,
                                  const IPrivateDataElementPtr& element) override;
     bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response, bool isWrite,
-                                 const IPrivateDataElementPtr& element) override;
+                                 const IPrivateDataElementPtr& element, const IDataExchangeRequest*) override;
     int busyRetries = 0;
     bool throwOnRead = false;
 };

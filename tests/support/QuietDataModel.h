@@ -26,7 +26,8 @@ struct QuietDataModel : PXKRT02::IPrivateDataModel {
         return false;
     }
     bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr&, const std::shared_ptr<PXKRT02::ITransaction>&, bool,
-                                 const PXKRT02::IPrivateDataElementPtr&) override {
+                                 const PXKRT02::IPrivateDataElementPtr&,
+                                 const PXKRT02::IDataExchangeRequest*) override {
         return false;
     }
 };

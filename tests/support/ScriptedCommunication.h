@@ -46,7 +46,6 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
         followUps.push_back(element->Name());
         return queues;
     }
-    std::shared_ptr<PXKRT02::IDataExchangeRequest> AnsweredRequest() const override { return answering; }
     bool HoldWriteData(const std::shared_ptr<PXKRT02::IDataExchangeRequest>&) override { return false; }
     std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> GetProcessRequests(const std::string&) const override {
         return {};
@@ -58,7 +57,6 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
     int32_t first = 0, second = 0;
     int retries = 0;
     std::vector<std::string> followUps;
-    std::shared_ptr<PXKRT02::IDataExchangeRequest> answering;  // the request a response answers
     std::string disconnectId;
     // Weak, as the runtime holds it only until it reports: the callback is the DTM, which owns us.
     std::weak_ptr<PXKRT02::IPrivateProcess> callback;

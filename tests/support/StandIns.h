@@ -119,7 +119,7 @@ class Model : public IPrivateDataModel {
         return false;
     }
     bool ReadTransactionResponse(const IDTMContextPtr&, const std::shared_ptr<ITransaction>&, bool,
-                                 const IPrivateDataElementPtr&) override {
+                                 const IPrivateDataElementPtr&, const IDataExchangeRequest*) override {
         return false;
     }
 

@@ -69,7 +69,8 @@ bool CodecModel::BuildTransactionRequest(const IDTMContextPtr&, const std::share
 }
 
 bool CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
-                                         bool isWrite, const IPrivateDataElementPtr& element) {
+                                         bool isWrite, const IPrivateDataElementPtr& element,
+                                         const IDataExchangeRequest*) {
     if (throwOnRead) throw com::Error(com::err::TypeMismatch, "CodecModel", "cannot decode");
     auto e = std::dynamic_pointer_cast<DeviceElement>(element);
     if (!e || response->Slot().toLong() != e->slot || response->Index().toLong() != e->index) return false;

@@ -226,32 +226,6 @@ TEST(Dump, EscapesEveryTextOneWayAndAQuotedFieldEndsAtItsQuote) {
     }
 }
 
-// A message another component composed with the frame's escaping stands as it is; one that holds
-// what that escaping never leaves (a line break, a byte that is no UTF-8, a backslash beginning no
-// escape) is escaped whole, so it neither breaks its line nor reads two ways.
-TEST(Dump, AMessageAlreadyEscapedStandsAndAnyOtherIsEscaped) {
-    const struct {
-        const char* text;
-        const char* shown;
-    } cases[] = {
-        {"plain words", "plain words"},
-        {R"(Parameter 'TAG\'DESC' not taken)", R"(Parameter 'TAG\'DESC' not taken)"},
-        {R"('C:\\temp' and "q\"" and \x0D)", R"('C:\\temp' and "q\"" and \x0D)"},
-        {R"(C:\temp)", R"(C:\\temp)"},
-        {R"('A\'' \x0G)", R"('A\\'' \\x0G)"},
-        {R"(end\)", R"(end\\)"},
-        {R"(\x0)", R"(\\x0)"},
-        {"a\rb \\'", R"(a\x0Db \\')"},
-        {"byte\xFF \\\\", R"(byte\xFF \\\\)"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ui::keptIfShown(c.text), c.shown) << c.text;
-    // What the escaping writes is kept as it is.
-    for (const char* text : {"it's", R"(A\rB)", "a\r\n\tb", "x': y", R"(\')", "byte\xFF\""}) {
-        EXPECT_EQ(ui::keptIfShown(ui::echo(text)), ui::echo(text)) << text;
-        EXPECT_EQ(ui::keptIfShown("[" + ui::printable(text) + "]"), "[" + ui::printable(text) + "]") << text;
-    }
-}
-
 // Every control stays on its one line of the dump whatever its texts hold: control characters
 // (line breaks and tabs among them) and bytes that are no UTF-8 are escaped, in a caption, a text
 // box's text and a control's own state alike.

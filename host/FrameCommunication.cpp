@@ -172,9 +172,11 @@ bool FrameCommunication::ConnectRequest(const std::shared_ptr<FDT::IFdtCommunica
     const std::string& tag = doc->systemTag.empty() ? systemTag : doc->systemTag;
     deliver(
         link, device_->connectionDelay(),
-        [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); },
+        [invokeId, xml = toXml(response, shape())](FDT::IFdtCommunicationEvents& e) {
+            e.OnConnectResponse(invokeId, xml);
+        },
         exchange, answer.accepted ? Exchange::Outcome::Answered : Exchange::Outcome::Error,
-        [invokeId, xml = toXml(failure(FDT::kErrorAborted, tag, "The device did not answer"))](
+        [invokeId, xml = toXml(failure(FDT::kErrorAborted, tag, "The device did not answer"), shape())](
             FDT::IFdtCommunicationEvents& e) { e.OnConnectResponse(invokeId, xml); });
     return true;
 }
@@ -190,9 +192,10 @@ bool FrameCommunication::DisconnectRequest(const std::string& invokeId, const st
     response.kind = DocumentKind::DisconnectResponse;
     response.communicationReference = link->reference;
     response.busAddress = device_->busAddress();
-    deliver(link, device_->connectionDelay(), [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) {
-        e.OnDisconnectResponse(invokeId, xml);
-    });
+    deliver(link, device_->connectionDelay(),
+            [invokeId, xml = toXml(response, shape())](FDT::IFdtCommunicationEvents& e) {
+                e.OnDisconnectResponse(invokeId, xml);
+            });
     return true;
 }
 
@@ -249,7 +252,9 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     }
     deliver(
         link, answer.delayMs,
-        [invokeId, xml = toXml(response)](FDT::IFdtCommunicationEvents& e) { e.OnTransactionResponse(invokeId, xml); },
+        [invokeId, xml = toXml(response, shape())](FDT::IFdtCommunicationEvents& e) {
+            e.OnTransactionResponse(invokeId, xml);
+        },
         exchange, outcome);
     if (answer.lost)
         deliver(link, answer.delayMs, [reference](FDT::IFdtCommunicationEvents& e) { e.OnAbort(reference); });
@@ -288,6 +293,12 @@ void FrameCommunication::abortAll() {
 
 bool FrameCommunication::fdtOnly() const {
     return device_->image().option(SimulatedDevice::kChannelOption) == SimulatedDevice::kChannelFdtOnly;
+}
+
+FDT::Shape FrameCommunication::shape() const {
+    return device_->image().option(SimulatedDevice::kChannelOption) == SimulatedDevice::kChannelNoNamespace
+               ? FDT::Shape::NoNamespace
+               : FDT::Shape::Fdt;
 }
 
 std::optional<int> FrameCommunication::DeviceBusAddress() {

@@ -21,6 +21,7 @@
 #include "host/BusLog.h"
 #include "host/ExchangeRecord.h"
 #include "host/SimulatedDevice.h"
+#include "platform/fdt/CommunicationDocuments.h"
 #include "platform/fdt/IConnectedDevice.h"
 #include "platform/fdt/IFdtCommunication.h"
 #include "platform/fdt/IFdtCommunicationEvents.h"
@@ -73,6 +74,8 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
 
     ui::Scheduler& scheduler() const;
     bool fdtOnly() const;
+    // The shape the channel's answers are written in.
+    FDT::Shape shape() const;
     LinkPtr find(const std::string& reference) const;
     // Ends the link: it is known no more, and the device is let go when no link is left.
     void close(const LinkPtr& link);

@@ -174,7 +174,10 @@ struct ValueRule {
 constexpr ValueRule kOptionRules[] = {
     {SimulatedDevice::kZeroPointOption, zeroPointName},
     {kConnectOption, [](std::string_view v) { return v == kConnectRefuse; }},
-    {SimulatedDevice::kChannelOption, [](std::string_view v) { return v == SimulatedDevice::kChannelFdtOnly; }},
+    {SimulatedDevice::kChannelOption,
+     [](std::string_view v) {
+         return v == SimulatedDevice::kChannelFdtOnly || v == SimulatedDevice::kChannelNoNamespace;
+     }},
     {kLoseAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
     {kBusyOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
     {kAnswerDelayOption,

@@ -91,6 +91,8 @@ class SimulatedDevice {
     // Read by the frame's channel (FrameCommunication), kept with the device's other options.
     static constexpr const char* kChannelOption = "channel";
     static constexpr const char* kChannelFdtOnly = "fdt-only";
+    // The channel answers in the earlier shape with no namespace, as some frames still do.
+    static constexpr const char* kChannelNoNamespace = "no-namespace";
     enum class ZeroPointAdjust { Normal, Fail, Refuse, Hang, Ignore };
     void setZeroPointAdjust(ZeroPointAdjust behaviour);
     ZeroPointAdjust zeroPointAdjust() const;

@@ -235,14 +235,21 @@ std::optional<std::string> plainXml(const Written& w) {
 
 }  // namespace
 
-std::string toXml(const CommunicationDocument& doc) {
+std::string toXml(const CommunicationDocument& doc, Shape shape) {
     const Written w = written(doc);
-    if (auto plain = plainXml(w)) return std::move(*plain);
+    const bool fdt = shape == Shape::Fdt;
+    if (fdt)
+        if (auto plain = plainXml(w)) return std::move(*plain);
+    // The earlier shape binds no prefix: its names are the local ones.
+    const auto named = [fdt](std::string_view name) {
+        const size_t colon = name.find(':');
+        return fdt || colon == std::string_view::npos ? name : name.substr(colon + 1);
+    };
     xml::Document d;
-    xml::Node root = xml::newFdtDocument(d, xml::schema::kDpv1Communication);
-    xml::Node e = xml::addElement(root, w.element);
-    for (size_t k = 0; k < w.count; ++k) xml::setAttribute(e, w.attributes[k].name, w.attributes[k].value);
-    if (w.byteArray) xml::setAttribute(xml::addElement(e, kData), "byteArray", *w.byteArray);
+    xml::Node root = fdt ? xml::newFdtDocument(d, xml::schema::kDpv1Communication) : xml::addElement(d, "FDT");
+    xml::Node e = xml::addElement(root, named(w.element));
+    for (size_t k = 0; k < w.count; ++k) xml::setAttribute(e, named(w.attributes[k].name), w.attributes[k].value);
+    if (w.byteArray) xml::setAttribute(xml::addElement(e, named(kData)), "byteArray", *w.byteArray);
     return xml::toString(d);
 }
 

@@ -40,7 +40,7 @@
 // or inside a response, makes the document that error: a failure is never read as an answer
 // without data. A response or request that carries CommunicationData twice is refused unless
 // both give the same bytes. The numbers (ui1) and bytes (bin.hex) are read as their types read
-// them, without the blanks around them (slot=" 1 "). Writing always gives the shape above.
+// them, without the blanks around them (slot=" 1 "). Writing gives the shape above unless asked for the earlier one.
 
 #include <cstdint>
 #include <optional>
@@ -106,7 +106,10 @@ struct CommunicationDocument {
 
 const char* elementName(DocumentKind kind);
 
-std::string toXml(const CommunicationDocument& doc);
+// The shapes a document is written in: the one above, or the earlier one some frames still
+// answer in (the same elements and attributes, the root and everything below it in no namespace).
+enum class Shape { Fdt, NoNamespace };
+std::string toXml(const CommunicationDocument& doc, Shape shape = Shape::Fdt);
 // Raises com::Error kMalformedDocument naming the fault (XML syntax, DTD, root, element,
 // missing or bad attribute).
 CommunicationDocument parseCommunicationDocument(std::string_view xml);

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,6 +131,28 @@ TEST_F(ForeignFrameCommandLineTest, PageCommandDownloadAndUploadGoTheFdtWay) {
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
     EXPECT_EQ(run({"download"}).status, host::kExitOk);
     EXPECT_EQ(run({"upload"}).status, host::kExitOk);
+}
+
+// A frame that answers in the earlier shape with no namespace: its answers carry their bytes and
+// failures as the FDT shape's do, so each command ends with the same words and project.
+TEST_F(ForeignFrameCommandLineTest, AnswersWithNoNamespaceCarryTheirBytesAndFailures) {
+    struct Row {
+        const char* options;
+        const char* command;
+    };
+    for (const Row& row : {Row{"", "upload"}, Row{"option error-answer B6\n", "download"},
+                           Row{"option error-after 20\n", "upload"}, Row{"option lose-after 5\n", "download"}}) {
+        SCOPED_TRACE(std::string(row.options) + row.command);
+        std::vector<std::string> said;
+        for (const char* shape : {"", "option channel no-namespace\n"}) {
+            std::filesystem::remove(path("project.qdv"));
+            ASSERT_EQ(run({"new"}).status, host::kExitOk);
+            ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + shape + row.options));
+            const Result r = run({row.command});
+            said.push_back(std::to_string(r.status) + " " + r.out + r.err + " " + run({"get", "PHYS/TAG_DESC"}).out);
+        }
+        EXPECT_EQ(said[1], said[0]);
+    }
 }
 
 // A device that does not say who it is gives the page the message of a connection not made.

@@ -70,6 +70,10 @@ TEST(CommunicationDocuments, EveryKindRoundTrips) {
         // a tree (a blank at the end takes that way), the document is the same.
         EXPECT_EQ(xml::toString(*xml::parseText(text)), text);
         EXPECT_EQ(parseCommunicationDocument(text + "\n"), doc);
+        // The earlier shape some frames answer in reads back the same.
+        const std::string earlier = toXml(doc, Shape::NoNamespace);
+        EXPECT_EQ(earlier.find("xmlns"), std::string::npos) << earlier;
+        EXPECT_EQ(parseCommunicationDocument(earlier), doc) << earlier;
     }
 }
 

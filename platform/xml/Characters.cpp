@@ -27,10 +27,12 @@ std::string codePointText(uint32_t c) {
 }
 
 std::string_view collapsed(std::string_view value) {
-    constexpr std::string_view kBlanks = " \t\n\r";
-    const size_t first = value.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    return value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
+    // Every DP-V1 answer's attributes pass here: a value without blanks costs two looks.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t first = 0, end = value.size();
+    while (first < end && blank(value[first])) ++first;
+    while (end > first && blank(value[end - 1])) --end;
+    return value.substr(first, end - first);
 }
 
 bool nameStartCharPastAscii(uint32_t c) {

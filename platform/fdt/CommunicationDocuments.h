@@ -40,7 +40,8 @@
 // or inside a response, makes the document that error: a failure is never read as an answer
 // without data. A response or request that carries CommunicationData twice is refused unless
 // both give the same bytes. The numbers (ui1) and bytes (bin.hex) are read as their types read
-// them, without the blanks around them (slot=" 1 "). Writing gives the shape above unless asked for the earlier one.
+// them, without the blanks around them (slot=" 1 "). Writing gives the shape above unless asked
+// for the earlier one.
 
 #include <cstdint>
 #include <optional>

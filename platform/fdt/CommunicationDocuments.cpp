@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <span>
 
 #include "platform/xml/Characters.h"
 #include "platform/xml/Document.h"
@@ -91,6 +92,51 @@ std::vector<uint8_t> hexAttribute(const xml::Node& node, const char* name) {
 
 std::string textAttribute(const xml::Node& node, const char* name) {
     return std::string(plainAttribute(node, name).value_or(""));
+}
+
+// The attributes read of each element, all in no namespace.
+constexpr std::string_view kKindAttributes[] = {
+    "communicationReference", "busAddress", "api", "slot", "index", "errorCode", "reason"};
+constexpr std::string_view kDataAttributes[] = {"byteArray"};
+constexpr std::string_view kErrorAttributes[] = {"communicationError", "tag", "errorCode", "descriptor"};
+
+// Where a name stands, said in a refusal.
+std::string spaceOf(std::string_view uri) {
+    return uri.empty() ? std::string("no namespace") : "the namespace " + std::string(uri);
+}
+
+// One of names written with a prefix is another namespace's attribute: read as absent it would
+// make a failure a success or data no bytes.
+void refusePrefixed(const xml::Node& element, std::span<const std::string_view> names) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        const std::string_view prefix = xml::prefixOf(name);
+        if (prefix.empty() || prefix == "xmlns" || std::ranges::find(names, xml::localName(name)) == names.end())
+            continue;
+        refuse("<" + std::string(element.name()) + "> carries the attribute " + std::string(name) + " in " +
+               spaceOf(xml::namespaceOf(element, prefix).value_or("")) + "; its " + std::string(xml::localName(name)) +
+               " is written without a prefix");
+    }
+}
+
+// An element the reader does not know where it stands, named with its namespace and, when it
+// wraps others, the first of them: what a reader that looked no further would miss.
+[[noreturn]] void refuseUnknown(const xml::Node& element, const xml::Node& parent) {
+    std::string why = std::string("unknown element <") + element.name() + "> in " +
+                      spaceOf(xml::namespaceUri(element)) + " inside <" + parent.name() + ">";
+    for (xml::Node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) {
+            why += std::string(", around <") + c.name() + ">";
+            break;
+        }
+    refuse(why);
+}
+
+// The documents hold elements alone: text in one is nothing the reader knows.
+void refuseText(const xml::Node& node, const xml::Node& parent) {
+    const bool text = node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+    if (text && !xml::collapsed(node.value()).empty())
+        refuse(std::string("<") + parent.name() + "> holds text, where it holds elements alone");
 }
 
 }  // namespace
@@ -264,6 +310,7 @@ class PlainReader {
         std::string_view name;
         std::pair<std::string_view, std::string_view> attributes[8];
         size_t count = 0;
+        size_t prefixed = 0;  // of the attributes, those written with a prefix
 
         std::optional<std::string_view> attribute(std::string_view n) const {
             for (size_t k = 0; k < count; ++k)
@@ -340,6 +387,7 @@ class PlainReader {
             while (close < rest_.size() && is(rest_[close], kValue)) ++close;
             if (close == rest_.size() || rest_[close] != '"') return false;
             e.attributes[e.count++] = {n, rest_.substr(0, close)};
+            if (colon != std::string_view::npos) ++e.prefixed;
             rest_.remove_prefix(close + 1);
         }
         if (rest_.starts_with("/>")) {
@@ -371,6 +419,11 @@ class PlainReader {
         if (found == kNames.end()) return std::nullopt;
         CommunicationDocument doc;
         doc.kind = kKinds[static_cast<size_t>(found - kNames.begin())];
+        // A prefixed attribute is another namespace's, but for the system tag of a connect
+        // request: the tree tells which, and refuses one the reader would miss.
+        const bool systemTag =
+            doc.kind == DocumentKind::ConnectRequest && e.prefixed == 1 && e.attribute("fdt:systemTag").has_value();
+        if ((e.prefixed > 0 && !systemTag) || (data && data->prefixed > 0)) return std::nullopt;
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
             return t ? hexBytes(*t) : std::vector<uint8_t>{};
@@ -423,7 +476,7 @@ class PlainReader {
         }
         if (data && !carriesData(doc.kind)) return std::nullopt;
         const auto byteArray = data ? data->attribute("byteArray") : std::nullopt;
-        if (doc.kind == DocumentKind::WriteRequest && !byteArray) return std::nullopt;
+        if ((data || doc.kind == DocumentKind::WriteRequest) && !byteArray) return std::nullopt;
         if (carriesData(doc.kind)) {
             auto bytes = hex(byteArray);
             if (!bytes) return std::nullopt;
@@ -452,6 +505,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     CommunicationDocument doc;
     // A failure reported anywhere in the document is the answer, whatever else it holds.
     if (xml::Node e = xml::descendant(root, kDataTypes, "CommunicationError")) {
+        refusePrefixed(e, kErrorAttributes);
         CommunicationError error;
         error.communicationError = textAttribute(e, "communicationError");
         error.tag = textAttribute(e, "tag");
@@ -462,21 +516,38 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         return doc;
     }
 
+    // Below the root, and inside the one element there, stands only what the reader knows: a
+    // failure or data it would not see refuses the document instead of making it a success.
     xml::Node e;
     for (xml::Node n = root.first_child(); n; n = n.next_sibling()) {
+        refuseText(n, root);
         if (n.type() != pugi::node_element) continue;
+        const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](DocumentKind k) {
+            return k != DocumentKind::CommunicationError && xml::isElement(n, space, elementName(k));
+        });
+        if (kind == std::end(kKinds)) refuseUnknown(n, root);
         if (e) refuse("<FDT> holds more than one element");
         e = n;
+        doc.kind = *kind;
     }
     if (!e) refuse("<FDT> is empty");
+    refusePrefixed(e, kKindAttributes);
 
-    bool known = false;
-    for (DocumentKind k : kKinds)
-        if (k != DocumentKind::CommunicationError && xml::isElement(e, space, elementName(k))) {
-            doc.kind = k;
-            known = true;
+    std::vector<xml::Node> data;
+    for (xml::Node n = e.first_child(); n; n = n.next_sibling()) {
+        refuseText(n, e);
+        if (n.type() != pugi::node_element) continue;
+        if (!xml::isElement(n, kDataTypes, "CommunicationData")) refuseUnknown(n, e);
+        if (!carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
+        refusePrefixed(n, kDataAttributes);
+        for (xml::Node inner = n.first_child(); inner; inner = inner.next_sibling()) {
+            refuseText(inner, n);
+            if (inner.type() == pugi::node_element) refuseUnknown(inner, n);
         }
-    if (!known) refuse(std::string("unknown element <") + e.name() + ">");
+        if (!plainAttribute(n, "byteArray"))
+            refuse(std::string("<") + e.name() + "> carries <" + n.name() + "> without its byteArray");
+        data.push_back(n);
+    }
 
     doc.communicationReference = textAttribute(e, "communicationReference");
     if (carriesBusAddress(doc.kind))
@@ -491,11 +562,8 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.index = *number(e, "index", 0, 255, true);
     }
     if (isTransactionResponse(doc.kind)) doc.errorCode = hexAttribute(e, "errorCode");
-    const std::vector<xml::Node> data = xml::children(e, kDataTypes, "CommunicationData");
-    if (!data.empty() && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
-    if (doc.kind == DocumentKind::WriteRequest && (data.empty() || !plainAttribute(data.front(), "byteArray")))
-        refuse("<WriteRequest> carries no data");
-    if (carriesData(doc.kind) && !data.empty()) {
+    if (doc.kind == DocumentKind::WriteRequest && data.empty()) refuse("<WriteRequest> carries no data");
+    if (!data.empty()) {
         auto bytes =
             xml::sameInEvery(data, [](const xml::Node& n) { return std::optional(hexAttribute(n, "byteArray")); });
         if (!bytes) refuse(std::string("<") + e.name() + "> carries two CommunicationData that differ");

@@ -234,6 +234,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     asked.errorCode = answer.errorCode;
     asked.transaction = ExchangeRecord::transactionNumber(invokeId);
     const size_t exchange = note(std::move(asked), link);
+    const CommunicationDocument answered = response;
     if (answer.lost) {
         response = failure(FDT::kErrorDeviceLost, "", "The device does not answer");
     } else if (answer.errorCode != 0) {
@@ -252,7 +253,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     }
     deliver(
         link, answer.delayMs,
-        [invokeId, xml = toXml(response, shape())](FDT::IFdtCommunicationEvents& e) {
+        [invokeId, xml = transactionAnswer(response, answered)](FDT::IFdtCommunicationEvents& e) {
             e.OnTransactionResponse(invokeId, xml);
         },
         exchange, outcome);
@@ -299,6 +300,27 @@ FDT::Shape FrameCommunication::shape() const {
     return device_->image().option(SimulatedDevice::kChannelOption) == SimulatedDevice::kChannelNoNamespace
                ? FDT::Shape::NoNamespace
                : FDT::Shape::Fdt;
+}
+
+std::string FrameCommunication::transactionAnswer(const CommunicationDocument& response,
+                                                  const CommunicationDocument& answered) const {
+    const std::string where = device_->image().option(SimulatedDevice::kChannelOption);
+    const bool unprefixed = where == SimulatedDevice::kChannelFailureUnprefixed;
+    const bool inside = unprefixed || where == SimulatedDevice::kChannelFailureInside;
+    if (!inside || (response.kind != DocumentKind::CommunicationError && response.errorCode.empty()))
+        return toXml(response, shape());
+    // An error answer's failure carries the device's error bytes.
+    CommunicationDocument failure = response;
+    if (failure.kind != DocumentKind::CommunicationError) {
+        failure.kind = DocumentKind::CommunicationError;
+        failure.error = CommunicationError{"", "", response.errorCode, "The device answered with an error"};
+    }
+    auto holder = xml::parseText(toXml(answered));
+    auto failed = xml::parseText(toXml(failure));
+    xml::Node error = holder->document_element().first_child().append_copy(failed->document_element().first_child());
+    if (unprefixed) error.set_name(std::string(xml::localName(error)).c_str());
+    if (failure.error->communicationError.empty()) xml::removeAttribute(error, "communicationError");
+    return xml::toString(*holder);
 }
 
 std::optional<int> FrameCommunication::DeviceBusAddress() {

@@ -310,7 +310,6 @@ class PlainReader {
         std::string_view name;
         std::pair<std::string_view, std::string_view> attributes[8];
         size_t count = 0;
-        size_t prefixed = 0;  // of the attributes, those written with a prefix
 
         std::optional<std::string_view> attribute(std::string_view n) const {
             for (size_t k = 0; k < count; ++k)
@@ -372,14 +371,11 @@ class PlainReader {
         while (rest_.starts_with(' ')) {
             rest_.remove_prefix(1);
             const std::string_view n = name();
-            // A declaration could bind a prefix anew, and a prefix the root does not bind or a
-            // name that is no qualified name (its local part begins as a name does) refuses the
-            // document: all are the tree's to read.
-            const size_t colon = n.find(':');
-            const bool qualified = colon == std::string_view::npos ||
-                                   (n.substr(0, colon) == "fdt" && colon + 1 < n.size() &&
-                                    is(n[colon + 1], kNameStart) && n.find(':', colon + 1) == std::string_view::npos);
-            if (n.empty() || n.starts_with("xmlns") || !qualified || !rest_.starts_with("=\"") ||
+            // A declaration could bind a prefix anew, and a prefixed name is another namespace's,
+            // which may be one the tree refuses (fdt:errorCode) or no name at all: all are the
+            // tree's to read, but for the system tag a connect request is written with.
+            const bool plainName = n.find(':') == std::string_view::npos || n == "fdt:systemTag";
+            if (n.empty() || n.starts_with("xmlns") || !plainName || !rest_.starts_with("=\"") ||
                 e.count == std::size(e.attributes) || e.attribute(n))
                 return false;
             rest_.remove_prefix(2);
@@ -387,7 +383,6 @@ class PlainReader {
             while (close < rest_.size() && is(rest_[close], kValue)) ++close;
             if (close == rest_.size() || rest_[close] != '"') return false;
             e.attributes[e.count++] = {n, rest_.substr(0, close)};
-            if (colon != std::string_view::npos) ++e.prefixed;
             rest_.remove_prefix(close + 1);
         }
         if (rest_.starts_with("/>")) {
@@ -419,11 +414,6 @@ class PlainReader {
         if (found == kNames.end()) return std::nullopt;
         CommunicationDocument doc;
         doc.kind = kKinds[static_cast<size_t>(found - kNames.begin())];
-        // A prefixed attribute is another namespace's, but for the system tag of a connect
-        // request: the tree tells which, and refuses one the reader would miss.
-        const bool systemTag =
-            doc.kind == DocumentKind::ConnectRequest && e.prefixed == 1 && e.attribute("fdt:systemTag").has_value();
-        if ((e.prefixed > 0 && !systemTag) || (data && data->prefixed > 0)) return std::nullopt;
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
             return t ? hexBytes(*t) : std::vector<uint8_t>{};
@@ -488,10 +478,8 @@ class PlainReader {
     std::string_view rest_;
 };
 
-}  // namespace
-
-CommunicationDocument parseCommunicationDocument(std::string_view text) {
-    if (auto plain = PlainReader(text).read()) return std::move(*plain);
+// Any document, read as a tree.
+CommunicationDocument readTree(std::string_view text) {
     xml::Document d;
     xml::LoadResult loaded = xml::loadText(d, text);
     if (!loaded) refuse(loaded.message);
@@ -570,6 +558,13 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.data = std::move(*bytes);
     }
     return doc;
+}
+
+}  // namespace
+
+CommunicationDocument parseCommunicationDocument(std::string_view text) {
+    if (auto plain = PlainReader(text).read()) return std::move(*plain);
+    return readTree(text);
 }
 
 std::optional<CommunicationDocument> tryParseCommunicationDocument(std::string_view text) {

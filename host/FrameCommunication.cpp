@@ -252,7 +252,7 @@ bool FrameCommunication::TransactionRequest(const std::string& invokeId, const s
     }
     deliver(
         link, answer.delayMs,
-        [invokeId, xml = toXml(response, shape())](FDT::IFdtCommunicationEvents& e) {
+        [invokeId, xml = transactionAnswer(response, *doc, reference)](FDT::IFdtCommunicationEvents& e) {
             e.OnTransactionResponse(invokeId, xml);
         },
         exchange, outcome);
@@ -295,10 +295,45 @@ bool FrameCommunication::fdtOnly() const {
     return device_->image().option(SimulatedDevice::kChannelOption) == SimulatedDevice::kChannelFdtOnly;
 }
 
+namespace {
+
+// The shape of the answers the channel option asks for.
+FDT::Shape shapeOf(const std::string& channel) {
+    return channel == SimulatedDevice::kChannelNoNamespace ? FDT::Shape::NoNamespace : FDT::Shape::Fdt;
+}
+
+}  // namespace
+
 FDT::Shape FrameCommunication::shape() const {
-    return device_->image().option(SimulatedDevice::kChannelOption) == SimulatedDevice::kChannelNoNamespace
-               ? FDT::Shape::NoNamespace
-               : FDT::Shape::Fdt;
+    return shapeOf(device_->image().option(SimulatedDevice::kChannelOption));
+}
+
+std::string FrameCommunication::transactionAnswer(const CommunicationDocument& response,
+                                                  const CommunicationDocument& request,
+                                                  const std::string& reference) const {
+    const std::string where = device_->image().option(SimulatedDevice::kChannelOption);
+    const bool unprefixed = where == SimulatedDevice::kChannelFailureUnprefixed;
+    const bool inside = unprefixed || where == SimulatedDevice::kChannelFailureInside;
+    if (!inside || (response.kind != DocumentKind::CommunicationError && response.errorCode.empty()))
+        return toXml(response, shapeOf(where));
+    // An error answer's failure carries the device's error bytes.
+    CommunicationDocument failure = response;
+    if (failure.kind != DocumentKind::CommunicationError) {
+        failure.kind = DocumentKind::CommunicationError;
+        failure.error = CommunicationError{"", "", response.errorCode, "The device answered with an error"};
+    }
+    CommunicationDocument answered;
+    answered.kind =
+        request.kind == DocumentKind::WriteRequest ? DocumentKind::WriteResponse : DocumentKind::ReadResponse;
+    answered.communicationReference = reference;
+    answered.slot = request.slot;
+    answered.index = request.index;
+    auto holder = xml::parseText(toXml(answered));
+    auto failed = xml::parseText(toXml(failure));
+    xml::Node error = holder->document_element().first_child().append_copy(failed->document_element().first_child());
+    if (unprefixed) error.set_name(std::string(xml::localName(error)).c_str());
+    if (failure.error->communicationError.empty()) xml::removeAttribute(error, "communicationError");
+    return xml::toString(*holder);
 }
 
 std::optional<int> FrameCommunication::DeviceBusAddress() {

@@ -76,6 +76,11 @@ class FrameCommunication : public FDT::IFdtCommunication, public FDT::IConnected
     bool fdtOnly() const;
     // The shape the channel's answers are written in.
     FDT::Shape shape() const;
+    // The text of a transaction's answer: response in the channel's shape, or, where the channel
+    // writes failures inside the response, the response to request on the connection of reference
+    // holding the failure.
+    std::string transactionAnswer(const FDT::CommunicationDocument& response, const FDT::CommunicationDocument& request,
+                                  const std::string& reference) const;
     LinkPtr find(const std::string& reference) const;
     // Ends the link: it is known no more, and the device is let go when no link is left.
     void close(const LinkPtr& link);

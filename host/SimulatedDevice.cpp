@@ -176,7 +176,8 @@ constexpr ValueRule kOptionRules[] = {
     {kConnectOption, [](std::string_view v) { return v == kConnectRefuse; }},
     {SimulatedDevice::kChannelOption,
      [](std::string_view v) {
-         return v == SimulatedDevice::kChannelFdtOnly || v == SimulatedDevice::kChannelNoNamespace;
+         return v == SimulatedDevice::kChannelFdtOnly || v == SimulatedDevice::kChannelNoNamespace ||
+                v == SimulatedDevice::kChannelFailureInside || v == SimulatedDevice::kChannelFailureUnprefixed;
      }},
     {kLoseAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
     {kBusyOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},

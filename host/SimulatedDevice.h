@@ -93,6 +93,11 @@ class SimulatedDevice {
     static constexpr const char* kChannelFdtOnly = "fdt-only";
     // The channel answers in the earlier shape with no namespace, as some frames still do.
     static constexpr const char* kChannelNoNamespace = "no-namespace";
+    // The channel writes a transaction's failure (an error answer, a lost device) inside the
+    // response it fails, as fdt:CommunicationError, or without a prefix, in the DP-V1 namespace
+    // where no reader should take it for a failure of the data types'.
+    static constexpr const char* kChannelFailureInside = "failure-inside";
+    static constexpr const char* kChannelFailureUnprefixed = "failure-unprefixed";
     enum class ZeroPointAdjust { Normal, Fail, Refuse, Hang, Ignore };
     void setZeroPointAdjust(ZeroPointAdjust behaviour);
     ZeroPointAdjust zeroPointAdjust() const;
@@ -156,6 +161,9 @@ class SimulatedDevice {
     //                                for reads and writes alike
     //   option channel fdt-only      the frame's channel to the device offers the FDT interfaces
     //                                alone: it tells the DTM neither the address nor the identity
+    //   option channel no-namespace  ... answers in the earlier shape with no namespace
+    //   option channel failure-inside, failure-unprefixed
+    //                                ... writes a transaction's failure inside its response
     void injectBusy(int times);
     void injectError(uint8_t code, int times = 1);
     void refuseConnections(bool refuse);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <span>
 
 #include "platform/xml/Characters.h"
 #include "platform/xml/Document.h"
@@ -91,6 +92,51 @@ std::vector<uint8_t> hexAttribute(const xml::Node& node, const char* name) {
 
 std::string textAttribute(const xml::Node& node, const char* name) {
     return std::string(plainAttribute(node, name).value_or(""));
+}
+
+// The attributes read of each element, all in no namespace.
+constexpr std::string_view kKindAttributes[] = {
+    "communicationReference", "busAddress", "api", "slot", "index", "errorCode", "reason"};
+constexpr std::string_view kDataAttributes[] = {"byteArray"};
+constexpr std::string_view kErrorAttributes[] = {"communicationError", "tag", "errorCode", "descriptor"};
+
+// Where a name stands, said in a refusal.
+std::string spaceOf(std::string_view uri) {
+    return uri.empty() ? std::string("no namespace") : "the namespace " + std::string(uri);
+}
+
+// One of names written with a prefix is another namespace's attribute: read as absent it would
+// make a failure a success or data no bytes.
+void refusePrefixed(const xml::Node& element, std::span<const std::string_view> names) {
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        const std::string_view prefix = xml::prefixOf(name);
+        if (prefix.empty() || prefix == "xmlns" || std::ranges::find(names, xml::localName(name)) == names.end())
+            continue;
+        refuse("<" + std::string(element.name()) + "> carries the attribute " + std::string(name) + " in " +
+               spaceOf(xml::namespaceOf(element, prefix).value_or("")) + "; its " + std::string(xml::localName(name)) +
+               " is written without a prefix");
+    }
+}
+
+// An element the reader does not know where it stands, named with its namespace and, when it
+// wraps others, the first of them: what a reader that looked no further would miss.
+[[noreturn]] void refuseUnknown(const xml::Node& element, const xml::Node& parent) {
+    std::string why = std::string("unknown element <") + element.name() + "> in " +
+                      spaceOf(xml::namespaceUri(element)) + " inside <" + parent.name() + ">";
+    for (xml::Node c = element.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) {
+            why += std::string(", around <") + c.name() + ">";
+            break;
+        }
+    refuse(why);
+}
+
+// The documents hold elements alone: text in one is nothing the reader knows.
+void refuseText(const xml::Node& node, const xml::Node& parent) {
+    const bool text = node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+    if (text && !xml::collapsed(node.value()).empty())
+        refuse(std::string("<") + parent.name() + "> holds text, where it holds elements alone");
 }
 
 }  // namespace
@@ -325,14 +371,11 @@ class PlainReader {
         while (rest_.starts_with(' ')) {
             rest_.remove_prefix(1);
             const std::string_view n = name();
-            // A declaration could bind a prefix anew, and a prefix the root does not bind or a
-            // name that is no qualified name (its local part begins as a name does) refuses the
-            // document: all are the tree's to read.
-            const size_t colon = n.find(':');
-            const bool qualified = colon == std::string_view::npos ||
-                                   (n.substr(0, colon) == "fdt" && colon + 1 < n.size() &&
-                                    is(n[colon + 1], kNameStart) && n.find(':', colon + 1) == std::string_view::npos);
-            if (n.empty() || n.starts_with("xmlns") || !qualified || !rest_.starts_with("=\"") ||
+            // A declaration could bind a prefix anew, and a prefixed name is another namespace's,
+            // which may be one the tree refuses (fdt:errorCode) or no name at all: all are the
+            // tree's to read, but for the system tag a connect request is written with.
+            const bool plainName = n.find(':') == std::string_view::npos || n == "fdt:systemTag";
+            if (n.empty() || n.starts_with("xmlns") || !plainName || !rest_.starts_with("=\"") ||
                 e.count == std::size(e.attributes) || e.attribute(n))
                 return false;
             rest_.remove_prefix(2);
@@ -423,7 +466,7 @@ class PlainReader {
         }
         if (data && !carriesData(doc.kind)) return std::nullopt;
         const auto byteArray = data ? data->attribute("byteArray") : std::nullopt;
-        if (doc.kind == DocumentKind::WriteRequest && !byteArray) return std::nullopt;
+        if ((data || doc.kind == DocumentKind::WriteRequest) && !byteArray) return std::nullopt;
         if (carriesData(doc.kind)) {
             auto bytes = hex(byteArray);
             if (!bytes) return std::nullopt;
@@ -435,10 +478,8 @@ class PlainReader {
     std::string_view rest_;
 };
 
-}  // namespace
-
-CommunicationDocument parseCommunicationDocument(std::string_view text) {
-    if (auto plain = PlainReader(text).read()) return std::move(*plain);
+// Any document, read as a tree.
+CommunicationDocument readTree(std::string_view text) {
     xml::Document d;
     xml::LoadResult loaded = xml::loadText(d, text);
     if (!loaded) refuse(loaded.message);
@@ -452,6 +493,7 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
     CommunicationDocument doc;
     // A failure reported anywhere in the document is the answer, whatever else it holds.
     if (xml::Node e = xml::descendant(root, kDataTypes, "CommunicationError")) {
+        refusePrefixed(e, kErrorAttributes);
         CommunicationError error;
         error.communicationError = textAttribute(e, "communicationError");
         error.tag = textAttribute(e, "tag");
@@ -462,21 +504,38 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         return doc;
     }
 
+    // Below the root, and inside the one element there, stands only what the reader knows: a
+    // failure or data it would not see refuses the document instead of making it a success.
     xml::Node e;
     for (xml::Node n = root.first_child(); n; n = n.next_sibling()) {
+        refuseText(n, root);
         if (n.type() != pugi::node_element) continue;
+        const auto* kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](DocumentKind k) {
+            return k != DocumentKind::CommunicationError && xml::isElement(n, space, elementName(k));
+        });
+        if (kind == std::end(kKinds)) refuseUnknown(n, root);
         if (e) refuse("<FDT> holds more than one element");
         e = n;
+        doc.kind = *kind;
     }
     if (!e) refuse("<FDT> is empty");
+    refusePrefixed(e, kKindAttributes);
 
-    bool known = false;
-    for (DocumentKind k : kKinds)
-        if (k != DocumentKind::CommunicationError && xml::isElement(e, space, elementName(k))) {
-            doc.kind = k;
-            known = true;
+    std::vector<xml::Node> data;
+    for (xml::Node n = e.first_child(); n; n = n.next_sibling()) {
+        refuseText(n, e);
+        if (n.type() != pugi::node_element) continue;
+        if (!xml::isElement(n, kDataTypes, "CommunicationData")) refuseUnknown(n, e);
+        if (!carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
+        refusePrefixed(n, kDataAttributes);
+        for (xml::Node inner = n.first_child(); inner; inner = inner.next_sibling()) {
+            refuseText(inner, n);
+            if (inner.type() == pugi::node_element) refuseUnknown(inner, n);
         }
-    if (!known) refuse(std::string("unknown element <") + e.name() + ">");
+        if (!plainAttribute(n, "byteArray"))
+            refuse(std::string("<") + e.name() + "> carries <" + n.name() + "> without its byteArray");
+        data.push_back(n);
+    }
 
     doc.communicationReference = textAttribute(e, "communicationReference");
     if (carriesBusAddress(doc.kind))
@@ -491,17 +550,21 @@ CommunicationDocument parseCommunicationDocument(std::string_view text) {
         doc.index = *number(e, "index", 0, 255, true);
     }
     if (isTransactionResponse(doc.kind)) doc.errorCode = hexAttribute(e, "errorCode");
-    const std::vector<xml::Node> data = xml::children(e, kDataTypes, "CommunicationData");
-    if (!data.empty() && !carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
-    if (doc.kind == DocumentKind::WriteRequest && (data.empty() || !plainAttribute(data.front(), "byteArray")))
-        refuse("<WriteRequest> carries no data");
-    if (carriesData(doc.kind) && !data.empty()) {
+    if (doc.kind == DocumentKind::WriteRequest && data.empty()) refuse("<WriteRequest> carries no data");
+    if (!data.empty()) {
         auto bytes =
             xml::sameInEvery(data, [](const xml::Node& n) { return std::optional(hexAttribute(n, "byteArray")); });
         if (!bytes) refuse(std::string("<") + e.name() + "> carries two CommunicationData that differ");
         doc.data = std::move(*bytes);
     }
     return doc;
+}
+
+}  // namespace
+
+CommunicationDocument parseCommunicationDocument(std::string_view text) {
+    if (auto plain = PlainReader(text).read()) return std::move(*plain);
+    return readTree(text);
 }
 
 std::optional<CommunicationDocument> tryParseCommunicationDocument(std::string_view text) {

@@ -38,7 +38,11 @@
 // CommunicationError are read in their namespace or in none, so the earlier shape's data and
 // failures are read as this shape's are. A CommunicationError anywhere in a document, below FDT
 // or inside a response, makes the document that error: a failure is never read as an answer
-// without data. A response or request that carries CommunicationData twice is refused unless
+// without data. Anything else the reader does not know where it stands refuses the document,
+// named with its namespace, for it may be a failure or data the reader would miss: an element
+// (CommunicationError or CommunicationData in the DP-V1 namespace or a foreign one, one that wraps
+// the data), text, or one of the attributes read written with a prefix (fdt:errorCode,
+// fdt:byteArray). A response or request that carries CommunicationData twice is refused unless
 // both give the same bytes. The numbers (ui1) and bytes (bin.hex) are read as their types read
 // them, without the blanks around them (slot=" 1 "). Writing gives the shape above unless asked
 // for the earlier one.

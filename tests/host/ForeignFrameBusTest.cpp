@@ -133,25 +133,37 @@ TEST_F(ForeignFrameCommandLineTest, PageCommandDownloadAndUploadGoTheFdtWay) {
     EXPECT_EQ(run({"upload"}).status, host::kExitOk);
 }
 
-// A frame that answers in the earlier shape with no namespace: its answers carry their bytes and
-// failures as the FDT shape's do, so each command ends with the same words and project.
-TEST_F(ForeignFrameCommandLineTest, AnswersWithNoNamespaceCarryTheirBytesAndFailures) {
+// A frame that answers in the earlier shape with no namespace, or writes a transaction's failure
+// inside the response, with the data types' prefix or without one: its answers carry their bytes
+// and failures as the FDT shape's do, or are refused, so each command ends with the same words,
+// boxes and project. A refused write is never taken as carried out, and nothing is read back.
+TEST_F(ForeignFrameCommandLineTest, AnswersInAnotherFormEndAsTheFdtShapesDo) {
     struct Row {
         const char* options;
-        const char* command;
+        std::vector<std::string> command;
     };
-    for (const Row& row : {Row{"", "upload"}, Row{"option error-answer B6\n", "download"},
-                           Row{"option error-after 20\n", "upload"}, Row{"option lose-after 5\n", "download"}}) {
-        SCOPED_TRACE(std::string(row.options) + row.command);
+    const Row rows[] = {
+        {"", {"upload"}},
+        {"option error-answer B6\n", {"download"}},
+        {"option error-after 20\n", {"upload"}},
+        {"option lose-after 5\n", {"download"}},
+        {"option error-answer B6\n",
+         {"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.options) + row.command.front());
         std::vector<std::string> said;
-        for (const char* shape : {"", "option channel no-namespace\n"}) {
+        for (const char* form : {"", "option channel no-namespace\n", "option channel failure-inside\n",
+                                 "option channel failure-unprefixed\n"}) {
+            SCOPED_TRACE(form);
             std::filesystem::remove(path("project.qdv"));
-            ASSERT_EQ(run({"new"}).status, host::kExitOk);
-            ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + shape + row.options));
-            const Result r = run({row.command});
+            const Result made = run({"new"});
+            ASSERT_EQ(made.status, host::kExitOk) << made.err;
+            ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + form + row.options));
+            const Result r = run(row.command);
             said.push_back(std::to_string(r.status) + " " + r.out + r.err + " " + run({"get", "PHYS/TAG_DESC"}).out);
+            EXPECT_EQ(said.back(), said.front());
         }
-        EXPECT_EQ(said[1], said[0]);
     }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <regex>
+#include <string_view>
+#include <utility>
 
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/xml/Document.h"
@@ -256,7 +259,7 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
         const char* what;
         std::string xml;
         std::optional<DocumentKind> kind;  // nullopt: refused
-        const char* expect;                // refused: what the message names; else the fields, as fields() gives them
+        std::string expect;                // refused: what the message names; else the fields, as fields() gives them
     } cases[] = {
         {"read response, other prefixes, attributes reordered, line breaks",
          prefixed + "  <c:ReadResponse\n index='17'\tslot='0' communicationReference='" + reference +
@@ -286,10 +289,10 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
          ours + "<WriteResponse slot='0' index='34'/><fdt:CommunicationError " + lost + "/></FDT>",
          DocumentKind::CommunicationError, "deviceLost"},
         {"communication error 200 levels down", deepError, DocumentKind::CommunicationError, "deviceLost"},
-        {"an element named so in another namespace is no failure",
+        {"a failure named so in another namespace is no answer either",
          ours + "<ReadResponse slot='0' index='17'><fdt:CommunicationData byteArray='01'/><CommunicationError " + lost +
              "/></ReadResponse></FDT>",
-         DocumentKind::ReadResponse, "0/17 01"},
+         std::nullopt, "unknown element <CommunicationError> in the namespace " + dpv1 + " inside <ReadResponse>"},
         {"connect request, system tag in another prefix",
          "<FDT xmlns='" + dpv1 + "' xmlns:dt='" + types +
              "'><ConnectRequest dt:systemTag='FT-101' busAddress='5' api='0'/></FDT>",
@@ -314,11 +317,24 @@ TEST(CommunicationDocuments, OtherToolsFormsReadByNamespace) {
         {"data in a foreign namespace",
          ours + "<WriteRequest xmlns:o='urn:other' slot='0' index='1'><o:CommunicationData "
                 "byteArray='00'/></WriteRequest></FDT>",
-         std::nullopt, "no data"},
+         std::nullopt, "unknown element <o:CommunicationData> in the namespace urn:other inside <WriteRequest>"},
         {"data under an undeclared prefix",
          "<FDT xmlns='" + dpv1 +
              "'><WriteRequest slot='0' index='1'><fdt:CommunicationData byteArray='00'/></WriteRequest></FDT>",
          std::nullopt, "no declaration binds the prefix \"fdt\" of the element \"fdt:CommunicationData\""},
+        {"data written as text",
+         ours + "<ReadResponse slot='0' "
+                "index='17'><fdt:CommunicationData>42C80000</fdt:CommunicationData></ReadResponse></FDT>",
+         std::nullopt, "<fdt:CommunicationData> holds text"},
+        {"data without its bytes",
+         ours + "<ReadResponse slot='0' index='17'><fdt:CommunicationData/></ReadResponse></FDT>", std::nullopt,
+         "<ReadResponse> carries <fdt:CommunicationData> without its byteArray"},
+        {"an element inside the data",
+         ours + "<ReadResponse slot='0' index='17'><fdt:CommunicationData "
+                "byteArray='00'><Status/></fdt:CommunicationData></ReadResponse></FDT>",
+         std::nullopt, "unknown element <Status> in the namespace " + dpv1 + " inside <fdt:CommunicationData>"},
+        {"a response that holds text", ours + "<WriteResponse slot='0' index='34'>failed</WriteResponse></FDT>",
+         std::nullopt, "<WriteResponse> holds text"},
         {"nested 300 levels deep", deep, std::nullopt, "deeper"},
         {"the data twice, the same bytes in another spelling",
          prefixed +
@@ -404,12 +420,17 @@ void expectRead(const std::string& xml, const std::string& expect, bool refused)
     }
 }
 
+// text with each mark ("{r}") replaced by its value.
+std::string filled(std::string text, std::initializer_list<std::pair<std::string_view, std::string>> marks) {
+    for (const auto& [mark, value] : marks)
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
 // body with "{r}" made the prefix of the DP-V1 schema's elements and "{t}" that of the data types'.
-std::string inShape(std::string body, const std::string& r, const std::string& t) {
-    for (const auto& [mark, prefix] : {std::pair<std::string, std::string>{"{r}", r}, {"{t}", t}})
-        for (size_t at = body.find(mark); at != std::string::npos; at = body.find(mark, at + prefix.size()))
-            body.replace(at, mark.size(), prefix);
-    return body;
+std::string inShape(const std::string& body, const std::string& r, const std::string& t) {
+    return filled(body, {{"{r}", r}, {"{t}", t}});
 }
 
 }  // namespace
@@ -496,6 +517,129 @@ TEST(CommunicationDocuments, EveryKindReadsTheSameInEveryShape) {
             expectRead(xml, c.expect, c.refused);
         }
     }
+}
+
+// Where a failure, the data or their bytes may stand in a response another frame writes: in the
+// data types' namespace under any prefix or in none, in the schema's own, in a foreign one, under
+// a rebound fdt prefix, wrapped in an element the reader does not know, as a prefixed attribute,
+// in either shape. Each form reads as its usual form does or is refused naming what stands there:
+// never a success, never a read of no bytes.
+TEST(CommunicationDocuments, AFailureOrDataIsReadWhereTheSchemasPutItOrRefusedNamingWhatStandsThere) {
+    const std::string dpv1 = "x-schema:FDTProfibusDPV1CommunicationSchema.xml";
+    const std::string types = "x-schema:FDTDataTypesSchema.xml";
+    const std::string fdtRoot = "<FDT xmlns='" + dpv1 + "' xmlns:fdt='" + types + "'>";
+    const std::string earlierRoot = "<FDT>";
+    const std::string earlierTypedRoot = "<FDT xmlns:fdt='" + types + "'>";
+    const std::string ref = "communicationReference='" + kReference + "'";
+    const std::string refRead = "ref=" + kReference;  // as fieldsOf says it
+    const std::string lost = "communicationError='deviceLost' tag='FT-101' descriptor='The device does not answer'";
+    const std::string failure = "fdt:CommunicationError ref= deviceLost tag=FT-101 code= The device does not answer";
+    const std::string read = "ReadResponse " + refRead + " 1/26 data=42C80000 error=";
+
+    // An element of the data types where it may stand ({n} its local name, {a} its attributes), and
+    // what the refusal of a failure and of the data there names ("": read as the usual form).
+    const struct {
+        const char* what;
+        std::string root;
+        std::string element;
+        std::string failureRefused, dataRefused;
+    } elementPlaces[] = {
+        {"fdt: as usual", fdtRoot, "<fdt:{n} {a}/>", "", ""},
+        {"another prefix", fdtRoot, "<d:{n} xmlns:d='" + types + "' {a}/>", "", ""},
+        {"the data types' as the default namespace", fdtRoot, "<{n} xmlns='" + types + "' {a}/>", "", ""},
+        {"no namespace under the FDT root", fdtRoot, "<{n} xmlns='' {a}/>", "", ""},
+        {"the DP-V1 namespace", fdtRoot, "<{n} {a}/>", "unknown element <{n}> in the namespace " + dpv1,
+         "unknown element <{n}> in the namespace " + dpv1 + " inside <ReadResponse>"},
+        {"a foreign namespace", fdtRoot, "<o:{n} xmlns:o='urn:other' {a}/>",
+         "unknown element <o:{n}> in the namespace urn:other",
+         "unknown element <o:{n}> in the namespace urn:other inside <ReadResponse>"},
+        {"a rebound fdt prefix", fdtRoot, "<fdt:{n} xmlns:fdt='urn:other' {a}/>",
+         "unknown element <fdt:{n}> in the namespace urn:other",
+         "unknown element <fdt:{n}> in the namespace urn:other inside <ReadResponse>"},
+        // A failure is one wherever it stands; data a reader would have to look for are not read.
+        {"wrapped in an unknown element", fdtRoot, "<Extension><fdt:{n} {a}/></Extension>", "",
+         "unknown element <Extension> in the namespace " + dpv1 + " inside <ReadResponse>, around <fdt:{n}>"},
+        {"the earlier shape, in no namespace", earlierRoot, "<{n} {a}/>", "", ""},
+        {"the earlier shape, in the data types'", earlierTypedRoot, "<fdt:{n} {a}/>", "", ""},
+    };
+    // The responses and where the element stands in each ({x}).
+    const struct {
+        const char* what;
+        std::string body;
+        bool data;  // else a failure
+    } elementHolders[] = {
+        {"a failure in a connect", "<ConnectResponse " + ref + " busAddress='126'>{x}</ConnectResponse>", false},
+        {"a failure in a disconnect", "<DisconnectResponse " + ref + " busAddress='126'>{x}</DisconnectResponse>",
+         false},
+        {"a failure in a read", "<ReadResponse " + ref + " slot='1' index='26'>{x}</ReadResponse>", false},
+        {"a failure in a write", "<WriteResponse " + ref + " slot='1' index='26'>{x}</WriteResponse>", false},
+        {"a failure in place of a response", "{x}", false},
+        {"the data of a read", "<ReadResponse " + ref + " slot='1' index='26'>{x}</ReadResponse>", true},
+    };
+    // An attribute where it may stand ({n} its name, {v} its value; {t} the data types' prefix in
+    // that root), and what the refusal names ("": read as the usual form).
+    const struct {
+        const char* what;
+        std::string root;
+        const char* t;
+        std::string attribute;
+        std::string refused;
+    } attributePlaces[] = {
+        {"without a prefix as usual", fdtRoot, "fdt:", "{n}='{v}'", ""},
+        {"fdt:", fdtRoot, "fdt:", "fdt:{n}='{v}'", "the attribute fdt:{n} in the namespace " + types},
+        {"a foreign namespace", fdtRoot, "fdt:", "xmlns:o='urn:other' o:{n}='{v}'",
+         "the attribute o:{n} in the namespace urn:other"},
+        {"without a prefix and fdt: beside it", fdtRoot, "fdt:", "{n}='{v}' fdt:{n}='{v}'",
+         "the attribute fdt:{n} in the namespace " + types},
+        {"the earlier shape, without a prefix", earlierRoot, "", "{n}='{v}'", ""},
+        {"the earlier shape, fdt:", earlierTypedRoot, "fdt:", "fdt:{n}='{v}'",
+         "the attribute fdt:{n} in the namespace " + types},
+    };
+    const struct {
+        const char* what;
+        std::string body;  // {x} where the attribute stands
+        const char* name;
+        const char* value;
+        std::string usual;  // the usual form's reading
+    } attributeHolders[] = {
+        {"the error code of a read", "<ReadResponse " + ref + " slot='1' index='26' {x}/>", "errorCode", "80B000",
+         "ReadResponse " + refRead + " 1/26 data= error=80B000"},
+        {"the error code of a write", "<WriteResponse " + ref + " slot='1' index='26' {x}/>", "errorCode", "80B600",
+         "WriteResponse " + refRead + " 1/26 data= error=80B600"},
+        {"the error code of a failure", "<{t}CommunicationError " + lost + " {x}/>", "errorCode", "80B000",
+         "fdt:CommunicationError ref= deviceLost tag=FT-101 code=80B000 The device does not answer"},
+        {"the bytes of the data",
+         "<ReadResponse " + ref + " slot='1' index='26'><{t}CommunicationData {x}/></ReadResponse>", "byteArray",
+         "42C80000", read},
+    };
+
+    const auto check = [](const std::string& what, const std::string& xml, const std::string& usual,
+                          const std::string& refused) {
+        // As written (read as a tree), in the double quotes of the writer's own form (read without
+        // one where it is that form), and so with a blank after it (read as a tree again).
+        std::string doubleQuoted = xml;
+        std::replace(doubleQuoted.begin(), doubleQuoted.end(), '\'', '"');
+        for (const std::string& form : {xml, doubleQuoted, doubleQuoted + "\n"}) {
+            SCOPED_TRACE(what + ": " + form);
+            expectRead(form, refused.empty() ? usual : refused, !refused.empty());
+        }
+    };
+    for (const auto& holder : elementHolders)
+        for (const auto& place : elementPlaces) {
+            const char* name = holder.data ? "CommunicationData" : "CommunicationError";
+            const std::string element =
+                filled(place.element, {{"{n}", name}, {"{a}", holder.data ? "byteArray='42C80000'" : lost}});
+            const std::string xml = place.root + filled(holder.body, {{"{x}", element}}) + "</FDT>";
+            check(std::string(holder.what) + ", " + place.what, xml, holder.data ? read : failure,
+                  filled(holder.data ? place.dataRefused : place.failureRefused, {{"{n}", name}}));
+        }
+    for (const auto& holder : attributeHolders)
+        for (const auto& place : attributePlaces) {
+            const std::string attribute = filled(place.attribute, {{"{n}", holder.name}, {"{v}", holder.value}});
+            const std::string xml = place.root + filled(holder.body, {{"{x}", attribute}, {"{t}", place.t}}) + "</FDT>";
+            check(std::string(holder.what) + ", " + place.what, xml, holder.usual,
+                  filled(place.refused, {{"{n}", holder.name}}));
+        }
 }
 
 // A number (ui1) or bytes (bin.hex) are read as their types read them: the blanks around them

@@ -11,6 +11,7 @@
 #include "datamodel/clsDataElement.h"
 #include "pages/common/PageBase.h"
 #include "platform/com/Error.h"
+#include "platform/controls/ctlParamSite.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
@@ -168,6 +169,36 @@ DeviceWrite::Elements DeviceWrite::commandWrites(PXKRT02::IDTMContext& context,
     return elements;
 }
 
+bool DeviceWrite::RefuseTyped(std::span<const Request> requests, const std::string& procedure,
+                              const std::optional<std::string>& text) {
+    auto context = page_.GetDTMContext();
+    return context && refuseTyped(commandWrites(*context, requests), procedure, text);
+}
+
+bool DeviceWrite::refuseTyped(const Elements& writes, const std::string& procedure,
+                              const std::optional<std::string>& text) {
+    auto context = page_.GetDTMContext();
+    auto site = std::dynamic_pointer_cast<PXKCTL01::ctlParamSite>(page_.find("ctlParamSite1"));
+    if (!context || !site) return false;
+    auto parameters = context->Parameters();
+    for (const auto& link : site->links()) {
+        const auto field = link->ParameterCtl();
+        if (!field || !field->HoldsTextNotTaken()) continue;
+        const auto bound = std::dynamic_pointer_cast<clsDataElement>(link->DataElement());
+        const bool carried = std::any_of(writes.begin(), writes.end(), [&](const auto& element) {
+            const Elements coded = CodedElements(element, *parameters);
+            return std::find(coded.begin(), coded.end(), bound) != coded.end();
+        });
+        if (!carried) continue;
+        trace(page_, procedure, "Input not taken");
+        RefuseCommand(context, PXKRT02::CommandReport::Cause::Input,
+                      text ? *text : GetLangText(context, "input_not_taken", field->LabelText()),
+                      PXKRT02::msgbox::Exclamation);
+        return true;
+    }
+    return false;
+}
+
 DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question, std::span<const Request> requests,
                                       const std::string& procedure, const std::string& failureTrace,
                                       const std::function<void()>& onOpen) {
@@ -177,6 +208,7 @@ DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question
     // A value typed for a member of a record written goes with the record.
     const Elements writes = context ? commandWrites(*context, requests) : Elements();
     live_.clear();
+    if (refuseTyped(writes, procedure, std::nullopt)) return Result::Refused;
     for (const auto& element : writes)
         for (const auto& e : CodedElements(element, *context->Parameters())) {
             if (typed_) batch(next_).Take(typed_, e);

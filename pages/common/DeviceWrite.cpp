@@ -117,7 +117,7 @@ void DeviceWrite::Exit() {
     // marked gives way to the device's values (unless another page's write still has to send
     // it), and a command the device has not confirmed is not kept, nor a value typed and not
     // sent, so the data set shows what it held before and not a value that never went out.
-    inFlight_.reset();
+    running_.reset();
     next_.End();
     typed_.End();
     live_.clear();
@@ -241,7 +241,7 @@ DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question
         for (const auto& e : CodedElements(element, *parameters)) batch(next_).Queued(e, request);
         communication->HoldWriteData(request);
     }
-    inFlight_.emplace(InFlight{std::move(*start.run), std::move(next_)});
+    running_.emplace(RunningCommand{std::move(*start.run), std::move(next_)});
     return start.result;
 }
 
@@ -273,9 +273,9 @@ DeviceWrite::Result DeviceWrite::ConfirmedCommand(const com::Variant& value, std
 bool DeviceWrite::IsOwnProcess(const std::string& processId) const { return group_ && group_->IsOwnProcess(processId); }
 
 bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
-    if (!IsOwnProcess(processId) || !inFlight_) return false;
-    InFlight command = std::move(*inFlight_);
-    inFlight_.reset();
+    if (!IsOwnProcess(processId) || !running_) return false;
+    RunningCommand command = std::move(*running_);
+    running_.reset();
     // A write that got no answer keeps no mark that would hide the device's value from reads, and
     // a command the device did not take gives back the value it replaced, or a refused command
     // would read as done.

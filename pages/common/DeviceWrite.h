@@ -120,16 +120,16 @@ class DeviceWrite {
   private:
     using Elements = std::vector<std::shared_ptr<clsDataElement>>;
     // A command under way: its report to the frame and the writes it holds, ended together.
-    struct InFlight {
+    struct RunningCommand {
         PXKRT02::CommandRun report;
         PendingWrites::Batch writes;
     };
     PageBase& page_;
     std::shared_ptr<PXKRT02::ITransferGroup> group_;
-    std::vector<std::string> live_;     // written back as read by the next Send
-    PendingWrites::Batch typed_;        // typed values, until a Send writes them or the page closes
-    PendingWrites::Batch next_;         // what the next Send sends, from its first value set
-    std::optional<InFlight> inFlight_;  // the group's process in flight is a command, not a poll
+    std::vector<std::string> live_;          // written back as read by the next Send
+    PendingWrites::Batch typed_;             // typed values, until a Send writes them or the page closes
+    PendingWrites::Batch next_;              // what the next Send sends, from its first value set
+    std::optional<RunningCommand> running_;  // the group's process under way is a command, not a poll
     PendingWrites::Batch& batch(PendingWrites::Batch& b);
     // The elements of requests written with what the page set: all written but the live ones.
     Elements commandWrites(PXKRT02::IDTMContext& context, std::span<const Request> requests) const;

@@ -277,9 +277,9 @@ std::vector<std::string> writes(const std::string& log) {
 // A button sends what the user meant or nothing: while a field whose value its command carries
 // holds a text typed into it that it did not take, the click is refused naming that field before
 // any question, nothing goes out, and the project keeps what the page leaves without the typing
-// and the click (a value typed and taken beside it comes back too). A field the command does not
-// carry (the output in automatic mode), a text taken after the one refused, or a block page shown
-// anew lets the click send what the page holds.
+// and the click (a value typed and taken beside it comes back too). A field that takes no input
+// (the output), a text taken after the one refused, or a block page shown anew lets the click
+// send what the page holds.
 TEST_F(TypedTextSaid, AClickWhoseFieldHoldsATextNotTakenIsRefusedAndSendsNothing) {
     using Typing = std::vector<std::pair<std::string, std::string>>;
     const std::string enabled = "ctlSimuCh.ctlParameter(0)", value = "ctlSimuCh.ctlParameter(2)";
@@ -303,7 +303,7 @@ TEST_F(TypedTextSaid, AClickWhoseFieldHoldsATextNotTakenIsRefusedAndSendsNothing
         {"target mode", kSimulation, {{"ctlSimuCh.ctlParameter(4)", "abc"}}, {}, transfer, "ctlSimuCh.ctlParameter(4)"},
         {"after a wait of the cyclic reads", kSimulation, {{value, "1e40"}}, {"wait", "9000"}, transfer, value},
         {"the service code", kProtect, {{code, "1234567890"}}, {}, "ctlProtect.cmdServiceCode", code, "PHYS/"},
-        {"the output, not carried", kSimulation, {{"ctlSimuCh.ctlParameter(7)", "1e40"}}, {}, transfer, ""},
+        {"the output, read-only", kSimulation, {{"ctlSimuCh.ctlParameter(7)", "1e40"}}, {}, transfer, ""},
         {"taken after it", kSimulation, {{value, "1e40"}, {value, "7.25"}}, {}, transfer, ""},
         {"another block shown", kSimulation, {{value, "1e40"}}, {"tab", "TabStrip", "ctlSimuChAI2"}, transfer, ""},
     };

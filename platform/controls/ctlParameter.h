@@ -109,15 +109,16 @@ class ctlParameter : public ui::UserControl, public ui::UserInput {
     // here; an edit field hands its text on, and the link says in lastTyped when it refuses it.
     bool userClick() override;
     bool userType(const std::string& text, bool commit) override;
+    bool userKey(int16_t keyCode, int16_t shift) override;
+    bool userMenu(int16_t item) override;
     // The last text the user typed into the field was not taken (out of range, a form it cannot
-    // read, none of its choices ...), and none was typed since: what the field holds is not what
-    // the user meant. Typed into a field that takes no input at all, a text is no such refusal.
+    // read, none of its choices ...), and none was typed since nor the field bound anew: what the
+    // field holds is not what the user meant. A text typed into a field that takes no input at all
+    // is no such refusal.
     bool HoldsTextNotTaken() const {
         return lastTyped() != ui::Typed::Taken && lastTyped() != ui::Typed::ReadOnly &&
                lastTyped() != ui::Typed::NoText;
     }
-    bool userKey(int16_t keyCode, int16_t shift) override;
-    bool userMenu(int16_t item) override;
 
     std::string state() const override;
     // Late binding: the extender's members and the field's own, by name and dispatch id.

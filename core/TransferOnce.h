@@ -32,7 +32,9 @@ struct TransferRequest {
     bool write = false;
 };
 
-enum class TransferResult { NotConfirmed, Busy, Failed, Started };
+// Refused: the command was refused before its question (what it would carry is not what the
+// user meant).
+enum class TransferResult { NotConfirmed, Busy, Failed, Started, Refused };
 
 // What differs between the commands that write.
 struct TransferSteps {

@@ -13,12 +13,16 @@
 
 namespace QDV730DTM {
 
-PendingWrites* PendingWritesOf(const PXKRT02::IParameters& parameters) {
+std::shared_ptr<PendingWrites> SharedPendingWrites(const PXKRT02::IParameters& parameters) {
     auto owner = com::query<IPendingWritesOwner>(parameters.DataModel());
-    return owner ? &owner->Pending() : nullptr;
+    return owner ? std::shared_ptr<PendingWrites>(owner, &owner->Pending()) : nullptr;
 }
 
+PendingWrites* PendingWritesOf(const PXKRT02::IParameters& parameters) { return SharedPendingWrites(parameters).get(); }
+
 void ReleaseCommandMark(const PXKRT02::IParameters& parameters, clsDataElement& e) {
+    // Most elements carry no mark: nothing to look up for them.
+    if (!(e.StatusFlags() & sf::CommandInProgress)) return;
     if (const PendingWrites* table = PendingWritesOf(parameters))
         table->ReleaseMark(e);
     else
@@ -32,16 +36,21 @@ void GiveWayToDevice(PXKRT02::IParameters& parameters, clsDataElement& e) {
 }
 
 PendingWrites::Batch::Batch(const PXKRT02::IDTMContextPtr& context) : context_(context) {
-    if (PendingWrites* t = table()) id_ = ++t->lastBatch_;
+    auto parameters = context ? context->Parameters() : nullptr;
+    if (auto t = parameters ? SharedPendingWrites(*parameters) : nullptr) {
+        table_ = t;
+        id_ = ++t->lastBatch_;
+    }
 }
 
 PendingWrites::Batch::Batch(Batch&& other) noexcept
-    : context_(std::move(other.context_)), id_(std::exchange(other.id_, 0)) {}
+    : context_(std::move(other.context_)), table_(std::move(other.table_)), id_(std::exchange(other.id_, 0)) {}
 
 PendingWrites::Batch& PendingWrites::Batch::operator=(Batch&& other) noexcept {
     if (this != &other) {
         End();
         context_ = std::move(other.context_);
+        table_ = std::move(other.table_);
         id_ = std::exchange(other.id_, 0);
     }
     return *this;
@@ -55,18 +64,22 @@ PendingWrites::Batch::~Batch() {
     }
 }
 
-PendingWrites* PendingWrites::Batch::table() const {
-    auto context = context_.lock();
-    auto parameters = context ? context->Parameters() : nullptr;
-    return parameters ? PendingWritesOf(*parameters) : nullptr;
-}
-
 void PendingWrites::Batch::Command(const std::shared_ptr<clsDataElement>& e, const com::Variant& value) {
-    if (PendingWrites* t = id_ ? table() : nullptr) {
-        Entry& x = t->entry(id_, e);
-        if (!x.command) x.before = e->TransientValue();
-        x.command = true;
-        x.markedHere = true;
+    if (auto t = table()) {
+        auto x = t->entry(id_, e);
+        // Set again after another command of e: the value set before goes, and this one comes
+        // after that command, so that what each gives back follows the order values were set.
+        if (auto later = x->command ? t->laterCommand(x) : t->entries_.end(); later != t->entries_.end()) {
+            handDown(*x, *later);
+            Entry moved = std::move(*x);
+            moved.command = false;
+            t->entries_.erase(x);
+            x = t->entries_.insert(t->entries_.end(), std::move(moved));
+        }
+        if (!x->command) x->before = e->TransientValue();
+        x->command = true;
+        x->markedHere = true;
+        x->value = value;
     }
     // Held as it is held, type too: the project keeps what it stored.
     if (!IsVariantEqual(value, e->TransientValue())) e->TransientValue(value);
@@ -74,56 +87,57 @@ void PendingWrites::Batch::Command(const std::shared_ptr<clsDataElement>& e, con
 }
 
 void PendingWrites::Batch::Mark(const std::shared_ptr<clsDataElement>& e) {
-    if (PendingWrites* t = id_ ? table() : nullptr) {
-        Entry& x = t->entry(id_, e);
-        x.markedHere = x.markedHere || !(e->StatusFlags() & sf::CommandInProgress);
+    if (auto t = table()) {
+        auto x = t->entry(id_, e);
+        x->markedHere = x->markedHere || !(e->StatusFlags() & sf::CommandInProgress);
     }
     e->SetStatusFlag(sf::CommandInProgress);
 }
 
 void PendingWrites::Batch::Take(Batch& other, const std::shared_ptr<clsDataElement>& e) {
-    PendingWrites* t = id_ && other.id_ ? table() : nullptr;
+    auto t = other.id_ ? table() : nullptr;
     if (!t) return;
-    auto held = [&](uint64_t batch) {
-        return std::find_if(t->entries_.begin(), t->entries_.end(),
-                            [&](const Entry& x) { return x.batch == batch && x.element == e; });
-    };
-    const auto from = held(other.id_);
-    if (from == t->entries_.end()) return;
-    const auto own = held(id_);
-    if (own == t->entries_.end()) {
-        from->batch = id_;
-        return;
-    }
-    // This batch set e after the value taken: what comes back is what the value taken replaced.
-    if (from->command) own->before = from->before, own->command = true;
-    own->markedHere = own->markedHere || from->markedHere;
-    t->entries_.erase(from);
+    const auto from = std::find_if(t->entries_.begin(), t->entries_.end(),
+                                   [&](const Entry& x) { return x.batch == other.id_ && x.element == e; });
+    if (from != t->entries_.end()) from->batch = id_;
 }
 
 void PendingWrites::Batch::Queued(const std::shared_ptr<clsDataElement>& e,
                                   const std::shared_ptr<PXKRT02::IDataExchangeRequest>& write) {
-    if (PendingWrites* t = id_ ? table() : nullptr) t->entry(id_, e).write = write;
+    if (auto t = table()) t->entry(id_, e)->write = write;
 }
 
 void PendingWrites::Batch::End() {
+    auto t = table();
     const uint64_t id = std::exchange(id_, 0);
     auto context = context_.lock();
     context_.reset();
+    table_.reset();
     auto parameters = context ? context->Parameters() : nullptr;
-    PendingWrites* t = id && parameters ? PendingWritesOf(*parameters) : nullptr;
-    if (!t) return;
+    if (!t || !parameters) return;
     for (const auto& e : t->release([id](const Entry& x) { return x.batch == id; })) parameters->NotifyChanged(e, "");
 }
 
-PendingWrites::Entry& PendingWrites::entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e) {
+std::vector<PendingWrites::Entry>::iterator PendingWrites::entry(uint64_t batch,
+                                                                 const std::shared_ptr<clsDataElement>& e) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& x) { return x.batch == batch && x.element == e; });
-    if (it != entries_.end()) return *it;
+    if (it != entries_.end()) return it;
     Entry& x = entries_.emplace_back();
     x.batch = batch;
     x.element = e;
-    return x;
+    return entries_.end() - 1;
+}
+
+bool PendingWrites::Entry::taken() const { return answered && write && !write->HasFailed(); }
+
+std::vector<PendingWrites::Entry>::iterator PendingWrites::laterCommand(std::vector<Entry>::iterator x) {
+    return std::find_if(x + 1, entries_.end(), [&](const Entry& y) { return y.command && y.element == x->element; });
+}
+
+void PendingWrites::handDown(const Entry& x, Entry& later) {
+    // An edit that came between them (later replaced another value) stands.
+    if (later.before && IsVariantEqual(*later.before, x.value)) later.before = x.taken() ? std::nullopt : x.before;
 }
 
 void PendingWrites::Answered(const PXKRT02::IDataExchangeRequest* write) {
@@ -142,10 +156,14 @@ void PendingWrites::ReleaseMark(clsDataElement& e) const {
 }
 
 std::optional<com::Variant> PendingWrites::Replaced(const clsDataElement& e) const {
-    const auto first = std::find_if(entries_.begin(), entries_.end(),
-                                    [&](const Entry& x) { return x.command && x.element.get() == &e; });
-    if (first == entries_.end() || (first->answered && first->write && !first->write->HasFailed())) return std::nullopt;
-    return first->before ? *first->before : e.DeviceValue();
+    // Each command of e, the latest first, given back as its end would give it back.
+    std::optional<com::Variant> kept;
+    for (auto x = entries_.rbegin(); x != entries_.rend(); ++x) {
+        if (!x->command || x->element.get() != &e) continue;
+        if (x->taken() || !IsVariantEqual(kept ? *kept : e.TransientValue(), x->value)) break;
+        kept = x->before ? *x->before : e.DeviceValue();
+    }
+    return kept;
 }
 
 PendingWrites::Elements PendingWrites::GiveBackUnsent(const clsDataElement& e) {
@@ -156,14 +174,11 @@ PendingWrites::Elements PendingWrites::release(const std::function<bool(const En
     Elements changed;
     for (auto x = entries_.begin(); x != entries_.end(); ++x) {
         if (!x->command || !picked(*x)) continue;
-        const bool taken = x->answered && x->write && !x->write->HasFailed();
-        // A later command of the element replaced this one's value: it now gives back what this
+        // A later command of the element that replaced this one's value now gives back what this
         // one would have, so no value that never went out comes back.
-        auto later =
-            std::find_if(x + 1, entries_.end(), [&](const Entry& y) { return y.command && y.element == x->element; });
-        if (later != entries_.end()) {
-            later->before = taken ? std::nullopt : x->before;
-        } else if (!taken) {
+        if (auto later = laterCommand(x); later != entries_.end()) {
+            handDown(*x, *later);
+        } else if (!x->taken() && IsVariantEqual(x->element->TransientValue(), x->value)) {
             // Given back as it was held, type too: the project then stores what it stored before.
             const com::Variant back = x->before ? *x->before : x->element->DeviceValue();
             const bool differs = !IsVariantEqual(x->element->TransientValue(), back);

@@ -15,6 +15,11 @@
 //   a command not sent (declined, not started, refused, busy, lost, its page closed first) gives
 //   back the value it replaced, so the project never stores a value the device did not take.
 //
+// A give-back undoes only the value set: where the element no longer holds it (an offline page's
+// edit, a parameter document or a command the device took came after it), what the element holds
+// stands. A save while values wait follows the same rule (Replaced): it stores what the element
+// would hold were every value the device has not taken given back now.
+//
 // Each command of a page holds its part through a PendingWrites::Batch, which releases it when
 // the command ends or the handle is destroyed, so a page that lets go of its command leaves
 // nothing behind. The codec counts a write as answered when its answer comes (Answered) and takes
@@ -49,13 +54,15 @@ class PendingWrites {
 
         explicit operator bool() const { return id_ != 0; }
         // value is e's command value from now on (a value equal to the one held keeps that one);
-        // unless the batch's write of e goes through, the value it replaced comes back.
+        // unless the batch's write of e goes through, the value it replaced comes back where e
+        // still holds value.
         void Command(const std::shared_ptr<clsDataElement>& e, const com::Variant& value);
         // The batch will write e: marked from now on. A mark e already had (a value typed on a page
         // without a write of its own) stays when the batch's command does not start.
         void Mark(const std::shared_ptr<clsDataElement>& e);
         // What other holds of e (a value typed and held for the button that writes it) goes with
-        // this batch from now on.
+        // this batch from now on. This batch holds nothing of e yet: a page sets no command value
+        // into an element it has a field of.
         void Take(Batch& other, const std::shared_ptr<clsDataElement>& e);
         // The batch's write of e is queued as write: e waits until its answer.
         void Queued(const std::shared_ptr<clsDataElement>& e,
@@ -66,8 +73,10 @@ class PendingWrites {
         void End();
 
       private:
-        PendingWrites* table() const;
+        // The instance's table, looked up once as the batch is made; nullptr once it is gone.
+        std::shared_ptr<PendingWrites> table() const { return id_ ? table_.lock() : nullptr; }
         std::weak_ptr<PXKRT02::IDTMContext> context_;
+        std::weak_ptr<PendingWrites> table_;
         uint64_t id_ = 0;
     };
 
@@ -77,8 +86,8 @@ class PendingWrites {
     bool Waits(const clsDataElement& e) const;
     // Takes the command mark (&H20) off e unless it waits.
     void ReleaseMark(clsDataElement& e) const;
-    // What the project keeps for e while a value set for it waits to be taken: the value the first
-    // of them replaced; none when nothing set for e waits.
+    // What the project keeps for e while values set for it wait to be taken: what e would hold
+    // were each of them given back now; none when that is what e holds.
     std::optional<com::Variant> Replaced(const clsDataElement& e) const;
     // The values set for e that have not gone out give back what they replaced; the elements
     // whose values came back.
@@ -92,12 +101,20 @@ class PendingWrites {
         bool answered = false;
         bool markedHere = false;  // the batch set the mark itself
         bool command = false;
+        com::Variant value;  // a command's value, as last set
         // A command's replaced value; none: what the device reported, as the value the command
         // replaced went out and was taken.
         std::optional<com::Variant> before;
+        bool taken() const;
     };
     using Elements = std::vector<std::shared_ptr<clsDataElement>>;
-    Entry& entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e);
+    // The batch's entry of e, made when it has none.
+    std::vector<Entry>::iterator entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e);
+    // The next command of x's element after x; end() for none.
+    std::vector<Entry>::iterator laterCommand(std::vector<Entry>::iterator x);
+    // x's value goes: the next command of its element, where it replaced that value, replaces
+    // what x replaced instead (what the device reported when x was taken).
+    static void handDown(const Entry& x, Entry& later);
     // The entries picked released; the elements whose values came back, to be announced.
     Elements release(const std::function<bool(const Entry&)>& picked);
 
@@ -110,7 +127,8 @@ struct IPendingWritesOwner : virtual com::Object {
     virtual PendingWrites& Pending() = 0;
 };
 
-// The instance's table; nullptr when its data model keeps none.
+// The instance's table, living as long as its data model; nullptr when that keeps none.
+std::shared_ptr<PendingWrites> SharedPendingWrites(const PXKRT02::IParameters& parameters);
 PendingWrites* PendingWritesOf(const PXKRT02::IParameters& parameters);
 
 // Takes the command mark (&H20) off e, unless a value a page set for it, or a queued write of

@@ -11,6 +11,7 @@
 #include "datamodel/clsDataElement.h"
 #include "pages/common/PageBase.h"
 #include "platform/com/Error.h"
+#include "platform/controls/ctlParamSite.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IDataExchangeRequest.h"
@@ -116,7 +117,7 @@ void DeviceWrite::Exit() {
     // marked gives way to the device's values (unless another page's write still has to send
     // it), and a command the device has not confirmed is not kept, nor a value typed and not
     // sent, so the data set shows what it held before and not a value that never went out.
-    inFlight_.reset();
+    running_.reset();
     next_.End();
     typed_.End();
     live_.clear();
@@ -168,6 +169,36 @@ DeviceWrite::Elements DeviceWrite::commandWrites(PXKRT02::IDTMContext& context,
     return elements;
 }
 
+bool DeviceWrite::RefuseTyped(std::span<const Request> requests, const std::string& procedure,
+                              const std::optional<std::string>& text) {
+    auto context = page_.GetDTMContext();
+    return context && refuseTyped(commandWrites(*context, requests), procedure, text);
+}
+
+bool DeviceWrite::refuseTyped(const Elements& writes, const std::string& procedure,
+                              const std::optional<std::string>& text) {
+    auto context = page_.GetDTMContext();
+    auto site = std::dynamic_pointer_cast<PXKCTL01::ctlParamSite>(page_.find("ctlParamSite1"));
+    if (!context || !site) return false;
+    auto parameters = context->Parameters();
+    for (const auto& link : site->links()) {
+        const auto field = link->ParameterCtl();
+        if (!field || !field->HoldsTextNotTaken()) continue;
+        const auto bound = std::dynamic_pointer_cast<clsDataElement>(link->DataElement());
+        const bool carried = std::any_of(writes.begin(), writes.end(), [&](const auto& element) {
+            const Elements coded = CodedElements(element, *parameters);
+            return std::find(coded.begin(), coded.end(), bound) != coded.end();
+        });
+        if (!carried) continue;
+        trace(page_, procedure, "Input not taken");
+        RefuseCommand(context, PXKRT02::CommandReport::Cause::Input,
+                      text ? *text : GetLangText(context, "input_not_taken", field->LabelText()),
+                      PXKRT02::msgbox::Exclamation);
+        return true;
+    }
+    return false;
+}
+
 DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question, std::span<const Request> requests,
                                       const std::string& procedure, const std::string& failureTrace,
                                       const std::function<void()>& onOpen) {
@@ -177,6 +208,7 @@ DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question
     // A value typed for a member of a record written goes with the record.
     const Elements writes = context ? commandWrites(*context, requests) : Elements();
     live_.clear();
+    if (refuseTyped(writes, procedure, std::nullopt)) return Result::Refused;
     for (const auto& element : writes)
         for (const auto& e : CodedElements(element, *context->Parameters())) {
             if (typed_) batch(next_).Take(typed_, e);
@@ -209,7 +241,7 @@ DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question
         for (const auto& e : CodedElements(element, *parameters)) batch(next_).Queued(e, request);
         communication->HoldWriteData(request);
     }
-    inFlight_.emplace(InFlight{std::move(*start.run), std::move(next_)});
+    running_.emplace(RunningCommand{std::move(*start.run), std::move(next_)});
     return start.result;
 }
 
@@ -241,9 +273,9 @@ DeviceWrite::Result DeviceWrite::ConfirmedCommand(const com::Variant& value, std
 bool DeviceWrite::IsOwnProcess(const std::string& processId) const { return group_ && group_->IsOwnProcess(processId); }
 
 bool DeviceWrite::Ended(const std::string& processId, int32_t result) {
-    if (!IsOwnProcess(processId) || !inFlight_) return false;
-    InFlight command = std::move(*inFlight_);
-    inFlight_.reset();
+    if (!IsOwnProcess(processId) || !running_) return false;
+    RunningCommand command = std::move(*running_);
+    running_.reset();
     // A write that got no answer keeps no mark that would hide the device's value from reads, and
     // a command the device did not take gives back the value it replaced, or a refused command
     // would read as done.

@@ -14,7 +14,9 @@
 // A value typed into a field of the page is the command value of the page's button that writes
 // it: held from the typing, sent when a command writes it, given back when that command does not
 // go out or the page closes with the value unsent. A value only the project holds (a DTM item,
-// which no write carries) is an edit of the project and stays.
+// which no write carries) is an edit of the project and stays. A button sends what the user meant
+// or nothing: while a field whose value its command carries holds a text the field did not take,
+// the click is refused before anything is asked or sent (RefuseTyped).
 //
 // A read button marks its elements for the next upload (status flag &H10) and starts one upload
 // under a new process id; when none starts "cannot_start_param_upload" is shown and the marks
@@ -78,14 +80,21 @@ class DeviceWrite {
     // value): a read answered before its write goes out may still change it.
     void WriteBackAsRead(const std::string& path);
 
-    // Asks question (none: asks nothing), then sends. The values typed for what requests write
-    // go with this command. Every element a write of requests carries, each member of a record,
-    // is marked as a command in progress from here until its write is answered, so a read
-    // answered meanwhile changes its device value, not its value; the write's bytes are built
-    // from what the elements hold as the command starts and held with it, so nothing set into
-    // them afterwards changes what goes out. onOpen runs once the connection is open, before the
-    // requests are queued. procedure and failureTrace name the trace line of a command that could
-    // not start ("" for none).
+    // A command that would carry the value of a field of the page holding a text it did not take
+    // is refused before anything is asked or sent: the box (exclamation) shows text, by default
+    // "input_not_taken" with the field's label, and the frame hears that the page does not take
+    // what was entered. True when refused.
+    bool RefuseTyped(std::span<const Request> requests, const std::string& procedure,
+                     const std::optional<std::string>& text = std::nullopt);
+
+    // Refused as RefuseTyped says, else asks question (none: asks nothing), then sends. The values
+    // typed for what requests write go with this command. Every element a write of requests
+    // carries, each member of a record, is marked as a command in progress from here until its
+    // write is answered, so a read answered meanwhile changes its device value, not its value; the
+    // write's bytes are built from what the elements hold as the command starts and held with it,
+    // so nothing set into them afterwards changes what goes out. onOpen runs once the connection
+    // is open, before the requests are queued. procedure and failureTrace name the trace line of a
+    // command that could not start ("" for none).
     Result Send(const std::optional<std::string>& question, std::span<const Request> requests,
                 const std::string& procedure, const std::string& failureTrace,
                 const std::function<void()>& onOpen = {});
@@ -111,19 +120,20 @@ class DeviceWrite {
   private:
     using Elements = std::vector<std::shared_ptr<clsDataElement>>;
     // A command under way: its report to the frame and the writes it holds, ended together.
-    struct InFlight {
+    struct RunningCommand {
         PXKRT02::CommandRun report;
         PendingWrites::Batch writes;
     };
     PageBase& page_;
     std::shared_ptr<PXKRT02::ITransferGroup> group_;
-    std::vector<std::string> live_;     // written back as read by the next Send
-    PendingWrites::Batch typed_;        // typed values, until a Send writes them or the page closes
-    PendingWrites::Batch next_;         // what the next Send sends, from its first value set
-    std::optional<InFlight> inFlight_;  // the group's process in flight is a command, not a poll
+    std::vector<std::string> live_;          // written back as read by the next Send
+    PendingWrites::Batch typed_;             // typed values, until a Send writes them or the page closes
+    PendingWrites::Batch next_;              // what the next Send sends, from its first value set
+    std::optional<RunningCommand> running_;  // the group's process under way is a command, not a poll
     PendingWrites::Batch& batch(PendingWrites::Batch& b);
     // The elements of requests written with what the page set: all written but the live ones.
     Elements commandWrites(PXKRT02::IDTMContext& context, std::span<const Request> requests) const;
+    bool refuseTyped(const Elements& writes, const std::string& procedure, const std::optional<std::string>& text);
 };
 
 }  // namespace QDV730DTM

@@ -92,6 +92,8 @@ void clsParamLink::InitLink(const PXKRT02::IDTMContextPtr& context,
     element_ = std::dynamic_pointer_cast<clsDataElement>(found);
     if (!element_) throw com::Error(com::err::TypeMismatch, "clsParamLink", "Type mismatch: " + tag);
     field_ = field;
+    // A text the field refused was typed for the element it showed before.
+    field_->setLastTyped(ui::Typed::Taken);
     images_ = statusImages;
     std::weak_ptr<clsParamLink> weak = self();
     eventToken_ = field_->ObjectEvent.connect([weak](const std::string& name, std::vector<com::Variant>& p) {

@@ -111,16 +111,20 @@ void ctlProtect::cmdServiceCode_Click() {
     auto element = std::dynamic_pointer_cast<clsDataElement>(GetDTMContext()->Parameters()->Item(kServiceCode));
     const com::Variant code = element->TransientValue();
     const std::string label = element->Label();
-    // A typed text the field refused leaves the old value behind: that is no code to send either.
-    const bool refused = (element->StatusFlags() & sf::InputErrorMask) != 0;
-    if (refused || com::len(code.isString() ? code.asString() : std::string()) != kCodeLength) {
+    const DeviceWrite::Request requests[] = {{kServiceCode, true}, {kAccessRights, false}};
+    // A typed text the field refused leaves the old value behind: that is no code to send either,
+    // whatever its length.
+    const std::string invalid = write_.Question("invalde_code", label);
+    bool refused = write_.RefuseTyped(requests, "cmdServiceCode_Click", invalid);
+    if (!refused && com::len(code.isString() ? code.asString() : std::string()) != kCodeLength) {
         Trace("cmdServiceCode_Click", "Invalde Code");
-        RefuseCommand(GetDTMContext(), PXKRT02::CommandReport::Cause::Input, write_.Question("invalde_code", label),
-                      PXKRT02::msgbox::Exclamation);
+        RefuseCommand(GetDTMContext(), PXKRT02::CommandReport::Cause::Input, invalid, PXKRT02::msgbox::Exclamation);
+        refused = true;
+    }
+    if (refused) {
         if (!codeInTransfer_) ForgetServiceCode();
         return;
     }
-    const DeviceWrite::Request requests[] = {{kServiceCode, true}, {kAccessRights, false}};
     const auto result = write_.Send(write_.Question("acknowledge_write_actual_param", label), requests,
                                     "cmdServiceCode_Click", "Error at write status");
     // The code leaves memory once it is sent, whatever the device answers; a code still waiting

@@ -111,6 +111,14 @@ class ctlParameter : public ui::UserControl, public ui::UserInput {
     bool userType(const std::string& text, bool commit) override;
     bool userKey(int16_t keyCode, int16_t shift) override;
     bool userMenu(int16_t item) override;
+    // The last text the user typed into the field was not taken (out of range, a form it cannot
+    // read, none of its choices ...), and none was typed since nor the field bound anew: what the
+    // field holds is not what the user meant. A text typed into a field that takes no input at all
+    // is no such refusal.
+    bool HoldsTextNotTaken() const {
+        return lastTyped() != ui::Typed::Taken && lastTyped() != ui::Typed::ReadOnly &&
+               lastTyped() != ui::Typed::NoText;
+    }
 
     std::string state() const override;
     // Late binding: the extender's members and the field's own, by name and dispatch id.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "datamodel/PendingWrites.h"
 #include "platform/runtime/DataExchangeRequest.h"
@@ -131,37 +133,86 @@ TEST_F(PendingWritesTest, ABatchThatDoesNotStartReleasesItsOwnMarksOnly) {
 // answered write keeps it, its refused write gives back what the value replaced (and the open
 // pages are told), and the batch it came from gives back nothing of it any more.
 TEST_F(PendingWritesTest, AValueTakenGoesWithTheBatchThatTakesIt) {
-    const struct {
-        const char* name;
-        bool refused;
-        bool setToo;  // the taking batch set a value of its own first
-        long kept;
-    } cases[] = {
-        {"taken", false, false, 3},
-        {"refused", true, false, 7},
-        {"set too, taken", false, true, 5},
-        {"set too, refused", true, true, 7},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
         e->TransientValue(com::Variant(uint8_t{7}));
         auto typed = batch(), command = batch();
         typed.Command(e, com::Variant(uint8_t{3}));
-        if (c.setToo) command.Command(e, com::Variant(uint8_t{5}));
         command.Take(typed, e);
         command.Mark(e);
         auto w = write();
         command.Queued(e, w);
         typed.End();
-        EXPECT_EQ(value(), c.setToo ? 5 : 3);
+        EXPECT_EQ(value(), 3);
         EXPECT_TRUE(marked(e));
-        if (c.refused) w->Failed(true);
+        if (refused) w->Failed(true);
         answer(w);
         page->changes.clear();
         command.End();
-        EXPECT_EQ(value(), c.kept);
-        EXPECT_EQ(page->count("PHYS/CMD"), c.refused ? 1 : 0) << "a value given back is announced";
+        EXPECT_EQ(value(), refused ? 7 : 3);
+        EXPECT_EQ(page->count("PHYS/CMD"), refused ? 1 : 0) << "a value given back is announced";
         EXPECT_FALSE(marked(e));
+    }
+}
+
+// A value set (3, typed over the 7 held) and what came before or after it: a save while it waits
+// stores what the element holds once every value the device did not take is given back, and
+// that is what it holds once the batches end, in either order, and what a save between the ends
+// stores. An edit after the value set, or a command of it the device took, stands; a value the
+// device took before it comes back.
+TEST_F(PendingWritesTest, AGiveBackUndoesOnlyTheValueSetAndASaveStoresWhatItLeaves) {
+    enum class Other { None, Before, After };
+    const struct {
+        const char* name;
+        Other other;               // another batch's command of 5, set before or after the 3
+        int answer;                // its write: 0 never answered, 1 taken, -1 refused
+        std::optional<int> edit;   // set into the element after the 3 (an offline page, a document)
+        std::optional<int> again;  // the 3 set again after the other command
+        long kept;
+    } cases[] = {
+        {"nothing else", Other::None, 0, {}, {}, 7},
+        {"an edit after it", Other::None, 0, 9, {}, 9},
+        {"an edit of the value held after it", Other::None, 0, 7, {}, 7},
+        {"a command taken after it", Other::After, 1, {}, {}, 5},
+        {"a command refused after it", Other::After, -1, {}, {}, 7},
+        {"a command on its way after it", Other::After, 0, {}, {}, 7},
+        {"a command taken before it", Other::Before, 1, {}, {}, 5},
+        {"a command refused before it", Other::Before, -1, {}, {}, 7},
+        {"a command on its way before it", Other::Before, 0, {}, {}, 7},
+        {"a command taken before it, then an edit", Other::Before, 1, 9, {}, 9},
+        {"set again after a command on its way", Other::After, 0, {}, 4, 7},
+        {"set again after a command taken", Other::After, 1, {}, 4, 5},
+    };
+    for (const auto& c : cases) {
+        for (const bool typedEndsFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (typedEndsFirst ? ", the value set ends first" : ", the other first"));
+            e->TransientValue(com::Variant(uint8_t{7}));
+            e->DeviceValue(com::Variant(uint8_t{7}));
+            auto typed = batch(), other = batch();
+            const auto w = write();
+            auto otherCommand = [&] {
+                other.Command(e, com::Variant(uint8_t{5}));
+                other.Queued(e, w);
+                if (c.answer == 0) return;
+                if (c.answer < 0) w->Failed(true);
+                answer(w);
+                if (c.answer > 0) read(5);  // the read-back
+            };
+            if (c.other == Other::Before) otherCommand();
+            typed.Command(e, com::Variant(uint8_t{3}));
+            if (c.other == Other::After) otherCommand();
+            if (c.again) typed.Command(e, com::Variant(static_cast<uint8_t>(*c.again)));
+            if (c.edit) e->TransientValue(com::Variant(static_cast<uint8_t>(*c.edit)));
+
+            auto saved = [&] { return model->Pending().Replaced(*e).value_or(e->TransientValue()).toLong(); };
+            EXPECT_EQ(saved(), c.kept) << "saved";
+            (typedEndsFirst ? typed : other).End();
+            // What a command the device took replaced is what the device reports.
+            EXPECT_EQ(saved(), c.kept) << "saved between the ends";
+            (typedEndsFirst ? other : typed).End();
+            EXPECT_EQ(value(), c.kept) << "after the ends";
+            EXPECT_FALSE(marked(e));
+        }
     }
 }
 

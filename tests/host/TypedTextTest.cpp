@@ -274,33 +274,72 @@ std::vector<std::string> writes(const std::string& log) {
     return out;
 }
 
-TEST_F(TypedTextSaid, AClickAfterATextNotTakenSendsWhatThePageHoldsAndIsJudgedAsBefore) {
-    const std::vector<std::string> click{"page", "40", "click", "ctlSimuCh.cmdTransfer"};
-    std::vector<std::string> args{"--bus-log", path("held.log")};
-    args.insert(args.end(), click.begin(), click.end());
-    ASSERT_EQ(run(args).status, host::kExitOk);
-    const std::vector<std::string> held = writes(read("held.log"));
-    ASSERT_FALSE(held.empty());
+// A button sends what the user meant or nothing: while a field whose value its command carries
+// holds a text typed into it that it did not take, the click is refused naming that field before
+// any question, nothing goes out, and the project keeps what the page leaves without the typing
+// and the click (a value typed and taken beside it comes back too). A field that takes no input
+// (the output), a text taken after the one refused, or a block page shown anew lets the click
+// send what the page holds.
+TEST_F(TypedTextSaid, AClickWhoseFieldHoldsATextNotTakenIsRefusedAndSendsNothing) {
+    using Typing = std::vector<std::pair<std::string, std::string>>;
+    const std::string enabled = "ctlSimuCh.ctlParameter(0)", value = "ctlSimuCh.ctlParameter(2)";
+    const std::string transfer = "ctlSimuCh.cmdTransfer", code = "ctlProtect.ctlParameter(0)";
     const struct {
-        std::string text;
-        const char* why;
-    } cases[] = {{"1e40", "out of range"},
-                 {"abc", "a form it cannot read"},
-                 {"nan", "a form it cannot read"},
-                 {"", "a form it cannot read"}};
+        const char* name;
+        const Reach& reach;
+        Typing typed;
+        std::vector<std::string> then;  // actions between the typing and the click
+        std::string button;
+        std::string refused;              // the field named; "" when the click goes out
+        const char* kept = "FUNC/1/AI/";  // what the project must keep as the page alone leaves it
+    } cases[] = {
+        {"out of range", kSimulation, {{enabled, "Simulation on"}, {value, "1e40"}}, {}, transfer, value},
+        {"a form it cannot read", kSimulation, {{enabled, "Simulation on"}, {value, "abc"}}, {}, transfer, value},
+        {"nan", kSimulation, {{value, "nan"}}, {}, transfer, value},
+        {"nothing", kSimulation, {{value, ""}}, {}, transfer, value},
+        {"enabled, none of its choices", kSimulation, {{enabled, "abc"}}, {}, transfer, enabled},
+        {"quality", kSimulation, {{"ctlSimuCh.ctlParameter(1)", "abc"}}, {}, transfer, "ctlSimuCh.ctlParameter(1)"},
+        {"limit", kSimulation, {{"ctlSimuCh.ctlParameter(3)", "abc"}}, {}, transfer, "ctlSimuCh.ctlParameter(3)"},
+        {"target mode", kSimulation, {{"ctlSimuCh.ctlParameter(4)", "abc"}}, {}, transfer, "ctlSimuCh.ctlParameter(4)"},
+        {"after a wait of the cyclic reads", kSimulation, {{value, "1e40"}}, {"wait", "9000"}, transfer, value},
+        {"the service code", kProtect, {{code, "1234567890"}}, {}, "ctlProtect.cmdServiceCode", code, "PHYS/"},
+        {"the output, read-only", kSimulation, {{"ctlSimuCh.ctlParameter(7)", "1e40"}}, {}, transfer, ""},
+        {"taken after it", kSimulation, {{value, "1e40"}, {value, "7.25"}}, {}, transfer, ""},
+        {"another block shown", kSimulation, {{value, "1e40"}}, {"tab", "TabStrip", "ctlSimuChAI2"}, transfer, ""},
+    };
+    environment["QDV_SIM_SERVICE_CODE"] = "SRV-4711X";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("project.qdv"));
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+        std::vector<std::string> args = c.reach;
+        args.insert(args.end(), c.then.begin(), c.then.end());
+        ASSERT_EQ(run(args).status, host::kExitOk);
+        const std::string alone = run({"get", c.kept}).out;
+        std::filesystem::remove(path("project.qdv"));
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+
         const std::string log = path("typed.log");
         std::filesystem::remove(log);
-        const Result r = run({"--bus-log", log, "page", "40", "type", "ctlSimuCh.ctlParameter(2)", c.text, "click",
-                              "ctlSimuCh.cmdTransfer"});
-        EXPECT_EQ(r.status, host::kExitRefused);
-        const std::string said =
-            "type 'ctlSimuCh.ctlParameter(2)' '" + c.text + "': the field does not take it (" + c.why + ")";
-        EXPECT_TRUE(r.out.starts_with("Not taken: " + said + "\nDone: 'ctlSimuCh.cmdTransfer' was carried out\n"))
-            << r.out.substr(0, 400);
-        EXPECT_EQ(r.err, "qdv730-frame: " + said + "\n");
-        EXPECT_EQ(writes(read("typed.log")), held);
+        args = {"--bus-log", log};
+        args.insert(args.end(), c.reach.begin(), c.reach.end());
+        for (const auto& [field, text] : c.typed) args.insert(args.end(), {"type", field, text});
+        args.insert(args.end(), c.then.begin(), c.then.end());
+        args.insert(args.end(), {"answer", "yes", "click", c.button});
+        const Result r = run(args);
+        EXPECT_EQ(r.status, host::kExitRefused) << r.err;
+        if (c.refused.empty()) {
+            EXPECT_TRUE(has(r.out, "\nDone: '" + c.button + "' was carried out\n")) << r.out.substr(0, 600);
+            EXPECT_FALSE(writes(read("typed.log")).empty());
+            continue;
+        }
+        const std::string refused = "'" + c.button + "' was refused before anything was sent: the text typed into '" +
+                                    c.refused + "' was not taken";
+        EXPECT_TRUE(has(r.out, "\nRefused: " + refused + "\n")) << r.out.substr(0, 600);
+        EXPECT_TRUE(has(r.out, "\nNot taken: answer yes (no message box offered it)\n")) << "no question was asked";
+        EXPECT_TRUE(r.err.starts_with("qdv730-frame: " + refused)) << r.err;
+        EXPECT_EQ(writes(read("typed.log")), std::vector<std::string>());
+        EXPECT_EQ(run({"get", c.kept}).out, alone);
     }
 }
 
@@ -453,6 +492,7 @@ TEST_F(TypedTextSaid, AClickRefusedWhileItsFieldHoldsATextNotTakenNamesThatText)
            "678"}},
          byText},                                                         // a character it refuses, nine characters
         {{{field, "CODE"}, {field, "1234567890"}}, byText},               // a short code taken first
+        {{{field, "SRV-4711X"}, {field, "1234567890"}}, byText},          // a code of 9 taken first
         {{{field, "12345678"}}, byPage},                                  // too short, taken: the page's reason
         {{{field, "1234567890"}, {field, "12345678"}}, byPage},           // taken after one not taken
         {{{"ctlProtect.ctlParameter(1)", "1"}, {field, "abc"}}, byPage},  // a read-only field's text

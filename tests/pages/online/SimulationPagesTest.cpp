@@ -8,9 +8,11 @@
 #include "pages/online/ctlSimuCh.h"
 #include "pages/online/ctlSimulation.h"
 #include "platform/controls/ctlParameter.h"
+#include "platform/fdt/IDtmParameter.h"
 #include "platform/runtime/IPrompt.h"
 #include "platform/ui/StandardControls.h"
 #include "tests/support/DevicePageFixture.h"
+#include "tests/support/Documents.h"
 
 namespace onlinetest {
 namespace {
@@ -215,6 +217,62 @@ TEST_F(SimulationTest, ASaveWhileATypedValueWaitsKeepsTheValueItReplaced) {
     loop.runUntilIdle();
     EXPECT_EQ(saved(), "FUNC/1/AI/SIMULATE/Value=f40E80000;");
     EXPECT_TRUE(page->PrepareToRelease());
+}
+
+// A value typed on the block page is given back as the page closes only where the element still
+// holds it: an edit of the project made after it (the profile view's field, a parameter document)
+// stands, one made before it is what comes back, and a save while the typed value waits stores
+// what the close leaves.
+TEST_F(SimulationTest, AnEditBesideTheValueTypedIsWhatTheProjectKeeps) {
+    enum class Edit { None, Field, Document };
+    const struct {
+        const char* name;
+        Edit edit;
+        bool after;  // the edit came after the typing
+        long kept;
+    } cases[] = {
+        {"typed alone", Edit::None, true, 8},
+        {"the profile view's field after it", Edit::Field, true, 128},
+        {"the profile view's field before it", Edit::Field, false, 128},
+        {"a parameter document after it", Edit::Document, true, 128},
+        {"a parameter document before it", Edit::Document, false, 128},
+    };
+    connect();
+    auto mode = element("FUNC/1/AI/TARGET_MODE");
+    const auto saved = [&] {
+        frame->saveInstance("FT-101");
+        const std::string project = folder.read("project.qdv");
+        const size_t at = project.find(":FUNC/1/AI/TARGET_MODE=");
+        return at == std::string::npos ? std::string() : project.substr(at + 1, project.find(';', at) - at);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = openPage();
+        ASSERT_EQ(mode->TransientValue().toLong(), 8);
+        const auto edit = [&] {
+            if (c.edit == Edit::Field) {
+                auto view = open("QDV730DTM.ctlProfilFunctionBlockAI", "P", 1);
+                auto shown = std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(view->find("ctlParameter", 16));
+                ASSERT_TRUE(shown && shown->userType("Out of service (O/S)", true));
+                EXPECT_TRUE(view->PrepareToRelease());
+            } else if (c.edit == Edit::Document) {
+                ASSERT_TRUE(com::query<FDT::IDtmParameter>(dtm)->SetParameters(
+                    "",
+                    testsupport::parameterDocument(testsupport::parameterVariable("FUNC/1/AI/TARGET_MODE", "128"))));
+            }
+        };
+        if (!c.after) edit();
+        ASSERT_TRUE(field(*page->get<ctlSimuCh>("ctlSimuCh"), 4)->userType("Manual (Man)", true));
+        if (c.after) edit();
+        const std::string kept = "FUNC/1/AI/TARGET_MODE=y" + std::to_string(c.kept) + ";";
+        EXPECT_EQ(mode->TransientValue().toLong(), c.after && c.edit != Edit::None ? 128 : 16);
+        EXPECT_EQ(saved(), kept);
+        EXPECT_TRUE(page->PrepareToRelease());
+        EXPECT_EQ(mode->TransientValue().toLong(), c.kept);
+        EXPECT_EQ(saved(), kept);
+        // The device holds automatic mode: the next case opens on it.
+        mode->TransientValue(com::Variant(uint8_t{8}));
+    }
 }
 
 // The value a closing page gives back is shown on the pages beside it: the output page shows the

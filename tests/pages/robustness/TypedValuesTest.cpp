@@ -108,14 +108,19 @@ class TypedValues : public testsupport::PageCommandFixture {
         after.out = run(args).out;
         prepareDevice = holdSimulation;
         after.project = displays(run({"get", f.shown}).out);
+        after.download = download(f.written);
+        return after;
+    }
+    // The next download's data of the writes the bus log shows as written, "data;" each.
+    std::string download(const char* written) {
         std::filesystem::remove(path("download.log"));
         EXPECT_EQ(run({"--bus-log", path("download.log"), "download"}).status, host::kExitOk);
+        std::string out;
         std::istringstream bus(read("download.log"));
         for (std::string line; std::getline(bus, line);)
-            if (has(line, f.written))
-                after.download +=
-                    line.substr(line.find(" data=") + 6, line.find(" error=") - line.find(" data=") - 6) + ";";
-        return after;
+            if (has(line, written))
+                out += line.substr(line.find(" data=") + 6, line.find(" error=") - line.find(" data=") - 6) + ";";
+        return out;
     }
     // The values a parameter document shows, "name=display;" each.
     static std::string displays(const std::string& document) {
@@ -162,6 +167,46 @@ TEST_F(TypedValues, AValueTypedOnAnOnlinePageGoesToTheDeviceOrNowhere) {
             if (f.sent) {
                 EXPECT_FALSE(has(typed.download, f.sent)) << typed.download;
             }
+        }
+    }
+}
+
+// A value typed on the simulation page beside an edit of the same parameter on the profile view (an
+// edit of the project), typed before or after it: the edit is what the project keeps and the next
+// download sends, never the value the typed one replaced.
+TEST_F(TypedValues, AnEditOfTheProjectBesideAValueTypedStands) {
+    const struct {
+        const char* name;
+        const char* field;
+        const char* text;
+        const char* edited;  // the same parameter's field on the profile view's block page
+        const char* edit;
+        const char* shown;
+        const char* kept;  // as the parameter document shows it
+        const char* written;
+        const char* sent;
+    } cases[] = {
+        {"TargetMode", "ctlSimuCh.ctlParameter(4)", "Manual (Man)", "ctlScrollPane.FB_AI.ctlParameter(16)",
+         "Out of service (O/S)", "FUNC/1/AI/TARGET_MODE", "128", " write slot=1 index=21 data=", "80"},
+        {"Value", "ctlSimuCh.ctlParameter(2)", "7.25", "ctlScrollPane.FB_AI.ctlParameter(68)", "3.5",
+         "FUNC/1/AI/SIMULATE/Value", "3.5[kg/s]", " write slot=1 index=50 data=", "404060000000"},
+    };
+    prepareDevice = holdSimulation;
+    for (const auto& c : cases) {
+        for (const bool typedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (typedFirst ? ", typed first" : ", edited first"));
+            std::filesystem::remove(path("project.qdv"));
+            ASSERT_EQ(run({"new"}).status, host::kExitOk);
+            const std::vector<std::string> typing{"@40", "type", c.field, c.text};
+            const std::vector<std::string> editing{"@70", "tab",  "TabStrip", "ctlProfilFunctionBlockAI1",
+                                                   "@70", "type", c.edited,   c.edit};
+            std::vector<std::string> args{"page", "40+70"};
+            for (const auto* part : typedFirst ? std::vector{&typing, &editing} : std::vector{&editing, &typing})
+                args.insert(args.end(), part->begin(), part->end());
+            const Result r = run(args);
+            EXPECT_EQ(r.status, host::kExitOk) << r.err;
+            EXPECT_EQ(displays(run({"get", c.shown}).out), std::string(c.shown) + "=" + c.kept + ";");
+            EXPECT_EQ(download(c.written), std::string(c.sent) + ";");
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Conversions.h"
 #include "datamodel/clsDataElement.h"
 #include "dictionary/DataModelHelpers.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
@@ -43,6 +44,10 @@ constexpr const char* kScaledByChannel[] = {"PV_SCALE/Lo_Val", "PV_SCALE/Up_Val"
 
 constexpr const char* kFunctionBlockCount = "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB";
 constexpr const char* kZeroPointDisplay = "~/ZERO_POINT_ADJUST";
+// The display item's state of an adjustment that failed.
+constexpr int16_t kZeroPointFailed = 4;
+// The converter status bit "Zero adjustment failed", numbered as its bit list shows it (bit 0 first).
+constexpr size_t kConverterBitZeroFailed = 8;
 
 void convertAndAnnounce(PXKRT02::IParameters& parameters, const std::string& prefix, const char* path,
                         const clsDataElement& unitElement) {
@@ -82,18 +87,36 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
         // the user starts or reads, but gives way to a device that reports an adjustment running
         // (a start refused because one runs already, an end judged in an earlier session). What
         // the device reports is its value as read: a start written but never read back is none.
+        // An idle device whose converter status, read before it, says the latest adjustment failed
+        // shows that it failed, never idle as after a success.
         const auto parameters = ctx->Parameters();
         const auto display = GetElement(*parameters, kZeroPointDisplay);
         const auto guis = ctx->GUIs();
         const bool pageFollows = guis && guis->CycleActive();
         const auto holds = [&](int16_t state) { return com::equals(display->TransientValue(), com::Variant(state)); };
+        const auto reports = [&](int16_t value) {
+            return com::equals(element->DeviceValue(), com::Variant(value)) &&
+                   com::equals(element->TransientValue(), com::Variant(value));
+        };
         const bool deviceAdjusts = com::equals(element->DeviceValue(), com::Variant(int16_t{1}));
         if (holds(0) || (!pageFollows && (deviceAdjusts || (!holds(3) && !holds(4))))) {
-            display->TransientValue(element->TransientValue());
-            display->DeviceValue(element->DeviceValue());
+            if (reports(0) && ReportsZeroAdjustmentFailed(*parameters, blockNumber)) {
+                display->TransientValue(com::Variant(kZeroPointFailed));
+                display->DeviceValue(com::Variant(kZeroPointFailed));
+            } else {
+                display->TransientValue(element->TransientValue());
+                display->DeviceValue(element->DeviceValue());
+            }
             parameters->NotifyChanged(display, "");
         }
     }
+}
+
+bool ReportsZeroAdjustmentFailed(const PXKRT02::IParameters& parameters, int16_t blockNumber) {
+    const auto status = FindElement(parameters, GetPathTransducerBlock(blockNumber), "MANU/_converter_status");
+    if (!status) return false;
+    const std::string bits = ValueToBitString(status->DeviceValue());  // "0|1|..."
+    return bits.size() > 2 * kConverterBitZeroFailed && bits[2 * kConverterBitZeroFailed] == '1';
 }
 
 void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>&,

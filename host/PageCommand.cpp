@@ -274,6 +274,25 @@ struct ConnectionEnd {
     }
 };
 
+// The exchanges of records opened one after the other, each as it last settled: one still on its
+// way as its record closed settled among the next record's earlier exchanges.
+std::vector<ExchangeRecord::Exchange> merged(std::span<const std::shared_ptr<const ExchangeRecord>> records) {
+    using Exchange = ExchangeRecord::Exchange;
+    std::vector<Exchange> all;
+    for (const auto& record : records) {
+        if (!record) continue;
+        for (const Exchange& e : record->earlier()) {
+            auto pending = std::find_if(all.begin(), all.end(), [&](const Exchange& x) {
+                return x.outcome == Exchange::Outcome::Pending && x.kind == e.kind && x.slot == e.slot &&
+                       x.index == e.index && x.transaction == e.transaction;
+            });
+            if (pending != all.end()) *pending = e;
+        }
+        all.insert(all.end(), record->exchanges().begin(), record->exchanges().end());
+    }
+    return all;
+}
+
 struct OpenPage {
     int32_t function;
     std::shared_ptr<FDT::IDtmActiveXControl> control;
@@ -334,10 +353,18 @@ class PageSession {
         if (!acted.taken) sayNotTaken(target, a, acted);
         if (!click) {
             idle();
+            takeReports();
+            sayAwaited(false);
             return;
         }
         seen.refusedText = refusedTextOn(target);
         judgeClick(seen);
+    }
+
+    // The clicks whose work the device still goes on with as the command ends.
+    void endActions() {
+        takeReports();
+        sayAwaited(true);
     }
 
     // An answer no box offered was not given to any.
@@ -379,6 +406,7 @@ class PageSession {
         if (!record_) return;
         ended_.follow(record_->exchanges());
         record_ = run_.channel->openRecord();
+        for (Awaited& a : awaited_) a.records.push_back(record_);
     }
 
     // Until the pages' work has ended: every page has its connection and the data it reads first,
@@ -413,7 +441,8 @@ class PageSession {
         settle();
         nextRecord();
         if (run_.channel && run_.channel->connectionCount() == 0) seen.connectionGone = ended_.cause;
-        prompt_.take();
+        takeReports();
+        sayAwaited(false);
         stoppedWaiting_ = false;
     }
 
@@ -431,10 +460,8 @@ class PageSession {
         const bool type = a.kind == PageAction::Kind::Type;
         const PXKRT02::CommandReport refused{.event = PXKRT02::CommandReport::Event::Refused,
                                              .cause = causeOf(acted.held)};
-        Verdict verdict =
-            judge({.subject = type ? typedLine(a, acted) : ui::echo(a.path), .reports = {&refused, 1}, .typed = type});
-        out_ << verdict.line() << '\n';
-        outcome_.failed.push_back(std::move(verdict));
+        say(clicks_++,
+            judge({.subject = type ? typedLine(a, acted) : ui::echo(a.path), .reports = {&refused, 1}, .typed = type}));
         idle();
     }
 
@@ -463,19 +490,65 @@ class PageSession {
     }
 
     // The click's work ended: judged by what its page reported and what the channel saw meanwhile.
+    // Where the device goes on with that work alone, the verdict waits for its end.
     void judgeClick(Happened& seen) {
         settle();
-        const std::vector<PXKRT02::CommandReport> reports = prompt_.take();
+        std::vector<PXKRT02::CommandReport> reports = takeReports();
+        sayAwaited(false);
+        const size_t order = clicks_++;
+        seen.unfinished = stoppedWaiting_;
+        if (!goingOn(reports).empty()) {
+            awaited_.push_back({order, seen, std::move(reports), {record_}});
+            nextRecord();
+            return;
+        }
         if (record_) {
             seen.exchanges = record_->exchanges();
             seen.earlier = record_->earlier();
         }
         seen.reports = reports;
-        seen.unfinished = stoppedWaiting_;
         Verdict verdict = judge(seen);
         nextRecord();
+        say(order, std::move(verdict));
+    }
+
+    // What the pages reported since the last take, but what belongs to an awaited click, which
+    // goes to it.
+    std::vector<PXKRT02::CommandReport> takeReports() {
+        std::vector<PXKRT02::CommandReport> rest;
+        for (PXKRT02::CommandReport& r : prompt_.take()) {
+            const auto owner = std::find_if(awaited_.begin(), awaited_.end(),
+                                            [&](const Awaited& a) { return goingOn(a.reports).contains(r.id); });
+            (owner == awaited_.end() ? rest : owner->reports).push_back(std::move(r));
+        }
+        return rest;
+    }
+
+    // The awaited clicks whose work has ended, and all of them once the command ends, judged by
+    // everything their page reported and the channel saw from the click on.
+    void sayAwaited(bool commandEnds) {
+        for (auto a = awaited_.begin(); a != awaited_.end();) {
+            if (!commandEnds && !goingOn(a->reports).empty()) {
+                ++a;
+                continue;
+            }
+            const std::vector<ExchangeRecord::Exchange> exchanges = merged(a->records);
+            Happened seen = a->seen;
+            seen.exchanges = exchanges;
+            if (!a->records.empty() && a->records.front()) seen.earlier = a->records.front()->earlier();
+            seen.reports = a->reports;
+            say(a->order, judge(seen));
+            a = awaited_.erase(a);
+        }
+    }
+
+    // The verdict's line; one not carried out takes its click's place in the command's error line.
+    void say(size_t order, Verdict verdict) {
         out_ << verdict.line() << '\n';
-        if (verdict.failed()) outcome_.failed.push_back(std::move(verdict));
+        if (!verdict.failed()) return;
+        const auto at = std::upper_bound(failedOrder_.begin(), failedOrder_.end(), order);
+        outcome_.failed.insert(outcome_.failed.begin() + (at - failedOrder_.begin()), std::move(verdict));
+        failedOrder_.insert(at, order);
     }
 
     const PageRun& run_;
@@ -488,6 +561,17 @@ class PageSession {
     std::vector<RefusedText> refusedTexts_;
     bool stoppedWaiting_ = false;
     PageOutcome outcome_;
+    // A click whose work the device goes on with alone (a zero-point adjustment seen running): its
+    // verdict waits for the end its page sees, as late as the command's end.
+    struct Awaited {
+        size_t order;   // the click's place among the command's verdicts
+        Happened seen;  // as at the click, its spans not yet set
+        std::vector<PXKRT02::CommandReport> reports;
+        std::vector<std::shared_ptr<const ExchangeRecord>> records;  // the click's, and each one since
+    };
+    std::vector<Awaited> awaited_;
+    size_t clicks_ = 0;                // verdicts ordered so far
+    std::vector<size_t> failedOrder_;  // the order of each of outcome_.failed
 };
 
 }  // namespace
@@ -498,6 +582,7 @@ PageOutcome runPage(const PageRun& run, const std::vector<PageAction>& actions, 
     try {
         session.openPages();
         for (; next != actions.end(); ++next) session.act(*next);
+        session.endActions();
         session.sayUnusedAnswers();
     } catch (...) {
         session.release();

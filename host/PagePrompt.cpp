@@ -32,7 +32,7 @@ void PagePrompt::ReportCommand(const PXKRT02::CommandReport& report) {
     using Event = PXKRT02::CommandReport::Event;
     if (report.event == Event::Begun && !report.id.empty())
         open_.insert({report.work, report.id});
-    else if (report.event == Event::CarriedOut || report.event == Event::Failed)
+    else if (report.event == Event::CarriedOut || report.event == Event::Failed || report.event == Event::Continues)
         open_.erase({report.work, report.id});
     reports_.push_back(report);
     if (prompt_) prompt_->ReportCommand(report);

@@ -36,7 +36,8 @@ class PagePrompt : public PXKRT02::IPrompt {
 
     // What the pages reported since the last call, in order.
     std::vector<PXKRT02::CommandReport> take() { return std::exchange(reports_, {}); }
-    // A page's work is under way: a command, or the reading of the data it shows first.
+    // A page's work is under way: a command, or the reading of the data it shows first. Work the
+    // device goes on with alone is no longer, once seen going on.
     bool working() const { return !open_.empty(); }
 
   private:
@@ -44,7 +45,7 @@ class PagePrompt : public PXKRT02::IPrompt {
     std::ostream& out_;
     std::deque<int32_t> answers_;
     std::vector<PXKRT02::CommandReport> reports_;
-    std::set<std::pair<PXKRT02::CommandReport::Work, std::string>> open_;  // begun and not ended
+    std::set<std::pair<PXKRT02::CommandReport::Work, std::string>> open_;  // begun, not ended nor going on
 };
 
 }  // namespace host

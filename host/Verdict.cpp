@@ -76,6 +76,8 @@ enum class Say {
     NeverSeenRunning,
     FollowFailed,
     ReportedFailed,
+    StillRunning,
+    StillRunningGivenUp,
     Count,  // not a word: how many there are
 };
 
@@ -137,6 +139,9 @@ constexpr Words kWords[] = {
     {Say::NeverSeenRunning, "", "the device took the start, but the adjustment was never seen running"},
     {Say::FollowFailed, "", "the device took the start, but following the adjustment failed: {}"},
     {Say::ReportedFailed, "", "the device reports that the adjustment failed"},
+    {Say::StillRunning, "Done", "{} was carried out; the adjustment was still running when the command ended"},
+    {Say::StillRunningGivenUp, "Done",
+     "{} was carried out; the adjustment was still running when its following was given up"},
 };
 
 // Every word has its row, at its place: a word without one does not build.
@@ -200,9 +205,14 @@ struct Facts {
     bool lostBeforeWrite = false;             // the device was lost, and none of the writes went out
     bool readSent = false;                    // one of its reads went out
     bool lostBeforeRead = false;              // the device was lost, and none of the reads went out
+    // Work the device went on with alone has not ended yet, or its following was given up first.
+    bool stillRunning = false;
+    bool givenUp = false;
 };
 
 bool isEnd(const Report& r) { return r.event == Report::Event::CarriedOut || r.event == Report::Event::Failed; }
+// An end, or work seen going on: either names the run's transactions so far.
+bool namesTransactions(const Report& r) { return isEnd(r) || r.event == Report::Event::Continues; }
 
 // The click's own reports, in order: all but the ends of the cyclic reading going on beside it (a
 // reading's end whose start the click did not see). Of them the click is judged by its commands;
@@ -236,11 +246,12 @@ std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
     std::set<std::string> open;
     bool worked = false;
     for (const Report* r : own.reports) {
-        if (isEnd(*r)) transactions.insert(transactions.end(), r->transactions.begin(), r->transactions.end());
+        if (namesTransactions(*r))
+            transactions.insert(transactions.end(), r->transactions.begin(), r->transactions.end());
         if (!own.counts(*r)) continue;
         worked = true;
         if (r->event == Report::Event::Begun) open.insert(r->id);
-        if (isEnd(*r)) open.erase(r->id);
+        if (namesTransactions(*r)) open.erase(r->id);
     }
     std::sort(transactions.begin(), transactions.end());
     const auto named = [&](const Exchange& e) {
@@ -257,6 +268,7 @@ std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
 Facts gather(const Happened& h) {
     Facts f;
     const Own own = ownReports(h.reports);
+    std::set<std::string> continued, ended;
     for (const Report* rp : own.reports) {
         const Report& r = *rp;
         if (r.event == Report::Event::Failed && !r.text.empty() && r.cause != Report::Cause::DeviceCheck &&
@@ -273,11 +285,25 @@ Facts gather(const Happened& h) {
                 if (!f.refused) f.refused = &r;
                 break;
             case Report::Event::Begun:
+                f.begun = true;
+                break;
+            case Report::Event::Continues:
+                f.begun = true;
+                continued.insert(r.id);
+                break;
             case Report::Event::CarriedOut:
                 f.begun = true;
+                ended.insert(r.id);
                 break;
             case Report::Event::Failed:
                 f.begun = true;
+                ended.insert(r.id);
+                // Work seen going on whose following was given up was carried out as far as anyone
+                // can tell.
+                if (r.cause == Report::Cause::Closed && continued.contains(r.id)) {
+                    f.givenUp = true;
+                    break;
+                }
                 f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && !r.notTaken.empty();
                 if (!f.failed) f.failed = &r;
                 for (const auto& n : r.notTaken)
@@ -290,6 +316,8 @@ Facts gather(const Happened& h) {
                 break;
         }
     }
+    for (const std::string& id : continued) f.stillRunning = f.stillRunning || !ended.contains(id);
+    f.stillRunning = f.stillRunning || f.givenUp;
     // A read still on its way when the work ended is no part of it. A write on its way is the
     // command's own, its outcome unknown.
     for (Exchange& e : ownExchanges(h, own))
@@ -465,11 +493,23 @@ Verdict judge(const Happened& h) {
                        more);
     }
     if (f.silentWrite || f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
+    if (f.stillRunning)
+        return verdict(Verdict::Kind::CarriedOut, f.givenUp ? Say::StillRunningGivenUp : Say::StillRunning, {h.subject},
+                       pageSays(f));
     // Every write it meant was answered: reads lost after them only cut its read-back off.
     if (!f.tally.unanswered.empty())
         return verdict(Verdict::Kind::CarriedOut, Say::CutOff,
                        {h.subject, shown(f.tally.unanswered.front()->describe())}, pageSays(f));
     return verdict(Verdict::Kind::CarriedOut, Say::CarriedOut, {h.subject}, pageSays(f));
+}
+
+std::set<std::string> goingOn(std::span<const Report> reports) {
+    std::set<std::string> runs;
+    for (const Report& r : reports) {
+        if (r.event == Report::Event::Continues) runs.insert(r.id);
+        if (isEnd(r)) runs.erase(r.id);
+    }
+    return runs;
 }
 
 namespace {

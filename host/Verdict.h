@@ -7,6 +7,7 @@
 // escaped (ui::echo), so a line that holds them is printed as it stands.
 
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 
@@ -68,6 +69,10 @@ struct Verdict {
 };
 
 Verdict judge(const Happened& happened);
+
+// The runs of reports the device goes on with alone (seen going on) that have not ended: a click
+// that has one is judged once they end, or once its command ends while they still go on.
+std::set<std::string> goingOn(std::span<const PXKRT02::CommandReport> reports);
 
 // The verdicts of a command's clicks that failed and of its texts typed that were refused, in
 // order, as the command's one error line: the first one's sentence, and the others named in their

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/Conversions.h"
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "core/TransferOnce.h"
@@ -45,15 +44,6 @@ double reported(const com::Variant& v) {
     } catch (...) {
         return -1;
     }
-}
-
-// The converter status bit that reports the last adjustment failed ("Zero adjustment failed").
-constexpr size_t kConverterBitZeroFailed = 8;
-
-// Bit n of a bit-list value, numbered as the page's bit list shows it (bit 0 first).
-bool bitSet(const com::Variant& value, size_t n) {
-    const std::string bits = ValueToBitString(value);  // "0|1|..."
-    return bits.size() > 2 * n && bits[2 * n] == '1';
 }
 
 }  // namespace
@@ -106,7 +96,7 @@ bool ctlCalib::ExitControls() {
     // No poll may run once the group is gone.
     chkCycle_->setValue(0);
     tmrCycle_->setEnabled(false);
-    FollowStart();
+    EndFollowUp({.event = PXKRT02::CommandReport::Event::Failed, .cause = PXKRT02::CommandReport::Cause::Closed});
     return DeviceWritePage::ExitControls();
 }
 
@@ -130,6 +120,10 @@ void ctlCalib::cmdZeroAdjust_Click() {
     const DeviceWrite::Request start[] = {{path.c_str(), true}};
     write_.Send(write_.Question("acknowledge_zero", item("cmdZeroAdjust")->caption()), start, "cmdZeroAdjust_Click",
                 "ExecuteDataExchangeRequests failed", [&] {
+                    // This start goes out on the group the polls use: what they followed before gives
+                    // way to it, its transactions no part of it.
+                    EndFollowUp({.event = PXKRT02::CommandReport::Event::Failed,
+                                 .cause = PXKRT02::CommandReport::Cause::Closed});
                     write_.SetCommand(path.c_str(), com::Variant(devcmd::kStartZeroPointAdjust));
                     Trace("cmdZeroAdjust_Click", "AddDataExchangeRequest executed");
                 });
@@ -160,10 +154,9 @@ void ctlCalib::chkCycle_Click() {
         reading_.reset();  // given up before its answers came
         if (!keepConnection_) group->CloseConnection();
         context->GUIs()->CycleActive(false);
+        // What was left of the follow-up is given up: a box ticked again is a reading.
+        EndFollowUp({.event = PXKRT02::CommandReport::Event::Failed, .cause = PXKRT02::CommandReport::Cause::Closed});
     }
-    FollowStart();
-    // Unticked, what was left of the follow-up is given up: a box ticked again is a reading.
-    if (chkCycle_->value() == 0) followUp_ = FollowUp::None;
 }
 
 void ctlCalib::AddCycleRequests() {
@@ -195,7 +188,7 @@ bool ctlCalib::ExecuteCycle() {
     GetDTMContext()->MsgBox(text, PXKRT02::msgbox::OKOnly);
     const auto cause = StartFailureCause(result);
     if (follow)
-        follow->End({.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text});
+        follow->run.End({.event = PXKRT02::CommandReport::Event::Failed, .cause = cause, .text = text});
     else
         FailAtOnce(GetDTMContext(), cause, text, PXKRT02::CommandReport::Work::Reading);
     return false;
@@ -255,19 +248,22 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
         const bool running = !failed && answered && reported(element->DeviceValue()) == 1;
         m_AdjustState = failed ? Failed : running ? Adjusting : Started;
         m_PollCount = 0;
-        followUp_ = failed     ? FollowUp::None
-                    : running  ? FollowUp::ToBeJudged
-                    : answered ? FollowUp::ToBeSeenRunning
-                               : FollowUp::ReadBackLost;
+        // Following the start is part of the command that gave it, so the frame waits until a
+        // poll has seen it going on.
+        if (!failed)
+            follow_ = FollowUp{
+                PXKRT02::CommandRun::Begin(GetDTMContext(), NewGuidString(false), PXKRT02::CommandReport::Work::Command,
+                                           write_.group() ? write_.group()->ProcessId() : ""),
+                !answered};
     } else if (!ticked) {
-        m_AdjustState = failed ? Failed : value == 0 ? Idle : Adjusting;
+        m_AdjustState = failed ? Failed : value != 0 ? Adjusting : ReportsAdjustmentFailed() ? Failed : Idle;
     } else if (m_AdjustState == Started) {
         if (failed) {
             fail(Cause::FollowFailed);
         } else if (value == 1) {
             m_AdjustState = Adjusting;
         } else if (++m_PollCount >= kMaxPollsUntilRunning) {
-            fail(followUp_ == FollowUp::ReadBackLost ? Cause::FollowFailed : Cause::NeverSeenRunning);
+            fail(follow_ && follow_->readBackLost ? Cause::FollowFailed : Cause::NeverSeenRunning);
             m_PollCount = 0;
         }
     } else if (m_AdjustState == Adjusting) {
@@ -286,14 +282,13 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
             fail(Cause::ReportedFailed);
         else
             m_AdjustState = Idle;
+    } else if (value == 0 && ReportsAdjustmentFailed()) {
+        // Idle, polled: a device whose latest adjustment failed, whoever started it.
+        m_AdjustState = Failed;
     }
-    // Once answered, a poll judges the start unless the adjustment is yet to be seen running or its
-    // end in the device is yet to give way to idle.
-    if (!write && ticked && Following() && m_AdjustState != Started)
-        followUp_ = m_AdjustState == EndedInDevice ? FollowUp::ToReachItsEnd : FollowUp::None;
 
-    // Judged before the untick below, whose own look at the follow-up would not know why.
-    FollowStart(failure);
+    // Judged before the untick below, which would give the follow-up up.
+    if (!write && ticked) FollowUpPolled(failure);
     if (m_AdjustState == Idle || m_AdjustState == Failed) chkCycle_->setValue(0);
 
     auto parameters = GetDTMContext()->Parameters();
@@ -304,41 +299,33 @@ void ctlCalib::UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& elem
 }
 
 bool ctlCalib::ReportsAdjustmentFailed() const {
-    auto status = GetDTMContext()->Parameters()->Item(converterStatusPath());
-    return status && bitSet(status->DeviceValue(), kConverterBitZeroFailed);
+    return ReportsZeroAdjustmentFailed(*GetDTMContext()->Parameters(), 1);
 }
 
-// A start the device took is carried out once the page has followed it: seen running (its own
-// read-back counts) and a poll answered after that, which either still sees it running or sees
-// it end, in which case the page follows it on to idle. Until then following it is part of the
-// command, so the frame waits for the judgement however slowly the device answers. A start never
-// seen running while every read after it was answered fails the command so; a read after it that
-// was lost or refused fails it as a follow-up that failed; an end the device reports as failed
-// fails it so. A follow-up given up first (untick, the page closing) ends as closed and leaves
+// A start the device took is carried out as far as can be told once a poll has seen it going on
+// in the device (its own read-back and a poll after it, or a poll that sees it start): from then
+// on nobody need wait for its end, but the page goes on following it, and the end it sees judges
+// the start: idle, or failed where the device reports so. A start never seen running while every
+// read after it was answered fails so; a read after it that was lost or refused fails it as a
+// follow-up that failed. A follow-up given up (untick, the page closing) ends as closed and leaves
 // the state as it was.
-void ctlCalib::FollowStart(PXKRT02::CommandReport::Cause failure) {
+void ctlCalib::FollowUpPolled(PXKRT02::CommandReport::Cause failure) {
     using Report = PXKRT02::CommandReport;
-    const bool ticked = chkCycle_->value() != 0;
-    const bool following = ticked && Following();
+    if (!follow_) return;
     // Each poll's reads are the follow-up's.
-    if (follow_) follow_->Collect();
-    if (following == follow_.has_value()) return;
-    if (following) {
-        follow_ = PXKRT02::CommandRun::Begin(GetDTMContext(), NewGuidString(false), Report::Work::Command,
-                                             write_.group() ? write_.group()->ProcessId() : "");
-        return;
-    }
-    Report end{.event = Report::Event::Failed};
-    if (!ticked) {
-        end.cause = Report::Cause::Closed;
+    follow_->run.Collect();
+    if (m_AdjustState == Adjusting) {
+        follow_->run.Continues();
+    } else if (m_AdjustState == Idle) {
+        EndFollowUp({.event = Report::Event::CarriedOut});
     } else if (m_AdjustState == Failed) {
-        end.cause = failure;
-        // A poll stopped before it went out (the device lost by a reading beside it).
-        end.readsUnsent = follow_->ReadsUnsent();
-    } else {
-        end.event = Report::Event::CarriedOut;
+        // readsUnsent: a poll stopped before it went out (the device lost by a reading beside it).
+        EndFollowUp({.event = Report::Event::Failed, .cause = failure, .readsUnsent = follow_->run.ReadsUnsent()});
     }
-    std::exchange(follow_, std::nullopt)->End(end);
+}
+
+void ctlCalib::EndFollowUp(PXKRT02::CommandReport end) {
+    if (auto follow = std::exchange(follow_, std::nullopt)) follow->run.End(std::move(end));
 }
 
 }  // namespace QDV730DTM

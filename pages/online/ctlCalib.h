@@ -47,20 +47,21 @@ class ctlCalib : public DeviceWritePage {
                                bool answered = false);
     // The converter status as last read reports the adjustment failed.
     bool ReportsAdjustmentFailed() const;
-    // The polls follow a start of the page's own: the one question asked of the follow-up.
-    bool Following() const { return followUp_ != FollowUp::None; }
-    // Begins or ends the follow-up's report as the box and the follow-up now stand; failure: why
-    // the adjustment counts as failed, where it does.
-    void FollowStart(PXKRT02::CommandReport::Cause failure = PXKRT02::CommandReport::Cause::None);
+    // The polls follow a start of the page's own.
+    bool Following() const { return follow_.has_value(); }
+    // A poll (or a read while the box is ticked) has moved the state: the follow-up's report goes
+    // on or ends as the state now stands; failure: why the adjustment counts as failed, where it does.
+    void FollowUpPolled(PXKRT02::CommandReport::Cause failure);
+    // The follow-up's report ends so, where there is one.
+    void EndFollowUp(PXKRT02::CommandReport end);
 
-    // How far the polls have followed the start the device took. Following it is part of the
-    // command that gave it until they judge it, so the frame waits for that judgement.
-    enum class FollowUp : uint8_t {
-        None,             // nothing to follow: no start, judged, or given up (unticked)
-        ToBeSeenRunning,  // the start's read-back was answered and did not see it running
-        ReadBackLost,     // the read-back went unanswered: a start never seen then could not be followed
-        ToBeJudged,       // seen running by the read-back: the next poll answered judges it
-        ToReachItsEnd,    // seen ending in the device: the next poll takes it to idle
+    // A start the device took, followed by the polls to its end. Where the following stands is the
+    // adjustment state: started (to be seen running), adjusting (once a poll has seen it so, going on
+    // in the device: the frame need not wait for the end), ended in the device (the next poll takes
+    // it to idle). The run is the command that gave the start, as far as the page follows it.
+    struct FollowUp {
+        PXKRT02::CommandRun run;
+        bool readBackLost;  // the start's read-back went unanswered: a start never seen then was not followed
     };
 
     std::shared_ptr<ui::CheckBox> chkCycle_;
@@ -69,9 +70,8 @@ class ctlCalib : public DeviceWritePage {
     int32_t m_AdjustState = 0;
     uint8_t m_PollCount = 0;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
-    FollowUp followUp_ = FollowUp::None;
-    // The follow-up's report, open while the box is ticked and the follow-up is not judged.
-    std::optional<PXKRT02::CommandRun> follow_;
+    // From the end of a start the device took until the polls see its end, or the box is unticked.
+    std::optional<FollowUp> follow_;
     // The first poll of a box ticked by hand, which is a reading of its own.
     std::optional<PXKRT02::CommandRun> reading_;
 };

@@ -55,7 +55,8 @@ CommandRun::CommandRun(CommandRun&& other) noexcept
       processId_(std::move(other.processId_)),
       work_(other.work_),
       sent_(std::move(other.sent_)),
-      ended_(std::exchange(other.ended_, true)) {}
+      ended_(std::exchange(other.ended_, true)),
+      continues_(other.continues_) {}
 
 CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
     if (this == &other) return *this;
@@ -66,6 +67,7 @@ CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
     work_ = other.work_;
     sent_ = std::move(other.sent_);
     ended_ = std::exchange(other.ended_, true);
+    continues_ = other.continues_;
     return *this;
 }
 
@@ -115,6 +117,15 @@ void CommandRun::Collect() {
     const auto sent = transactionsOf(context_.lock(), processId_);
     auto fresh = sent_.empty() ? sent.begin() : std::upper_bound(sent.begin(), sent.end(), sent_.back());
     sent_.insert(sent_.end(), fresh, sent.end());
+}
+
+void CommandRun::Continues() {
+    if (ended_ || continues_) return;
+    Collect();
+    continues_ = true;
+    if (auto context = context_.lock())
+        context->ReportCommand(
+            {.event = CommandReport::Event::Continues, .work = work_, .id = id_, .transactions = sent_});
 }
 
 bool CommandRun::End(CommandReport end) {

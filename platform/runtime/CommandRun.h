@@ -52,6 +52,10 @@ class CommandRun {
     // Takes in the transactions the process's last run sent, for a run that spans several runs
     // of its process (a poll); End takes in those of the last one itself.
     void Collect();
+    // Reports, once, that the device goes on with the work alone (CommandReport::Event::Continues)
+    // with the transactions so far; the end follows with End. Nothing once ended.
+    void Continues();
+    bool continues() const { return continues_; }
     // Reports the end (its id, work and transactions are the run's); True when it was carried
     // out. A run already ended reports nothing and gives False.
     bool End(CommandReport end);
@@ -66,6 +70,7 @@ class CommandRun {
     CommandReport::Work work_ = CommandReport::Work::Command;
     std::vector<uint64_t> sent_;  // the numbers of the transactions taken in, each once, ascending
     bool ended_ = false;
+    bool continues_ = false;
 };
 
 }  // namespace PXKRT02

@@ -88,6 +88,10 @@ struct CommandReport {
         Refused,     // refused before anything was sent
         CarriedOut,  // the work ended as meant: every write answered (a read command: every read)
         Failed,      // the work ended, not as meant
+        // The device took the work and was seen going on with it alone (an adjustment): carried out
+        // as far as can be told yet. Its end follows, told once the page sees it; nobody need wait
+        // for it.
+        Continues,
     };
     enum class Work {
         // A command of the user (a button, a command field, the frame's transfer), and a page
@@ -143,9 +147,9 @@ struct CommandReport {
     // project file gave it (it would have gone out cut or rounded).
     std::vector<std::string> leftOutNoValue = {};
     std::vector<std::string> leftOutUnfit = {};
-    // An end: the numbers of the transactions the run sent, retries and read-backs among them,
-    // ascending; each went to the frame with its number in decimal as its invoke id. What else
-    // went over the connection meanwhile is no part of the command.
+    // An end, and a Continues so far: the numbers of the transactions the run sent, retries and
+    // read-backs among them, ascending; each went to the frame with its number in decimal as its
+    // invoke id. What else went over the connection meanwhile is no part of the command.
     std::vector<uint64_t> transactions = {};
 };
 

@@ -111,27 +111,35 @@ TEST_F(TransducerBlockRulesTest, ZeroPointDisplayFollowsTheCommandUnlessAPageFol
 
 // An end the page judged (3 finished, 4 failed) stays while the device is idle, but gives way
 // to a device that reports an adjustment running, unless a page follows the adjustment itself. A
-// start the page wrote and never read back is no report of the device.
+// start the page wrote and never read back is no report of the device. An idle device whose
+// converter status, as read, says its latest adjustment failed (bit 8) shows failed wherever the
+// item would take the device's idle, never idle as after a success.
 TEST_F(TransducerBlockRulesTest, AJudgedEndOfTheZeroPointGivesWayOnlyToADeviceThatAdjusts) {
     const auto display = element("~/ZERO_POINT_ADJUST");
     const std::string command = std::string(kTB) + "ZERO_POINT_ADJUST";
+    const auto status = element(std::string(kTB) + "MANU/_converter_status");
     struct Case {
         int16_t held;
         bool pageFollows;
         int16_t device;  // as read
         int16_t value;   // as the element holds it
         long shown;
+        bool zeroFailed = false;  // the converter status as read says the latest adjustment failed
     } cases[] = {
-        {4, false, 0, 0, 4}, {3, false, 0, 0, 3}, {4, false, 1, 1, 1}, {3, false, 1, 1, 1},
-        {4, true, 1, 1, 4},  {3, true, 1, 1, 3},  {4, false, 0, 1, 4}, {3, false, 0, 1, 3},
+        {4, false, 0, 0, 4},       {3, false, 0, 0, 3},       {4, false, 1, 1, 1},      {3, false, 1, 1, 1},
+        {4, true, 1, 1, 4},        {3, true, 1, 1, 3},        {4, false, 0, 1, 4},      {3, false, 0, 1, 3},
+        {0, false, 0, 0, 4, true}, {2, false, 0, 0, 4, true}, {0, true, 0, 0, 4, true}, {1, false, 0, 0, 4, true},
+        {0, false, 0, 1, 1, true}, {4, false, 1, 1, 1, true}, {2, true, 0, 0, 2, true},
     };
     for (const auto& c : cases) {
         display->TransientValue(com::Variant(c.held));
         ctx->GUIs()->CycleActive(c.pageFollows);
+        status->DeviceValue(com::Variant(std::vector<uint8_t>{0x00, uint8_t(c.zeroFailed ? 0x01 : 0x00), 0x00, 0x00}));
         takeChanges();
         element(command)->DeviceValue(com::Variant(c.device));
         edit(command, com::Variant(c.value));
-        EXPECT_EQ(display->TransientValue().toLong(), c.shown) << c.held << " " << c.pageFollows << " " << c.device;
+        EXPECT_EQ(display->TransientValue().toLong(), c.shown)
+            << c.held << " " << c.pageFollows << " " << c.device << " " << c.zeroFailed;
         EXPECT_EQ(announced(takeChanges(), "~/ZERO_POINT_ADJUST"), c.shown != c.held) << c.held << " " << c.device;
     }
 }

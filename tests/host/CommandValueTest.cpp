@@ -179,15 +179,19 @@ class CommandValue : public testsupport::PageCommandFixture {
 TEST_F(CommandValue, EveryWriteCarriesWhatItsPageSetBesideEveryCyclicPageAtEverySpeed) {
     // Every write answered is carried out, except where the page judges the device's work after the
     // write: a zero point whose polls come too late to see it running is the page's own failure (its
-    // bytes are still the ones the page set).
+    // bytes are still the ones the page set); one its command leaves running says so.
     const auto expectJudged = [](const Button& b, const Result& r, const std::string& done) {
-        if (b.click == "ctlCalib.cmdZeroAdjust" &&
+        const bool zeroPoint = b.click == "ctlCalib.cmdZeroAdjust";
+        if (zeroPoint &&
             r.out.find("the device took the start, but the adjustment was never seen running") != std::string::npos) {
             EXPECT_EQ(r.status, host::kExitRefused) << r.err;
             return;
         }
         EXPECT_EQ(r.status, host::kExitOk) << r.err;
-        EXPECT_NE(r.out.find(done), std::string::npos) << r.out.substr(0, 400);
+        const std::string running =
+            done.substr(0, done.size() - 1) + "; the adjustment was still running when the command ended\n";
+        EXPECT_TRUE(r.out.find(done) != std::string::npos || (zeroPoint && r.out.find(running) != std::string::npos))
+            << r.out.substr(0, 400);
     };
     // The buttons that write, found by clicking each once on a quick device (Yes to every question).
     std::vector<Button> writing;

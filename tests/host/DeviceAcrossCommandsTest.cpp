@@ -148,13 +148,14 @@ TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) 
 
 // A started zero-point adjustment, shown over the commands after it on a device that answers
 // ever more slowly or goes otherwise, alone and beside the cyclic reading of other pages: the
-// start's command ends once its reads judge it, never on "Started". Its own read-back counts: an
-// adjustment seen running there and over by the first poll ends "Done" and idle, however many
-// reads stand between. Only where every read after the start was answered and none saw it running
-// is it "never seen running"; a read lost or refused after the start fails the following of it,
-// named; an end the device reports as failed fails it. A failed one stays "Failed" in every command after, while the
-// device is idle; one seen running gives way to the idle device. What the device did is in its image: the zero point it
-// adjusted.
+// start's command ends once its reads judge it, never on "Started", and one that ends while the
+// adjustment still runs says so. Its own read-back counts: an adjustment seen running there and
+// over by the first poll ends "Done" and idle, however many reads stand between. Only where every
+// read after the start was answered and none saw it running is it "never seen running"; a read lost
+// or refused after the start fails the following of it, named; an end the device reports as failed
+// fails it. A failed one stays "Failed" in every command after, while the device is idle; one seen
+// running gives way to the idle device, unless the device says it failed. What the device did is in
+// its image: the zero point it adjusted.
 TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheNext) {
     const std::string running = "Adjustment running", failed = "Failed", idle = "Idle", started = "Started";
     const std::vector<std::string> alone{"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"};
@@ -167,6 +168,8 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         {"page", "20", "wait", "60000"},
     };
     const std::string done = "Done: 'ctlCalib.cmdZeroAdjust' was carried out\n";
+    const std::string stillRunning =
+        "Done: 'ctlCalib.cmdZeroAdjust' was carried out; the adjustment was still running when the command ended\n";
     const std::string notCarriedOut = "Failed: 'ctlCalib.cmdZeroAdjust' was not carried out: ";
     const std::string neverRunning =
         notCarriedOut + "the device took the start, but the adjustment was never seen running; ";
@@ -187,11 +190,11 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         std::vector<std::string> shown;  // by page 20 in each command; "" where it is not open
         const char* device;              // what its image holds at the end
     } cases[] = {
-        {delay(0), alone, done, {running, "", idle, idle, idle}, adjusted},
-        {delay(1000), alone, done, {running, "", running, idle, idle}, adjusted},
-        {delay(1500), alone, done, {running, "", running, idle, idle}, adjusted},
-        {delay(2000), alone, done, {running, "", running, idle, idle}, adjusted},
-        {delay(2500), alone, done, {running, "", running, running, idle}, adjusted},
+        {delay(0), alone, stillRunning, {running, "", idle, idle, idle}, adjusted},
+        {delay(1000), alone, stillRunning, {running, "", running, idle, idle}, adjusted},
+        {delay(1500), alone, stillRunning, {running, "", running, idle, idle}, adjusted},
+        {delay(2000), alone, stillRunning, {running, "", running, idle, idle}, adjusted},
+        {delay(2500), alone, stillRunning, {running, "", running, running, idle}, adjusted},
         // Over by the first poll: seen running by the read-back alone.
         {delay(3000), alone, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(3500), alone, done, {idle, "", idle, idle, idle}, adjusted},
@@ -199,7 +202,7 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         {delay(5000), alone, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(6000), alone, done, {idle, "", idle, idle, idle}, adjusted},
         // The cyclic reads of the page beside it stand between the start and its first poll.
-        {delay(0), beside31, done, {running, "", idle, idle, idle}, adjusted},
+        {delay(0), beside31, stillRunning, {running, "", idle, idle, idle}, adjusted},
         {delay(1000), beside31, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(3000), beside31, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(2000), beside50, done, {idle, "", idle, idle, idle}, adjusted},
@@ -208,11 +211,12 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         {"option zero-point-adjust ignore\n" + delay(3000), alone, neverRunning, staysFailed, unchanged},
         {"option zero-point-adjust ignore\n" + delay(1000), beside31, neverRunning, staysFailed, unchanged},
         {"option zero-point-adjust refuse\n", alone, refused, staysFailed, unchanged},
-        {"option zero-point-adjust hang\n", alone, done, {running, "", started, started, started}, adjusting},
+        {"option zero-point-adjust hang\n", alone, stillRunning, {running, "", started, started, started}, adjusting},
         // The device ends it failed: its command reads 1, then 0, as for a zero point adjusted, and
-        // its converter status says it failed. A start judged while it still ran was carried out;
-        // one followed to that end was not.
-        {"option zero-point-adjust fail\n", alone, done, {running, "", idle, idle, idle}, unchanged},
+        // its converter status says it failed. A start whose command ended while it still ran was
+        // carried out, and says so; one followed to that end was not. Either way the commands after
+        // it read the device idle with that status: failed.
+        {"option zero-point-adjust fail\n", alone, stillRunning, {running, "", failed, failed, failed}, unchanged},
         {"option zero-point-adjust fail\n" + delay(4000), alone, reportedFailed, staysFailed, unchanged},
         // The start's write lost (the 9th transaction after the page's eight), its read-back, a
         // read of its first poll, or the status bar's read before that poll, which then never goes
@@ -248,7 +252,7 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
             const Result r = run(command);
             // Only the start is judged; what it came to decides its exit status alone.
             const bool start = k == 0;
-            EXPECT_EQ(r.status, start && c.said != done ? host::kExitRefused : host::kExitOk) << r.err;
+            EXPECT_EQ(r.status, start && !c.said.starts_with("Done") ? host::kExitRefused : host::kExitOk) << r.err;
             if (start) {
                 EXPECT_TRUE(has(r.out, c.said)) << r.out;
             }

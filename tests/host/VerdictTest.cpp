@@ -465,6 +465,74 @@ TEST(Verdict, AStartIsJudgedByTheReadsThatFollowIt) {
     }
 }
 
+// A start seen going on in the device is judged by the end its page follows it to, counting the
+// reads up to there; one whose end has not come (the command ended first, or the following was
+// given up) was carried out, and the line says it was still running.
+TEST(Verdict, AStartSeenGoingOnIsJudgedByItsEndOrSaidStillRunning) {
+    auto named = [](Exchange e, uint64_t number) {
+        e.transaction = number;
+        return e;
+    };
+    // The start, the poll that saw it going on, and the status read of a later poll.
+    auto exchanges = [&](Outcome later) {
+        return std::vector<Exchange>{named(write(9, 29), 1), named(read(9, 29), 2), named(read(9, 143), 4),
+                                     named(read(9, 29), 5), named(read(9, 143, later), 7)};
+    };
+    const Report start = {.event = Report::Event::Begun, .id = "start"};
+    const Report started = {.event = Report::Event::CarriedOut, .id = "start", .transactions = {1, 2}};
+    const Report follow = {.event = Report::Event::Begun, .id = "follow"};
+    const Report goesOn = {.event = Report::Event::Continues, .id = "follow", .transactions = {4, 5}};
+    auto ended = [](Report::Event event, Report::Cause cause) {
+        return Report{.event = event, .cause = cause, .id = "follow", .transactions = {4, 5, 7}};
+    };
+    const struct {
+        const char* name;
+        Outcome later;
+        std::vector<Report> after;  // the follow-up's reports after it began
+        std::string line;
+    } cases[] = {
+        {"ended idle",
+         Outcome::Answered,
+         {goesOn, ended(Report::Event::CarriedOut, Report::Cause::None)},
+         "Done: 'b' was carried out"},
+        {"its end reported failed",
+         Outcome::Answered,
+         {goesOn, ended(Report::Event::Failed, Report::Cause::ReportedFailed)},
+         "Failed: 'b' was not carried out: the device reports that the adjustment failed; 3 of 3 transactions "
+         "answered"},
+        // The later poll counts: it is the run's, though the command went on beyond what it saw at first.
+        {"a later poll lost",
+         Outcome::Lost,
+         {goesOn, ended(Report::Event::Failed, Report::Cause::FollowFailed)},
+         "Failed: 'b' was not carried out: the device took the start, but following the adjustment failed: read "
+         "slot 9 index 143: the device was lost; 2 of 3 transactions answered"},
+        {"still going on",
+         Outcome::Pending,
+         {goesOn},
+         "Done: 'b' was carried out; the adjustment was still running when the command ended"},
+        {"its following given up",
+         Outcome::Answered,
+         {goesOn, ended(Report::Event::Failed, Report::Cause::Closed)},
+         "Done: 'b' was carried out; the adjustment was still running when its following was given up"},
+        // Given up before it was seen going on: the command was not followed to any judgement.
+        {"given up before", Outcome::Answered, {ended(Report::Event::Failed, Report::Cause::Closed)}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Report> reports{start, started, follow};
+        reports.insert(reports.end(), c.after.begin(), c.after.end());
+        const std::vector<Exchange> seen = exchanges(c.later);
+        const host::Verdict v = host::judge({.subject = "'b'", .exchanges = seen, .reports = reports});
+        if (c.line.empty()) {
+            EXPECT_TRUE(v.failed());
+            continue;
+        }
+        EXPECT_EQ(v.line(), c.line);
+        EXPECT_EQ(v.failed(), c.line.starts_with("Failed"));
+        EXPECT_EQ(host::goingOn(reports).empty(), c.name != std::string("still going on"));
+    }
+}
+
 // A transfer in the same words: a write that got no answer in time may have been carried out, and
 // the writes after a failure were never sent whatever stopped it.
 TEST(Verdict, ATransferIsJudgedAsAClickIs) {

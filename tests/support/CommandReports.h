@@ -27,6 +27,8 @@ inline const char* eventName(PXKRT02::CommandReport::Event e) {
             return "CarriedOut";
         case E::Failed:
             return "Failed";
+        case E::Continues:
+            return "Continues";
     }
     return "?";
 }
@@ -75,11 +77,13 @@ inline std::vector<std::string> describe(const std::vector<PXKRT02::CommandRepor
     return lines;
 }
 
-// "" when the reports pair up: a start names its run, an end names a run under way and ends it,
-// a declined or refused command names none, and every run has ended by the last report.
+// "" when the reports pair up: a start names its run, an end names a run under way and ends it, a
+// run seen going on is one under way, a declined or refused command names none, and every run has
+// ended by the last report, but one seen going on, whose end follows later.
 inline std::string unpaired(const std::vector<PXKRT02::CommandReport>& reports) {
     using E = PXKRT02::CommandReport::Event;
     std::map<std::string, int> open;
+    std::set<std::string> goingOn;
     for (const auto& r : reports) {
         switch (r.event) {
             case E::Begun:
@@ -90,6 +94,10 @@ inline std::string unpaired(const std::vector<PXKRT02::CommandReport>& reports) 
             case E::Refused:
                 if (!r.id.empty()) return describe(r) + " names a run";
                 break;
+            case E::Continues:
+                if (open[r.id] != 1) return "going on, no run under way: " + describe(r);
+                goingOn.insert(r.id);
+                break;
             case E::CarriedOut:
             case E::Failed:
                 if (r.id.empty()) return "an end of no run: " + describe(r);
@@ -98,7 +106,7 @@ inline std::string unpaired(const std::vector<PXKRT02::CommandReport>& reports) 
         }
     }
     for (const auto& [id, count] : open)
-        if (count != 0) return "never ended: " + id;
+        if (count != 0 && !goingOn.contains(id)) return "never ended: " + id;
     return "";
 }
 

@@ -152,9 +152,9 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     EXPECT_EQ(shown(), 4);
     EXPECT_FALSE(ticked());
     EXPECT_EQ(takeBoxes().size(), 1u);
-    // The start was carried out and followed until it was seen running; the failed poll after
-    // that shows nothing and reports nothing.
-    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun", "CarriedOut"}));
+    // The start was carried out and seen going on; the failed poll after that ends its following.
+    EXPECT_EQ(takeReports(),
+              (std::vector<std::string>{"Begun", "CarriedOut", "Begun", "Continues", "Failed FollowFailed"}));
 
     // A poll that cannot start stops the polling with "error_at_read_status"; the state stays.
     ctx->Communication()->Terminate();
@@ -297,10 +297,10 @@ TEST_F(CalibTest, UploadsLeaveTheStateItemFollowingTheDeviceWhileNoAdjustmentRun
 
 // The end the device reports as failed ("Zero adjustment failed" in the converter status read in
 // the poll that sees the adjustment end, or in the next one where that status was read just before
-// the end) fails the start it follows; a start judged while the adjustment still ran stays carried
-// out, and the page shows the failure all the same. A start after that is judged by its own end:
-// the device clears the bit as it starts. A converter status lost in the poll that sees the end
-// leaves the end unknown: the following failed.
+// the end) fails the start it follows; a start seen going on before its end is followed to that end
+// all the same, and judged by it. A start after that is judged by its own end: the device clears
+// the bit as it starts. A converter status lost in the poll that sees the end leaves the end
+// unknown: the following failed.
 TEST_F(CalibTest, AnEndTheDeviceReportsAsFailedFailsTheStartFollowedToIt) {
     using Z = host::SimulatedDevice::ZeroPointAdjust;
     adjustDuration(10);
@@ -310,19 +310,20 @@ TEST_F(CalibTest, AnEndTheDeviceReportsAsFailedFailsTheStartFollowedToIt) {
         int64_t delay;
         std::function<void()> fault;
         std::vector<long> states;
-        std::string followed;  // how the follow-up ended
+        std::vector<std::string> followed;  // what the follow-up reported after its start
         bool adjusted, zeroFailed;
     } cases[] = {
-        {"judged while running", Z::Fail, 0, [] {}, {2, 4}, "CarriedOut", false, true},
-        {"failure read with the end", Z::Fail, 5000, [] {}, {2, 4}, "Failed ReportedFailed", false, true},
-        {"failure read after the end", Z::Fail, 4000, [] {}, {2, 3, 4}, "Failed ReportedFailed", false, true},
-        {"the next one succeeds", Z::Normal, 5000, [] {}, {2, 3, 0}, "CarriedOut", true, false},
+        {"seen going on first", Z::Fail, 0, [] {}, {2, 4}, {"Continues", "Failed ReportedFailed"}, false, true},
+        {"failure read with the end", Z::Fail, 5000, [] {}, {2, 4}, {"Failed ReportedFailed"}, false, true},
+        {"failure read after the end", Z::Fail, 4000, [] {}, {2, 3, 4}, {"Failed ReportedFailed"}, false, true},
+        {"the next one succeeds", Z::Normal, 5000, [] {}, {2, 3, 0}, {"CarriedOut"}, true, false},
+        {"the next one seen going on first", Z::Normal, 0, [] {}, {2, 3, 0}, {"Continues", "CarriedOut"}, true, false},
         {"its status lost at the end",
          Z::Fail,
          5000,
          [&] { device->injectErrorAt(q::kConverterStatus.slot, q::kConverterStatus.index, 0xB0); },
          {2, 4},
-         "Failed FollowFailed",
+         {"Failed FollowFailed"},
          false,
          true},
     };
@@ -331,15 +332,42 @@ TEST_F(CalibTest, AnEndTheDeviceReportsAsFailedFailsTheStartFollowedToIt) {
         device->setZeroPointAdjust(c.behaviour);
         device->setAnswerDelay(c.delay);
         c.fault();
+        device->image().set(q::kZeroPoint.slot, q::kZeroPoint.index, {0, 0, 0, 0});
         const auto zeroPoint = onDevice(q::kZeroPoint);
         EXPECT_EQ(startAndFollow(), c.states);
         EXPECT_FALSE(ctx->GUIs()->CycleActive());
-        EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun", c.followed}));
+        std::vector<std::string> reports{"Begun", "CarriedOut", "Begun"};
+        reports.insert(reports.end(), c.followed.begin(), c.followed.end());
+        EXPECT_EQ(takeReports(), reports);
         EXPECT_EQ(takeBoxes().size(), 1u);  // only the question
         loop.advance(20000);                // the device's end, where the page did not wait for it
         EXPECT_EQ(onDevice(q::kZeroPoint) != zeroPoint, c.adjusted);
         EXPECT_EQ(zeroFailedOnDevice(), c.zeroFailed);
     }
+}
+
+// An idle device whose converter status says its latest adjustment failed reads "Failed", by the
+// Read button as by a box ticked by hand, from idle as from failed; once the bit is clear it reads
+// idle again.
+TEST_F(CalibTest, AnIdleDeviceThatSaysItsLatestAdjustmentFailedReadsFailed) {
+    const struct {
+        const char* control;
+        bool zeroFailed;
+        long shown;
+    } steps[] = {
+        {"chkCycle", true, 4}, {"cmdRead", false, 0}, {"chkCycle", false, 0},
+        {"cmdRead", true, 4},  {"chkCycle", true, 4}, {"cmdRead", false, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(std::string(s.control) + (s.zeroFailed ? " failed" : " clear"));
+        device->image().set(q::kConverterStatus.slot, q::kConverterStatus.index,
+                            {0x00, uint8_t(s.zeroFailed ? 0x01 : 0x00), 0x00, 0x00});
+        ASSERT_TRUE(driver->click(s.control));
+        settle();
+        EXPECT_EQ(shown(), s.shown);
+        EXPECT_FALSE(ticked());
+    }
+    EXPECT_THAT(takeBoxes(), IsEmpty());
 }
 
 // A start whose read-back went unanswered and that no poll saw running was not followed, which is
@@ -367,8 +395,9 @@ TEST_F(CalibTest, AStartNeverSeenRunningFailsAsNotFollowedWhenItsReadBackWasLost
     }
 }
 
-// Unticked while its polls still judge the start, the follow-up is given up (its command ends as
-// closed), at whatever stage it stood; ticked again by hand, the box is a reading of its own.
+// Unticked while its polls still follow the start, the follow-up is given up (its command ends as
+// closed), at whatever stage it stood, also once seen going on; ticked again by hand, the box is a
+// reading of its own.
 TEST_F(CalibTest, AnUntickGivesTheFollowUpUpAndATickAgainIsAReading) {
     using Z = host::SimulatedDevice::ZeroPointAdjust;
     const struct {
@@ -377,10 +406,12 @@ TEST_F(CalibTest, AnUntickGivesTheFollowUpUpAndATickAgainIsAReading) {
         uint8_t duration;
         int64_t delay;
         long shownAtUntick;
+        bool seenGoingOn = false;  // a poll after the read-back has seen it still running
     } cases[] = {
         {"to be seen running", Z::Ignore, 10, 0, 1},
         {"to be judged", Z::Normal, 30, 3000, 2},  // the read-back saw it running, the poll is out
         {"to reach its end", Z::Normal, 10, 4000, 3},
+        {"going on", Z::Normal, 30, 0, 2, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,9 +421,12 @@ TEST_F(CalibTest, AnUntickGivesTheFollowUpUpAndATickAgainIsAReading) {
         prompt->answer(kYes);
         ASSERT_TRUE(driver->click("cmdZeroAdjust"));
         loop.runUntil([&] { return ticked() && shown() == c.shownAtUntick; }, 60000);
+        if (c.seenGoingOn) loop.advance(4000);
         ASSERT_EQ(shown(), c.shownAtUntick);
         ASSERT_TRUE(driver->click("cmdCancel"));
-        EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun", "CarriedOut", "Begun", "Failed Closed"}));
+        std::vector<std::string> reports{"Begun", "CarriedOut", "Begun", "Failed Closed"};
+        if (c.seenGoingOn) reports.insert(reports.end() - 1, "Continues");
+        EXPECT_EQ(takeReports(), reports);
         loop.advance(2 * c.delay + 100);  // the poll given up has ended
         ASSERT_TRUE(driver->click("chkCycle"));
         loop.advance(2 * c.delay + 100);

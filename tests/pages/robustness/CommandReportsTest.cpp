@@ -35,7 +35,7 @@ struct Command {
     bool refusesRunning;          // refused while its earlier run is under way
     const char* field = nullptr;  // a field, and the text typed into it before the click
     const char* text = nullptr;
-    bool followed = false;  // carried out, it is followed until the device is seen at the work it started
+    bool followed = false;  // carried out, it is followed until the device is seen going on with the work it started
 };
 
 const Command kCommands[] = {
@@ -153,14 +153,14 @@ class CommandReports : public OnlineFixture, public ::testing::WithParamInterfac
             case Scenario::Locked:
                 return {"Refused UserLevel"};
             case Scenario::Running:
-                if (followed) return {"Begun", "Refused Running" + write, "CarriedOut", "Begun", "CarriedOut"};
+                if (followed) return {"Begun", "Refused Running" + write, "CarriedOut", "Begun", "Continues"};
                 return {"Begun", reads ? "Refused Running" : "Refused Running" + write, "CarriedOut"};
             case Scenario::NoConnection:
                 if (kind == Kind::Offline) return {};
                 return {reads ? "Refused: " + langText("cannot_start_param_upload") : "Refused NoConnection" + connect};
             case Scenario::CarriedOut:
                 if (kind == Kind::Offline) return {};
-                if (followed) return {"Begun", "CarriedOut", "Begun", "CarriedOut"};
+                if (followed) return {"Begun", "CarriedOut", "Begun", "Continues"};
                 return {"Begun", "CarriedOut"};
             case Scenario::DeviceRefuses:
                 return {"Begun", reads ? "Failed Device" : "Failed Device" + write};

@@ -44,6 +44,26 @@ TEST(CommandRun, EndsOnceNamingEveryTransactionItsProcessSent) {
     EXPECT_EQ(std::set<uint64_t>(end.transactions.begin(), end.transactions.end()).size(), 4u);
 }
 
+// Work the device goes on with alone: seen going on once, naming what was sent so far; the end
+// still follows, once, and nothing goes on after it.
+TEST(CommandRun, ARunSeenGoingOnSaysSoOnceAndStillEnds) {
+    Runs f;
+    GroupRun g(f, {{f.a, true}});
+    auto run = CommandRun::Begin(f.ctx, "p", Report::Work::Command, g.group->ProcessId());
+    f.run();
+    run.Continues();
+    run.Continues();
+    EXPECT_TRUE(run.continues());
+    ASSERT_EQ(f.said(), (Strings{"Begun", "Continues"}));
+    EXPECT_EQ(f.prompt->reports.back().transactions.size(), 2u);
+    EXPECT_EQ(testsupport::unpaired(f.prompt->reports), "");
+    EXPECT_TRUE(run.End({.event = Report::Event::CarriedOut}));
+    run.Continues();
+    EXPECT_EQ(f.said(), (Strings{"Begun", "Continues", "CarriedOut"}));
+    EXPECT_EQ(f.prompt->reports.back().transactions.size(), 2u);
+    EXPECT_EQ(testsupport::unpaired(f.prompt->reports), "");
+}
+
 TEST(CommandRun, ARunLetGoOfBeforeItsEndIsReportedClosedOnce) {
     Runs f;
     GroupRun g(f, {{f.a, true}});

@@ -278,7 +278,8 @@ std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParamete
 // --- model assembly ------------------------------------------------------------------------------
 
 const ModelAssembly& DictionaryAssembly() {
-    static constexpr ModelAssembly assembly{&CreateDataModel, &OnDataChanged, &RefreshDependentValues};
+    static constexpr ModelAssembly assembly{&CreateDataModel, &OnDataChanged, &RefreshDependentValues,
+                                            &DownloadPlace_PhysicalBlock};
     return assembly;
 }
 

@@ -15,7 +15,6 @@
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
-#include "platform/controls/ctlParameter.h"
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
@@ -459,10 +458,8 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
         }
         takeStatus(e, ops, node);
     }
-    if (replaced) replaced->value = std::move(e.transient_);
-    e.transient_ = std::move(value);
-    e.StoredValueFault(0);  // a value the element holds is in its place
-    e.markChanged();
+    Variant was = e.ReplaceTransientValue(std::move(value));
+    if (replaced) replaced->value = std::move(was);
     return VariableAnswer::Taken;
 }
 
@@ -563,7 +560,7 @@ Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMCon
         const bool whole =
             (e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32) || e.d_->valueType == vt::Unsigned32;
         // A bit field reads as its page shows it: its value is a set of bits, not one entry's number.
-        if (listed && whole && e.ControlType() == PXKCTL01::ctBitEnum && !e.d_->bitEncoding) {
+        if (listed && whole && e.IsBitField() && !e.d_->bitEncoding) {
             if (auto texts = setBitTexts(e)) return Variant(std::move(*texts));
             return e.transient_;
         }

@@ -203,10 +203,13 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     // --- values and their units -----------------------------------------------------------------
     com::Variant TransientValue() const override { return transient_; }
-    void TransientValue(const com::Variant& value) override {
+    void TransientValue(const com::Variant& value) override { ReplaceTransientValue(com::Variant(value)); }
+    // Puts value in the place of the value held, which it gives back. A value that differs takes
+    // the mark of a value the element cannot hold (StoredValueFault) with the one it replaces.
+    com::Variant ReplaceTransientValue(com::Variant value) {
         if ((status_ & sf::UnfitStoredValue) && !value.same(transient_)) StoredValueFault(0);
-        transient_ = value;
         markChanged();
+        return std::exchange(transient_, std::move(value));
     }
     com::Variant PersistentValue() const override { return persistent_; }
     void PersistentValue(const com::Variant& value) override {
@@ -301,6 +304,11 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void ParamDynamic(bool value) { setBit(sf::Dynamic, value); }
     int32_t ControlType() const { return d_->controlType; }
     void ControlType(int32_t value) { set(&ElementDescription::controlType, value); }
+    // A bit field: its value is a set of bits, each named by the list entry of its number, and its
+    // field one check box a bit.
+    bool IsBitField() const { return d_->controlType == kBitFieldControl; }
+    // The edit-control kind of a bit field (ControlType).
+    static constexpr int32_t kBitFieldControl = 4;
 
     // The unit of TransientValue as text: "" for code 0, "#" and the code for a code without text.
     std::string UnitString(const PXKRT02::IDTMContextPtr& DTMContext) const;

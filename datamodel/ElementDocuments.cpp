@@ -211,14 +211,8 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
     // A project file is outside input: a value the element cannot hold still loads as it is
     // stored, but carries its error: it never reads as valid, and never goes to the device cut,
     // rounded or clamped.
-    if (stored && !e.transient_.isEmpty()) {
-        int32_t error = ie::NotValid;
-        try {
-            error = e.CalcParamErrorFlags(context, e.transient_);
-        } catch (const com::Error&) {
-        }
-        e.StoredValueFault(error);
-    }
+    if (stored)
+        if (const int32_t fault = e.HeldValueFault(context)) e.StoredValueFault(fault);
     return true;
 }
 

@@ -84,7 +84,8 @@ inline constexpr int32_t DeviceErrorMask = 0xF00000;
 inline constexpr int32_t TransferErrorMask = CommErrorMask | DeviceErrorMask;
 inline constexpr int32_t Valid = 0x1000000;
 inline constexpr int32_t Optional = 0x2000000;
-// The value a project file gave the element is one it cannot hold (StoredValueFault); never saved.
+// The value the device or a project file gave the element is one it cannot hold (StoredValueFault);
+// never saved.
 inline constexpr int32_t UnfitStoredValue = 0x40000000;
 inline constexpr int32_t PrivateMask = 0x4F000000;
 inline constexpr int32_t PublicMask = static_cast<int32_t>(0xB0FFFFFF);
@@ -287,10 +288,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void Validity(bool value) { setBit(sf::Valid, value); }
     bool ParamOptional() const { return (status_ & sf::Optional) != 0; }
     void ParamOptional(bool value) { setBit(sf::Optional, value); }
-    // The input-error code of a value a project file gave the element that it cannot hold (too
-    // long, a fraction in a whole number, out of range), as it was loaded; 0 for none. Such a
-    // value is kept as stored, reads invalid and never goes to the device, until another value
-    // is put in its place. A code (0: none) sets it, with the input-error field.
+    // The input-error code of a value the device or a project file gave the element that it cannot
+    // hold (too long, a fraction in a whole number, out of range, infinity or NaN), as it was taken;
+    // 0 for none. Such a value is kept as given, reads invalid and never goes to the device, until
+    // another value is put in its place. A code (0: none) sets it, with the input-error field.
     int32_t StoredValueFault() const {
         if (!(status_ & sf::UnfitStoredValue)) return 0;
         const int32_t code = status_ & sf::InputErrorMask;
@@ -322,8 +323,15 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void SetRange(int32_t index, const com::Variant& minValue, const com::Variant& maxValue);
     // aValue as the element's value type; Null when it does not convert. Never raises.
     com::Variant GetTypedValue(const com::Variant& aValue) const;
-    // 0 or one input-error code (ie::).
-    int32_t CalcParamErrorFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& aValue) const;
+    // 0 or one input-error code (ie::). An Entered value (typed, or given by a parameter document)
+    // keeps the limits of its value type; a Held one (as the device or a project file gave it) may
+    // be any value the type holds: a float every finite single. Infinity and NaN are no value either.
+    enum class ValueOrigin : uint8_t { Entered, Held };
+    int32_t CalcParamErrorFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& aValue,
+                                ValueOrigin origin = ValueOrigin::Entered) const;
+    // The input-error code of the value held, as the device or a project file gave it; 0 when the
+    // element holds it. Never raises.
+    int32_t HeldValueFault(const PXKRT02::IDTMContextPtr& DTMContext) const;
     // sf::Changed when newValue differs from the reference value (persistent, device, initial).
     int32_t CalcParamStatusFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& newValue) const;
 

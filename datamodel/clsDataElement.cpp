@@ -418,6 +418,12 @@ int32_t clsDataElement::HeldValueFault(const IDTMContextPtr& DTMContext) const {
     }
 }
 
+void clsDataElement::TakeDeviceValue(const IDTMContextPtr& DTMContext) {
+    if (transient_.same(device_)) return;
+    ReplaceTransientValue(device_);
+    if (const int32_t fault = HeldValueFault(DTMContext)) StoredValueFault(fault);
+}
+
 int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Variant& newValue) const {
     if (d_->valueType == vt::Node) return 0;
     auto profileUnit = [](int32_t u) { return u >= 1000 && u <= 2000; };

@@ -332,6 +332,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // The input-error code of the value held, as the device or a project file gave it; 0 when the
     // element holds it. Never raises.
     int32_t HeldValueFault(const PXKRT02::IDTMContextPtr& DTMContext) const;
+    // The value last read from the device becomes the value held; one the element cannot hold is
+    // kept as given and marked (StoredValueFault). The value it holds already was judged as it came.
+    void TakeDeviceValue(const PXKRT02::IDTMContextPtr& DTMContext);
     // sf::Changed when newValue differs from the reference value (persistent, device, initial).
     int32_t CalcParamStatusFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& newValue) const;
 

@@ -207,12 +207,11 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
         e.transient_ = e.d_->initial;
         e.nTransientUnit_ = e.d_->nInitUnit;
     }
-    e.setStatus(e.status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask | sf::UnfitStoredValue));
+    e.setStatus(e.status_ & ~(sf::CommErrorMask | sf::DeviceErrorMask));
     // A project file is outside input: a value the element cannot hold still loads as it is
     // stored, but carries its error: it never reads as valid, and never goes to the device cut,
-    // rounded or clamped.
-    if (stored)
-        if (const int32_t fault = e.HeldValueFault(context)) e.StoredValueFault(fault);
+    // rounded or clamped. The input-error field goes with it, or is cleared.
+    e.StoredValueFault(stored ? e.HeldValueFault(context) : 0);
     return true;
 }
 

@@ -413,7 +413,9 @@ bool TakeReadAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_pt
         if (!noValue) e.DeviceValue(value);
         e.PersistentValue(com::Variant());
         // A value a page set stays the element's until its write is answered, whoever reads.
-        if (!(e.StatusFlags() & sf::CommandInProgress)) e.TransientValue(e.DeviceValue());
+        // A value it cannot hold (a float that is no number) is marked as a project's such value is:
+        // it reads invalid and never goes back.
+        if (!(e.StatusFlags() & sf::CommandInProgress)) e.TakeDeviceValue(context);
         return true;
     };
 

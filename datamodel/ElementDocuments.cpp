@@ -15,7 +15,6 @@
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/com/Error.h"
 #include "platform/com/PropertyBag.h"
-#include "platform/controls/ctlParameter.h"
 #include "platform/runtime/ByteBuffer.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IXmlHelper.h"
@@ -208,18 +207,11 @@ bool ElementDocuments::ReadFromPropBag(clsDataElement& e, com::PropertyBag& bag,
         e.transient_ = e.d_->initial;
         e.nTransientUnit_ = e.d_->nInitUnit;
     }
-    e.setStatus(e.status_ & ~(sf::InputErrorMask | sf::CommErrorMask | sf::DeviceErrorMask | sf::UnfitStoredValue));
+    e.setStatus(e.status_ & ~(sf::CommErrorMask | sf::DeviceErrorMask));
     // A project file is outside input: a value the element cannot hold still loads as it is
     // stored, but carries its error: it never reads as valid, and never goes to the device cut,
-    // rounded or clamped.
-    if (stored && !e.transient_.isEmpty()) {
-        int32_t error = ie::NotValid;
-        try {
-            error = e.CalcParamErrorFlags(context, e.transient_);
-        } catch (const com::Error&) {
-        }
-        e.StoredValueFault(error);
-    }
+    // rounded or clamped. The input-error field goes with it, or is cleared.
+    e.StoredValueFault(stored ? e.HeldValueFault(context) : 0);
     return true;
 }
 
@@ -459,10 +451,8 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
         }
         takeStatus(e, ops, node);
     }
-    if (replaced) replaced->value = std::move(e.transient_);
-    e.transient_ = std::move(value);
-    e.StoredValueFault(0);  // a value the element holds is in its place
-    e.markChanged();
+    Variant was = e.ReplaceTransientValue(std::move(value));
+    if (replaced) replaced->value = std::move(was);
     return VariableAnswer::Taken;
 }
 
@@ -563,7 +553,7 @@ Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMCon
         const bool whole =
             (e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32) || e.d_->valueType == vt::Unsigned32;
         // A bit field reads as its page shows it: its value is a set of bits, not one entry's number.
-        if (listed && whole && e.ControlType() == PXKCTL01::ctBitEnum && !e.d_->bitEncoding) {
+        if (listed && whole && e.IsBitField() && !e.d_->bitEncoding) {
             if (auto texts = setBitTexts(e)) return Variant(std::move(*texts));
             return e.transient_;
         }

@@ -1,12 +1,13 @@
 #pragma once
 // The seam between the data model and the parameter dictionary: the data model calls these
-// three through the table it is made with; the dictionary supplies them (DictionaryAssembly),
+// through the table it is made with; the dictionary supplies them (DictionaryAssembly),
 // so the data model knows nothing of the dictionary.
 
 #include <cstdint>
 #include <memory>
 
 #include "platform/com/Object.h"
+#include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace QDV730DTM {
@@ -28,6 +29,9 @@ struct ModelAssembly {
     void (*refreshDependentValues)(const std::shared_ptr<clsDataElement>& element,
                                    const std::shared_ptr<PXKRT02::IParameters>& parameters,
                                    bool bLanguageChanged) = nullptr;
+
+    // Where a download writes element among its other writes; nullptr: every element in order.
+    PXKRT02::DownloadPlace (*downloadPlace)(const clsDataElement& element) = nullptr;
 };
 
 // What the rules read of the data model beside its unit table.

@@ -243,6 +243,22 @@ std::string configurationDisagrees(const std::string& cfg) {
     return "";
 }
 
+// Why the blocks behind the configuration are not blocks of a slave parameter set: each is a length
+// field that counts its own two bytes, and the last ends where the set does. "" when they are.
+std::string blocksDisagree(const std::string& whole) {
+    const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
+    for (int32_t at = static_cast<int32_t>(kHeaderDigits / 2) + configurationLength(whole); at < bytes;) {
+        const std::string block = "its block at byte " + std::to_string(at);
+        if (at + 2 > bytes) return block + " has 1 byte, too few for its length";
+        const int32_t n = hexNumber(whole, 2 * static_cast<size_t>(at), kConfigLengthDigits);
+        if (n < 2) return block + " says " + std::to_string(n) + " bytes, fewer than its length's own 2";
+        if (n > bytes - at)
+            return block + " says " + std::to_string(n) + " bytes, but only " + std::to_string(bytes - at) + " follow";
+        at += n;
+    }
+    return "";
+}
+
 // Selector 0 runs the profile's ident number, any other the manufacturer's.
 bool profileIdentNumber(const com::Variant& selector) { return com::equals(selector, com::Variant(0)); }
 
@@ -381,6 +397,8 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
                               std::to_string(left) + " follow the header");
         else if (std::string why = configurationDisagrees(configurationOf(whole)); !why.empty())
             reasons.push_back(std::move(why));
+        else if (std::string blocks = blocksDisagree(whole); !blocks.empty())
+            reasons.push_back(std::move(blocks));
         if (reasons.empty())
             if (const std::string kept = asKept(whole, selectorValues(parameters)); kept != whole)
                 reasons.push_back("the slave parameter set's rules make it " + kept);

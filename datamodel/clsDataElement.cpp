@@ -1,6 +1,7 @@
 #include "datamodel/clsDataElement.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "core/Conversions.h"
@@ -17,7 +18,6 @@
 namespace QDV730DTM {
 
 using com::Variant;
-using com::VarType;
 using PXKRT02::IDTMContextPtr;
 
 namespace {
@@ -55,13 +55,6 @@ std::optional<Limits> typeLimits(int32_t valueType) {
         default:
             return std::nullopt;
     }
-}
-
-// A Single or Double that cannot take part in arithmetic.
-bool isInvalidFloat(const Variant& v) {
-    if (v.type() == VarType::Single) return !std::isfinite(v.asSingle());
-    if (v.type() == VarType::Double) return !std::isfinite(v.asDouble());
-    return false;
 }
 
 bool profileIdentNumberSelected(const IDTMContextPtr& context) {
@@ -340,7 +333,8 @@ Variant clsDataElement::GetTypedValue(const Variant& aValue) const {
     }
 }
 
-int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, const Variant& aValue) const {
+int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, const Variant& aValue,
+                                            ValueOrigin origin) const {
     if (d_->valueType == vt::Node) return 0;
     if (aValue.isNull()) return ie::NotValid;
     if (d_->valueType == vt::OctetString) {
@@ -370,7 +364,6 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
     }
 
     if (IsNumericValueType(d_->valueType) && !com::isNumeric(aValue)) return ie::NotValid;
-    if (isInvalidFloat(aValue)) return 0;
 
     double entered;
     try {
@@ -378,6 +371,8 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
     } catch (const com::Error&) {
         return ie::NotValid;
     }
+    // Infinity and NaN are no number the device could be given.
+    if (!std::isfinite(entered)) return ie::NotValid;
     // A number the type does not hold as it is would go to the device rounded.
     switch (NumberFitsType(d_->valueType, entered)) {
         case EnteredNumber::NotWhole:
@@ -389,22 +384,44 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
     }
 
     const bool single = d_->valueType == vt::Float;
-    double inInitUnit = entered;
-    if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit && nTransientUnit_ != d_->nInitUnit) {
-        try {
-            inInitUnit = UnitTableOf(DTMContext)->CalculateUnitValue(entered, nTransientUnit_, d_->nInitUnit);
-        } catch (const com::Error&) {
-            return ie::OutOfRange;  // too large to be expressed in the unit of the ranges
+    // The ranges are given in the initial unit; most elements have none to convert the value for.
+    if (const auto& r = d_->ranges; !r.empty() && !(r.front().first.isEmpty() && r.front().second.isEmpty())) {
+        double inInitUnit = entered;
+        if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit && nTransientUnit_ != d_->nInitUnit) {
+            try {
+                inInitUnit = UnitTableOf(DTMContext)->CalculateUnitValue(entered, nTransientUnit_, d_->nInitUnit);
+            } catch (const com::Error&) {
+                return ie::OutOfRange;  // too large to be expressed in the unit of the ranges
+            }
         }
+        if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
     }
-    if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
 
+    // A float the device or a project gave is held as it came, up to the largest single; a number
+    // typed or written in a document keeps to the type's limits.
+    if (single && origin == ValueOrigin::Held)
+        return std::fabs(entered) <= std::numeric_limits<float>::max() ? 0 : ie::OutOfRange;
     if (auto lim = typeLimits(d_->valueType)) {
         const bool below = single ? static_cast<float>(entered) < static_cast<float>(lim->min) : entered < lim->min;
         const bool above = single ? static_cast<float>(entered) > static_cast<float>(lim->max) : entered > lim->max;
         if (below || above) return ie::OutOfRange;
     }
     return 0;
+}
+
+int32_t clsDataElement::HeldValueFault(const IDTMContextPtr& DTMContext) const {
+    if (transient_.isEmpty()) return 0;
+    try {
+        return CalcParamErrorFlags(DTMContext, transient_, ValueOrigin::Held);
+    } catch (const com::Error&) {
+        return ie::NotValid;
+    }
+}
+
+void clsDataElement::TakeDeviceValue(const IDTMContextPtr& DTMContext) {
+    if (transient_.same(device_)) return;
+    ReplaceTransientValue(device_);
+    if (const int32_t fault = HeldValueFault(DTMContext)) StoredValueFault(fault);
 }
 
 int32_t clsDataElement::CalcParamStatusFlags(const IDTMContextPtr&, const Variant& newValue) const {

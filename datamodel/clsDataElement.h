@@ -84,7 +84,8 @@ inline constexpr int32_t DeviceErrorMask = 0xF00000;
 inline constexpr int32_t TransferErrorMask = CommErrorMask | DeviceErrorMask;
 inline constexpr int32_t Valid = 0x1000000;
 inline constexpr int32_t Optional = 0x2000000;
-// The value a project file gave the element is one it cannot hold (StoredValueFault); never saved.
+// The value the device or a project file gave the element is one it cannot hold (StoredValueFault);
+// never saved.
 inline constexpr int32_t UnfitStoredValue = 0x40000000;
 inline constexpr int32_t PrivateMask = 0x4F000000;
 inline constexpr int32_t PublicMask = static_cast<int32_t>(0xB0FFFFFF);
@@ -203,10 +204,13 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
 
     // --- values and their units -----------------------------------------------------------------
     com::Variant TransientValue() const override { return transient_; }
-    void TransientValue(const com::Variant& value) override {
+    void TransientValue(const com::Variant& value) override { ReplaceTransientValue(com::Variant(value)); }
+    // Puts value in the place of the value held, which it gives back. A value that differs takes
+    // the mark of a value the element cannot hold (StoredValueFault) with the one it replaces.
+    com::Variant ReplaceTransientValue(com::Variant value) {
         if ((status_ & sf::UnfitStoredValue) && !value.same(transient_)) StoredValueFault(0);
-        transient_ = value;
         markChanged();
+        return std::exchange(transient_, std::move(value));
     }
     com::Variant PersistentValue() const override { return persistent_; }
     void PersistentValue(const com::Variant& value) override {
@@ -284,10 +288,10 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void Validity(bool value) { setBit(sf::Valid, value); }
     bool ParamOptional() const { return (status_ & sf::Optional) != 0; }
     void ParamOptional(bool value) { setBit(sf::Optional, value); }
-    // The input-error code of a value a project file gave the element that it cannot hold (too
-    // long, a fraction in a whole number, out of range), as it was loaded; 0 for none. Such a
-    // value is kept as stored, reads invalid and never goes to the device, until another value
-    // is put in its place. A code (0: none) sets it, with the input-error field.
+    // The input-error code of a value the device or a project file gave the element that it cannot
+    // hold (too long, a fraction in a whole number, out of range, infinity or NaN), as it was taken;
+    // 0 for none. Such a value is kept as given, reads invalid and never goes to the device, until
+    // another value is put in its place. A code (0: none) sets it, with the input-error field.
     int32_t StoredValueFault() const {
         if (!(status_ & sf::UnfitStoredValue)) return 0;
         const int32_t code = status_ & sf::InputErrorMask;
@@ -301,6 +305,11 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void ParamDynamic(bool value) { setBit(sf::Dynamic, value); }
     int32_t ControlType() const { return d_->controlType; }
     void ControlType(int32_t value) { set(&ElementDescription::controlType, value); }
+    // A bit field: its value is a set of bits, each named by the list entry of its number, and its
+    // field one check box a bit.
+    bool IsBitField() const { return d_->controlType == kBitFieldControl; }
+    // The edit-control kind of a bit field (ControlType).
+    static constexpr int32_t kBitFieldControl = 4;
 
     // The unit of TransientValue as text: "" for code 0, "#" and the code for a code without text.
     std::string UnitString(const PXKRT02::IDTMContextPtr& DTMContext) const;
@@ -314,8 +323,18 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void SetRange(int32_t index, const com::Variant& minValue, const com::Variant& maxValue);
     // aValue as the element's value type; Null when it does not convert. Never raises.
     com::Variant GetTypedValue(const com::Variant& aValue) const;
-    // 0 or one input-error code (ie::).
-    int32_t CalcParamErrorFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& aValue) const;
+    // 0 or one input-error code (ie::). An Entered value (typed, or given by a parameter document)
+    // keeps the limits of its value type; a Held one (as the device or a project file gave it) may
+    // be any value the type holds: a float every finite single. Infinity and NaN are no value either.
+    enum class ValueOrigin : uint8_t { Entered, Held };
+    int32_t CalcParamErrorFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& aValue,
+                                ValueOrigin origin = ValueOrigin::Entered) const;
+    // The input-error code of the value held, as the device or a project file gave it; 0 when the
+    // element holds it. Never raises.
+    int32_t HeldValueFault(const PXKRT02::IDTMContextPtr& DTMContext) const;
+    // The value last read from the device becomes the value held; one the element cannot hold is
+    // kept as given and marked (StoredValueFault). The value it holds already was judged as it came.
+    void TakeDeviceValue(const PXKRT02::IDTMContextPtr& DTMContext);
     // sf::Changed when newValue differs from the reference value (persistent, device, initial).
     int32_t CalcParamStatusFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& newValue) const;
 

@@ -429,6 +429,12 @@ PXKRT02::WriteWithheld clsDataModel::WithheldWrite(const PXKRT02::IDTMContextPtr
     return e && parameters ? QDV730DTM::WithheldWrite(e, *parameters) : PXKRT02::WriteWithheld::None;
 }
 
+PXKRT02::DownloadPlace clsDataModel::DownloadPlaceOf(const PXKRT02::IDTMContextPtr&,
+                                                     const PXKRT02::IPrivateDataElementPtr& element) const {
+    const clsDataElement* e = AsDataElement(element.get());
+    return e && assembly_.downloadPlace ? assembly_.downloadPlace(*e) : PXKRT02::DownloadPlace::InOrder;
+}
+
 bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                                            const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                                            const PXKRT02::IPrivateDataElementPtr& element) {

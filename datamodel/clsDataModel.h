@@ -78,6 +78,9 @@ class clsDataModel : public PXKRT02::IPrivateDataModel,
     void DataSetChanged(const PXKRT02::IDTMContextPtr& context) override;
     PXKRT02::WriteWithheld WithheldWrite(const PXKRT02::IDTMContextPtr& context,
                                          const PXKRT02::IPrivateDataElementPtr& element) const override;
+    // The dictionary's rules say where a download writes an element.
+    PXKRT02::DownloadPlace DownloadPlaceOf(const PXKRT02::IDTMContextPtr& context,
+                                           const PXKRT02::IPrivateDataElementPtr& element) const override;
     bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                                  const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                                  const PXKRT02::IPrivateDataElementPtr& element) override;

@@ -278,7 +278,8 @@ std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParamete
 // --- model assembly ------------------------------------------------------------------------------
 
 const ModelAssembly& DictionaryAssembly() {
-    static constexpr ModelAssembly assembly{&CreateDataModel, &OnDataChanged, &RefreshDependentValues};
+    static constexpr ModelAssembly assembly{&CreateDataModel, &OnDataChanged, &RefreshDependentValues,
+                                            &DownloadPlace_PhysicalBlock};
     return assembly;
 }
 
@@ -305,9 +306,8 @@ void buildDataModel(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
 
     com::Variant configuration;
     HexStrToByteArray(configuration, kDefaultSlaveBusParamSet);
-    const int32_t configurationLength = configuration.isByteArray() ? configuration.asArray().count() : 0;
-    auto bus =
-        AddDataElement(parameters, kBusMasterConfigurationPart, configuration, vt::OctetString, configurationLength);
+    // No length of its own: the set is as long as its modules make it, and its rules judge it.
+    auto bus = AddDataElement(parameters, kBusMasterConfigurationPart, configuration, vt::OctetString, 0);
     bus->RequiredUserLevel(access::Service);
     bus->ElementMode(em::CountsForSaved);
     AddElementRow(ctx, parameters, "", pbfNoneBlock, -1, kDataStatus);

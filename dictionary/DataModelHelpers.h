@@ -48,7 +48,7 @@ inline constexpr int32_t ReadOnlyPolled = sf::WriteProtected | sf::Dynamic;
 namespace ctl {
 inline constexpr int32_t Plain = 1;
 inline constexpr int32_t Enumerated = 3;
-inline constexpr int32_t BitField = 4;
+inline constexpr int32_t BitField = clsDataElement::kBitFieldControl;
 }  // namespace ctl
 
 // The lowest user levels that may download or command an element.

@@ -1,5 +1,6 @@
 #include "dictionary/Rules_PB.h"
 
+#include <string_view>
 #include <vector>
 
 #include "core/Conversions.h"
@@ -18,6 +19,8 @@ constexpr const char* kProfilePart = "PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Ex
 constexpr const char* kDays = "PHYS/MANU/OPERATION_HOUR/days";
 constexpr const char* kMilliseconds = "PHYS/MANU/OPERATION_HOUR/milliseconds";
 constexpr const char* kOperationTime = "PHYS/OPERATION_TIME";
+constexpr std::string_view kWriteLocking = "PHYS/WRITE_LOCKING";
+constexpr int32_t kUnlocked = 2457;  // the profile's value for "no write lock"; 0 locks
 
 // A derived value whose source holds what the device delivered counts as read from the device.
 void takeAsDeviceValue(clsDataElement& e) {
@@ -26,6 +29,14 @@ void takeAsDeviceValue(clsDataElement& e) {
 }
 
 }  // namespace
+
+PXKRT02::DownloadPlace DownloadPlace_PhysicalBlock(const clsDataElement& element) {
+    if (element.BlockType() != pbfPhysicalBlock || element.Name() != kWriteLocking)
+        return PXKRT02::DownloadPlace::InOrder;
+    const com::Variant value = element.TransientValue();
+    const bool unlocks = com::isNumeric(value) && value.toDouble() == kUnlocked;
+    return unlocks ? PXKRT02::DownloadPlace::First : PXKRT02::DownloadPlace::Last;
+}
 
 void OnChange_ManuSpecPhysicalBlock(const std::shared_ptr<clsDataElement>& element,
                                     const std::shared_ptr<PXKRT02::IParameters>& parameters) {

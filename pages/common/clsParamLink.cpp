@@ -195,7 +195,7 @@ void clsParamLink::UpdateParameter() {
     }
     field_->setUnitText(element_->UnitString(context_));
     field_->setVisible(field_->hostVisible() && element_->Validity());
-    element_->StatusFlags(CheckControlValue(element_->TransientValue()));
+    element_->StatusFlags(CheckHeldValue());
     UpdateStatusIcon();
 }
 
@@ -262,13 +262,29 @@ void clsParamLink::UpdateLockedState() {
     field_->setHeldFor(running ? ui::Hold::Running : level ? ui::Hold::UserLevel : ui::Hold::None);
 }
 
-int32_t clsParamLink::CheckControlValue(const com::Variant& value) const {
-    int32_t flags = element_->StatusFlags() & ~(sf::InputErrorMask | sf::Changed);
-    if (element_->ValueType() != vt::Node) {
-        flags |= element_->CalcParamErrorFlags(context_, value);
-        if (field_->ControlType() != PXKCTL01::ctCommand) flags |= element_->CalcParamStatusFlags(context_, value);
+namespace {
+
+// The element's status with the input and changed flags of value.
+int32_t statusWith(const clsDataElement& e, const PXKRT02::IDTMContextPtr& context, bool command,
+                   const com::Variant& value, clsDataElement::ValueOrigin origin) {
+    int32_t flags = e.StatusFlags() & ~(sf::InputErrorMask | sf::Changed);
+    if (e.ValueType() != vt::Node) {
+        flags |= e.CalcParamErrorFlags(context, value, origin);
+        if (!command) flags |= e.CalcParamStatusFlags(context, value);
     }
     return flags;
+}
+
+}  // namespace
+
+int32_t clsParamLink::CheckControlValue(const com::Variant& value) const {
+    return statusWith(*element_, context_, field_->ControlType() == PXKCTL01::ctCommand, value,
+                      clsDataElement::ValueOrigin::Entered);
+}
+
+int32_t clsParamLink::CheckHeldValue() const {
+    return statusWith(*element_, context_, field_->ControlType() == PXKCTL01::ctCommand, element_->TransientValue(),
+                      clsDataElement::ValueOrigin::Held);
 }
 
 com::Variant clsParamLink::typedFieldValue() const {
@@ -440,7 +456,7 @@ void clsParamLink::TerminateLink() {
     ValidateParameter();
     if (flagsFromInput_) {
         const int32_t before = element_->StatusFlags();
-        element_->StatusFlags(CheckControlValue(element_->TransientValue()));
+        element_->StatusFlags(CheckHeldValue());
         if (element_->StatusFlags() != before) evaluateDataSetState();
     }
     if (command_) {

@@ -65,7 +65,10 @@ class clsParamLink : public PXKCTL01::IPrivateParamLink, public PXKRT02::IPrivat
     void chooseKind();
     void UpdateStatusIcon();
     void UpdateLockedState();
+    // The element's status with the flags of value typed into the field.
     int32_t CheckControlValue(const com::Variant& value) const;
+    // The same for the value the element holds, which may be any value its type holds.
+    int32_t CheckHeldValue() const;
     void UpdateInputFlags(int32_t mask);
     com::Variant typedFieldValue() const;
     // Why the field's text was not taken, from the element's check of the value read from it.

@@ -38,6 +38,11 @@ struct DerivedVerdict {
 // it, which would go out cut or rounded.
 enum class WriteWithheld : uint8_t { None, NoValue, Unfit };
 
+// Where a download writes an element among its other writes: InOrder, in the model's order; First,
+// before all others, Last, after all others (a write that, sent earlier, would keep the device from
+// taking the writes after it, or that must go before the device takes them).
+enum class DownloadPlace : uint8_t { InOrder, First, Last };
+
 struct IPrivateDataModel : virtual com::Object {
     virtual std::string DTMName() const = 0;
     virtual std::string DTMVendor() const = 0;
@@ -69,6 +74,10 @@ struct IPrivateDataModel : virtual com::Object {
     // a download leaves such an element out and names it.
     virtual WriteWithheld WithheldWrite(const IDTMContextPtr&, const IPrivateDataElementPtr&) const {
         return WriteWithheld::None;
+    }
+    // Where a download writes element; elements of one place keep the model's order.
+    virtual DownloadPlace DownloadPlaceOf(const IDTMContextPtr&, const IPrivateDataElementPtr&) const {
+        return DownloadPlace::InOrder;
     }
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).

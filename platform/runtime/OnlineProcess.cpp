@@ -11,6 +11,7 @@
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IPrivateDataElement.h"
+#include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/Parameters.h"
 
 namespace PXKRT02 {
@@ -83,7 +84,23 @@ std::vector<IPrivateDataElementPtr> TransferElements(const IParameters& paramete
 std::vector<IPrivateDataElementPtr> DownloadElements(const IDTMContextPtr& context, const std::string& path) {
     auto params = context ? context->Parameters() : nullptr;
     if (!params) return {};
-    return TransferElements(*params, path, [&](IPrivateDataElement& e) { return e.IsDownloadParam(context); });
+    auto elements = TransferElements(*params, path, [&](IPrivateDataElement& e) { return e.IsDownloadParam(context); });
+    const auto model = params->DataModel();
+    if (!model) return elements;
+    std::vector<DownloadPlace> places;
+    places.reserve(elements.size());
+    bool moves = false;
+    for (const auto& e : elements) {
+        places.push_back(model->DownloadPlaceOf(context, e));
+        moves = moves || places.back() != DownloadPlace::InOrder;
+    }
+    if (!moves) return elements;
+    std::vector<IPrivateDataElementPtr> ordered;
+    ordered.reserve(elements.size());
+    for (const DownloadPlace place : {DownloadPlace::First, DownloadPlace::InOrder, DownloadPlace::Last})
+        for (size_t i = 0; i < elements.size(); ++i)
+            if (places[i] == place) ordered.push_back(elements[i]);
+    return ordered;
 }
 
 std::vector<IPrivateDataElementPtr> OnlineProcess::select(const std::string& path, Pick pick, int32_t flags) const {

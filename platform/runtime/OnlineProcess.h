@@ -28,8 +28,9 @@ class CommunicationManager;
 // accepts, less the members of a taken record (they go with it).
 std::vector<IPrivateDataElementPtr> TransferElements(const IParameters& parameters, const std::string& path,
                                                      const std::function<bool(IPrivateDataElement&)>& take);
-// What a download below path writes: the elements whose IsDownloadParam holds. The download sends
-// these, and what is said of a download is counted on them.
+// What a download below path writes: the elements whose IsDownloadParam holds, in the places the
+// data model gives them (DownloadPlaceOf). The download sends these in this order, and what is
+// said of a download is counted on them.
 std::vector<IPrivateDataElementPtr> DownloadElements(const IDTMContextPtr& context, const std::string& path);
 
 class OnlineProcess : public IOnlineProcess {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "datamodel/Codec.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/Transaction.h"
@@ -233,6 +235,10 @@ TEST_F(CodecRequestTest, AStoredValueTheElementCannotHoldIsNeverWritten) {
         {"negative unsigned 32", vt::Unsigned32, -1, false, Variant(-1.0), ie::OutOfRange, Variant(0.0)},
         {"float out of range", vt::Float, -1, false, Variant(1e40), ie::OutOfRange, Variant(1.0f)},
         {"float too small", vt::Float, -1, false, Variant(1e-46), ie::OutOfRange, Variant(0.0f)},
+        {"float infinity", vt::Float, -1, false, Variant(std::numeric_limits<float>::infinity()), ie::NotValid,
+         Variant(1.0f)},
+        {"float NaN", vt::Float, -1, false, Variant(std::numeric_limits<float>::quiet_NaN()), ie::NotValid,
+         Variant(1.0f)},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -275,6 +281,18 @@ TEST_F(CodecRequestTest, AStoredValueTheElementCannotHoldIsNeverWritten) {
     ASSERT_TRUE(ranged->ReadFromPropBag(bag, context));
     EXPECT_EQ(ranged->StoredValueFault(), ie::OutOfRange);
     EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, ranged));
+
+    // Every finite single is a float's, to the largest, and goes out as it came.
+    auto largest = addDevice("LARGEST", vt::Float, 1, 22);
+    for (const float f : {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()}) {
+        bag.WriteProperty("LARGEST", Variant(f));
+        ASSERT_TRUE(largest->ReadFromPropBag(bag, context));
+        EXPECT_EQ(largest->StoredValueFault(), 0);
+        auto request = transaction();
+        ASSERT_TRUE(model->BuildTransactionRequest(context, request, true, largest));
+        EXPECT_EQ(request->dataBytes(),
+                  (std::vector<uint8_t>{f > 0 ? uint8_t{0x7F} : uint8_t{0xFF}, 0x7F, 0xFF, 0xFF}));
+    }
 }
 
 TEST_F(CodecRequestTest, PackedStringsTakeTheBytesTheirCharactersFill) {

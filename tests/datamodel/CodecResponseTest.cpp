@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 
 #include "datamodel/Codec.h"
@@ -17,6 +18,7 @@ namespace dpv1 = QDV730DTM::dpv1;
 namespace vt = QDV730DTM::vt;
 namespace sf = QDV730DTM::sf;
 namespace em = QDV730DTM::em;
+namespace ie = QDV730DTM::ie;
 
 constexpr int32_t kUpDown = em::FactoryDefault | em::Upload | em::Download;
 
@@ -87,6 +89,33 @@ TEST_F(CodecResponseTest, TheFloatNoValuePatternKeepsTheDeviceValue) {
     auto big = addDevice("Big", vt::Float, 1, 20);
     ASSERT_TRUE(read(big, bytes({0x7F, 0x7F, 0xFF, 0xFF})));
     EXPECT_FLOAT_EQ(big->DeviceValue().asSingle(), 3.4028235e38f);
+}
+
+// A float answer is kept as the device gave it. Every finite single is one the element holds; infinity
+// and NaN are not: the element is marked as for such a value from a project, and no write of it is
+// built, until a value it holds comes in its place.
+TEST_F(CodecResponseTest, AFloatAnswerTheElementCannotHoldIsKeptMarked) {
+    const struct {
+        uint32_t raw;
+        int32_t fault;
+    } cases[] = {
+        {0x7F7FFFFF, 0}, {0x7F7FFFFD, 0}, {0xFF7FFFFF, 0}, {0x7F800000, ie::NotValid}, {0x7FC00000, ie::NotValid},
+    };
+    auto e = addDevice("F", vt::Float, 1, 20, 0);
+    e->ElementMode(kUpDown);
+    for (const auto& c : cases) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08X", c.raw);
+        SCOPED_TRACE(name);
+        const auto answered = bytes({uint8_t(c.raw >> 24), uint8_t(c.raw >> 16), uint8_t(c.raw >> 8), uint8_t(c.raw)});
+        ASSERT_TRUE(read(e, answered));
+        EXPECT_EQ(std::bit_cast<uint32_t>(e->TransientValue().asSingle()), c.raw);
+        EXPECT_EQ(e->StoredValueFault(), c.fault);
+        EXPECT_EQ(model->WithheldWrite(context, e),
+                  c.fault ? PXKRT02::WriteWithheld::Unfit : PXKRT02::WriteWithheld::None);
+    }
+    ASSERT_TRUE(read(e, bytes({0x3F, 0x80, 0x00, 0x00})));
+    EXPECT_EQ(e->StoredValueFault(), 0) << "1.0 in its place";
 }
 
 // Where no device value was read before, "no value" leaves the element as the project holds it,

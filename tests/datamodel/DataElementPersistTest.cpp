@@ -645,6 +645,67 @@ TEST_F(ElementDocuments, ANumberAtTheEdgesOfItsTypeIsTakenFromADocumentAsTyped) 
     }
 }
 
+// Blanks around a document's number are no part of it: the number between them is read whole, as
+// its schema type collapses them.
+TEST_F(ElementDocuments, BlanksAroundADocumentsNumberAreNoPartOfIt) {
+    using PXKRT02::VariableAnswer;
+    const struct {
+        int32_t type;
+        const char* text;
+        VariableAnswer answer;
+        double value = 0;
+    } cases[] = {
+        {vt::Unsigned8, " 5 ", VariableAnswer::Taken, 5},
+        {vt::Unsigned8, "\t5\n", VariableAnswer::Taken, 5},
+        {vt::Float, "  12.5  ", VariableAnswer::Taken, 12.5},
+        {vt::Float, " -0.5[]", VariableAnswer::Taken, -0.5},
+        {vt::Unsigned8, " 1.5 ", VariableAnswer::NotConvertible},
+        {vt::Unsigned8, "5 5", VariableAnswer::NotConvertible},
+        {vt::Unsigned8, "  ", VariableAnswer::NotConvertible},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        clsDataElement e;
+        e.Name("TB/X");
+        e.ValueType(c.type);
+        e.TransientValue(e.GetTypedValue(Variant(int16_t{7})));
+        doc.reset();
+        xml::Node v = variable("TB/X");
+        v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
+        EXPECT_EQ(offer(e, v, ctx, true), c.answer);
+        EXPECT_EQ(e.TransientValue().toDouble(), c.answer == VariableAnswer::Taken ? c.value : 7.0);
+    }
+}
+
+// A value a project file gave that the element cannot hold stays marked until a value it holds comes
+// in its place: a document's value taken ends the mark, and the element reads ok; put back, the
+// value and its mark return.
+TEST_F(ElementDocuments, ADocumentsValueTakenEndsTheMarkOfAValueTheElementCannotHold) {
+    clsDataElement e;
+    e.Name("TB/X");
+    e.ValueType(vt::Unsigned8);
+    com::PropertyBag bag;
+    bag.WriteProperty("TB/X", L(300));
+    ASSERT_TRUE(e.ReadFromPropBag(bag, ctx));
+    ASSERT_EQ(e.StoredValueFault(), ie::OutOfRange);
+    xml::Node v = variable("TB/X");
+    v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = "5";
+    PXKRT02::ReplacedByTake replaced;
+    ASSERT_EQ(e.TakeDtmVariable(v, PXKRT02::rtxml::variableValue(v), ctx, true, &replaced),
+              PXKRT02::VariableAnswer::Taken);
+    EXPECT_EQ(e.StoredValueFault(), 0);
+    EXPECT_EQ(e.StatusFlags() & sf::InputErrorMask, 0);
+    EXPECT_EQ(e.TransientValue().toLong(), 5);
+    doc.reset();
+    xml::Node written = variable("TB/X");
+    e.WriteToDtmVariable(written, ctx);
+    EXPECT_EQ(attr(written, "statusFlag"), "ok");
+
+    e.PutBack(std::move(replaced), ctx);
+    EXPECT_EQ(e.TransientValue().toLong(), 300);
+    EXPECT_EQ(e.StoredValueFault(), ie::OutOfRange);
+}
+
 // A time is read in every form of the schema's dateTime and date as the time it states, and
 // compared as a time: the one the element holds, in any form, is no edit at any level, and a form
 // no time parameter reads is not convertible before any right is asked. A text takes a TimeData

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "datamodel/clsDataElement.h"
 #include "platform/com/Error.h"
@@ -238,14 +241,14 @@ TEST(DataElementRanges, InputErrorCodes) {
         {"tab outside 32..126", vt::VisibleString, 8, {{L(32), L(126)}}, 0, 0, T("a\tb"), ie::CharNotAllowed},
         {"ä is 228 in the code page", vt::VisibleString, 8, {{L(32), L(126)}}, 0, 0, T("ä"), ie::CharNotAllowed},
         {"plain text", vt::VisibleString, 8, {{L(32), L(126)}}, 0, 0, T("abc"), 0},
-        {"infinite float is not checked",
+        {"infinity is no value",
          vt::Float,
          -1,
          {{L(0), L(1)}},
          0,
          0,
          S(std::numeric_limits<float>::infinity()),
-         0},
+         ie::NotValid},
         {"212 °F is 100 °C", vt::Float, -1, {{L(0), L(100)}}, 1002, 1001, D(212), 0},
         {"213 °F is above 100 °C", vt::Float, -1, {{L(0), L(100)}}, 1002, 1001, D(213), ie::OutOfRange},
         {"limits on the value as entered", vt::Unsigned8, -1, {{L(0), L(200)}}, 1002, 1001, L(300), ie::OutOfRange},
@@ -262,6 +265,39 @@ TEST(DataElementRanges, InputErrorCodes) {
         e.nTransientUnit(c.transientUnit);
         e.nInitUnit(c.initUnit);
         EXPECT_EQ(c.expected, e.CalcParamErrorFlags(newContext(), c.value)) << c.what;
+    }
+}
+
+// A float the device or a project gives is held up to the largest single; a typed or document number
+// keeps the type's limits. Infinity and NaN are no value from anywhere; the element's ranges hold for all.
+TEST(DataElementRanges, AHeldFloatIsAnyFiniteSingleAnEnteredOneKeepsTheTypesLimits) {
+    using Origin = clsDataElement::ValueOrigin;
+    const auto bits = [](uint32_t b) { return S(std::bit_cast<float>(b)); };
+    const struct Case {
+        const char* what;
+        Variant value;
+        int32_t entered, held;
+        std::optional<std::pair<double, double>> range = std::nullopt;
+        int32_t transientUnit = 0, initUnit = 0;
+    } cases[] = {
+        {"the largest single", bits(0x7F7FFFFF), ie::OutOfRange, 0},
+        {"the one below it", bits(0x7F7FFFFE), ie::OutOfRange, 0},
+        {"the type's limit", bits(0x7F7FFFFD), 0, 0},
+        {"the most negative single", bits(0xFF7FFFFF), ie::OutOfRange, 0},
+        {"infinity", bits(0x7F800000), ie::NotValid, ie::NotValid},
+        {"minus infinity", bits(0xFF800000), ie::NotValid, ie::NotValid},
+        {"NaN", bits(0x7FC00000), ie::NotValid, ie::NotValid},
+        {"a double beyond every single", D(3.5e38), ie::OutOfRange, ie::OutOfRange},
+        {"the element's range", bits(0x7F7FFFFF), ie::OutOfRange, ie::OutOfRange, std::pair{0.0, 100.0}},
+        {"no range to convert for", bits(0x7F7FFFFF), ie::OutOfRange, 0, std::nullopt, 1322, 1324},
+    };
+    for (const auto& c : cases) {
+        clsDataElement e = element(vt::Float);
+        if (c.range) e.SetRange(0, D(c.range->first), D(c.range->second));
+        e.nTransientUnit(c.transientUnit);
+        e.nInitUnit(c.initUnit);
+        EXPECT_EQ(c.entered, e.CalcParamErrorFlags(newContext(), c.value, Origin::Entered)) << c.what;
+        EXPECT_EQ(c.held, e.CalcParamErrorFlags(newContext(), c.value, Origin::Held)) << c.what;
     }
 }
 

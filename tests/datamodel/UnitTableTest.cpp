@@ -7,6 +7,7 @@
 
 #include "datamodel/clsPROFIBUSProfil3Units.h"
 #include "platform/com/Error.h"
+#include "tests/support/FakeContext.h"
 
 using namespace QDV730DTM;
 
@@ -245,4 +246,25 @@ TEST(UnitTable, RegistersTheDtmOwnAndOutsideCodes) {
     // Overwriting a profile row with a class of its own.
     units.SetUnitInformation(1088, 1, 0, "kg", "unit_1088_help", uccMass);
     EXPECT_NEAR(1000, units.CalculateUnitValue(1, 1088, 1089), 1e-9);
+}
+
+// Each data model's elements get that model's table, however the asking alternates between models
+// and whatever model comes in the place of one released; a context without a model the built-in one.
+TEST(UnitTable, EachModelsElementsGetThatModelsTable) {
+    auto first = std::make_shared<fake::Context>();
+    auto second = std::make_shared<fake::Context>();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(QDV730DTM::UnitTableOf(first), first->parameters->model->units);
+        EXPECT_EQ(QDV730DTM::UnitTableOf(second), second->parameters->model->units);
+    }
+    first->parameters->model->units = std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
+    EXPECT_EQ(QDV730DTM::UnitTableOf(first), first->parameters->model->units) << "a table the model makes anew";
+    for (int i = 0; i < 3; ++i) {
+        auto context = std::make_shared<fake::Context>();
+        EXPECT_EQ(QDV730DTM::UnitTableOf(context), context->parameters->model->units);
+    }
+    const auto builtin = QDV730DTM::UnitTableOf(nullptr);
+    ASSERT_NE(builtin, nullptr);
+    first->parameters->model->units = nullptr;
+    EXPECT_EQ(QDV730DTM::UnitTableOf(first), builtin) << "a model without a table yet";
 }

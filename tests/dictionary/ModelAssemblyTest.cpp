@@ -101,7 +101,7 @@ std::vector<Row> expectedRows() {
         {"~/Tag",                                   -1, -1, -1, -1, -1, -1, 14, -1, 144, 0, 1, 1, blanks(32)},
         {"~/Address",                               -1, -1, -1, -1, -1, -1,  2,  1, 144, 0, 2, 1, com::Variant(int16_t{126})},
         {"IsMethodRunning",                         -1, -1, -1, -1, -1, -1, 10,  1,   0, 0, 1, 1, com::Variant(false)},
-        {"~/BusMasterConfigurationPart",            -1, -1, -1, -1, -1, -1,  1, 64,  16, 0, 2, 1, defaultSet},
+        {"~/BusMasterConfigurationPart",            -1, -1, -1, -1, -1, -1,  1,  0,  16, 0, 2, 1, defaultSet},
         {"~/DataStatus",                            -1, -1, -1, -1, -1, -1,  2,  1,   0, 1, 1, 1, com::Variant()},
         {"SlaveBusParamSet_FB4",                    -1, -1, -1, -1, -1, -1,  2,  1,  16, 0, 3, 3, com::Variant(int16_t{5})},
         {"SlaveBusParamSet_FB5",                    -1, -1, -1, -1, -1, -1,  2,  1,  16, 0, 3, 3, com::Variant(int16_t{4})},

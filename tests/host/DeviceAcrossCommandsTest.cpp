@@ -110,6 +110,48 @@ TEST_F(DeviceAcrossCommands, FaultsTheImageAsksForShowInTheBusLogAndCountDown) {
         EXPECT_EQ(writes.substr(writes.find(" error=", at), 10), " error=B6\n");
 }
 
+// A project saved locked downloads whole: the lock goes after every other write, and the device is
+// left locked as saved. Saved unlocked, it unlocks a locked device before the other writes.
+TEST_F(DeviceAcrossCommands, TheWriteLockGoesWhereItLeavesEveryOtherWritePossible) {
+    const std::string fresh = host::qdv730::defaultImage().toText();
+    std::string locked = fresh;
+    const size_t unlocked = locked.find("\n0 34 0999\n");
+    ASSERT_NE(unlocked, std::string::npos);
+    locked.replace(unlocked, 11, "\n0 34 0000\n");
+    const struct {
+        const char* button;
+        const std::string& device;  // the one clicked on, and the one downloaded to
+        const char* lock;           // WRITE_LOCKING as the click leaves it
+        bool last;
+    } cases[] = {
+        {"ctlProtect.cmdWriteLockActivate", fresh, "0000", true},
+        {"ctlProtect.cmdWriteLockDeactivate", locked, "0999", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        deviceImage = "clicked.img";
+        ASSERT_TRUE(os::writeFile(path(deviceImage), c.device));
+        ok({"page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", c.button});
+        ASSERT_EQ(entry(0, 34), c.lock);
+        deviceImage = "downloaded.img";
+        ASSERT_TRUE(os::writeFile(path(deviceImage), c.device));
+        std::filesystem::remove(path("bus.log"));
+        const Result r = ok({"--bus-log", path("bus.log"), "download"});
+        EXPECT_TRUE(r.out.starts_with("Downloaded 140 parameter(s) to the device")) << r.out;
+        std::vector<std::string> writes;
+        const std::string log = read("bus.log");
+        for (size_t at = log.find(" write "); at != std::string::npos; at = log.find(" write ", at + 1))
+            writes.push_back(log.substr(at + 1, log.find('\n', at) - at - 1));
+        ASSERT_EQ(writes.size(), 140u);
+        EXPECT_EQ(c.last ? writes.back() : writes.front(),
+                  std::string("write slot=0 index=34 data=") + c.lock + " error=00");
+        EXPECT_EQ(
+            std::count_if(writes.begin(), writes.end(), [](const std::string& w) { return w.ends_with("error=00"); }),
+            140);
+        EXPECT_EQ(entry(0, 34), c.lock);
+    }
+}
+
 // Whatever one command leaves the device in, the next takes without a warning and goes on from:
 // its clock never runs back and stops at its bound, a hanging adjustment still hangs.
 TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) {

@@ -286,6 +286,9 @@ TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefu
     // Module 2 of the held set made module 5, one byte shorter, both lengths counted again.
     const std::string otherModule =
         "003F" + held.substr(4, 52) + "001F" + held.substr(60, 8) + "418485" + held.substr(76);
+    // Module 4 made 15, one byte longer: a set is as long as its modules make it.
+    const std::string longerModule =
+        "0041" + held.substr(4, 52) + "0021" + held.substr(60, 24) + "82818586" + held.substr(90);
     ASSERT_EQ(held.substr(44, 4), "E801");
     const std::string profiles = held.substr(0, 44) + "9742" + held.substr(48);
     const auto profileIdent = [](const char* heldSelector) {
@@ -314,9 +317,18 @@ TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefu
         {"a module that is none", held.substr(0, 60) + "42840806" + held.substr(68),
          "its configuration's module 1 is 42840806, which is no module identifier"},
         {"another module, counted", otherModule, ""},
-        // Beyond the held length, counted or not, the value does not fit the parameter.
-        {"longer, not counted", held + "0000", "out of range"},
-        {"longer, counted", "0042" + held.substr(4) + "0000", "out of range"},
+        {"a longer module, counted", longerModule, ""},
+        // Behind the configuration, blocks that each count their own length field.
+        {"a block more, counted", "0044" + held.substr(4) + "0004ABCD", ""},
+        {"longer, not counted", held + "0000",
+         "its total length says 64 bytes, but it holds 66; its block at byte 64 says 0 bytes, fewer than its "
+         "length's own 2"},
+        {"longer, counted", "0042" + held.substr(4) + "0000",
+         "its block at byte 64 says 0 bytes, fewer than its length's own 2"},
+        {"a block longer than the set", "0044" + held.substr(4) + "0008ABCD",
+         "its block at byte 64 says 8 bytes, but only 4 follow"},
+        {"a byte behind the blocks", "0041" + held.substr(4) + "00",
+         "its block at byte 64 has 1 byte, too few for its length"},
         // The ident number against the selector held, and given before or after the set.
         {"the profile's ident number, the selector 1 held", profiles, profileIdent("1")},
         {"the profile's ident number, 1 given before", profiles, profileIdent("1"), "1", "1"},
@@ -360,6 +372,57 @@ TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefu
             EXPECT_EQ(r.status, host::kExitOk) << r.err;
             EXPECT_EQ(display(part), c.value);
         }
+    }
+}
+
+// A slave parameter set is as long as the modules of its positions make it, from eight empty positions
+// to eight of the longest modules: chosen on page 65 or given by a document, it reads ok, and the DTM
+// takes its own document back as changing nothing.
+TEST_F(ParameterDocumentCommandTest, TheSlaveSetIsAsLongAsItsModulesMake) {
+    constexpr const char* part = "~/BusMasterConfigurationPart";
+    const std::string made = read("project.qdv");
+    const auto everyPosition = [](const char* module) {
+        std::vector<std::string> actions{"--user", "3", "page", "65"};
+        for (const char* field : {"ctlParameter(0)", "ctlParameter(4)", "ctlParameter(5)", "ctlParameter(6)",
+                                  "ctlParameter(7)", "ctlParameter(8)", "ctlParameter(9)", "ctlParameter(10)"})
+            actions.insert(actions.end(), {"type", field, module});
+        actions.insert(actions.end(), {"click", "StoreNewConfig"});
+        return actions;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> change;
+        std::string document;  // given with set '' where change is empty
+        const char* total;     // the set's first two bytes: its length
+    } cases[] = {
+        {"position 2 emptied",
+         {"--user", "3", "page", "65", "type", "ctlParameter(4)", "Empty position (00)", "click", "StoreNewConfig"},
+         "",
+         "003D"},
+        {"position 4 a four-byte module",
+         {"--user", "3", "page", "65", "type", "ctlParameter(6)", "Output (42840805)", "click", "StoreNewConfig"},
+         "",
+         "0041"},
+        {"every position empty", everyPosition("Empty position (00)"), "", "002A"},
+        {"every position a five-byte module", everyPosition("Total with set and mode (C281848587)"), "", "004A"},
+        {"position 8 given 15 by a document",
+         {},
+         parameterDocument(parameterVariable("SlaveBusParamSet_FB8", "15")),
+         "0041"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(os::writeFile(path("project.qdv"), made));
+        const Result changed = c.change.empty() ? set(c.document, "", "3") : run(c.change);
+        ASSERT_EQ(changed.status, host::kExitOk) << changed.err;
+        const std::string got = run({"get", part}).out;
+        EXPECT_TRUE(has(got, "statusFlag=\"ok\"")) << got;
+        const std::string bytes = display(part);
+        EXPECT_EQ(bytes.substr(0, 4), c.total);
+        EXPECT_EQ(bytes.size() / 2, std::stoul(c.total, nullptr, 16));
+        const Result back = set(run({"get"}).out);
+        EXPECT_EQ(back.status, host::kExitOk) << back.err;
+        EXPECT_TRUE(has(back.out, "The parameter document changes nothing")) << back.out;
     }
 }
 

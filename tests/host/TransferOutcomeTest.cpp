@@ -27,8 +27,9 @@ TEST_F(TransferOutcome, SlowAnswersAreWaitedForOneByOne) {
     EXPECT_EQ(down.status, host::kExitOk) << down.err;
 }
 
-// The download writes each parameter and reads it back, 280 transactions: the device falls silent
-// at its first and last writes and read-backs, answers a write too late, or refuses every write.
+// The download writes each parameter and reads it back, 280 transactions, the write lock's "unlocked"
+// first: the device falls silent at its first and last writes and read-backs, answers a write too
+// late, or refuses every write.
 TEST_F(TransferOutcome, ADownloadStandsOrFallsByItsWrites) {
     deviceImage = "faulty.img";
     const struct {
@@ -37,39 +38,39 @@ TEST_F(TransferOutcome, ADownloadStandsOrFallsByItsWrites) {
         const char* said;
     } cases[] = {
         {"option lose-after 0\n", host::kExitRefused,
-         "The download was not carried out: write slot 0 index 18: the device was lost, and the writes after it were "
+         "The download was not carried out: write slot 0 index 34: the device was lost, and the writes after it were "
          "never sent; 0 of 1 transactions answered\n"},
         {"option lose-after 1\n", host::kExitRefused,
-         "The download was partly carried out: write slot 0 index 18 answered; read slot 0 index 18: the device was "
+         "The download was partly carried out: write slot 0 index 34 answered; read slot 0 index 34: the device was "
          "lost, and the writes after it were never sent; 1 of 2 transactions answered\n"},
         {"option lose-after 277\n", host::kExitRefused,
-         "The download was partly carried out: write slot 0 index 18, write slot 0 index 34, write slot 0 index 36, "
+         "The download was partly carried out: write slot 0 index 34, write slot 0 index 18, write slot 0 index 36, "
          "write slot 0 index 37, write slot 0 index 38, 134 more writes answered; read slot 8 index 32: the device "
          "was lost, and the writes after it were never sent; 277 of 278 transactions answered\n"},
         // The last write lost: no write comes after it.
         {"option lose-after 278\n", host::kExitRefused,
-         "The download was partly carried out: write slot 0 index 18, write slot 0 index 34, write slot 0 index 36, "
+         "The download was partly carried out: write slot 0 index 34, write slot 0 index 18, write slot 0 index 36, "
          "write slot 0 index 37, write slot 0 index 38, 134 more writes answered; write slot 8 index 37: the device "
          "was lost; 278 of 279 transactions answered\n"},
         // A write left without an answer: the device may have taken it. Only the last leaves the
         // download open; before it, the writes after it were never sent.
         {"option answer-delay 130000\noption delay-after 0\n", host::kExitRefused,
-         "The download was not carried out: write slot 0 index 18 got no answer (the device did not answer within "
+         "The download was not carried out: write slot 0 index 34 got no answer (the device did not answer within "
          "120 s) and the device may have taken it, and the writes after it were never sent; 0 of 1 transactions "
          "answered\n"},
         {"option answer-delay 130000\noption delay-after 2\n", host::kExitRefused,
-         "The download was partly carried out: write slot 0 index 18 answered; write slot 0 index 34 got no answer "
+         "The download was partly carried out: write slot 0 index 34 answered; write slot 0 index 18 got no answer "
          "(the device did not answer within 120 s) and the device may have taken it, and the writes after it were "
          "never sent; 2 of 3 transactions answered\n"},
         {"option answer-delay 130000\noption delay-after 278\n", host::kExitRefused,
          "The download may have been carried out: write slot 8 index 37 got no answer (the device did not answer "
-         "within 120 s); write slot 0 index 18, write slot 0 index 34, write slot 0 index 36, write slot 0 index 37, "
+         "within 120 s); write slot 0 index 34, write slot 0 index 18, write slot 0 index 36, write slot 0 index 37, "
          "write slot 0 index 38, 134 more writes answered; 278 of 279 transactions answered\n"},
         {"option lose-after 279\n", host::kExitOk,
          "Cut off: the download was carried out; its read-back was cut off: read slot 8 index 37: the device was "
          "lost\nDownloaded 140 parameter(s) to the device; saved "},
         {"option error-answer B6\n", host::kExitRefused,
-         "The download was not carried out: write slot 0 index 18: the device answered with an error (access denied, "
+         "The download was not carried out: write slot 0 index 34: the device answered with an error (access denied, "
          "B6); 0 of 140 transactions answered, 140 answered with an error\n"},
         {"option busy 2\n", host::kExitOk, "Downloaded 140 parameter(s) to the device; saved "},
     };

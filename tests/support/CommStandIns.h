@@ -53,7 +53,12 @@ class CodecModel : public standins::Model {
                                  const IPrivateDataElementPtr& element) override;
     bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response, bool isWrite,
                                  const IPrivateDataElementPtr& element, const IDataExchangeRequest*) override;
+    DownloadPlace DownloadPlaceOf(const IDTMContextPtr&, const IPrivateDataElementPtr& element) const override {
+        const auto place = places.find(element->Name());
+        return place == places.end() ? DownloadPlace::InOrder : place->second;
+    }
     int busyRetries = 0;
+    std::map<std::string, DownloadPlace> places;  // by element name; the rest in order
     bool throwOnRead = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "datamodel/clsDataElement.h"
 #include "pages/common/clsParamLink.h"
@@ -187,6 +188,19 @@ TEST_F(ParamLinkTest, RangeErrorWhileTypingListsTheRangeAndCommitsNothing) {
     EXPECT_EQ(field->IconToolTip(), "paramicon_RangeErr, 0..100");
     EXPECT_EQ(e->TransientValue().toLong(), 5);
     EXPECT_EQ(recorder->count("R/1"), 0u);
+}
+
+// The value a float holds, the largest single as the device gave it, shows without a range error,
+// and leaves no input error in the element; typed, the same number is beyond the field's range.
+TEST_F(ParamLinkTest, AHeldFloatShowsAsHeldATypedOneKeepsTheTypesLimits) {
+    auto e = element("F/1", QDV730DTM::vt::Float, com::Variant(std::numeric_limits<float>::max()));
+    e->DeviceValue(e->TransientValue());
+    bind("F/1", 1);
+    EXPECT_EQ(icon(), "OnlineValue");
+    EXPECT_EQ(e->StatusFlags() & QDV730DTM::sf::InputErrorMask, 0);
+    EXPECT_TRUE(field->userType("3.4028235E+38", true));
+    EXPECT_EQ(icon(), "RangeErr");
+    EXPECT_EQ(e->TransientValue().asSingle(), std::numeric_limits<float>::max());
 }
 
 TEST_F(ParamLinkTest, CommitStoresAnnouncesOnceAndSkipsTheSameValue) {

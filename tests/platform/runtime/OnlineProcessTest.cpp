@@ -55,6 +55,17 @@ TEST(OnlineProcess, DownloadWritesTheSelectedElementsAndReadsBackTheUploadOnes) 
     EXPECT_EQ(f.events->log, Strings{"downloaded inv2 ok"});
 }
 
+// The data model may have an element written before or after all others; the rest keep their order.
+TEST(OnlineProcess, DownloadWritesEachElementWhereTheDataModelPlacesIt) {
+    DataSet f;
+    f.model->places = {{"PHYS/A", DownloadPlace::Last}, {"PHYS/W", DownloadPlace::First}};
+    EXPECT_TRUE(f.online().Download("inv", ""));
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"write 0/19 04", "write 0/18 0203", "read 0/18", "write 9/20 05", "read 9/20",
+                                         "write 0/17 01", "read 0/17"}));
+    EXPECT_EQ(f.events->log, Strings{"downloaded inv ok"});
+}
+
 // The frame hears of failures as failures, and its transfer is reported as a run: begun under the
 // frame's invoke id, and ended with where it failed and every transaction it sent.
 TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {

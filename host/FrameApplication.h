@@ -113,6 +113,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     // (transferReport); every other report goes on to the prompt.
     void ShowError(const std::string& text) override { prompt_->ShowError(text); }
     void ShowText(const PXKRT02::UserText& text) override { prompt_->ShowText(text); }
+    void ShowTexts(std::vector<PXKRT02::UserText> texts) override { prompt_->ShowTexts(std::move(texts)); }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }

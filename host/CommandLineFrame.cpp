@@ -363,10 +363,15 @@ class Session {
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
         if (inv_.command->handler == &runPage) prompt = pagePrompt_ = std::make_shared<PagePrompt>(prompt, out_);
-        if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload)
+        // A frame without a prompt hears what an upload could not take through the DTM's error
+        // messages too. Pages keep the prompt: their boxes and clicks are printed through it.
+        const bool fdtOnly = inv_.command->handler != &runPage && fdtOnlyFrame();
+        if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload ||
+            (fdtOnly && inv_.command->handler == &runUpload))
             prompt = dtmErrors_ = std::make_shared<CollectedErrors>(prompt);
 
         FrameApplication::Options frameOptions;
+        frameOptions.fdtOnly = fdtOnly;
         frameOptions.libraryPath = options_.libraryPath;
         frameOptions.linkedServer = options_.linkedServer;
         frameOptions.registryFile = options_.registryFile;
@@ -496,6 +501,19 @@ class Session {
         return kExitOk;
     }
 
+    // Whether the device image asks for a frame that offers the DTM the FDT interfaces alone. An
+    // image that cannot be read asks for nothing here: the device says what is wrong with it.
+    bool fdtOnlyFrame() const {
+        std::error_code ec;
+        if (!inv_.device || !std::filesystem::is_regular_file(*inv_.device, ec)) return false;
+        try {
+            return DeviceImage::load(*inv_.device).option(SimulatedDevice::kFrameOption) ==
+                   SimulatedDevice::kFrameFdtOnly;
+        } catch (...) {
+            return false;
+        }
+    }
+
     std::optional<std::string> environment(const std::string& name) const {
         if (options_.environment) return options_.environment(name);
         const char* value = std::getenv(name.c_str());
@@ -584,9 +602,13 @@ class Session {
         if (shown >= 0) err_ << '\n';
         err_.flush();
         using Report = PXKRT02::CommandReport;
-        // An instance that says nothing of the end is taken by what it told the frame.
-        const Report end = frame_->transferReport().value_or(
+        // An instance that says nothing of the end (a frame that offers no prompt hears none) is
+        // taken by what it told the frame, and every transaction of the transfer is its own.
+        Report end = frame_->transferReport().value_or(
             Report{.event = done ? Report::Event::CarriedOut : Report::Event::Failed, .cause = Report::Cause::Device});
+        if (!frame_->transferReport())
+            for (const auto& e : record_->exchanges())
+                if (e.transaction != 0) end.transactions.push_back(e.transaction);
         // What the DTM said of it beside the verdict: what it told the frame meanwhile, and the
         // notes of the end that the verdict does not say.
         said_ = dtmErrors_ ? dtmErrors_->take() : std::vector<PXKRT02::UserText>{};

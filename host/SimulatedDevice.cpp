@@ -178,6 +178,7 @@ constexpr ValueRule kOptionRules[] = {
      [](std::string_view v) {
          return v == SimulatedDevice::kChannelFdtOnly || v == SimulatedDevice::kChannelNoNamespace;
      }},
+    {SimulatedDevice::kFrameOption, [](std::string_view v) { return v == SimulatedDevice::kFrameFdtOnly; }},
     {kLoseAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
     {kBusyOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
     {kAnswerDelayOption,

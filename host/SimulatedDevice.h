@@ -93,6 +93,10 @@ class SimulatedDevice {
     static constexpr const char* kChannelFdtOnly = "fdt-only";
     // The channel answers in the earlier shape with no namespace, as some frames still do.
     static constexpr const char* kChannelNoNamespace = "no-namespace";
+    // Read by the command-line frame: it offers the DTM the FDT interfaces alone (no prompt), as
+    // another maker's frame does, and hears the DTM through IDtmEvents only.
+    static constexpr const char* kFrameOption = "frame";
+    static constexpr const char* kFrameFdtOnly = "fdt-only";
     enum class ZeroPointAdjust { Normal, Fail, Refuse, Hang, Ignore };
     void setZeroPointAdjust(ZeroPointAdjust behaviour);
     ZeroPointAdjust zeroPointAdjust() const;
@@ -156,6 +160,8 @@ class SimulatedDevice {
     //                                for reads and writes alike
     //   option channel fdt-only      the frame's channel to the device offers the FDT interfaces
     //                                alone: it tells the DTM neither the address nor the identity
+    //   option frame fdt-only        the frame offers the DTM the FDT interfaces alone: no prompt,
+    //                                so it hears the DTM's words through OnErrorMessage only
     void injectBusy(int times);
     void injectError(uint8_t code, int times = 1);
     void refuseConnections(bool refuse);

@@ -66,16 +66,6 @@ class HostileInputTest : public testsupport::CommandLineFixture {
         return "(missing)";
     }
 
-    // The project as saved by "new", with values written straight into the instance's bag.
-    void editProject(const std::vector<std::pair<std::string, com::Variant>>& values) {
-        host::ProjectStore store(path("project.qdv"));
-        store.load();
-        const std::string tag = store.systemTags().front();
-        com::PropertyBag bag = store.bag(tag);
-        for (const auto& [name, value] : values) bag.WriteProperty(name, value);
-        store.put(store.progId(tag), tag, bag);
-        store.save();
-    }
     // The value the project file holds for element.
     com::Variant storedValue(const std::string& element) {
         host::ProjectStore store(path("project.qdv"));

@@ -435,8 +435,8 @@ PXKRT02::AnswerTaken TakeReadAnswer(const PXKRT02::IDTMContextPtr& context,
         settleAnswered(e, *element, field, std::move(notTaken), *parameters);
         if (field != 0) continue;
         // The members of a record are named, never the record.
-        if (noValue) answer.noValue.push_back(e->Name());
-        if (took && e->StoredValueFault()) answer.unfit.push_back(e->Name());
+        if (noValue) answer.findings.push_back({e->Name(), PXKRT02::AnswerFinding::Kind::NoValue});
+        if (took && e->StoredValueFault()) answer.findings.push_back({e->Name(), PXKRT02::AnswerFinding::Kind::Unfit});
     }
     return answer;
 }

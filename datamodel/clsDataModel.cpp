@@ -441,20 +441,22 @@ PXKRT02::AnswerTaken clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMCo
     if (!e) return {};
     // The elements of one answer are announced one by one; the state is evaluated once after all.
     ++responsesInProgress_;
-    PXKRT02::AnswerTaken taken;
-    try {
-        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, answered, busyRetryCount_, pending_);
-    } catch (...) {
-        --responsesInProgress_;
-        if (evaluationPending_ && mayEvaluateNow(context)) {
-            try {
-                EvaluateDataSetState(context);
-            } catch (const com::Error&) {
-                // The decoding error is the one to report.
+    PXKRT02::AnswerTaken taken = [&] {
+        try {
+            return QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, answered, busyRetryCount_,
+                                                      pending_);
+        } catch (...) {
+            --responsesInProgress_;
+            if (evaluationPending_ && mayEvaluateNow(context)) {
+                try {
+                    EvaluateDataSetState(context);
+                } catch (const com::Error&) {
+                    // The decoding error is the one to report.
+                }
             }
+            throw;
         }
-        throw;
-    }
+    }();
     --responsesInProgress_;
     if (evaluationPending_ && mayEvaluateNow(context)) EvaluateDataSetState(context);
     return taken;

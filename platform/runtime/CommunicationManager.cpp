@@ -409,13 +409,15 @@ std::shared_ptr<Transaction> CommunicationManager::build(const IPrivateDataEleme
     auto model = params ? params->DataModel() : nullptr;
     if (!model || !element) return nullptr;
     auto transaction = std::make_shared<Transaction>();
-    RequestBuilt built;
-    try {
-        built = model->BuildTransactionRequest(ctx, transaction, isWrite, element);
-    } catch (...) {
-        raised = true;
-    }
-    if (withheld) *withheld = std::move(built.withheld);
+    RequestBuilt built = [&]() -> RequestBuilt {
+        try {
+            return model->BuildTransactionRequest(ctx, transaction, isWrite, element);
+        } catch (...) {
+            raised = true;
+            return {};
+        }
+    }();
+    if (withheld && !built.withheld.empty()) *withheld = std::move(built.withheld);
     if (!built || raised || !transaction->slotNumber() || !transaction->indexNumber()) return nullptr;
     return transaction;
 }
@@ -431,7 +433,7 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     // A write whose data were held when its run started sends those.
     bool raised = false;
     std::vector<WithheldValue> withheld;
-    auto request = s.held ? s.held : build(s.element, s.isWrite, raised, &withheld);
+    auto request = s.held ? s.held : build(s.element, s.isWrite, raised, s.isWrite ? &withheld : nullptr);
     if (!request) {
         // No device address, or a write the data model withholds: an upload or download passes
         // such an element over, and says which values left a write out.
@@ -569,13 +571,14 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     const bool hadCommError = s.element && (s.element->StatusFlags() & commerror::Mask);
     setCommError(s.element, 0, false);
 
-    AnswerTaken taken;
-    try {
-        if (model && s.element)
-            taken = model->ReadTransactionResponse(ctx, answer, s.isWrite, s.element, s.request.get());
-    } catch (...) {
-        taken = {};
-    }
+    AnswerTaken taken = [&]() -> AnswerTaken {
+        try {
+            if (model && s.element)
+                return model->ReadTransactionResponse(ctx, answer, s.isWrite, s.element, s.request.get());
+        } catch (...) {
+        }
+        return {};
+    }();
     if (taken && taken.retry && !p->ended && state_ == State::Connected && f.retries < kMaxRetries) {
         ++f.retries;
         transmit(std::move(f));
@@ -590,10 +593,10 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         const bool errorCode = hasErrorCode(errorData);
         const bool failed = errorCode || showsDeviceError(params.get(), s.element);
         if (s.request && failed && !errorCode) s.request->NotTaken(answersNotTaken(params.get(), s.element));
-        if (s.request && !s.isWrite) {
-            std::ranges::move(taken.noValue, std::back_inserter(p->notes.noValue));
-            std::ranges::move(taken.unfit, std::back_inserter(p->notes.unfit));
-        }
+        if (s.request && !s.isWrite)
+            for (AnswerFinding& found : taken.findings)
+                (found.kind == AnswerFinding::Kind::NoValue ? p->notes.noValue : p->notes.unfit)
+                    .push_back(std::move(found.parameter));
         // The read-back goes right after the write it follows, before the rest of the process.
         if (taken.readBack && !p->ended) {
             p->steps.push_front(Step{s.element, false, nullptr, nullptr});

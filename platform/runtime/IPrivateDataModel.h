@@ -54,16 +54,21 @@ struct RequestBuilt {
     explicit operator bool() const { return built; }
 };
 
+// A parameter a read's answer carried (the element, or a member of the record) as the device gave
+// it: with no value, keeping the value it had, or holding a value it cannot hold.
+struct AnswerFinding {
+    enum class Kind : uint8_t { NoValue, Unfit };
+    std::string parameter;
+    Kind kind = Kind::NoValue;
+    bool operator==(const AnswerFinding&) const = default;
+};
+
 // What the data model made of an answer (ReadTransactionResponse), and what it asks for next.
 struct AnswerTaken {
     bool taken = false;     // the answer is the element's, and was taken in
     bool retry = false;     // the device was busy: send the transaction again
     bool readBack = false;  // the write went through: read the element back after it
-    // Of a read's answer, the parameters it carried (the element, or the record's members) that
-    // the device has no value for, each keeping the value it had, and those it gave a value they
-    // cannot hold.
-    std::vector<std::string> noValue = {};
-    std::vector<std::string> unfit = {};
+    std::vector<AnswerFinding> findings = {};
     explicit operator bool() const { return taken; }
 };
 

@@ -41,6 +41,19 @@ class CodecResponseTest : public ModelFixture {
     PXKRT02::AnswerTaken write(const ElementPtr& e, const com::Variant& errorData = {}) {
         return model->ReadTransactionResponse(context, answer(e, {}, errorData), true, e, nullptr);
     }
+    // The parameters an answer found of one kind, in its order.
+    static std::vector<std::string> found(const PXKRT02::AnswerTaken& taken, PXKRT02::AnswerFinding::Kind kind) {
+        std::vector<std::string> names;
+        for (const auto& f : taken.findings)
+            if (f.kind == kind) names.push_back(f.parameter);
+        return names;
+    }
+    static std::vector<std::string> noValue(const PXKRT02::AnswerTaken& taken) {
+        return found(taken, PXKRT02::AnswerFinding::Kind::NoValue);
+    }
+    static std::vector<std::string> unfit(const PXKRT02::AnswerTaken& taken) {
+        return found(taken, PXKRT02::AnswerFinding::Kind::Unfit);
+    }
     int32_t deviceError(const ElementPtr& e) const { return e->StatusFlags() & sf::DeviceErrorMask; }
 };
 
@@ -101,7 +114,7 @@ TEST_F(CodecResponseTest, NoValueWithoutAnEarlierReadKeepsTheProjectsValue) {
         e->PersistentValue(com::Variant(5.0f));
         const auto taken = read(e, raw);
         ASSERT_TRUE(taken);
-        EXPECT_EQ(taken.noValue, Names{name});
+        EXPECT_EQ(noValue(taken), Names{name});
         EXPECT_TRUE(e->TransientValue().same(com::Variant(5.0f)));
         EXPECT_TRUE(e->PersistentValue().same(com::Variant(5.0f)));
         EXPECT_TRUE(e->DeviceValue().isEmpty());
@@ -109,9 +122,9 @@ TEST_F(CodecResponseTest, NoValueWithoutAnEarlierReadKeepsTheProjectsValue) {
         EXPECT_EQ(page->count(name), 1);
         const auto later = read(e, bytes({0x40, 0x20, 0x00, 0x00}));
         EXPECT_TRUE(e->TransientValue().same(com::Variant(2.5f)));
-        EXPECT_TRUE(later.noValue.empty());
+        EXPECT_TRUE(later.findings.empty());
         // An error answer says why itself.
-        EXPECT_TRUE(read(e, raw, errorResponse(0xB0)).noValue.empty());
+        EXPECT_TRUE(read(e, raw, errorResponse(0xB0)).findings.empty());
     }
 
     auto record = addDevice("REC/", vt::Node, 2, 30, -1);
@@ -120,10 +133,10 @@ TEST_F(CodecResponseTest, NoValueWithoutAnEarlierReadKeepsTheProjectsValue) {
     auto some = addDevice("REC/Some", vt::Float, 2, 30, 4);
     some->TransientValue(com::Variant(9.0f));
     const auto taken = read(record, bytes({0x7F, 0xFF, 0xFF, 0xFF, 0x40, 0x20, 0x00, 0x00}));
-    EXPECT_EQ(taken.noValue, Names{"REC/None"});
+    EXPECT_EQ(noValue(taken), Names{"REC/None"});
     EXPECT_TRUE(none->TransientValue().same(com::Variant(1.5f)));
     EXPECT_TRUE(some->TransientValue().same(com::Variant(2.5f)));
-    EXPECT_TRUE(write(record).noValue.empty()) << "a write's answer carries no value";
+    EXPECT_TRUE(write(record).findings.empty()) << "a write's answer carries no value";
 }
 
 // A read that leaves an element holding a value it cannot hold names it, a record's member by its
@@ -146,11 +159,11 @@ TEST_F(CodecResponseTest, AnAnswerNamesWhatItLeftHoldingAValueItCannotHold) {
     ASSERT_NE(number->StoredValueFault(), 0);
 
     // The device gives both the same values: they still cannot hold them.
-    EXPECT_EQ(read(record, bytes({0x7F, 'A', 'B', ' ', 7})).unfit, (Names{"REC/TEXT", "REC/NUMBER"}));
+    EXPECT_EQ(unfit(read(record, bytes({0x7F, 'A', 'B', ' ', 7}))), (Names{"REC/TEXT", "REC/NUMBER"}));
     // A value it holds ends it.
-    EXPECT_EQ(read(record, bytes({'A', 'B', 'C', ' ', 7})).unfit, (Names{"REC/NUMBER"}));
+    EXPECT_EQ(unfit(read(record, bytes({'A', 'B', 'C', ' ', 7}))), (Names{"REC/NUMBER"}));
     number->SetStatusFlag(sf::CommandInProgress);
-    EXPECT_TRUE(read(record, bytes({'A', 'B', 'C', ' ', 7})).unfit.empty()) << "the command's value stands";
+    EXPECT_TRUE(read(record, bytes({'A', 'B', 'C', ' ', 7})).findings.empty()) << "the command's value stands";
 }
 
 TEST_F(CodecResponseTest, UndecodableDataShowTheLengthErrorAndKeepTheValues) {

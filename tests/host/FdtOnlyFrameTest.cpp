@@ -100,7 +100,9 @@ TEST_F(FdtOnlyFrameTest, EveryFrameHearsWhatATransferLeftOutOnceInTheSameWords) 
          },
          [](const Frame& f) {
              // The device gives the element what it already holds and cannot hold.
-             unfit(f, "TRANS/1/FlowCori/MANU/_Instrument_tag_no", com::Variant("\x7F\xC3\xBF\xC3\xBF\xC3\xBF" "30"),
+             unfit(f, "TRANS/1/FlowCori/MANU/_Instrument_tag_no",
+                   com::Variant("\x7F\xC3\xBF\xC3\xBF\xC3\xBF"
+                                "30"),
                    ie::CharNotAllowed);
          },
          {"the device has no value for FUNC/1/AI/PV_FTIME: it keeps the value it had",

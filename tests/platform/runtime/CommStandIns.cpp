@@ -88,11 +88,11 @@ AnswerTaken CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx,
         const auto data = bytes(response->Data());
         // The device's words for "no value" and for a value the element cannot hold.
         if (data == noValue) {
-            answer.noValue.push_back(e->Name());
+            answer.findings.push_back({e->Name(), AnswerFinding::Kind::NoValue});
         } else {
             e->DeviceValue(response->Data());
             e->TransientValue(response->Data());
-            if (data == unfit) answer.unfit.push_back(e->Name());
+            if (data == unfit) answer.findings.push_back({e->Name(), AnswerFinding::Kind::Unfit});
         }
     }
     e->StatusFlags((e->StatusFlags() & ~0xF00000) | field);

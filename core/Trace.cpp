@@ -127,6 +127,14 @@ void WriteTrace(std::string_view source, std::string_view message, const PXKRT02
     writeLine(traceSwitch, settings::Trace, AppendTraceFile, source, message, context);
 }
 
+bool TraceOn() noexcept {
+    try {
+        return switchedOn(traceSwitch, settings::Trace);
+    } catch (const com::Error&) {
+        return false;
+    }
+}
+
 bool ChannelTraceOn() noexcept {
     try {
         return switchedOn(channelTraceSwitch, settings::ChannelTrace);

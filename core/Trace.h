@@ -21,7 +21,9 @@ void SetDtmDeviceName(std::string name);
 void WriteTrace(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context);
 // The same to the channel trace file, switched by [ChannelAssignment] Trace.
 void WriteChannelTrace(std::string_view source, std::string_view message, const PXKRT02::IDTMContextPtr& context);
-// Whether the channel trace is switched on: a caller whose message is costly to build asks first.
+// Whether the trace or the channel trace is switched on: a caller whose message is costly to build
+// asks first.
+bool TraceOn() noexcept;
 bool ChannelTraceOn() noexcept;
 
 // The line as written: time stamp, DTM name, tag part, system-tag part, source, message.

@@ -287,55 +287,55 @@ bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::
 
 namespace {
 
-// What the value of one coded element keeps back a write of.
-PXKRT02::WriteWithheld withholds(const clsDataElement& e) {
+// What the value of one coded element keeps back a write of, if anything.
+std::optional<PXKRT02::WriteWithheld> withholds(const clsDataElement& e) {
     if (e.TransientValue().isEmpty()) return PXKRT02::WriteWithheld::NoValue;
     if (e.StoredValueFault()) return PXKRT02::WriteWithheld::Unfit;
-    return PXKRT02::WriteWithheld::None;
+    return std::nullopt;
 }
 
 }  // namespace
 
-PXKRT02::WriteWithheld WithheldWrite(const std::shared_ptr<clsDataElement>& element,
-                                     const PXKRT02::IParameters& parameters) {
-    const com::Variant slot(element->Slot()), index(element->index());
-    for (const auto& e : CodedElements(element, parameters))
-        if (codedAt(*e, slot, index))
-            if (const auto why = withholds(*e); why != PXKRT02::WriteWithheld::None) return why;
-    return PXKRT02::WriteWithheld::None;
-}
-
-bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element) {
-    if (!HasDeviceAddress(*element)) return false;
+PXKRT02::RequestBuilt BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
+                                              const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
+                                              const std::shared_ptr<clsDataElement>& element) {
+    PXKRT02::RequestBuilt built;
+    if (!HasDeviceAddress(*element)) return built;
     request->Slot(com::Variant(static_cast<uint8_t>(element->Slot())));
     request->Index(com::Variant(static_cast<uint8_t>(element->index())));
-    if (!isWrite) return true;
+    if (!isWrite) {
+        built.built = true;
+        return built;
+    }
 
     PXKRT02::ByteBuffer buffer;
     const com::Variant txSlot = request->Slot();
     const com::Variant txIndex = request->Index();
     for (const auto& e : CodedElements(element, *context->Parameters())) {
         if (!codedAt(*e, txSlot, txIndex)) continue;
-        if (const auto why = withholds(*e); why != PXKRT02::WriteWithheld::None) {
+        // Every value that keeps the write back is named, a record's members each by its own name.
+        if (const auto why = withholds(*e)) {
             WriteTrace("clsDataModel - BuildTransactionRequest",
-                       (why == PXKRT02::WriteWithheld::NoValue ? "No value to write for "
-                                                               : "A value it cannot hold, not written, for ") +
+                       (*why == PXKRT02::WriteWithheld::NoValue ? "No value to write for "
+                                                                : "A value it cannot hold, not written, for ") +
                            e->Name(),
                        context);
-            return false;
+            built.withheld.push_back({e->Name(), *why});
+            continue;
         }
+        if (!built.withheld.empty()) continue;
         buffer.Position(e->DataPosition());
         if (!EncodeRawValue(buffer, *e)) {
             // A record with a hole would overwrite the device's bytes there with zeros.
             WriteTrace("clsDataModel - BuildTransactionRequest",
                        "No raw form for value type " + std::to_string(e->ValueType()) + " of " + e->Name(), context);
-            return false;
+            return {};
         }
     }
+    if (!built.withheld.empty()) return built;
     request->Data(com::Variant(buffer.takeData()));
-    return true;
+    built.built = true;
+    return built;
 }
 
 namespace {
@@ -380,9 +380,8 @@ AnswerErrors evaluateErrors(const com::Variant& errorData, clsDataElement& eleme
 // Inline: it runs for every element of every answer.
 [[gnu::always_inline]] inline void settleAnswered(const std::shared_ptr<clsDataElement>& e,
                                                   const clsDataElement& element, int32_t field, std::string&& notTaken,
-                                                  bool noValue, PXKRT02::IParameters& parameters) {
+                                                  PXKRT02::IParameters& parameters) {
     e->AnswerNotTaken(std::move(notTaken));
-    e->AnswerHadNoValue(noValue && field == 0);
     e->StatusFlags((e->StatusFlags() & ~kClearedOnResponse) | field);
     if (e.get() != &element) e->CmdErr(element.CmdErr());
     parameters.NotifyChanged(e, "");
@@ -390,19 +389,24 @@ AnswerErrors evaluateErrors(const com::Variant& errorData, clsDataElement& eleme
 
 }  // namespace
 
-bool TakeReadAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
-                    const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount) {
+PXKRT02::AnswerTaken TakeReadAnswer(const PXKRT02::IDTMContextPtr& context,
+                                    const std::shared_ptr<PXKRT02::ITransaction>& response,
+                                    const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount) {
+    PXKRT02::AnswerTaken answer;
     const com::Variant txSlot = response->Slot();
     const com::Variant txIndex = response->Index();
-    if (!sameAddress(*element, txSlot, txIndex)) return false;
+    if (!sameAddress(*element, txSlot, txIndex)) return answer;
+    answer.taken = true;
     auto parameters = context->Parameters();
     const AnswerErrors errors = evaluateErrors(response->ErrorData(), *element, *parameters, busyRetryCount);
+    answer.retry = errors.retry;
 
     PXKRT02::ByteBuffer buffer;
     const com::Variant data = response->Data();
     if (data.isByteArray()) buffer.Data(data.asBytes());
 
-    auto decodeInto = [&](clsDataElement& e, std::string& notTaken, bool& noValue) {
+    // took: the element holds the device's value now.
+    auto decodeInto = [&](clsDataElement& e, std::string& notTaken, bool& noValue, bool& took) {
         if (!codedAt(e, txSlot, txIndex)) return true;
         buffer.Position(e.DataPosition());
         com::Variant value;
@@ -415,33 +419,38 @@ bool TakeReadAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_pt
         // A value a page set stays the element's until its write is answered, whoever reads.
         // A value it cannot hold (a float that is no number) is marked as a project's such value is:
         // it reads invalid and never goes back.
-        if (!(e.StatusFlags() & sf::CommandInProgress)) e.TakeDeviceValue(context);
+        if (!(e.StatusFlags() & sf::CommandInProgress)) {
+            e.TakeDeviceValue(context);
+            took = !noValue;
+        }
         return true;
     };
 
-    bool anyNoValue = false;
     for (const auto& e : CodedElements(element, *parameters)) {
         int32_t field = errors.field;
         std::string notTaken;
-        bool noValue = false;
-        if (!decodeInto(*e, notTaken, noValue) && field == 0)
+        bool noValue = false, took = false;
+        if (!decodeInto(*e, notTaken, noValue, took) && field == 0)
             field = kUndecodableField;
         else
             notTaken.clear();  // an error answer says why itself
-        settleAnswered(e, *element, field, std::move(notTaken), noValue, *parameters);
-        anyNoValue = anyNoValue || e->AnswerHadNoValue();
+        settleAnswered(e, *element, field, std::move(notTaken), *parameters);
+        if (field != 0) continue;
+        // The members of a record are named, never the record.
+        if (noValue) answer.findings.push_back({e->Name(), PXKRT02::AnswerFinding::Kind::NoValue});
+        if (took && e->StoredValueFault()) answer.findings.push_back({e->Name(), PXKRT02::AnswerFinding::Kind::Unfit});
     }
-    if (isRecord(element->Name())) element->AnswerHadNoValue(anyNoValue);
-
-    if (errors.retry)
-        if (auto communication = context->Communication()) communication->RetryRequest();
-    return true;
+    return answer;
 }
 
-bool TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
-                     const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDataExchangeRequest* write,
-                     int32_t& busyRetryCount, PendingWrites& pending) {
-    if (!sameAddress(*element, response->Slot(), response->Index())) return false;
+PXKRT02::AnswerTaken TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context,
+                                     const std::shared_ptr<PXKRT02::ITransaction>& response,
+                                     const std::shared_ptr<clsDataElement>& element,
+                                     const PXKRT02::IDataExchangeRequest* write, int32_t& busyRetryCount,
+                                     PendingWrites& pending) {
+    PXKRT02::AnswerTaken answer;
+    if (!sameAddress(*element, response->Slot(), response->Index())) return answer;
+    answer.taken = true;
     auto parameters = context->Parameters();
     const com::Variant errorData = response->ErrorData();
     const AnswerErrors errors = evaluateErrors(errorData, *element, *parameters, busyRetryCount);
@@ -455,28 +464,23 @@ bool TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_p
     if (!errors.retry) pending.Answered(write);
     for (const auto& e : CodedElements(element, *parameters)) {
         pending.ReleaseMark(*e);
-        settleAnswered(e, *element, errors.field, {}, false, *parameters);
+        settleAnswered(e, *element, errors.field, {}, *parameters);
     }
-    if (isRecord(element->Name())) element->AnswerHadNoValue(false);
 
-    auto communication = context->Communication();
-    if (errors.retry) {
-        if (communication) communication->RetryRequest();
-        return true;
-    }
-    if (succeeded) {
+    answer.retry = errors.retry;
+    if (succeeded && !errors.retry) {
         if (needsWriteDelay(*element)) WaitDownloadWriteDelay();
         // A secret goes one way: reading it back would bring it into memory and onto the bus again.
-        if (communication && !element->Secret()) communication->QueueFollowUpRequest(element, 0, -1, 0);
+        answer.readBack = !element->Secret();
     }
-    return true;
+    return answer;
 }
 
-bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element,
-                             const PXKRT02::IDataExchangeRequest* answered, int32_t& busyRetryCount,
-                             PendingWrites& pending) {
+PXKRT02::AnswerTaken ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                                             const std::shared_ptr<clsDataElement>& element,
+                                             const PXKRT02::IDataExchangeRequest* answered, int32_t& busyRetryCount,
+                                             PendingWrites& pending) {
     return isWrite ? TakeWriteAnswer(context, response, element, answered, busyRetryCount, pending)
                    : TakeReadAnswer(context, response, element, busyRetryCount);
 }

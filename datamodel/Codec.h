@@ -62,40 +62,41 @@ bool EncodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element)
 bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& element, com::Variant& value, bool& noValue,
                     std::string* notTaken = nullptr);
 
-// What keeps a write of element from carrying what it holds: one of its coded elements holds no
-// value (Empty), which would go out as a 0 nobody set, or a value a project file gave it that it
-// cannot hold (StoredValueFault), which would go out cut or rounded. Such a write is never built.
-PXKRT02::WriteWithheld WithheldWrite(const std::shared_ptr<clsDataElement>& element,
-                                     const PXKRT02::IParameters& parameters);
+// Fills the request for element; not built (request untouched) without a DP-V1 address, nor, with
+// a trace line, when a value to write has no raw form. A write one of whose coded elements holds
+// no value (Empty, which would go out as a 0 nobody set) or a value it cannot hold
+// (StoredValueFault, which would go out cut or rounded) is never built: each such element is named
+// with why.
+PXKRT02::RequestBuilt BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
+                                              const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
+                                              const std::shared_ptr<clsDataElement>& element);
 
-// Fills the request for element; False (request untouched) without a DP-V1 address, and False
-// with a trace line when a value to write has no raw form or is withheld (WithheldWrite).
-bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element);
-
-// Takes a read's answer into element (a record: into its members). False, with no other effect,
-// when the answer is for another slot or index. A member whose bytes are no value of it keeps the
-// value it had, shows the length error and says why (AnswerNotTaken). A float the device has no
-// value for keeps the device value read before, or where there was none the value the element
-// holds, and is marked (AnswerHadNoValue). busyRetryCount is the model's counter of busy answers
-// retried in a row.
-bool TakeReadAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
-                    const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount);
+// Takes a read's answer into element (a record: into its members); not taken, with no other
+// effect, when the answer is for another slot or index. A member whose bytes are no value of it
+// keeps the value it had, shows the length error and says why (AnswerNotTaken). A float the device
+// has no value for keeps the device value read before, or where there was none the value the
+// element holds; the answer names it, as it names an element that took a value it cannot hold
+// (StoredValueFault). busyRetryCount is the model's counter of busy answers retried in a row; a
+// busy answer asks for the transaction again.
+PXKRT02::AnswerTaken TakeReadAnswer(const PXKRT02::IDTMContextPtr& context,
+                                    const std::shared_ptr<PXKRT02::ITransaction>& response,
+                                    const std::shared_ptr<clsDataElement>& element, int32_t& busyRetryCount);
 
 // Takes the answer of a write of element as TakeReadAnswer does a read's: its device error, a
 // retry, and the read-back a write that went through asks for. write is the request answered
 // (nullptr: a write of no page's run); pending its writes that wait: a write's last answer counts
 // it as answered, and an element keeps its command mark while another write of it waits.
-bool TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context, const std::shared_ptr<PXKRT02::ITransaction>& response,
-                     const std::shared_ptr<clsDataElement>& element, const PXKRT02::IDataExchangeRequest* write,
-                     int32_t& busyRetryCount, PendingWrites& pending);
+PXKRT02::AnswerTaken TakeWriteAnswer(const PXKRT02::IDTMContextPtr& context,
+                                     const std::shared_ptr<PXKRT02::ITransaction>& response,
+                                     const std::shared_ptr<clsDataElement>& element,
+                                     const PXKRT02::IDataExchangeRequest* write, int32_t& busyRetryCount,
+                                     PendingWrites& pending);
 
 // The answer of a read or of a write (answered: the request it answers), as above.
-bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
-                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                             const std::shared_ptr<clsDataElement>& element,
-                             const PXKRT02::IDataExchangeRequest* answered, int32_t& busyRetryCount,
-                             PendingWrites& pending);
+PXKRT02::AnswerTaken ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                                             const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                                             const std::shared_ptr<clsDataElement>& element,
+                                             const PXKRT02::IDataExchangeRequest* answered, int32_t& busyRetryCount,
+                                             PendingWrites& pending);
 
 }  // namespace QDV730DTM

@@ -262,10 +262,6 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     void AnswerNotTaken(std::string value) {
         if (!value.empty() || rare_.find()) rare_.get().answerNotTaken = std::move(value);
     }
-    bool AnswerHadNoValue() const override { return rare().answerNoValue; }
-    void AnswerHadNoValue(bool value) {
-        if (value || rare_.find()) rare_.get().answerNoValue = value;
-    }
     int32_t NestProcessLevel() const override { return nestProcessLevel_; }
     void NestProcessLevel(int32_t value) override { nestProcessLevel_ = value; }
     int16_t DynamicCounter() const { return dynamicCounter_; }
@@ -440,7 +436,6 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     struct Rare {
         std::string cmdErr;
         std::string answerNotTaken;
-        bool answerNoValue = false;
         com::Variant transientValues;
     };
     class RarePtr {

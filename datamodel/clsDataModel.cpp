@@ -22,6 +22,8 @@
 #include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IParameters.h"
+#include "platform/runtime/IUserInformation.h"
+#include "platform/runtime/OnlineProcess.h"
 #include "platform/xml/Node.h"
 
 namespace QDV730DTM {
@@ -422,11 +424,13 @@ DataSetStateResult clsDataModel::ComputeDataSetStateByWalk(const PXKRT02::IDTMCo
     return {changed ? dssChanged : online ? dssOnline : saved ? dssSaved : dssMixed, runtimeState};
 }
 
-PXKRT02::WriteWithheld clsDataModel::WithheldWrite(const PXKRT02::IDTMContextPtr& context,
-                                                   const PXKRT02::IPrivateDataElementPtr& element) const {
+PXKRT02::RequestBuilt clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
+                                                            const std::shared_ptr<PXKRT02::ITransaction>& request,
+                                                            bool isWrite,
+                                                            const PXKRT02::IPrivateDataElementPtr& element) {
     auto e = std::dynamic_pointer_cast<clsDataElement>(element);
-    auto parameters = context ? context->Parameters() : nullptr;
-    return e && parameters ? QDV730DTM::WithheldWrite(e, *parameters) : PXKRT02::WriteWithheld::None;
+    if (!e) return {};
+    return QDV730DTM::BuildTransactionRequest(context, request, isWrite, e);
 }
 
 PXKRT02::DownloadPlace clsDataModel::DownloadPlaceOf(const PXKRT02::IDTMContextPtr&,
@@ -435,38 +439,53 @@ PXKRT02::DownloadPlace clsDataModel::DownloadPlaceOf(const PXKRT02::IDTMContextP
     return e && assembly_.downloadPlace ? assembly_.downloadPlace(*e) : PXKRT02::DownloadPlace::InOrder;
 }
 
-bool clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
-                                           const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
-                                           const PXKRT02::IPrivateDataElementPtr& element) {
+PXKRT02::AnswerTaken clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                                                           const std::shared_ptr<PXKRT02::ITransaction>& response,
+                                                           bool isWrite, const PXKRT02::IPrivateDataElementPtr& element,
+                                                           const PXKRT02::IDataExchangeRequest* answered) {
     auto e = std::dynamic_pointer_cast<clsDataElement>(element);
-    return e && QDV730DTM::BuildTransactionRequest(context, request, isWrite, e);
-}
-
-bool clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
-                                           const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                                           const PXKRT02::IPrivateDataElementPtr& element,
-                                           const PXKRT02::IDataExchangeRequest* answered) {
-    auto e = std::dynamic_pointer_cast<clsDataElement>(element);
-    if (!e) return false;
+    if (!e) return {};
     // The elements of one answer are announced one by one; the state is evaluated once after all.
     ++responsesInProgress_;
-    bool taken = false;
-    try {
-        taken = QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, answered, busyRetryCount_, pending_);
-    } catch (...) {
-        --responsesInProgress_;
-        if (evaluationPending_ && mayEvaluateNow(context)) {
-            try {
-                EvaluateDataSetState(context);
-            } catch (const com::Error&) {
-                // The decoding error is the one to report.
+    PXKRT02::AnswerTaken taken = [&] {
+        try {
+            return QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, answered, busyRetryCount_,
+                                                      pending_);
+        } catch (...) {
+            --responsesInProgress_;
+            if (evaluationPending_ && mayEvaluateNow(context)) {
+                try {
+                    EvaluateDataSetState(context);
+                } catch (const com::Error&) {
+                    // The decoding error is the one to report.
+                }
             }
+            throw;
         }
-        throw;
-    }
+    }();
     --responsesInProgress_;
     if (evaluationPending_ && mayEvaluateNow(context)) EvaluateDataSetState(context);
     return taken;
+}
+
+PXKRT02::KeptBack clsDataModel::DownloadKeptBack(const PXKRT02::IDTMContextPtr& context,
+                                                 const std::string& path) const {
+    // The download's own selection for a user of every right, each transaction of it written or
+    // kept back by this user's level (the rule IsDownloadParam applies). A record's members never
+    // go on their own, so a record kept back keeps its members too: what the user writes is the rest.
+    auto parameters = context ? context->Parameters() : nullptr;
+    if (!parameters) return {};
+    const TransferSelection user = CurrentTransferSelection(context);
+    TransferSelection everyRight = user;
+    everyRight.userLevel = PXKRT02::userlevel::OEMService;
+    const auto covered = PXKRT02::TransferElements(*parameters, path, [&](auto& e) {
+        const auto* element = dynamic_cast<const clsDataElement*>(&e);
+        return element && element->IsDownloadParamFor(everyRight);
+    });
+    PXKRT02::KeptBack back{0, static_cast<int32_t>(covered.size())};
+    for (const auto& e : covered)  // ours alone, as the selection took them
+        if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) ++back.kept;
+    return back;
 }
 
 }  // namespace QDV730DTM

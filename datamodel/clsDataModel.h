@@ -76,18 +76,19 @@ class clsDataModel : public PXKRT02::IPrivateDataModel,
     void SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t languageId) override;
     void DataChanged(const PXKRT02::IPrivateDataElementPtr& element, const PXKRT02::IDTMContextPtr& context) override;
     void DataSetChanged(const PXKRT02::IDTMContextPtr& context) override;
-    PXKRT02::WriteWithheld WithheldWrite(const PXKRT02::IDTMContextPtr& context,
-                                         const PXKRT02::IPrivateDataElementPtr& element) const override;
     // The dictionary's rules say where a download writes an element.
     PXKRT02::DownloadPlace DownloadPlaceOf(const PXKRT02::IDTMContextPtr& context,
                                            const PXKRT02::IPrivateDataElementPtr& element) const override;
-    bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
-                                 const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
-                                 const PXKRT02::IPrivateDataElementPtr& element) override;
-    bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
-                                 const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
-                                 const PXKRT02::IPrivateDataElementPtr& element,
-                                 const PXKRT02::IDataExchangeRequest* answered) override;
+    PXKRT02::RequestBuilt BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
+                                                  const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
+                                                  const PXKRT02::IPrivateDataElementPtr& element) override;
+    PXKRT02::AnswerTaken ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
+                                                 const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
+                                                 const PXKRT02::IPrivateDataElementPtr& element,
+                                                 const PXKRT02::IDataExchangeRequest* answered) override;
+    // The user's level keeps back the writes of elements it may not change (and a record whose
+    // member it may not change, whole).
+    PXKRT02::KeptBack DownloadKeptBack(const PXKRT02::IDTMContextPtr& context, const std::string& path) const override;
 
     // The unit table; nullptr before CreateModel.
     std::shared_ptr<clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override { return units_; }

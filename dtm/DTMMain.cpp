@@ -9,7 +9,6 @@
 #include "core/Trace.h"
 #include "core/clsChannel.h"
 #include "datamodel/SlaveBusParamSet.h"
-#include "datamodel/clsDataElement.h"
 #include "datamodel/clsDataModel.h"
 #include "dictionary/DataModelHelpers.h"
 #include "dtm/ClassTable.h"
@@ -39,7 +38,6 @@
 #include "platform/runtime/IPrompt.h"
 #include "platform/runtime/IUserInformation.h"
 #include "platform/runtime/IXmlHelper.h"
-#include "platform/runtime/OnlineProcess.h"
 #include "platform/runtime/OperationPhase.h"
 #include "platform/runtime/RuntimeFactory.h"
 #include "platform/runtime/RuntimeXml.h"
@@ -409,14 +407,18 @@ bool DTMMain::SetParameters(const std::string& parameterPath, const std::string&
     std::stable_partition(refused.begin(), refused.end(), [](const auto& r) {
         return r.name.empty() || r.reason == PXKRT02::VariableAnswer::Conflicting;
     });
+    std::vector<PXKRT02::UserText> texts;
+    texts.reserve(refused.size());
+    const bool traced = TraceOn();
     for (const auto& r : refused) {
-        const PXKRT02::UserText text = refusalText(r);
-        trace(tag, text.plain());
-        try {
-            context_->ShowText(text);
-        } catch (...) {
-            // The frame's trouble with a message does not change the answer.
-        }
+        texts.push_back(refusalText(r));
+        if (traced) trace(tag, texts.back().plain());
+    }
+    try {
+        // All at once: the frame weighs what to show of them.
+        context_->ShowTexts(std::move(texts));
+    } catch (...) {
+        // The frame's trouble with a message does not change the answer.
     }
     channelTrace(tag, std::string("Parameter settings at functions end: ") + kCrLf + slotConfiguration());
     return result;
@@ -433,16 +435,6 @@ bool DTMMain::CancelAction(const std::string& invokeId) {
 bool DTMMain::DownloadRequest(const std::string& invokeId, const std::string& parameterPath) {
     context_->GUIs()->ValidateParameters();
     const bool result = required(context_->OnlineProcess())->Download(invokeId, parameterPath);
-    // What the user may not write stays in the project only; the frame is told so, not left to
-    // take a partial download for the whole data set. What the download leaves out as it stands
-    // its end names.
-    auto events = result ? context_->DTMEvents() : nullptr;
-    if (events)
-        if (const KeptBack back = downloadKeptBack(parameterPath); back.kept > 0)
-            events->OnErrorMessage(context_->SystemTag(), std::to_string(back.kept) + " of the " +
-                                                              std::to_string(back.of) +
-                                                              " parameters of the download need a higher user "
-                                                              "level: they stay in the project only");
     trace("-IDtmOnlineParameter_DownloadRequest", "");
     return result;
 }
@@ -452,23 +444,6 @@ bool DTMMain::UploadRequest(const std::string& invokeId, const std::string& para
     const bool result = required(context_->OnlineProcess())->Upload(invokeId, parameterPath);
     trace("-IDtmOnlineParameter_UploadRequest", "");
     return result;
-}
-
-DTMMain::KeptBack DTMMain::downloadKeptBack(const std::string& parameterPath) const {
-    // The download's own selection for a user of every right, each transaction of it written or
-    // kept back by this user's level (the rule IsDownloadParam applies). A record's members never
-    // go on their own, so a record kept back keeps its members too: what the user writes is the rest.
-    const TransferSelection user = CurrentTransferSelection(context_);
-    TransferSelection everyRight = user;
-    everyRight.userLevel = PXKRT02::userlevel::OEMService;
-    const auto covered = PXKRT02::TransferElements(*context_->Parameters(), parameterPath, [&](auto& e) {
-        const auto* element = dynamic_cast<const clsDataElement*>(&e);
-        return element && element->IsDownloadParamFor(everyRight);
-    });
-    KeptBack back{0, static_cast<int>(covered.size())};
-    for (const auto& e : covered)  // ours alone, as the selection took them
-        if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) ++back.kept;
-    return back;
 }
 
 void DTMMain::copyToMonitor(const std::string& response) {

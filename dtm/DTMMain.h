@@ -123,13 +123,6 @@ class DTMMain : public FDT::IDtm,
     std::shared_ptr<PXKRT02::ICommunicationManager> communication() const;
     void reannounceDataStatus();
     void markSaved();
-    // Of the download's transactions below parameterPath: how many the user's level keeps from the
-    // device, of how many the download has for a user of every right.
-    struct KeptBack {
-        int kept = 0;
-        int of = 0;
-    };
-    KeptBack downloadKeptBack(const std::string& parameterPath) const;
     void copyToMonitor(const std::string& response);
     void copyIdentityDetails(const PXKRT02::IDeviceIdentity& from, PXKRT02::IDeviceIdentity& to) const;
 

@@ -158,47 +158,20 @@ void pageArguments(const std::vector<std::string>& args) {
 
 std::string andMore(size_t more) { return "and " + std::to_string(more) + " more"; }
 
-// What the DTM said about the variables of a document it did not take (or of a download), as the
-// end of one line (": a; b; and 7 more"), "" when it said nothing.
-std::string refusals(const std::vector<PXKRT02::UserText>& texts) {
-    std::vector<std::string> lines;
-    for (const auto& text : texts) lines.push_back(shown(text));
+// What the DTM said about the variables of a document it did not take, or of a transfer, as the
+// end of one line after its first words (": a; b; and 7 more"), "" when it said nothing. Only what
+// is shown is escaped: a document of thousands of refusals shows five.
+std::string refusals(const std::vector<PXKRT02::UserText>& texts, std::string_view lead = ": ") {
+    const size_t kept = keptOf(texts.size());
     std::string out;
-    for (const auto& line : summarised(std::move(lines), andMore)) out += (out.empty() ? ": " : "; ") + line;
+    for (size_t k = 0; k < kept; ++k) out += std::string(k == 0 ? lead : "; ") + shown(texts[k]);
+    if (kept < texts.size()) out += "; " + andMore(texts.size() - kept);
     return out;
 }
 
-// Parameters as one list: the first few and a count of the rest ("a, b, c, d, e, and 2 more").
-std::string namedList(const std::vector<std::string>& names) {
-    std::string list;
-    for (const auto& name : summarised(names, andMore)) list += (list.empty() ? "" : ", ") + name;
-    return list;
-}
-
-// The parameters an upload found the device without a value for, as one clause (not escaped yet);
-// "" for none.
-std::string withoutValue(const std::vector<std::string>& names) {
-    if (names.empty()) return "";
-    if (names.size() == 1) return "the device has no value for " + names.front() + ": it keeps the value it had";
-    return "the device has no value for " + std::to_string(names.size()) +
-           " parameters: they keep the values they had (" + namedList(names) + ")";
-}
-
-// What a download left out, a clause for each reason (not escaped yet): the parameters that hold no
-// value, and those that hold one they cannot hold, as the project gave it.
-std::vector<std::string> leftOut(const PXKRT02::CommandReport& end) {
-    std::vector<std::string> clauses;
-    const auto clause = [&](const std::vector<std::string>& names, const std::string& one, const std::string& many) {
-        if (names.size() == 1) clauses.push_back(names.front() + " " + one);
-        if (names.size() > 1)
-            clauses.push_back(std::to_string(names.size()) + " parameters " + many + " (" + namedList(names) + ")");
-    };
-    clause(end.leftOutNoValue, "holds no value: it was left out of the download",
-           "hold no value: they were left out of the download");
-    clause(end.leftOutUnfit,
-           "holds a value it cannot hold: it was left out of the download and keeps that value in the project",
-           "hold values they cannot hold: they were left out of the download and keep those values in the project");
-    return clauses;
+// A text of the DTM that says these words alone, whoever told it.
+bool says(const PXKRT02::UserText& text, std::string_view words) {
+    return text.parts.size() == 1 && !text.parts.front().echo && text.parts.front().text == words;
 }
 
 // The level's own name, however it was given.
@@ -309,6 +282,12 @@ class CollectedErrors : public PXKRT02::IPrompt {
     std::string typeName() const override { return "CollectedErrors"; }
     void ShowError(const std::string& text) override { texts_.emplace_back(text); }
     void ShowText(const PXKRT02::UserText& text) override { texts_.push_back(text); }
+    void ShowTexts(std::vector<PXKRT02::UserText> texts) override {
+        if (texts_.empty())
+            texts_ = std::move(texts);
+        else
+            std::ranges::move(texts, std::back_inserter(texts_));
+    }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }
@@ -384,10 +363,15 @@ class Session {
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
         if (inv_.command->handler == &runPage) prompt = pagePrompt_ = std::make_shared<PagePrompt>(prompt, out_);
-        if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload)
+        // A frame without a prompt hears what an upload could not take through the DTM's error
+        // messages too. Pages keep the prompt: their boxes and clicks are printed through it.
+        const bool fdtOnly = inv_.command->handler != &runPage && fdtOnlyFrame();
+        if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload ||
+            (fdtOnly && inv_.command->handler == &runUpload))
             prompt = dtmErrors_ = std::make_shared<CollectedErrors>(prompt);
 
         FrameApplication::Options frameOptions;
+        frameOptions.fdtOnly = fdtOnly;
         frameOptions.libraryPath = options_.libraryPath;
         frameOptions.linkedServer = options_.linkedServer;
         frameOptions.registryFile = options_.registryFile;
@@ -517,6 +501,19 @@ class Session {
         return kExitOk;
     }
 
+    // Whether the device image asks for a frame that offers the DTM the FDT interfaces alone. An
+    // image that cannot be read asks for nothing here: the device says what is wrong with it.
+    bool fdtOnlyFrame() const {
+        std::error_code ec;
+        if (!inv_.device || !std::filesystem::is_regular_file(*inv_.device, ec)) return false;
+        try {
+            return DeviceImage::load(*inv_.device).option(SimulatedDevice::kFrameOption) ==
+                   SimulatedDevice::kFrameFdtOnly;
+        } catch (...) {
+            return false;
+        }
+    }
+
     std::optional<std::string> environment(const std::string& name) const {
         if (options_.environment) return options_.environment(name);
         const char* value = std::getenv(name.c_str());
@@ -605,21 +602,31 @@ class Session {
         if (shown >= 0) err_ << '\n';
         err_.flush();
         using Report = PXKRT02::CommandReport;
-        // An instance that says nothing of the end is taken by what it told the frame.
-        const Report end = frame_->transferReport().value_or(
+        // An instance that says nothing of the end (a frame that offers no prompt hears none) is
+        // taken by what it told the frame, and every transaction of the transfer is its own.
+        Report end = frame_->transferReport().value_or(
             Report{.event = done ? Report::Event::CarriedOut : Report::Event::Failed, .cause = Report::Cause::Device});
-        noValue_ = end.noValue;
-        leftOut_ = leftOut(end);
+        if (!frame_->transferReport())
+            for (const auto& e : record_->exchanges())
+                if (e.transaction != 0) end.transactions.push_back(e.transaction);
+        // What the DTM said of it beside the verdict: what it told the frame meanwhile, and the
+        // notes of the end that the verdict does not say.
+        said_ = dtmErrors_ ? dtmErrors_->take() : std::vector<PXKRT02::UserText>{};
+        for (const auto& note : end.notes)
+            if (!note.notTaken) said_.push_back(note.text);
         return judge({.subject = up ? "the upload" : "the download",
                       .exchanges = record_->exchanges(),
                       .reports = {&end, 1},
                       .unfinished = !frame_->transferFinished()});
     }
 
-    // A transfer carried out; one that was not is refused in its verdict's words.
+    // A transfer not carried out, refused in its verdict's words and what the DTM said of it.
+    [[noreturn]] void refuse(const Verdict& v) const { throw Refused{sentence(v.text) + refusals(said_, "; "), true}; }
+
+    // A transfer carried out; one that was not is refused.
     Verdict transferred(bool up) {
         Verdict v = transfer(up);
-        if (v.failed()) throw Refused{sentence(v.text), true};
+        if (v.failed()) refuse(v);
         return v;
     }
 
@@ -636,26 +643,21 @@ class Session {
 
     int uploadAndSave() {
         const Verdict v = transfer(true);
-        if (v.failed() && !v.restTaken) throw Refused{sentence(v.text), true};
+        if (v.failed() && !v.restTaken) refuse(v);
         // A device's "no value" is an answer: said, with the value each such parameter kept.
-        const std::string noValue = withoutValue(noValue_);
         if (v.failed()) {
             // What the DTM took is kept, and what it did not take is said.
             frame_->saveInstance(kProjectSystemTag);
-            throw Refused{sentence(v.text) + ui::printable(noValue.empty() ? "" : "; " + noValue) + "; saved " +
-                              ui::printable(inv_.project),
-                          true};
+            throw Refused{sentence(v.text) + refusals(said_, "; ") + "; saved " + ui::printable(inv_.project), true};
         }
-        return saveTransferred("Uploaded from the device" + (noValue.empty() ? "" : ": " + noValue));
+        return saveTransferred("Uploaded from the device" + refusals(said_));
     }
 
     int downloadAndSave() {
         const Verdict v = transferred(false);
         // What the user's level kept from the device the DTM says; how much went the channel saw.
         const int written = ExchangeRecord::tally(record_->exchanges()).writes;
-        std::vector<PXKRT02::UserText> said = dtmErrors_->take();
-        for (const auto& clause : leftOut_) said.emplace_back(clause);
-        const std::string kept = refusals(said);
+        const std::string kept = refusals(said_);
         if (written == 0 && !kept.empty()) throw Refused{"The download wrote nothing to the device" + kept, true};
         return saveTransferred("Downloaded " + std::to_string(written) + " parameter(s) to the device" + kept,
                                v.cutOff ? v.line() : "");
@@ -692,7 +694,7 @@ class Session {
         const std::vector<PXKRT02::UserText> said = dtmErrors_->take();
         // A document that changes nothing, as the DTM says, leaves the project file as it was.
         const bool saved = taken && std::none_of(said.begin(), said.end(), [](const PXKRT02::UserText& text) {
-                               return text.plain() == FDT::kDocumentChangesNothing;
+                               return says(text, FDT::kDocumentChangesNothing);
                            });
         // The refusal names what the DTM said about each variable it did not take. A partly
         // taken document is not saved: the project stays as it was.
@@ -819,8 +821,7 @@ class Session {
     std::shared_ptr<FrameApplication> frame_;
     std::shared_ptr<FrameCommunication> bus_;
     std::shared_ptr<const ExchangeRecord> record_;  // what the command's transfer exchanged
-    std::vector<std::string> noValue_;              // what the device of the transfer had no value for
-    std::vector<std::string> leftOut_;              // what the download left out, said
+    std::vector<PXKRT02::UserText> said_;           // what the DTM said of the transfer beside its verdict
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
     std::shared_ptr<PagePrompt> pagePrompt_;

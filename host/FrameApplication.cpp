@@ -17,6 +17,45 @@ constexpr const char* kSource = "FrameApplication";
 
 }  // namespace
 
+// The frame as another maker's frame offers itself: the FDT interfaces of a frame, each handed on
+// to the frame, and nothing else.
+class FrameApplication::FdtFace : public FDT::IDtmEvents, public FDT::IFrameContainer {
+  public:
+    explicit FdtFace(FrameApplication& frame) : frame_(frame) {}
+    std::string typeName() const override { return "FrameApplication"; }
+
+    void OnFunctionChanged(const std::string& systemTag) override { frame_.OnFunctionChanged(systemTag); }
+    bool RequestOpenGUI(const std::string& systemTag, const std::string& functionCall) override {
+        return frame_.RequestOpenGUI(systemTag, functionCall);
+    }
+    void InvokedFunctionFinished(const std::string& invokeId, bool success) override {
+        frame_.InvokedFunctionFinished(invokeId, success);
+    }
+    void OnPreparedToRelease(const std::string& systemTag) override { frame_.OnPreparedToRelease(systemTag); }
+    void OnPreparedToReleaseCommunication(const std::string& systemTag) override {
+        frame_.OnPreparedToReleaseCommunication(systemTag);
+    }
+    void OnUploadFinished(const std::string& invokeId, bool success) override {
+        frame_.OnUploadFinished(invokeId, success);
+    }
+    void OnDownloadFinished(const std::string& invokeId, bool success) override {
+        frame_.OnDownloadFinished(invokeId, success);
+    }
+    void OnParameterChanged(const std::string& systemTag, const std::string& parameterPath) override {
+        frame_.OnParameterChanged(systemTag, parameterPath);
+    }
+    void OnProgress(const std::string& systemTag, const std::string& title, int32_t percent, bool show) override {
+        frame_.OnProgress(systemTag, title, percent, show);
+    }
+    void OnErrorMessage(const std::string& systemTag, const std::string& message) override {
+        frame_.OnErrorMessage(systemTag, message);
+    }
+    bool SaveRequest(const std::string& systemTag) override { return frame_.SaveRequest(systemTag); }
+
+  private:
+    FrameApplication& frame_;
+};
+
 FrameApplication::FrameApplication(Options options, std::shared_ptr<PXKRT02::IPrompt> prompt, ui::Scheduler& loop)
     : options_(std::move(options)), prompt_(std::move(prompt)), loop_(loop), project_(options_.projectFile) {
     if (!prompt_) throw com::Error(com::err::InvalidProcedureCall, kSource, "A frame needs a prompt");
@@ -27,6 +66,12 @@ FrameApplication::FrameApplication(Options options, std::shared_ptr<PXKRT02::IPr
 }
 
 std::shared_ptr<FrameApplication> FrameApplication::self() { return com::self<FrameApplication>(this); }
+
+com::ObjectPtr FrameApplication::frameObject() {
+    if (!options_.fdtOnly) return self();
+    if (!fdtFace_) fdtFace_ = std::make_shared<FdtFace>(*this);
+    return fdtFace_;
+}
 
 void FrameApplication::loadLibrary() {
     std::string path = options_.libraryPath;
@@ -53,7 +98,7 @@ std::shared_ptr<FDT::IDtm> FrameApplication::newInstance(const std::string& syst
     if (!dtm)
         throw com::Error(com::err::NotSupported, kSource,
                          "The object made for " + std::string(kDtmProgId) + " is no DTM");
-    if (!dtm->Environment(systemTag, self()) || !dtm->InitNew(deviceType)) return nullptr;
+    if (!dtm->Environment(systemTag, frameObject()) || !dtm->InitNew(deviceType)) return nullptr;
     instances_[systemTag] = {kDtmProgId, dtm};
     return dtm;
 }
@@ -68,7 +113,7 @@ std::shared_ptr<FDT::IDtm> FrameApplication::openInstance(const std::string& sys
         throw com::Error(com::err::BadFileFormat, kSource, "The project names an unknown class " + progId);
     auto dtm = com::query<FDT::IDtm>(createByProgId(progId));
     if (!dtm) throw com::Error(com::err::NotSupported, kSource, "The object made for " + progId + " is no DTM");
-    if (!dtm->Environment(systemTag, self())) return nullptr;
+    if (!dtm->Environment(systemTag, frameObject())) return nullptr;
     std::vector<com::Variant> args{com::Variant(com::ObjectPtr(bag))};
     try {
         com::invoke(dtm, "ReadProperties", args);

@@ -46,6 +46,10 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
         // How long a transfer may go on the loop's clock without a step done before it counts as
         // failed: the frame's patience is per answer, not per transfer.
         int64_t answerTimeoutMs = kAnswerBoundMs;
+        // The frame offers its instances the FDT interfaces alone, as another maker's frame does:
+        // no prompt, so an instance tells it everything through IDtmEvents (OnErrorMessage goes
+        // to the prompt's ShowError) and reports no command's end.
+        bool fdtOnly = false;
     };
     // A frame event as recorded: the event name and its first argument, e.g. "OnUploadFinished inv-1 true".
     using Progress = std::function<void(const std::string& title, int32_t percent)>;
@@ -113,6 +117,7 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     // (transferReport); every other report goes on to the prompt.
     void ShowError(const std::string& text) override { prompt_->ShowError(text); }
     void ShowText(const PXKRT02::UserText& text) override { prompt_->ShowText(text); }
+    void ShowTexts(std::vector<PXKRT02::UserText> texts) override { prompt_->ShowTexts(std::move(texts)); }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) override {
         return prompt_->MsgBox(text, style, title);
     }
@@ -123,8 +128,11 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
         std::string progId;
         com::ObjectPtr dtm;
     };
+    class FdtFace;
     com::ObjectPtr dtmObject(const std::string& systemTag) const;
     std::shared_ptr<FrameApplication> self();
+    // The frame object an instance is given: this frame, or its face of FDT interfaces alone.
+    com::ObjectPtr frameObject();
     bool transfer(const std::string& systemTag, bool upload);
     void beginCommand() { events_.clear(); }
     void log(std::string event) { events_.push_back(std::move(event)); }
@@ -135,6 +143,8 @@ class FrameApplication : public FDT::IDtmEvents, public FDT::IFrameContainer, pu
     ProjectStore project_;
     std::shared_ptr<com::LoadedServer> server_;
     std::map<std::string, Instance> instances_;
+    // Instances hold their frame object weakly: the frame keeps its face.
+    std::shared_ptr<FdtFace> fdtFace_;
     // The transfer under way: its invoke id, whether the instance reported it finished (and how),
     // and what the runtime said of its end.
     std::string transferInvokeId_;

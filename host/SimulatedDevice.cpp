@@ -179,6 +179,7 @@ constexpr ValueRule kOptionRules[] = {
          return v == SimulatedDevice::kChannelFdtOnly || v == SimulatedDevice::kChannelNoNamespace ||
                 v == SimulatedDevice::kChannelFailureInside || v == SimulatedDevice::kChannelFailureUnprefixed;
      }},
+    {SimulatedDevice::kFrameOption, [](std::string_view v) { return v == SimulatedDevice::kFrameFdtOnly; }},
     {kLoseAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
     {kBusyOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},
     {kAnswerDelayOption,

@@ -98,6 +98,10 @@ class SimulatedDevice {
     // where no reader should take it for a failure of the data types'.
     static constexpr const char* kChannelFailureInside = "failure-inside";
     static constexpr const char* kChannelFailureUnprefixed = "failure-unprefixed";
+    // Read by the command-line frame: it offers the DTM the FDT interfaces alone (no prompt), as
+    // another maker's frame does, and hears the DTM through IDtmEvents only.
+    static constexpr const char* kFrameOption = "frame";
+    static constexpr const char* kFrameFdtOnly = "fdt-only";
     enum class ZeroPointAdjust { Normal, Fail, Refuse, Hang, Ignore };
     void setZeroPointAdjust(ZeroPointAdjust behaviour);
     ZeroPointAdjust zeroPointAdjust() const;
@@ -164,6 +168,8 @@ class SimulatedDevice {
     //   option channel no-namespace  ... answers in the earlier shape with no namespace
     //   option channel failure-inside, failure-unprefixed
     //                                ... writes a transaction's failure inside its response
+    //   option frame fdt-only        the frame offers the DTM the FDT interfaces alone: no prompt,
+    //                                so it hears the DTM's words through OnErrorMessage only
     void injectBusy(int times);
     void injectError(uint8_t code, int times = 1);
     void refuseConnections(bool refuse);

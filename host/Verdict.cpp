@@ -63,7 +63,6 @@ enum class Say {
     OneMoreTypeRefused,
     MoreTypesRefused,
     PartlyTaken,
-    AnswerNotTaken,
     MoreNotTaken,
     LostBeforeWrite,
     LostBeforeRead,
@@ -126,7 +125,6 @@ constexpr Words kWords[] = {
     {Say::OneMoreTypeRefused, "", "{} more text typed refused: {}"},
     {Say::MoreTypesRefused, "", "{} more texts typed refused: {}"},
     {Say::PartlyTaken, "Failed", "{} was partly carried out: {}"},
-    {Say::AnswerNotTaken, "", "{} not taken: {}; it keeps the value it had"},
     {Say::MoreNotTaken, "", "{} more parameters not taken"},
     {Say::LostBeforeWrite, "", "the device was lost before its write was sent"},
     {Say::LostBeforeRead, "", "the device was lost before its read was sent"},
@@ -295,7 +293,7 @@ Facts gather(const Happened& h) {
                 f.begun = true;
                 ended.insert(r.id);
                 break;
-            case Report::Event::Failed:
+            case Report::Event::Failed: {
                 f.begun = true;
                 ended.insert(r.id);
                 // Work seen going on whose following was given up was carried out as far as anyone
@@ -304,16 +302,22 @@ Facts gather(const Happened& h) {
                     f.givenUp = true;
                     break;
                 }
-                f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && !r.notTaken.empty();
-                if (!f.failed) f.failed = &r;
-                for (const auto& n : r.notTaken)
-                    if (const std::string text = say(Say::AnswerNotTaken, {shown(n.parameter), shown(n.why)});
+                // The DTM's own words on each answer it did not take.
+                bool notTaken = false;
+                for (const auto& note : r.notes) {
+                    if (!note.notTaken) continue;
+                    notTaken = true;
+                    if (std::string text = host::shown(note.text);
                         std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
-                        f.notTaken.push_back(text);
+                        f.notTaken.push_back(std::move(text));
+                }
+                f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && notTaken;
+                if (!f.failed) f.failed = &r;
                 f.deviceCheck = f.deviceCheck || r.cause == Report::Cause::DeviceCheck;
                 f.writesUnsent = f.writesUnsent || r.writesUnsent;
                 f.readsUnsent = f.readsUnsent || r.readsUnsent;
                 break;
+            }
         }
     }
     for (const std::string& id : continued) f.stillRunning = f.stillRunning || !ended.contains(id);

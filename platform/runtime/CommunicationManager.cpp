@@ -94,14 +94,14 @@ bool showsDeviceError(const IParameters* params, const IPrivateDataElementPtr& e
 
 // What the element, or the members of the record, did not take of an answer without an error
 // code, when that is all that shows a device error; empty when anything else does.
-std::vector<CommandReport::NotTaken> answersNotTaken(const IParameters* params, const IPrivateDataElementPtr& element) {
+std::vector<NotTakenAnswer> answersNotTaken(const IParameters* params, const IPrivateDataElementPtr& element) {
     std::vector<IPrivateDataElementPtr> elements{element};
     if (params && isRecord(element)) {
         const auto members = params->GetChildren(element->Name());
         for (const auto& m : members)
             if (m != element) elements.push_back(m);
     }
-    std::vector<CommandReport::NotTaken> notTaken;
+    std::vector<NotTakenAnswer> notTaken;
     for (const auto& e : elements) {
         if (!e || !(e->StatusFlags() & deviceerror::Mask)) continue;
         std::string why = e->AnswerNotTaken();
@@ -109,16 +109,6 @@ std::vector<CommandReport::NotTaken> answersNotTaken(const IParameters* params, 
         notTaken.push_back({e->Name(), std::move(why)});
     }
     return notTaken;
-}
-
-// The element, or the members of the record, whose answer said the device has no value for them.
-std::vector<std::string> answersWithoutValue(const IParameters* params, const IPrivateDataElementPtr& element) {
-    if (!element || !element->AnswerHadNoValue()) return {};
-    if (!params || !isRecord(element)) return {element->Name()};
-    std::vector<std::string> names;
-    for (const auto& m : params->GetChildren(element->Name()))
-        if (m && m != element && m->AnswerHadNoValue()) names.push_back(m->Name());
-    return names;
 }
 
 }  // namespace
@@ -409,21 +399,25 @@ bool CommunicationManager::OpenConnection() {
 
 // The transaction of one read or write of element, built by the data model; nullptr when it built
 // none or gave it no device address. raised: the data model raised (a value that does not fit its
-// raw type), so nothing goes out.
+// raw type), so nothing goes out. withheld, when given, receives the values that kept a write
+// from being built.
 std::shared_ptr<Transaction> CommunicationManager::build(const IPrivateDataElementPtr& element, bool isWrite,
-                                                         bool& raised) const {
+                                                         bool& raised, std::vector<WithheldValue>* withheld) const {
     raised = false;
     auto ctx = context_.lock();
     auto params = ctx ? ctx->Parameters() : nullptr;
     auto model = params ? params->DataModel() : nullptr;
     if (!model || !element) return nullptr;
     auto transaction = std::make_shared<Transaction>();
-    bool built = false;
-    try {
-        built = model->BuildTransactionRequest(ctx, transaction, isWrite, element);
-    } catch (...) {
-        raised = true;
-    }
+    RequestBuilt built = [&]() -> RequestBuilt {
+        try {
+            return model->BuildTransactionRequest(ctx, transaction, isWrite, element);
+        } catch (...) {
+            raised = true;
+            return {};
+        }
+    }();
+    if (withheld && !built.withheld.empty()) *withheld = std::move(built.withheld);
     if (!built || raised || !transaction->slotNumber() || !transaction->indexNumber()) return nullptr;
     return transaction;
 }
@@ -438,11 +432,14 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     }
     // A write whose data were held when its run started sends those.
     bool raised = false;
-    auto request = s.held ? s.held : build(s.element, s.isWrite, raised);
+    std::vector<WithheldValue> withheld;
+    auto request = s.held ? s.held : build(s.element, s.isWrite, raised, s.isWrite ? &withheld : nullptr);
     if (!request) {
         // No device address, or a write the data model withholds: an upload or download passes
-        // such an element over, and says why it left a write out.
-        if (s.isWrite && !raised) noteWithheld(*p, s.element);
+        // such an element over, and says which values left a write out.
+        for (WithheldValue& v : withheld)
+            (v.why == WriteWithheld::NoValue ? p->notes.leftOutNoValue : p->notes.leftOutUnfit)
+                .push_back(std::move(v.parameter));
         complete(p, s, raised || !p->spec.skipUnaddressed, 0);
         return false;
     }
@@ -457,21 +454,6 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
                      ? requestDocument(DocumentKind::WriteRequest, reference_, f.slot, f.index, request->dataBytes())
                      : requestDocument(DocumentKind::ReadRequest, reference_, f.slot, f.index);
     return transmit(std::move(f));
-}
-
-void CommunicationManager::noteWithheld(Process& p, const IPrivateDataElementPtr& element) const {
-    auto ctx = context_.lock();
-    auto model = ctx && ctx->Parameters() ? ctx->Parameters()->DataModel() : nullptr;
-    switch (model ? model->WithheldWrite(ctx, element) : WriteWithheld::None) {
-        case WriteWithheld::NoValue:
-            p.notes.leftOutNoValue.push_back(element->Name());
-            break;
-        case WriteWithheld::Unfit:
-            p.notes.leftOutUnfit.push_back(element->Name());
-            break;
-        case WriteWithheld::None:
-            break;
-    }
 }
 
 bool CommunicationManager::transmit(InFlight f) {
@@ -589,21 +571,15 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     const bool hadCommError = s.element && (s.element->StatusFlags() & commerror::Mask);
     setCommError(s.element, 0, false);
 
-    bool taken = false;
-    retry_ = false;
-    followUps_ = 0;
-    answering_ = &f;
-    try {
-        taken =
-            model && s.element && model->ReadTransactionResponse(ctx, answer, s.isWrite, s.element, s.request.get());
-    } catch (...) {
-        taken = false;
-    }
-    answering_ = nullptr;
-    const bool retry = retry_ && taken && !p->ended && state_ == State::Connected && f.retries < kMaxRetries;
-    retry_ = false;
-
-    if (retry) {
+    AnswerTaken taken = [&]() -> AnswerTaken {
+        try {
+            if (model && s.element)
+                return model->ReadTransactionResponse(ctx, answer, s.isWrite, s.element, s.request.get());
+        } catch (...) {
+        }
+        return {};
+    }();
+    if (taken && taken.retry && !p->ended && state_ == State::Connected && f.retries < kMaxRetries) {
         ++f.retries;
         transmit(std::move(f));
         pump();
@@ -618,7 +594,14 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         const bool failed = errorCode || showsDeviceError(params.get(), s.element);
         if (s.request && failed && !errorCode) s.request->NotTaken(answersNotTaken(params.get(), s.element));
         if (s.request && !s.isWrite)
-            std::ranges::move(answersWithoutValue(params.get(), s.element), std::back_inserter(p->notes.noValue));
+            for (AnswerFinding& found : taken.findings)
+                (found.kind == AnswerFinding::Kind::NoValue ? p->notes.noValue : p->notes.unfit)
+                    .push_back(std::move(found.parameter));
+        // The read-back goes right after the write it follows, before the rest of the process.
+        if (taken.readBack && !p->ended) {
+            p->steps.push_front(Step{s.element, false, nullptr, nullptr});
+            ++p->total;
+        }
         complete(p, s, failed, 0);
     }
     pump();
@@ -635,23 +618,6 @@ bool CommunicationManager::HoldWriteData(const std::shared_ptr<IDataExchangeRequ
                 return s.held != nullptr;
             }
     return false;
-}
-
-void CommunicationManager::RetryRequest() {
-    if (answering_) retry_ = true;
-}
-
-bool CommunicationManager::QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t,
-                                                int32_t) {
-    if (!answering_ || !element) return false;
-    const ProcessPtr& p = answering_->process;
-    if (p->ended) return false;
-    // After the answered transaction, in the order queued, before the rest of the process.
-    p->steps.insert(p->steps.begin() + static_cast<std::ptrdiff_t>(followUps_),
-                    Step{element, isWrite != 0, nullptr, nullptr});
-    ++followUps_;
-    ++p->total;
-    return true;
 }
 
 void CommunicationManager::OnConnectResponse(const std::string& invokeId, const std::string& response) {

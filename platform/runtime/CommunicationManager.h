@@ -27,6 +27,7 @@
 
 #include "platform/fdt/IFdtCommunicationEvents.h"
 #include "platform/runtime/ICommunicationManager.h"
+#include "platform/runtime/IPrivateDataModel.h"
 
 namespace FDT {
 struct IFdtCommunication;
@@ -64,9 +65,6 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void OnDisconnectResponse(const std::string& invokeId, const std::string& response) override;
     void OnTransactionResponse(const std::string& invokeId, const std::string& response) override;
 
-    void RetryRequest() override;
-    bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
-                              int32_t option) override;
     bool HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) override;
     std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
     std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const override;
@@ -75,10 +73,11 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     using Requests = std::vector<std::shared_ptr<DataExchangeRequest>>;
 
     // What a process's run found beside its result: the parameters its reads' answers said the
-    // device has no value for (each kept its value), and the writes it passed over because the
-    // data model withholds them (IPrivateDataModel::WithheldWrite), by reason.
+    // device has no value for (each kept its value) or gave a value they cannot hold, and those
+    // whose values kept the writes it passed over from going out, by reason.
     struct RunNotes {
         std::vector<std::string> noValue;
+        std::vector<std::string> unfit;
         std::vector<std::string> leftOutNoValue;
         std::vector<std::string> leftOutUnfit;
     };
@@ -149,10 +148,9 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void readIdentity(uint8_t slot, uint8_t index);
     void identityAnswer(const std::string& response);
     void identificationFailed();
-    std::shared_ptr<Transaction> build(const IPrivateDataElementPtr& element, bool isWrite, bool& raised) const;
+    std::shared_ptr<Transaction> build(const IPrivateDataElementPtr& element, bool isWrite, bool& raised,
+                                       std::vector<WithheldValue>* withheld = nullptr) const;
     bool send(const ProcessPtr& p, const Step& s);
-    // Notes why the data model built no write of element, where it withholds one.
-    void noteWithheld(Process& p, const IPrivateDataElementPtr& element) const;
     bool transmit(InFlight f);
     void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);
     void announce(const IPrivateDataElementPtr& element);
@@ -182,9 +180,6 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     std::deque<ProcessPtr> queue_;
     std::unique_ptr<InFlight> inFlight_;
     std::unique_ptr<Identification> identification_;
-    InFlight* answering_ = nullptr;  // the transaction whose answer the data model is taking
-    bool retry_ = false;
-    size_t followUps_ = 0;
 
     std::vector<Kept> groupRequests_;
     // Oldest first; a vector, so the slots are reused and the memory kept stays the same.

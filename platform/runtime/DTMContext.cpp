@@ -130,16 +130,26 @@ std::shared_ptr<IPrompt> DTMContext::activePrompt() const {
     return com::query<IPrompt>(frame_.lock());
 }
 
-void DTMContext::ShowError(const std::string& text) {
-    if (auto p = activePrompt()) p->ShowError(text);
+// A frame that offers no prompt hears what the instance tells its user through its error
+// messages, as every FDT frame does.
+void DTMContext::tellFrame(const std::string& text) {
+    if (auto events = DTMEvents()) events->OnErrorMessage(SystemTag(), text);
 }
 
-void DTMContext::ShowText(const UserText& text) {
+void DTMContext::ShowError(const std::string& text) {
+    if (auto p = activePrompt())
+        p->ShowError(text);
+    else
+        tellFrame(text);
+}
+
+void DTMContext::ShowTexts(std::vector<UserText> texts) {
+    if (texts.empty()) return;
     if (auto p = activePrompt()) {
-        p->ShowText(text);
+        p->ShowTexts(std::move(texts));
         return;
     }
-    if (auto events = DTMEvents()) events->OnErrorMessage(SystemTag(), text.plain());
+    for (const UserText& text : texts) tellFrame(text.plain());
 }
 
 int32_t DTMContext::MsgBox(const std::string& text, int32_t style, const std::string& title, const std::string&,
@@ -149,7 +159,11 @@ int32_t DTMContext::MsgBox(const std::string& text, int32_t style, const std::st
 }
 
 void DTMContext::ReportCommand(const CommandReport& report) {
-    if (auto p = activePrompt()) p->ReportCommand(report);
+    if (auto p = activePrompt()) {
+        p->ReportCommand(report);
+        return;
+    }
+    for (const CommandReport::Note& note : report.notes) tellFrame(note.text.plain());
 }
 
 std::string DTMContext::GetText(const std::string& key) {

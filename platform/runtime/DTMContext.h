@@ -60,7 +60,7 @@ class DTMContext : public IDTMContext {
     std::shared_ptr<IPrompt> Prompt() const override { return prompt_; }
     void Prompt(const std::shared_ptr<IPrompt>& value) override { prompt_ = value; }
     void ShowError(const std::string& text) override;
-    void ShowText(const UserText& text) override;
+    void ShowTexts(std::vector<UserText> texts) override;
     int32_t MsgBox(const std::string& text, int32_t style = 0, const std::string& title = {},
                    const std::string& helpFile = {}, int32_t helpContext = 0) override;
     void ReportCommand(const CommandReport& report) override;
@@ -87,6 +87,7 @@ class DTMContext : public IDTMContext {
     };
 
     std::shared_ptr<IPrompt> activePrompt() const;
+    void tellFrame(const std::string& text);
 
     std::weak_ptr<com::Object> dtm_;
     std::shared_ptr<IPrivateDataModel> dataModel_;

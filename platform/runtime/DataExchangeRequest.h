@@ -2,12 +2,19 @@
 // One read or write of a data element within a process (see IDataExchangeRequest.h).
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/IDataExchangeRequest.h"
-#include "platform/runtime/IPrompt.h"
 
 namespace PXKRT02 {
+
+// An answer of the device the DTM did not take: the parameter, and why in the DTM's words.
+struct NotTakenAnswer {
+    std::string parameter;
+    std::string why;
+    bool operator==(const NotTakenAnswer&) const = default;
+};
 
 class DataExchangeRequest : public IDataExchangeRequest {
   public:
@@ -30,15 +37,15 @@ class DataExchangeRequest : public IDataExchangeRequest {
     void Sent(bool value) { sent_ = value; }
     // The answer came without an error, and the element (or members of the record) did not take
     // it for these reasons alone; empty otherwise.
-    const std::vector<CommandReport::NotTaken>& NotTaken() const { return notTaken_; }
-    void NotTaken(std::vector<CommandReport::NotTaken> value) { notTaken_ = std::move(value); }
+    const std::vector<NotTakenAnswer>& NotTaken() const { return notTaken_; }
+    void NotTaken(std::vector<NotTakenAnswer> value) { notTaken_ = std::move(value); }
 
   private:
     IPrivateDataElementPtr element_;
     bool isWrite_;
     bool failed_ = false;
     bool sent_ = false;
-    std::vector<CommandReport::NotTaken> notTaken_;
+    std::vector<NotTakenAnswer> notTaken_;
 };
 
 }  // namespace PXKRT02

@@ -65,12 +65,6 @@ struct ICommunicationManager : virtual com::Object {
     virtual void OnDisconnectResponse(const std::string& invokeId, const std::string& response) = 0;
     virtual void OnTransactionResponse(const std::string& invokeId, const std::string& response) = 0;
 
-    // Called by the data model while it takes a response: send the answered transaction again.
-    virtual void RetryRequest() = 0;
-    // Queues a further transaction for element after the current one (a read-back after a
-    // write); the three numbers are the request options. False when nothing was queued.
-    virtual bool QueueFollowUpRequest(const IPrivateDataElementPtr& element, int32_t isWrite, int32_t priority,
-                                      int32_t option) = 0;
     // The write request of a process goes out with the data its element holds now, whatever the
     // element holds when it is sent (a command value that a later command of the element replaces
     // meanwhile). False when no data could be built: the write is then built as it is sent.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/com/Object.h"
 #include "platform/com/Variant.h"
@@ -64,16 +65,18 @@ struct IDTMContext : virtual com::Object {
     // The host's prompt; nullptr falls back to the frame object when it offers IPrompt.
     virtual std::shared_ptr<IPrompt> Prompt() const = 0;
     virtual void Prompt(const std::shared_ptr<IPrompt>& value) = 0;
-    // Shows an error text to the user.
+    // Shows an error text to the user: to the prompt; without one, to the frame as an error
+    // message (IDtmEvents).
     virtual void ShowError(const std::string& text) = 0;
-    // Tells the user a text that echoes texts from outside: to the prompt, which shows each echo as
-    // it shows echoes; without one, to the frame as an error message (IDtmEvents) in words.
-    virtual void ShowText(const UserText& text) = 0;
+    // Tells the user texts of one answer that echo texts from outside, all at once: to the prompt,
+    // which shows each echo as it shows echoes; without one, to the frame as error messages
+    // (IDtmEvents), one a text, in words.
+    virtual void ShowTexts(std::vector<UserText> texts) = 0;
     // A message box; returns the answer (msgbox::Yes ...). Without a prompt the default button.
     virtual int32_t MsgBox(const std::string& text, int32_t style = 0, const std::string& title = {},
                            const std::string& helpFile = {}, int32_t helpContext = 0) = 0;
-    // Tells the host what became of a command of the user (IPrompt::ReportCommand); nothing without a
-    // prompt.
+    // Tells the host what became of a command of the user (IPrompt::ReportCommand). Without a
+    // prompt the frame hears only the end's notes, as error messages (IDtmEvents), one a note.
     virtual void ReportCommand(const CommandReport& report) = 0;
     // The dictionary text of a key (section "keys", attribute "text"); the key itself when missing.
     virtual std::string GetText(const std::string& key) = 0;

@@ -128,9 +128,6 @@ struct IPrivateDataElement : virtual com::Object {
     // no DP-V1 error ("the device's text holds byte 0x81, which has no character"); "" when it took
     // it, or the answer carried an error. An element that did not take a value keeps the one it had.
     virtual std::string AnswerNotTaken() const { return {}; }
-    // Whether the device's last answer said it has no value for the element (for a record: for one
-    // of its members), an answer taken without an error; the element keeps the value it had.
-    virtual bool AnswerHadNoValue() const { return false; }
 
     // Selection of the elements of uploads, downloads and command writes.
     virtual bool IsUploadParam(const IDTMContextPtr& context) = 0;

@@ -32,11 +32,52 @@ struct DerivedVerdict {
     size_t other = 0;
 };
 
-// What keeps a write of an element from going out as the element holds it: None, nothing (it
-// goes); NoValue, the element (or a member of the record) holds no value, so a write would send
-// the device a value nobody set; Unfit, it holds a value it cannot hold, as a project file gave
-// it, which would go out cut or rounded.
-enum class WriteWithheld : uint8_t { None, NoValue, Unfit };
+// Why a value keeps its write from going out as the element holds it: NoValue, the element (or a
+// member of the record) holds no value, so a write would send the device a value nobody set;
+// Unfit, it holds a value it cannot hold (as a project file or the device gave it), which would go
+// out cut or rounded.
+enum class WriteWithheld : uint8_t { NoValue, Unfit };
+
+// A value that keeps its write from going out: the parameter that holds it (the element, or a
+// member of the record), and why.
+struct WithheldValue {
+    std::string parameter;
+    WriteWithheld why = WriteWithheld::NoValue;
+    bool operator==(const WithheldValue&) const = default;
+};
+
+// What BuildTransactionRequest made of a request: built (to be sent), or not; a write not built
+// for what it would carry names each value that keeps it back.
+struct RequestBuilt {
+    bool built = false;
+    std::vector<WithheldValue> withheld = {};
+    explicit operator bool() const { return built; }
+};
+
+// A parameter a read's answer carried (the element, or a member of the record) as the device gave
+// it: with no value, keeping the value it had, or holding a value it cannot hold.
+struct AnswerFinding {
+    enum class Kind : uint8_t { NoValue, Unfit };
+    std::string parameter;
+    Kind kind = Kind::NoValue;
+    bool operator==(const AnswerFinding&) const = default;
+};
+
+// What the data model made of an answer (ReadTransactionResponse), and what it asks for next.
+struct AnswerTaken {
+    bool taken = false;     // the answer is the element's, and was taken in
+    bool retry = false;     // the device was busy: send the transaction again
+    bool readBack = false;  // the write went through: read the element back after it
+    std::vector<AnswerFinding> findings = {};
+    explicit operator bool() const { return taken; }
+};
+
+// Of the writes a download below a path makes for a user of every right, how many the current
+// user's level keeps back: they stay in the project only.
+struct KeptBack {
+    int32_t kept = 0;
+    int32_t of = 0;
+};
 
 // Where a download writes an element among its other writes: InOrder, in the model's order; First,
 // before all others, Last, after all others (a write that, sent earlier, would keep the device from
@@ -59,26 +100,27 @@ struct IPrivateDataModel : virtual com::Object {
     // The whole data set changed (loaded, applied from a document).
     virtual void DataSetChanged(const IDTMContextPtr& context) = 0;
 
-    // Fills slot, index and, for a write, the data of request; False when the element has no
-    // device address.
-    virtual bool BuildTransactionRequest(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& request,
-                                         bool isWrite, const IPrivateDataElementPtr& element) = 0;
-    // Takes a response into the element; False when it is not the element's. answered: the request
-    // of the process whose transaction this answers (a write's answer ends that write's wait);
-    // nullptr for a read-back the data model queued, or for an answer outside a process.
-    virtual bool ReadTransactionResponse(const IDTMContextPtr& context, const std::shared_ptr<ITransaction>& response,
-                                         bool isWrite, const IPrivateDataElementPtr& element,
-                                         const IDataExchangeRequest* answered) = 0;
+    // Fills slot, index and, for a write, the data of request; not built when the element has no
+    // device address, or, naming why, when a write would carry a value that must not go out (a
+    // download leaves such an element out and names those values).
+    virtual RequestBuilt BuildTransactionRequest(const IDTMContextPtr& context,
+                                                 const std::shared_ptr<ITransaction>& request, bool isWrite,
+                                                 const IPrivateDataElementPtr& element) = 0;
+    // Takes a response into the element; not taken when it is not the element's. answered: the
+    // request of the process whose transaction this answers (a write's answer ends that write's
+    // wait); nullptr for a read-back, or for an answer outside a process.
+    virtual AnswerTaken ReadTransactionResponse(const IDTMContextPtr& context,
+                                                const std::shared_ptr<ITransaction>& response, bool isWrite,
+                                                const IPrivateDataElementPtr& element,
+                                                const IDataExchangeRequest* answered) = 0;
 
-    // What keeps a write of element from going out (BuildTransactionRequest builds none for it);
-    // a download leaves such an element out and names it.
-    virtual WriteWithheld WithheldWrite(const IDTMContextPtr&, const IPrivateDataElementPtr&) const {
-        return WriteWithheld::None;
-    }
     // Where a download writes element; elements of one place keep the model's order.
     virtual DownloadPlace DownloadPlaceOf(const IDTMContextPtr&, const IPrivateDataElementPtr&) const {
         return DownloadPlace::InOrder;
     }
+    // Of a download below path, what the current user's level keeps back; none without a model
+    // that keeps writes back by level.
+    virtual KeptBack DownloadKeptBack(const IDTMContextPtr&, const std::string& /*path*/) const { return {}; }
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).
     virtual std::optional<int> BusAddress(const IDTMContextPtr&) const { return std::nullopt; }

@@ -78,6 +78,36 @@ inline int32_t defaultAnswer(int32_t style) {
 }
 }  // namespace msgbox
 
+// A text for the user that echoes texts from outside (a name a document gave): its system's own
+// words and its echoes kept apart, so whoever shows it marks each echo off as it marks echoes, and
+// no echo can end early or pass for the system's words.
+struct UserText {
+    struct Part {
+        std::string text;
+        bool echo = false;
+        bool operator==(const Part&) const = default;
+    };
+    std::vector<Part> parts;
+
+    UserText() = default;
+    explicit UserText(std::string words) { parts.push_back({std::move(words), false}); }
+    UserText& words(std::string text) {
+        parts.push_back({std::move(text), false});
+        return *this;
+    }
+    UserText& echo(std::string text) {
+        parts.push_back({std::move(text), true});
+        return *this;
+    }
+    // The text in words: each echo between single quotes, as it stands.
+    std::string plain() const {
+        std::string out;
+        for (const Part& p : parts) out += p.echo ? "'" + p.text + "'" : p.text;
+        return out;
+    }
+    bool operator==(const UserText&) const = default;
+};
+
 // What became of a command the user gave: a page tells its frame, beside what it shows the user,
 // and the runtime tells it of the frame's own upload and download. The frame judges a command by
 // this and by what its channel saw, never by the look of a message box.
@@ -130,57 +160,23 @@ struct CommandReport {
     bool writesUnsent = false;
     // An end: a read the work meant never went out (a Read button stopped before its reads).
     bool readsUnsent = false;
-    // An answer of the device the DTM did not take: the parameter, and why in the DTM's words.
-    struct NotTaken {
-        std::string parameter;
-        std::string why;
-        bool operator==(const NotTaken&) const = default;
+    // What the frame's transfer left out or could not take, and why, in the DTM's words, each fact
+    // once: a download's parameters the user's level keeps in the project only, and those it left
+    // out (holding no value, or one they cannot hold); an upload's answers not taken, and the
+    // parameters the device had no value for or gave one they cannot hold. A frame without a
+    // prompt hears them as error messages (IDtmEvents::OnErrorMessage).
+    struct Note {
+        UserText text;
+        // An answer of the device the DTM did not take: the end failed for these notes alone
+        // (every other answer was taken), and its verdict names them; the rest are said beside it.
+        bool notTaken = false;
+        bool operator==(const Note&) const = default;
     };
-    // A failed end: the answers not taken, where they are all that failed; every other answer of
-    // the work was taken.
-    std::vector<NotTaken> notTaken = {};
-    // An end of the frame's upload: the parameters the device answered it has no value for; each
-    // keeps the value it had.
-    std::vector<std::string> noValue = {};
-    // An end of the frame's download: the parameters it left out, each keeping the value the
-    // project holds: those that hold no value, and those that hold one they cannot hold, as a
-    // project file gave it (it would have gone out cut or rounded).
-    std::vector<std::string> leftOutNoValue = {};
-    std::vector<std::string> leftOutUnfit = {};
+    std::vector<Note> notes = {};
     // An end, and a Continues so far: the numbers of the transactions the run sent, retries and
     // read-backs among them, ascending; each went to the frame with its number in decimal as its
     // invoke id. What else went over the connection meanwhile is no part of the command.
     std::vector<uint64_t> transactions = {};
-};
-
-// A text for the user that echoes texts from outside (a name a document gave): its system's own
-// words and its echoes kept apart, so whoever shows it marks each echo off as it marks echoes, and
-// no echo can end early or pass for the system's words.
-struct UserText {
-    struct Part {
-        std::string text;
-        bool echo = false;
-        bool operator==(const Part&) const = default;
-    };
-    std::vector<Part> parts;
-
-    UserText() = default;
-    explicit UserText(std::string words) { parts.push_back({std::move(words), false}); }
-    UserText& words(std::string text) {
-        parts.push_back({std::move(text), false});
-        return *this;
-    }
-    UserText& echo(std::string text) {
-        parts.push_back({std::move(text), true});
-        return *this;
-    }
-    // The text in words: each echo between single quotes, as it stands.
-    std::string plain() const {
-        std::string out;
-        for (const Part& p : parts) out += p.echo ? "'" + p.text + "'" : p.text;
-        return out;
-    }
-    bool operator==(const UserText&) const = default;
 };
 
 struct IPrompt : virtual com::Object {
@@ -188,6 +184,10 @@ struct IPrompt : virtual com::Object {
     // A text that echoes texts from outside; a prompt that does not tell echoes apart shows it in
     // words.
     virtual void ShowText(const UserText& text) { ShowError(text.plain()); }
+    // Several texts of one answer (a document's refusals), handed over at once, in order.
+    virtual void ShowTexts(std::vector<UserText> texts) {
+        for (const UserText& text : texts) ShowText(text);
+    }
     // Returns one of the msgbox answers.
     virtual int32_t MsgBox(const std::string& text, int32_t style, const std::string& title) = 0;
     // What became of a command (see CommandReport).

@@ -25,31 +25,77 @@ std::string newProcessId() {
     return id.substr(1, id.size() - 2);
 }
 
-// The end of the frame's upload, judged by its result; where requests failed only because the
-// DTM did not take their answers, the end names those answers (the rest of the upload is in). It
-// names the parameters the device had no value for, whatever the result.
-CommandReport uploadEnd(const CommandRun& run, int32_t result,
-                        const std::vector<std::shared_ptr<DataExchangeRequest>>& requests,
-                        const CommunicationManager::RunNotes& notes) {
-    CommandReport end = run.ByResult(result);
-    end.noValue = notes.noValue;
-    if (result != processresult::RequestFailed) return end;
-    std::vector<CommandReport::NotTaken> notTaken;
-    for (const auto& r : requests) {
-        if (!r->HasFailed()) continue;
-        if (r->NotTaken().empty()) return end;
-        notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
-    }
-    end.notTaken = std::move(notTaken);
-    return end;
+// Names as one list: the first few and a count of the rest ("a, b, c, d, e, and 2 more"); a count
+// of one would take the name it stands for.
+std::string namedList(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 5;
+    const size_t shown = names.size() <= kShown + 1 ? names.size() : kShown;
+    std::string list;
+    for (size_t k = 0; k < shown; ++k) list += (k == 0 ? "" : ", ") + names[k];
+    if (shown < names.size()) list += ", and " + std::to_string(names.size() - shown) + " more";
+    return list;
 }
 
-// The end of the frame's download, judged by its writes, with what the download left out.
-CommandReport downloadEnd(const CommandRun& run, int32_t result, const CommunicationManager::RunNotes& notes) {
-    CommandReport end = run.ByWrites(result).end;
-    end.leftOutNoValue = notes.leftOutNoValue;
-    end.leftOutUnfit = notes.leftOutUnfit;
-    return end;
+// Where a transfer's parameters of one kind are said: one by its name, several by their count,
+// the words that fit, and their names.
+struct Clause {
+    const char* before;
+    const char* one;
+    const char* many;
+};
+constexpr Clause kNoValue{"the device has no value for ", ": it keeps the value it had",
+                          " parameters: they keep the values they had"};
+constexpr Clause kUnfitUploaded{"the device gave ",
+                                " a value it cannot hold: it is kept flagged and left out of downloads",
+                                " parameters values they cannot hold: they are kept flagged and left out of downloads"};
+constexpr Clause kLeftOutNoValue{"", " holds no value: it was left out of the download",
+                                 " parameters hold no value: they were left out of the download"};
+constexpr Clause kLeftOutUnfit{"",
+                               " holds a value it cannot hold: it was left out of the download and keeps that value "
+                               "in the project",
+                               " parameters hold values they cannot hold: they were left out of the download and "
+                               "keep those values in the project"};
+
+void noteNames(std::vector<CommandReport::Note>& notes, const Clause& clause, const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    std::string text = clause.before;
+    if (names.size() == 1)
+        text += names.front() + clause.one;
+    else
+        text += std::to_string(names.size()) + clause.many + " (" + namedList(names) + ")";
+    notes.push_back({UserText(std::move(text))});
+}
+
+// What the frame's transfer left out or could not take, and why: the one list its end tells.
+// notTaken: an upload's answers not taken, where the upload failed for them alone.
+std::vector<CommandReport::Note> transferNotes(const CommunicationManager::RunNotes& run, const KeptBack& keptBack,
+                                               const std::vector<NotTakenAnswer>& notTaken) {
+    std::vector<CommandReport::Note> notes;
+    for (const NotTakenAnswer& n : notTaken)
+        notes.push_back({UserText(n.parameter + " not taken: " + n.why + "; it keeps the value it had"), true});
+    noteNames(notes, kNoValue, run.noValue);
+    noteNames(notes, kUnfitUploaded, run.unfit);
+    if (keptBack.kept > 0)
+        notes.push_back({UserText(std::to_string(keptBack.kept) + " of the " + std::to_string(keptBack.of) +
+                                  " parameters of the download need a higher user level: they stay in the project "
+                                  "only")});
+    noteNames(notes, kLeftOutNoValue, run.leftOutNoValue);
+    noteNames(notes, kLeftOutUnfit, run.leftOutUnfit);
+    return notes;
+}
+
+// Where an upload failed only because the DTM did not take answers, those answers (the rest of
+// the upload is in); none otherwise.
+std::vector<NotTakenAnswer> answersNotTaken(int32_t result,
+                                            const std::vector<std::shared_ptr<DataExchangeRequest>>& requests) {
+    if (result != processresult::RequestFailed) return {};
+    std::vector<NotTakenAnswer> notTaken;
+    for (const auto& r : requests) {
+        if (!r->HasFailed()) continue;
+        if (r->NotTaken().empty()) return {};
+        notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
+    }
+    return notTaken;
 }
 
 }  // namespace
@@ -144,11 +190,20 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     auto params = upload ? ctx->Parameters() : nullptr;
     // The transfer's run, under the frame's invoke id, once its process has started.
     auto run = std::make_shared<std::optional<CommandRun>>();
-    // A download is judged by its writes, as a page's command is; an upload by all it read.
-    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run,
+    // What the user's level keeps of a download in the project is known before it runs.
+    const auto model = ctx->Parameters() ? ctx->Parameters()->DataModel() : nullptr;
+    const KeptBack keptBack = !upload && model ? model->DownloadKeptBack(ctx, path) : KeptBack{};
+    // A download is judged by its writes, as a page's command is; an upload by all it read. Its
+    // end tells what it left out or could not take.
+    spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run, keptBack,
                      requests = spec.requests](int32_t result, const CommunicationManager::RunNotes& notes) {
         if (params) params->EndUpdate();
-        if (*run) (*run)->End(upload ? uploadEnd(**run, result, requests, notes) : downloadEnd(**run, result, notes));
+        if (*run) {
+            CommandReport end = upload ? (*run)->ByResult(result) : (*run)->ByWrites(result).end;
+            end.notes = transferNotes(notes, keptBack,
+                                      upload ? answersNotTaken(result, requests) : std::vector<NotTakenAnswer>{});
+            (*run)->End(std::move(end));
+        }
         if (!self.lock()) return;
         frameRequests_.erase(invokeId);
         auto c = weakContext.lock();

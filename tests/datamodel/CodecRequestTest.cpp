@@ -101,7 +101,7 @@ TEST_F(CodecRequestTest, OnlyAddressesWithinTheByteRangeGetARequest) {
         auto e =
             addDevice("A" + std::to_string(c.slot) + "_" + std::to_string(c.index), vt::Unsigned16, c.slot, c.index);
         auto request = transaction();
-        EXPECT_EQ(model->BuildTransactionRequest(context, request, false, e), c.sent);
+        EXPECT_EQ(static_cast<bool>(model->BuildTransactionRequest(context, request, false, e)), c.sent);
         if (c.sent) {
             EXPECT_TRUE(request->Slot().same(com::Variant(static_cast<uint8_t>(c.slot))));
             EXPECT_TRUE(request->Index().same(com::Variant(static_cast<uint8_t>(c.index))));
@@ -178,29 +178,41 @@ TEST_F(CodecRequestTest, ATypeWithoutARawWriterSendsNoTruncatedWrite) {
 }
 
 // A value the element does not hold is never written as a made-up 0: no write is built for it,
-// nor for the record whose member it is; members the write does not carry do not count.
+// nor for the record whose member it is, and each member that holds none is named, never the
+// record; members the write does not carry do not count.
 TEST_F(CodecRequestTest, AValueTheElementDoesNotHoldIsNeverWritten) {
+    using Withheld = std::vector<PXKRT02::WithheldValue>;
+    const auto noValue = PXKRT02::WriteWithheld::NoValue;
     for (int32_t type : {vt::Float, vt::Unsigned16, vt::Unsigned8, vt::Boolean, vt::VisibleString}) {
-        auto e = addDevice("E" + std::to_string(type), type, 1, 20, 0, type == vt::VisibleString ? 4 : -1);
+        const std::string name = "E" + std::to_string(type);
+        auto e = addDevice(name, type, 1, 20, 0, type == vt::VisibleString ? 4 : -1);
         auto request = transaction();
-        EXPECT_EQ(QDV730DTM::WithheldWrite(e, *parameters()), PXKRT02::WriteWithheld::NoValue) << type;
-        EXPECT_FALSE(model->BuildTransactionRequest(context, request, true, e)) << type;
+        const auto built = model->BuildTransactionRequest(context, request, true, e);
+        EXPECT_FALSE(built) << type;
+        EXPECT_EQ(built.withheld, (Withheld{{name, noValue}})) << type;
         EXPECT_TRUE(request->Data().isEmpty()) << type;
         EXPECT_TRUE(model->BuildTransactionRequest(context, transaction(), false, e)) << "a read needs no value";
     }
 
     auto record = addDevice("REC/", vt::Node, 2, 30, -1);
-    addDevice("REC/Held", vt::Float, 2, 30, 0)->TransientValue(com::Variant(1.5f));
-    auto empty = addDevice("REC/Empty", vt::Float, 2, 30, 4);
+    auto empty = addDevice("REC/Empty", vt::Float, 2, 30, 0);
+    addDevice("REC/Held", vt::Float, 2, 30, 4)->TransientValue(com::Variant(2.5f));
+    auto second = addDevice("REC/Second", vt::Float, 2, 30, 8);
     addDevice("REC/Elsewhere", vt::Float, 2, 31, 0);
     addDevice("REC/Unplaced", vt::Float, 2, 30, -1);
-    EXPECT_EQ(QDV730DTM::WithheldWrite(record, *parameters()), PXKRT02::WriteWithheld::NoValue);
-    EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, record));
-    empty->TransientValue(com::Variant(2.5f));
-    EXPECT_EQ(QDV730DTM::WithheldWrite(record, *parameters()), PXKRT02::WriteWithheld::None);
+    const auto built = model->BuildTransactionRequest(context, transaction(), true, record);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(built.withheld, (Withheld{{"REC/Empty", noValue}, {"REC/Second", noValue}}));
+    empty->TransientValue(com::Variant(1.5f));
+    EXPECT_EQ(model->BuildTransactionRequest(context, transaction(), true, record).withheld,
+              (Withheld{{"REC/Second", noValue}}));
+    second->TransientValue(com::Variant(1.5f));
     auto request = transaction();
-    ASSERT_TRUE(model->BuildTransactionRequest(context, request, true, record));
-    EXPECT_EQ(request->dataBytes(), (std::vector<uint8_t>{0x3F, 0xC0, 0x00, 0x00, 0x40, 0x20, 0x00, 0x00}));
+    const auto whole = model->BuildTransactionRequest(context, request, true, record);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole.withheld.empty());
+    EXPECT_EQ(request->dataBytes(),
+              (std::vector<uint8_t>{0x3F, 0xC0, 0x00, 0x00, 0x40, 0x20, 0x00, 0x00, 0x3F, 0xC0, 0x00, 0x00}));
 }
 
 // A value a project file gives that the element cannot hold loads as stored, but with its error:
@@ -252,12 +264,16 @@ TEST_F(CodecRequestTest, AStoredValueTheElementCannotHoldIsNeverWritten) {
         ASSERT_TRUE(e->ReadFromPropBag(bag, context));
         EXPECT_EQ(e->StoredValueFault(), c.error);
         EXPECT_EQ(e->StatusFlags() & QDV730DTM::sf::InputErrorMask, c.error);
-        EXPECT_EQ(QDV730DTM::WithheldWrite(e, *parameters()), PXKRT02::WriteWithheld::Unfit);
-        EXPECT_EQ(QDV730DTM::WithheldWrite(record, *parameters()), PXKRT02::WriteWithheld::Unfit);
+        // The member is named, for itself and for its record.
+        const std::vector<PXKRT02::WithheldValue> unfit{{name, PXKRT02::WriteWithheld::Unfit}};
         auto request = transaction();
-        EXPECT_FALSE(model->BuildTransactionRequest(context, request, true, e));
+        const auto built = model->BuildTransactionRequest(context, request, true, e);
+        EXPECT_FALSE(built);
+        EXPECT_EQ(built.withheld, unfit);
         EXPECT_TRUE(request->Data().isEmpty());
-        EXPECT_FALSE(model->BuildTransactionRequest(context, transaction(), true, record));
+        const auto ofRecord = model->BuildTransactionRequest(context, transaction(), true, record);
+        EXPECT_FALSE(ofRecord);
+        EXPECT_EQ(ofRecord.withheld, unfit);
 
         e->TransientValue(e->TransientValue());
         EXPECT_EQ(e->StoredValueFault(), c.error) << "the same value is no other";

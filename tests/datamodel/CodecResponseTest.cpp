@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "datamodel/Codec.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/runtime/Transaction.h"
 #include "tests/support/ModelFixture.h"
 
@@ -36,11 +37,24 @@ class CodecResponseTest : public ModelFixture {
         t->ErrorData(errorData);
         return t;
     }
-    bool read(const ElementPtr& e, const com::Variant& data, const com::Variant& errorData = {}) {
+    PXKRT02::AnswerTaken read(const ElementPtr& e, const com::Variant& data, const com::Variant& errorData = {}) {
         return model->ReadTransactionResponse(context, answer(e, data, errorData), false, e, nullptr);
     }
-    bool write(const ElementPtr& e, const com::Variant& errorData = {}) {
+    PXKRT02::AnswerTaken write(const ElementPtr& e, const com::Variant& errorData = {}) {
         return model->ReadTransactionResponse(context, answer(e, {}, errorData), true, e, nullptr);
+    }
+    // The parameters an answer found of one kind, in its order.
+    static std::vector<std::string> found(const PXKRT02::AnswerTaken& taken, PXKRT02::AnswerFinding::Kind kind) {
+        std::vector<std::string> names;
+        for (const auto& f : taken.findings)
+            if (f.kind == kind) names.push_back(f.parameter);
+        return names;
+    }
+    static std::vector<std::string> noValue(const PXKRT02::AnswerTaken& taken) {
+        return found(taken, PXKRT02::AnswerFinding::Kind::NoValue);
+    }
+    static std::vector<std::string> unfit(const PXKRT02::AnswerTaken& taken) {
+        return found(taken, PXKRT02::AnswerFinding::Kind::Unfit);
     }
     int32_t deviceError(const ElementPtr& e) const { return e->StatusFlags() & sf::DeviceErrorMask; }
 };
@@ -108,35 +122,43 @@ TEST_F(CodecResponseTest, AFloatAnswerTheElementCannotHoldIsKeptMarked) {
         std::snprintf(name, sizeof name, "%08X", c.raw);
         SCOPED_TRACE(name);
         const auto answered = bytes({uint8_t(c.raw >> 24), uint8_t(c.raw >> 16), uint8_t(c.raw >> 8), uint8_t(c.raw)});
-        ASSERT_TRUE(read(e, answered));
+        const auto taken = read(e, answered);
+        ASSERT_TRUE(taken);
         EXPECT_EQ(std::bit_cast<uint32_t>(e->TransientValue().asSingle()), c.raw);
         EXPECT_EQ(e->StoredValueFault(), c.fault);
-        EXPECT_EQ(model->WithheldWrite(context, e),
-                  c.fault ? PXKRT02::WriteWithheld::Unfit : PXKRT02::WriteWithheld::None);
+        EXPECT_EQ(unfit(taken), c.fault ? std::vector<std::string>{"F"} : std::vector<std::string>{});
+        const auto built = model->BuildTransactionRequest(context, std::make_shared<PXKRT02::Transaction>(), true, e);
+        EXPECT_EQ(static_cast<bool>(built), c.fault == 0);
+        if (c.fault) {
+            EXPECT_EQ(built.withheld, (std::vector<PXKRT02::WithheldValue>{{"F", PXKRT02::WriteWithheld::Unfit}}));
+        }
     }
     ASSERT_TRUE(read(e, bytes({0x3F, 0x80, 0x00, 0x00})));
     EXPECT_EQ(e->StoredValueFault(), 0) << "1.0 in its place";
 }
 
 // Where no device value was read before, "no value" leaves the element as the project holds it,
-// never emptied, and says the answer had none; in a record each member on its own. A value read
-// later clears the mark.
+// never emptied, and the answer names it; in a record each member on its own, never the record.
 TEST_F(CodecResponseTest, NoValueWithoutAnEarlierReadKeepsTheProjectsValue) {
+    using Names = std::vector<std::string>;
     for (auto raw : {bytes({0x7F, 0xFF, 0xFF, 0xFF}), bytes({0xFF, 0xFF, 0xFF, 0xFF})}) {
         const std::string name = "F" + std::to_string(raw.at(0).toLong());
         auto e = addDevice(name, vt::Float, 1, 20);
         e->TransientValue(com::Variant(5.0f));
         e->PersistentValue(com::Variant(5.0f));
-        ASSERT_TRUE(read(e, raw));
+        const auto taken = read(e, raw);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(noValue(taken), Names{name});
         EXPECT_TRUE(e->TransientValue().same(com::Variant(5.0f)));
         EXPECT_TRUE(e->PersistentValue().same(com::Variant(5.0f)));
         EXPECT_TRUE(e->DeviceValue().isEmpty());
-        EXPECT_TRUE(e->AnswerHadNoValue());
         EXPECT_EQ(deviceError(e), 0);
         EXPECT_EQ(page->count(name), 1);
-        ASSERT_TRUE(read(e, bytes({0x40, 0x20, 0x00, 0x00})));
+        const auto later = read(e, bytes({0x40, 0x20, 0x00, 0x00}));
         EXPECT_TRUE(e->TransientValue().same(com::Variant(2.5f)));
-        EXPECT_FALSE(e->AnswerHadNoValue());
+        EXPECT_TRUE(later.findings.empty());
+        // An error answer says why itself.
+        EXPECT_TRUE(read(e, raw, errorResponse(0xB0)).findings.empty());
     }
 
     auto record = addDevice("REC/", vt::Node, 2, 30, -1);
@@ -144,16 +166,38 @@ TEST_F(CodecResponseTest, NoValueWithoutAnEarlierReadKeepsTheProjectsValue) {
     none->TransientValue(com::Variant(1.5f));
     auto some = addDevice("REC/Some", vt::Float, 2, 30, 4);
     some->TransientValue(com::Variant(9.0f));
-    ASSERT_TRUE(read(record, bytes({0x7F, 0xFF, 0xFF, 0xFF, 0x40, 0x20, 0x00, 0x00})));
+    const auto taken = read(record, bytes({0x7F, 0xFF, 0xFF, 0xFF, 0x40, 0x20, 0x00, 0x00}));
+    EXPECT_EQ(noValue(taken), Names{"REC/None"});
     EXPECT_TRUE(none->TransientValue().same(com::Variant(1.5f)));
-    EXPECT_TRUE(none->AnswerHadNoValue());
     EXPECT_TRUE(some->TransientValue().same(com::Variant(2.5f)));
-    EXPECT_FALSE(some->AnswerHadNoValue());
-    EXPECT_TRUE(record->AnswerHadNoValue()) << "a record says one of its members had none";
-    // A write's answer carries no value: it clears the mark.
-    ASSERT_TRUE(write(record));
-    EXPECT_FALSE(record->AnswerHadNoValue());
-    EXPECT_FALSE(none->AnswerHadNoValue());
+    EXPECT_TRUE(write(record).findings.empty()) << "a write's answer carries no value";
+}
+
+// A read that leaves an element holding a value it cannot hold names it, a record's member by its
+// own name; one whose value stands where the answer gave none, or that holds its own value while
+// a command waits, took nothing from the device and is not named.
+TEST_F(CodecResponseTest, AnAnswerNamesWhatItLeftHoldingAValueItCannotHold) {
+    using Names = std::vector<std::string>;
+    auto record = addDevice("REC/", vt::Node, 2, 30, -1);
+    auto text = addDevice("REC/TEXT", vt::VisibleString, 2, 30, 0, 4);
+    auto number = addDevice("REC/NUMBER", vt::Unsigned8, 2, 30, 4);
+    // A value a project gave that the elements cannot hold: a control character, and out of range.
+    com::PropertyBag bag;
+    bag.WriteProperty("REC/TEXT", com::Variant("\x7F"
+                                               "AB"));
+    bag.WriteProperty("REC/NUMBER", com::Variant(uint8_t{7}));
+    number->SetRange(0, com::Variant(0), com::Variant(5));
+    ASSERT_TRUE(text->ReadFromPropBag(bag, context));
+    ASSERT_TRUE(number->ReadFromPropBag(bag, context));
+    ASSERT_NE(text->StoredValueFault(), 0);
+    ASSERT_NE(number->StoredValueFault(), 0);
+
+    // The device gives both the same values: they still cannot hold them.
+    EXPECT_EQ(unfit(read(record, bytes({0x7F, 'A', 'B', ' ', 7}))), (Names{"REC/TEXT", "REC/NUMBER"}));
+    // A value it holds ends it.
+    EXPECT_EQ(unfit(read(record, bytes({'A', 'B', 'C', ' ', 7}))), (Names{"REC/NUMBER"}));
+    number->SetStatusFlag(sf::CommandInProgress);
+    EXPECT_TRUE(read(record, bytes({'A', 'B', 'C', ' ', 7})).findings.empty()) << "the command's value stands";
 }
 
 TEST_F(CodecResponseTest, UndecodableDataShowTheLengthErrorAndKeepTheValues) {
@@ -275,32 +319,39 @@ TEST_F(CodecResponseTest, ARecordPassesItsErrorAndTextToEveryMember) {
 TEST_F(CodecResponseTest, BusyIsRetriedSixTimesInARowWithOneCounterForTheModel) {
     auto a = addDevice("A", vt::Unsigned8, 1, 20);
     auto b = addDevice("B", vt::Unsigned8, 1, 21);
+    int retries = 0;
+    const auto busy = [&](const ElementPtr& e) {
+        const auto taken = read(e, {}, errorResponse(0xC2));
+        EXPECT_TRUE(taken);
+        retries += taken.retry;
+    };
     // Six busy answers, spread over two elements, are all retried.
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(read(i % 2 ? b : a, {}, errorResponse(0xC2)));
-    EXPECT_EQ(communication->retries, 6);
+    for (int i = 0; i < 6; ++i) busy(i % 2 ? b : a);
+    EXPECT_EQ(retries, 6);
     // The seventh in a row is not: the element shows busy.
-    ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
-    EXPECT_EQ(communication->retries, 6);
+    busy(a);
+    EXPECT_EQ(retries, 6);
     EXPECT_EQ(deviceError(a), dpv1::kBusy);
 
     // The counter started again; any other answer, a good one without error data too, ends the row.
-    ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
-    EXPECT_EQ(communication->retries, 7);
-    ASSERT_TRUE(read(b, bytes({4})));
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(read(a, {}, errorResponse(0xC2)));
-    EXPECT_EQ(communication->retries, 13);
+    busy(a);
+    EXPECT_EQ(retries, 7);
+    EXPECT_FALSE(read(b, bytes({4})).retry);
+    for (int i = 0; i < 6; ++i) busy(a);
+    EXPECT_EQ(retries, 13);
     EXPECT_TRUE(b->DeviceValue().same(com::Variant(uint8_t{4})));
 }
 
-TEST_F(CodecResponseTest, ARetriedWriteQueuesNoReadBack) {
+TEST_F(CodecResponseTest, ARetriedWriteAsksForNoReadBack) {
     auto e = addDevice("X", vt::Unsigned8, 1, 20);
     e->ElementMode(kUpDown);
-    ASSERT_TRUE(write(e, errorResponse(0xC2)));
-    EXPECT_EQ(communication->retries, 1);
-    EXPECT_TRUE(communication->followUps.empty());
+    const auto taken = write(e, errorResponse(0xC2));
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(taken.retry);
+    EXPECT_FALSE(taken.readBack);
 }
 
-TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementQueuesItsReadBack) {
+TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementAsksForItsReadBack) {
     struct Case {
         const char* what;
         int32_t mode;
@@ -318,12 +369,13 @@ TEST_F(CodecResponseTest, ASuccessfulWriteOfAReadableElementQueuesItsReadBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        communication->followUps.clear();
         auto e = addDevice(c.what, vt::Unsigned8, 1, 20);
         e->ElementMode(c.mode);
         e->Secret(c.secret);
-        ASSERT_TRUE(write(e, c.errorData));
-        EXPECT_EQ(communication->followUps, c.followUp ? std::vector<std::string>{c.what} : std::vector<std::string>{});
+        const auto taken = write(e, c.errorData);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken.readBack, c.followUp);
+        EXPECT_FALSE(taken.retry);
     }
 }
 
@@ -338,14 +390,12 @@ TEST_F(CodecResponseTest, LateBlockParametersWaitTheWriteDelayBeforeTheReadBack)
                           Case{QDV730DTM::pbfTransducerBlock, 69, 2000}, Case{QDV730DTM::pbfTransducerBlock, 68, 0},
                           Case{QDV730DTM::pbfFunctionAIBlock, 90, 0}}) {
         const int64_t before = settings.clock->totalSleptMs();
-        communication->followUps.clear();
         auto e = addDevice("W" + std::to_string(c.block) + "_" + std::to_string(c.relIndex), vt::Unsigned8, 0, 20);
         e->ElementMode(kUpDown);
         e->BlockType(c.block);
         e->RelIndex(c.relIndex);
-        ASSERT_TRUE(write(e));
+        EXPECT_TRUE(write(e).readBack);
         EXPECT_EQ(settings.clock->totalSleptMs() - before, c.waitMs) << e->Name();
-        EXPECT_EQ(communication->followUps.size(), 1u);
     }
 }
 

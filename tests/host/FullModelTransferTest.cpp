@@ -163,17 +163,18 @@ TEST_F(FullModelTransferTest, AFloatTheDeviceHasNoValueForKeepsItsValue) {
                 }
         }
         ASSERT_GT(floats.size(), 50u);
-        std::vector<std::string> names;
-        for (const Float& f : floats) names.push_back(f.e->Name());
-        std::sort(names.begin(), names.end());
+        // The end counts every float and names the first few, in the order the upload read them.
+        std::string named = "the device has no value for " + std::to_string(floats.size()) +
+                            " parameters: they keep the values they had (";
+        for (size_t k = 0; k < 5; ++k) named += floats[k].e->Name() + ", ";
+        named += "and " + std::to_string(floats.size() - 5) + " more)";
         noValueInDevice();
 
         const auto uploadNamesEveryFloat = [&] {
             ASSERT_TRUE(frame->upload(tag));
             ASSERT_TRUE(frame->transferReport().has_value());
-            std::vector<std::string> named = frame->transferReport()->noValue;
-            std::sort(named.begin(), named.end());
-            EXPECT_EQ(named, names);
+            EXPECT_EQ(frame->transferReport()->notes,
+                      std::vector<PXKRT02::CommandReport::Note>{{PXKRT02::UserText(named)}});
         };
         uploadNamesEveryFloat();
         for (const Float& f : floats) {
@@ -211,8 +212,11 @@ TEST_F(FullModelTransferTest, ADownloadLeavesOutWhatHoldsNoValueAndNamesIt) {
     EXPECT_EQ(*device->image().find(1, 16 + 16), floatBytes(3.0f));
     EXPECT_EQ(*device->image().find(1, 11 + 16), scale);
     ASSERT_TRUE(frame->transferReport());
-    EXPECT_EQ(frame->transferReport()->leftOutNoValue,
-              (std::vector<std::string>{"FUNC/1/AI/PV_SCALE/", "FUNC/1/AI/PV_FTIME"}));
+    // The record's member is named, not the record.
+    EXPECT_EQ(frame->transferReport()->notes,
+              std::vector<PXKRT02::CommandReport::Note>{{PXKRT02::UserText(
+                  "2 parameters hold no value: they were left out of the download (FUNC/1/AI/PV_SCALE/Lo_Val, "
+                  "FUNC/1/AI/PV_FTIME)")}});
 }
 
 }  // namespace

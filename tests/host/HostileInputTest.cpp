@@ -66,16 +66,6 @@ class HostileInputTest : public testsupport::CommandLineFixture {
         return "(missing)";
     }
 
-    // The project as saved by "new", with values written straight into the instance's bag.
-    void editProject(const std::vector<std::pair<std::string, com::Variant>>& values) {
-        host::ProjectStore store(path("project.qdv"));
-        store.load();
-        const std::string tag = store.systemTags().front();
-        com::PropertyBag bag = store.bag(tag);
-        for (const auto& [name, value] : values) bag.WriteProperty(name, value);
-        store.put(store.progId(tag), tag, bag);
-        store.save();
-    }
     // The value the project file holds for element.
     com::Variant storedValue(const std::string& element) {
         host::ProjectStore store(path("project.qdv"));
@@ -121,25 +111,26 @@ TEST_F(HostileInputTest, AProjectWithUnfitValuesLoadsFlaggedAndPrintsReadableXml
 // A value a project file holds that its parameter cannot hold, of every kind the device writes, is
 // kept as it is stored and flagged wherever it shows: `get` (the tag's copy too) never says "ok",
 // a page shows the stored value with its error, and a download leaves it out (a record whole) and
-// names it, writes nothing of it and saves the project with the value as it was stored.
+// names it (a record's member by its own name), writes nothing of it and saves the project with the
+// value as it was stored.
 TEST_F(HostileInputTest, AStoredValueItsParameterCannotHoldIsFlaggedAndNeverWritten) {
     const struct {
         const char* element;
         com::Variant stored;
-        const char* leftOut;  // what the download names
+        const char* leftOut;  // what the download names: the member, never only its record
         const char* write;    // the bus log's write of it
         const char* shown;    // its field on page 10, nullptr where the page has none
     } cases[] = {
         {"PHYS/TAG_DESC", com::Variant(std::string(40, 'T')), "PHYS/TAG_DESC", "write slot=0 index=18 ",
          "tag=PHYS/TAG_DESC kind=1 label=\"Tag\" value=\"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\" icon=RangeErr\n"},
         {"FUNC/1/AI/TARGET_MODE", com::Variant(2.5), "FUNC/1/AI/TARGET_MODE", "write slot=1 index=21 ", nullptr},
-        {"FUNC/1/AI/BATCH/RUP", com::Variant(2.5), "FUNC/1/AI/BATCH/", "write slot=1 index=24 ",
+        {"FUNC/1/AI/BATCH/RUP", com::Variant(2.5), "FUNC/1/AI/BATCH/RUP", "write slot=1 index=24 ",
          "tag=FUNC/%d/AI/BATCH/RUP kind=1 label=\"Recipe unit procedure\" value=\"2.5\" icon=InputErr\n"},
-        {"FUNC/1/AI/BATCH/BATCH_ID", com::Variant(1.5), "FUNC/1/AI/BATCH/", "write slot=1 index=24 ",
+        {"FUNC/1/AI/BATCH/BATCH_ID", com::Variant(1.5), "FUNC/1/AI/BATCH/BATCH_ID", "write slot=1 index=24 ",
          "tag=FUNC/%d/AI/BATCH/BATCH_ID kind=1 label=\"Batch id\" value=\"1.5\" icon=InputErr\n"},
         {"FUNC/1/AI/FSAFE_TYPE", com::Variant(300), "FUNC/1/AI/FSAFE_TYPE", "write slot=1 index=33 ",
          "tag=FUNC/%d/AI/FSAFE_TYPE kind=3 label=\"Fail-safe mode\" value=\"300\" icon=RangeErr\n"},
-        {"FUNC/1/AI/BATCH/RUP", com::Variant(70000), "FUNC/1/AI/BATCH/", "write slot=1 index=24 ",
+        {"FUNC/1/AI/BATCH/RUP", com::Variant(70000), "FUNC/1/AI/BATCH/RUP", "write slot=1 index=24 ",
          "tag=FUNC/%d/AI/BATCH/RUP kind=1 label=\"Recipe unit procedure\" value=\"70000\" icon=RangeErr\n"},
         {"FUNC/1/AI/PV_FTIME", com::Variant(1e40), "FUNC/1/AI/PV_FTIME", "write slot=1 index=32 ", nullptr},
         {"FUNC/1/AI/FSAFE_VALUE", com::Variant(-1e38), "FUNC/1/AI/FSAFE_VALUE", "write slot=1 index=34 ",

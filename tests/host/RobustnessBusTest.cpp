@@ -319,11 +319,12 @@ TEST_F(RobustnessBusTest, EveryDeviceTextWithAByteWithoutACharacterIsOneParamete
         EXPECT_EQ(report->event, PXKRT02::CommandReport::Event::Failed);
         // Named in the upload's order, which is the model's; compared here as a set.
         std::set<std::string> named, expected;
-        for (const auto& n : report->notTaken) named.insert(n.parameter + ": " + n.why);
+        for (const auto& n : report->notes)
+            if (n.notTaken) named.insert(n.text.plain());
         for (const auto& p : texts) {
             SCOPED_TRACE(p.name);
             const std::string why = std::string("the device's text holds byte ") + hex + ", which has no character";
-            expected.insert(p.name + ": " + why);
+            expected.insert(p.name + " not taken: " + why + "; it keeps the value it had");
             const auto e = parameters->Item(p.name);
             EXPECT_EQ(e->AnswerNotTaken(), why);
             EXPECT_EQ(e->StatusFlags() & kDeviceErrorMask, 0x500000);
@@ -331,7 +332,7 @@ TEST_F(RobustnessBusTest, EveryDeviceTextWithAByteWithoutACharacterIsOneParamete
             EXPECT_TRUE(e->DeviceValue().same(clean.at(p.name).device));
         }
         EXPECT_EQ(named, expected);
-        EXPECT_EQ(report->notTaken.size(), texts.size());
+        EXPECT_EQ(report->notes.size(), texts.size());
         EXPECT_FALSE(
             parameters->Item("FUNC/3/AI/HI_LIM")->TransientValue().same(clean.at("FUNC/3/AI/HI_LIM").transient));
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/DeviceImage.h"
 #include "host/Qdv730Parameters.h"
@@ -186,6 +189,79 @@ TEST_F(TransferOutcome, AnUploadNamesWhatTheDeviceHasNoValueForAndKeepsTheProjec
         ASSERT_EQ(run({"--device", path("device.txt"), "--bus-log", path("down.log"), "download"}).status,
                   host::kExitOk);
         EXPECT_TRUE(has(read("down.log"), " write slot=1 index=32 data=40A00000 ")) << read("down.log");
+    }
+}
+
+// Every frame hears what a transfer or a parameter document left out or could not take, in the
+// same words and each once: the frame with the runtime's prompt, one that offers the DTM only the
+// FDT interfaces (it hears the DTM through OnErrorMessage alone), and one whose channel offers only
+// those. A record's member is named, never only its record, in both directions.
+TEST_F(TransferOutcome, EveryFrameSaysWhatATransferLeftOutOnce) {
+    const std::string tagNo = "TRANS/1/FlowCori/MANU/_Instrument_tag_no";
+    const std::string document =
+        R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmDevice>)"
+        R"(<ExportedVariables><fdt:DtmVariable name="PHYS/TAG_DESC"><fdt:Value><fdt:Display string="NEW"/>)"
+        R"(</fdt:Value></fdt:DtmVariable><fdt:DtmVariable name="NO_SUCH"><fdt:Value><fdt:Display string="1"/>)"
+        R"(</fdt:Value></fdt:DtmVariable></ExportedVariables></DtmDevice></FDT>)";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, com::Variant>> project;  // stored as a file may hold it
+        std::vector<std::pair<std::pair<uint8_t, uint8_t>, std::vector<uint8_t>>> device;
+        std::vector<std::string> args;
+        int status;
+        std::string said;  // the line, before "; saved" or the project's name
+    } cases[] = {
+        {"a download of what holds no value and of a record's member it cannot hold",
+         {{"FUNC/1/AI/PV_FTIME", com::Variant("")}, {"FUNC/1/AI/BATCH/RUP", com::Variant(2.5)}},
+         {},
+         {"download"},
+         host::kExitOk,
+         "Downloaded 138 parameter(s) to the device: FUNC/1/AI/PV_FTIME holds no value: it was left out of the "
+         "download; FUNC/1/AI/BATCH/RUP holds a value it cannot hold: it was left out of the download and keeps that "
+         "value in the project"},
+        {"a download the user's level keeps in the project",
+         {},
+         {},
+         {"--user", "operator", "download"},
+         host::kExitOk,
+         "Downloaded 7 parameter(s) to the device: 133 of the 140 parameters of the download need a higher user "
+         "level: they stay in the project only"},
+        {"an upload of a float without a value and of a text its parameter cannot hold",
+         {{tagNo, com::Variant("\x7F\xC3\xBF\xC3\xBF\xC3\xBF"
+                               "30")}},
+         {{{1, 32}, {0x7F, 0xFF, 0xFF, 0xFF}},
+          {{9, 168}, {0x7F, 0xFF, 0xFF, 0xFF, 0x33, 0x30, 0x20, 0x20, 0x20, 0x20}}},
+         {"upload"},
+         host::kExitOk,
+         "Uploaded from the device: the device has no value for FUNC/1/AI/PV_FTIME: it keeps the value it had; the "
+         "device gave " +
+             tagNo + " a value it cannot hold: it is kept flagged and left out of downloads"},
+        {"a document the user's level refuses in part",
+         {},
+         {},
+         {"--user", "operator", "set", "", "-"},
+         host::kExitRefused,
+         "qdv730-frame: The DTM refused the parameter document for '': Parameter 'NO_SUCH' not taken: unknown; "
+         "Parameter 'PHYS/TAG_DESC' not taken: not allowed"},
+    };
+    deviceImage = "device.img";
+    for (const char* frame : {"", "frame", "channel"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (*frame ? std::string(", ") + frame + " fdt-only" : ""));
+            std::filesystem::remove(path("project.qdv"));
+            ASSERT_EQ(run({"new"}).status, host::kExitOk);
+            editProject(c.project);
+            host::DeviceImage image = host::qdv730::defaultImage();
+            for (const auto& [at, bytes] : c.device) image.set(at.first, at.second, bytes);
+            if (*frame) image.setOption(frame, "fdt-only");
+            image.save(path(deviceImage));
+            const Result r = run(c.args, document);
+            EXPECT_EQ(r.status, c.status) << r.err;
+            const std::string& line = c.status == host::kExitOk ? r.out : r.err;
+            EXPECT_EQ(line.substr(0, line.find(c.status == host::kExitOk ? "; saved " : "; " + path("project.qdv"))),
+                      c.said);
+            EXPECT_FALSE(has(r.err, "warning")) << r.err;
+        }
     }
 }
 

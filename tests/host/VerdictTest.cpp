@@ -717,7 +717,10 @@ TEST(Verdict, AnUploadWithAnswersNotTakenIsPartlyCarriedOutNamingThem) {
     const auto notTaken = [](int count) {
         Report end = failed(Report::Cause::Device);
         end.id = "upload";
-        for (int k = 1; k <= count; ++k) end.notTaken.push_back({"P" + std::to_string(k), "why " + std::to_string(k)});
+        for (int k = 1; k <= count; ++k)
+            end.notes.push_back({PXKRT02::UserText("P" + std::to_string(k) + " not taken: why " + std::to_string(k) +
+                                                   "; it keeps the value it had"),
+                                 true});
         return end;
     };
     const struct {

@@ -49,10 +49,11 @@ inline std::shared_ptr<DeviceElement> deviceElement(std::string name, int slot, 
 // is read back.
 class CodecModel : public standins::Model {
   public:
-    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request, bool isWrite,
-                                 const IPrivateDataElementPtr& element) override;
-    bool ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response, bool isWrite,
-                                 const IPrivateDataElementPtr& element, const IDataExchangeRequest*) override;
+    RequestBuilt BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request,
+                                         bool isWrite, const IPrivateDataElementPtr& element) override;
+    AnswerTaken ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
+                                        bool isWrite, const IPrivateDataElementPtr& element,
+                                        const IDataExchangeRequest*) override;
     DownloadPlace DownloadPlaceOf(const IDTMContextPtr&, const IPrivateDataElementPtr& element) const override {
         const auto place = places.find(element->Name());
         return place == places.end() ? DownloadPlace::InOrder : place->second;
@@ -60,6 +61,10 @@ class CodecModel : public standins::Model {
     int busyRetries = 0;
     std::map<std::string, DownloadPlace> places;  // by element name; the rest in order
     bool throwOnRead = false;
+    // Data a read answers that the model takes as the device having no value, and as a value the
+    // element cannot hold; a write of an element that holds no value is withheld.
+    std::vector<uint8_t> noValue{0x7F, 0xFF, 0xFF, 0xFF};
+    std::vector<uint8_t> unfit{0xEE};
 };
 
 // The frame's communication to a scripted device. Every answer is posted to the current loop.
@@ -123,8 +128,9 @@ class FrameEvents : public FDT::IDtmEvents {
     void OnProgress(const std::string&, const std::string&, int32_t percent, bool show) override {
         progress.push_back(show ? percent : -1);
     }
-    void OnErrorMessage(const std::string&, const std::string&) override {}
+    void OnErrorMessage(const std::string&, const std::string& message) override { errors.push_back(message); }
     std::vector<std::string> log;
+    std::vector<std::string> errors;
     std::vector<int32_t> progress;  // -1: hidden
 };
 

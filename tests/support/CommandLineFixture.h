@@ -11,11 +11,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/CommandLineFrame.h"
+#include "host/ProjectStore.h"
 #include "host/PromptScript.h"
 #include "host/SimulatedDevice.h"
+#include "platform/com/PropertyBag.h"
 #include "platform/os/Files.h"
 #include "platform/os/LibraryFolder.h"
 #include "platform/ui/Scheduler.h"
@@ -51,6 +54,18 @@ class CommandLineFixture : public ::testing::Test {
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     std::string read(const std::string& name) const { return os::readFile(path(name)).value_or(""); }
+
+    // The project as saved, with values written straight into the instance's bag, as a file
+    // written by hand or by another tool holds them.
+    void editProject(const std::vector<std::pair<std::string, com::Variant>>& values) {
+        host::ProjectStore store(path("project.qdv"));
+        store.load();
+        const std::string tag = store.systemTags().front();
+        com::PropertyBag bag = store.bag(tag);
+        for (const auto& [name, value] : values) bag.WriteProperty(name, value);
+        store.put(store.progId(tag), tag, bag);
+        store.save();
+    }
 
     // Runs the frame on this test's project with args (without the program name).
     Result run(std::vector<std::string> args, const std::string& input = "", bool inPlace = false) {

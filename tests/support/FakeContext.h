@@ -115,7 +115,7 @@ struct Context : IDTMContext {
     std::shared_ptr<IPrompt> Prompt() const override { return prompt; }
     void Prompt(const std::shared_ptr<IPrompt>&) override {}
     void ShowError(const std::string& text) override { prompt->ShowError(text); }
-    void ShowText(const PXKRT02::UserText& text) override { prompt->ShowText(text); }
+    void ShowTexts(std::vector<PXKRT02::UserText> texts) override { prompt->ShowTexts(std::move(texts)); }
     int32_t MsgBox(const std::string& text, int32_t style, const std::string& title, const std::string&,
                    int32_t) override {
         return prompt->MsgBox(text, style, title);

@@ -72,7 +72,7 @@ class ModelFixture : public ::testing::Test {
   protected:
     ModelFixture() {
         context->Init(nullptr, model, nullptr, nullptr);
-        communication->active = communication->connected = communication->queues = true;
+        communication->active = communication->connected = true;
         context->SetCommunication(communication);
         context->SetOnlineProcess(online);
         context->Prompt(prompt);

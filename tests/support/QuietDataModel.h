@@ -21,14 +21,16 @@ struct QuietDataModel : PXKRT02::IPrivateDataModel {
     void SetLanguage(const PXKRT02::IDTMContextPtr&, int32_t) override {}
     void DataChanged(const PXKRT02::IPrivateDataElementPtr&, const PXKRT02::IDTMContextPtr&) override {}
     void DataSetChanged(const PXKRT02::IDTMContextPtr&) override {}
-    bool BuildTransactionRequest(const PXKRT02::IDTMContextPtr&, const std::shared_ptr<PXKRT02::ITransaction>&, bool,
-                                 const PXKRT02::IPrivateDataElementPtr&) override {
-        return false;
+    PXKRT02::RequestBuilt BuildTransactionRequest(const PXKRT02::IDTMContextPtr&,
+                                                  const std::shared_ptr<PXKRT02::ITransaction>&, bool,
+                                                  const PXKRT02::IPrivateDataElementPtr&) override {
+        return {};
     }
-    bool ReadTransactionResponse(const PXKRT02::IDTMContextPtr&, const std::shared_ptr<PXKRT02::ITransaction>&, bool,
-                                 const PXKRT02::IPrivateDataElementPtr&,
-                                 const PXKRT02::IDataExchangeRequest*) override {
-        return false;
+    PXKRT02::AnswerTaken ReadTransactionResponse(const PXKRT02::IDTMContextPtr&,
+                                                 const std::shared_ptr<PXKRT02::ITransaction>&, bool,
+                                                 const PXKRT02::IPrivateDataElementPtr&,
+                                                 const PXKRT02::IDataExchangeRequest*) override {
+        return {};
     }
 };
 

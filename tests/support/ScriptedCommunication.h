@@ -1,6 +1,5 @@
 #pragma once
-// A communication manager whose state and answers the test sets: it logs what it is asked and
-// counts the retries and follow-up reads the data model queues.
+// A communication manager whose state and answers the test sets: it logs what it is asked.
 
 #include <cstdint>
 #include <memory>
@@ -41,11 +40,6 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
     void OnConnectResponse(const std::string& id, const std::string&) override { note("Connect " + id); }
     void OnDisconnectResponse(const std::string& id, const std::string&) override { note("Disconnect " + id); }
     void OnTransactionResponse(const std::string& id, const std::string&) override { note("Transaction " + id); }
-    void RetryRequest() override { ++retries; }
-    bool QueueFollowUpRequest(const PXKRT02::IPrivateDataElementPtr& element, int32_t, int32_t, int32_t) override {
-        followUps.push_back(element->Name());
-        return queues;
-    }
     bool HoldWriteData(const std::shared_ptr<PXKRT02::IDataExchangeRequest>&) override { return false; }
     std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> GetProcessRequests(const std::string&) const override {
         return {};
@@ -53,10 +47,8 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
     std::vector<uint64_t> GetProcessTransactions(const std::string&) const override { return {}; }
 
     com::ObjectPtr frame;
-    bool active = false, connected = false, terminates = true, disconnects = true, queues = false;
+    bool active = false, connected = false, terminates = true, disconnects = true;
     int32_t first = 0, second = 0;
-    int retries = 0;
-    std::vector<std::string> followUps;
     std::string disconnectId;
     // Weak, as the runtime holds it only until it reports: the callback is the DTM, which owns us.
     std::weak_ptr<PXKRT02::IPrivateProcess> callback;

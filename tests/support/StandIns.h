@@ -114,13 +114,13 @@ class Model : public IPrivateDataModel {
         setChanges.push_back(ctx->Parameters()->IsUpdating());
         if (log) log->push_back("model set");
     }
-    bool BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>&, bool,
-                                 const IPrivateDataElementPtr&) override {
-        return false;
+    RequestBuilt BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>&, bool,
+                                         const IPrivateDataElementPtr&) override {
+        return {};
     }
-    bool ReadTransactionResponse(const IDTMContextPtr&, const std::shared_ptr<ITransaction>&, bool,
-                                 const IPrivateDataElementPtr&, const IDataExchangeRequest*) override {
-        return false;
+    AnswerTaken ReadTransactionResponse(const IDTMContextPtr&, const std::shared_ptr<ITransaction>&, bool,
+                                        const IPrivateDataElementPtr&, const IDataExchangeRequest*) override {
+        return {};
     }
 
     std::map<std::string, Rule> rules;

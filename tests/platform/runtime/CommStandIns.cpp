@@ -58,39 +58,47 @@ std::vector<uint8_t> bytes(const com::Variant& v) {
 
 // ---------------------------------------------------------------------------------------------
 
-bool CodecModel::BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request,
-                                         bool isWrite, const IPrivateDataElementPtr& element) {
+RequestBuilt CodecModel::BuildTransactionRequest(const IDTMContextPtr&, const std::shared_ptr<ITransaction>& request,
+                                                 bool isWrite, const IPrivateDataElementPtr& element) {
     auto e = std::dynamic_pointer_cast<DeviceElement>(element);
-    if (!e || e->slot < 0 || e->slot > 255 || e->index < 0 || e->index > 255) return false;
+    if (!e || e->slot < 0 || e->slot > 255 || e->index < 0 || e->index > 255) return {};
+    if (isWrite && e->TransientValue().isEmpty()) return {.withheld = {{e->Name(), WriteWithheld::NoValue}}};
     request->Slot(com::Variant(int32_t(e->slot)));
     request->Index(com::Variant(int32_t(e->index)));
     if (isWrite) request->Data(com::Variant(bytes(e->TransientValue())));
-    return true;
+    return {.built = true};
 }
 
-bool CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
-                                         bool isWrite, const IPrivateDataElementPtr& element,
-                                         const IDataExchangeRequest*) {
+AnswerTaken CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx,
+                                                const std::shared_ptr<ITransaction>& response, bool isWrite,
+                                                const IPrivateDataElementPtr& element, const IDataExchangeRequest*) {
     if (throwOnRead) throw com::Error(com::err::TypeMismatch, "CodecModel", "cannot decode");
     auto e = std::dynamic_pointer_cast<DeviceElement>(element);
-    if (!e || response->Slot().toLong() != e->slot || response->Index().toLong() != e->index) return false;
+    if (!e || response->Slot().toLong() != e->slot || response->Index().toLong() != e->index) return {};
     const auto error = bytes(response->ErrorData());
     const int code = error.size() > 1 ? error[1] : 0;
     if (code == 0xC2 && busyRetries < 6) {
         ++busyRetries;
-        ctx->Communication()->RetryRequest();
-        return true;
+        return {.taken = true, .retry = true};
     }
     busyRetries = 0;
     const int32_t field = code == 0 ? 0 : code == 0xC2 ? 0x200000 : 0x800000;
+    AnswerTaken answer{.taken = true};
     if (!code && !isWrite) {
-        e->DeviceValue(response->Data());
-        e->TransientValue(response->Data());
+        const auto data = bytes(response->Data());
+        // The device's words for "no value" and for a value the element cannot hold.
+        if (data == noValue) {
+            answer.findings.push_back({e->Name(), AnswerFinding::Kind::NoValue});
+        } else {
+            e->DeviceValue(response->Data());
+            e->TransientValue(response->Data());
+            if (data == unfit) answer.findings.push_back({e->Name(), AnswerFinding::Kind::Unfit});
+        }
     }
     e->StatusFlags((e->StatusFlags() & ~0xF00000) | field);
     ctx->Parameters()->NotifyChanged(e, "");
-    if (isWrite && !code && (e->ElementMode() & 1)) ctx->Communication()->QueueFollowUpRequest(e, 0, -1, 0);
-    return true;
+    answer.readBack = isWrite && !code && (e->ElementMode() & 1);
+    return answer;
 }
 
 // ---------------------------------------------------------------------------------------------

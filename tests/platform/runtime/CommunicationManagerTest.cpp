@@ -292,15 +292,6 @@ TEST(Communication, AWriteIsReadBackBeforeTheNextRequest) {
     EXPECT_EQ(run.result(), processresult::Success);
 }
 
-TEST(Communication, RetriesAndFollowUpsOnlyWhileAnAnswerIsTaken) {
-    Fixture f;
-    auto e = f.add("PHYS/A", 0, 17);
-    f.comm().RetryRequest();
-    EXPECT_FALSE(f.comm().QueueFollowUpRequest(e, 0, -1, 0));
-    f.run();
-    EXPECT_EQ(f.frame->log, Strings{});
-}
-
 TEST(Communication, DisconnectEndsTheConnectionAfterTheCall) {
     Fixture f;
     auto e = f.add("PHYS/A", 0, 17);

@@ -6,6 +6,7 @@
 #include "platform/runtime/DeviceIdentity.h"
 #include "platform/runtime/IPersistComponent.h"
 #include "platform/runtime/RuntimeFactory.h"
+#include "tests/support/CommStandIns.h"
 #include "tests/support/StandIns.h"
 
 using namespace standins;
@@ -52,6 +53,37 @@ TEST(MsgBox, GoesToThePromptOrElseToAFrameThatPrompts) {
     EXPECT_EQ(ctx->MsgBox("again?", 4), msgbox::Yes);
     EXPECT_EQ(prompt->errors, std::vector<std::string>{"bad"});
     EXPECT_EQ(frame->boxes.size(), 1u);
+}
+
+// What the instance tells its user reaches a frame that offers no prompt as its error messages, in
+// words, one a text: an error, the texts of one answer, a command's notes (and nothing else of its
+// report). With a prompt the prompt alone hears it.
+TEST(DTMContext, AFrameWithoutAPromptHearsEveryTextAsAnErrorMessage) {
+    using Text = PXKRT02::UserText;
+    CommandReport end{.event = CommandReport::Event::CarriedOut, .text = "page words"};
+    end.notes = {{Text("A holds no value")}, {Text("B not taken: why"), true}};
+    const auto tell = [&](DTMContext& ctx) {
+        ctx.ShowError("bad");
+        ctx.ShowTexts({Text("Parameter ").echo("X'Y").words(" not taken"), Text("second")});
+        ctx.ReportCommand(end);
+        ctx.ReportCommand({.event = CommandReport::Event::Begun, .id = "run"});
+    };
+    for (const bool prompted : {false, true}) {
+        SCOPED_TRACE(prompted ? "with a prompt" : "without");
+        auto ctx = std::make_shared<DTMContext>();
+        ctx->Init(nullptr, nullptr, nullptr, nullptr);
+        auto frame = std::make_shared<commstandins::FrameEvents>();
+        ctx->DTMEvents(frame);
+        auto prompt = std::make_shared<Prompt>();
+        if (prompted) ctx->Prompt(prompt);
+        tell(*ctx);
+        const std::vector<std::string> words{"bad", "Parameter 'X'Y' not taken", "second", "A holds no value",
+                                             "B not taken: why"};
+        EXPECT_EQ(frame->errors, prompted ? std::vector<std::string>{} : words);
+        EXPECT_EQ(prompt->errors,
+                  prompted ? std::vector<std::string>(words.begin(), words.begin() + 3) : std::vector<std::string>{});
+        EXPECT_EQ(prompt->reports.size(), prompted ? 2u : 0u);
+    }
 }
 
 TEST(DTMContext, HoldsTheDtmAndTheFrameWeaklyAndTheOthersAsGiven) {

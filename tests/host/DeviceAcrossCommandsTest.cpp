@@ -309,6 +309,31 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
     }
 }
 
+// An upload reads the adjustment's command before the converter status: the project it saves says
+// what both say together, as a page reading the same device does.
+TEST_F(DeviceAcrossCommands, AnUploadStoresTheZeroPointAsTheDeviceReportsIt) {
+    const std::string shown = R"(<fdt:Display string=")";
+    auto stored = [&] {
+        const Result r = ok({"get", "~/ZERO_POINT_ADJUST"});
+        const size_t at = r.out.find(shown);
+        return at == std::string::npos ? "none" : r.out.substr(at + shown.size(), 1);
+    };
+    const struct {
+        const char* status;  // slot 9 index 143 in the image
+        const char* adjust;  // slot 9 index 29
+        const char* stored;
+    } cases[] = {{"00010000", "00", "4"}, {"00000000", "00", "0"}, {"00010000", "01", "1"}, {"00000000", "01", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.status) + " " + c.adjust);
+        std::filesystem::remove(path("project.qdv"));
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+        ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "9 143 " + c.status +
+                                                         "\n9 29 " + c.adjust + "\n"));
+        ok({"upload"});
+        EXPECT_EQ(stored(), c.stored);
+    }
+}
+
 TEST_F(DeviceAcrossCommands, AnOptionTheDeviceDoesNotUnderstandIsAWarning) {
     ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option busy soon\n"));
     const Result r = run({"upload"});

@@ -99,20 +99,21 @@ class NodeOps {
     std::shared_ptr<PXKRT02::IXmlHelper> helper_;
 };
 
+// A value a page set that the device has not taken yet (a command under way, a value typed for a
+// button) is not the project's: what the project keeps of e meanwhile; none when nothing waits.
+std::optional<Variant> keptByProject(const clsDataElement& e, const IDTMContextPtr& context) {
+    if (!(e.StatusFlags() & sf::CommandInProgress)) return std::nullopt;
+    const PendingWrites* pending = context && context->Parameters() ? PendingWritesOf(*context->Parameters()) : nullptr;
+    return pending ? pending->Replaced(e) : std::nullopt;
+}
+
 }  // namespace
 
 // --- project persistence ----------------------------------------------------------------------------
 
 bool ElementDocuments::WriteToPropBag(clsDataElement& e, com::PropertyBag& bag, const IDTMContextPtr& context) {
     e.markChanged();
-    // A value a page set that the device has not taken yet (a command under way, a value typed for
-    // a button) is not the project's: it keeps what that value replaced.
-    std::optional<Variant> replaced;
-    if (e.status_ & sf::CommandInProgress) {
-        const PendingWrites* pending =
-            context && context->Parameters() ? PendingWritesOf(*context->Parameters()) : nullptr;
-        if (pending) replaced = pending->Replaced(e);
-    }
+    const std::optional<Variant> replaced = keptByProject(e, context);
     const Variant& stored = replaced ? *replaced : e.transient_;
     try {
         // A secret never goes into the project; loading gives it its initial value.
@@ -429,8 +430,12 @@ PXKRT02::VariableAnswer ElementDocuments::TakeDtmVariable(clsDataElement& e, xml
 
     Variant value;
     const VariableAnswer checked = documentValue(e, text, context, value);
-    // The value the element holds is no edit and needs no right.
-    if (holds(e, text, given, checked, value, context)) return VariableAnswer::Unchanged;
+    // The value the element holds is no edit and needs no right, unless the project keeps another
+    // while a value a page set waits: then it is an edit of the project.
+    if (holds(e, text, given, checked, value, context)) {
+        const std::optional<Variant> kept = keptByProject(e, context);
+        if (!kept || IsVariantEqual(*kept, e.transient_)) return VariableAnswer::Unchanged;
+    }
     // A time in no form the parameter reads is no value a right could be asked for.
     if (checked == VariableAnswer::NotConvertible && isTimeType(e.d_->valueType)) return checked;
     if (UserLevelOf(context) < e.d_->requiredUserLevel || (e.status_ & sf::WriteProtected))

@@ -35,6 +35,11 @@ void GiveWayToDevice(PXKRT02::IParameters& parameters, clsDataElement& e) {
     ReleaseCommandMark(parameters, e);
 }
 
+uint64_t ProjectEdited(const PXKRT02::IParameters& parameters, const clsDataElement& e) {
+    PendingWrites* table = PendingWritesOf(parameters);
+    return table ? table->Edited(e) : 0;
+}
+
 PendingWrites::Batch::Batch(const PXKRT02::IDTMContextPtr& context) : context_(context) {
     auto parameters = context ? context->Parameters() : nullptr;
     if (auto t = parameters ? SharedPendingWrites(*parameters) : nullptr) {
@@ -65,22 +70,7 @@ PendingWrites::Batch::~Batch() {
 }
 
 void PendingWrites::Batch::Command(const std::shared_ptr<clsDataElement>& e, const com::Variant& value) {
-    if (auto t = table()) {
-        auto x = t->entry(id_, e);
-        // Set again after another command of e: the value set before goes, and this one comes
-        // after that command, so that what each gives back follows the order values were set.
-        if (auto later = x->command ? t->laterCommand(x) : t->entries_.end(); later != t->entries_.end()) {
-            handDown(*x, *later);
-            Entry moved = std::move(*x);
-            moved.command = false;
-            t->entries_.erase(x);
-            x = t->entries_.insert(t->entries_.end(), std::move(moved));
-        }
-        if (!x->command) x->before = e->TransientValue();
-        x->command = true;
-        x->markedHere = true;
-        x->value = value;
-    }
+    if (auto t = table()) t->set(id_, e, value);
     // Held as it is held, type too: the project keeps what it stored.
     if (!IsVariantEqual(value, e->TransientValue())) e->TransientValue(value);
     e->SetStatusFlag(sf::CommandInProgress);
@@ -118,8 +108,7 @@ void PendingWrites::Batch::End() {
     for (const auto& e : t->release([id](const Entry& x) { return x.batch == id; })) parameters->NotifyChanged(e, "");
 }
 
-std::vector<PendingWrites::Entry>::iterator PendingWrites::entry(uint64_t batch,
-                                                                 const std::shared_ptr<clsDataElement>& e) {
+PendingWrites::Iterator PendingWrites::entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& x) { return x.batch == batch && x.element == e; });
     if (it != entries_.end()) return it;
@@ -131,13 +120,55 @@ std::vector<PendingWrites::Entry>::iterator PendingWrites::entry(uint64_t batch,
 
 bool PendingWrites::Entry::taken() const { return answered && write && !write->HasFailed(); }
 
-std::vector<PendingWrites::Entry>::iterator PendingWrites::laterCommand(std::vector<Entry>::iterator x) {
+PendingWrites::Iterator PendingWrites::laterCommand(Iterator x) {
     return std::find_if(x + 1, entries_.end(), [&](const Entry& y) { return y.command && y.element == x->element; });
 }
 
+void PendingWrites::set(uint64_t batch, const std::shared_ptr<clsDataElement>& e, const com::Variant& value) {
+    auto x = entry(batch, e);
+    const bool again = x->command && !x->overtaken && laterCommand(x) == entries_.end();
+    if (!again) {
+        // A new event of e: it comes after every other, so that each value set gives back in the
+        // order values were set; a command set after this batch's earlier value replaces what that
+        // value replaced.
+        if (auto later = x->command ? laterCommand(x) : entries_.end(); later != entries_.end()) handDown(*x, *later);
+        Entry moved = std::move(*x);
+        entries_.erase(x);
+        x = entries_.insert(entries_.end(), std::move(moved));
+        const auto last = std::find_if(std::make_reverse_iterator(x), entries_.rend(),
+                                       [&](const Entry& y) { return y.command && y.element == e; });
+        // What it replaces: the value of the command set just before it, while that is e's latest
+        // event and e holds it; else what e holds.
+        const bool overCommand =
+            last != entries_.rend() && !last->overtaken && IsVariantEqual(e->TransientValue(), last->value);
+        x->replacedSet = overCommand ? last->set : 0;
+        x->before = e->TransientValue();
+        x->overtaken = 0;
+        x->set = ++lastEvent_;
+    }
+    x->command = true;
+    x->markedHere = true;
+    x->value = value;
+}
+
 void PendingWrites::handDown(const Entry& x, Entry& later) {
-    // An edit that came between them (later replaced another value) stands.
-    if (later.before && IsVariantEqual(*later.before, x.value)) later.before = x.taken() ? std::nullopt : x.before;
+    if (later.replacedSet != x.set) return;
+    later.replacedSet = x.taken() ? 0 : x.replacedSet;
+    later.before = x.taken() ? std::nullopt : x.before;
+}
+
+std::optional<com::Variant> PendingWrites::givesBack(const Entry& x, bool through) const {
+    const clsDataElement& e = *x.element;
+    if (x.overtaken || x.taken() || !IsVariantEqual(e.TransientValue(), x.value)) return std::nullopt;
+    for (const Entry* at = &x;;) {
+        const auto replaced = std::find_if(entries_.begin(), entries_.end(),
+                                           [&](const Entry& y) { return at->replacedSet && y.set == at->replacedSet; });
+        if (replaced == entries_.end()) return at->before ? *at->before : e.DeviceValue();
+        // A command the device took: what it reports.
+        if (replaced->taken()) return e.DeviceValue();
+        if (!through) return replaced->value;
+        at = &*replaced;
+    }
 }
 
 void PendingWrites::Answered(const PXKRT02::IDataExchangeRequest* write) {
@@ -156,35 +187,46 @@ void PendingWrites::ReleaseMark(clsDataElement& e) const {
 }
 
 std::optional<com::Variant> PendingWrites::Replaced(const clsDataElement& e) const {
-    // Each command of e, the latest first, given back as its end would give it back.
-    std::optional<com::Variant> kept;
-    for (auto x = entries_.rbegin(); x != entries_.rend(); ++x) {
-        if (!x->command || x->element.get() != &e) continue;
-        if (x->taken() || !IsVariantEqual(kept ? *kept : e.TransientValue(), x->value)) break;
-        kept = x->before ? *x->before : e.DeviceValue();
-    }
-    return kept;
+    const auto latest = std::find_if(entries_.rbegin(), entries_.rend(),
+                                     [&](const Entry& x) { return x.command && x.element.get() == &e; });
+    return latest == entries_.rend() ? std::nullopt : givesBack(*latest, true);
 }
 
 PendingWrites::Elements PendingWrites::GiveBackUnsent(const clsDataElement& e) {
     return release([&e](const Entry& x) { return x.element.get() == &e && !x.write; });
 }
 
+uint64_t PendingWrites::Edited(const clsDataElement& e) {
+    uint64_t edit = 0;
+    for (auto& x : entries_)
+        if (x.command && x.element.get() == &e && !x.overtaken) x.overtaken = edit ? edit : (edit = ++lastEvent_);
+    return edit;
+}
+
+void PendingWrites::Withdrawn(uint64_t edit) {
+    if (!edit) return;
+    for (auto& x : entries_)
+        if (x.overtaken == edit) x.overtaken = 0;
+}
+
 PendingWrites::Elements PendingWrites::release(const std::function<bool(const Entry&)>& picked) {
     Elements changed;
     for (auto x = entries_.begin(); x != entries_.end(); ++x) {
         if (!x->command || !picked(*x)) continue;
-        // A later command of the element that replaced this one's value now gives back what this
-        // one would have, so no value that never went out comes back.
+        // A later command that replaced this one's value now replaces what this one did, so no
+        // value that never went out comes back.
         if (auto later = laterCommand(x); later != entries_.end()) {
             handDown(*x, *later);
-        } else if (!x->taken() && IsVariantEqual(x->element->TransientValue(), x->value)) {
+        } else if (auto back = givesBack(*x, false)) {
             // Given back as it was held, type too: the project then stores what it stored before.
-            const com::Variant back = x->before ? *x->before : x->element->DeviceValue();
-            const bool differs = !IsVariantEqual(x->element->TransientValue(), back);
-            x->element->TransientValue(back);
+            const bool differs = !IsVariantEqual(x->element->TransientValue(), *back);
+            x->element->TransientValue(*back);
             if (differs) changed.push_back(x->element);
         }
+        // What the device took stands over every value set for the element before it.
+        if (x->taken())
+            for (auto y = entries_.begin(); y != x; ++y)
+                if (y->command && y->element == x->element && !y->overtaken) y->overtaken = x->set;
     }
     const auto first =
         std::stable_partition(entries_.begin(), entries_.end(), [&](const Entry& x) { return !picked(x); });

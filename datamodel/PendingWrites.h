@@ -15,10 +15,14 @@
 //   a command not sent (declined, not started, refused, busy, lost, its page closed first) gives
 //   back the value it replaced, so the project never stores a value the device did not take.
 //
-// A give-back undoes only the value set: where the element no longer holds it (an offline page's
-// edit, a parameter document or a command the device took came after it), what the element holds
-// stands. A save while values wait follows the same rule (Replaced): it stores what the element
-// would hold were every value the device has not taken given back now.
+// A give-back undoes only what its page set. Each value set and each edit of the project (a
+// page's edit, a parameter document) is an event of its element, in the order they came: a value
+// set is given back only while it is its element's latest event and the element still holds it
+// (a value set after it that still waits gives back in its place, down to what it replaced).
+// An edit after it, whatever value the edit holds (the one set included), and a command of the
+// element the device took after it stand. A save while values wait follows the same rule
+// (Replaced): it stores what the element would hold were every value the device has not taken
+// given back now.
 //
 // Each command of a page holds its part through a PendingWrites::Batch, which releases it when
 // the command ends or the handle is destroyed, so a page that lets go of its command leaves
@@ -54,8 +58,9 @@ class PendingWrites {
 
         explicit operator bool() const { return id_ != 0; }
         // value is e's command value from now on (a value equal to the one held keeps that one);
-        // unless the batch's write of e goes through, the value it replaced comes back where e
-        // still holds value.
+        // unless the batch's write of e goes through, the value it replaced comes back as the rule
+        // above says. Set again with no other event of e between, it still replaces what the
+        // first value replaced.
         void Command(const std::shared_ptr<clsDataElement>& e, const com::Variant& value);
         // The batch will write e: marked from now on. A mark e already had (a value typed on a page
         // without a write of its own) stays when the batch's command does not start.
@@ -87,11 +92,17 @@ class PendingWrites {
     // Takes the command mark (&H20) off e unless it waits.
     void ReleaseMark(clsDataElement& e) const;
     // What the project keeps for e while values set for it wait to be taken: what e would hold
-    // were each of them given back now; none when that is what e holds.
+    // were each of them given back now; none when nothing would come back.
     std::optional<com::Variant> Replaced(const clsDataElement& e) const;
     // The values set for e that have not gone out give back what they replaced; the elements
     // whose values came back.
     std::vector<std::shared_ptr<clsDataElement>> GiveBackUnsent(const clsDataElement& e);
+    // An edit of the project came to e: no value set for e before it is given back any more. The
+    // edit's id, for Withdrawn (0: nothing of e waits).
+    uint64_t Edited(const clsDataElement& e);
+    // The edit was put back (a document's value the rules refused): what it stood over is given
+    // back again as before.
+    void Withdrawn(uint64_t edit);
 
   private:
     struct Entry {
@@ -101,25 +112,38 @@ class PendingWrites {
         bool answered = false;
         bool markedHere = false;  // the batch set the mark itself
         bool command = false;
-        com::Variant value;  // a command's value, as last set
-        // A command's replaced value; none: what the device reported, as the value the command
-        // replaced went out and was taken.
+        uint64_t set = 0;        // the event of the command value's setting
+        uint64_t overtaken = 0;  // the event after it that stands (an edit, a command taken); 0: none
+        com::Variant value;      // a command's value, as last set
+        // What the command value replaced: the value of the command set just before it while that
+        // waits (replacedSet), else the value held (before; none: what the device reports, as the
+        // command it replaced was taken).
+        uint64_t replacedSet = 0;
         std::optional<com::Variant> before;
         bool taken() const;
     };
     using Elements = std::vector<std::shared_ptr<clsDataElement>>;
+    using Iterator = std::vector<Entry>::iterator;
     // The batch's entry of e, made when it has none.
-    std::vector<Entry>::iterator entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e);
+    Iterator entry(uint64_t batch, const std::shared_ptr<clsDataElement>& e);
+    // batch sets value for e.
+    void set(uint64_t batch, const std::shared_ptr<clsDataElement>& e, const com::Variant& value);
     // The next command of x's element after x; end() for none.
-    std::vector<Entry>::iterator laterCommand(std::vector<Entry>::iterator x);
-    // x's value goes: the next command of its element, where it replaced that value, replaces
-    // what x replaced instead (what the device reported when x was taken).
+    Iterator laterCommand(Iterator x);
+    // The one rule: what the give-back of x, the latest command of its element, restores; none
+    // where x's value stands (taken, overtaken, or no longer held). Where x replaced the value of
+    // a command that still waits, that value, or with through what that command would give back
+    // in turn, as were it given back too.
+    std::optional<com::Variant> givesBack(const Entry& x, bool through) const;
+    // x's value goes before later's, set after it: later replaces what x replaced instead, where it
+    // replaced x's value (what the device reports, when x was taken).
     static void handDown(const Entry& x, Entry& later);
     // The entries picked released; the elements whose values came back, to be announced.
     Elements release(const std::function<bool(const Entry&)>& picked);
 
-    std::vector<Entry> entries_;  // in the order they were made
+    std::vector<Entry> entries_;  // commands in the order their values were set
     uint64_t lastBatch_ = 0;
+    uint64_t lastEvent_ = 0;
 };
 
 // What a data model offers that keeps the pending writes of its instance.
@@ -134,6 +158,10 @@ PendingWrites* PendingWritesOf(const PXKRT02::IParameters& parameters);
 // Takes the command mark (&H20) off e, unless a value a page set for it, or a queued write of
 // it, still waits.
 void ReleaseCommandMark(const PXKRT02::IParameters& parameters, clsDataElement& e);
+
+// An edit of the project came to e (a page's edit, a parameter document), whatever value it holds:
+// the id for PendingWrites::Withdrawn, 0 when nothing of e waits.
+uint64_t ProjectEdited(const PXKRT02::IParameters& parameters, const clsDataElement& e);
 
 // The user asks for the device's value of e (a read button): a value set for e that has not gone
 // out (typed and not sent) is given back, the open pages told, and the mark goes unless a write

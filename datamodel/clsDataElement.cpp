@@ -6,6 +6,7 @@
 
 #include "core/Conversions.h"
 #include "datamodel/ElementDocuments.h"
+#include "datamodel/PendingWrites.h"
 #include "datamodel/TextBinding.h"
 #include "datamodel/ValueList.h"
 #include "datamodel/clsPROFIBUSProfil3Units.h"
@@ -561,11 +562,20 @@ bool clsDataElement::ReadFromDtmVariable(xml::Node node, const IDTMContextPtr& c
 PXKRT02::VariableAnswer clsDataElement::TakeDtmVariable(xml::Node node, const PXKRT02::VariableValue& value,
                                                         const IDTMContextPtr& context, bool unitsSettled,
                                                         PXKRT02::ReplacedByTake* replaced) {
-    return ElementDocuments::TakeDtmVariable(*this, node, value, context, unitsSettled, replaced);
+    const auto answer = ElementDocuments::TakeDtmVariable(*this, node, value, context, unitsSettled, replaced);
+    // A value a document gives is an edit of the project, whatever value it holds.
+    if (answer == PXKRT02::VariableAnswer::Taken && context && context->Parameters()) {
+        const uint64_t edit = ProjectEdited(*context->Parameters(), *this);
+        if (replaced) replaced->note = edit;
+    }
+    return answer;
 }
 
-void clsDataElement::PutBack(PXKRT02::ReplacedByTake&& replaced, const IDTMContextPtr&) {
+void clsDataElement::PutBack(PXKRT02::ReplacedByTake&& replaced, const IDTMContextPtr& context) {
+    const uint64_t edit = replaced.note;
     ElementDocuments::PutBack(*this, std::move(replaced));
+    if (edit && context && context->Parameters())
+        if (PendingWrites* pending = PendingWritesOf(*context->Parameters())) pending->Withdrawn(edit);
 }
 
 bool clsDataElement::SameDtmValue(const PXKRT02::VariableValue& a, const PXKRT02::VariableValue& b,

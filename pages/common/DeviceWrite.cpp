@@ -172,7 +172,16 @@ DeviceWrite::Elements DeviceWrite::commandWrites(PXKRT02::IDTMContext& context,
 bool DeviceWrite::RefuseTyped(std::span<const Request> requests, const std::string& procedure,
                               const std::optional<std::string>& text) {
     auto context = page_.GetDTMContext();
-    return context && refuseTyped(commandWrites(*context, requests), procedure, text);
+    if (!context || !refuseTyped(commandWrites(*context, requests), procedure, text)) return false;
+    notSent(Result::Refused);
+    return true;
+}
+
+DeviceWrite::Result DeviceWrite::notSent(Result result) {
+    // The command gives back the values it replaced, typed ones it took too, and the next read
+    // shows the device's value again where no other write waits.
+    next_.End();
+    return result;
 }
 
 bool DeviceWrite::refuseTyped(const Elements& writes, const std::string& procedure,
@@ -208,7 +217,7 @@ DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question
     // A value typed for a member of a record written goes with the record.
     const Elements writes = context ? commandWrites(*context, requests) : Elements();
     live_.clear();
-    if (refuseTyped(writes, procedure, std::nullopt)) return Result::Refused;
+    if (refuseTyped(writes, procedure, std::nullopt)) return notSent(Result::Refused);
     for (const auto& element : writes)
         for (const auto& e : CodedElements(element, *context->Parameters())) {
             if (typed_) batch(next_).Take(typed_, e);
@@ -225,12 +234,7 @@ DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question
                               [&] {
                                   if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
                               }});
-    if (!start.run) {
-        // Not sent: the command gives back the values it replaced, typed ones too, and the next
-        // read shows the device's value again where no other write waits.
-        next_.End();
-        return start.result;
-    }
+    if (!start.run) return notSent(start.result);
     // Each write carries what its page set, whatever another page's command puts into the
     // element before it goes out: its bytes are built now and held with it.
     auto communication = context->Communication();

@@ -83,7 +83,7 @@ class DeviceWrite {
     // A command that would carry the value of a field of the page holding a text it did not take
     // is refused before anything is asked or sent: the box (exclamation) shows text, by default
     // "input_not_taken" with the field's label, and the frame hears that the page does not take
-    // what was entered. True when refused.
+    // what was entered; a command value set for it is given back. True when refused.
     bool RefuseTyped(std::span<const Request> requests, const std::string& procedure,
                      const std::optional<std::string>& text = std::nullopt);
 
@@ -134,6 +134,8 @@ class DeviceWrite {
     // The elements of requests written with what the page set: all written but the live ones.
     Elements commandWrites(PXKRT02::IDTMContext& context, std::span<const Request> requests) const;
     bool refuseTyped(const Elements& writes, const std::string& procedure, const std::optional<std::string>& text);
+    // Every exit of a command that did not go out (refused, declined, not started): what it set goes.
+    Result notSent(Result result);
 };
 
 }  // namespace QDV730DTM

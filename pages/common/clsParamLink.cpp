@@ -367,12 +367,15 @@ void clsParamLink::HandleParameterChange() {
     // it equals the value held: a read answered meanwhile must not put the device's value in its
     // place. On a page that writes by its own buttons it goes to the device or nowhere.
     const bool same = IsVariantEqual(value, element_->TransientValue());
+    auto params = context_->Parameters();
     if (!bOnlineMode || !holdTyped || !holdTyped(element_, value)) {
+        // An edit of the project, even of the value held: a value another page set and has not
+        // sent is no longer given back over it.
+        ProjectEdited(*params, *element_);
         if (bOnlineMode) element_->SetStatusFlag(sf::CommandInProgress);
         if (!same) element_->TransientValue(value);
     }
     if (same) return;
-    auto params = context_->Parameters();
     ++notifyDepth_;
     try {
         params->NotifyChanged(element_, "");

@@ -46,12 +46,13 @@ struct VariableValue {
 };
 
 // What a take of a parameter variable replaced in the element, so that the take can be put back
-// when the rules fail on the new value: the value, the status word as the element keeps it, and
-// the description where the take changed it.
+// when the rules fail on the new value: the value, the status word as the element keeps it, the
+// description where the take changed it, and what the element itself noted of the take (0: none).
 struct ReplacedByTake {
     com::Variant value;
     int32_t status = 0;
     std::optional<std::string> description;
+    uint64_t note = 0;
 };
 
 struct IPrivateDataElement : virtual com::Object {

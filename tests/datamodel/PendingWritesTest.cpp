@@ -121,10 +121,11 @@ TEST_F(PendingWritesTest, ABatchThatDoesNotStartReleasesItsOwnMarksOnly) {
     waiting.End();
     EXPECT_FALSE(marked(shared));
 
-    // A command of the value held, written in another type, gives back the value as it was held:
-    // the project keeps what it stored.
+    // A command of the value held, written in another type, leaves the value as it is held, and
+    // gives it back so: the project keeps what it stored.
     auto same = batch();
     same.Command(e, com::Variant(int16_t{7}));
+    EXPECT_EQ(e->TransientValue().type(), com::VarType::Byte);
     same.End();
     EXPECT_EQ(e->TransientValue().type(), com::VarType::Byte);
 }
@@ -158,30 +159,44 @@ TEST_F(PendingWritesTest, AValueTakenGoesWithTheBatchThatTakesIt) {
 // A value set (3, typed over the 7 held) and what came before or after it: a save while it waits
 // stores what the element holds once every value the device did not take is given back, and
 // that is what it holds once the batches end, in either order, and what a save between the ends
-// stores. An edit after the value set, or a command of it the device took, stands; a value the
-// device took before it comes back.
+// stores. An edit of the project after the value set stands whatever value it holds, the value set
+// too, and so does a command of it the device took, of the value set too; a value the device took
+// before it comes back.
+// The value set again after an edit gives back that edit; an edit put back (a document's value the
+// rules refused) stands over nothing.
 TEST_F(PendingWritesTest, AGiveBackUndoesOnlyTheValueSetAndASaveStoresWhatItLeaves) {
     enum class Other { None, Before, After };
+    enum class Edit { Last, BeforeOther, PutBack };
     const struct {
         const char* name;
-        Other other;               // another batch's command of 5, set before or after the 3
+        Other other;               // another batch's command, set before or after the 3
         int answer;                // its write: 0 never answered, 1 taken, -1 refused
-        std::optional<int> edit;   // set into the element after the 3 (an offline page, a document)
+        std::optional<int> edit;   // an edit of the project after the 3 (an offline page, a document)
         std::optional<int> again;  // the 3 set again after the other command
         long kept;
+        Edit when = Edit::Last;  // the edit's place: after everything else, or just after the 3
+        uint8_t otherValue = 5;
     } cases[] = {
         {"nothing else", Other::None, 0, {}, {}, 7},
         {"an edit after it", Other::None, 0, 9, {}, 9},
         {"an edit of the value held after it", Other::None, 0, 7, {}, 7},
+        {"an edit of the value set after it", Other::None, 0, 3, {}, 3},
+        {"an edit of the value set, put back", Other::None, 0, 3, {}, 7, Edit::PutBack},
         {"a command taken after it", Other::After, 1, {}, {}, 5},
         {"a command refused after it", Other::After, -1, {}, {}, 7},
         {"a command on its way after it", Other::After, 0, {}, {}, 7},
+        {"a command of the value set taken after it", Other::After, 1, {}, {}, 3, Edit::Last, 3},
         {"a command taken before it", Other::Before, 1, {}, {}, 5},
         {"a command refused before it", Other::Before, -1, {}, {}, 7},
         {"a command on its way before it", Other::Before, 0, {}, {}, 7},
         {"a command taken before it, then an edit", Other::Before, 1, 9, {}, 9},
+        {"an edit of the value set, then a command on its way", Other::After, 0, 3, {}, 3, Edit::BeforeOther},
+        {"an edit of the value set, then a command refused", Other::After, -1, 3, {}, 3, Edit::BeforeOther},
+        {"an edit, then a command taken", Other::After, 1, 9, {}, 5, Edit::BeforeOther},
         {"set again after a command on its way", Other::After, 0, {}, 4, 7},
         {"set again after a command taken", Other::After, 1, {}, 4, 5},
+        {"set again after an edit", Other::None, 0, 9, 4, 9, Edit::BeforeOther},
+        {"set again after an edit of the value set", Other::None, 0, 3, 4, 3, Edit::BeforeOther},
     };
     for (const auto& c : cases) {
         for (const bool typedEndsFirst : {true, false}) {
@@ -191,18 +206,27 @@ TEST_F(PendingWritesTest, AGiveBackUndoesOnlyTheValueSetAndASaveStoresWhatItLeav
             auto typed = batch(), other = batch();
             const auto w = write();
             auto otherCommand = [&] {
-                other.Command(e, com::Variant(uint8_t{5}));
+                other.Command(e, com::Variant(c.otherValue));
                 other.Queued(e, w);
                 if (c.answer == 0) return;
                 if (c.answer < 0) w->Failed(true);
                 answer(w);
-                if (c.answer > 0) read(5);  // the read-back
+                if (c.answer > 0) read(c.otherValue);  // the read-back
+            };
+            auto edit = [&] {
+                const com::Variant was = e->TransientValue();
+                e->TransientValue(com::Variant(static_cast<uint8_t>(*c.edit)));
+                const uint64_t made = QDV730DTM::ProjectEdited(*parameters(), *e);
+                if (c.when != Edit::PutBack) return;
+                e->TransientValue(was);
+                model->Pending().Withdrawn(made);
             };
             if (c.other == Other::Before) otherCommand();
             typed.Command(e, com::Variant(uint8_t{3}));
+            if (c.edit && c.when == Edit::BeforeOther) edit();
             if (c.other == Other::After) otherCommand();
             if (c.again) typed.Command(e, com::Variant(static_cast<uint8_t>(*c.again)));
-            if (c.edit) e->TransientValue(com::Variant(static_cast<uint8_t>(*c.edit)));
+            if (c.edit && c.when != Edit::BeforeOther) edit();
 
             auto saved = [&] { return model->Pending().Replaced(*e).value_or(e->TransientValue()).toLong(); };
             EXPECT_EQ(saved(), c.kept) << "saved";
@@ -214,6 +238,28 @@ TEST_F(PendingWritesTest, AGiveBackUndoesOnlyTheValueSetAndASaveStoresWhatItLeav
             EXPECT_FALSE(marked(e));
         }
     }
+}
+
+// A parameter document's value is an edit of the project even where it is the value a page set and
+// has not sent: that value is no longer given back. A take put back (the rules refused it) is no
+// edit, and the value held with nothing waiting is none either.
+TEST_F(PendingWritesTest, ADocumentsValueIsAnEditEvenOfTheValueSet) {
+    using PXKRT02::VariableAnswer;
+    const PXKRT02::VariableValue three{PXKRT02::VariableValue::Form::Display, "3"};
+    e->RequiredUserLevel(0);  // the fixture's context has no user
+    for (const bool putBack : {false, true}) {
+        SCOPED_TRACE(putBack ? "put back" : "kept");
+        e->TransientValue(com::Variant(uint8_t{7}));
+        auto typed = batch();
+        typed.Command(e, com::Variant(uint8_t{3}));
+        PXKRT02::ReplacedByTake replaced;
+        ASSERT_EQ(e->TakeDtmVariable(xml::Node(), three, context, false, &replaced), VariableAnswer::Taken);
+        if (putBack) e->PutBack(std::move(replaced), context);
+        typed.End();
+        EXPECT_EQ(value(), putBack ? 7 : 3);
+    }
+    const PXKRT02::VariableValue seven{PXKRT02::VariableValue::Form::Display, "7"};
+    EXPECT_EQ(e->TakeDtmVariable(xml::Node(), seven, context, false, nullptr), VariableAnswer::Unchanged);
 }
 
 // A read button gives back the values set and not sent, announced to the open pages, and leaves a

@@ -278,8 +278,9 @@ std::vector<std::string> writes(const std::string& log) {
 // holds a text typed into it that it did not take, the click is refused naming that field before
 // any question, nothing goes out, and the project keeps what the page leaves without the typing
 // and the click (a value typed and taken beside it comes back too). A field that takes no input
-// (the output), a text taken after the one refused, or a block page shown anew lets the click
-// send what the page holds.
+// (the output), a text taken after the one refused, a block page shown anew, or a field the clicked
+// command does not carry (the service code beside the write lock) lets the click send what the
+// page holds.
 TEST_F(TypedTextSaid, AClickWhoseFieldHoldsATextNotTakenIsRefusedAndSendsNothing) {
     using Typing = std::vector<std::pair<std::string, std::string>>;
     const std::string enabled = "ctlSimuCh.ctlParameter(0)", value = "ctlSimuCh.ctlParameter(2)";
@@ -306,6 +307,12 @@ TEST_F(TypedTextSaid, AClickWhoseFieldHoldsATextNotTakenIsRefusedAndSendsNothing
         {"the output, read-only", kSimulation, {{"ctlSimuCh.ctlParameter(7)", "1e40"}}, {}, transfer, ""},
         {"taken after it", kSimulation, {{value, "1e40"}, {value, "7.25"}}, {}, transfer, ""},
         {"another block shown", kSimulation, {{value, "1e40"}}, {"tab", "TabStrip", "ctlSimuChAI2"}, transfer, ""},
+        {"the service code, then the write lock",
+         kProtect,
+         {{code, "1234567890"}},
+         {},
+         "ctlProtect.cmdWriteLockActivate",
+         ""},
     };
     environment["QDV_SIM_SERVICE_CODE"] = "SRV-4711X";
     for (const auto& c : cases) {

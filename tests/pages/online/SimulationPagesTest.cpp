@@ -210,32 +210,46 @@ TEST_F(SimulationTest, ASaveWhileATypedValueWaitsKeepsTheValueItReplaced) {
     };
     const std::string before = saved();
     ASSERT_FALSE(before.empty());
+    auto value = element("FUNC/1/AI/SIMULATE/Value");
+    const com::Variant held = value->TransientValue();
     ASSERT_TRUE(field(*block, 2)->userType("7.25", true));
     EXPECT_EQ(saved(), before);
-    EXPECT_EQ(element("FUNC/1/AI/SIMULATE/Value")->TransientValue().toDouble(), 7.25) << "the page still shows it";
+    EXPECT_TRUE(value->PersistentValue().same(held)) << "saved as the project's: what it stored";
+    EXPECT_EQ(value->TransientValue().toDouble(), 7.25) << "the page still shows it";
     ASSERT_TRUE(std::dynamic_pointer_cast<ui::CommandButton>(block->item("cmdTransfer"))->userClick());
     loop.runUntilIdle();
     EXPECT_EQ(saved(), "FUNC/1/AI/SIMULATE/Value=f40E80000;");
     EXPECT_TRUE(page->PrepareToRelease());
 }
 
-// A value typed on the block page is given back as the page closes only where the element still
-// holds it: an edit of the project made after it (the profile view's field, a parameter document)
-// stands, one made before it is what comes back, and a save while the typed value waits stores
-// what the close leaves.
+// A value typed on the block page is given back as the page closes only where no edit of the
+// project came after it: an edit made after it (the profile view's field, a parameter document)
+// stands whatever value it holds, the one typed too, or one that went away and came back; one made
+// before it is what comes back, and so is one the value typed again after it replaced. A save
+// while the typed value waits stores what the close leaves.
 TEST_F(SimulationTest, AnEditBesideTheValueTypedIsWhatTheProjectKeeps) {
     enum class Edit { None, Field, Document };
     const struct {
         const char* name;
         Edit edit;
-        bool after;  // the edit came after the typing
+        std::vector<const char*> edits;  // the texts typed into the profile view's field, or the document's value
+        bool after;                      // the edit came after the typing
         long kept;
+        bool typedAgain = false;  // Manual typed again after the edit
     } cases[] = {
-        {"typed alone", Edit::None, true, 8},
-        {"the profile view's field after it", Edit::Field, true, 128},
-        {"the profile view's field before it", Edit::Field, false, 128},
-        {"a parameter document after it", Edit::Document, true, 128},
-        {"a parameter document before it", Edit::Document, false, 128},
+        {"typed alone", Edit::None, {}, true, 8},
+        {"the profile view's field after it", Edit::Field, {"Out of service (O/S)"}, true, 128},
+        {"the profile view's field before it", Edit::Field, {"Out of service (O/S)"}, false, 128},
+        {"the profile view's field after it, as typed", Edit::Field, {"Manual (Man)"}, true, 16},
+        {"the profile view's field after it, there and back",
+         Edit::Field,
+         {"Out of service (O/S)", "Manual (Man)"},
+         true,
+         16},
+        {"the profile view's field after it, typed again", Edit::Field, {"Out of service (O/S)"}, true, 128, true},
+        {"a parameter document after it", Edit::Document, {"128"}, true, 128},
+        {"a parameter document before it", Edit::Document, {"128"}, false, 128},
+        {"a parameter document after it, as typed", Edit::Document, {"16"}, true, 16},
     };
     connect();
     auto mode = element("FUNC/1/AI/TARGET_MODE");
@@ -249,23 +263,27 @@ TEST_F(SimulationTest, AnEditBesideTheValueTypedIsWhatTheProjectKeeps) {
         SCOPED_TRACE(c.name);
         auto page = openPage();
         ASSERT_EQ(mode->TransientValue().toLong(), 8);
+        const auto type = [&] {
+            ASSERT_TRUE(field(*page->get<ctlSimuCh>("ctlSimuCh"), 4)->userType("Manual (Man)", true));
+        };
         const auto edit = [&] {
             if (c.edit == Edit::Field) {
                 auto view = open("QDV730DTM.ctlProfilFunctionBlockAI", "P", 1);
                 auto shown = std::dynamic_pointer_cast<PXKCTL01::ctlParameter>(view->find("ctlParameter", 16));
-                ASSERT_TRUE(shown && shown->userType("Out of service (O/S)", true));
+                for (const char* text : c.edits) ASSERT_TRUE(shown && shown->userType(text, true));
                 EXPECT_TRUE(view->PrepareToRelease());
             } else if (c.edit == Edit::Document) {
                 ASSERT_TRUE(com::query<FDT::IDtmParameter>(dtm)->SetParameters(
-                    "",
-                    testsupport::parameterDocument(testsupport::parameterVariable("FUNC/1/AI/TARGET_MODE", "128"))));
+                    "", testsupport::parameterDocument(
+                            testsupport::parameterVariable("FUNC/1/AI/TARGET_MODE", c.edits.front()))));
             }
         };
         if (!c.after) edit();
-        ASSERT_TRUE(field(*page->get<ctlSimuCh>("ctlSimuCh"), 4)->userType("Manual (Man)", true));
+        type();
         if (c.after) edit();
+        if (c.typedAgain) type();
         const std::string kept = "FUNC/1/AI/TARGET_MODE=y" + std::to_string(c.kept) + ";";
-        EXPECT_EQ(mode->TransientValue().toLong(), c.after && c.edit != Edit::None ? 128 : 16);
+        EXPECT_EQ(mode->TransientValue().toLong(), c.after && c.edit != Edit::None && !c.typedAgain ? c.kept : 16);
         EXPECT_EQ(saved(), kept);
         EXPECT_TRUE(page->PrepareToRelease());
         EXPECT_EQ(mode->TransientValue().toLong(), c.kept);

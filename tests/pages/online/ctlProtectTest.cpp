@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pages/common/DeviceWrite.h"
 #include "platform/ui/StandardControls.h"
 #include "tests/support/CommandReports.h"
 #include "tests/support/OnlineFixture.h"
@@ -135,6 +136,32 @@ TEST_F(ProtectTest, ServiceCodeIsSentOnceThenLeavesMemory) {
     clickAnswering("cmdServiceCode", kNo);
     EXPECT_EQ(code->TransientValue().toString(), std::string(9, ' '));
     EXPECT_EQ(writes(), 1);
+}
+
+// A command refused because a field it carries holds a text the field did not take leaves nothing of
+// what it set: the command value put in before the click's check comes back and its mark goes,
+// whether the check is the page's own or the send's.
+TEST_F(ProtectTest, ACommandRefusedForAFieldsTextGivesBackItsValue) {
+    auto lock = element("PHYS/WRITE_LOCKING");
+    const com::Variant held = lock->TransientValue();
+    ASSERT_TRUE(driver->type("ctlParameter(0)", "1234567890"));
+    const QDV730DTM::DeviceWrite::Request requests[] = {{"PHYS/MANU/SERVICE_PASSWORD", true},
+                                                        {"PHYS/WRITE_LOCKING", true}};
+    for (const bool checkedFirst : {true, false}) {
+        SCOPED_TRACE(checkedFirst ? "checked before the send" : "checked by the send");
+        QDV730DTM::DeviceWrite write(*page);
+        write.Init();
+        write.SetCommand("PHYS/WRITE_LOCKING", com::Variant(int32_t{0}));
+        ASSERT_FALSE(lock->TransientValue().same(held));
+        if (checkedFirst)
+            EXPECT_TRUE(write.RefuseTyped(requests, "test"));
+        else
+            EXPECT_EQ(write.Send(std::nullopt, requests, "test", ""), QDV730DTM::DeviceWrite::Result::Refused);
+        EXPECT_TRUE(lock->TransientValue().same(held)) << lock->TransientValue().toString();
+        EXPECT_EQ(lock->StatusFlags() & QDV730DTM::sf::CommandInProgress, 0);
+        EXPECT_EQ(writes(), 0);
+        write.Exit();
+    }
 }
 
 TEST_F(ProtectTest, EnableServiceCodeNamesTheCommandAndReadsTheRights) {

@@ -172,8 +172,9 @@ TEST_F(TypedValues, AValueTypedOnAnOnlinePageGoesToTheDeviceOrNowhere) {
 }
 
 // A value typed on the simulation page beside an edit of the same parameter on the profile view (an
-// edit of the project), typed before or after it: the edit is what the project keeps and the next
-// download sends, never the value the typed one replaced.
+// edit of the project), typed before or after it, or typed again after it: the edit is what the
+// project keeps and the next download sends, whatever value it holds (the one typed too), never
+// the value the typed one replaced.
 TEST_F(TypedValues, AnEditOfTheProjectBesideAValueTypedStands) {
     const struct {
         const char* name;
@@ -188,21 +189,30 @@ TEST_F(TypedValues, AnEditOfTheProjectBesideAValueTypedStands) {
     } cases[] = {
         {"TargetMode", "ctlSimuCh.ctlParameter(4)", "Manual (Man)", "ctlScrollPane.FB_AI.ctlParameter(16)",
          "Out of service (O/S)", "FUNC/1/AI/TARGET_MODE", "128", " write slot=1 index=21 data=", "80"},
+        {"TargetMode as typed", "ctlSimuCh.ctlParameter(4)", "Manual (Man)", "ctlScrollPane.FB_AI.ctlParameter(16)",
+         "Manual (Man)", "FUNC/1/AI/TARGET_MODE", "16", " write slot=1 index=21 data=", "10"},
         {"Value", "ctlSimuCh.ctlParameter(2)", "7.25", "ctlScrollPane.FB_AI.ctlParameter(68)", "3.5",
          "FUNC/1/AI/SIMULATE/Value", "3.5[kg/s]", " write slot=1 index=50 data=", "404060000000"},
+        {"Value as typed", "ctlSimuCh.ctlParameter(2)", "7.25", "ctlScrollPane.FB_AI.ctlParameter(68)", "7.25",
+         "FUNC/1/AI/SIMULATE/Value", "7.25[kg/s]", " write slot=1 index=50 data=", "4040E8000000"},
     };
+    enum class Order { TypedFirst, EditedFirst, TypedAgain };
     prepareDevice = holdSimulation;
     for (const auto& c : cases) {
-        for (const bool typedFirst : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (typedFirst ? ", typed first" : ", edited first"));
+        for (const Order order : {Order::TypedFirst, Order::EditedFirst, Order::TypedAgain}) {
+            SCOPED_TRACE(std::string(c.name) + (order == Order::TypedFirst    ? ", typed first"
+                                                : order == Order::EditedFirst ? ", edited first"
+                                                                              : ", typed again after the edit"));
             std::filesystem::remove(path("project.qdv"));
             ASSERT_EQ(run({"new"}).status, host::kExitOk);
             const std::vector<std::string> typing{"@40", "type", c.field, c.text};
             const std::vector<std::string> editing{"@70", "tab",  "TabStrip", "ctlProfilFunctionBlockAI1",
                                                    "@70", "type", c.edited,   c.edit};
+            std::vector<const std::vector<std::string>*> parts{&typing, &editing};
+            if (order == Order::EditedFirst) parts = {&editing, &typing};
+            if (order == Order::TypedAgain) parts.push_back(&typing);
             std::vector<std::string> args{"page", "40+70"};
-            for (const auto* part : typedFirst ? std::vector{&typing, &editing} : std::vector{&editing, &typing})
-                args.insert(args.end(), part->begin(), part->end());
+            for (const auto* part : parts) args.insert(args.end(), part->begin(), part->end());
             const Result r = run(args);
             EXPECT_EQ(r.status, host::kExitOk) << r.err;
             EXPECT_EQ(displays(run({"get", c.shown}).out), std::string(c.shown) + "=" + c.kept + ";");

@@ -569,10 +569,12 @@ Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMCon
         const bool listed = !e.texts().valueList.empty();
         const bool whole =
             (e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32) || e.d_->valueType == vt::Unsigned32;
-        // A bit field reads as its page shows it: its value is a set of bits, not one entry's number.
-        if (listed && whole && e.IsBitField() && !e.d_->bitEncoding) {
+        // A bit field reads as its page shows it: its value is a set of bits, not one entry's number,
+        // and bytes that hold bits are no hexadecimal number: bits without a text show none.
+        const bool bytes = e.d_->valueType == vt::OctetString;
+        if (e.IsBitField() && !e.d_->bitEncoding && (bytes || (listed && whole))) {
             if (auto texts = setBitTexts(e)) return Variant(std::move(*texts));
-            return e.transient_;
+            return bytes ? Variant("") : e.transient_;
         }
         if (listed && e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32)
             return Variant(e.GetStrValueFromIdxList(e.transient_.toLong()));

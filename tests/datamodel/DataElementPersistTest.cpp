@@ -337,11 +337,14 @@ TEST_F(ElementDocuments, DocumentationDisplayText) {
 TEST_F(ElementDocuments, ABitFieldIsDocumentedByTheTextsOfItsSetBits) {
     constexpr const char* kRights = "none:Operator|0:Service|1:Supervisor";
     constexpr const char* kAlarms = "none:No alarm|9:High-high limit alarm|10:High limit warning";
+    constexpr const char* kBlockAlarms = "none:No alarm|1:High-high limit alarm|2:High limit warning";
+    constexpr const char* kDiagnosis = "none:No diagnosis pending|0:Hardware failure|9:Power supply failure|31:More";
     const struct {
         int32_t type;
         const char* list;
         Variant value;
         const char* expected;
+        int32_t length = 0;  // bytes of an octet string
     } cases[] = {
         {vt::Unsigned8, kRights, Variant(uint8_t{0}), "Operator"},
         {vt::Unsigned8, kRights, Variant(uint8_t{1}), "Service"},
@@ -355,10 +358,21 @@ TEST_F(ElementDocuments, ABitFieldIsDocumentedByTheTextsOfItsSetBits) {
         {vt::Unsigned16, kAlarms, Variant(int32_t{0}), "No alarm"},
         {vt::Unsigned16, kAlarms, Variant(int32_t{0x600}), "High-high limit alarm, High limit warning"},
         {vt::Integer16, kAlarms, Variant(int16_t{0x200}), "High-high limit alarm"},
+        // Bits held as bytes, the first byte's bits first, as the page shows them: never as hex.
+        {vt::OctetString, kDiagnosis, octets("00000000"), "No diagnosis pending", 4},
+        {vt::OctetString, kDiagnosis, octets("01020080"), "Hardware failure, Power supply failure, More", 4},
+        {vt::OctetString, kDiagnosis, Variant(int32_t{0}), "No diagnosis pending", 4},  // not read yet
+        {vt::OctetString, kBlockAlarms, octets("0600"), "High-high limit alarm, High limit warning", 2},
+        {vt::OctetString, kBlockAlarms, octets("0000"), "No alarm", 2},
+        // What is set has no text, or the list (the device's diagnosis as its mask leaves it) none.
+        {vt::OctetString, kDiagnosis, octets("00000100"), "", 4},
+        {vt::OctetString, "0:Hardware failure|31:More", octets("00000000"), "", 4},
+        {vt::OctetString, "", octets("00000000"), "", 4},
     };
     for (const auto& c : cases) {
         clsDataElement e;
         e.ValueType(c.type);
+        if (c.length) e.ValueTypeLength(c.length);
         e.ControlType(PXKCTL01::ctBitEnum);
         e.ValueList(c.list);
         e.ReplaceValueListEntries();
@@ -366,7 +380,8 @@ TEST_F(ElementDocuments, ABitFieldIsDocumentedByTheTextsOfItsSetBits) {
         doc.reset();
         xml::Node v = doc.append_child("fdt:DtmParameter");
         ASSERT_TRUE(e.WriteToDocVariable(v, ctx));
-        EXPECT_EQ(c.expected, attr(v, "fdt:display")) << c.list << " at " << c.value.toString();
+        EXPECT_EQ(c.expected, attr(v, "fdt:display"))
+            << c.list << " at " << (c.value.isByteArray() ? ByteArrayToHexStr(c.value) : c.value.toString());
     }
 }
 

@@ -50,12 +50,13 @@ std::optional<std::string> setBitTexts(const clsDataElement& e) {
     return texts;
 }
 
-// Locale-independent number text: "." and up to digits significant digits, exponent form for
-// very large or very small values ("1.5E+20", "1E-05").
-std::string invariantNumber(double v, int digits) {
-    if (v == 0) return "0";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*G", digits, v);
+// A real number of a document: the text that reads back as the same bits ("0.1", "1234.567",
+// "3.4028235E+38"); infinity and NaN, which no document gives back, as they always were written.
+template <class F>
+std::string documentNumberText(F v) {
+    if (std::isfinite(v)) return PXKRT02::rtxml::exactNumberText(v);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%G", static_cast<double>(v));
     return buf;
 }
 
@@ -223,8 +224,8 @@ std::string ElementDocuments::dtmDisplayText(const clsDataElement& e, const IDTM
     std::string number;
     if (!e.transient_.isEmpty() && !e.transient_.isNull()) {
         try {
-            number = e.d_->valueType == vt::Float ? invariantNumber(e.transient_.toSingle(), 7)
-                                                  : invariantNumber(e.transient_.toDouble(), 15);
+            number = e.d_->valueType == vt::Float ? documentNumberText(e.transient_.toSingle())
+                                                  : documentNumberText(e.transient_.toDouble());
         } catch (const com::Error&) {
             number = e.transient_.toString();
         }
@@ -279,8 +280,10 @@ void takeStatus(clsDataElement& e, const NodeOps& ops, const xml::Node& node) {
     }
 }
 
-// A finite number in a document's form: blanks around it, an optional sign, a point.
-bool documentNumber(std::string_view text, double& out) {
+// A finite number in a document's form: blanks around it, an optional sign, a point. Read as a
+// float where the element holds one, so that the text is rounded once, to the nearest single.
+template <class F>
+bool documentNumber(std::string_view text, F& out) {
     text = xml::collapsed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return false;
@@ -292,9 +295,11 @@ bool isTimeType(int32_t valueType) {
     return valueType == vt::DateTime || valueType == vt::DateTimeReadOnly || valueType == vt::DateTime17;
 }
 
-// One value of the element: times to the millisecond, whatever form each was read from.
+// One value of the element: times to the millisecond, whatever form each was read from; two real
+// numbers of one kind bit for bit, however alike they print.
 bool sameValue(const Variant& a, const Variant& b) {
     if (a.type() == VarType::Date && b.type() == VarType::Date) return PXKRT02::sameTime(a.asDate(), b.asDate());
+    if (a.type() == b.type() && (a.type() == VarType::Single || a.type() == VarType::Double)) return a.same(b);
     return IsVariantEqual(a, b);
 }
 
@@ -343,6 +348,7 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
         // Documents write numbers with a point whatever the locale.
         double d = 0;
         if (!documentNumber(text.value, d)) return VariableAnswer::NotConvertible;
+        bool converted = false;
         if (text.unit && !text.unit->empty()) {
             const std::string& unit = *text.unit;
             const auto table = UnitTableOf(context);
@@ -364,12 +370,19 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
                 } catch (const com::Error&) {
                     return VariableAnswer::OutOfRange;
                 }
+                converted = true;
             }
         }
         // The number as the element would hold it: a fraction of a whole number or one too small for
         // the type is none the document can give it, as it is none a person can type.
         if (FitNumberToType(e.d_->valueType, d) != EnteredNumber::Taken) return VariableAnswer::NotConvertible;
-        value = e.GetTypedValue(Variant(d));
+        // A float in its own unit is the single its text gives, a zero's sign included: the text the
+        // DTM wrote of it gives back its bits.
+        float single = 0;
+        if (e.d_->valueType == vt::Float && !converted && documentNumber(text.value, single))
+            value = Variant(single);
+        else
+            value = e.GetTypedValue(Variant(d));
     } else if (isTimeType(e.d_->valueType) || (text.time && e.d_->valueType == vt::VisibleString)) {
         // A time in any form of the schema, as the time it states; a text takes it without a zone.
         const auto time = PXKRT02::readXsdTime(text.value);
@@ -380,7 +393,11 @@ PXKRT02::VariableAnswer ElementDocuments::documentValue(const clsDataElement& e,
     }
     if (value.isNull())
         return IsNumericValueType(e.d_->valueType) ? VariableAnswer::OutOfRange : VariableAnswer::NotConvertible;
-    switch (e.CalcParamErrorFlags(context, value)) {
+    // A float holds every finite single a document gives, as it holds what the device gives: the
+    // DTM's own documents write the largest as they hold it.
+    const auto origin =
+        e.d_->valueType == vt::Float ? clsDataElement::ValueOrigin::Held : clsDataElement::ValueOrigin::Entered;
+    switch (e.CalcParamErrorFlags(context, value, origin)) {
         case 0:
             return VariableAnswer::Taken;
         case ie::NotValid:
@@ -402,8 +419,8 @@ bool ElementDocuments::holds(const clsDataElement& e, const VariableText& text, 
     if (given.form != PXKRT02::VariableValue::Form::Display) return false;
     if (checked == VariableAnswer::Taken) {
         if (e.d_->valueType != vt::Float && e.d_->valueType != vt::Double) return false;
-        // A real number writes seven digits: a value further from the held one than they round
-        // is not the text of it (and the text is not made for it).
+        // The text of a value the element holds beside its type (a double a project file gave a
+        // float) is the nearest value of the type: a value further from the held one is not it.
         try {
             const double a = value.toDouble(), b = e.transient_.toDouble();
             if (std::fabs(a - b) > 1e-6 * std::max(std::fabs(a), std::fabs(b))) return false;
@@ -557,10 +574,12 @@ Variant ElementDocuments::docDisplayValue(const clsDataElement& e, const IDTMCon
         const bool listed = !e.texts().valueList.empty();
         const bool whole =
             (e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32) || e.d_->valueType == vt::Unsigned32;
-        // A bit field reads as its page shows it: its value is a set of bits, not one entry's number.
-        if (listed && whole && e.IsBitField() && !e.d_->bitEncoding) {
+        // A bit field reads as its page shows it: its value is a set of bits, not one entry's number,
+        // and bytes that hold bits are no hexadecimal number: bits without a text show none.
+        const bool bytes = e.d_->valueType == vt::OctetString;
+        if (e.IsBitField() && !e.d_->bitEncoding && (bytes || (listed && whole))) {
             if (auto texts = setBitTexts(e)) return Variant(std::move(*texts));
-            return e.transient_;
+            return bytes ? Variant("") : e.transient_;
         }
         if (listed && e.d_->valueType >= vt::Unsigned8 && e.d_->valueType <= vt::Integer32)
             return Variant(e.GetStrValueFromIdxList(e.transient_.toLong()));

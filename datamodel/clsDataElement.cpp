@@ -398,8 +398,8 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
     }
 
-    // A float the device or a project gave is held as it came, up to the largest single; a number
-    // typed or written in a document keeps to the type's limits.
+    // A float the device, a project or a document gave is held as it came, up to the largest single;
+    // a number typed keeps to the type's limits.
     if (single && origin == ValueOrigin::Held)
         return std::fabs(entered) <= std::numeric_limits<float>::max() ? 0 : ie::OutOfRange;
     if (auto lim = typeLimits(d_->valueType)) {

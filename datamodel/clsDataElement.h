@@ -320,8 +320,9 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     // aValue as the element's value type; Null when it does not convert. Never raises.
     com::Variant GetTypedValue(const com::Variant& aValue) const;
     // 0 or one input-error code (ie::). An Entered value (typed, or given by a parameter document)
-    // keeps the limits of its value type; a Held one (as the device or a project file gave it) may
-    // be any value the type holds: a float every finite single. Infinity and NaN are no value either.
+    // keeps the limits of its value type; a Held one (as the device or a project file gave it, or a
+    // document a float) may be any value the type holds: a float every finite single. Infinity and
+    // NaN are no value either.
     enum class ValueOrigin : uint8_t { Entered, Held };
     int32_t CalcParamErrorFlags(const PXKRT02::IDTMContextPtr& DTMContext, const com::Variant& aValue,
                                 ValueOrigin origin = ValueOrigin::Entered) const;

@@ -1,6 +1,5 @@
 #include "platform/runtime/ProfibusChannelParameter.h"
 
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <span>
@@ -86,20 +85,6 @@ constexpr std::string_view kOwnPrefix = "rt";
 constexpr std::string_view kOwnNamespace = xml::kChannelExtension;
 // The shape written before channels took the FDT one; old projects hold it.
 constexpr std::string_view kEarlierElement = "ProfibusChannel";
-
-// The document is also how channels are saved with the project, so a real number is written
-// with every digit it needs to read back as the same value.
-std::string itemText(const com::Variant& item) {
-    char buf[64];
-    std::to_chars_result r{};
-    if (item.type() == com::VarType::Single)
-        r = std::to_chars(buf, buf + sizeof buf, item.asSingle());
-    else if (item.type() == com::VarType::Double)
-        r = std::to_chars(buf, buf + sizeof buf, item.asDouble());
-    else
-        return rtxml::valueText(item);
-    return std::string(buf, r.ptr);
-}
 
 // A uuid as the item keeps it: the text as written, without the braces the system registry writes
 // around one.
@@ -449,7 +434,7 @@ void ProfibusChannelParameter::ToXml(const IDTMContextPtr&, std::string& text) c
     for (size_t i : own) {
         const auto& item = items_[i];
         const std::string name = std::string(kOwnPrefix) + ":" + std::string(kShapes[i].extension);
-        xml::setAttribute(channel, name, itemText(item));
+        xml::setAttribute(channel, name, rtxml::valueText(item));
         // A value given in another kind than the item's usual one says so.
         if (item.type() != kChannelItems[i].type)
             xml::setAttribute(channel, name + "Type", std::to_string(item.vartype()));

@@ -35,6 +35,36 @@ std::string numberText(F v, int precision) {
     return s;
 }
 
+// The shortest digits that read back as v, laid out as numberText lays out `digits` significant
+// digits: a value those digits already give is written as it always was ("0.1", "1234.567",
+// "1E+07"), one that needs more gets them ("16777216", "3.4028235E+38").
+template <class F>
+std::string shortestText(F v, int digits) {
+    if (!std::isfinite(v)) return numberText(v, digits);
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    char buf[64];
+    // "-d.ddde+XX": the digits, and the power of ten of the first one.
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const std::string_view sci(buf, r.ptr);
+    const size_t e = sci.find('e');
+    std::string sign, mantissa;
+    for (char c : sci.substr(0, e)) {
+        if (c == '-') sign = "-";
+        if (c >= '0' && c <= '9') mantissa += c;
+    }
+    int exponent = 0;
+    std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+    const int n = static_cast<int>(mantissa.size());
+    if (exponent < -4 || exponent >= std::max(n, digits)) {
+        char power[16];
+        std::snprintf(power, sizeof power, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        return sign + mantissa.substr(0, 1) + (n > 1 ? "." + mantissa.substr(1) : "") + power;
+    }
+    if (exponent < 0) return sign + "0." + std::string(-exponent - 1, '0') + mantissa;
+    if (n <= exponent + 1) return sign + mantissa + std::string(exponent + 1 - n, '0');
+    return sign + mantissa.substr(0, exponent + 1) + "." + mantissa.substr(exponent + 1);
+}
+
 // Days since 1899-12-30 <-> civil date (proleptic Gregorian).
 void civilFromDays(int64_t z, int& y, int& m, int& d) { com::civilFromDays(z + com::kOleEpochDays, y, m, d); }
 
@@ -98,6 +128,9 @@ int hexDigit(char c) {
 
 }  // namespace
 
+std::string exactNumberText(float v) { return shortestText(v, 7); }
+std::string exactNumberText(double v) { return shortestText(v, 15); }
+
 std::string valueText(const com::Variant& value) {
     switch (value.type()) {
         case com::VarType::Empty:
@@ -112,9 +145,9 @@ std::string valueText(const com::Variant& value) {
         case com::VarType::Long:
             return std::to_string(value.asLong());
         case com::VarType::Single:
-            return numberText(value.asSingle(), 7);
+            return exactNumberText(value.asSingle());
         case com::VarType::Double:
-            return numberText(value.asDouble(), 15);
+            return exactNumberText(value.asDouble());
         case com::VarType::Currency:
         case com::VarType::Decimal:
             return numberText(value.toDouble(), 15);

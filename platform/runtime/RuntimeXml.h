@@ -20,6 +20,12 @@ namespace PXKRT02::rtxml {
 // The fixed, locale-independent text form of a value (see IXmlHelper). Objects and arrays other
 // than byte arrays raise com::Error 13.
 std::string valueText(const com::Variant& value);
+// A real number in that form: the shortest text that reads back as the same value, bit for bit
+// ("0.1", "1234.567", "3.4028235E+38", "-0"); "." as the decimal point, and the exponent form
+// where 7 significant digits (a float) or 15 (a double) would take it. Infinity and NaN, which no
+// reader takes as a number, as "inf", "-inf", "nan".
+std::string exactNumberText(float v);
+std::string exactNumberText(double v);
 // Reads that form back as a value of kind type (Variant: kept as a String). nullopt when the text
 // is not of that kind or does not fit it.
 std::optional<com::Variant> typedValue(std::string_view text, com::VarType type);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "core/Conversions.h"
@@ -336,11 +337,14 @@ TEST_F(ElementDocuments, DocumentationDisplayText) {
 TEST_F(ElementDocuments, ABitFieldIsDocumentedByTheTextsOfItsSetBits) {
     constexpr const char* kRights = "none:Operator|0:Service|1:Supervisor";
     constexpr const char* kAlarms = "none:No alarm|9:High-high limit alarm|10:High limit warning";
+    constexpr const char* kBlockAlarms = "none:No alarm|1:High-high limit alarm|2:High limit warning";
+    constexpr const char* kDiagnosis = "none:No diagnosis pending|0:Hardware failure|9:Power supply failure|31:More";
     const struct {
         int32_t type;
         const char* list;
         Variant value;
         const char* expected;
+        int32_t length = 0;  // bytes of an octet string
     } cases[] = {
         {vt::Unsigned8, kRights, Variant(uint8_t{0}), "Operator"},
         {vt::Unsigned8, kRights, Variant(uint8_t{1}), "Service"},
@@ -354,10 +358,21 @@ TEST_F(ElementDocuments, ABitFieldIsDocumentedByTheTextsOfItsSetBits) {
         {vt::Unsigned16, kAlarms, Variant(int32_t{0}), "No alarm"},
         {vt::Unsigned16, kAlarms, Variant(int32_t{0x600}), "High-high limit alarm, High limit warning"},
         {vt::Integer16, kAlarms, Variant(int16_t{0x200}), "High-high limit alarm"},
+        // Bits held as bytes, the first byte's bits first, as the page shows them: never as hex.
+        {vt::OctetString, kDiagnosis, octets("00000000"), "No diagnosis pending", 4},
+        {vt::OctetString, kDiagnosis, octets("01020080"), "Hardware failure, Power supply failure, More", 4},
+        {vt::OctetString, kDiagnosis, Variant(int32_t{0}), "No diagnosis pending", 4},  // not read yet
+        {vt::OctetString, kBlockAlarms, octets("0600"), "High-high limit alarm, High limit warning", 2},
+        {vt::OctetString, kBlockAlarms, octets("0000"), "No alarm", 2},
+        // What is set has no text, or the list (the device's diagnosis as its mask leaves it) none.
+        {vt::OctetString, kDiagnosis, octets("00000100"), "", 4},
+        {vt::OctetString, "0:Hardware failure|31:More", octets("00000000"), "", 4},
+        {vt::OctetString, "", octets("00000000"), "", 4},
     };
     for (const auto& c : cases) {
         clsDataElement e;
         e.ValueType(c.type);
+        if (c.length) e.ValueTypeLength(c.length);
         e.ControlType(PXKCTL01::ctBitEnum);
         e.ValueList(c.list);
         e.ReplaceValueListEntries();
@@ -365,7 +380,8 @@ TEST_F(ElementDocuments, ABitFieldIsDocumentedByTheTextsOfItsSetBits) {
         doc.reset();
         xml::Node v = doc.append_child("fdt:DtmParameter");
         ASSERT_TRUE(e.WriteToDocVariable(v, ctx));
-        EXPECT_EQ(c.expected, attr(v, "fdt:display")) << c.list << " at " << c.value.toString();
+        EXPECT_EQ(c.expected, attr(v, "fdt:display"))
+            << c.list << " at " << (c.value.isByteArray() ? ByteArrayToHexStr(c.value) : c.value.toString());
     }
 }
 
@@ -416,6 +432,8 @@ TEST_F(ElementDocuments, AFramesVariableIsTakenOnlyWhenAllowedAndFitting) {
          VariableAnswer::Unchanged},
         {"the value it has in another spelling", vt::Float, -1, 3, false, false, S(12.5f), "1.25E+01",
          VariableAnswer::Unchanged},
+        {"another single that prints alike, above the user's level", vt::Float, -1, 3, false, false,
+         S(std::bit_cast<float>(0x449A5225u)), "1234.5665", VariableAnswer::NotAllowed},
         {"a record's own empty text", vt::Node, -1, 3, false, false, Variant(), "", VariableAnswer::Unchanged},
         // An octet string is whole bytes; one not read yet is written empty.
         {"octets not read yet, given empty", vt::OctetString, 4, 3, true, false, Variant(), "",
@@ -565,7 +583,8 @@ TEST_F(ElementDocuments, ANumberAtTheEdgesOfItsTypeIsTakenFromADocumentAsTyped) 
         int32_t type;
         const char* text;
         VariableAnswer answer;
-        double value = 0;  // taken: the value held
+        double value = 0;     // taken: the value held
+        bool asTyped = true;  // typed, the same number gives the same answer and value
     } cases[] = {
         {vt::Unsigned8, "0", kTaken, 0},
         {vt::Unsigned8, "255", kTaken, 255},
@@ -597,18 +616,23 @@ TEST_F(ElementDocuments, ANumberAtTheEdgesOfItsTypeIsTakenFromADocumentAsTyped) 
         {vt::Unsigned32, "2.5", kNotConvertible},
         {vt::Integer16, "-0", kTaken, 0},
         {vt::Integer32, "1e2", kTaken, 100},
-        // A float: its largest and its smallest values, and those beyond.
+        // A float: its largest and its smallest values, and those beyond. A document gives every
+        // finite single, as the DTM's own documents write them, and the sign of a zero; typed, a
+        // number keeps the type's limits and a zero has no sign.
         {vt::Float, "3.402823e38", kTaken, 3.4028230607370965e38},
         {vt::Float, "-3.402823e38", kTaken, -3.4028230607370965e38},
-        {vt::Float, "3.4028235e38", kOutOfRange},
+        {vt::Float, "3.4028235e38", kTaken, 3.4028234663852886e38, false},
+        {vt::Float, "-3.4028235e38", kTaken, -3.4028234663852886e38, false},
+        {vt::Float, "3.4028236e38", kOutOfRange},
         {vt::Float, "-3.5e38", kOutOfRange},
         {vt::Float, "1.1754944e-38", kTaken, 1.1754943508222875e-38},
         {vt::Float, "1.5e-45", kTaken, 1.401298464324817e-45},
         {vt::Float, "1e-46", kNotConvertible},
         {vt::Float, "-1e-46", kNotConvertible},
         {vt::Float, "1e-400", kNotConvertible},
-        {vt::Float, "-0", kTaken, 0},
-        {vt::Float, "-0.0e5", kTaken, 0},
+        {vt::Float, "-0", kTaken, -0.0, false},
+        {vt::Float, "-0.0e5", kTaken, -0.0, false},
+        {vt::Float, "+0", kTaken, 0},
         // A double: its largest and its smallest values, and those beyond.
         {vt::Double, "1.79769313486231e308", kTaken, 1.79769313486231e308},
         {vt::Double, "-1.79769313486231e308", kTaken, -1.79769313486231e308},
@@ -629,19 +653,99 @@ TEST_F(ElementDocuments, ANumberAtTheEdgesOfItsTypeIsTakenFromADocumentAsTyped) 
         xml::Node v = variable("TB/X");
         v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
         EXPECT_EQ(offer(e, v, ctx, true), c.answer);
+        if (c.answer != kTaken) {
+            EXPECT_TRUE(e.TransientValue().same(held));
+        } else {
+            EXPECT_EQ(e.TransientValue().toDouble(), c.value);
+            EXPECT_EQ(std::signbit(e.TransientValue().toDouble()), std::signbit(c.value));
+        }
+        if (!c.asTyped) continue;
         // As typed: the same number taken, the same value held.
         const Variant typed = e.GetTypedValue(T(c.text));
         const bool typedTaken = !typed.isNull() && e.CalcParamErrorFlags(ctx, typed) == 0;
         EXPECT_EQ(typedTaken, c.answer == kTaken) << typeName(typed);
-        if (c.answer != kTaken) {
-            EXPECT_TRUE(e.TransientValue().same(held));
-            continue;
+        if (c.answer == kTaken) {
+            EXPECT_TRUE(typed.same(e.TransientValue())) << typeName(typed) << " " << typeName(e.TransientValue());
         }
-        EXPECT_EQ(e.TransientValue().toDouble(), c.value);
-        if (c.value == 0) {
-            EXPECT_FALSE(std::signbit(e.TransientValue().toDouble()));
+    }
+}
+
+// A float goes out of a document as the shortest text that reads back as its bits, in the form the
+// documents always wrote where that form gives them back; the element of another project takes the
+// same bits from it, and the element that wrote it takes it as no change.
+TEST_F(ElementDocuments, AFloatsTextGivesItsBitsBackToAnyProject) {
+    using PXKRT02::VariableAnswer;
+    const struct {
+        uint32_t bits;
+        const char* text;
+    } cases[] = {
+        {0x3DCCCCCD, "0.1"},
+        {0x41480000, "12.5"},
+        {0x449A5225, "1234.567"},
+        {0x449A5221, "1234.5665"},  // seven digits would give 449A5225
+        {0x3EAAAAAB, "0.33333334"},
+        {0x3F800001, "1.0000001"},
+        {0x38D1B717, "0.0001"},
+        {0x3727C5AC, "1E-05"},
+        {0x4B189680, "1E+07"},
+        {0x4B800000, "16777216"},  // whole numbers above 2^24
+        {0x4B800001, "16777218"},
+        {0xCB800001, "-16777218"},
+        {0x7E967699, "1E+38"},
+        {0x7F7FFFFD, "3.402823E+38"},
+        {0x7F7FFFFF, "3.4028235E+38"},  // the largest finite
+        {0xFF7FFFFF, "-3.4028235E+38"},
+        {0x00800000, "1.1754944E-38"},  // the smallest normal
+        {0x007FFFFF, "1.1754942E-38"},  // the largest denormal
+        {0x006CE3EE, "1E-38"},
+        {0x15AE43FD, "7.038531E-26"},  // read as a double first, it would round twice, to 15AE43FE
+        {0x00000001, "1E-45"},         // the smallest denormal
+        {0x80000001, "-1E-45"},
+        {0x00000000, "0"},
+        {0x80000000, "-0"},
+    };
+    const auto holding = [](clsDataElement& e, float value) {
+        e.Name("FUNC/4/TOT/PRESET_TOT");
+        e.ValueType(vt::Float);
+        e.RelIndex(16);
+        e.TransientValue(S(value));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        clsDataElement source;
+        holding(source, std::bit_cast<float>(c.bits));
+        doc.reset();
+        xml::Node v = variable("FUNC/4/TOT/PRESET_TOT");
+        ASSERT_TRUE(source.WriteToDtmVariable(v, ctx));
+        EXPECT_EQ(std::string(c.text) + "[]", attr(v.child("fdt:Value").child("fdt:Display"), "string"));
+        EXPECT_EQ(offer(source, v, ctx, true), VariableAnswer::Unchanged);
+        for (const float other : {7.0f, -0.0f, 0.0f}) {
+            clsDataElement target;
+            holding(target, other);
+            EXPECT_EQ(offer(target, v, ctx, true),
+                      std::bit_cast<uint32_t>(other) == c.bits ? VariableAnswer::Unchanged : VariableAnswer::Taken);
+            EXPECT_EQ(std::bit_cast<uint32_t>(target.TransientValue().asSingle()), c.bits);
         }
-        EXPECT_TRUE(typed.same(e.TransientValue())) << typeName(typed) << " " << typeName(e.TransientValue());
+    }
+    // Other writers' texts are rounded once, to the nearest single: never through a double first.
+    const struct {
+        const char* text;
+        uint32_t bits;
+    } read[] = {
+        {"1.00000005960464477539062500000001", 0x3F800001},  // just above the middle of 1 and 1.0000001
+        {"1.000000059604644775390625", 0x3F800000},          // the middle: to the even one
+        {"3.40282356e38", 0x7F7FFFFF},
+        {"0.1[]", 0x3DCCCCCD},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.text);
+        clsDataElement target;
+        holding(target, 7.0f);
+        doc.reset();
+        xml::Node v = variable("FUNC/4/TOT/PRESET_TOT");
+        v.append_child("fdt:Value").append_child("fdt:Display").append_attribute("string") = c.text;
+        EXPECT_EQ(offer(target, v, ctx, true), VariableAnswer::Taken);
+        EXPECT_EQ(std::bit_cast<uint32_t>(target.TransientValue().asSingle()), c.bits);
     }
 }
 

@@ -1,11 +1,16 @@
 // Project load and save, parameter documents.
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <random>
 #include <regex>
 
 #include "platform/archive/IArchive.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/IDeviceIdentity.h"
+#include "platform/runtime/IPrivateDataModel.h"
+#include "platform/runtime/Transaction.h"
 #include "tests/support/DTMMainFixture.h"
 #include "tests/support/Documents.h"
 
@@ -115,6 +120,34 @@ TEST_F(DTMMainTest, TheWholeDocumentOfTheInstanceIsTakenBackUnchanged) {
         const std::string before = values();
         EXPECT_TRUE(dtm->SetParameters("", dtm->GetParameters(""))) << user;
         EXPECT_EQ(values(), before) << user;
+    }
+}
+
+// A float goes through the DTM's own document into another project bit for bit, and that project's
+// next download writes those bits: whatever single the device gave the first.
+TEST_F(DTMMainTest, AFloatGoesThroughADocumentIntoAnotherProjectBitForBit) {
+    constexpr const char* kPath = "FUNC/4/TOT/PRESET_TOT";
+    const auto source = newInstance("PA_FT_101");
+    const auto target = QDV730DTM::DTMMain::Create();
+    ASSERT_TRUE(target->Environment("PA_FT_102", frame));
+    ASSERT_TRUE(target->InitNew(kDeviceType));
+    target->Config(R"(<FDT><UserInformation userLevel="planningEngineer"/></FDT>)");
+    const auto context = target->Context();
+    const auto held = context->Parameters()->Item(kPath);
+    std::mt19937 random(730);
+    for (int n = 0; n < 1000;) {
+        const uint32_t bits = random();
+        if (!std::isfinite(std::bit_cast<float>(bits))) continue;
+        ++n;
+        SCOPED_TRACE(testing::Message() << std::hex << bits);
+        item(kPath)->TransientValue(com::Variant(std::bit_cast<float>(bits)));
+        ASSERT_TRUE(target->SetParameters("", source->GetParameters(kPath))) << testing::PrintToString(frame->errors);
+        EXPECT_EQ(std::bit_cast<uint32_t>(held->TransientValue().asSingle()), bits);
+        auto request = std::make_shared<PXKRT02::Transaction>();
+        ASSERT_TRUE(context->Parameters()->DataModel()->BuildTransactionRequest(context, request, true, held));
+        EXPECT_EQ(request->dataBytes(),
+                  (std::vector<uint8_t>{static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
+                                        static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)}));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "host/CommandLineFrame.h"
@@ -183,6 +184,31 @@ TEST_F(CommandLineFrameTest, UploadAndDownloadGoThroughTheSimulatedDevice) {
     EXPECT_TRUE(has(r.out, R"(label="Online parameterization" fdt:name="OnlineParam">)") &&
                 has(r.out, R"(<Status enabled="1" hidden="0")"))
         << r.out;
+}
+
+// The bit fields the device holds as bytes are documented as the diagnosis page shows them: by the
+// texts of the bits set, or the list's text for none, never in hexadecimal.
+TEST_F(CommandLineFrameTest, BitsHeldAsBytesAreDocumentedByTheTextsOfTheBitsSet) {
+    const Result created = run({"new"});
+    ASSERT_EQ(created.status, host::kExitOk) << created.err;
+    host::DeviceImage image = host::qdv730::defaultImage();
+    image.set(0, 29, {0x01, 0x02, 0x00, 0x80});   // PHYS/DIAGNOSIS: bits 0, 9 and 31
+    image.set(9, 143, {0x00, 0x01, 0x00, 0x00});  // the converter status: bit 8
+    image.save(path("device.txt"));
+    ASSERT_EQ(run({"--device", path("device.txt"), "upload"}).status, host::kExitOk);
+    const Result r = run({"doc", "50"});
+    ASSERT_EQ(r.status, host::kExitOk) << r.err;
+    const std::pair<const char*, const char*> documented[] = {
+        {"PHYS/DIAGNOSIS",
+         "Hardware failure of the electronics, Power supply failure, More diagnosis information available"},
+        {"TRANS/1/FlowCori/MANU/_converter_status", "Zero adjustment failed"},
+        {"PHYS/MANU/DIAGNOSIS_EXTENSION/Diagnosis_Extension_Profibus", "No interface error"},
+    };
+    std::map<std::string, std::string> display;
+    static const std::regex variable(R"re(name="([^"]*)"[^>]*?fdt:display="([^"]*)")re");
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), variable), end; it != end; ++it)
+        display[(*it)[1]] = (*it)[2];
+    for (const auto& [name, text] : documented) EXPECT_EQ(display[name], text) << name;
 }
 
 TEST_F(CommandLineFrameTest, ARefusedRequestGivesStatusOneAndKeepsTheProject) {

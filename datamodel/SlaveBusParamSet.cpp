@@ -244,17 +244,27 @@ std::string configurationDisagrees(const std::string& cfg) {
 }
 
 // Why the blocks behind the configuration are not blocks of a slave parameter set: each is a length
-// field that counts its own two bytes, and the last ends where the set does. "" when they are.
+// field that counts its own two bytes, and the last ends where the set does, or where nothing but
+// zero bytes follows it (padding: earlier versions held every set in 64 bytes). "" when they are.
+// A set may hold many thousand blocks: the words are made for the one refused alone.
 std::string blocksDisagree(const std::string& whole) {
     const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
-    for (int32_t at = static_cast<int32_t>(kHeaderDigits / 2) + configurationLength(whole); at < bytes;) {
-        const std::string block = "its block at byte " + std::to_string(at);
-        if (at + 2 > bytes) return block + " has 1 byte, too few for its length";
+    // A block's length is never 0, so the scan for padding stops within the length of every block.
+    const auto paddingFrom = [&](int32_t at) {
+        return whole.find_first_not_of('0', 2 * static_cast<size_t>(at)) >= 2 * static_cast<size_t>(bytes);
+    };
+    for (int32_t at = static_cast<int32_t>(kHeaderDigits / 2) + configurationLength(whole);
+         at < bytes && !paddingFrom(at);) {
+        if (at + 2 > bytes) return "its block at byte " + std::to_string(at) + " has 1 byte, too few for its length";
         const int32_t n = hexNumber(whole, 2 * static_cast<size_t>(at), kConfigLengthDigits);
-        if (n < 2) return block + " says " + std::to_string(n) + " bytes, fewer than its length's own 2";
-        if (n > bytes - at)
-            return block + " says " + std::to_string(n) + " bytes, but only " + std::to_string(bytes - at) + " follow";
-        at += n;
+        if (n >= 2 && n <= bytes - at) {
+            at += n;
+            continue;
+        }
+        const std::string says =
+            "its block at byte " + std::to_string(at) + " says " + std::to_string(n) + (n == 1 ? " byte" : " bytes");
+        if (n < 2) return says + ", fewer than its length's own 2";
+        return says + ", but only " + std::to_string(bytes - at) + " follow";
     }
     return "";
 }
@@ -294,6 +304,15 @@ std::string identNumberDisagrees(const std::string& whole, const com::Variant& s
     return "";
 }
 
+// The set the rules hold is judged as a document's is, wherever its bytes came from (a project, a
+// position's module, a document): one they would not keep as given is kept as it is, and reads
+// invalid in both its forms until a set they keep takes its place.
+void judgeHeldSet(const PXKRT02::IParameters& parameters, clsDataElement& bytes, clsDataElement& whole) {
+    const int32_t fault = SlaveBusParamSetNotKept(bytes, parameters) ? ie::NotValid : 0;
+    bytes.StoredValueFault(fault);
+    whole.StoredValueFault(fault);
+}
+
 void setChannel(PXKRT02::IChannels& channels, int32_t number, bool active, int32_t bitOffset) {
     auto channel = channels.Item(number);
     channel->Active(active);
@@ -311,6 +330,7 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
     if (name == kMasterPart) {
         auto whole = item(*parameters, kSlaveBusParamSetWholeString);
         whole->TransientValue(com::Variant(ByteArrayToHexStr(element->TransientValue())));
+        judgeHeldSet(*parameters, *element, *whole);
         announce(*parameters, whole);
     } else if (name == kWhole) {
         auto bytes = item(*parameters, kBusMasterConfigurationPart);
@@ -318,6 +338,7 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
         HexStrToByteArray(value, element->TransientValue().toString());
         bytes->TransientValue(value);
         DistributeValuesFromWhole(parameters);
+        judgeHeldSet(*parameters, *bytes, *element);
         announce(*parameters, bytes);
     } else if (selectorPosition(name) != 0) {
         // A selector set by the rules came from the set itself: feeding it back would loop.
@@ -568,15 +589,18 @@ void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
         if (text.compare(at, 4, from) == 0) return true;
         return text.compare(at, 4, to) != 0 && !ProcessingCompleteValidation(parameters->DataModel());
     };
-    if (text.size() >= at + 4 && switches()) {
+    auto whole = item(*parameters, kSlaveBusParamSetWholeString);
+    const bool switched = text.size() >= at + 4 && switches();
+    if (switched) {
         text.replace(at, 4, to);
         com::Variant value;
         HexStrToByteArray(value, text);
         bytes->TransientValue(value);
-        auto whole = item(*parameters, kSlaveBusParamSetWholeString);
         whole->TransientValue(com::Variant(text));
-        announce(*parameters, whole);
     }
+    // Bytes that already were the selector's, given beside it, read as the selector now runs.
+    judgeHeldSet(*parameters, *bytes, *whole);
+    if (switched) announce(*parameters, whole);
 
     // Function blocks 5 to 8 exist only with the manufacturer's ident number. Only an element
     // whose validity flips is announced: the selector's rule runs again with every bulk change.

@@ -200,6 +200,21 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
          "its configuration's module 1 is C1FFFFFF, which is no module identifier"},
         {"seven modules", counted(modules.substr(0, 54)), "its configuration holds 7 modules, not 8"},
         {"nine modules", counted(modules + "00"), "its configuration holds more than 8 modules"},
+        // Behind the configuration, blocks that each count their own length, up to the set's end or
+        // to zero bytes alone (padding).
+        {"no blocks", counted(modules, ""), nullptr},
+        {"zero bytes behind the blocks", counted(modules, "00020002" + std::string(44, '0')), nullptr},
+        {"a zero byte behind the blocks", counted(modules, "0002000200"), nullptr},
+        {"eight empty positions padded to 64 bytes",
+         "0040" + header + "000A" + std::string(16, '0') + "00020002" + std::string(44, '0'), nullptr},
+        {"a block of no bytes before others", counted(modules, "00000102"),
+         "its block at byte 60 says 0 bytes, fewer than its length's own 2"},
+        {"a block of one byte", counted(modules, "00010002"),
+         "its block at byte 60 says 1 byte, fewer than its length's own 2"},
+        {"the last block one byte longer than what follows", counted(modules, "00020004AB"),
+         "its block at byte 62 says 4 bytes, but only 3 follow"},
+        {"a byte behind the blocks", counted(modules, "0002000201"),
+         "its block at byte 64 has 1 byte, too few for its length"},
     };
     // Every module of the table stands at any position.
     for (const auto& m : QDV730DTM::kSlaveModules)
@@ -399,6 +414,48 @@ TEST_F(SlaveBusParamSetTest, AHeldSelectorWithoutAModuleKeepsItsPartOfTheConfigu
         EXPECT_EQ(wholeText(), QDV730DTM::kDefaultSlaveBusParamSet);
         EXPECT_EQ(bytesText(), QDV730DTM::kDefaultSlaveBusParamSet);
         EXPECT_EQ(selectorOf(3), 4);
+    }
+}
+
+// The set held is judged as a document's set is, wherever its bytes came from: a project's (whose
+// load runs every rule at the end of a bulk change) and one a position's module rebuilt stay as they
+// are, and read invalid in both forms where a document that gave them would be refused. Zero bytes
+// behind the last block are padding: kept, and the set reads ok.
+TEST_F(SlaveBusParamSetTest, TheSetHeldIsJudgedAsADocumentsSetIs) {
+    const std::string held = QDV730DTM::kDefaultSlaveBusParamSet;
+    const struct {
+        const char* what;
+        std::string value;
+        bool invalid;
+    } cases[] = {
+        {"the default set", held, false},
+        {"padded with zero bytes", "0046" + held.substr(4) + std::string(12, '0'), false},
+        {"a block of no bytes before others", "0044" + held.substr(4) + "00000102", true},
+        {"an ident number of neither selector", held.substr(0, 44) + "1234" + held.substr(48), true},
+    };
+    const auto expectHeld = [&](const std::string& value, bool invalid) {
+        EXPECT_EQ(bytesText(), value);
+        EXPECT_EQ(wholeText(), value);
+        EXPECT_EQ(setBytes->StoredValueFault() != 0, invalid);
+        EXPECT_EQ(whole->StoredValueFault() != 0, invalid);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        com::Variant bytes;
+        QDV730DTM::HexStrToByteArray(bytes, c.value);
+        setBytes->TransientValue(bytes);
+        whole->TransientValue(com::Variant(c.value));
+        for (int n = 1; n <= 8; ++n) fb(n)->TransientValue(com::Variant(uint8_t(n == 4 || n == 8 ? 5 : 4)));
+        parameters()->BeginUpdate();
+        parameters()->EndUpdate();
+        expectHeld(c.value, c.invalid);
+
+        // Position 2 emptied: its module's four bytes become one, the blocks behind stay as they were.
+        userSets(fb(2), com::Variant(uint8_t{1}));
+        char total[5];
+        std::snprintf(total, sizeof total, "%04X", static_cast<unsigned>(c.value.size() / 2 - 3));
+        expectHeld(total + c.value.substr(4, 52) + "001D" + c.value.substr(60, 8) + "00" + c.value.substr(76),
+                   c.invalid);
     }
 }
 

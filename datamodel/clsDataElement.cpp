@@ -1,5 +1,6 @@
 #include "datamodel/clsDataElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -258,22 +259,28 @@ void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Vari
     }
 }
 
+std::span<const std::pair<Variant, Variant>> clsDataElement::rangesInForce() const {
+    // The first range that bounds nothing ends the list.
+    const auto& ranges = d_->ranges;
+    const auto end = std::find_if(ranges.begin(), ranges.end(),
+                                  [](const auto& range) { return range.first.isEmpty() && range.second.isEmpty(); });
+    return {ranges.begin(), end};
+}
+
 bool clsDataElement::inRanges(double value, bool singlePrecision) const {
     // Float elements compare in single precision, so a Single value equal to its bound passes.
     auto le = [singlePrecision](double a, double b) {
         return singlePrecision ? static_cast<float>(a) <= static_cast<float>(b) : a <= b;
     };
-    bool any = false;
-    for (const auto& [lo, hi] : d_->ranges) {
-        if (lo.isEmpty() && hi.isEmpty()) break;
-        any = true;
+    const auto ranges = rangesInForce();
+    for (const auto& [lo, hi] : ranges) {
         try {
             if ((lo.isEmpty() || le(lo.toDouble(), value)) && (hi.isEmpty() || le(value, hi.toDouble()))) return true;
         } catch (const com::Error&) {
             // A bound that is no number bounds nothing.
         }
     }
-    return !any;
+    return ranges.empty();
 }
 
 // --- typed values and checks ------------------------------------------------------------------
@@ -385,7 +392,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
 
     const bool single = d_->valueType == vt::Float;
     // The ranges are given in the initial unit; most elements have none to convert the value for.
-    if (const auto& r = d_->ranges; !r.empty() && !(r.front().first.isEmpty() && r.front().second.isEmpty())) {
+    if (!rangesInForce().empty()) {
         double inInitUnit = entered;
         if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit && nTransientUnit_ != d_->nInitUnit) {
             try {

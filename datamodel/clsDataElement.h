@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -494,6 +495,8 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     static const std::shared_ptr<const ElementDescription>& defaultDescription();
 
     void setBit(int32_t bit, bool on) { setStatus(on ? (status_ | bit) : (status_ & ~bit)); }
+    // The ranges a value is checked against (an element has none, or one it lies in).
+    std::span<const std::pair<com::Variant, com::Variant>> rangesInForce() const;
     bool inRanges(double value, bool singlePrecision) const;
     // An element of function blocks 5 to 8, which the profile's ident number leaves out.
     bool beyondProfileBlocks() const;

@@ -17,8 +17,7 @@ constexpr size_t firstFewOf(size_t count, size_t few = kFirstFew) { return count
 // name(k) of the first firstFewOf(count) things, then rest(how many are left) where any are, each
 // after separator but the first.
 template <class Name, class Rest>
-std::string firstFewJoined(size_t count, std::string_view separator, Name&& name, Rest&& rest,
-                           size_t few = kFirstFew) {
+std::string firstFewJoined(size_t count, std::string_view separator, Name&& name, Rest&& rest, size_t few = kFirstFew) {
     const size_t shown = firstFewOf(count, few);
     std::string out;
     for (size_t k = 0; k < shown; ++k) {

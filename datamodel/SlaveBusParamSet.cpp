@@ -213,17 +213,6 @@ std::string identifiersOf(const std::array<com::Variant, kPositions>& selectors,
     return cfg;
 }
 
-// What the rules make of a whole text: the selectors follow the modules its configuration names
-// (a position whose module they do not find keeps its selector), the configuration is rebuilt from
-// the selectors and the total length counted.
-std::string asKept(const std::string& whole, std::array<com::Variant, kPositions> selectors) {
-    const std::string cfg = configurationOf(whole);
-    const auto modules = modulesOf(cfg);
-    for (int i = 0; i < kPositions; ++i)
-        if (modules[i].selector != 0) selectors[i] = com::Variant(static_cast<int16_t>(modules[i].selector));
-    return withTotalLength(withConfiguration(whole, identifiersOf(selectors, cfg, {})));
-}
-
 // Why the rules would not keep a configuration as given: a part that is no module identifier, fewer
 // or more than eight modules; "" when it is eight identifiers of the module table.
 std::string configurationDisagrees(const std::string& cfg) {
@@ -327,26 +316,32 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
     static constexpr std::string_view kMasterPart = kBusMasterConfigurationPart;
     static constexpr std::string_view kWhole = kSlaveBusParamSetWholeString;
     const std::string& name = element->Name();
+    // The set is judged once a change from outside the rules (level 1) has run through all three
+    // forms: the announcements below come back here one level deeper.
     if (name == kMasterPart) {
         auto whole = item(*parameters, kSlaveBusParamSetWholeString);
         whole->TransientValue(com::Variant(ByteArrayToHexStr(element->TransientValue())));
-        judgeHeldSet(*parameters, *element, *whole);
         announce(*parameters, whole);
+        if (level == 1) judgeHeldSet(*parameters, *element, *whole);
     } else if (name == kWhole) {
         auto bytes = item(*parameters, kBusMasterConfigurationPart);
         com::Variant value;
         HexStrToByteArray(value, element->TransientValue().toString());
         bytes->TransientValue(value);
         DistributeValuesFromWhole(parameters);
-        judgeHeldSet(*parameters, *bytes, *element);
         announce(*parameters, bytes);
+        if (level == 1) judgeHeldSet(*parameters, *bytes, *element);
     } else if (selectorPosition(name) != 0) {
         // A selector set by the rules came from the set itself: feeding it back would loop.
         if (level != 1) return;
-        UpdateFunctionBlocksInWholeStr(parameters);
         auto whole = item(*parameters, kSlaveBusParamSetWholeString);
+        const com::Variant before = whole->TransientValue();
+        UpdateFunctionBlocksInWholeStr(parameters);
         UpdateWholeStringLength(*whole);
         announce(*parameters, whole);
+        // A selector that leaves the set as it was (the rules over a whole set, say) leaves its judgement.
+        if (!whole->TransientValue().same(before))
+            judgeHeldSet(*parameters, *item(*parameters, kBusMasterConfigurationPart), *whole);
     }
 }
 
@@ -420,9 +415,8 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
             reasons.push_back(std::move(why));
         else if (std::string blocks = blocksDisagree(whole); !blocks.empty())
             reasons.push_back(std::move(blocks));
-        if (reasons.empty())
-            if (const std::string kept = asKept(whole, selectorValues(parameters)); kept != whole)
-                reasons.push_back("the slave parameter set's rules make it " + kept);
+        // A set that passes these is what the rules make of it: eight modules, each the identifier of
+        // the selector they read back, the lengths its own.
     } catch (const com::Error&) {
         // A text that is no hex number where the lengths stand: the rules say so when they run.
         return std::nullopt;

@@ -159,6 +159,31 @@ clsDataModel::clsDataModel(const ModelAssembly& assembly)
 
 clsDataModel::~clsDataModel() = default;
 
+namespace {
+
+// The unit table's owner: the DTM's own data model is told by its type, which costs next to nothing
+// however often its elements ask; any other model (a stand-in) by the owner's interface.
+const IUnitTableOwner* unitTableOwner(const PXKRT02::IPrivateDataModel* model) {
+    if (!model) return nullptr;
+    if (typeid(*model) == typeid(clsDataModel)) return static_cast<const clsDataModel*>(model);
+    return dynamic_cast<const IUnitTableOwner*>(model);
+}
+
+}  // namespace
+
+std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParameters& parameters) {
+    const auto model = parameters.DataModel();
+    const IUnitTableOwner* owner = unitTableOwner(model.get());
+    return owner ? owner->PROFIBUSProfil3Units() : nullptr;
+}
+
+std::shared_ptr<const clsPROFIBUSProfil3Units> UnitTableOf(const PXKRT02::IDTMContextPtr& context) {
+    if (auto parameters = context ? context->Parameters() : nullptr)
+        if (auto table = ModelUnitTable(*parameters)) return table;
+    static const auto builtin = std::make_shared<const clsPROFIBUSProfil3Units>();
+    return builtin;
+}
+
 std::string clsDataModel::DTMName() const { return "QDV730DTM"; }
 
 // The DTM's version information, as the build writes it (the device information says the same).

@@ -70,10 +70,23 @@ struct KeptBack {
     int32_t of = 0;
 };
 
-// Where a download writes an element among its other writes: InOrder, in the model's order; First,
-// before all others, Last, after all others (a write that, sent earlier, would keep the device from
-// taking the writes after it, or that must go before the device takes them).
-enum class DownloadPlace : uint8_t { InOrder, First, Last };
+// What a download does with an element below its path. It writes it among its other writes:
+// InOrder, in the model's order; First, before all others, Last, after all others (a write that,
+// sent earlier, would keep the device from taking the writes after it, or that must go before the
+// device takes them). Or it does not: KeptBack, the current user's level may not write it (it stays
+// in the project only); None, no download writes it.
+enum class DownloadPlace : uint8_t { InOrder, First, Last, KeptBack, None };
+
+// What a download does with each of elements where the data model says nothing more: an element a
+// download selects (IsDownloadParam) is written in order, the others are not.
+inline std::vector<DownloadPlace> DownloadPlacesBySelection(const IDTMContextPtr& context,
+                                                            std::span<const IPrivateDataElementPtr> elements) {
+    std::vector<DownloadPlace> places;
+    places.reserve(elements.size());
+    for (const auto& e : elements)
+        places.push_back(e->IsDownloadParam(context) ? DownloadPlace::InOrder : DownloadPlace::None);
+    return places;
+}
 
 struct IPrivateDataModel : virtual com::Object {
     virtual std::string DTMName() const = 0;
@@ -105,13 +118,12 @@ struct IPrivateDataModel : virtual com::Object {
                                                 const IPrivateDataElementPtr& element,
                                                 const IDataExchangeRequest* answered) = 0;
 
-    // Where a download writes element; elements of one place keep the model's order.
-    virtual DownloadPlace DownloadPlaceOf(const IDTMContextPtr&, const IPrivateDataElementPtr&) const {
-        return DownloadPlace::InOrder;
+    // What a download does with each of elements, the elements below its path in the model's order
+    // (one place for each, in their order); elements of one place are written in that order.
+    virtual std::vector<DownloadPlace> DownloadPlaces(const IDTMContextPtr& context,
+                                                      std::span<const IPrivateDataElementPtr> elements) const {
+        return DownloadPlacesBySelection(context, elements);
     }
-    // Of a download below path, what the current user's level keeps back; none without a model
-    // that keeps writes back by level.
-    virtual KeptBack DownloadKeptBack(const IDTMContextPtr&, const std::string& /*path*/) const { return {}; }
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).
     virtual std::optional<int> BusAddress(const IDTMContextPtr&) const { return std::nullopt; }

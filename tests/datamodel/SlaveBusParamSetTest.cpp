@@ -61,6 +61,13 @@ class SlaveBusParamSetTest : public ModelFixture {
         e->TransientValue(value);
         parameters()->NotifyChanged(e, "");
     }
+    // Holds text as the set in both its forms, as a project does, without running the rules.
+    void holdSet(const std::string& text) {
+        com::Variant bytes;
+        QDV730DTM::HexStrToByteArray(bytes, text);
+        setBytes->TransientValue(bytes);
+        whole->TransientValue(com::Variant(text));
+    }
     std::string wholeText() const { return whole->TransientValue().toString(); }
     std::string bytesText() const { return QDV730DTM::ByteArrayToHexStr(setBytes->TransientValue()); }
 
@@ -221,10 +228,7 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
         cases.push_back({m.identifier, counted(std::string(m.identifier) + modules.substr(8)), nullptr});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        com::Variant value;
-        QDV730DTM::HexStrToByteArray(value, c.value);
-        setBytes->TransientValue(value);
-        whole->TransientValue(com::Variant(c.value));
+        holdSet(c.value);
         for (const auto& e : {setBytes, whole}) {
             const auto says = QDV730DTM::SlaveBusParamSetNotKept(*e, *parameters());
             if (c.says)
@@ -267,10 +271,7 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
         SCOPED_TRACE(std::string(c.ident) + ", held " + std::to_string(c.held) + ", given " +
                      (c.given ? c.given : "none"));
         const std::string value = held.substr(0, 44) + c.ident + held.substr(48);
-        com::Variant bytes;
-        QDV730DTM::HexStrToByteArray(bytes, value);
-        setBytes->TransientValue(bytes);
-        whole->TransientValue(com::Variant(value));
+        holdSet(value);
         selector->TransientValue(com::Variant(static_cast<uint8_t>(c.held)));
         std::vector<PXKRT02::DocumentValue> document;
         if (c.given) document.push_back({selector.get(), {PXKRT02::VariableValue::Form::Display, c.given}});
@@ -301,10 +302,7 @@ TEST_F(SlaveBusParamSetTest, ADocumentsSelectorNamesAModuleOrIsRefused) {
     };
     ASSERT_EQ(setOf(usual), QDV730DTM::kDefaultSlaveBusParamSet);
     const auto hold = [&](const Selectors& selectors) {
-        com::Variant value;
-        QDV730DTM::HexStrToByteArray(value, setOf(selectors));
-        setBytes->TransientValue(value);
-        whole->TransientValue(com::Variant(setOf(selectors)));
+        holdSet(setOf(selectors));
         for (int n = 1; n <= 8; ++n) fb(n)->TransientValue(com::Variant(static_cast<int16_t>(selectors[n - 1])));
         page->changes.clear();
     };
@@ -403,10 +401,7 @@ TEST_F(SlaveBusParamSetTest, AHeldSelectorWithoutAModuleKeepsItsPartOfTheConfigu
         EXPECT_EQ(selectorOf(4), 5);
 
         // A project load: every rule runs once at the end of the bulk change, the set stays as stored.
-        com::Variant defaults;
-        QDV730DTM::HexStrToByteArray(defaults, QDV730DTM::kDefaultSlaveBusParamSet);
-        setBytes->TransientValue(defaults);
-        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
+        holdSet(QDV730DTM::kDefaultSlaveBusParamSet);
         fb(1)->TransientValue(com::Variant(uint8_t{4}));
         fb(3)->TransientValue(com::Variant(static_cast<uint8_t>(held)));
         parameters()->BeginUpdate();
@@ -441,10 +436,7 @@ TEST_F(SlaveBusParamSetTest, TheSetHeldIsJudgedAsADocumentsSetIs) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        com::Variant bytes;
-        QDV730DTM::HexStrToByteArray(bytes, c.value);
-        setBytes->TransientValue(bytes);
-        whole->TransientValue(com::Variant(c.value));
+        holdSet(c.value);
         for (int n = 1; n <= 8; ++n) fb(n)->TransientValue(com::Variant(uint8_t(n == 4 || n == 8 ? 5 : 4)));
         parameters()->BeginUpdate();
         parameters()->EndUpdate();

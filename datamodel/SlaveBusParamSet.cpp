@@ -146,7 +146,8 @@ int32_t matchModule(const std::string& cfg, size_t pos, size_t& next, bool& cont
         {"42", 8, {{{"848181", 8}, {"848581", 9}, {"840805", 4}}}},
         {"82", 8, {{{"808582", 13}, {"808584", 14}, {"818586", 15}}}},
     };
-    const std::string h = pos < cfg.size() ? cfg.substr(pos, 2) : std::string();
+    // Asked of every module whenever the set changes: the digits are looked at where they stand.
+    const std::string_view h = pos < cfg.size() ? std::string_view(cfg).substr(pos, 2) : std::string_view();
     continuationFailed = false;
     next = pos;
     if (h == "00" || h == "94" || h == "14") {
@@ -216,17 +217,16 @@ std::string identifiersOf(const std::array<com::Variant, kPositions>& selectors,
 // Why the rules would not keep a configuration as given: a part that is no module identifier, fewer
 // or more than eight modules; "" when it is eight identifiers of the module table.
 std::string configurationDisagrees(const std::string& cfg) {
+    // Asked whenever the set changes: the words are made for the module refused alone.
     const auto modules = modulesOf(cfg);
     for (int i = 0; i < kPositions; ++i) {
         const ModuleAt& m = modules[i];
-        const std::string position = std::to_string(i + 1);
         if (m.pos >= cfg.size()) return "its configuration holds " + std::to_string(i) + " modules, not 8";
+        const auto module = [i] { return "its configuration's module " + std::to_string(i + 1); };
         if (m.selector == 0 && !m.continuationFailed)
-            return "its configuration's module " + position + " begins with " + cfg.substr(m.pos, 2) +
-                   ", which no module identifier does";
-        const std::string part = cfg.substr(m.pos, m.next - m.pos);
-        if (m.selector == 0 || part != kSlaveModules[m.selector - 1].identifier)
-            return "its configuration's module " + position + " is " + part + ", which is no module identifier";
+            return module() + " begins with " + cfg.substr(m.pos, 2) + ", which no module identifier does";
+        if (m.selector == 0 || cfg.compare(m.pos, m.next - m.pos, kSlaveModules[m.selector - 1].identifier) != 0)
+            return module() + " is " + cfg.substr(m.pos, m.next - m.pos) + ", which is no module identifier";
     }
     if (modules.back().next < cfg.size()) return "its configuration holds more than 8 modules";
     return "";

@@ -327,10 +327,12 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
         auto bytes = item(*parameters, kBusMasterConfigurationPart);
         com::Variant value;
         HexStrToByteArray(value, element->TransientValue().toString());
+        const bool changed = !value.same(bytes->TransientValue());
         bytes->TransientValue(value);
         DistributeValuesFromWhole(parameters);
         announce(*parameters, bytes);
-        if (level == 1) judgeHeldSet(*parameters, *bytes, *element);
+        // The text of the bytes held was judged with them.
+        if (level == 1 && changed) judgeHeldSet(*parameters, *bytes, *element);
     } else if (selectorPosition(name) != 0) {
         // A selector set by the rules came from the set itself: feeding it back would loop.
         if (level != 1) return;
@@ -592,8 +594,10 @@ void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
         bytes->TransientValue(value);
         whole->TransientValue(com::Variant(text));
     }
-    // Bytes that already were the selector's, given beside it, read as the selector now runs.
-    judgeHeldSet(*parameters, *bytes, *whole);
+    // Switched bytes are judged anew, and so are bytes judged against the selector before (given
+    // beside a selector that comes after them, say); a set judged sound that already held the
+    // selector's bytes stays so.
+    if (switched || bytes->StoredValueFault()) judgeHeldSet(*parameters, *bytes, *whole);
     if (switched) announce(*parameters, whole);
 
     // Function blocks 5 to 8 exist only with the manufacturer's ident number. Only an element

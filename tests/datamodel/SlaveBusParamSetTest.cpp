@@ -378,6 +378,8 @@ TEST_F(SlaveBusParamSetTest, ADocumentsSelectorNamesAModuleOrIsRefused) {
         EXPECT_EQ(selector->TransientValue().toLong(), 0);
         EXPECT_EQ(bytesText(), profiles);
         EXPECT_EQ(wholeText(), profiles);
+        EXPECT_EQ(setBytes->StoredValueFault(), 0);  // judged against the selector the document leaves
+        EXPECT_EQ(whole->StoredValueFault(), 0);
     }
 }
 
@@ -449,6 +451,18 @@ TEST_F(SlaveBusParamSetTest, TheSetHeldIsJudgedAsADocumentsSetIs) {
         expectHeld(total + c.value.substr(4, 52) + "001D" + c.value.substr(60, 8) + "00" + c.value.substr(76),
                    c.invalid);
     }
+
+    // The profile's ident number taken while the manufacturer's selector is held reads invalid until
+    // the selector that runs it follows.
+    const std::string profiles = held.substr(0, 44) + "9742" + held.substr(48);
+    selector->TransientValue(com::Variant(uint8_t{1}));
+    com::Variant bytes;
+    QDV730DTM::HexStrToByteArray(bytes, profiles);
+    userSets(setBytes, bytes);
+    expectHeld(profiles, true);
+    selector->TransientValue(com::Variant(uint8_t{0}));
+    QDV730DTM::SwitchIdentNumber(selector, parameters());
+    expectHeld(profiles, false);
 }
 
 TEST_F(SlaveBusParamSetTest, TotalizerOutputsCountSetBeforeModeAndPosition4Before8) {

@@ -76,23 +76,34 @@ const SlaveModule* moduleOf(const com::Variant& selector) {
     return nullptr;
 }
 
-// The hex number of count digits at offset; a text too short or not hex is a conversion error.
-int32_t hexNumber(const std::string& text, size_t offset, size_t count) {
-    if (offset + count > text.size()) throw com::Error(com::err::TypeMismatch, "SlaveBusParamSet");
+// The value of each hex digit, -1 for a character that is none.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+    std::array<int8_t, 256> digits{};
+    digits.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) digits[c] = static_cast<int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) digits[c] = static_cast<int8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) digits[c] = static_cast<int8_t>(c - 'a' + 10);
+    return digits;
+}();
+
+// The hex number of count (up to 7) digits at offset; -1 where the text is too short or not hex.
+inline int32_t hexDigitsAt(const std::string& text, size_t offset, size_t count) {
+    if (offset + count > text.size()) return -1;
     int32_t n = 0;
     for (size_t i = offset; i < offset + count; ++i) {
-        const char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else
-            throw com::Error(com::err::TypeMismatch, "SlaveBusParamSet");
+        const int d = kHexDigits[static_cast<unsigned char>(text[i])];
+        if (d < 0) return -1;
         n = n * 16 + d;
     }
+    return n;
+}
+
+[[noreturn]] void notHex() { throw com::Error(com::err::TypeMismatch, "SlaveBusParamSet"); }
+
+// The same, where a text too short or not hex is a conversion error.
+int32_t hexNumber(const std::string& text, size_t offset, size_t count) {
+    const int32_t n = hexDigitsAt(text, offset, count);
+    if (n < 0) notHex();
     return n;
 }
 
@@ -238,18 +249,22 @@ std::string configurationDisagrees(const std::string& cfg) {
 // A set may hold many thousand blocks: the words are made for the one refused alone.
 std::string blocksDisagree(const std::string& whole) {
     const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
-    // A block's length is never 0, so the scan for padding stops within the length of every block.
     const auto paddingFrom = [&](int32_t at) {
         return whole.find_first_not_of('0', 2 * static_cast<size_t>(at)) >= 2 * static_cast<size_t>(bytes);
     };
-    for (int32_t at = static_cast<int32_t>(kHeaderDigits / 2) + configurationLength(whole);
-         at < bytes && !paddingFrom(at);) {
-        if (at + 2 > bytes) return "its block at byte " + std::to_string(at) + " has 1 byte, too few for its length";
-        const int32_t n = hexNumber(whole, 2 * static_cast<size_t>(at), kConfigLengthDigits);
+    for (int32_t at = static_cast<int32_t>(kHeaderDigits / 2) + configurationLength(whole); at < bytes;) {
+        // Only a length of 0, or a byte alone, can begin the padding.
+        if (at + 2 > bytes) {
+            if (paddingFrom(at)) return "";
+            return "its block at byte " + std::to_string(at) + " has 1 byte, too few for its length";
+        }
+        const int32_t n = hexDigitsAt(whole, 2 * static_cast<size_t>(at), kConfigLengthDigits);
+        if (n < 0) notHex();
         if (n >= 2 && n <= bytes - at) {
             at += n;
             continue;
         }
+        if (n == 0 && paddingFrom(at)) return "";
         const std::string says =
             "its block at byte " + std::to_string(at) + " says " + std::to_string(n) + (n == 1 ? " byte" : " bytes");
         if (n < 2) return says + ", fewer than its length's own 2";

@@ -288,9 +288,9 @@ bool DecodeRawValue(PXKRT02::IByteBuffer& buffer, const clsDataElement& e, com::
 namespace {
 
 // What the value of one coded element keeps back a write of, if anything.
-std::optional<PXKRT02::WriteWithheld> withholds(const clsDataElement& e) {
-    if (e.TransientValue().isEmpty()) return PXKRT02::WriteWithheld::NoValue;
-    if (e.StoredValueFault()) return PXKRT02::WriteWithheld::Unfit;
+std::optional<PXKRT02::ValueFault> withholds(const clsDataElement& e) {
+    if (e.TransientValue().isEmpty()) return PXKRT02::ValueFault::NoValue;
+    if (e.StoredValueFault()) return PXKRT02::ValueFault::Unfit;
     return std::nullopt;
 }
 
@@ -316,8 +316,8 @@ PXKRT02::RequestBuilt BuildTransactionRequest(const PXKRT02::IDTMContextPtr& con
         // Every value that keeps the write back is named, a record's members each by its own name.
         if (const auto why = withholds(*e)) {
             WriteTrace("clsDataModel - BuildTransactionRequest",
-                       (*why == PXKRT02::WriteWithheld::NoValue ? "No value to write for "
-                                                                : "A value it cannot hold, not written, for ") +
+                       (*why == PXKRT02::ValueFault::NoValue ? "No value to write for "
+                                                             : "A value it cannot hold, not written, for ") +
                            e->Name(),
                        context);
             built.withheld.push_back({e->Name(), *why});
@@ -437,8 +437,8 @@ PXKRT02::AnswerTaken TakeReadAnswer(const PXKRT02::IDTMContextPtr& context,
         settleAnswered(e, *element, field, std::move(notTaken), *parameters);
         if (field != 0) continue;
         // The members of a record are named, never the record.
-        if (noValue) answer.findings.push_back({e->Name(), PXKRT02::AnswerFinding::Kind::NoValue});
-        if (took && e->StoredValueFault()) answer.findings.push_back({e->Name(), PXKRT02::AnswerFinding::Kind::Unfit});
+        if (noValue) answer.findings.push_back({e->Name(), PXKRT02::ValueFault::NoValue});
+        if (took && e->StoredValueFault()) answer.findings.push_back({e->Name(), PXKRT02::ValueFault::Unfit});
     }
     return answer;
 }

@@ -76,23 +76,34 @@ const SlaveModule* moduleOf(const com::Variant& selector) {
     return nullptr;
 }
 
-// The hex number of count digits at offset; a text too short or not hex is a conversion error.
-int32_t hexNumber(const std::string& text, size_t offset, size_t count) {
-    if (offset + count > text.size()) throw com::Error(com::err::TypeMismatch, "SlaveBusParamSet");
+// The value of each hex digit, -1 for a character that is none.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+    std::array<int8_t, 256> digits{};
+    digits.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) digits[c] = static_cast<int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) digits[c] = static_cast<int8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) digits[c] = static_cast<int8_t>(c - 'a' + 10);
+    return digits;
+}();
+
+// The hex number of count (up to 7) digits at offset; -1 where the text is too short or not hex.
+inline int32_t hexDigitsAt(const std::string& text, size_t offset, size_t count) {
+    if (offset + count > text.size()) return -1;
     int32_t n = 0;
     for (size_t i = offset; i < offset + count; ++i) {
-        const char c = text[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else
-            throw com::Error(com::err::TypeMismatch, "SlaveBusParamSet");
+        const int d = kHexDigits[static_cast<unsigned char>(text[i])];
+        if (d < 0) return -1;
         n = n * 16 + d;
     }
+    return n;
+}
+
+[[noreturn]] void notHex() { throw com::Error(com::err::TypeMismatch, "SlaveBusParamSet"); }
+
+// The same, where a text too short or not hex is a conversion error.
+int32_t hexNumber(const std::string& text, size_t offset, size_t count) {
+    const int32_t n = hexDigitsAt(text, offset, count);
+    if (n < 0) notHex();
     return n;
 }
 
@@ -146,7 +157,8 @@ int32_t matchModule(const std::string& cfg, size_t pos, size_t& next, bool& cont
         {"42", 8, {{{"848181", 8}, {"848581", 9}, {"840805", 4}}}},
         {"82", 8, {{{"808582", 13}, {"808584", 14}, {"818586", 15}}}},
     };
-    const std::string h = pos < cfg.size() ? cfg.substr(pos, 2) : std::string();
+    // Asked of every module whenever the set changes: the digits are looked at where they stand.
+    const std::string_view h = pos < cfg.size() ? std::string_view(cfg).substr(pos, 2) : std::string_view();
     continuationFailed = false;
     next = pos;
     if (h == "00" || h == "94" || h == "14") {
@@ -213,48 +225,50 @@ std::string identifiersOf(const std::array<com::Variant, kPositions>& selectors,
     return cfg;
 }
 
-// What the rules make of a whole text: the selectors follow the modules its configuration names
-// (a position whose module they do not find keeps its selector), the configuration is rebuilt from
-// the selectors and the total length counted.
-std::string asKept(const std::string& whole, std::array<com::Variant, kPositions> selectors) {
-    const std::string cfg = configurationOf(whole);
-    const auto modules = modulesOf(cfg);
-    for (int i = 0; i < kPositions; ++i)
-        if (modules[i].selector != 0) selectors[i] = com::Variant(static_cast<int16_t>(modules[i].selector));
-    return withTotalLength(withConfiguration(whole, identifiersOf(selectors, cfg, {})));
-}
-
 // Why the rules would not keep a configuration as given: a part that is no module identifier, fewer
 // or more than eight modules; "" when it is eight identifiers of the module table.
 std::string configurationDisagrees(const std::string& cfg) {
+    // Asked whenever the set changes: the words are made for the module refused alone.
     const auto modules = modulesOf(cfg);
     for (int i = 0; i < kPositions; ++i) {
         const ModuleAt& m = modules[i];
-        const std::string position = std::to_string(i + 1);
         if (m.pos >= cfg.size()) return "its configuration holds " + std::to_string(i) + " modules, not 8";
+        const auto module = [i] { return "its configuration's module " + std::to_string(i + 1); };
         if (m.selector == 0 && !m.continuationFailed)
-            return "its configuration's module " + position + " begins with " + cfg.substr(m.pos, 2) +
-                   ", which no module identifier does";
-        const std::string part = cfg.substr(m.pos, m.next - m.pos);
-        if (m.selector == 0 || part != kSlaveModules[m.selector - 1].identifier)
-            return "its configuration's module " + position + " is " + part + ", which is no module identifier";
+            return module() + " begins with " + cfg.substr(m.pos, 2) + ", which no module identifier does";
+        if (m.selector == 0 || cfg.compare(m.pos, m.next - m.pos, kSlaveModules[m.selector - 1].identifier) != 0)
+            return module() + " is " + cfg.substr(m.pos, m.next - m.pos) + ", which is no module identifier";
     }
     if (modules.back().next < cfg.size()) return "its configuration holds more than 8 modules";
     return "";
 }
 
 // Why the blocks behind the configuration are not blocks of a slave parameter set: each is a length
-// field that counts its own two bytes, and the last ends where the set does. "" when they are.
+// field that counts its own two bytes, and the last ends where the set does, or where nothing but
+// zero bytes follows it (padding: earlier versions held every set in 64 bytes). "" when they are.
+// A set may hold many thousand blocks: the words are made for the one refused alone.
 std::string blocksDisagree(const std::string& whole) {
     const int32_t bytes = static_cast<int32_t>(whole.size() / 2);
+    const auto paddingFrom = [&](int32_t at) {
+        return whole.find_first_not_of('0', 2 * static_cast<size_t>(at)) >= 2 * static_cast<size_t>(bytes);
+    };
     for (int32_t at = static_cast<int32_t>(kHeaderDigits / 2) + configurationLength(whole); at < bytes;) {
-        const std::string block = "its block at byte " + std::to_string(at);
-        if (at + 2 > bytes) return block + " has 1 byte, too few for its length";
-        const int32_t n = hexNumber(whole, 2 * static_cast<size_t>(at), kConfigLengthDigits);
-        if (n < 2) return block + " says " + std::to_string(n) + " bytes, fewer than its length's own 2";
-        if (n > bytes - at)
-            return block + " says " + std::to_string(n) + " bytes, but only " + std::to_string(bytes - at) + " follow";
-        at += n;
+        // Only a length of 0, or a byte alone, can begin the padding.
+        if (at + 2 > bytes) {
+            if (paddingFrom(at)) return "";
+            return "its block at byte " + std::to_string(at) + " has 1 byte, too few for its length";
+        }
+        const int32_t n = hexDigitsAt(whole, 2 * static_cast<size_t>(at), kConfigLengthDigits);
+        if (n < 0) notHex();
+        if (n >= 2 && n <= bytes - at) {
+            at += n;
+            continue;
+        }
+        if (n == 0 && paddingFrom(at)) return "";
+        const std::string says =
+            "its block at byte " + std::to_string(at) + " says " + std::to_string(n) + (n == 1 ? " byte" : " bytes");
+        if (n < 2) return says + ", fewer than its length's own 2";
+        return says + ", but only " + std::to_string(bytes - at) + " follow";
     }
     return "";
 }
@@ -294,6 +308,15 @@ std::string identNumberDisagrees(const std::string& whole, const com::Variant& s
     return "";
 }
 
+// The set the rules hold is judged as a document's is, wherever its bytes came from (a project, a
+// position's module, a document): one they would not keep as given is kept as it is, and reads
+// invalid in both its forms until a set they keep takes its place.
+void judgeHeldSet(const PXKRT02::IParameters& parameters, clsDataElement& bytes, clsDataElement& whole) {
+    const int32_t fault = SlaveBusParamSetNotKept(bytes, parameters) ? ie::NotValid : 0;
+    bytes.StoredValueFault(fault);
+    whole.StoredValueFault(fault);
+}
+
 void setChannel(PXKRT02::IChannels& channels, int32_t number, bool active, int32_t bitOffset) {
     auto channel = channels.Item(number);
     channel->Active(active);
@@ -308,24 +331,34 @@ void OnSlaveBusParamSetChanged(const std::shared_ptr<clsDataElement>& element,
     static constexpr std::string_view kMasterPart = kBusMasterConfigurationPart;
     static constexpr std::string_view kWhole = kSlaveBusParamSetWholeString;
     const std::string& name = element->Name();
+    // The set is judged once a change from outside the rules (level 1) has run through all three
+    // forms: the announcements below come back here one level deeper.
     if (name == kMasterPart) {
         auto whole = item(*parameters, kSlaveBusParamSetWholeString);
         whole->TransientValue(com::Variant(ByteArrayToHexStr(element->TransientValue())));
         announce(*parameters, whole);
+        if (level == 1) judgeHeldSet(*parameters, *element, *whole);
     } else if (name == kWhole) {
         auto bytes = item(*parameters, kBusMasterConfigurationPart);
         com::Variant value;
         HexStrToByteArray(value, element->TransientValue().toString());
+        const bool changed = !value.same(bytes->TransientValue());
         bytes->TransientValue(value);
         DistributeValuesFromWhole(parameters);
         announce(*parameters, bytes);
+        // The text of the bytes held was judged with them.
+        if (level == 1 && changed) judgeHeldSet(*parameters, *bytes, *element);
     } else if (selectorPosition(name) != 0) {
         // A selector set by the rules came from the set itself: feeding it back would loop.
         if (level != 1) return;
-        UpdateFunctionBlocksInWholeStr(parameters);
         auto whole = item(*parameters, kSlaveBusParamSetWholeString);
+        const com::Variant before = whole->TransientValue();
+        UpdateFunctionBlocksInWholeStr(parameters);
         UpdateWholeStringLength(*whole);
         announce(*parameters, whole);
+        // A selector that leaves the set as it was (the rules over a whole set, say) leaves its judgement.
+        if (!whole->TransientValue().same(before))
+            judgeHeldSet(*parameters, *item(*parameters, kBusMasterConfigurationPart), *whole);
     }
 }
 
@@ -399,9 +432,8 @@ std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataEl
             reasons.push_back(std::move(why));
         else if (std::string blocks = blocksDisagree(whole); !blocks.empty())
             reasons.push_back(std::move(blocks));
-        if (reasons.empty())
-            if (const std::string kept = asKept(whole, selectorValues(parameters)); kept != whole)
-                reasons.push_back("the slave parameter set's rules make it " + kept);
+        // A set that passes these is what the rules make of it: eight modules, each the identifier of
+        // the selector they read back, the lengths its own.
     } catch (const com::Error&) {
         // A text that is no hex number where the lengths stand: the rules say so when they run.
         return std::nullopt;
@@ -568,15 +600,20 @@ void SwitchIdentNumber(const std::shared_ptr<clsDataElement>& selector,
         if (text.compare(at, 4, from) == 0) return true;
         return text.compare(at, 4, to) != 0 && !ProcessingCompleteValidation(parameters->DataModel());
     };
-    if (text.size() >= at + 4 && switches()) {
+    auto whole = item(*parameters, kSlaveBusParamSetWholeString);
+    const bool switched = text.size() >= at + 4 && switches();
+    if (switched) {
         text.replace(at, 4, to);
         com::Variant value;
         HexStrToByteArray(value, text);
         bytes->TransientValue(value);
-        auto whole = item(*parameters, kSlaveBusParamSetWholeString);
         whole->TransientValue(com::Variant(text));
-        announce(*parameters, whole);
     }
+    // Switched bytes are judged anew, and so are bytes judged against the selector before (given
+    // beside a selector that comes after them, say); a set judged sound that already held the
+    // selector's bytes stays so.
+    if (switched || bytes->StoredValueFault()) judgeHeldSet(*parameters, *bytes, *whole);
+    if (switched) announce(*parameters, whole);
 
     // Function blocks 5 to 8 exist only with the manufacturer's ident number. Only an element
     // whose validity flips is announced: the selector's rule runs again with every bulk change.

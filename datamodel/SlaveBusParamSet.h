@@ -80,10 +80,10 @@ void DistributeValuesFromWhole(const std::shared_ptr<PXKRT02::IParameters>& para
 // What disagrees in the value of "~/BusMasterConfigurationPart" or "SlaveBusParamSet_WholeString"
 // that element holds, where the rules would not keep it as given: a total or configuration
 // length that is not the value's, a configuration that is no list of eight module identifiers,
-// blocks behind it whose lengths do not end where the set does (its length is its own: what its
-// modules and blocks make), fewer bytes than the header, an ident number that is not the one of the
-// PHYS/IDENT_NUMBER_SELECTOR in force (the one document gives, else the one held). For a position's selector, a value
-// that names no module. nullopt for a value they keep, and for any other element.
+// blocks behind it whose lengths do not end where the set does or where zero bytes alone follow
+// (padding; its length is its own: what its modules, blocks and padding make), fewer bytes than the header, an ident
+// number that is not the one of the PHYS/IDENT_NUMBER_SELECTOR in force (the one document gives, else the one held).
+// For a position's selector, a value that names no module. nullopt for a value they keep, and for any other element.
 std::optional<std::string> SlaveBusParamSetNotKept(const PXKRT02::IPrivateDataElement& element,
                                                    const PXKRT02::IParameters& parameters,
                                                    std::span<const PXKRT02::DocumentValue> document = {},

@@ -1,5 +1,6 @@
 #include "datamodel/clsDataElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -259,23 +260,25 @@ void clsDataElement::SetRange(int32_t index, const Variant& minValue, const Vari
     }
 }
 
-bool clsDataElement::inRanges(double value, bool singlePrecision) const {
-    // Float elements compare in single precision, so a Single value equal to its bound passes.
+namespace {
+
+// True where ranges hold no range, or one that value lies in. Float elements compare in single
+// precision, so a Single value equal to its bound passes.
+bool inRanges(clsDataElement::Ranges ranges, double value, bool singlePrecision) {
     auto le = [singlePrecision](double a, double b) {
         return singlePrecision ? static_cast<float>(a) <= static_cast<float>(b) : a <= b;
     };
-    bool any = false;
-    for (const auto& [lo, hi] : d_->ranges) {
-        if (lo.isEmpty() && hi.isEmpty()) break;
-        any = true;
+    for (const auto& [lo, hi] : ranges) {
         try {
             if ((lo.isEmpty() || le(lo.toDouble(), value)) && (hi.isEmpty() || le(value, hi.toDouble()))) return true;
         } catch (const com::Error&) {
             // A bound that is no number bounds nothing.
         }
     }
-    return !any;
+    return ranges.empty();
 }
+
+}  // namespace
 
 // --- typed values and checks ------------------------------------------------------------------
 
@@ -358,8 +361,9 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
         if (d_->valueTypeLength > 0 && codes.size() > static_cast<size_t>(d_->valueTypeLength)) return ie::TooLong;
         // A visible string holds printable characters only: a control character (NUL among them)
         // would be cut or replaced in every document and on the terminal.
+        const Ranges ranges = rangesInForce();
         for (unsigned char c : codes)
-            if (c < 0x20 || c == 0x7F || !inRanges(c, false) || (d_->packedCoding && !PXKRT02::packs6Bit(c)))
+            if (c < 0x20 || c == 0x7F || !inRanges(ranges, c, false) || (d_->packedCoding && !PXKRT02::packs6Bit(c)))
                 return ie::CharNotAllowed;
         return 0;
     }
@@ -386,7 +390,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
 
     const bool single = d_->valueType == vt::Float;
     // The ranges are given in the initial unit; most elements have none to convert the value for.
-    if (const auto& r = d_->ranges; !r.empty() && !(r.front().first.isEmpty() && r.front().second.isEmpty())) {
+    if (const Ranges ranges = rangesInForce(); !ranges.empty()) {
         double inInitUnit = entered;
         if (nTransientUnit_ != kUnknownUnit && d_->nInitUnit != kUnknownUnit && nTransientUnit_ != d_->nInitUnit) {
             try {
@@ -395,7 +399,7 @@ int32_t clsDataElement::CalcParamErrorFlags(const IDTMContextPtr& DTMContext, co
                 return ie::OutOfRange;  // too large to be expressed in the unit of the ranges
             }
         }
-        if (!inRanges(inInitUnit, single)) return ie::OutOfRange;
+        if (!inRanges(ranges, inInitUnit, single)) return ie::OutOfRange;
     }
 
     // A float the device, a project or a document gave is held as it came, up to the largest single;

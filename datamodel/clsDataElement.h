@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -133,6 +134,9 @@ int32_t UserLevelOf(const PXKRT02::IDTMContextPtr& context);
 
 class clsDataElement : public PXKRT02::IPrivateDataElement {
   public:
+    // Ranges (minimum, maximum) an element holds its values to.
+    using Ranges = std::span<const std::pair<com::Variant, com::Variant>>;
+
     clsDataElement() = default;
     // An element of that description, shared with the equal one of other instances at place (the
     // element's position in its model) when there is one.
@@ -495,7 +499,14 @@ class clsDataElement : public PXKRT02::IPrivateDataElement {
     static const std::shared_ptr<const ElementDescription>& defaultDescription();
 
     void setBit(int32_t bit, bool on) { setStatus(on ? (status_ | bit) : (status_ & ~bit)); }
-    bool inRanges(double value, bool singlePrecision) const;
+    // The ranges a value is checked against: it lies in one of them, where there are any. The first
+    // range that bounds nothing ends them. Asked with every check of a value: inline.
+    Ranges rangesInForce() const {
+        const auto& ranges = d_->ranges;
+        auto end = ranges.begin();
+        while (end != ranges.end() && !(end->first.isEmpty() && end->second.isEmpty())) ++end;
+        return {ranges.begin(), end};
+    }
     // An element of function blocks 5 to 8, which the profile's ident number leaves out.
     bool beyondProfileBlocks() const;
     bool excludedByIdentNumber(const PXKRT02::IDTMContextPtr& context) const;

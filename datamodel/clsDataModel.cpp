@@ -23,7 +23,6 @@
 #include "platform/runtime/ILanguageDictionary.h"
 #include "platform/runtime/IParameters.h"
 #include "platform/runtime/IUserInformation.h"
-#include "platform/runtime/OnlineProcess.h"
 #include "platform/xml/Node.h"
 
 namespace QDV730DTM {
@@ -158,6 +157,31 @@ clsDataModel::clsDataModel(const ModelAssembly& assembly)
     : assembly_(assembly), stateCache_(std::make_unique<StateCache>()) {}
 
 clsDataModel::~clsDataModel() = default;
+
+namespace {
+
+// The unit table's owner: the DTM's own data model is told by its type, which costs next to nothing
+// however often its elements ask; any other model (a stand-in) by the owner's interface.
+const IUnitTableOwner* unitTableOwner(const PXKRT02::IPrivateDataModel* model) {
+    if (!model) return nullptr;
+    if (typeid(*model) == typeid(clsDataModel)) return static_cast<const clsDataModel*>(model);
+    return dynamic_cast<const IUnitTableOwner*>(model);
+}
+
+}  // namespace
+
+std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParameters& parameters) {
+    const auto model = parameters.DataModel();
+    const IUnitTableOwner* owner = unitTableOwner(model.get());
+    return owner ? owner->PROFIBUSProfil3Units() : nullptr;
+}
+
+std::shared_ptr<const clsPROFIBUSProfil3Units> UnitTableOf(const PXKRT02::IDTMContextPtr& context) {
+    if (auto parameters = context ? context->Parameters() : nullptr)
+        if (auto table = ModelUnitTable(*parameters)) return table;
+    static const auto builtin = std::make_shared<const clsPROFIBUSProfil3Units>();
+    return builtin;
+}
 
 std::string clsDataModel::DTMName() const { return "QDV730DTM"; }
 
@@ -433,10 +457,26 @@ PXKRT02::RequestBuilt clsDataModel::BuildTransactionRequest(const PXKRT02::IDTMC
     return QDV730DTM::BuildTransactionRequest(context, request, isWrite, e);
 }
 
-PXKRT02::DownloadPlace clsDataModel::DownloadPlaceOf(const PXKRT02::IDTMContextPtr&,
-                                                     const PXKRT02::IPrivateDataElementPtr& element) const {
-    const clsDataElement* e = AsDataElement(element.get());
-    return e && assembly_.downloadPlace ? assembly_.downloadPlace(*e) : PXKRT02::DownloadPlace::InOrder;
+std::vector<PXKRT02::DownloadPlace> clsDataModel::DownloadPlaces(
+    const PXKRT02::IDTMContextPtr& context, std::span<const PXKRT02::IPrivateDataElementPtr> elements) const {
+    // The rule IsDownloadParam applies, for this user and for one of every right, read once.
+    const TransferSelection user = CurrentTransferSelection(context);
+    TransferSelection everyRight = user;
+    everyRight.userLevel = PXKRT02::userlevel::OEMService;
+    std::vector<PXKRT02::DownloadPlace> places;
+    places.reserve(elements.size());
+    for (const auto& element : elements) {
+        const clsDataElement* e = AsDataElement(element.get());
+        if (!e)
+            places.push_back(element->IsDownloadParam(context) ? PXKRT02::DownloadPlace::InOrder
+                                                               : PXKRT02::DownloadPlace::None);
+        else if (e->IsDownloadParamFor(user))
+            places.push_back(assembly_.downloadPlace ? assembly_.downloadPlace(*e) : PXKRT02::DownloadPlace::InOrder);
+        else
+            places.push_back(e->IsDownloadParamFor(everyRight) ? PXKRT02::DownloadPlace::KeptBack
+                                                               : PXKRT02::DownloadPlace::None);
+    }
+    return places;
 }
 
 PXKRT02::AnswerTaken clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMContextPtr& context,
@@ -466,26 +506,6 @@ PXKRT02::AnswerTaken clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMCo
     --responsesInProgress_;
     if (evaluationPending_ && mayEvaluateNow(context)) EvaluateDataSetState(context);
     return taken;
-}
-
-PXKRT02::KeptBack clsDataModel::DownloadKeptBack(const PXKRT02::IDTMContextPtr& context,
-                                                 const std::string& path) const {
-    // The download's own selection for a user of every right, each transaction of it written or
-    // kept back by this user's level (the rule IsDownloadParam applies). A record's members never
-    // go on their own, so a record kept back keeps its members too: what the user writes is the rest.
-    auto parameters = context ? context->Parameters() : nullptr;
-    if (!parameters) return {};
-    const TransferSelection user = CurrentTransferSelection(context);
-    TransferSelection everyRight = user;
-    everyRight.userLevel = PXKRT02::userlevel::OEMService;
-    const auto covered = PXKRT02::TransferElements(*parameters, path, [&](auto& e) {
-        const auto* element = dynamic_cast<const clsDataElement*>(&e);
-        return element && element->IsDownloadParamFor(everyRight);
-    });
-    PXKRT02::KeptBack back{0, static_cast<int32_t>(covered.size())};
-    for (const auto& e : covered)  // ours alone, as the selection took them
-        if (!static_cast<const clsDataElement&>(*e).IsDownloadParamFor(user)) ++back.kept;
-    return back;
 }
 
 }  // namespace QDV730DTM

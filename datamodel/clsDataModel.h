@@ -76,9 +76,11 @@ class clsDataModel : public PXKRT02::IPrivateDataModel,
     void SetLanguage(const PXKRT02::IDTMContextPtr& context, int32_t languageId) override;
     void DataChanged(const PXKRT02::IPrivateDataElementPtr& element, const PXKRT02::IDTMContextPtr& context) override;
     void DataSetChanged(const PXKRT02::IDTMContextPtr& context) override;
-    // The dictionary's rules say where a download writes an element.
-    PXKRT02::DownloadPlace DownloadPlaceOf(const PXKRT02::IDTMContextPtr& context,
-                                           const PXKRT02::IPrivateDataElementPtr& element) const override;
+    // The elements the current user may write go where the dictionary's rules place them; the user's
+    // level keeps back those only a higher level writes (a record whose member it may not change, whole).
+    std::vector<PXKRT02::DownloadPlace> DownloadPlaces(
+        const PXKRT02::IDTMContextPtr& context,
+        std::span<const PXKRT02::IPrivateDataElementPtr> elements) const override;
     PXKRT02::RequestBuilt BuildTransactionRequest(const PXKRT02::IDTMContextPtr& context,
                                                   const std::shared_ptr<PXKRT02::ITransaction>& request, bool isWrite,
                                                   const PXKRT02::IPrivateDataElementPtr& element) override;
@@ -86,9 +88,6 @@ class clsDataModel : public PXKRT02::IPrivateDataModel,
                                                  const std::shared_ptr<PXKRT02::ITransaction>& response, bool isWrite,
                                                  const PXKRT02::IPrivateDataElementPtr& element,
                                                  const PXKRT02::IDataExchangeRequest* answered) override;
-    // The user's level keeps back the writes of elements it may not change (and a record whose
-    // member it may not change, whole).
-    PXKRT02::KeptBack DownloadKeptBack(const PXKRT02::IDTMContextPtr& context, const std::string& path) const override;
 
     // The unit table; nullptr before CreateModel.
     std::shared_ptr<clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override { return units_; }

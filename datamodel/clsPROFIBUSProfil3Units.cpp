@@ -5,9 +5,6 @@
 #include <cmath>
 
 #include "platform/com/Error.h"
-#include "platform/runtime/IDTMContext.h"
-#include "platform/runtime/IParameters.h"
-#include "platform/runtime/IPrivateDataModel.h"
 
 namespace QDV730DTM {
 
@@ -210,27 +207,6 @@ UnitInfo clsPROFIBUSProfil3Units::GetUnitInfo(int32_t idx) const {
     View v;
     if (!view(idx, v)) return {};
     return {v.available, v.faktor, v.offset, std::string(v.text), std::string(v.helpKey), v.unitClass, v.quantity};
-}
-
-std::shared_ptr<const clsPROFIBUSProfil3Units> UnitTableOf(const PXKRT02::IDTMContextPtr& context) {
-    static const auto builtin = std::make_shared<const clsPROFIBUSProfil3Units>();
-    // Elements ask for the table one after another, and finding the owner's interface is the dear
-    // part: it is found once for the model last asked about. Known by its ownership, which the weak
-    // reference keeps from being taken by another model, never keeping the model itself.
-    static std::weak_ptr<PXKRT02::IPrivateDataModel> lastModel;
-    static const PXKRT02::IPrivateDataModel* lastModelAt = nullptr;
-    static IUnitTableOwner* lastOwner = nullptr;
-    auto parameters = context ? context->Parameters() : nullptr;
-    auto model = parameters ? parameters->DataModel() : nullptr;
-    if (!model) return builtin;
-    if (model.get() != lastModelAt || lastModel.owner_before(model) || model.owner_before(lastModel)) {
-        lastOwner = com::query<IUnitTableOwner>(model).get();
-        lastModel = model;
-        lastModelAt = model.get();
-    }
-    if (lastOwner)
-        if (auto table = lastOwner->PROFIBUSProfil3Units()) return table;
-    return builtin;
 }
 
 }  // namespace QDV730DTM

@@ -229,8 +229,11 @@ struct IUnitTableOwner : virtual com::Object {
     virtual std::shared_ptr<clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const = 0;
 };
 
-// The unit table of the context's data model; a shared table of the built-in rows when the
-// context has no model that offers one yet.
+// The unit table the data model of the collection made (clsDataModel.cpp: the model owns it);
+// nullptr when the model offers none (before it is created).
+std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParameters& parameters);
+// The same for the context's data model; a table of the built-in rows where the context has no
+// model that offers one yet.
 std::shared_ptr<const clsPROFIBUSProfil3Units> UnitTableOf(const PXKRT02::IDTMContextPtr& context);
 
 }  // namespace QDV730DTM

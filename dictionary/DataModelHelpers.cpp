@@ -270,11 +270,6 @@ void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
     for (const auto& row : rows) AddElementRow(ctx, parameters, prefix, blockType, blockNumber, row);
 }
 
-std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParameters& parameters) {
-    const auto owner = com::query<IUnitTableOwner>(parameters.DataModel());
-    return owner ? owner->PROFIBUSProfil3Units() : nullptr;
-}
-
 // --- model assembly ------------------------------------------------------------------------------
 
 const ModelAssembly& DictionaryAssembly() {

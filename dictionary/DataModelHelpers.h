@@ -212,7 +212,4 @@ void OnParamLinkChange(const std::shared_ptr<clsDataElement>& element,
                        const std::shared_ptr<PXKRT02::IParameters>& parameters);
 void OnChannelParametersSet(const com::ObjectPtr& channel, const PXKRT02::IDTMContextPtr& ctx);
 
-// The unit table of the collection's data model; nullptr when the model offers none.
-std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParameters& parameters);
-
 }  // namespace QDV730DTM

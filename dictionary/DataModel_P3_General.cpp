@@ -298,14 +298,13 @@ void SetUnitDependentLimits(const PXKRT02::IDTMContextPtr& ctx, int16_t selector
         if (r.selector == selector) row = &r;
 
     const auto parameters = ctx->Parameters();
-    const auto units = ModelUnitTable(*parameters);
+    const auto units = UnitTableOf(ctx);
     int16_t block = 1;
     const std::string prefix = GetPathTransducerBlock(block);
 
     channel = com::Variant(row->channel);
     unitCode = com::Variant(row->unit);
-    unitText = com::Variant(units ? units->PROFIBUSProfil3UnitString(row->unit)
-                                  : UnitTableOf(ctx)->PROFIBUSProfil3UnitString(row->unit));
+    unitText = com::Variant(units->PROFIBUSProfil3UnitString(row->unit));
     lowerLimit = limitOf(*parameters, prefix + row->loLimit, *row, units.get());
     upperLimit = limitOf(*parameters, prefix + row->hiLimit, *row, units.get());
     zero = com::Variant(0.0);

@@ -162,11 +162,9 @@ std::string andMore(size_t more) { return "and " + std::to_string(more) + " more
 // end of one line after its first words (": a; b; and 7 more"), "" when it said nothing. Only what
 // is shown is escaped: a document of thousands of refusals shows five.
 std::string refusals(const std::vector<PXKRT02::UserText>& texts, std::string_view lead = ": ") {
-    const size_t kept = keptOf(texts.size());
-    std::string out;
-    for (size_t k = 0; k < kept; ++k) out += std::string(k == 0 ? lead : "; ") + shown(texts[k]);
-    if (kept < texts.size()) out += "; " + andMore(texts.size() - kept);
-    return out;
+    if (texts.empty()) return "";
+    return std::string(lead) + com::firstFewJoined(
+                                   texts.size(), "; ", [&](size_t k) { return shown(texts[k]); }, andMore);
 }
 
 // A text of the DTM that says these words alone, whoever told it.

@@ -8,7 +8,7 @@ namespace host {
 
 std::vector<std::string> summarised(std::vector<std::string> lines, const std::function<std::string(size_t)>& rest,
                                     size_t shown) {
-    const size_t kept = keptOf(lines.size(), shown);
+    const size_t kept = com::firstFewOf(lines.size(), shown);
     if (kept == lines.size()) return lines;
     const size_t more = lines.size() - kept;
     lines.resize(kept);

@@ -8,20 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/FirstFew.h"
 #include "platform/runtime/IPrompt.h"
 
 namespace host {
 
-inline constexpr size_t kShownRepeats = 5;
-
-// The first `shown` of lines and, when two or more are left, one line rest(count of the others).
+// The first few of lines (com::firstFewOf) and, when any are left, one line rest(count of the others).
 std::vector<std::string> summarised(std::vector<std::string> lines, const std::function<std::string(size_t)>& rest,
-                                    size_t shown = kShownRepeats);
-// How many of count lines summarised keeps before its count of the rest.
-constexpr size_t keptOf(size_t count, size_t shown = kShownRepeats) {
-    // A count of one would take the line it stands for.
-    return count <= shown + 1 ? count : shown;
-}
+                                    size_t shown = com::kFirstFew);
 
 // A text the user gave as a line may echo it: no longer than a line (its first 40 characters and
 // "..."). The line escapes it as it escapes every text it prints.

@@ -377,11 +377,9 @@ std::string pageSays(const Facts& f) {
 // The writes that went through, for "partly" and "may have"; a download's hundreds as the first few
 // and a count.
 std::string answeredList(const Facts& f) {
-    std::string out;
-    for (const auto& w :
-         summarised(f.writesAnswered, [](size_t more) { return say(Say::MoreWrites, {std::to_string(more)}); }))
-        out += (out.empty() ? "" : ", ") + w;
-    return out;
+    return com::firstFewJoined(
+        f.writesAnswered.size(), ", ", [&](size_t k) { return f.writesAnswered[k]; },
+        [](size_t more) { return say(Say::MoreWrites, {std::to_string(more)}); });
 }
 
 // A command that did not do what it meant: what stopped it, "partly" where some of its writes
@@ -389,10 +387,9 @@ std::string answeredList(const Facts& f) {
 Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
     std::string page = pageSays(f);
     if (why.empty() && f.tally.transactions > 0 && f.onlyNotTaken) {
-        std::string list;
-        for (const auto& text :
-             summarised(f.notTaken, [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); }))
-            list += (list.empty() ? "" : "; ") + text;
+        const std::string list = com::firstFewJoined(
+            f.notTaken.size(), "; ", [&](size_t k) { return f.notTaken[k]; },
+            [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); });
         Verdict v =
             verdict(Verdict::Kind::NotCarriedOut, Say::PartlyTaken, {h.subject, list}, joined(counted(f), page));
         v.restTaken = true;

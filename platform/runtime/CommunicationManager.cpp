@@ -29,6 +29,11 @@ constexpr int kMaxRetries = 16;
 // last few stay.
 constexpr size_t kHistory = 4;
 
+// Each faulty value's parameter into the names of its fault.
+void noteFaulty(std::vector<FaultyValue>& values, std::vector<std::string>& noValue, std::vector<std::string>& unfit) {
+    for (FaultyValue& v : values) (v.fault == ValueFault::NoValue ? noValue : unfit).push_back(std::move(v.parameter));
+}
+
 // The number of the next transaction sent, by any instance: its invoke id is the number in
 // decimal, which the frame reads back to tell a command's transactions from the rest.
 uint64_t nextTransaction() {
@@ -402,7 +407,7 @@ bool CommunicationManager::OpenConnection() {
 // raw type), so nothing goes out. withheld, when given, receives the values that kept a write
 // from being built.
 std::shared_ptr<Transaction> CommunicationManager::build(const IPrivateDataElementPtr& element, bool isWrite,
-                                                         bool& raised, std::vector<WithheldValue>* withheld) const {
+                                                         bool& raised, std::vector<FaultyValue>* withheld) const {
     raised = false;
     auto ctx = context_.lock();
     auto params = ctx ? ctx->Parameters() : nullptr;
@@ -432,14 +437,12 @@ bool CommunicationManager::send(const ProcessPtr& p, const Step& s) {
     }
     // A write whose data were held when its run started sends those.
     bool raised = false;
-    std::vector<WithheldValue> withheld;
+    std::vector<FaultyValue> withheld;
     auto request = s.held ? s.held : build(s.element, s.isWrite, raised, s.isWrite ? &withheld : nullptr);
     if (!request) {
         // No device address, or a write the data model withholds: an upload or download passes
         // such an element over, and says which values left a write out.
-        for (WithheldValue& v : withheld)
-            (v.why == WriteWithheld::NoValue ? p->notes.leftOutNoValue : p->notes.leftOutUnfit)
-                .push_back(std::move(v.parameter));
+        noteFaulty(withheld, p->notes.leftOutNoValue, p->notes.leftOutUnfit);
         complete(p, s, raised || !p->spec.skipUnaddressed, 0);
         return false;
     }
@@ -593,10 +596,7 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
         const bool errorCode = hasErrorCode(errorData);
         const bool failed = errorCode || showsDeviceError(params.get(), s.element);
         if (s.request && failed && !errorCode) s.request->NotTaken(answersNotTaken(params.get(), s.element));
-        if (s.request && !s.isWrite)
-            for (AnswerFinding& found : taken.findings)
-                (found.kind == AnswerFinding::Kind::NoValue ? p->notes.noValue : p->notes.unfit)
-                    .push_back(std::move(found.parameter));
+        if (s.request && !s.isWrite) noteFaulty(taken.findings, p->notes.noValue, p->notes.unfit);
         // The read-back goes right after the write it follows, before the rest of the process.
         if (taken.readBack && !p->ended) {
             p->steps.push_front(Step{s.element, false, nullptr, nullptr});

@@ -149,7 +149,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     void identityAnswer(const std::string& response);
     void identificationFailed();
     std::shared_ptr<Transaction> build(const IPrivateDataElementPtr& element, bool isWrite, bool& raised,
-                                       std::vector<WithheldValue>* withheld = nullptr) const;
+                                       std::vector<FaultyValue>* withheld = nullptr) const;
     bool send(const ProcessPtr& p, const Step& s);
     bool transmit(InFlight f);
     void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);

@@ -32,43 +32,34 @@ struct DerivedVerdict {
     size_t other = 0;
 };
 
-// Why a value keeps its write from going out as the element holds it: NoValue, the element (or a
-// member of the record) holds no value, so a write would send the device a value nobody set;
-// Unfit, it holds a value it cannot hold (as a project file or the device gave it), which would go
-// out cut or rounded.
-enum class WriteWithheld : uint8_t { NoValue, Unfit };
+// What is wrong with a parameter's value, said of a write it keeps from going out and of a read's
+// answer that carried it: NoValue, there is none (the element holds none, so a write would send
+// the device a value nobody set; or the answer gave none, and the element keeps the value it had);
+// Unfit, it is one the element cannot hold (as a project file or the device gave it), which a
+// write would send cut or rounded.
+enum class ValueFault : uint8_t { NoValue, Unfit };
 
-// A value that keeps its write from going out: the parameter that holds it (the element, or a
-// member of the record), and why.
-struct WithheldValue {
+// A parameter (the element, or a member of a record) whose value is at fault, and why.
+struct FaultyValue {
     std::string parameter;
-    WriteWithheld why = WriteWithheld::NoValue;
-    bool operator==(const WithheldValue&) const = default;
+    ValueFault fault = ValueFault::NoValue;
+    bool operator==(const FaultyValue&) const = default;
 };
 
 // What BuildTransactionRequest made of a request: built (to be sent), or not; a write not built
 // for what it would carry names each value that keeps it back.
 struct RequestBuilt {
     bool built = false;
-    std::vector<WithheldValue> withheld = {};
+    std::vector<FaultyValue> withheld = {};
     explicit operator bool() const { return built; }
-};
-
-// A parameter a read's answer carried (the element, or a member of the record) as the device gave
-// it: with no value, keeping the value it had, or holding a value it cannot hold.
-struct AnswerFinding {
-    enum class Kind : uint8_t { NoValue, Unfit };
-    std::string parameter;
-    Kind kind = Kind::NoValue;
-    bool operator==(const AnswerFinding&) const = default;
 };
 
 // What the data model made of an answer (ReadTransactionResponse), and what it asks for next.
 struct AnswerTaken {
-    bool taken = false;     // the answer is the element's, and was taken in
-    bool retry = false;     // the device was busy: send the transaction again
-    bool readBack = false;  // the write went through: read the element back after it
-    std::vector<AnswerFinding> findings = {};
+    bool taken = false;                      // the answer is the element's, and was taken in
+    bool retry = false;                      // the device was busy: send the transaction again
+    bool readBack = false;                   // the write went through: read the element back after it
+    std::vector<FaultyValue> findings = {};  // the parameters it carried with no value, or one they cannot hold
     explicit operator bool() const { return taken; }
 };
 
@@ -79,10 +70,23 @@ struct KeptBack {
     int32_t of = 0;
 };
 
-// Where a download writes an element among its other writes: InOrder, in the model's order; First,
-// before all others, Last, after all others (a write that, sent earlier, would keep the device from
-// taking the writes after it, or that must go before the device takes them).
-enum class DownloadPlace : uint8_t { InOrder, First, Last };
+// What a download does with an element below its path. It writes it among its other writes:
+// InOrder, in the model's order; First, before all others, Last, after all others (a write that,
+// sent earlier, would keep the device from taking the writes after it, or that must go before the
+// device takes them). Or it does not: KeptBack, the current user's level may not write it (it stays
+// in the project only); None, no download writes it.
+enum class DownloadPlace : uint8_t { InOrder, First, Last, KeptBack, None };
+
+// What a download does with each of elements where the data model says nothing more: an element a
+// download selects (IsDownloadParam) is written in order, the others are not.
+inline std::vector<DownloadPlace> DownloadPlacesBySelection(const IDTMContextPtr& context,
+                                                            std::span<const IPrivateDataElementPtr> elements) {
+    std::vector<DownloadPlace> places;
+    places.reserve(elements.size());
+    for (const auto& e : elements)
+        places.push_back(e->IsDownloadParam(context) ? DownloadPlace::InOrder : DownloadPlace::None);
+    return places;
+}
 
 struct IPrivateDataModel : virtual com::Object {
     virtual std::string DTMName() const = 0;
@@ -114,13 +118,12 @@ struct IPrivateDataModel : virtual com::Object {
                                                 const IPrivateDataElementPtr& element,
                                                 const IDataExchangeRequest* answered) = 0;
 
-    // Where a download writes element; elements of one place keep the model's order.
-    virtual DownloadPlace DownloadPlaceOf(const IDTMContextPtr&, const IPrivateDataElementPtr&) const {
-        return DownloadPlace::InOrder;
+    // What a download does with each of elements, the elements below its path in the model's order
+    // (one place for each, in their order); elements of one place are written in that order.
+    virtual std::vector<DownloadPlace> DownloadPlaces(const IDTMContextPtr& context,
+                                                      std::span<const IPrivateDataElementPtr> elements) const {
+        return DownloadPlacesBySelection(context, elements);
     }
-    // Of a download below path, what the current user's level keeps back; none without a model
-    // that keeps writes back by level.
-    virtual KeptBack DownloadKeptBack(const IDTMContextPtr&, const std::string& /*path*/) const { return {}; }
     // The device's bus address as the DTM holds it, for the connect request; nullopt when it
     // holds none (the runtime then takes the default address).
     virtual std::optional<int> BusAddress(const IDTMContextPtr&) const { return std::nullopt; }

@@ -1,8 +1,10 @@
 #include "platform/runtime/OnlineProcess.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
+#include "platform/com/FirstFew.h"
 #include "platform/fdt/IDtmEvents.h"
 #include "platform/os/Guid.h"
 #include "platform/runtime/CommandRun.h"
@@ -25,15 +27,11 @@ std::string newProcessId() {
     return id.substr(1, id.size() - 2);
 }
 
-// Names as one list: the first few and a count of the rest ("a, b, c, d, e, and 2 more"); a count
-// of one would take the name it stands for.
+// Names as one list: the first few and a count of the rest ("a, b, c, d, e, and 2 more").
 std::string namedList(const std::vector<std::string>& names) {
-    constexpr size_t kShown = 5;
-    const size_t shown = names.size() <= kShown + 1 ? names.size() : kShown;
-    std::string list;
-    for (size_t k = 0; k < shown; ++k) list += (k == 0 ? "" : ", ") + names[k];
-    if (shown < names.size()) list += ", and " + std::to_string(names.size() - shown) + " more";
-    return list;
+    return com::firstFewJoined(
+        names.size(), ", ", [&](size_t k) { return names[k]; },
+        [](size_t more) { return "and " + std::to_string(more) + " more"; });
 }
 
 // Where a transfer's parameters of one kind are said: one by its name, several by their count,
@@ -105,48 +103,67 @@ std::shared_ptr<CommunicationManager> OnlineProcess::manager() const {
     return ctx ? std::dynamic_pointer_cast<CommunicationManager>(ctx->Communication()) : nullptr;
 }
 
-std::vector<IPrivateDataElementPtr> TransferElements(const IParameters& parameters, const std::string& path,
-                                                     const std::function<bool(IPrivateDataElement&)>& take) {
-    std::vector<IPrivateDataElementPtr> picked;
+namespace {
+
+// picked less the members of the records it holds: a member travels with its record. nameOf gives
+// the name of a picked one.
+template <class T, class NameOf>
+void dropMembersOfPickedRecords(std::vector<T>& picked, NameOf nameOf) {
     std::set<std::string, std::less<>> records;
-    for (auto& e : parameters.Elements()) {
-        const std::string& name = e->Name();
-        if ((!path.empty() && !name.starts_with(path)) || !take(*e)) continue;
-        if (isRecord(name)) records.insert(name);
-        picked.push_back(std::move(e));
-    }
-    if (records.empty()) return picked;
-    // A member travels with its record.
-    std::erase_if(picked, [&](const IPrivateDataElementPtr& e) {
-        const std::string_view name = e->Name();
+    for (const auto& p : picked)
+        if (const std::string& name = nameOf(p); isRecord(name)) records.insert(name);
+    if (records.empty()) return;
+    std::erase_if(picked, [&](const T& p) {
+        const std::string_view name = nameOf(p);
         for (size_t slash = name.find('/'); slash != std::string::npos && slash + 1 < name.size();
              slash = name.find('/', slash + 1))
             if (records.contains(name.substr(0, slash + 1))) return true;
         return false;
     });
+}
+
+}  // namespace
+
+std::vector<IPrivateDataElementPtr> TransferElements(const IParameters& parameters, const std::string& path,
+                                                     const std::function<bool(IPrivateDataElement&)>& take) {
+    std::vector<IPrivateDataElementPtr> picked;
+    for (auto& e : parameters.Elements()) {
+        if ((!path.empty() && !e->Name().starts_with(path)) || !take(*e)) continue;
+        picked.push_back(std::move(e));
+    }
+    dropMembersOfPickedRecords(picked, [](const IPrivateDataElementPtr& e) -> const std::string& { return e->Name(); });
     return picked;
 }
 
-std::vector<IPrivateDataElementPtr> DownloadElements(const IDTMContextPtr& context, const std::string& path) {
+DownloadSelection SelectDownload(const IDTMContextPtr& context, const std::string& path) {
     auto params = context ? context->Parameters() : nullptr;
     if (!params) return {};
-    auto elements = TransferElements(*params, path, [&](IPrivateDataElement& e) { return e.IsDownloadParam(context); });
+    std::vector<IPrivateDataElementPtr> below;
+    for (auto& e : params->Elements())
+        if (path.empty() || e->Name().starts_with(path)) below.push_back(std::move(e));
     const auto model = params->DataModel();
-    if (!model) return elements;
-    std::vector<DownloadPlace> places;
-    places.reserve(elements.size());
-    bool moves = false;
-    for (const auto& e : elements) {
-        places.push_back(model->DownloadPlaceOf(context, e));
-        moves = moves || places.back() != DownloadPlace::InOrder;
-    }
-    if (!moves) return elements;
-    std::vector<IPrivateDataElementPtr> ordered;
-    ordered.reserve(elements.size());
+    const std::vector<DownloadPlace> places =
+        model ? model->DownloadPlaces(context, below) : DownloadPlacesBySelection(context, below);
+    // The places of those of places that pass, as the transfer takes them.
+    const auto pick = [&](auto&& passes) {
+        std::vector<size_t> picked;
+        for (size_t i = 0; i < below.size() && i < places.size(); ++i)
+            if (passes(places[i])) picked.push_back(i);
+        dropMembersOfPickedRecords(picked, [&](size_t i) -> const std::string& { return below[i]->Name(); });
+        return picked;
+    };
+    DownloadSelection selection;
+    // What a download covers for a user of every right: what this user writes, and what it keeps back.
+    const auto covered = pick([](DownloadPlace p) { return p != DownloadPlace::None; });
+    selection.keptBack.of = static_cast<int32_t>(covered.size());
+    selection.keptBack.kept = static_cast<int32_t>(
+        std::count_if(covered.begin(), covered.end(), [&](size_t i) { return places[i] == DownloadPlace::KeptBack; }));
+    const auto written = pick([](DownloadPlace p) { return p != DownloadPlace::None && p != DownloadPlace::KeptBack; });
+    selection.writes.reserve(written.size());
     for (const DownloadPlace place : {DownloadPlace::First, DownloadPlace::InOrder, DownloadPlace::Last})
-        for (size_t i = 0; i < elements.size(); ++i)
-            if (places[i] == place) ordered.push_back(elements[i]);
-    return ordered;
+        for (const size_t i : written)
+            if (places[i] == place) selection.writes.push_back(below[i]);
+    return selection;
 }
 
 std::vector<IPrivateDataElementPtr> OnlineProcess::select(const std::string& path, Pick pick, int32_t flags) const {
@@ -156,8 +173,6 @@ std::vector<IPrivateDataElementPtr> OnlineProcess::select(const std::string& pat
     switch (pick) {
         case Pick::Upload:
             return TransferElements(*params, path, [&](IPrivateDataElement& e) { return e.IsUploadParam(ctx); });
-        case Pick::Download:
-            return DownloadElements(ctx, path);
         case Pick::Flags:
             return TransferElements(*params, path,
                                     [&](IPrivateDataElement& e) { return (e.StatusFlags() & flags) != 0; });
@@ -174,7 +189,10 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     spec.id = newProcessId();
     spec.online = true;
     spec.skipUnaddressed = true;
-    for (const auto& e : select(path, upload ? Pick::Upload : Pick::Download, 0))
+    // A download's writes and what the user's level keeps of it in the project come of one selection.
+    DownloadSelection download = upload ? DownloadSelection{} : SelectDownload(ctx, path);
+    const KeptBack keptBack = download.keptBack;
+    for (const auto& e : upload ? select(path, Pick::Upload, 0) : std::move(download.writes))
         spec.requests.push_back(std::make_shared<DataExchangeRequest>(e, !upload));
 
     std::weak_ptr<IDTMContext> weakContext = ctx;
@@ -190,9 +208,6 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     auto params = upload ? ctx->Parameters() : nullptr;
     // The transfer's run, under the frame's invoke id, once its process has started.
     auto run = std::make_shared<std::optional<CommandRun>>();
-    // What the user's level keeps of a download in the project is known before it runs.
-    const auto model = ctx->Parameters() ? ctx->Parameters()->DataModel() : nullptr;
-    const KeptBack keptBack = !upload && model ? model->DownloadKeptBack(ctx, path) : KeptBack{};
     // A download is judged by its writes, as a page's command is; an upload by all it read. Its
     // end tells what it left out or could not take.
     spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run, keptBack,

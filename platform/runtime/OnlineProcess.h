@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/runtime/IOnlineProcess.h"
+#include "platform/runtime/IPrivateDataModel.h"
 
 namespace PXKRT02 {
 
@@ -28,10 +29,18 @@ class CommunicationManager;
 // accepts, less the members of a taken record (they go with it).
 std::vector<IPrivateDataElementPtr> TransferElements(const IParameters& parameters, const std::string& path,
                                                      const std::function<bool(IPrivateDataElement&)>& take);
-// What a download below path writes: the elements whose IsDownloadParam holds, in the places the
-// data model gives them (DownloadPlaceOf). The download sends these in this order, and what is
-// said of a download is counted on them.
-std::vector<IPrivateDataElementPtr> DownloadElements(const IDTMContextPtr& context, const std::string& path);
+
+// What a download below a path writes, in the order it sends them, and what the user's level keeps
+// of it in the project.
+struct DownloadSelection {
+    std::vector<IPrivateDataElementPtr> writes;
+    KeptBack keptBack;
+};
+// The download below path, from one walk over the elements: the data model places each
+// (DownloadPlaces) and the download writes those it places First, then InOrder, then Last; of those
+// it writes or keeps back (as of TransferElements, a record's members going with it), keptBack
+// counts the kept. What is said of a download is counted on its writes.
+DownloadSelection SelectDownload(const IDTMContextPtr& context, const std::string& path);
 
 class OnlineProcess : public IOnlineProcess {
   public:
@@ -51,7 +60,7 @@ class OnlineProcess : public IOnlineProcess {
     void CancelProcess(const std::string& processId) override;
 
   private:
-    enum class Pick { Upload, Download, Flags };
+    enum class Pick { Upload, Flags };
 
     std::shared_ptr<CommunicationManager> manager() const;
     std::vector<IPrivateDataElementPtr> select(const std::string& path, Pick pick, int32_t flags) const;

@@ -181,8 +181,8 @@ TEST_F(CodecRequestTest, ATypeWithoutARawWriterSendsNoTruncatedWrite) {
 // nor for the record whose member it is, and each member that holds none is named, never the
 // record; members the write does not carry do not count.
 TEST_F(CodecRequestTest, AValueTheElementDoesNotHoldIsNeverWritten) {
-    using Withheld = std::vector<PXKRT02::WithheldValue>;
-    const auto noValue = PXKRT02::WriteWithheld::NoValue;
+    using Withheld = std::vector<PXKRT02::FaultyValue>;
+    const auto noValue = PXKRT02::ValueFault::NoValue;
     for (int32_t type : {vt::Float, vt::Unsigned16, vt::Unsigned8, vt::Boolean, vt::VisibleString}) {
         const std::string name = "E" + std::to_string(type);
         auto e = addDevice(name, type, 1, 20, 0, type == vt::VisibleString ? 4 : -1);
@@ -265,7 +265,7 @@ TEST_F(CodecRequestTest, AStoredValueTheElementCannotHoldIsNeverWritten) {
         EXPECT_EQ(e->StoredValueFault(), c.error);
         EXPECT_EQ(e->StatusFlags() & QDV730DTM::sf::InputErrorMask, c.error);
         // The member is named, for itself and for its record.
-        const std::vector<PXKRT02::WithheldValue> unfit{{name, PXKRT02::WriteWithheld::Unfit}};
+        const std::vector<PXKRT02::FaultyValue> unfit{{name, PXKRT02::ValueFault::Unfit}};
         auto request = transaction();
         const auto built = model->BuildTransactionRequest(context, request, true, e);
         EXPECT_FALSE(built);

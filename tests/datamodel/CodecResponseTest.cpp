@@ -43,18 +43,18 @@ class CodecResponseTest : public ModelFixture {
     PXKRT02::AnswerTaken write(const ElementPtr& e, const com::Variant& errorData = {}) {
         return model->ReadTransactionResponse(context, answer(e, {}, errorData), true, e, nullptr);
     }
-    // The parameters an answer found of one kind, in its order.
-    static std::vector<std::string> found(const PXKRT02::AnswerTaken& taken, PXKRT02::AnswerFinding::Kind kind) {
+    // The parameters an answer found at one fault, in its order.
+    static std::vector<std::string> found(const PXKRT02::AnswerTaken& taken, PXKRT02::ValueFault fault) {
         std::vector<std::string> names;
         for (const auto& f : taken.findings)
-            if (f.kind == kind) names.push_back(f.parameter);
+            if (f.fault == fault) names.push_back(f.parameter);
         return names;
     }
     static std::vector<std::string> noValue(const PXKRT02::AnswerTaken& taken) {
-        return found(taken, PXKRT02::AnswerFinding::Kind::NoValue);
+        return found(taken, PXKRT02::ValueFault::NoValue);
     }
     static std::vector<std::string> unfit(const PXKRT02::AnswerTaken& taken) {
-        return found(taken, PXKRT02::AnswerFinding::Kind::Unfit);
+        return found(taken, PXKRT02::ValueFault::Unfit);
     }
     int32_t deviceError(const ElementPtr& e) const { return e->StatusFlags() & sf::DeviceErrorMask; }
 };
@@ -130,7 +130,7 @@ TEST_F(CodecResponseTest, AFloatAnswerTheElementCannotHoldIsKeptMarked) {
         const auto built = model->BuildTransactionRequest(context, std::make_shared<PXKRT02::Transaction>(), true, e);
         EXPECT_EQ(static_cast<bool>(built), c.fault == 0);
         if (c.fault) {
-            EXPECT_EQ(built.withheld, (std::vector<PXKRT02::WithheldValue>{{"F", PXKRT02::WriteWithheld::Unfit}}));
+            EXPECT_EQ(built.withheld, (std::vector<PXKRT02::FaultyValue>{{"F", PXKRT02::ValueFault::Unfit}}));
         }
     }
     ASSERT_TRUE(read(e, bytes({0x3F, 0x80, 0x00, 0x00})));

@@ -61,6 +61,13 @@ class SlaveBusParamSetTest : public ModelFixture {
         e->TransientValue(value);
         parameters()->NotifyChanged(e, "");
     }
+    // Holds text as the set in both its forms, as a project does, without running the rules.
+    void holdSet(const std::string& text) {
+        com::Variant bytes;
+        QDV730DTM::HexStrToByteArray(bytes, text);
+        setBytes->TransientValue(bytes);
+        whole->TransientValue(com::Variant(text));
+    }
     std::string wholeText() const { return whole->TransientValue().toString(); }
     std::string bytesText() const { return QDV730DTM::ByteArrayToHexStr(setBytes->TransientValue()); }
 
@@ -200,16 +207,28 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
          "its configuration's module 1 is C1FFFFFF, which is no module identifier"},
         {"seven modules", counted(modules.substr(0, 54)), "its configuration holds 7 modules, not 8"},
         {"nine modules", counted(modules + "00"), "its configuration holds more than 8 modules"},
+        // Behind the configuration, blocks that each count their own length, up to the set's end or
+        // to zero bytes alone (padding).
+        {"no blocks", counted(modules, ""), nullptr},
+        {"zero bytes behind the blocks", counted(modules, "00020002" + std::string(44, '0')), nullptr},
+        {"a zero byte behind the blocks", counted(modules, "0002000200"), nullptr},
+        {"eight empty positions padded to 64 bytes",
+         "0040" + header + "000A" + std::string(16, '0') + "00020002" + std::string(44, '0'), nullptr},
+        {"a block of no bytes before others", counted(modules, "00000102"),
+         "its block at byte 60 says 0 bytes, fewer than its length's own 2"},
+        {"a block of one byte", counted(modules, "00010002"),
+         "its block at byte 60 says 1 byte, fewer than its length's own 2"},
+        {"the last block one byte longer than what follows", counted(modules, "00020004AB"),
+         "its block at byte 62 says 4 bytes, but only 3 follow"},
+        {"a byte behind the blocks", counted(modules, "0002000201"),
+         "its block at byte 64 has 1 byte, too few for its length"},
     };
     // Every module of the table stands at any position.
     for (const auto& m : QDV730DTM::kSlaveModules)
         cases.push_back({m.identifier, counted(std::string(m.identifier) + modules.substr(8)), nullptr});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        com::Variant value;
-        QDV730DTM::HexStrToByteArray(value, c.value);
-        setBytes->TransientValue(value);
-        whole->TransientValue(com::Variant(c.value));
+        holdSet(c.value);
         for (const auto& e : {setBytes, whole}) {
             const auto says = QDV730DTM::SlaveBusParamSetNotKept(*e, *parameters());
             if (c.says)
@@ -252,10 +271,7 @@ TEST_F(SlaveBusParamSetTest, AValueTheRulesWouldChangeNamesWhatDisagrees) {
         SCOPED_TRACE(std::string(c.ident) + ", held " + std::to_string(c.held) + ", given " +
                      (c.given ? c.given : "none"));
         const std::string value = held.substr(0, 44) + c.ident + held.substr(48);
-        com::Variant bytes;
-        QDV730DTM::HexStrToByteArray(bytes, value);
-        setBytes->TransientValue(bytes);
-        whole->TransientValue(com::Variant(value));
+        holdSet(value);
         selector->TransientValue(com::Variant(static_cast<uint8_t>(c.held)));
         std::vector<PXKRT02::DocumentValue> document;
         if (c.given) document.push_back({selector.get(), {PXKRT02::VariableValue::Form::Display, c.given}});
@@ -286,10 +302,7 @@ TEST_F(SlaveBusParamSetTest, ADocumentsSelectorNamesAModuleOrIsRefused) {
     };
     ASSERT_EQ(setOf(usual), QDV730DTM::kDefaultSlaveBusParamSet);
     const auto hold = [&](const Selectors& selectors) {
-        com::Variant value;
-        QDV730DTM::HexStrToByteArray(value, setOf(selectors));
-        setBytes->TransientValue(value);
-        whole->TransientValue(com::Variant(setOf(selectors)));
+        holdSet(setOf(selectors));
         for (int n = 1; n <= 8; ++n) fb(n)->TransientValue(com::Variant(static_cast<int16_t>(selectors[n - 1])));
         page->changes.clear();
     };
@@ -365,6 +378,8 @@ TEST_F(SlaveBusParamSetTest, ADocumentsSelectorNamesAModuleOrIsRefused) {
         EXPECT_EQ(selector->TransientValue().toLong(), 0);
         EXPECT_EQ(bytesText(), profiles);
         EXPECT_EQ(wholeText(), profiles);
+        EXPECT_EQ(setBytes->StoredValueFault(), 0);  // judged against the selector the document leaves
+        EXPECT_EQ(whole->StoredValueFault(), 0);
     }
 }
 
@@ -388,10 +403,7 @@ TEST_F(SlaveBusParamSetTest, AHeldSelectorWithoutAModuleKeepsItsPartOfTheConfigu
         EXPECT_EQ(selectorOf(4), 5);
 
         // A project load: every rule runs once at the end of the bulk change, the set stays as stored.
-        com::Variant defaults;
-        QDV730DTM::HexStrToByteArray(defaults, QDV730DTM::kDefaultSlaveBusParamSet);
-        setBytes->TransientValue(defaults);
-        whole->TransientValue(com::Variant(QDV730DTM::kDefaultSlaveBusParamSet));
+        holdSet(QDV730DTM::kDefaultSlaveBusParamSet);
         fb(1)->TransientValue(com::Variant(uint8_t{4}));
         fb(3)->TransientValue(com::Variant(static_cast<uint8_t>(held)));
         parameters()->BeginUpdate();
@@ -400,6 +412,57 @@ TEST_F(SlaveBusParamSetTest, AHeldSelectorWithoutAModuleKeepsItsPartOfTheConfigu
         EXPECT_EQ(bytesText(), QDV730DTM::kDefaultSlaveBusParamSet);
         EXPECT_EQ(selectorOf(3), 4);
     }
+}
+
+// The set held is judged as a document's set is, wherever its bytes came from: a project's (whose
+// load runs every rule at the end of a bulk change) and one a position's module rebuilt stay as they
+// are, and read invalid in both forms where a document that gave them would be refused. Zero bytes
+// behind the last block are padding: kept, and the set reads ok.
+TEST_F(SlaveBusParamSetTest, TheSetHeldIsJudgedAsADocumentsSetIs) {
+    const std::string held = QDV730DTM::kDefaultSlaveBusParamSet;
+    const struct {
+        const char* what;
+        std::string value;
+        bool invalid;
+    } cases[] = {
+        {"the default set", held, false},
+        {"padded with zero bytes", "0046" + held.substr(4) + std::string(12, '0'), false},
+        {"a block of no bytes before others", "0044" + held.substr(4) + "00000102", true},
+        {"an ident number of neither selector", held.substr(0, 44) + "1234" + held.substr(48), true},
+    };
+    const auto expectHeld = [&](const std::string& value, bool invalid) {
+        EXPECT_EQ(bytesText(), value);
+        EXPECT_EQ(wholeText(), value);
+        EXPECT_EQ(setBytes->StoredValueFault() != 0, invalid);
+        EXPECT_EQ(whole->StoredValueFault() != 0, invalid);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        holdSet(c.value);
+        for (int n = 1; n <= 8; ++n) fb(n)->TransientValue(com::Variant(uint8_t(n == 4 || n == 8 ? 5 : 4)));
+        parameters()->BeginUpdate();
+        parameters()->EndUpdate();
+        expectHeld(c.value, c.invalid);
+
+        // Position 2 emptied: its module's four bytes become one, the blocks behind stay as they were.
+        userSets(fb(2), com::Variant(uint8_t{1}));
+        char total[5];
+        std::snprintf(total, sizeof total, "%04X", static_cast<unsigned>(c.value.size() / 2 - 3));
+        expectHeld(total + c.value.substr(4, 52) + "001D" + c.value.substr(60, 8) + "00" + c.value.substr(76),
+                   c.invalid);
+    }
+
+    // The profile's ident number taken while the manufacturer's selector is held reads invalid until
+    // the selector that runs it follows.
+    const std::string profiles = held.substr(0, 44) + "9742" + held.substr(48);
+    selector->TransientValue(com::Variant(uint8_t{1}));
+    com::Variant bytes;
+    QDV730DTM::HexStrToByteArray(bytes, profiles);
+    userSets(setBytes, bytes);
+    expectHeld(profiles, true);
+    selector->TransientValue(com::Variant(uint8_t{0}));
+    QDV730DTM::SwitchIdentNumber(selector, parameters());
+    expectHeld(profiles, false);
 }
 
 TEST_F(SlaveBusParamSetTest, TotalizerOutputsCountSetBeforeModeAndPosition4Before8) {

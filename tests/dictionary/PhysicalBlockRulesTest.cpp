@@ -174,4 +174,26 @@ TEST_F(PhysicalBlockRulesTest, FailedRefreshLeavesATraceLine) {
         << *trace;
 }
 
+// A download writes the write lock first only where the project holds the device unlocked (2457);
+// any other value, the locked 0 and those a device refuses alike, goes after every other write, so
+// that it never shuts the writes behind it out. Other elements keep the model's order.
+TEST_F(PhysicalBlockRulesTest, OnlyTheUnlockedWriteLockGoesFirstInADownload) {
+    using PXKRT02::DownloadPlace;
+    const auto lock = element("PHYS/WRITE_LOCKING");
+    const struct {
+        com::Variant value;
+        DownloadPlace place;
+    } cases[] = {
+        {com::Variant(int32_t{2457}), DownloadPlace::First}, {com::Variant(2457.0), DownloadPlace::First},
+        {com::Variant(int32_t{0}), DownloadPlace::Last},     {com::Variant(int32_t{1}), DownloadPlace::Last},
+        {com::Variant(int32_t{0x99}), DownloadPlace::Last},  {com::Variant(int32_t{2456}), DownloadPlace::Last},
+        {com::Variant(int32_t{65535}), DownloadPlace::Last},
+    };
+    for (const auto& c : cases) {
+        lock->TransientValue(c.value);
+        EXPECT_EQ(DownloadPlace_PhysicalBlock(*lock), c.place) << c.value.toString();
+    }
+    EXPECT_EQ(DownloadPlace_PhysicalBlock(*element("PHYS/TAG_DESC")), DownloadPlace::InOrder);
+}
+
 }  // namespace

@@ -110,6 +110,23 @@ TEST_F(SharedDescriptionTest, SettingWhatAnElementHoldsAlreadyKeepsItShared) {
     EXPECT_TRUE(a->SharesDescriptionWith(*b));
 }
 
+// Each instance's elements, pages and rules reach the unit table its own model made, however the
+// instances ask in turn.
+TEST_F(SharedDescriptionTest, EachInstanceReachesItsOwnModelsUnitTable) {
+    const std::string path = "FUNC/1/AI/OUT_SCALE/Up_Val";
+    QDV730DTM::ModelUnitTable(*mineCtx->Parameters())->SetUnitInformation(2001, 0, 0, "mine", "help");
+    QDV730DTM::ModelUnitTable(*otherCtx->Parameters())->SetUnitInformation(2001, 0, 0, "other", "help");
+    mine(path)->nTransientUnit(2001);
+    other(path)->nTransientUnit(2001);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(mine(path)->UnitString(mineCtx), "mine");
+        EXPECT_EQ(other(path)->UnitString(otherCtx), "other");
+        EXPECT_EQ(QDV730DTM::UnitTableOf(mineCtx), QDV730DTM::ModelUnitTable(*mineCtx->Parameters()));
+        EXPECT_EQ(QDV730DTM::UnitTableOf(otherCtx), QDV730DTM::ModelUnitTable(*otherCtx->Parameters()));
+    }
+    EXPECT_NE(QDV730DTM::UnitTableOf(mineCtx), QDV730DTM::UnitTableOf(otherCtx));
+}
+
 TEST_F(SharedDescriptionTest, ANewInstanceStartsAsTheOthersDidWhateverTheyChangedSince) {
     const std::string path = "FUNC/1/AI/OUT_SCALE/Up_Val";
     mine(path)->TransientValue(com::Variant(1234.5f));

@@ -9,6 +9,7 @@
 #include "host/DeviceImage.h"
 #include "host/Qdv730Parameters.h"
 #include "host/Summary.h"
+#include "platform/com/FirstFew.h"
 #include "platform/fdt/CommunicationDocuments.h"
 #include "platform/os/Files.h"
 #include "tests/support/CommandLineFixture.h"
@@ -374,8 +375,8 @@ TEST_F(DeviceAcrossCommands, LinesOutOfRangeAreWarnedOfAndSkippedAndManyAreSumma
     for (int k = 0; k < kUnknown; ++k) options += "option unknown-" + std::to_string(k) + " 1\n";
     ASSERT_TRUE(os::writeFile(path(deviceImage), builtIn + options));
     r = ok({"upload"});
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), static_cast<long>(host::kShownRepeats) + 2) << r.err;
-    EXPECT_NE(r.err.find(": " + std::to_string(kUnknown - host::kShownRepeats) +
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), static_cast<long>(com::kFirstFew) + 2) << r.err;
+    EXPECT_NE(r.err.find(": " + std::to_string(kUnknown - com::kFirstFew) +
                          " more options or states the device does not take; ignored\n"),
               std::string::npos)
         << r.err;

@@ -320,14 +320,15 @@ TEST_F(ParameterDocumentCommandTest, ASlaveParameterSetTheRulesWouldChangeIsRefu
         {"a longer module, counted", longerModule, ""},
         // Behind the configuration, blocks that each count their own length field.
         {"a block more, counted", "0044" + held.substr(4) + "0004ABCD", ""},
-        {"longer, not counted", held + "0000",
-         "its total length says 64 bytes, but it holds 66; its block at byte 64 says 0 bytes, fewer than its "
-         "length's own 2"},
-        {"longer, counted", "0042" + held.substr(4) + "0000",
+        {"longer, not counted", held + "0000", "its total length says 64 bytes, but it holds 66"},
+        // Zero bytes behind the last block are padding, as earlier versions wrote every set.
+        {"zero bytes behind the blocks, counted", "0042" + held.substr(4) + "0000", ""},
+        {"a zero byte behind the blocks, counted", "0041" + held.substr(4) + "00", ""},
+        {"a block of no bytes before others", "0044" + held.substr(4) + "00000102",
          "its block at byte 64 says 0 bytes, fewer than its length's own 2"},
         {"a block longer than the set", "0044" + held.substr(4) + "0008ABCD",
          "its block at byte 64 says 8 bytes, but only 4 follow"},
-        {"a byte behind the blocks", "0041" + held.substr(4) + "00",
+        {"a byte behind the blocks", "0041" + held.substr(4) + "01",
          "its block at byte 64 has 1 byte, too few for its length"},
         // The ident number against the selector held, and given before or after the set.
         {"the profile's ident number, the selector 1 held", profiles, profileIdent("1")},

@@ -54,12 +54,18 @@ class CodecModel : public standins::Model {
     AnswerTaken ReadTransactionResponse(const IDTMContextPtr& ctx, const std::shared_ptr<ITransaction>& response,
                                         bool isWrite, const IPrivateDataElementPtr& element,
                                         const IDataExchangeRequest*) override;
-    DownloadPlace DownloadPlaceOf(const IDTMContextPtr&, const IPrivateDataElementPtr& element) const override {
-        const auto place = places.find(element->Name());
-        return place == places.end() ? DownloadPlace::InOrder : place->second;
+    std::vector<DownloadPlace> DownloadPlaces(const IDTMContextPtr& ctx,
+                                              std::span<const IPrivateDataElementPtr> elements) const override {
+        asked.emplace_back();
+        for (const auto& e : elements) asked.back().push_back(e->Name());
+        std::vector<DownloadPlace> out = DownloadPlacesBySelection(ctx, elements);
+        for (size_t i = 0; i < elements.size(); ++i)
+            if (const auto place = places.find(elements[i]->Name()); place != places.end()) out[i] = place->second;
+        return out;
     }
     int busyRetries = 0;
-    std::map<std::string, DownloadPlace> places;  // by element name; the rest in order
+    std::map<std::string, DownloadPlace> places;          // by element name; the rest as selected
+    mutable std::vector<std::vector<std::string>> asked;  // the names of each call of DownloadPlaces
     bool throwOnRead = false;
     // Data a read answers that the model takes as the device having no value, and as a value the
     // element cannot hold; a write of an element that holds no value is withheld.

@@ -62,7 +62,7 @@ RequestBuilt CodecModel::BuildTransactionRequest(const IDTMContextPtr&, const st
                                                  bool isWrite, const IPrivateDataElementPtr& element) {
     auto e = std::dynamic_pointer_cast<DeviceElement>(element);
     if (!e || e->slot < 0 || e->slot > 255 || e->index < 0 || e->index > 255) return {};
-    if (isWrite && e->TransientValue().isEmpty()) return {.withheld = {{e->Name(), WriteWithheld::NoValue}}};
+    if (isWrite && e->TransientValue().isEmpty()) return {.withheld = {{e->Name(), ValueFault::NoValue}}};
     request->Slot(com::Variant(int32_t(e->slot)));
     request->Index(com::Variant(int32_t(e->index)));
     if (isWrite) request->Data(com::Variant(bytes(e->TransientValue())));
@@ -88,11 +88,11 @@ AnswerTaken CodecModel::ReadTransactionResponse(const IDTMContextPtr& ctx,
         const auto data = bytes(response->Data());
         // The device's words for "no value" and for a value the element cannot hold.
         if (data == noValue) {
-            answer.findings.push_back({e->Name(), AnswerFinding::Kind::NoValue});
+            answer.findings.push_back({e->Name(), ValueFault::NoValue});
         } else {
             e->DeviceValue(response->Data());
             e->TransientValue(response->Data());
-            if (data == unfit) answer.findings.push_back({e->Name(), AnswerFinding::Kind::Unfit});
+            if (data == unfit) answer.findings.push_back({e->Name(), ValueFault::Unfit});
         }
     }
     e->StatusFlags((e->StatusFlags() & ~0xF00000) | field);

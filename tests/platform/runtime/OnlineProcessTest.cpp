@@ -66,6 +66,26 @@ TEST(OnlineProcess, DownloadWritesEachElementWhereTheDataModelPlacesIt) {
     EXPECT_EQ(f.events->log, Strings{"downloaded inv ok"});
 }
 
+// A download selects its elements once: the data model places the elements below its path in one
+// call, and what it keeps back for the user's level is not written but counted in the end's words.
+TEST(OnlineProcess, ADownloadAsksTheDataModelOnceWhatItWritesAndWhatItKeepsBack) {
+    DataSet f;
+    auto prompt = std::make_shared<testsupport::ScriptedPrompt>();
+    f.ctx->Prompt(prompt);
+    f.model->places = {{"PHYS/A", DownloadPlace::Last}, {"PHYS/W", DownloadPlace::KeptBack}};
+    EXPECT_TRUE(f.online().Download("inv", "PHYS/"));
+    f.run();
+    EXPECT_EQ(f.transactions(), (Strings{"write 0/18 0203", "read 0/18", "write 0/17 01", "read 0/17"}));
+    const Strings below{"PHYS/A", "PHYS/REC/", "PHYS/REC/X", "PHYS/REC/Y", "PHYS/W", "PHYS/LOCAL"};
+    EXPECT_EQ(f.model->asked, std::vector<Strings>{below});
+    ASSERT_EQ(prompt->reports.size(), 2u);
+    Strings notes;
+    for (const auto& note : prompt->reports[1].notes) notes.push_back(note.text.plain());
+    // Of the record, its members go with it; the element without a device address is passed over.
+    EXPECT_EQ(notes, Strings{"1 of the 4 parameters of the download need a higher user level: they stay in the "
+                             "project only"});
+}
+
 // The frame hears of failures as failures, and its transfer is reported as a run: begun under the
 // frame's invoke id, and ended with where it failed and every transaction it sent.
 TEST(OnlineProcess, TheFrameHearsOfFailuresAsFailures) {

@@ -25,6 +25,7 @@
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "dictionary/Rules_PB.h"
 #include "dictionary/Rules_TB.h"
+#include "dictionary/ZeroPointAdjustment.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -278,8 +279,9 @@ std::shared_ptr<clsPROFIBUSProfil3Units> ModelUnitTable(const PXKRT02::IParamete
 // --- model assembly ------------------------------------------------------------------------------
 
 const ModelAssembly& DictionaryAssembly() {
-    static constexpr ModelAssembly assembly{&CreateDataModel, &OnDataChanged, &RefreshDependentValues,
-                                            &DownloadPlace_PhysicalBlock};
+    static constexpr ModelAssembly assembly{
+        &CreateDataModel, &OnDataChanged, &RefreshDependentValues, &DownloadPlace_PhysicalBlock,
+        []() -> std::shared_ptr<com::Object> { return std::make_shared<ZeroPointAdjustment>(); }};
     return assembly;
 }
 

@@ -75,7 +75,7 @@ void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<cl
                                   const PXKRT02::IDTMContextPtr& ctx) {
     applyUnitRules(kManufacturerUnits, blockNumber, element, ctx);
     // What a read of the adjustment command or the converter status tells of the zero point.
-    if (auto* adjustment = ZeroPointAdjustment::Of(*ctx->Parameters())) adjustment->Changed(*element, blockNumber, ctx);
+    ZeroPointAdjustment::Changed(*element, blockNumber, ctx);
 }
 
 void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>&,

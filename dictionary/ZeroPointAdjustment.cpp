@@ -74,11 +74,13 @@ void ZeroPointAdjustment::Changed(const clsDataElement& element, int16_t blockNu
     if (blockNumber != kZeroPointBlock || !context) return;
     const bool command = element.Name() == ZeroPointAdjustPath();
     if (!command && element.Name() != ConverterStatusPath()) return;
-    if (!freshRead(element, *context->Parameters())) return;
+    const auto parameters = context->Parameters();
+    auto* adjustment = Of(*parameters);
+    if (!adjustment || !freshRead(element, *parameters)) return;
     if (command)
-        commandRead(context, reported(element.DeviceValue()));
+        adjustment->commandRead(context, reported(element.DeviceValue()));
     else
-        statusRead(context, ReportsZeroAdjustmentFailed(element));
+        adjustment->statusRead(context, ReportsZeroAdjustmentFailed(element));
 }
 
 void ZeroPointAdjustment::Starting() { startRead_ = reads_; }
@@ -168,6 +170,15 @@ void ZeroPointAdjustment::commandRead(const PXKRT02::IDTMContextPtr& context, do
     const uint64_t read = ++reads_;
     command_ = value;
     const int32_t state = State(*context->Parameters());
+    // Every read of the command shows the state afresh, changed or not, once.
+    announceLater_ = true;
+    commandRefresh(context, value, read, state);
+    announceLater_ = false;
+    set(context, State(*context->Parameters()), true);
+}
+
+void ZeroPointAdjustment::commandRefresh(const PXKRT02::IDTMContextPtr& context, double value, uint64_t read,
+                                         int32_t state) {
     if (value == 1) {
         runningRead_ = read;
         endRead_ = 0;
@@ -226,15 +237,16 @@ void ZeroPointAdjustment::endRead(const PXKRT02::IDTMContextPtr& context, bool f
         stand(Report::Standing::CarriedOut);
 }
 
-void ZeroPointAdjustment::set(const PXKRT02::IDTMContextPtr& context, int32_t state) {
+void ZeroPointAdjustment::set(const PXKRT02::IDTMContextPtr& context, int32_t state, bool refreshed) {
     auto parameters = context->Parameters();
     const auto item = parameters->Find(kZeroPointStateItem);
     if (!item) return;
-    const com::Variant value(state);
-    if (com::equals(item->TransientValue(), value) && com::equals(item->DeviceValue(), value)) return;
+    // Held as the item's type holds it (a byte), whatever the project held it as.
+    const com::Variant value(static_cast<uint8_t>(state));
+    if (value.same(item->TransientValue()) && value.same(item->DeviceValue()) && !refreshed) return;
     item->TransientValue(value);
     item->DeviceValue(value);
-    parameters->NotifyChanged(item, "");
+    if (!announceLater_) parameters->NotifyChanged(item, "");
 }
 
 void ZeroPointAdjustment::stand(Report::Standing standing, Report::Cause cause, bool readsUnsent) {

@@ -62,8 +62,9 @@ class ZeroPointAdjustment : public virtual com::Object {
     // A start is followed: the box is ticked and an adjustment is under way.
     bool Following(const PXKRT02::IParameters& parameters) const;
 
-    // The rule: element of transducer block blockNumber changed. Only what a read brought counts.
-    void Changed(const clsDataElement& element, int16_t blockNumber, const PXKRT02::IDTMContextPtr& context);
+    // The rule: element of transducer block blockNumber changed; the instance's adjustment hears
+    // of it where it is its command or converter status and a read brought it.
+    static void Changed(const clsDataElement& element, int16_t blockNumber, const PXKRT02::IDTMContextPtr& context);
 
     // What the zero-point page tells. A start's write goes out (the reads from here on are its own).
     void Starting();
@@ -91,8 +92,10 @@ class ZeroPointAdjustment : public virtual com::Object {
         bool givenUp = false;
     };
 
-    void set(const PXKRT02::IDTMContextPtr& context, int32_t state);
+    // refreshed: announced even where it stays as it was.
+    void set(const PXKRT02::IDTMContextPtr& context, int32_t state, bool refreshed = false);
     void commandRead(const PXKRT02::IDTMContextPtr& context, double value);
+    void commandRefresh(const PXKRT02::IDTMContextPtr& context, double value, uint64_t read, int32_t state);
     void statusRead(const PXKRT02::IDTMContextPtr& context, bool failed);
     bool following(int32_t state) const { return ticked_ && state >= Started && state <= EndedInDevice; }
     // The run's adjustment was seen running, and its end read (0: not yet).
@@ -106,7 +109,8 @@ class ZeroPointAdjustment : public virtual com::Object {
     void endRead(const PXKRT02::IDTMContextPtr& context, bool followed);
 
     bool ticked_ = false;
-    uint8_t polls_ = 0;  // polls in state 1 that did not see the adjustment running
+    bool announceLater_ = false;  // a read of the command under way announces the state once, at its end
+    uint8_t polls_ = 0;           // polls in state 1 that did not see the adjustment running
     bool readBackLost_ = false;
     // Every read counted, and which one last saw the adjustment running, saw its end, read the
     // converter status (0: none).

@@ -5,6 +5,7 @@
 #include "core/LangTexts.h"
 #include "core/PlatformHelpers.h"
 #include "core/TransferOnce.h"
+#include "datamodel/clsDataElement.h"
 #include "dictionary/ZeroPointAdjustment.h"
 #include "pages/common/DeviceCommands.h"
 #include "pages/common/LayoutRows.h"
@@ -86,6 +87,16 @@ void ctlCalib::LockStateChangedCtl(bool enabled) {
     NavigationPage::LockStateChangedCtl(enabled);
     GateButtons({"cmdRead"}, PXKRT02::userlevel::Observer, enabled);
     GateButtons({"cmdZeroAdjust"}, kMinLevel, enabled);
+}
+
+void ctlCalib::ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) {
+    DeviceWritePage::ParameterChangedCtl(element);
+    // Another reader (the status bar's cyclic reading, an upload) saw the adjustment to its end:
+    // the polling ends with it, or with the page's own poll where one is on its way.
+    if (updating_ || !element || element->Name() != kZeroPointStateItem || chkCycle_->value() == 0) return;
+    if (!write_.group() || write_.group()->IsBusy() != 0) return;
+    const int32_t state = AdjustState();
+    if (state == ZeroPointAdjustment::Idle || state == ZeroPointAdjustment::Failed) chkCycle_->setValue(0);
 }
 
 ZeroPointAdjustment* ctlCalib::Adjustment() const {
@@ -243,6 +254,12 @@ void ctlCalib::UpdateZeroPointAdjust(bool write, bool failed, bool answered) {
     auto* adjustment = Adjustment();
     if (!adjustment) return;
     const bool ticked = chkCycle_->value() != 0;
+    // The polling ends here, once the adjustment has heard all of it, not as its state changes.
+    updating_ = true;
+    struct Updated {
+        bool& updating;
+        ~Updated() { updating = false; }
+    } updated{updating_};
     if (write) {
         // Following the start is part of the command that gave it: its run goes with the adjustment.
         std::optional<PXKRT02::CommandRun> run;

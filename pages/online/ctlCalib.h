@@ -36,6 +36,7 @@ class ctlCalib : public DeviceWritePage {
     void InitControls() override;
     bool ExitControls() override;
     void LockStateChangedCtl(bool enabled) override;
+    void ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) override;
 
   private:
     void cmdRead_Click();
@@ -57,6 +58,7 @@ class ctlCalib : public DeviceWritePage {
     std::string m_ReadProcessId;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
     bool startTicks_ = false;      // the box is ticked by the end of a start, not by hand
+    bool updating_ = false;        // the page tells the adjustment of its own start or poll
     // The first poll of a box ticked by hand, which is a reading of its own.
     std::optional<PXKRT02::CommandRun> reading_;
 };

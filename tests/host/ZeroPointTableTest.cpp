@@ -115,21 +115,18 @@ std::vector<Said> startsByTheirReads(const std::vector<Tx>& log, bool givenUp) {
         }
         auto to = std::find_if(w + 1, log.end(), [&](const Tx& t) { return isStart(t) && t.answered(); });
         const bool lastStart = std::none_of(w + 1, log.end(), isStart);
-        const auto running = std::find_if(w + 1, to, [](const Tx& t) {
-            return !t.write && t.command() && t.answered() && t.data == "01";
-        });
+        const auto running = std::find_if(
+            w + 1, to, [](const Tx& t) { return !t.write && t.command() && t.answered() && t.data == "01"; });
         const auto readFailed = [](const Tx& t) { return !t.write && !t.answered(); };
         if (running == to) {
             out.push_back(std::any_of(w + 1, to, readFailed) ? Said::FollowFailed : Said::NeverSeenRunning);
             continue;
         }
-        const auto end = std::find_if(running + 1, to, [](const Tx& t) {
-            return !t.write && t.command() && t.answered() && t.data == "00";
-        });
+        const auto end = std::find_if(
+            running + 1, to, [](const Tx& t) { return !t.write && t.command() && t.answered() && t.data == "00"; });
         if (end != to) {
-            const bool failed = std::any_of(running + 1, to, [](const Tx& t) {
-                return !t.write && t.status() && t.answered() && t.zeroFailed();
-            });
+            const bool failed = std::any_of(
+                running + 1, to, [](const Tx& t) { return !t.write && t.status() && t.answered() && t.zeroFailed(); });
             out.push_back(failed ? Said::ReportedFailed : Said::Done);
         } else if (std::any_of(running + 1, to, readFailed)) {
             out.push_back(Said::FollowFailed);
@@ -253,18 +250,14 @@ class ZeroPointTable : public testsupport::PageCommandFixture, public ::testing:
             EXPECT_EQ(kStates.at(shown), r.stored) << shown;
         }
         const bool following = r.result.out.find(R"(chkCycle: CheckBox "Follow" value=1)") != std::string::npos;
-        const auto lastCommand = std::find_if(r.log.rbegin(), r.log.rend(), [](const Tx& t) {
-            return !t.write && t.command() && t.answered();
-        });
-        const auto lastStatus = std::find_if(r.log.rbegin(), r.log.rend(), [](const Tx& t) {
-            return !t.write && t.status() && t.answered();
-        });
-        const auto lastStart = std::find_if(r.log.rbegin(), r.log.rend(), [](const Tx& t) {
-            return t.write && t.command() && t.data == "01";
-        });
-        const bool zeroPointTouched = std::any_of(r.log.begin(), r.log.end(), [](const Tx& t) {
-            return t.command() || t.status();
-        });
+        const auto lastCommand = std::find_if(r.log.rbegin(), r.log.rend(),
+                                              [](const Tx& t) { return !t.write && t.command() && t.answered(); });
+        const auto lastStatus = std::find_if(r.log.rbegin(), r.log.rend(),
+                                             [](const Tx& t) { return !t.write && t.status() && t.answered(); });
+        const auto lastStart = std::find_if(r.log.rbegin(), r.log.rend(),
+                                            [](const Tx& t) { return t.write && t.command() && t.data == "01"; });
+        const bool zeroPointTouched =
+            std::any_of(r.log.begin(), r.log.end(), [](const Tx& t) { return t.command() || t.status(); });
         if (!zeroPointTouched) {
             EXPECT_EQ(r.stored, before) << "nothing of the adjustment read";
             return;
@@ -289,9 +282,10 @@ class ZeroPointTable : public testsupport::PageCommandFixture, public ::testing:
             return;
         }
         const bool startFailed =
-            std::any_of(verdicts.begin(), verdicts.end(), [](Said s) {
-                return s == Said::NeverSeenRunning || s == Said::FollowFailed || s == Said::WriteFailed;
-            }) ||
+            std::any_of(verdicts.begin(), verdicts.end(),
+                        [](Said s) {
+                            return s == Said::NeverSeenRunning || s == Said::FollowFailed || s == Said::WriteFailed;
+                        }) ||
             std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Failed: "); });
         if (statusOfTheLatest && !following && !startFailed && !failedAfterLastRead) {
             EXPECT_EQ(r.stored, 0) << "read idle, the status clear";
@@ -314,8 +308,8 @@ TEST_P(ZeroPointTable, EveryCellIsJudgedByTheLatestItsCommandRead) {
     keep("fresh");
     // Where the first poll's status read goes out: the device is lost, or busy for good, from there.
     Ran reference = command(std::vector<std::string>(std::begin(start), std::end(start)));
-    const auto write = std::find_if(reference.log.begin(), reference.log.end(),
-                                    [](const Tx& t) { return t.write && t.command(); });
+    const auto write =
+        std::find_if(reference.log.begin(), reference.log.end(), [](const Tx& t) { return t.write && t.command(); });
     ASSERT_NE(write, reference.log.end());
     const auto poll = std::find_if(write + 2, reference.log.end(), [](const Tx& t) { return t.status(); });
     ASSERT_NE(poll, reference.log.end());
@@ -355,7 +349,9 @@ TEST_P(ZeroPointTable, EveryCellIsJudgedByTheLatestItsCommandRead) {
         {"upload", {"upload"}},
         {"download", {"download"}},
         {"page 10", {"page", "10"}},
-        {"the zero point again", {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "30000"}, 1},
+        {"the zero point again",
+         {"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "30000"},
+         1},
     };
     // A command that follows a state the table has already seen (the same stored state, the same
     // device) comes to the same: it is run once and judged for every cell that leads to it.

@@ -81,8 +81,11 @@ TransferStart TransferOnce(const PXKRT02::IDTMContextPtr& context,
         return TransferStart{.result = TransferResult::Failed};
     };
     if (group->IsBusy() != 0) {
-        ReportRefused(context, Report::Cause::Running,
-                      tellFailure(context, GetLangText(context, "error_at_write_status")));
+        if (steps.onBusy)
+            steps.onBusy();
+        else
+            ReportRefused(context, Report::Cause::Running,
+                          tellFailure(context, GetLangText(context, "error_at_write_status")));
         return TransferStart{.result = TransferResult::Busy};
     }
     // A failed open leaves the group closed with nothing queued.

@@ -41,6 +41,8 @@ struct TransferSteps {
     std::optional<std::string> question = {};  // asked before anything is sent; none: no question
     std::function<void()> onOpen = {};         // once the connection is open, before the requests are queued
     std::function<void()> onFailure = {};      // after a run that could not start was shown
+    // A busy group: the caller says why itself; none: "error_at_write_status", refused as running.
+    std::function<void()> onBusy = {};
 };
 
 // What TransferOnce came to: the run under way when it Started.

@@ -32,6 +32,19 @@ struct ModelAssembly {
 
     // Where a download writes element among its other writes; nullptr: every element in order.
     PXKRT02::DownloadPlace (*downloadPlace)(const clsDataElement& element) = nullptr;
+
+    // What the rules keep of the device between its answers, made once for each model; nullptr:
+    // they keep nothing.
+    std::shared_ptr<com::Object> (*createDeviceRecord)() = nullptr;
+};
+
+// What the rules read of a change that comes with the device's answer.
+struct IDeviceAnswers : virtual com::Object {
+    // The change under way comes with the device's answer to a read: the element holds what the
+    // device reported (unless the answer was an error).
+    virtual bool TakingReadAnswer() const = 0;
+    // The record the rules keep of the device (ModelAssembly::createDeviceRecord); nullptr for none.
+    virtual com::Object* DeviceRecord() const = 0;
 };
 
 // What the rules read of the data model beside its unit table.

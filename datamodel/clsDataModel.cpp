@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdio>
 #include <typeinfo>
+#include <utility>
 
 #include "core/Conversions.h"
 #include "core/LangTexts.h"
@@ -154,7 +155,9 @@ struct clsDataModel::StateCache {
 };
 
 clsDataModel::clsDataModel(const ModelAssembly& assembly)
-    : assembly_(assembly), stateCache_(std::make_unique<StateCache>()) {}
+    : assembly_(assembly),
+      stateCache_(std::make_unique<StateCache>()),
+      deviceRecord_(assembly.createDeviceRecord ? assembly.createDeviceRecord() : nullptr) {}
 
 clsDataModel::~clsDataModel() = default;
 
@@ -487,11 +490,14 @@ PXKRT02::AnswerTaken clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMCo
     if (!e) return {};
     // The elements of one answer are announced one by one; the state is evaluated once after all.
     ++responsesInProgress_;
+    // A read's answer, not a write's: its elements' changes are what the device reported.
+    const bool outer = std::exchange(takingReadAnswer_, !isWrite);
     PXKRT02::AnswerTaken taken = [&] {
         try {
             return QDV730DTM::ReadTransactionResponse(context, response, isWrite, e, answered, busyRetryCount_,
                                                       pending_);
         } catch (...) {
+            takingReadAnswer_ = outer;
             --responsesInProgress_;
             if (evaluationPending_ && mayEvaluateNow(context)) {
                 try {
@@ -503,6 +509,7 @@ PXKRT02::AnswerTaken clsDataModel::ReadTransactionResponse(const PXKRT02::IDTMCo
             throw;
         }
     }();
+    takingReadAnswer_ = outer;
     --responsesInProgress_;
     if (evaluationPending_ && mayEvaluateNow(context)) EvaluateDataSetState(context);
     return taken;

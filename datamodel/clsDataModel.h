@@ -43,6 +43,7 @@ struct DataSetStateResult {
 class clsDataModel : public PXKRT02::IPrivateDataModel,
                      public IUnitTableOwner,
                      public IModelValidationState,
+                     public IDeviceAnswers,
                      public IPendingWritesOwner {
   public:
     // assembly: the parameter dictionary that builds the model and holds its rules.
@@ -93,6 +94,8 @@ class clsDataModel : public PXKRT02::IPrivateDataModel,
     std::shared_ptr<clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override { return units_; }
     // True while DataSetChanged re-validates every element.
     bool ProcessingCompleteValidation() const override { return processingCompleteValidation_; }
+    bool TakingReadAnswer() const override { return takingReadAnswer_; }
+    com::Object* DeviceRecord() const override { return deviceRecord_.get(); }
     // Recomputes "~/DataStatus" (pages told only when it changed) and the runtime's data-set
     // state (2 while an element has an input error or still has to be written).
     void EvaluateDataSetState(const PXKRT02::IDTMContextPtr& context);
@@ -129,6 +132,8 @@ class clsDataModel : public PXKRT02::IPrivateDataModel,
     PendingWrites pending_;
     int32_t responsesInProgress_ = 0;
     bool processingCompleteValidation_ = false;
+    bool takingReadAnswer_ = false;
+    std::shared_ptr<com::Object> deviceRecord_;
     // The elements whose rules the complete validation under way runs, by address, with their
     // place in its walk; walkAt_ is the place it has reached.
     PXKRT02::ElementIndex walk_;

@@ -25,6 +25,7 @@
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
 #include "dictionary/Rules_PB.h"
 #include "dictionary/Rules_TB.h"
+#include "dictionary/ZeroPointAdjustment.h"
 #include "platform/com/Error.h"
 #include "platform/runtime/IDTMContext.h"
 #include "platform/runtime/ILanguageDictionary.h"
@@ -273,8 +274,9 @@ void AddElementRows(const PXKRT02::IDTMContextPtr& ctx, PXKRT02::IParameters& pa
 // --- model assembly ------------------------------------------------------------------------------
 
 const ModelAssembly& DictionaryAssembly() {
-    static constexpr ModelAssembly assembly{&CreateDataModel, &OnDataChanged, &RefreshDependentValues,
-                                            &DownloadPlace_PhysicalBlock};
+    static constexpr ModelAssembly assembly{
+        &CreateDataModel, &OnDataChanged, &RefreshDependentValues, &DownloadPlace_PhysicalBlock,
+        []() -> std::shared_ptr<com::Object> { return std::make_shared<ZeroPointAdjustment>(); }};
     return assembly;
 }
 

@@ -7,8 +7,8 @@
 #include "dictionary/DataModelHelpers.h"
 #include "dictionary/DataModel_P3_FB_AI.h"
 #include "dictionary/DataModel_P3_TB_Coriolis.h"
+#include "dictionary/ZeroPointAdjustment.h"
 #include "platform/runtime/IDTMContext.h"
-#include "platform/runtime/IGUIManager.h"
 #include "platform/runtime/IParameters.h"
 
 namespace QDV730DTM {
@@ -43,12 +43,6 @@ constexpr UnitRule kManufacturerUnits[] = {
 constexpr const char* kScaledByChannel[] = {"PV_SCALE/Lo_Val", "PV_SCALE/Up_Val", "SIMULATE/Value"};
 
 constexpr const char* kFunctionBlockCount = "DEVICE_DIR/Comp_List_Dir_Entries/Number_FB";
-constexpr const char* kZeroPointDisplay = "~/ZERO_POINT_ADJUST";
-// The display item's state of an adjustment that failed.
-constexpr int16_t kZeroPointFailed = 4;
-// The converter status bit "Zero adjustment failed", numbered as its bit list shows it (bit 0 first).
-constexpr size_t kConverterBitZeroFailed = 8;
-constexpr const char* kConverterStatus = "MANU/_converter_status";
 
 void convertAndAnnounce(PXKRT02::IParameters& parameters, const std::string& prefix, const char* path,
                         const clsDataElement& unitElement) {
@@ -70,35 +64,6 @@ void applyUnitRules(std::span<const UnitRule> rules, int16_t blockNumber,
     }
 }
 
-// The display item follows the device while idle, and with no page following the adjustment
-// also while it says started or running (a stale "running" follows the device). An end the page
-// judged (finished, failed) stays while the device is idle, until the user starts or reads, but
-// gives way to a device that reports an adjustment running (a start refused because one runs
-// already, an end judged in an earlier session). What the device reports is its value as read: a
-// start written but never read back is none. An idle device whose converter status says the
-// latest adjustment failed shows that it failed, never idle as after a success. statusRead: the
-// converter status changed, not the command; the command may still hold what the project held, so
-// only the failure it reports is shown.
-void showZeroPointAdjust(const clsDataElement& adjust, bool statusRead, int16_t blockNumber,
-                         const PXKRT02::IDTMContextPtr& ctx) {
-    const auto parameters = ctx->Parameters();
-    const auto display = GetElement(*parameters, kZeroPointDisplay);
-    const auto guis = ctx->GUIs();
-    const bool pageFollows = guis && guis->CycleActive();
-    const auto holds = [&](int16_t state) { return com::equals(display->TransientValue(), com::Variant(state)); };
-    const auto reports = [&](int16_t value) {
-        return com::equals(adjust.DeviceValue(), com::Variant(value)) &&
-               com::equals(adjust.TransientValue(), com::Variant(value));
-    };
-    const bool deviceAdjusts = com::equals(adjust.DeviceValue(), com::Variant(int16_t{1}));
-    if (!holds(0) && (pageFollows || (!deviceAdjusts && (holds(3) || holds(4))))) return;
-    const bool failed = reports(0) && ReportsZeroAdjustmentFailed(*parameters, blockNumber);
-    if (statusRead && (!failed || holds(kZeroPointFailed))) return;
-    display->TransientValue(failed ? com::Variant(kZeroPointFailed) : adjust.TransientValue());
-    display->DeviceValue(failed ? com::Variant(kZeroPointFailed) : adjust.DeviceValue());
-    parameters->NotifyChanged(display, "");
-}
-
 }  // namespace
 
 void OnChange_TransducerBlock(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
@@ -109,23 +74,8 @@ void OnChange_TransducerBlock(int16_t& blockNumber, const std::shared_ptr<clsDat
 void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                                   const PXKRT02::IDTMContextPtr& ctx) {
     applyUnitRules(kManufacturerUnits, blockNumber, element, ctx);
-
-    // The display item says what the adjustment element and the converter status say together;
-    // an upload reads the status after the element, so either one's change shows it again.
-    const std::string& prefix = GetPathTransducerBlock(blockNumber);
-    if (IsPathOf(element->Name(), prefix, "ZERO_POINT_ADJUST")) {
-        showZeroPointAdjust(*element, false, blockNumber, ctx);
-    } else if (IsPathOf(element->Name(), prefix, kConverterStatus)) {
-        if (const auto adjust = FindElement(*ctx->Parameters(), prefix, "ZERO_POINT_ADJUST"))
-            showZeroPointAdjust(*adjust, true, blockNumber, ctx);
-    }
-}
-
-bool ReportsZeroAdjustmentFailed(const PXKRT02::IParameters& parameters, int16_t blockNumber) {
-    const auto status = FindElement(parameters, GetPathTransducerBlock(blockNumber), kConverterStatus);
-    if (!status) return false;
-    const std::string bits = ValueToBitString(status->DeviceValue());  // "0|1|..."
-    return bits.size() > 2 * kConverterBitZeroFailed && bits[2 * kConverterBitZeroFailed] == '1';
+    // What a read of the adjustment command or the converter status tells of the zero point.
+    ZeroPointAdjustment::Changed(*element, blockNumber, ctx);
 }
 
 void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>&,

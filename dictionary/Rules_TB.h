@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the transducer block: a unit change re-expresses the values and limits measured
-// in that unit and the scales of the analog input blocks that read the variable; the DTM's
-// zero-point display item follows the device's adjustment command and what it reports of the
-// latest adjustment.
+// in that unit and the scales of the analog input blocks that read the variable; what a read of
+// the adjustment command or the converter status tells goes to the zero-point adjustment
+// (dictionary/ZeroPointAdjustment.h).
 
 #include <cstdint>
 #include <memory>
@@ -18,14 +18,10 @@ class clsDataElement;
 void OnChange_TransducerBlock(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                               const PXKRT02::IDTMContextPtr& ctx);
 
-// The same for the manufacturer variables and the zero-point adjustment.
+// The same for the manufacturer variables; a read of the zero-point adjustment's command or the
+// converter status is told to the adjustment.
 void OnChange_TransducerBlockManu(int16_t& blockNumber, const std::shared_ptr<clsDataElement>& element,
                                   const PXKRT02::IDTMContextPtr& ctx);
-
-// The converter status of transducer block blockNumber, as last read from the device, says its
-// latest zero-point adjustment failed ("Zero adjustment failed"). The device clears that as it
-// starts the next one.
-bool ReportsZeroAdjustmentFailed(const PXKRT02::IParameters& parameters, int16_t blockNumber);
 
 // After a read: the transducer block derives nothing from its values.
 void OnRead_ManuSpecTransducerBlock(const std::shared_ptr<clsDataElement>& element,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,7 @@ enum class Say {
     RefusedTypedText,
     RefusedUserLevel,
     RefusedRunning,
+    RefusedFollowing,
     RefusedNoConnection,
     PageFailed,
     NotTaken,
@@ -112,6 +114,7 @@ constexpr Words kWords[] = {
     {Say::RefusedTypedText, "", "the text typed into {} was not taken"},
     {Say::RefusedUserLevel, "", "the user level does not allow it"},
     {Say::RefusedRunning, "", "a command of the page is still running"},
+    {Say::RefusedFollowing, "", "the page is still following the adjustment it started"},
     {Say::RefusedNoConnection, "", "there is no connection"},
     {Say::PageFailed, "", "its page reports that it failed"},
     {Say::NotTaken, "", "the device answered every transaction, but the DTM did not take every answer"},
@@ -236,6 +239,27 @@ Own ownReports(std::span<const Report> reports) {
     return own;
 }
 
+// A run the device went on with alone, as its reports last told of it: the latest Continues, and
+// its end where it ended since.
+struct GoneOn {
+    const Report* stand = nullptr;
+    const Report* end = nullptr;
+    // An end Closed let the run go as it stood, which its latest Continues says.
+    bool standsAsTold() const { return !end || end->cause == Report::Cause::Closed; }
+};
+
+template <class Reports, class Deref>
+std::map<std::string, GoneOn> goneOn(const Reports& reports, Deref report) {
+    std::map<std::string, GoneOn> runs;
+    for (const auto& each : reports) {
+        const Report& r = report(each);
+        if (r.event == Report::Event::Continues) runs[r.id].stand = &r;
+        if (isEnd(r))
+            if (auto at = runs.find(r.id); at != runs.end()) at->second.end = &r;
+    }
+    return runs;
+}
+
 // The click's own exchanges: the transactions its runs' ends name (the reading a command of the
 // page goes on with among them), and the connection where the click gave work. A run begun and
 // not ended names none yet: every write counts for it.
@@ -266,7 +290,24 @@ std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
 Facts gather(const Happened& h) {
     Facts f;
     const Own own = ownReports(h.reports);
-    std::set<std::string> continued, ended;
+    const auto going = goneOn(own.reports, [](const Report* r) -> const Report& { return *r; });
+    // A failure the page reported: its end, or how work the device goes on with stands.
+    const auto failedSo = [&f](const Report& r) {
+        // The DTM's own words on each answer it did not take.
+        bool notTaken = false;
+        for (const auto& note : r.notes) {
+            if (!note.notTaken) continue;
+            notTaken = true;
+            if (std::string text = host::shown(note.text);
+                std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
+                f.notTaken.push_back(std::move(text));
+        }
+        f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && notTaken;
+        if (!f.failed) f.failed = &r;
+        f.deviceCheck = f.deviceCheck || r.cause == Report::Cause::DeviceCheck;
+        f.writesUnsent = f.writesUnsent || r.writesUnsent;
+        f.readsUnsent = f.readsUnsent || r.readsUnsent;
+    };
     for (const Report* rp : own.reports) {
         const Report& r = *rp;
         if (r.event == Report::Event::Failed && !r.text.empty() && r.cause != Report::Cause::DeviceCheck &&
@@ -285,43 +326,40 @@ Facts gather(const Happened& h) {
             case Report::Event::Begun:
                 f.begun = true;
                 break;
-            case Report::Event::Continues:
+            case Report::Event::Continues: {
                 f.begun = true;
-                continued.insert(r.id);
-                break;
-            case Report::Event::CarriedOut:
-                f.begun = true;
-                ended.insert(r.id);
-                break;
-            case Report::Event::Failed: {
-                f.begun = true;
-                ended.insert(r.id);
-                // Work seen going on whose following was given up was carried out as far as anyone
-                // can tell.
-                if (r.cause == Report::Cause::Closed && continued.contains(r.id)) {
-                    f.givenUp = true;
-                    break;
+                // Work the device goes on with is judged by the latest read of it, until its end.
+                const GoneOn& run = going.at(r.id);
+                if (run.stand != &r || !run.standsAsTold()) break;
+                // Let go of while it still ran, its following was given up.
+                const bool letGo = run.end != nullptr;
+                switch (r.standing) {
+                    case Report::Standing::Running:
+                        f.stillRunning = true;
+                        f.givenUp = f.givenUp || letGo;
+                        break;
+                    case Report::Standing::GivenUp:
+                        f.stillRunning = f.givenUp = true;
+                        break;
+                    case Report::Standing::CarriedOut:
+                        break;
+                    case Report::Standing::Failed:
+                        failedSo(r);
+                        break;
                 }
-                // The DTM's own words on each answer it did not take.
-                bool notTaken = false;
-                for (const auto& note : r.notes) {
-                    if (!note.notTaken) continue;
-                    notTaken = true;
-                    if (std::string text = host::shown(note.text);
-                        std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
-                        f.notTaken.push_back(std::move(text));
-                }
-                f.onlyNotTaken = (!f.failed || f.onlyNotTaken) && notTaken;
-                if (!f.failed) f.failed = &r;
-                f.deviceCheck = f.deviceCheck || r.cause == Report::Cause::DeviceCheck;
-                f.writesUnsent = f.writesUnsent || r.writesUnsent;
-                f.readsUnsent = f.readsUnsent || r.readsUnsent;
                 break;
             }
+            case Report::Event::CarriedOut:
+                f.begun = true;
+                break;
+            case Report::Event::Failed:
+                f.begun = true;
+                // Let go of after it was seen going on, the run stands as it was last told.
+                if (r.cause == Report::Cause::Closed && going.contains(r.id)) break;
+                failedSo(r);
+                break;
         }
     }
-    for (const std::string& id : continued) f.stillRunning = f.stillRunning || !ended.contains(id);
-    f.stillRunning = f.stillRunning || f.givenUp;
     // A read still on its way when the work ended is no part of it. A write on its way is the
     // command's own, its outcome unknown.
     for (Exchange& e : ownExchanges(h, own))
@@ -446,6 +484,8 @@ std::string refusal(const Report& r, const std::string& refusedText) {
             return say(Say::RefusedUserLevel, {});
         case Report::Cause::Running:
             return say(Say::RefusedRunning, {});
+        case Report::Cause::Following:
+            return say(Say::RefusedFollowing, {});
         case Report::Cause::NoConnection:
             return say(Say::RefusedNoConnection, {});
         default:
@@ -506,10 +546,8 @@ Verdict judge(const Happened& h) {
 
 std::set<std::string> goingOn(std::span<const Report> reports) {
     std::set<std::string> runs;
-    for (const Report& r : reports) {
-        if (r.event == Report::Event::Continues) runs.insert(r.id);
-        if (isEnd(r)) runs.erase(r.id);
-    }
+    for (const auto& [id, run] : goneOn(reports, [](const Report& r) -> const Report& { return r; }))
+        if (!run.end) runs.insert(id);
     return runs;
 }
 

@@ -9,6 +9,7 @@
 #include "datamodel/Codec.h"
 #include "datamodel/ConversionsElement.h"
 #include "datamodel/clsDataElement.h"
+#include "dictionary/ZeroPointAdjustment.h"
 #include "pages/common/PageBase.h"
 #include "platform/com/Error.h"
 #include "platform/controls/ctlParamSite.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr const char* kFactoryResetPath = "PHYS/FACTORY_RESET";
 constexpr const char* kResetsPath = "TRANS/1/FlowCori/MANU/_resets";
-constexpr const char* kConverterStatusPath = "TRANS/1/FlowCori/MANU/_converter_status";
 
 std::shared_ptr<PXKRT02::IPrivateProcess> callbackOf(PageBase& page) {
     return std::dynamic_pointer_cast<PXKRT02::IPrivateProcess>(page.shared_from_this());
@@ -210,7 +210,7 @@ bool DeviceWrite::refuseTyped(const Elements& writes, const std::string& procedu
 
 DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question, std::span<const Request> requests,
                                       const std::string& procedure, const std::string& failureTrace,
-                                      const std::function<void()>& onOpen) {
+                                      const std::function<void()>& onOpen, const std::function<void()>& onBusy) {
     auto context = page_.GetDTMContext();
     // What the page set is what goes out and what the element shows meanwhile: a read answered
     // before the write (another page's cyclic reading, a read queued first) leaves it as it is.
@@ -233,7 +233,8 @@ DeviceWrite::Result DeviceWrite::Send(const std::optional<std::string>& question
                               },
                               [&] {
                                   if (!failureTrace.empty()) trace(page_, procedure, failureTrace);
-                              }});
+                              },
+                              onBusy});
     if (!start.run) return notSent(start.result);
     // Each write carries what its page set, whatever another page's command puts into the
     // element before it goes out: its bytes are built now and held with it.
@@ -260,7 +261,7 @@ DeviceWrite::Result DeviceWrite::FactoryReset(const com::Variant& value, const s
 
 DeviceWrite::Result DeviceWrite::ConverterCommand(int16_t value, const std::string& procedure,
                                                   const std::string& failureTrace) {
-    static const Request requests[] = {{kResetsPath, true}, {kConverterStatusPath, false}};
+    static const Request requests[] = {{kResetsPath, true}, {ConverterStatusPath(), false}};
     return ConfirmedCommand(com::Variant(value), requests, procedure, failureTrace);
 }
 

@@ -93,11 +93,12 @@ class DeviceWrite {
     // write is answered, so a read answered meanwhile changes its device value, not its value; the
     // write's bytes are built from what the elements hold as the command starts and held with it,
     // so nothing set into them afterwards changes what goes out. onOpen runs once the connection
-    // is open, before the requests are queued. procedure and failureTrace name the trace line of a
-    // command that could not start ("" for none).
+    // is open, before the requests are queued; onBusy, where given, tells of a group still busy
+    // instead of the usual box. procedure and failureTrace name the trace line of a command that
+    // could not start ("" for none).
     Result Send(const std::optional<std::string>& question, std::span<const Request> requests,
-                const std::string& procedure, const std::string& failureTrace,
-                const std::function<void()>& onOpen = {});
+                const std::string& procedure, const std::string& failureTrace, const std::function<void()>& onOpen = {},
+                const std::function<void()>& onBusy = {});
     // The command value put into the first request's element, confirmed by the reset question
     // ("acknowledge_reset" with the value's text), and sent with the requests.
     Result ConfirmedCommand(const com::Variant& value, std::span<const Request> requests, const std::string& procedure,

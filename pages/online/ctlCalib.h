@@ -1,7 +1,9 @@
 #pragma once
 // The zero-point adjustment page: starts the adjustment in the device and follows it to its
 // end with a poll of its own, showing the adjustment state 0 to 4 in "~/ZERO_POINT_ADJUST":
-// 0 idle, 1 started, 2 adjusting, 3 ended in the device, 4 failed.
+// 0 idle, 1 started, 2 adjusting, 3 ended in the device, 4 failed. The state is the adjustment's
+// (dictionary/ZeroPointAdjustment.h), which every read of the device sets; the page tells it of
+// its start, its polls and its Follow box, and the start's command run goes with it.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,8 @@ class Timer;
 
 namespace QDV730DTM {
 
+class ZeroPointAdjustment;
+
 class ctlCalib : public DeviceWritePage {
   public:
     ctlCalib();
@@ -25,12 +29,14 @@ class ctlCalib : public DeviceWritePage {
 
     void OnProcessFinished(const std::string& processId, int32_t result) override;
 
-    int32_t AdjustState() const { return m_AdjustState; }
+    // The adjustment's state, as its owner holds it.
+    int32_t AdjustState() const;
 
   protected:
     void InitControls() override;
     bool ExitControls() override;
     void LockStateChangedCtl(bool enabled) override;
+    void ParameterChangedCtl(const std::shared_ptr<clsDataElement>& element) override;
 
   private:
     void cmdRead_Click();
@@ -41,37 +47,18 @@ class ctlCalib : public DeviceWritePage {
     void AddCycleRequests();
     // False when the poll could not start (the box is unticked and the failure told by then).
     bool ExecuteCycle();
-    // answered: every request of the element's run was answered without an error (a start's
-    // read-back; a poll's converter status, read before the adjustment).
-    void UpdateZeroPointAdjust(const PXKRT02::IPrivateDataElementPtr& element, bool write, bool failed,
-                               bool answered = false);
-    // The converter status as last read reports the adjustment failed.
-    bool ReportsAdjustmentFailed() const;
-    // The polls follow a start of the page's own.
-    bool Following() const { return follow_.has_value(); }
-    // A poll (or a read while the box is ticked) has moved the state: the follow-up's report goes
-    // on or ends as the state now stands; failure: why the adjustment counts as failed, where it does.
-    void FollowUpPolled(PXKRT02::CommandReport::Cause failure);
-    // The follow-up's report ends so, where there is one.
-    void EndFollowUp(PXKRT02::CommandReport end);
-
-    // A start the device took, followed by the polls to its end. Where the following stands is the
-    // adjustment state: started (to be seen running), adjusting (once a poll has seen it so, going on
-    // in the device: the frame need not wait for the end), ended in the device (the next poll takes
-    // it to idle). The run is the command that gave the start, as far as the page follows it.
-    struct FollowUp {
-        PXKRT02::CommandRun run;
-        bool readBackLost;  // the start's read-back went unanswered: a start never seen then was not followed
-    };
+    // A start's write (write) or a round of the page's own reads ended, failed or not: the
+    // adjustment hears of it, and the polling ends where the state is idle or failed.
+    void UpdateZeroPointAdjust(bool write, bool failed, bool answered);
+    // The instance's adjustment (the owner of its state); nullptr without a context.
+    ZeroPointAdjustment* Adjustment() const;
 
     std::shared_ptr<ui::CheckBox> chkCycle_;
     std::shared_ptr<ui::Timer> tmrCycle_;
     std::string m_ReadProcessId;
-    int32_t m_AdjustState = 0;
-    uint8_t m_PollCount = 0;
     bool keepConnection_ = false;  // an untick that must not end a run of the group under way
-    // From the end of a start the device took until the polls see its end, or the box is unticked.
-    std::optional<FollowUp> follow_;
+    bool startTicks_ = false;      // the box is ticked by the end of a start, not by hand
+    bool updating_ = false;        // the page tells the adjustment of its own start or poll
     // The first poll of a box ticked by hand, which is a reading of its own.
     std::optional<PXKRT02::CommandRun> reading_;
 };

@@ -55,8 +55,10 @@ CommandRun::CommandRun(CommandRun&& other) noexcept
       processId_(std::move(other.processId_)),
       work_(other.work_),
       sent_(std::move(other.sent_)),
+      skipped_(other.skipped_),
+      collecting_(other.collecting_),
       ended_(std::exchange(other.ended_, true)),
-      continues_(other.continues_) {}
+      told_(std::move(other.told_)) {}
 
 CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
     if (this == &other) return *this;
@@ -66,8 +68,10 @@ CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
     processId_ = std::move(other.processId_);
     work_ = other.work_;
     sent_ = std::move(other.sent_);
+    skipped_ = other.skipped_;
+    collecting_ = other.collecting_;
     ended_ = std::exchange(other.ended_, true);
-    continues_ = other.continues_;
+    told_ = std::move(other.told_);
     return *this;
 }
 
@@ -113,19 +117,42 @@ CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
 }
 
 void CommandRun::Collect() {
-    // Numbers only grow, run after run: what is not above the last one taken was taken already.
+    if (!collecting_) return;
+    // Numbers only grow, run after run: what is not above the last one taken, or skipped, was
+    // taken already or is not the run's.
     const auto sent = transactionsOf(context_.lock(), processId_);
-    auto fresh = sent_.empty() ? sent.begin() : std::upper_bound(sent.begin(), sent.end(), sent_.back());
-    sent_.insert(sent_.end(), fresh, sent.end());
+    const uint64_t last = std::max(skipped_, sent_.empty() ? uint64_t{0} : sent_.back());
+    sent_.insert(sent_.end(), std::upper_bound(sent.begin(), sent.end(), last), sent.end());
 }
 
-void CommandRun::Continues() {
-    if (ended_ || continues_) return;
+void CommandRun::Collecting(bool on) {
+    if (on == collecting_) return;
+    if (!on) {
+        Collect();
+        collecting_ = false;
+        return;
+    }
+    const auto sent = transactionsOf(context_.lock(), processId_);
+    if (!sent.empty()) skipped_ = std::max(skipped_, sent.back());
+    collecting_ = true;
+}
+
+void CommandRun::Continues(const CommandReport& stand) {
+    if (ended_) return;
     Collect();
-    continues_ = true;
-    if (auto context = context_.lock())
-        context->ReportCommand(
-            {.event = CommandReport::Event::Continues, .work = work_, .id = id_, .transactions = sent_});
+    CommandReport report{
+        .event = CommandReport::Event::Continues,
+        .work = work_,
+        .cause = stand.standing == CommandReport::Standing::Failed ? stand.cause : CommandReport::Cause::None,
+        .standing = stand.standing,
+        .id = id_,
+        .readsUnsent = stand.standing == CommandReport::Standing::Failed && stand.readsUnsent,
+        .transactions = sent_};
+    if (told_ && told_->standing == report.standing && told_->cause == report.cause &&
+        told_->readsUnsent == report.readsUnsent)
+        return;
+    told_ = report;
+    if (auto context = context_.lock()) context->ReportCommand(report);
 }
 
 bool CommandRun::End(CommandReport end) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,15 @@ class CommandRun {
     // Takes in the transactions the process's last run sent, for a run that spans several runs
     // of its process (a poll); End takes in those of the last one itself.
     void Collect();
-    // Reports, once, that the device goes on with the work alone (CommandReport::Event::Continues)
-    // with the transactions so far; the end follows with End. Nothing once ended.
-    void Continues();
-    bool continues() const { return continues_; }
+    // Whether the process's runs are the run's (on by default). Off, what the process sends is
+    // another's (a later start on the same group) until it is on again; what was sent meanwhile
+    // never becomes the run's.
+    void Collecting(bool on);
+    // Reports that the device goes on with the work alone (CommandReport::Event::Continues) with
+    // the transactions so far, standing as stand says (its standing, and the cause and readsUnsent
+    // of a failed one); again only when that changes. The end follows with End. Nothing once ended.
+    void Continues(const CommandReport& stand = {});
+    bool continues() const { return told_.has_value(); }
     // Reports the end (its id, work and transactions are the run's); True when it was carried
     // out. A run already ended reports nothing and gives False.
     bool End(CommandReport end);
@@ -69,8 +75,10 @@ class CommandRun {
     std::string processId_;
     CommandReport::Work work_ = CommandReport::Work::Command;
     std::vector<uint64_t> sent_;  // the numbers of the transactions taken in, each once, ascending
+    uint64_t skipped_ = 0;        // the process's transactions up to this one are not the run's
+    bool collecting_ = true;
     bool ended_ = false;
-    bool continues_ = false;
+    std::optional<CommandReport> told_;  // the last Continues
 };
 
 }  // namespace PXKRT02

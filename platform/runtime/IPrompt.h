@@ -145,11 +145,20 @@ struct CommandReport {
         NeverSeenRunning,
         FollowFailed,
         ReportedFailed,
+        // A start refused while the page still follows the adjustment an earlier one started.
+        Following,
     };
+    // How work the device goes on with alone stands by the latest read of it (a Continues, told
+    // again whenever that changes): going on, and followed or its following given up; or seen to
+    // end, carried out or failed (cause), as its end will say unless a later read of the run tells
+    // more. The end follows once nothing can change it.
+    enum class Standing { Running, GivenUp, CarriedOut, Failed };
 
     Event event = Event::Begun;
     Work work = Work::Command;
     Cause cause = Cause::None;
+    // A Continues: how the work stands (a failed one with its cause and readsUnsent as an end's).
+    Standing standing = Standing::Running;
     // Names the run: a Begun and the end that follows it carry the same id (CommandRun); "" for a
     // command refused or declined before it began. An end comes without a Begun only for a page's
     // cyclic reading that fails after its first reading ended (id: the run that failed).

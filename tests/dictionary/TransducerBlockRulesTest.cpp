@@ -1,10 +1,14 @@
-// Unit changes of the transducer variables, and the zero-point display item.
+// Unit changes of the transducer variables, and the zero-point adjustment's state.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/runtime/IGUIManager.h"
+#include "dictionary/ZeroPointAdjustment.h"
+#include "platform/runtime/CommandRun.h"
+#include "tests/support/CommandReports.h"
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/ScriptedPrompt.h"
 
 namespace {
 
@@ -85,62 +89,135 @@ TEST_F(TransducerBlockRulesTest, WithoutFunctionBlocksOnlyTheTransducerFollows) 
     EXPECT_EQ(element("FUNC/1/AI/PV_SCALE/Up_Val")->nTransientUnit(), 1322);
 }
 
-TEST_F(TransducerBlockRulesTest, ZeroPointDisplayFollowsTheCommandUnlessAPageFollowsAnAdjustment) {
-    const auto display = element("~/ZERO_POINT_ADJUST");
+// The zero-point adjustment's state, set by one rule from every read of the command and the
+// converter status (whoever reads them) and from what the page tells of its start, its Follow box
+// and its polls; the start's run tells how the adjustment stands by the latest read of it. Each
+// script is what the device answered and the page did, in order; after each step the state.
+//   go: a start's write goes out      ok / okLost: taken, its read-back answered / lost   bad: refused
+//   T / U: the Follow box ticked / unticked     c0, c1, c7: a read of the command (running is 1)
+//   s / S: a read of the converter status, clear / "Zero adjustment failed"
+//   p / x / q: a poll of the page ended, answered / failed / never sent     rf: a Read that failed
+//   w: the command's write answered, e: a read of it answered with an error (no read of the device)
+TEST_F(TransducerBlockRulesTest, TheZeroPointStateIsSetByEveryReadThroughOneRule) {
+    using QDV730DTM::ZeroPointAdjustment;
     const std::string command = std::string(kTB) + "ZERO_POINT_ADJUST";
-
-    element(command)->DeviceValue(com::Variant(uint8_t{1}));
-    edit(command, com::Variant(int16_t{1}));
-    EXPECT_EQ(display->TransientValue().toLong(), 1);
-    EXPECT_EQ(display->DeviceValue().toLong(), 1);
-    EXPECT_TRUE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
-
-    // A page following its adjustment owns the item.
-    ctx->GUIs()->CycleActive(true);
-    display->TransientValue(com::Variant(int16_t{2}));
-    edit(command, com::Variant(int16_t{3}));
-    EXPECT_EQ(display->TransientValue().toLong(), 2);
-    EXPECT_FALSE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
-
-    // Without one, a value the item took from the device is not kept once the device changes.
-    ctx->GUIs()->CycleActive(false);
-    edit(command, com::Variant(int16_t{0}));
-    EXPECT_EQ(display->TransientValue().toLong(), 0);
-    EXPECT_TRUE(announced(takeChanges(), "~/ZERO_POINT_ADJUST"));
-}
-
-// An end the page judged (3 finished, 4 failed) stays while the device is idle, but gives way
-// to a device that reports an adjustment running, unless a page follows the adjustment itself. A
-// start the page wrote and never read back is no report of the device. An idle device whose
-// converter status, as read, says its latest adjustment failed (bit 8) shows failed wherever the
-// item would take the device's idle, never idle as after a success.
-TEST_F(TransducerBlockRulesTest, AJudgedEndOfTheZeroPointGivesWayOnlyToADeviceThatAdjusts) {
-    const auto display = element("~/ZERO_POINT_ADJUST");
-    const std::string command = std::string(kTB) + "ZERO_POINT_ADJUST";
-    const auto status = element(std::string(kTB) + "MANU/_converter_status");
-    struct Case {
-        int16_t held;
-        bool pageFollows;
-        int16_t device;  // as read
-        int16_t value;   // as the element holds it
-        long shown;
-        bool zeroFailed = false;  // the converter status as read says the latest adjustment failed
+    const std::string status = std::string(kTB) + "MANU/_converter_status";
+    auto prompt = std::make_shared<testsupport::ScriptedPrompt>();
+    ctx->Prompt(prompt);
+    // The device's answer to a read, as the data model takes it.
+    const auto read = [&](const std::string& path, const com::Variant& value, int32_t errorFlags = 0) {
+        const auto e = element(path);
+        e->DeviceValue(value);
+        e->TransientValue(value);
+        e->StatusFlags((e->StatusFlags() & ~QDV730DTM::sf::DeviceErrorMask) | errorFlags);
+        model->readAnswer = true;
+        parameters->NotifyChanged(e, "");
+        model->readAnswer = false;
+        e->StatusFlags(e->StatusFlags() & ~QDV730DTM::sf::DeviceErrorMask);
+    };
+    const struct {
+        const char* name;
+        int16_t held;  // the state as the project held it
+        const char* script;
+        const char* states;
+        std::vector<std::string> told;  // what the start's run reported, in order
     } cases[] = {
-        {4, false, 0, 0, 4},       {3, false, 0, 0, 3},       {4, false, 1, 1, 1},      {3, false, 1, 1, 1},
-        {4, true, 1, 1, 4},        {3, true, 1, 1, 3},        {4, false, 0, 1, 4},      {3, false, 0, 1, 3},
-        {0, false, 0, 0, 4, true}, {2, false, 0, 0, 4, true}, {0, true, 0, 0, 4, true}, {1, false, 0, 0, 4, true},
-        {0, false, 0, 1, 1, true}, {4, false, 1, 1, 1, true}, {2, true, 0, 0, 2, true},
+        {"followed to an end the device reports good",
+         0,
+         "go c1 ok T s c1 p s c0 p s c0 p",
+         "0222222233300",
+         {"Begun", "Continues", "Continues CarriedOut", "CarriedOut"}},
+        {"followed to an end whose failure is read before it",
+         0,
+         "go c1 ok T s c1 p S c0 p",
+         "0222222244",
+         {"Begun", "Continues", "Failed ReportedFailed"}},
+        {"followed to an end whose failure is read after it",
+         0,
+         "go c1 ok T s c1 p s c0 p S c0 p",
+         "0222222233444",
+         {"Begun", "Continues", "Continues CarriedOut", "Failed ReportedFailed"}},
+        {"given up, its end read by another page",
+         0,
+         "go c1 ok T s c1 p U s c1 S c0",
+         "022222222224",
+         {"Begun", "Continues", "Continues GivenUp", "Failed ReportedFailed"}},
+        {"given up, no end read",
+         0,
+         "go c1 ok T s c1 p U s c1",
+         "0222222222",
+         {"Begun", "Continues", "Continues GivenUp"}},
+        {"never seen running in four polls, then read idle",
+         0,
+         "go c0 ok T s c0 p s c0 p s c0 p s c0 p s c0",
+         "001111111111111400",
+         {"Begun", "Failed NeverSeenRunning"}},
+        {"a poll lost, then its end read",
+         0,
+         "go c1 ok T s c1 p x U s c1 s c0 s",
+         "02222224442200",
+         {"Begun", "Continues", "Continues Failed FollowFailed", "Continues CarriedOut", "CarriedOut"}},
+        {"a poll that never went out",
+         0,
+         "go c1 ok T s c1 p q U",
+         "022222222",
+         {"Begun", "Continues", "Continues Failed FollowFailed"}},
+        {"ticked again, followed to its end",
+         0,
+         "go c1 ok T s c1 p U T s c0 p s c0 p",
+         "022222222233300",
+         {"Begun", "Continues", "Continues GivenUp", "Continues", "Continues CarriedOut", "CarriedOut"}},
+        {"a second start refused, the first's end read after it",
+         0,
+         "go c1 ok T s c1 p U go bad S c0",
+         "022222222444",
+         {"Begun", "Continues", "Continues GivenUp", "Failed ReportedFailed"}},
+        {"a second start taken after the first's end",
+         0,
+         "go c1 ok T s c1 p U s c0 go c1 ok",
+         "0222222220022",
+         {"Begun", "Continues", "Continues GivenUp", "Continues CarriedOut", "Begun", "Failed Closed"}},
+        {"its read-back lost, never seen running",
+         0,
+         "go okLost T s c0 p s c0 p s c0 p s c0 p",
+         "011111111111114",
+         {"Begun", "Failed FollowFailed"}},
+        // Outside a following every read of an idle device says idle or failed, whatever was held.
+        {"a Failed held from before", 4, "s c0 S c0 c1 s c0", "4044220", {}},
+        {"an upload, the command read before the status", 0, "c0 S c0 s", "0440", {}},
+        {"a refused start", 2, "go bad c1 s c0", "24220", {}},
+        {"a Read that failed", 0, "rf c0", "40", {}},
+        {"a box ticked by hand while the device adjusts", 0, "T s c1 p s c0 p s c0", "002223330", {}},
+        {"what no read of the device brought", 0, "w e c7 e", "0022", {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new instance, as the next command opens one.
+        model->record = QDV730DTM::DictionaryAssembly().createDeviceRecord();
+        auto& adjustment = *ZeroPointAdjustment::Of(*parameters);
+        const auto display = element("~/ZERO_POINT_ADJUST");
         display->TransientValue(com::Variant(c.held));
-        ctx->GUIs()->CycleActive(c.pageFollows);
-        status->DeviceValue(com::Variant(std::vector<uint8_t>{0x00, uint8_t(c.zeroFailed ? 0x01 : 0x00), 0x00, 0x00}));
-        takeChanges();
-        element(command)->DeviceValue(com::Variant(c.device));
-        edit(command, com::Variant(c.value));
-        EXPECT_EQ(display->TransientValue().toLong(), c.shown)
-            << c.held << " " << c.pageFollows << " " << c.device << " " << c.zeroFailed;
-        EXPECT_EQ(announced(takeChanges(), "~/ZERO_POINT_ADJUST"), c.shown != c.held) << c.held << " " << c.device;
+        display->DeviceValue(com::Variant(c.held));
+        prompt->reports.clear();
+        std::string states;
+        std::istringstream steps(c.script);
+        for (std::string step; steps >> step;) {
+            if (step == "go") adjustment.Starting();
+            if (step == "ok" || step == "okLost")
+                adjustment.StartEnded(ctx, false, step == "ok", PXKRT02::CommandRun::Begin(ctx, "start"));
+            if (step == "bad") adjustment.StartEnded(ctx, true, true, std::nullopt);
+            if (step == "T" || step == "U") adjustment.Ticked(ctx, step == "T");
+            if (step[0] == 'c') read(command, com::Variant(uint8_t(step[1] - '0')));
+            if (step == "s" || step == "S") read(status, com::Variant(bytes({0x00, uint8_t(step == "S"), 0x00, 0x00})));
+            if (step == "p" || step == "x" || step == "q") adjustment.Polled(ctx, step == "x", step != "q");
+            if (step == "rf") adjustment.ReadFailed(ctx);
+            if (step == "w") edit(command, com::Variant(int16_t{1}));
+            if (step == "e") read(command, com::Variant(uint8_t{1}), QDV730DTM::sf::DeviceErrorMask & 0x100000);
+            states += std::to_string(ZeroPointAdjustment::State(*parameters));
+            EXPECT_EQ(display->DeviceValue().toLong(), ZeroPointAdjustment::State(*parameters)) << step;
+        }
+        EXPECT_EQ(states, c.states) << c.script;
+        EXPECT_EQ(testsupport::describe(prompt->reports), c.told);
     }
 }
 

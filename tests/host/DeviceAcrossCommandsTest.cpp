@@ -196,11 +196,13 @@ TEST_F(DeviceAcrossCommands, TheNextCommandTakesWhatTheDeviceWroteWithoutAWord) 
 // over by the first poll ends "Done" and idle, however many reads stand between. Only where every
 // read after the start was answered and none saw it running is it "never seen running"; a read lost
 // or refused after the start fails the following of it, named; an end the device reports as failed
-// fails it. A failed one stays "Failed" in every command after, while the device is idle; one seen
-// running gives way to the idle device, unless the device says it failed. What the device did is in
-// its image: the zero point it adjusted.
+// fails it. A failed one shows "Failed" until a read finds the device idle, in a later command as
+// in its own, and then what the converter status says: idle where it is clear (the commands that
+// open page 20 on a slow device end before its first reads), failed where it says the adjustment
+// failed, and "Failed" for good where the device answers no more. What the device did is in its
+// image: the zero point it adjusted.
 TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheNext) {
-    const std::string running = "Adjustment running", failed = "Failed", idle = "Idle", started = "Started";
+    const std::string running = "Adjustment running", failed = "Failed", idle = "Idle";
     const std::vector<std::string> alone{"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"};
     const std::vector<std::string> beside31{"page", "20+31", "answer", "yes", "@20", "click", "ctlCalib.cmdZeroAdjust"};
     const std::vector<std::string> beside50{"page", "50+20", "answer", "yes", "@20", "click", "ctlCalib.cmdZeroAdjust"};
@@ -221,6 +223,7 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
     const std::string refused =
         notCarriedOut + "write slot 9 index 29: the device answered with an error (state conflict, B5); ";
     const std::vector<std::string> staysFailed{failed, "", failed, failed, failed};
+    const std::vector<std::string> failedTillRead{failed, "", idle, idle, idle};
     auto delay = [](int ms) { return "option answer-delay " + std::to_string(ms) + "\n"; };
     // The device's own record: a zero point adjusted, none, or an adjustment it still has to end
     // (a device lost or refusing reads ends it at its next answer).
@@ -250,11 +253,19 @@ TEST_F(DeviceAcrossCommands, AZeroPointStartIsJudgedInItsCommandAndStaysSoInTheN
         {delay(3000), beside31, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(2000), beside50, done, {idle, "", idle, idle, idle}, adjusted},
         {delay(6000), beside50, done, {idle, "", idle, idle, idle}, adjusted},
-        {"option zero-point-adjust ignore\n", alone, neverRunning, staysFailed, unchanged},
-        {"option zero-point-adjust ignore\n" + delay(3000), alone, neverRunning, staysFailed, unchanged},
-        {"option zero-point-adjust ignore\n" + delay(1000), beside31, neverRunning, staysFailed, unchanged},
-        {"option zero-point-adjust refuse\n", alone, refused, staysFailed, unchanged},
-        {"option zero-point-adjust hang\n", alone, stillRunning, {running, "", started, started, started}, adjusting},
+        {"option zero-point-adjust ignore\n", alone, neverRunning, failedTillRead, unchanged},
+        {"option zero-point-adjust ignore\n" + delay(3000),
+         alone,
+         neverRunning,
+         {failed, "", failed, failed, idle},
+         unchanged},
+        {"option zero-point-adjust ignore\n" + delay(1000),
+         beside31,
+         neverRunning,
+         {failed, "", failed, idle, idle},
+         unchanged},
+        {"option zero-point-adjust refuse\n", alone, refused, failedTillRead, unchanged},
+        {"option zero-point-adjust hang\n", alone, stillRunning, {running, "", running, running, running}, adjusting},
         // The device ends it failed: its command reads 1, then 0, as for a zero point adjusted, and
         // its converter status says it failed. A start whose command ended while it still ran was
         // carried out, and says so; one followed to that end was not. Either way the commands after
@@ -323,7 +334,7 @@ TEST_F(DeviceAcrossCommands, AnUploadStoresTheZeroPointAsTheDeviceReportsIt) {
         const char* status;  // slot 9 index 143 in the image
         const char* adjust;  // slot 9 index 29
         const char* stored;
-    } cases[] = {{"00010000", "00", "4"}, {"00000000", "00", "0"}, {"00010000", "01", "1"}, {"00000000", "01", "1"}};
+    } cases[] = {{"00010000", "00", "4"}, {"00000000", "00", "0"}, {"00010000", "01", "2"}, {"00000000", "01", "2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.status) + " " + c.adjust);
         std::filesystem::remove(path("project.qdv"));

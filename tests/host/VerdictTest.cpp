@@ -213,6 +213,11 @@ TEST(Verdict, WhatThePageSaysOfItsCommandDecidesWhereTheBusShowsNothing) {
          {refused(Report::Cause::Running)},
          Kind::NotCarriedOut,
          "Refused: 'b' was refused before anything was sent: a command of the page is still running"},
+        {"refused while the page follows an adjustment",
+         {},
+         {refused(Report::Cause::Following)},
+         Kind::NotCarriedOut,
+         "Refused: 'b' was refused before anything was sent: the page is still following the adjustment it started"},
         {"refused for the user level",
          {},
          {refused(Report::Cause::UserLevel)},
@@ -465,9 +470,11 @@ TEST(Verdict, AStartIsJudgedByTheReadsThatFollowIt) {
     }
 }
 
-// A start seen going on in the device is judged by the end its page follows it to, counting the
-// reads up to there; one whose end has not come (the command ended first, or the following was
-// given up) was carried out, and the line says it was still running.
+// A start seen going on in the device is judged by the latest its command read of it: the end a
+// read saw, counting the reads of its run up to there; an end still to be confirmed as ended;
+// a poll lost where no later read reached the end. One whose latest read saw it running (the
+// command ended first, or the following was given up) was carried out, and the line says it was
+// still running. A run let go of (ended Closed) stands as it last told.
 TEST(Verdict, AStartSeenGoingOnIsJudgedByItsEndOrSaidStillRunning) {
     auto named = [](Exchange e, uint64_t number) {
         e.transaction = number;
@@ -485,11 +492,23 @@ TEST(Verdict, AStartSeenGoingOnIsJudgedByItsEndOrSaidStillRunning) {
     auto ended = [](Report::Event event, Report::Cause cause) {
         return Report{.event = event, .cause = cause, .id = "follow", .transactions = {4, 5, 7}};
     };
+    auto stands = [](Report::Standing standing, Report::Cause cause = Report::Cause::None) {
+        return Report{.event = Report::Event::Continues,
+                      .cause = cause,
+                      .standing = standing,
+                      .id = "follow",
+                      .transactions = {4, 5, 7}};
+    };
+    const std::string givenUp =
+        "Done: 'b' was carried out; the adjustment was still running when its following was given up";
+    const std::string reportedFailed =
+        "Failed: 'b' was not carried out: the device reports that the adjustment failed; 3 of 3 transactions answered";
     const struct {
         const char* name;
         Outcome later;
         std::vector<Report> after;  // the follow-up's reports after it began
         std::string line;
+        bool goesOn = false;  // the run is still to end
     } cases[] = {
         {"ended idle",
          Outcome::Answered,
@@ -509,11 +528,42 @@ TEST(Verdict, AStartSeenGoingOnIsJudgedByItsEndOrSaidStillRunning) {
         {"still going on",
          Outcome::Pending,
          {goesOn},
-         "Done: 'b' was carried out; the adjustment was still running when the command ended"},
+         "Done: 'b' was carried out; the adjustment was still running when the command ended",
+         true},
         {"its following given up",
          Outcome::Answered,
          {goesOn, ended(Report::Event::Failed, Report::Cause::Closed)},
-         "Done: 'b' was carried out; the adjustment was still running when its following was given up"},
+         givenUp},
+        {"given up, still running", Outcome::Answered, {goesOn, stands(Report::Standing::GivenUp)}, givenUp, true},
+        {"given up, its end read after",
+         Outcome::Answered,
+         {goesOn, stands(Report::Standing::GivenUp), ended(Report::Event::Failed, Report::Cause::ReportedFailed)},
+         reportedFailed},
+        {"followed again after it was given up",
+         Outcome::Pending,
+         {goesOn, stands(Report::Standing::GivenUp), stands(Report::Standing::Running)},
+         "Done: 'b' was carried out; the adjustment was still running when the command ended",
+         true},
+        {"its end read, how it ended still to be read",
+         Outcome::Answered,
+         {goesOn, stands(Report::Standing::CarriedOut)},
+         "Done: 'b' was carried out",
+         true},
+        {"a poll lost, no later read of its end",
+         Outcome::Lost,
+         {goesOn, stands(Report::Standing::Failed, Report::Cause::FollowFailed)},
+         "Failed: 'b' was not carried out: the device took the start, but following the adjustment failed: read "
+         "slot 9 index 143: the device was lost; 2 of 3 transactions answered",
+         true},
+        {"a poll lost, its end read after",
+         Outcome::Answered,
+         {goesOn, stands(Report::Standing::Failed, Report::Cause::FollowFailed), stands(Report::Standing::CarriedOut),
+          ended(Report::Event::CarriedOut, Report::Cause::None)},
+         "Done: 'b' was carried out"},
+        {"let go of as it stood",
+         Outcome::Answered,
+         {goesOn, stands(Report::Standing::CarriedOut), ended(Report::Event::Failed, Report::Cause::Closed)},
+         "Done: 'b' was carried out"},
         // Given up before it was seen going on: the command was not followed to any judgement.
         {"given up before", Outcome::Answered, {ended(Report::Event::Failed, Report::Cause::Closed)}, ""},
     };
@@ -529,7 +579,7 @@ TEST(Verdict, AStartSeenGoingOnIsJudgedByItsEndOrSaidStillRunning) {
         }
         EXPECT_EQ(v.line(), c.line);
         EXPECT_EQ(v.failed(), c.line.starts_with("Failed"));
-        EXPECT_EQ(host::goingOn(reports).empty(), c.name != std::string("still going on"));
+        EXPECT_EQ(host::goingOn(reports).empty(), !c.goesOn);
     }
 }
 

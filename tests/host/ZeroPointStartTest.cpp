@@ -89,15 +89,22 @@ const std::map<char, Outcome> kOutcomes{
     {'D', {done, kOk, "Idle", adjusted, false}},
     // Its command ended while it still ran (how it ends, the device has still to tell).
     {'S', {stillRunning, kOk, "Adjustment running", adjusting, false}},
-    {'R',
-     {notCarriedOut + "the device reports that the adjustment failed; 3 of 3 transactions answered", kFailed, "Failed",
-      unchanged, true}},
+    // Counted are the transactions of the start and its polls up to the read that saw the end, the
+    // page's own or another's.
+    {'R', {notCarriedOut + "the device reports that the adjustment failed; ", kFailed, "Failed", unchanged, true}},
     {'N',
      {notCarriedOut + "the device took the start, but the adjustment was never seen running; 3 of 3", kFailed, "Failed",
       unchanged, false}},
     {'W',
      {notCarriedOut + "write slot 9 index 29: the device answered with an error (state conflict, B5)", kFailed,
       "Failed", unchanged, false}},
+    // The same, and then the status bar read the idle device with its converter status clear.
+    {'n',
+     {notCarriedOut + "the device took the start, but the adjustment was never seen running; 3 of 3", kFailed, "Idle",
+      unchanged, false}},
+    {'w',
+     {notCarriedOut + "write slot 9 index 29: the device answered with an error (state conflict, B5)", kFailed, "Idle",
+      unchanged, false}},
     {'B', {following + "read slot 9 index 29: the device was lost", kFailed, "Failed", adjusting, false}},
     {'P', {following + "read slot 9 index 143: the device was lost", kFailed, "Failed", adjusting, false}},
     // The device lost by a read of the status bar before the poll went out, before or after the
@@ -141,18 +148,18 @@ TEST_P(ZeroPointStart, IsJudgedByWhatTheDeviceDidAtEveryAnswerDelayAloneAndBesid
          {"SSSSSSSS", "SSSSSSSS", "SSSSSSSS"},
          {"SSSSSSSS", "SSSSSSSS", "SSSSSSSS"},
          {nullptr, nullptr}},
-        // Never seen running, or refused: "Failed" stays while the device is idle, and a read shows
-        // it idle.
+        // Never seen running, or refused: "Failed" until a read of the idle device, the status bar's
+        // in the same command where its wait reaches that read, shows it idle.
         {Ignored,
          "ignored",
+         {"nnnnnnnn", "nnnNNNNN", "nnnnnNNN"},
          {"NNNNNNNN", "NNNNNNNN", "NNNNNNNN"},
-         {"NNNNNNNN", "NNNNNNNN", "NNNNNNNN"},
-         {"Failed", "Idle"}},
+         {"Idle", "Idle"}},
         {Refused,
          "refused",
+         {"wwwwwwww", "wwwWWWWW", "wwwwwWWW"},
          {"WWWWWWWW", "WWWWWWWW", "WWWWWWWW"},
-         {"WWWWWWWW", "WWWWWWWW", "WWWWWWWW"},
-         {"Failed", "Idle"}},
+         {"Idle", "Idle"}},
         {ReadBackLost,
          "read-back lost",
          {"BBBBBBBB", "BBBBBBBB", "BBBBBBBB"},
@@ -238,12 +245,17 @@ TEST_P(ZeroPointStart, IsJudgedByWhatTheDeviceDidAtEveryAnswerDelayAloneAndBesid
                     if (!c.next[0]) continue;
                     const std::vector<std::vector<std::string>> next{{"page", "20", "wait", "40000"},
                                                                      {"page", "20", "click", "ctlCalib.cmdRead"}};
+                    // A device so slow that its connection and the status bar's first round of eight
+                    // reads take longer than 40 s leaves the 40 s command without a read of the
+                    // adjustment: it shows what was stored.
+                    const bool readsTheCommand = 9 * delays[d] <= 40000;
                     for (size_t k = 0; k < next.size(); ++k) {
                         SCOPED_TRACE("then " + next[k][2]);
                         const Result n = run(next[k]);
+                        const std::string shown = k == 0 && !readsTheCommand ? expected.shown : c.next[k];
                         EXPECT_EQ(n.status, kOk) << n.err;
-                        EXPECT_EQ(shownIn(n.out), c.next[k]);
-                        EXPECT_EQ(stored(), kStored.at(c.next[k]));
+                        EXPECT_EQ(shownIn(n.out), shown);
+                        EXPECT_EQ(stored(), kStored.at(shown));
                     }
                 }
             }
@@ -251,12 +263,13 @@ TEST_P(ZeroPointStart, IsJudgedByWhatTheDeviceDidAtEveryAnswerDelayAloneAndBesid
     }
 }
 
-// A start whose adjustment goes on is said once its page sees the end, after the actions that came
-// meanwhile, or as its command ends; each click keeps its place in the command's error line. A
-// following given up (the user's Cancel, a second start that goes out on the same group) leaves it
-// carried out, still running, and the second start's write is its own. A poll lost after the start
-// was seen going on fails it as its following, named, also where that poll was still on its way
-// as a later click came.
+// A start whose adjustment goes on is said once a read of its command sees the end, after the
+// actions that came meanwhile, or as its command ends; each click keeps its place in the command's
+// error line. A following given up (the user's Cancel, a second start that goes out on the same
+// group) is judged by the latest read of the adjustment its command made: carried out and still
+// running where that read saw it running, by its end where a later read (the status bar's) saw it
+// end; the second start's write is its own. A poll lost after the start was seen going on fails
+// it as its following, named, also where that poll was still on its way as a later click came.
 TEST_F(ZeroPointClick, AStartLeftRunningIsSaidAtItsEndOrAsItsCommandEnds) {
     // Where the status read of the second poll after the start goes out, one answer a second late.
     const std::vector<std::string> laterClick{"wait", "3000", "click", "ctlStatus.ctlCycle.chkCycle", "wait", "60000"};
@@ -296,8 +309,14 @@ TEST_F(ZeroPointClick, AStartLeftRunningIsSaidAtItsEndOrAsItsCommandEnds) {
         {"cancelled",
          "",
          {"click", "ctlCalib.cmdCancel"},
-         {givenUp, "No command: 'ctlCalib.cmdCancel' gave the device no command"},
+         {"No command: 'ctlCalib.cmdCancel' gave the device no command", givenUp},
          kOk,
+         ""},
+        {"cancelled, its end read after",
+         "option zero-point-adjust fail\n",
+         {"click", "ctlCalib.cmdCancel", "wait", "60000"},
+         {"No command: 'ctlCalib.cmdCancel' gave the device no command", reported},
+         kFailed,
          ""},
         {"its end after another click",
          "option zero-point-adjust fail\n",
@@ -327,11 +346,11 @@ TEST_F(ZeroPointClick, AStartLeftRunningIsSaidAtItsEndOrAsItsCommandEnds) {
         {"a second start",
          "option zero-point-adjust fail\n",
          {"answer", "yes", "click", "ctlCalib.cmdZeroAdjust", "wait", "60000"},
-         {givenUp,
-          "Failed: " + start +
+         {"Failed: " + start +
               " was not carried out: write slot 9 index 29: the device answered with an "
               "error (state conflict, B5); 0 of 1 transactions answered, 1 answered with an error; the page says: "
-              "Writing to the device failed."},
+              "Writing to the device failed.",
+          reported},
          kFailed,
          ""},
     };

@@ -58,14 +58,34 @@ inline const char* causeName(PXKRT02::CommandReport::Cause c) {
             return " FollowFailed";
         case C::ReportedFailed:
             return " ReportedFailed";
+        case C::Following:
+            return " Following";
     }
     return " ?";
 }
 
-// "Failed Device: <text>", "Begun reading": the event, its cause unless none, "reading" for a
-// page's reading, and the text after ": " when there is one. The id is left out.
+inline const char* standingName(PXKRT02::CommandReport::Standing s) {
+    using S = PXKRT02::CommandReport::Standing;
+    switch (s) {
+        case S::Running:
+            return "";
+        case S::GivenUp:
+            return " GivenUp";
+        case S::CarriedOut:
+            return " CarriedOut";
+        case S::Failed:
+            return " Failed";
+    }
+    return " ?";
+}
+
+// "Failed Device: <text>", "Begun reading", "Continues GivenUp": the event, how work that goes on
+// stands unless running, its cause unless none, "reading" for a page's reading, and the text after
+// ": " when there is one. The id is left out.
 inline std::string describe(const PXKRT02::CommandReport& r) {
-    std::string line = std::string(eventName(r.event)) + causeName(r.cause);
+    std::string line = std::string(eventName(r.event));
+    if (r.event == PXKRT02::CommandReport::Event::Continues) line += standingName(r.standing);
+    line += causeName(r.cause);
     if (r.work == PXKRT02::CommandReport::Work::Reading) line += " reading";
     if (!r.text.empty()) line += ": " + r.text;
     return line;

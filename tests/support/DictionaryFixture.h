@@ -44,7 +44,8 @@ inline constexpr const char* kDictionary = R"xml(<DTMDictionary>
 // The data model's side of the change road, as the runtime reaches it.
 class TestModel : public testsupport::QuietDataModel,
                   public QDV730DTM::IUnitTableOwner,
-                  public QDV730DTM::IModelValidationState {
+                  public QDV730DTM::IModelValidationState,
+                  public QDV730DTM::IDeviceAnswers {
   public:
     struct Change {
         std::string name;
@@ -73,9 +74,13 @@ class TestModel : public testsupport::QuietDataModel,
     }
     std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> PROFIBUSProfil3Units() const override { return units; }
     bool ProcessingCompleteValidation() const override { return completeValidation; }
+    bool TakingReadAnswer() const override { return readAnswer; }
+    com::Object* DeviceRecord() const override { return record.get(); }
 
     std::shared_ptr<QDV730DTM::clsPROFIBUSProfil3Units> units = std::make_shared<QDV730DTM::clsPROFIBUSProfil3Units>();
     bool completeValidation = false;
+    bool readAnswer = false;  // the change comes with a read's answer
+    std::shared_ptr<com::Object> record = QDV730DTM::DictionaryAssembly().createDeviceRecord();
     int32_t nest = 0;
     std::vector<Change> changes;
 };

@@ -47,9 +47,9 @@ TEST_F(OnlineFrameTest, WriteLockAndZeroPointAdjustmentFromTheCommandLine) {
     EXPECT_THAT(r.out, Not(HasSubstr("failed")));  // no write or read error was shown
 }
 
-// A start the device refuses is told and stays "Failed" while the status bar reads on; only the
-// user's next start or read moves it.
-TEST_F(OnlineFrameTest, ARefusedZeroPointStartStaysFailedThroughTheStatusBarsReads) {
+// A start the device refuses is told and shows "Failed"; the status bar's next read of the idle
+// device, whose converter status is clear, shows it idle.
+TEST_F(OnlineFrameTest, ARefusedZeroPointStartShowsFailedUntilTheNextReadOfTheIdleDevice) {
     ASSERT_EQ(run({"new"}).status, host::kExitOk);
     ASSERT_TRUE(
         os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + "option zero-point-adjust refuse\n"));
@@ -58,12 +58,14 @@ TEST_F(OnlineFrameTest, ARefusedZeroPointStartStaysFailedThroughTheStatusBarsRea
     EXPECT_THAT(r.err, HasSubstr("'ctlCalib.cmdZeroAdjust' was not carried out"));
     EXPECT_THAT(r.out, HasSubstr("Message: Writing to the device failed. -> OK"));
     EXPECT_THAT(r.out, HasSubstr("ctlCycle: ctlCycle cycling"));
-    EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Failed")"));
+    EXPECT_THAT(r.out, HasSubstr(R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Idle")"));
+    const std::string shown = R"(tag=~/ZERO_POINT_ADJUST kind=3 label="Zero point adjustment" value="Failed")";
+    EXPECT_THAT(run({"page", "20", "answer", "yes", "click", "ctlCalib.cmdZeroAdjust"}).out, HasSubstr(shown));
 }
 
 // A second start refused because the device still adjusts (the adjustment hangs) is told as
-// failed, but what the page shows then follows the device, in that command and the next, rather
-// than "Failed" while the device adjusts.
+// failed, but what the page shows then follows the device, in that command and the next: running,
+// rather than "Failed" while the device adjusts.
 TEST_F(OnlineFrameTest, ARefusedSecondStartOnAHangingAdjustmentFollowsTheDevice) {
     ASSERT_EQ(run({"new"}).status, host::kExitOk);
     ASSERT_TRUE(
@@ -77,11 +79,11 @@ TEST_F(OnlineFrameTest, ARefusedSecondStartOnAHangingAdjustmentFollowsTheDevice)
     EXPECT_EQ(r.status, host::kExitRefused);
     EXPECT_THAT(r.err, HasSubstr("the device answered with an error (state conflict, B5)"));
     EXPECT_THAT(r.out, HasSubstr("Message: Writing to the device failed. -> OK"));
-    EXPECT_THAT(r.out, HasSubstr(shown + R"("Started")"));
+    EXPECT_THAT(r.out, HasSubstr(shown + R"("Adjustment running")"));
 
     r = run({"page", "20", "wait", "8000"});
     ASSERT_EQ(r.status, host::kExitOk) << r.err;
-    EXPECT_THAT(r.out, HasSubstr(shown + R"("Started")"));
+    EXPECT_THAT(r.out, HasSubstr(shown + R"("Adjustment running")"));
 }
 
 }  // namespace

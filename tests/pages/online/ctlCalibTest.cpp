@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "host/BusLog.h"
 #include "host/Qdv730Parameters.h"
@@ -153,8 +154,9 @@ TEST_F(CalibTest, FailuresEndInStateFourOrStopThePollingWithAMessage) {
     EXPECT_FALSE(ticked());
     EXPECT_EQ(takeBoxes().size(), 1u);
     // The start was carried out and seen going on; the failed poll after that ends its following.
+    // Told as the following failed, unless a later read reaches the end.
     EXPECT_EQ(takeReports(),
-              (std::vector<std::string>{"Begun", "CarriedOut", "Begun", "Continues", "Failed FollowFailed"}));
+              (std::vector<std::string>{"Begun", "CarriedOut", "Begun", "Continues", "Continues Failed FollowFailed"}));
 
     // A poll that cannot start stops the polling with "error_at_read_status"; the state stays.
     ctx->Communication()->Terminate();
@@ -199,10 +201,10 @@ TEST_F(CalibTest, SlowAnswersSkipATickAndTheAdjustmentIsStillFollowed) {
     EXPECT_THAT(takeBoxes(), ::testing::SizeIs(1));  // only the question: no poll failed
 }
 
-// Ticked by hand in idle, the box polls once and unticks itself, the state staying idle (also when
-// the device reports 1); that poll is its reading, judged as a Read button's: carried out when it
-// was answered, failed when it was lost or refused. A box ticked while the start still runs on the
-// page's group polls nothing and says so.
+// Ticked by hand on an idle device, the box polls once and unticks itself, the state staying idle;
+// that poll is its reading, judged as a Read button's: carried out when it was answered, failed
+// when it was lost or refused. On a device that adjusts, it follows the adjustment. A box ticked
+// while the start still runs on the page's group polls nothing and says so.
 TEST_F(CalibTest, HandTickedBoxPollsOnceAndIsJudgedByThatPoll) {
     adjustDuration(255);
     const struct {
@@ -218,7 +220,6 @@ TEST_F(CalibTest, HandTickedBoxPollsOnceAndIsJudgedByThatPoll) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        device->write(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, {1});  // adjusting already
         c.fault();
         ASSERT_TRUE(driver->click("chkCycle"));
         settle();
@@ -228,6 +229,13 @@ TEST_F(CalibTest, HandTickedBoxPollsOnceAndIsJudgedByThatPoll) {
         EXPECT_THAT(takeBoxes(), IsEmpty());
         device->repair();
     }
+    device->write(q::kZeroPointAdjust.slot, q::kZeroPointAdjust.index, {1});  // adjusting already
+    ASSERT_TRUE(driver->click("chkCycle"));
+    loop.advance(8000);
+    EXPECT_TRUE(ticked());
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun reading", "CarriedOut reading"}));
+    ASSERT_TRUE(driver->click("cmdCancel"));
 
     device->setAnswerDelay(3000);
     prompt->answer(kYes);
@@ -281,8 +289,8 @@ TEST_F(CalibTest, UploadsLeaveTheStateItemFollowingTheDeviceWhileNoAdjustmentRun
         loop.runUntil([&] { return ctx->OnlineProcess()->IsBusy() == 0; }, 60000);
     };
     upload();
-    EXPECT_EQ(shown(), 1);
-    loop.advance(11000);  // the device is done
+    EXPECT_EQ(shown(), 2);  // a read of it running
+    loop.advance(11000);    // the device is done
     upload();
     EXPECT_EQ(shown(), 0);
 
@@ -300,7 +308,7 @@ TEST_F(CalibTest, UploadsLeaveTheStateItemFollowingTheDeviceWhileNoAdjustmentRun
 // the end) fails the start it follows; a start seen going on before its end is followed to that end
 // all the same, and judged by it. A start after that is judged by its own end: the device clears
 // the bit as it starts. A converter status lost in the poll that sees the end leaves the end
-// unknown: the following failed.
+// unknown: the following failed, as far as the reads of its command tell.
 TEST_F(CalibTest, AnEndTheDeviceReportsAsFailedFailsTheStartFollowedToIt) {
     using Z = host::SimulatedDevice::ZeroPointAdjust;
     adjustDuration(10);
@@ -317,13 +325,22 @@ TEST_F(CalibTest, AnEndTheDeviceReportsAsFailedFailsTheStartFollowedToIt) {
         {"failure read with the end", Z::Fail, 5000, [] {}, {2, 4}, {"Failed ReportedFailed"}, false, true},
         {"failure read after the end", Z::Fail, 4000, [] {}, {2, 3, 4}, {"Failed ReportedFailed"}, false, true},
         {"the next one succeeds", Z::Normal, 5000, [] {}, {2, 3, 0}, {"CarriedOut"}, true, false},
-        {"the next one seen going on first", Z::Normal, 0, [] {}, {2, 3, 0}, {"Continues", "CarriedOut"}, true, false},
+        // Seen going on, the end it reaches is told at once, and how it ended once its status is read.
+        {"the next one seen going on first",
+         Z::Normal,
+         0,
+         [] {},
+         {2, 3, 0},
+         {"Continues", "Continues CarriedOut", "CarriedOut"},
+         true,
+         false},
+        // Unknown until a later read of the status tells it.
         {"its status lost at the end",
          Z::Fail,
          5000,
          [&] { device->injectErrorAt(q::kConverterStatus.slot, q::kConverterStatus.index, 0xB0); },
          {2, 4},
-         {"Failed FollowFailed"},
+         {"Continues Failed FollowFailed"},
          false,
          true},
     };
@@ -395,10 +412,11 @@ TEST_F(CalibTest, AStartNeverSeenRunningFailsAsNotFollowedWhenItsReadBackWasLost
     }
 }
 
-// Unticked while its polls still follow the start, the follow-up is given up (its command ends as
-// closed), at whatever stage it stood, also once seen going on; ticked again by hand, the box is a
-// reading of its own.
-TEST_F(CalibTest, AnUntickGivesTheFollowUpUpAndATickAgainIsAReading) {
+// Unticked while its polls still follow the start, the following is given up, and the start's run
+// tells how the adjustment stood: never seen running (judged so by the reads so far), going on
+// with its following given up, or seen to end. Ticked again by hand, the box is a reading of its
+// own, and follows the adjustment again while it is under way.
+TEST_F(CalibTest, AnUntickGivesTheFollowingUpAndATickAgainFollowsAgain) {
     using Z = host::SimulatedDevice::ZeroPointAdjust;
     const struct {
         const char* name;
@@ -406,12 +424,15 @@ TEST_F(CalibTest, AnUntickGivesTheFollowUpUpAndATickAgainIsAReading) {
         uint8_t duration;
         int64_t delay;
         long shownAtUntick;
-        bool seenGoingOn = false;  // a poll after the read-back has seen it still running
+        bool seenGoingOn;                     // a poll after the read-back has seen it still running
+        std::vector<std::string> atUntick;    // what the start's run told from its Begun on
+        std::vector<std::string> atTickBack;  // and what the runs told once ticked again
     } cases[] = {
-        {"to be seen running", Z::Ignore, 10, 0, 1},
-        {"to be judged", Z::Normal, 30, 3000, 2},  // the read-back saw it running, the poll is out
-        {"to reach its end", Z::Normal, 10, 4000, 3},
-        {"going on", Z::Normal, 30, 0, 2, true},
+        {"to be seen running", Z::Ignore, 10, 0, 1, false, {"Begun", "Failed NeverSeenRunning"}, {}},
+        // The read-back saw it running, the poll is out.
+        {"to be judged", Z::Normal, 30, 3000, 2, false, {"Begun", "Continues GivenUp"}, {"Continues"}},
+        {"to reach its end", Z::Normal, 10, 4000, 3, false, {"Begun", "Continues CarriedOut"}, {"CarriedOut"}},
+        {"going on", Z::Normal, 30, 0, 2, true, {"Begun", "Continues", "Continues GivenUp"}, {"Continues"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,15 +445,25 @@ TEST_F(CalibTest, AnUntickGivesTheFollowUpUpAndATickAgainIsAReading) {
         if (c.seenGoingOn) loop.advance(4000);
         ASSERT_EQ(shown(), c.shownAtUntick);
         ASSERT_TRUE(driver->click("cmdCancel"));
-        std::vector<std::string> reports{"Begun", "CarriedOut", "Begun", "Failed Closed"};
-        if (c.seenGoingOn) reports.insert(reports.end() - 1, "Continues");
+        std::vector<std::string> reports{"Begun", "CarriedOut"};
+        reports.insert(reports.end(), c.atUntick.begin(), c.atUntick.end());
         EXPECT_EQ(takeReports(), reports);
+        EXPECT_EQ(shown(), c.shownAtUntick);
         loop.advance(2 * c.delay + 100);  // the poll given up has ended
         ASSERT_TRUE(driver->click("chkCycle"));
         loop.advance(2 * c.delay + 100);
-        EXPECT_EQ(takeReports(), (std::vector<std::string>{"Begun reading", "CarriedOut reading"}));
+        const auto told = takeReports();
+        std::vector<std::string> started;
+        std::copy_if(told.begin(), told.end(), std::back_inserter(started),
+                     [](const std::string& r) { return !r.ends_with("reading"); });
+        EXPECT_EQ(started, c.atTickBack);
+        EXPECT_EQ(told.size() - started.size(), 2u);
+        EXPECT_NE(std::find(told.begin(), told.end(), "CarriedOut reading"), told.end());
         driver->click("cmdCancel");
-        loop.advance(60000);  // the device's adjustment ends
+        loop.advance(60000);  // the device's adjustment ends, and a read says so
+        ASSERT_TRUE(driver->click("cmdRead"));
+        loop.advance(4 * c.delay + 100);
+        EXPECT_EQ(shown(), 0);
         takeReports();
     }
 }

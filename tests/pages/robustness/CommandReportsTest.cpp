@@ -153,7 +153,8 @@ class CommandReports : public OnlineFixture, public ::testing::WithParamInterfac
             case Scenario::Locked:
                 return {"Refused UserLevel"};
             case Scenario::Running:
-                if (followed) return {"Begun", "Refused Running" + write, "CarriedOut", "Begun", "Continues"};
+                // The zero-point page's group busy holds its start back with no box: the frame says why.
+                if (followed) return {"Begun", "Refused Running", "CarriedOut", "Begun", "Continues"};
                 return {"Begun", reads ? "Refused Running" : "Refused Running" + write, "CarriedOut"};
             case Scenario::NoConnection:
                 if (kind == Kind::Offline) return {};

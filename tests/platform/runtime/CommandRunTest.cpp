@@ -64,6 +64,42 @@ TEST(CommandRun, ARunSeenGoingOnSaysSoOnceAndStillEnds) {
     EXPECT_EQ(testsupport::unpaired(f.prompt->reports), "");
 }
 
+// Work the device goes on with tells how it stands again each time that changes, never the same
+// twice. While its following is given up, what its process sends is another's: it never becomes
+// the run's, also once the run is followed again.
+TEST(CommandRun, ARunGoingOnTellsEachChangeOfHowItStandsAndKeepsOnlyWhatItFollowed) {
+    using Standing = Report::Standing;
+    Runs f;
+    GroupRun g(f, {{f.a, false}});
+    auto run = CommandRun::Begin(f.ctx, "p", Report::Work::Command, g.group->ProcessId());
+    f.run();
+    const auto sendAgain = [&] {
+        g.group->AddDataExchangeRequest(f.b, false);
+        ASSERT_EQ(g.group->ExecuteDataExchangeRequests(g.callback, -1, -1), 0);
+        f.run();
+    };
+    run.Continues();
+    run.Continues({.standing = Standing::Running});
+    run.Collecting(false);
+    run.Continues({.standing = Standing::GivenUp});
+    sendAgain();  // another's
+    run.Collecting(true);
+    sendAgain();  // the run's again
+    run.Continues({.cause = Report::Cause::FollowFailed, .standing = Standing::Failed, .readsUnsent = true});
+    EXPECT_TRUE(run.End({.event = Report::Event::CarriedOut}));
+    run.Continues({.standing = Standing::GivenUp});
+    ASSERT_EQ(f.said(),
+              (Strings{"Begun", "Continues", "Continues GivenUp", "Continues Failed FollowFailed", "CarriedOut"}));
+    ASSERT_EQ(f.transactions().size(), 3u);
+    const auto& r = f.prompt->reports;
+    EXPECT_EQ(r[1].transactions.size(), 1u);
+    EXPECT_EQ(r[2].transactions, r[1].transactions);
+    EXPECT_TRUE(r[3].readsUnsent);
+    EXPECT_EQ(r[4].transactions.size(), 2u);
+    EXPECT_EQ(r[4].transactions.front(), r[1].transactions.front());
+    EXPECT_EQ(testsupport::unpaired(f.prompt->reports), "");
+}
+
 TEST(CommandRun, ARunLetGoOfBeforeItsEndIsReportedClosedOnce) {
     Runs f;
     GroupRun g(f, {{f.a, true}});

@@ -1,6 +1,6 @@
 #include "host/Verdict.h"
 
-#include "host/Summary.h"
+#include "platform/runtime/Summary.h"
 #include "platform/ui/Driver.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace host {
 
 namespace {
 
-using Exchange = ExchangeRecord::Exchange;
+using Exchange = PXKRT02::Exchange;
 using Outcome = Exchange::Outcome;
 using Report = PXKRT02::CommandReport;
 
@@ -193,7 +193,7 @@ struct Facts {
     std::vector<std::string> notTaken;        // an end's answers not taken, said, each once
     bool onlyNotTaken = false;                // every end that failed failed for answers not taken alone
     std::vector<Exchange> settled;            // the exchanges the work is judged by
-    ExchangeRecord::Tally tally;              // of settled
+    PXKRT02::ExchangeTally tally;             // of settled
     std::vector<std::string> writesAnswered;  // each once, in the order asked
     const Exchange* hardWrite = nullptr;      // a write refused, answered busy to the end or lost
     const Exchange* silentWrite = nullptr;    // a write left without an answer
@@ -307,7 +307,7 @@ Facts gather(const Happened& h) {
                 for (const auto& note : r.notes) {
                     if (!note.notTaken) continue;
                     notTaken = true;
-                    if (std::string text = host::shown(note.text);
+                    if (std::string text = PXKRT02::shown(note.text);
                         std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
                         f.notTaken.push_back(std::move(text));
                 }
@@ -326,7 +326,7 @@ Facts gather(const Happened& h) {
     // command's own, its outcome unknown.
     for (Exchange& e : ownExchanges(h, own))
         if (e.outcome != Outcome::Pending || e.kind == Exchange::Kind::Write) f.settled.push_back(std::move(e));
-    f.tally = ExchangeRecord::tally(f.settled);
+    f.tally = PXKRT02::tally(f.settled);
     // Whoever's transaction found the device lost, it stopped a command none of whose writes (or
     // reads) went out.
     const auto lost = [](const Exchange& e) { return e.outcome == Outcome::Lost; };
@@ -378,8 +378,8 @@ std::string pageSays(const Facts& f) {
 // and a count.
 std::string answeredList(const Facts& f) {
     std::string out;
-    for (const auto& w :
-         summarised(f.writesAnswered, [](size_t more) { return say(Say::MoreWrites, {std::to_string(more)}); }))
+    for (const auto& w : PXKRT02::summarised(f.writesAnswered,
+                                             [](size_t more) { return say(Say::MoreWrites, {std::to_string(more)}); }))
         out += (out.empty() ? "" : ", ") + w;
     return out;
 }
@@ -390,8 +390,8 @@ Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
     std::string page = pageSays(f);
     if (why.empty() && f.tally.transactions > 0 && f.onlyNotTaken) {
         std::string list;
-        for (const auto& text :
-             summarised(f.notTaken, [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); }))
+        for (const auto& text : PXKRT02::summarised(
+                 f.notTaken, [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); }))
             list += (list.empty() ? "" : "; ") + text;
         Verdict v =
             verdict(Verdict::Kind::NotCarriedOut, Say::PartlyTaken, {h.subject, list}, joined(counted(f), page));

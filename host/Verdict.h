@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "host/ExchangeRecord.h"
+#include "platform/runtime/Exchange.h"
 #include "platform/runtime/IPrompt.h"
 
 namespace host {
@@ -23,13 +23,13 @@ struct Happened {
     // What the channel exchanged with the device meanwhile. The command is judged by its own
     // transactions, those its runs' ends name, and by the connection; the rest (the cyclic reading
     // of the pages beside it) tells only what stopped it before its write went out.
-    std::span<const ExchangeRecord::Exchange> exchanges = {};
+    std::span<const PXKRT02::Exchange> exchanges = {};
     // Exchanges on their way when the command began that settled meanwhile.
-    std::span<const ExchangeRecord::Exchange> earlier = {};
+    std::span<const PXKRT02::Exchange> earlier = {};
     // What the page, or the runtime, reported meanwhile, in order.
     std::span<const PXKRT02::CommandReport> reports = {};
     // The page had no connection when the command was given: the exchange that ended it.
-    std::optional<ExchangeRecord::Exchange> connectionGone = {};
+    std::optional<PXKRT02::Exchange> connectionGone = {};
     // The frame stopped waiting before the work ended (it ended the connections itself).
     bool unfinished = false;
     // The subject is a text typed, which sends nothing: a refusal of it says only that.

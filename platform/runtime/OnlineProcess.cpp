@@ -13,6 +13,7 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/Parameters.h"
+#include "platform/runtime/Summary.h"
 
 namespace PXKRT02 {
 
@@ -25,14 +26,11 @@ std::string newProcessId() {
     return id.substr(1, id.size() - 2);
 }
 
-// Names as one list: the first few and a count of the rest ("a, b, c, d, e, and 2 more"); a count
-// of one would take the name it stands for.
+// Names as one list: the first few and a count of the rest ("a, b, c, d, e, and 2 more").
 std::string namedList(const std::vector<std::string>& names) {
-    constexpr size_t kShown = 5;
-    const size_t shown = names.size() <= kShown + 1 ? names.size() : kShown;
     std::string list;
-    for (size_t k = 0; k < shown; ++k) list += (k == 0 ? "" : ", ") + names[k];
-    if (shown < names.size()) list += ", and " + std::to_string(names.size() - shown) + " more";
+    for (const auto& name : summarised(names, [](size_t more) { return "and " + std::to_string(more) + " more"; }))
+        list += (list.empty() ? "" : ", ") + name;
     return list;
 }
 

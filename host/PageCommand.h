@@ -41,7 +41,7 @@
 
 #include "host/FrameCommunication.h"
 #include "host/PagePrompt.h"
-#include "host/Verdict.h"
+#include "platform/runtime/Verdict.h"
 #include "platform/com/Object.h"
 
 namespace ui {

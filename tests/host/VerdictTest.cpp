@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/FrameCommunication.h"
-#include "host/Verdict.h"
+#include "platform/runtime/Verdict.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/Verdict.h"
+#include "platform/runtime/Verdict.h"
 
 #include "platform/runtime/Summary.h"
 #include "platform/ui/Driver.h"

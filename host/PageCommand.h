@@ -41,14 +41,21 @@
 
 #include "host/FrameCommunication.h"
 #include "host/PagePrompt.h"
-#include "platform/runtime/Verdict.h"
 #include "platform/com/Object.h"
+#include "platform/runtime/Verdict.h"
 
 namespace ui {
 class Scheduler;
 }
 
 namespace host {
+
+// The frame judges every command with the one judge beside the runtime.
+using PXKRT02::failedLine;
+using PXKRT02::goingOn;
+using PXKRT02::Happened;
+using PXKRT02::judge;
+using PXKRT02::Verdict;
 
 // What the waits of one command may come to: a day of the device's time.
 inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;

@@ -11,17 +11,20 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace PXKRT02 {
 
 namespace {
 
-using Exchange = PXKRT02::Exchange;
 using Outcome = Exchange::Outcome;
-using Report = PXKRT02::CommandReport;
+using Report = CommandReport;
+
+// Whether the judge at work says its words as they are (Happened::plain).
+thread_local bool sayingPlain = false;
 
 // A text of the page, the device or the channel as a verdict says it: escaped where it enters, so
 // the verdict's words and the caller's echo of its subject are not escaped twice.
-std::string shown(std::string_view text) { return ui::printable(text); }
+std::string shown(std::string_view text) { return sayingPlain ? std::string(text) : ui::printable(text); }
+std::string shownNote(const UserText& text) { return sayingPlain ? text.plain() : PXKRT02::shown(text); }
 
 // Every word a verdict is said in. "{}" takes the next argument, a text as it is shown.
 enum class Say {
@@ -193,7 +196,7 @@ struct Facts {
     std::vector<std::string> notTaken;        // an end's answers not taken, said, each once
     bool onlyNotTaken = false;                // every end that failed failed for answers not taken alone
     std::vector<Exchange> settled;            // the exchanges the work is judged by
-    PXKRT02::ExchangeTally tally;             // of settled
+    ExchangeTally tally;                      // of settled
     std::vector<std::string> writesAnswered;  // each once, in the order asked
     const Exchange* hardWrite = nullptr;      // a write refused, answered busy to the end or lost
     const Exchange* silentWrite = nullptr;    // a write left without an answer
@@ -307,7 +310,7 @@ Facts gather(const Happened& h) {
                 for (const auto& note : r.notes) {
                     if (!note.notTaken) continue;
                     notTaken = true;
-                    if (std::string text = PXKRT02::shown(note.text);
+                    if (std::string text = shownNote(note.text);
                         std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
                         f.notTaken.push_back(std::move(text));
                 }
@@ -326,7 +329,7 @@ Facts gather(const Happened& h) {
     // command's own, its outcome unknown.
     for (Exchange& e : ownExchanges(h, own))
         if (e.outcome != Outcome::Pending || e.kind == Exchange::Kind::Write) f.settled.push_back(std::move(e));
-    f.tally = PXKRT02::tally(f.settled);
+    f.tally = tally(f.settled);
     // Whoever's transaction found the device lost, it stopped a command none of whose writes (or
     // reads) went out.
     const auto lost = [](const Exchange& e) { return e.outcome == Outcome::Lost; };
@@ -378,8 +381,8 @@ std::string pageSays(const Facts& f) {
 // and a count.
 std::string answeredList(const Facts& f) {
     std::string out;
-    for (const auto& w : PXKRT02::summarised(f.writesAnswered,
-                                             [](size_t more) { return say(Say::MoreWrites, {std::to_string(more)}); }))
+    for (const auto& w :
+         summarised(f.writesAnswered, [](size_t more) { return say(Say::MoreWrites, {std::to_string(more)}); }))
         out += (out.empty() ? "" : ", ") + w;
     return out;
 }
@@ -390,8 +393,8 @@ Verdict notCarriedOut(const Happened& h, const Facts& f, std::string why) {
     std::string page = pageSays(f);
     if (why.empty() && f.tally.transactions > 0 && f.onlyNotTaken) {
         std::string list;
-        for (const auto& text : PXKRT02::summarised(
-                 f.notTaken, [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); }))
+        for (const auto& text :
+             summarised(f.notTaken, [](size_t more) { return say(Say::MoreNotTaken, {std::to_string(more)}); }))
             list += (list.empty() ? "" : "; ") + text;
         Verdict v =
             verdict(Verdict::Kind::NotCarriedOut, Say::PartlyTaken, {h.subject, list}, joined(counted(f), page));
@@ -459,6 +462,11 @@ std::string refusal(const Report& r, const std::string& refusedText) {
 }  // namespace
 
 Verdict judge(const Happened& h) {
+    struct Saying {
+        bool was = std::exchange(sayingPlain, false);
+        explicit Saying(bool plain) { sayingPlain = plain; }
+        ~Saying() { sayingPlain = was; }
+    } saying(h.plain);
     const Facts f = gather(h);
     // A page without its connection carries nothing out, whatever its question got, unless the
     // command made a connection of its own.
@@ -560,4 +568,4 @@ std::string failedLine(std::span<const Verdict> failed, std::span<const std::str
     return say(notTaken.size() == 1 ? Say::OneTextTyped : Say::TextsTyped, {line, std::to_string(notTaken.size())});
 }
 
-}  // namespace host
+}  // namespace PXKRT02

@@ -15,7 +15,7 @@ namespace {
 using Exchange = host::ExchangeRecord::Exchange;
 using Outcome = Exchange::Outcome;
 using Report = PXKRT02::CommandReport;
-using Kind = host::Verdict::Kind;
+using Kind = PXKRT02::Verdict::Kind;
 
 Exchange exchange(Exchange::Kind kind, uint8_t slot, uint8_t index, Outcome outcome, uint8_t code) {
     Exchange e;
@@ -85,12 +85,12 @@ Own own(std::vector<Exchange> exchanges, std::vector<Report> reports) {
 void check(const Case& c, const std::optional<Exchange>& gone = std::nullopt, bool unfinished = false) {
     SCOPED_TRACE(c.name);
     const Own o = own(c.exchanges, c.reports);
-    const host::Verdict v = host::judge({.subject = "'b'",
-                                         .exchanges = o.exchanges,
-                                         .reports = o.reports,
-                                         .connectionGone = gone,
-                                         .unfinished = unfinished,
-                                         .refusedText = c.refusedText});
+    const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'",
+                                               .exchanges = o.exchanges,
+                                               .reports = o.reports,
+                                               .connectionGone = gone,
+                                               .unfinished = unfinished,
+                                               .refusedText = c.refusedText});
     EXPECT_EQ(v.kind, c.kind);
     if (c.line) {
         EXPECT_EQ(v.line(), c.line);
@@ -395,8 +395,8 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const host::Verdict v =
-            host::judge({.subject = "'b'", .exchanges = c.exchanges, .earlier = c.earlier, .reports = c.reports});
+        const PXKRT02::Verdict v =
+            PXKRT02::judge({.subject = "'b'", .exchanges = c.exchanges, .earlier = c.earlier, .reports = c.reports});
         EXPECT_EQ(v.line(), c.line);
     }
 }
@@ -459,7 +459,7 @@ TEST(Verdict, AStartIsJudgedByTheReadsThatFollowIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Report> reports{start, started, follow, c.end};
-        const host::Verdict v = host::judge({.subject = "'b'", .exchanges = c.exchanges, .reports = reports});
+        const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'", .exchanges = c.exchanges, .reports = reports});
         EXPECT_EQ(v.line(), c.line);
         EXPECT_EQ(v.failed(), c.end.event == Report::Event::Failed);
     }
@@ -522,14 +522,14 @@ TEST(Verdict, AStartSeenGoingOnIsJudgedByItsEndOrSaidStillRunning) {
         std::vector<Report> reports{start, started, follow};
         reports.insert(reports.end(), c.after.begin(), c.after.end());
         const std::vector<Exchange> seen = exchanges(c.later);
-        const host::Verdict v = host::judge({.subject = "'b'", .exchanges = seen, .reports = reports});
+        const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'", .exchanges = seen, .reports = reports});
         if (c.line.empty()) {
             EXPECT_TRUE(v.failed());
             continue;
         }
         EXPECT_EQ(v.line(), c.line);
         EXPECT_EQ(v.failed(), c.line.starts_with("Failed"));
-        EXPECT_EQ(host::goingOn(reports).empty(), c.name != std::string("still going on"));
+        EXPECT_EQ(PXKRT02::goingOn(reports).empty(), c.name != std::string("still going on"));
     }
 }
 
@@ -564,8 +564,8 @@ TEST(Verdict, ATransferIsJudgedAsAClickIs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const Own o = own(c.exchanges, {c.end});
-        const host::Verdict v =
-            host::judge({.subject = "the download", .exchanges = o.exchanges, .reports = o.reports});
+        const PXKRT02::Verdict v =
+            PXKRT02::judge({.subject = "the download", .exchanges = o.exchanges, .reports = o.reports});
         EXPECT_EQ(v.line(), c.line);
     }
 }
@@ -626,7 +626,8 @@ TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(subject) + ": " + c.name);
             const Own o = own(c.exchanges, {failed(Report::Cause::Device, "", c.writesUnsent)});
-            const host::Verdict v = host::judge({.subject = subject, .exchanges = o.exchanges, .reports = o.reports});
+            const PXKRT02::Verdict v =
+                PXKRT02::judge({.subject = subject, .exchanges = o.exchanges, .reports = o.reports});
             EXPECT_EQ(v.kind, c.kind);
             EXPECT_TRUE(v.failed());
             EXPECT_EQ(v.line(), (c.kind == Kind::Unknown ? "Unknown: " : "Failed: ") + std::string(subject) + c.line);
@@ -639,27 +640,27 @@ TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut
 // typed were not taken, the first of them where no click failed.
 TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     const auto unknown = [](const char* subject) {
-        return host::Verdict{.kind = Kind::Unknown, .subject = subject, .text = std::string(subject) + " may have"};
+        return PXKRT02::Verdict{.kind = Kind::Unknown, .subject = subject, .text = std::string(subject) + " may have"};
     };
     const auto notDone = [](const char* subject) {
-        return host::Verdict{.kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " not"};
+        return PXKRT02::Verdict{.kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " not"};
     };
     const auto typedRefused = [](const char* subject) {
-        return host::Verdict{.kind = Kind::NotCarriedOut,
-                             .subject = subject,
-                             .text = std::string(subject) + " refused",
-                             .typed = true,
-                             .refused = true};
+        return PXKRT02::Verdict{.kind = Kind::NotCarriedOut,
+                                .subject = subject,
+                                .text = std::string(subject) + " refused",
+                                .typed = true,
+                                .refused = true};
     };
     const auto refused = [](const char* subject) {
-        return host::Verdict{.kind = Kind::NotCarriedOut,
-                             .subject = subject,
-                             .text = std::string(subject) + " refused",
-                             .refused = true};
+        return PXKRT02::Verdict{.kind = Kind::NotCarriedOut,
+                                .subject = subject,
+                                .text = std::string(subject) + " refused",
+                                .refused = true};
     };
     const struct {
         const char* name;
-        std::vector<host::Verdict> failed;
+        std::vector<PXKRT02::Verdict> failed;
         const char* line;
         std::vector<std::string> notTaken = {};
     } cases[] = {
@@ -706,7 +707,7 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(host::failedLine(c.failed, c.notTaken), c.line);
+        EXPECT_EQ(PXKRT02::failedLine(c.failed, c.notTaken), c.line);
     }
 }
 
@@ -760,7 +761,8 @@ TEST(Verdict, AnUploadWithAnswersNotTakenIsPartlyCarriedOutNamingThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Own o = own(c.exchanges, {c.end});
-        const host::Verdict v = host::judge({.subject = "the upload", .exchanges = o.exchanges, .reports = o.reports});
+        const PXKRT02::Verdict v =
+            PXKRT02::judge({.subject = "the upload", .exchanges = o.exchanges, .reports = o.reports});
         EXPECT_EQ(v.line(), c.line);
         EXPECT_TRUE(v.failed());
         EXPECT_EQ(v.restTaken, c.restTaken);

@@ -363,11 +363,11 @@ class Session {
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
         if (inv_.command->handler == &runPage) prompt = pagePrompt_ = std::make_shared<PagePrompt>(prompt, out_);
-        // A frame without a prompt hears what an upload could not take through the DTM's error
-        // messages too. Pages keep the prompt: their boxes and clicks are printed through it.
+        // A frame without a prompt hears what became of an upload through the DTM's error messages
+        // too. Pages keep the prompt: their boxes and clicks are printed through it.
         const bool fdtOnly = inv_.command->handler != &runPage && fdtOnlyFrame();
         if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload ||
-            (fdtOnly && inv_.command->handler == &runUpload))
+            (fdtOnly && (inv_.command->handler == &runUpload || inv_.command->handler == &runFunctions)))
             prompt = dtmErrors_ = std::make_shared<CollectedErrors>(prompt);
 
         FrameApplication::Options frameOptions;
@@ -602,19 +602,26 @@ class Session {
         if (shown >= 0) err_ << '\n';
         err_.flush();
         using Report = PXKRT02::CommandReport;
-        // An instance that says nothing of the end (a frame that offers no prompt hears none) is
-        // taken by what it told the frame, and every transaction of the transfer is its own.
+        const std::string subject = up ? "the upload" : "the download";
+        // What the DTM said of it beside the verdict: what it told the frame meanwhile, and the
+        // notes of the end that the verdict does not say.
+        said_ = dtmErrors_ ? dtmErrors_->take() : std::vector<PXKRT02::UserText>{};
+        // A frame that hears no report of the end (one that offers no prompt) takes the DTM's
+        // word: a transfer it says was not carried out ends with its verdict, the last thing it
+        // told; one carried out is judged by what the channel carried.
+        if (!frame_->transferReport() && frame_->transferFinished() && !done && !said_.empty()) {
+            Verdict told{.kind = Verdict::Kind::NotCarriedOut, .subject = subject, .text = host::shown(said_.back())};
+            said_.pop_back();
+            return told;
+        }
         Report end = frame_->transferReport().value_or(
             Report{.event = done ? Report::Event::CarriedOut : Report::Event::Failed, .cause = Report::Cause::Device});
         if (!frame_->transferReport())
             for (const auto& e : record_->exchanges())
                 if (e.transaction != 0) end.transactions.push_back(e.transaction);
-        // What the DTM said of it beside the verdict: what it told the frame meanwhile, and the
-        // notes of the end that the verdict does not say.
-        said_ = dtmErrors_ ? dtmErrors_->take() : std::vector<PXKRT02::UserText>{};
         for (const auto& note : end.notes)
             if (!note.notTaken) said_.push_back(note.text);
-        return judge({.subject = up ? "the upload" : "the download",
+        return judge({.subject = subject,
                       .exchanges = record_->exchanges(),
                       .reports = {&end, 1},
                       .unfinished = !frame_->transferFinished()});

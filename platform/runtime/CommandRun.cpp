@@ -20,10 +20,10 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> requestsOf(const IDTMContextP
     return communication->GetProcessRequests(processId);
 }
 
-std::vector<uint64_t> transactionsOf(const IDTMContextPtr& context, const std::string& processId) {
+std::vector<Exchange> exchangesOf(const IDTMContextPtr& context, const std::string& processId) {
     auto communication = context ? context->Communication() : nullptr;
     if (!communication) return {};
-    return communication->GetProcessTransactions(processId);
+    return communication->GetProcessExchanges(processId);
 }
 
 }  // namespace
@@ -55,6 +55,7 @@ CommandRun::CommandRun(CommandRun&& other) noexcept
       processId_(std::move(other.processId_)),
       work_(other.work_),
       sent_(std::move(other.sent_)),
+      unread_(std::move(other.unread_)),
       ended_(std::exchange(other.ended_, true)),
       continues_(other.continues_) {}
 
@@ -66,6 +67,7 @@ CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
     processId_ = std::move(other.processId_);
     work_ = other.work_;
     sent_ = std::move(other.sent_);
+    unread_ = std::move(other.unread_);
     ended_ = std::exchange(other.ended_, true);
     continues_ = other.continues_;
     return *this;
@@ -100,12 +102,13 @@ bool CommandRun::ReadsUnsent() const {
 CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
     WriteEnd judged;
     CommandReport& end = judged.end;
-    for (const auto& r : requestsOf(context_.lock(), processId_))
-        if (r->IsWriteRequest() && r->HasFailed()) {
-            judged.writeFailed = true;
-            end.writesUnsent = end.writesUnsent || !r->WasSent();
-        }
-    const bool failed = judged.writeFailed || result == processresult::NotConnected ||
+    for (const auto& r : requestsOf(context_.lock(), processId_)) {
+        if (!r->IsWriteRequest() || !r->HasFailed()) continue;
+        (r->AnswerUnread() ? judged.writeUnknown : judged.writeFailed) = true;
+        end.writesUnsent = end.writesUnsent || !r->WasSent();
+    }
+    judged.writeUnknown = judged.writeUnknown && !judged.writeFailed;
+    const bool failed = judged.writeFailed || judged.writeUnknown || result == processresult::NotConnected ||
                         result == processresult::DeviceRejected || result == processresult::Cancelled;
     end.event = failed ? CommandReport::Event::Failed : CommandReport::Event::CarriedOut;
     if (failed) end.cause = failureCause(result);
@@ -114,9 +117,12 @@ CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
 
 void CommandRun::Collect() {
     // Numbers only grow, run after run: what is not above the last one taken was taken already.
-    const auto sent = transactionsOf(context_.lock(), processId_);
-    auto fresh = sent_.empty() ? sent.begin() : std::upper_bound(sent.begin(), sent.end(), sent_.back());
-    sent_.insert(sent_.end(), fresh, sent.end());
+    const uint64_t last = sent_.empty() ? 0 : sent_.back();
+    for (const Exchange& e : exchangesOf(context_.lock(), processId_)) {
+        if (e.transaction <= last) continue;
+        sent_.push_back(e.transaction);
+        if (e.outcome == Exchange::Outcome::Unreadable) unread_.push_back({e.transaction, e.reason});
+    }
 }
 
 void CommandRun::Continues() {
@@ -136,6 +142,7 @@ bool CommandRun::End(CommandReport end) {
     end.id = id_;
     end.work = work_;
     end.transactions = std::move(sent_);
+    end.unread = std::move(unread_);
     if (context) context->ReportCommand(end);
     return end.event == CommandReport::Event::CarriedOut;
 }

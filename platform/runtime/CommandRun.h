@@ -24,6 +24,8 @@ class CommandRun {
     struct WriteEnd {
         CommandReport end;
         bool writeFailed = false;  // a write got no answer or an error answer (not merely cancelled)
+        // No write failed so, but the answer of one could not be read: it may have been carried out.
+        bool writeUnknown = false;
     };
 
     // Reports Begun under id for the work of the process processId ("": id itself); nothing is
@@ -46,11 +48,13 @@ class CommandRun {
     bool ReadsUnsent() const;
     // The end judged by the writes: carried out when every write went out and was answered
     // without an error, whatever became of the reads after them. A run that never got its
-    // connection, or was cancelled, failed whatever its requests say.
+    // connection, or was cancelled, failed whatever its requests say; so did one a write of which
+    // got an answer that could not be read, though the device may have carried that write out.
     WriteEnd ByWrites(int32_t result) const;
 
-    // Takes in the transactions the process's last run sent, for a run that spans several runs
-    // of its process (a poll); End takes in those of the last one itself.
+    // Takes in the transactions the process's last run sent (and those whose answers it could not
+    // read), for a run that spans several runs of its process (a poll); End takes in those of the
+    // last one itself.
     void Collect();
     // Reports, once, that the device goes on with the work alone (CommandReport::Event::Continues)
     // with the transactions so far; the end follows with End. Nothing once ended.
@@ -69,6 +73,7 @@ class CommandRun {
     std::string processId_;
     CommandReport::Work work_ = CommandReport::Work::Command;
     std::vector<uint64_t> sent_;  // the numbers of the transactions taken in, each once, ascending
+    std::vector<CommandReport::Unread> unread_;
     bool ended_ = false;
     bool continues_ = false;
 };

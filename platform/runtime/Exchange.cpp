@@ -70,6 +70,8 @@ std::string Exchange::why() const {
             return "the connection ended before the answer came";
         case Outcome::Abandoned:
             return "the frame ended the connection before the answer came";
+        case Outcome::Unreadable:
+            return "its answer could not be read (" + reason + ")";
     }
     return "";
 }

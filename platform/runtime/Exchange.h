@@ -22,13 +22,15 @@ struct Exchange {
         TimedOut,   // no answer within the answer bound: the frame gave up on the connection
         Dropped,    // the connection ended before the answer came
         Abandoned,  // the frame ended the connection itself before the answer came
+        // An answer came that the DTM could not read (reason: why): what the device did is unknown.
+        Unreadable,
     };
     Kind kind = Kind::Read;
     uint8_t slot = 0, index = 0;
     Outcome outcome = Outcome::Pending;
     uint8_t errorCode = 0;
-    std::string reason;    // a refused connection's
-    int64_t waitedMs = 0;  // TimedOut: how long the frame waited
+    std::string reason = {};  // a refused connection's; why an answer could not be read
+    int64_t waitedMs = 0;     // TimedOut: how long it was waited for
     // The number the DTM sent it under, as a command's end names the transactions its run
     // sent; 0 for a connection, or an invoke id that is no such number.
     uint64_t transaction = 0;

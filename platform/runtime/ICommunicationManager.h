@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/Object.h"
+#include "platform/runtime/Exchange.h"
 #include "platform/runtime/IDataExchangeRequest.h"
 #include "platform/runtime/RuntimeFwd.h"
 
@@ -72,11 +73,12 @@ struct ICommunicationManager : virtual com::Object {
     // The requests of a process since its connection was opened, in the order they were added.
     virtual std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(
         const std::string& processId) const = 0;
-    // The numbers of the transactions the last run of a process sent (a run under way: so far),
-    // its requests, their retries and the read-backs their answers brought, ascending. A
-    // transaction goes to the frame under its number in decimal as its invoke id; numbers are
-    // counted over the process's life, so no two transactions of any instance share one.
-    virtual std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const = 0;
+    // What the last run of a process exchanged with the device (a run under way: so far), as the
+    // runtime saw it: the connection made for it, and the transactions it sent (its requests, their
+    // retries and the read-backs their answers brought), each with what became of it, in the order
+    // sent. A transaction goes to the frame under its number in decimal as its invoke id; numbers
+    // only grow, so no two transactions of any instance share one.
+    virtual std::vector<Exchange> GetProcessExchanges(const std::string& processId) const = 0;
 };
 
 }  // namespace PXKRT02

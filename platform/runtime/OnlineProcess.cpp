@@ -1,5 +1,6 @@
 #include "platform/runtime/OnlineProcess.h"
 
+#include <cctype>
 #include <optional>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/Parameters.h"
 #include "platform/runtime/Summary.h"
+#include "platform/runtime/Verdict.h"
 
 namespace PXKRT02 {
 
@@ -94,6 +96,25 @@ std::vector<NotTakenAnswer> answersNotTaken(int32_t result,
         notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
     }
     return notTaken;
+}
+
+// The sentence the frame's transfer ends with, judged as the frame judges a command, by what the
+// process's own transactions came to: the same words for every frame, in plain words.
+std::string ownVerdict(const IDTMContextPtr& context, bool upload, const std::string& processId,
+                       const CommandReport& end) {
+    auto communication = context ? context->Communication() : nullptr;
+    if (!communication) return {};
+    const std::vector<Exchange> exchanges = communication->GetProcessExchanges(processId);
+    CommandReport judged = end;
+    for (const Exchange& e : exchanges)
+        if (e.transaction != 0) judged.transactions.push_back(e.transaction);
+    std::string text = judge({.subject = upload ? "the upload" : "the download",
+                              .exchanges = exchanges,
+                              .reports = {&judged, 1},
+                              .plain = true})
+                           .text;
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 }  // namespace
@@ -194,12 +215,16 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     // A download is judged by its writes, as a page's command is; an upload by all it read. Its
     // end tells what it left out or could not take.
     spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run, keptBack,
-                     requests = spec.requests](int32_t result, const CommunicationManager::RunNotes& notes) {
+                     requests = spec.requests,
+                     processId = spec.id](int32_t result, const CommunicationManager::RunNotes& notes) {
         if (params) params->EndUpdate();
+        bool success = false;
         if (*run) {
             CommandReport end = upload ? (*run)->ByResult(result) : (*run)->ByWrites(result).end;
             end.notes = transferNotes(notes, keptBack,
                                       upload ? answersNotTaken(result, requests) : std::vector<NotTakenAnswer>{});
+            success = end.event == CommandReport::Event::CarriedOut;
+            if (!success) end.verdict = ownVerdict(weakContext.lock(), upload, processId, end);
             (*run)->End(std::move(end));
         }
         if (!self.lock()) return;
@@ -209,7 +234,6 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
         auto events = c->DTMEvents();
         if (!events) return;
         events->OnProgress(c->SystemTag(), title, 100, false);
-        const bool success = result == processresult::Success;
         upload ? events->OnUploadFinished(invokeId, success) : events->OnDownloadFinished(invokeId, success);
     };
     const std::string processId = spec.id;

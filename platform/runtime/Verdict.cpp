@@ -34,6 +34,7 @@ enum class Say {
     Partly,
     MayHave,
     NoAnswer,
+    UnreadAnswer,
     MayHaveTaken,
     Refused,
     RefusedTyping,
@@ -47,6 +48,7 @@ enum class Say {
     MoreWrites,
     Counted,
     WithErrors,
+    WithUnread,
     PageSays,
     Unfinished,
     RefusedInput,
@@ -96,7 +98,8 @@ constexpr Words kWords[] = {
     {Say::Partly, "Failed", "{} was partly carried out: {} answered; {}"},
     {Say::MayHave, "Unknown", "{} may have been carried out: {}"},
     {Say::NoAnswer, "", "{} got no answer ({})"},
-    {Say::MayHaveTaken, "", "{} got no answer ({}) and the device may have taken it"},
+    {Say::UnreadAnswer, "", "the answer to {} could not be read ({})"},
+    {Say::MayHaveTaken, "", "{} and the device may have taken it"},
     {Say::Refused, "Refused", "{} was refused before anything was sent"},
     {Say::RefusedTyping, "Refused", "{} was refused"},
     {Say::Declined, "Declined", "{} was not sent: the question was answered No"},
@@ -109,6 +112,7 @@ constexpr Words kWords[] = {
     {Say::MoreWrites, "", "{} more writes"},
     {Say::Counted, "", "{} of {} transactions answered"},
     {Say::WithErrors, "", "{}, {} answered with an error"},
+    {Say::WithUnread, "", "{}, {} answered in a form that could not be read"},
     {Say::PageSays, "", "the page says: {}"},
     {Say::Unfinished, "", "the frame stopped waiting for its end"},
     {Say::RefusedInput, "", "the page does not take what was entered"},
@@ -201,6 +205,7 @@ struct Facts {
     const Exchange* hardWrite = nullptr;      // a write refused, answered busy to the end or lost
     const Exchange* silentWrite = nullptr;    // a write left without an answer
     int errors = 0;                           // transactions answered with an error (busy included)
+    int unread = 0;                           // transactions whose answers could not be read
     bool connected = false;                   // a connection was made meanwhile
     bool lostSeen = false;                    // a transaction found the device lost
     bool lostBeforeWrite = false;             // the device was lost, and none of the writes went out
@@ -241,14 +246,17 @@ Own ownReports(std::span<const Report> reports) {
 
 // The click's own exchanges: the transactions its runs' ends name (the reading a command of the
 // page goes on with among them), and the connection where the click gave work. A run begun and
-// not ended names none yet: every write counts for it.
+// not ended names none yet: every write counts for it. Those whose answers an end says the DTM
+// could not read are unread, whatever the channel saw of them.
 std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
     std::vector<uint64_t> transactions;
+    std::vector<const Report::Unread*> unread;
     std::set<std::string> open;
     bool worked = false;
     for (const Report* r : own.reports) {
         if (namesTransactions(*r))
             transactions.insert(transactions.end(), r->transactions.begin(), r->transactions.end());
+        for (const Report::Unread& u : r->unread) unread.push_back(&u);
         if (!own.counts(*r)) continue;
         worked = true;
         if (r->event == Report::Event::Begun) open.insert(r->id);
@@ -261,7 +269,14 @@ std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
     std::vector<Exchange> mine;
     for (const Exchange& e : h.exchanges) {
         const bool connect = e.kind == Exchange::Kind::Connect, write = e.kind == Exchange::Kind::Write;
-        if ((connect && worked) || named(e) || (write && !open.empty())) mine.push_back(e);
+        if (!(connect && worked) && !named(e) && !(write && !open.empty())) continue;
+        mine.push_back(e);
+        // An answer the DTM could not read leaves the outcome unknown, whatever the channel saw.
+        for (const Report::Unread* u : unread)
+            if (e.transaction != 0 && u->transaction == e.transaction) {
+                mine.back().outcome = Outcome::Unreadable;
+                mine.back().reason = u->why;
+            }
     }
     return mine;
 }
@@ -351,6 +366,7 @@ Facts gather(const Happened& h) {
         if (e->kind == Exchange::Kind::Connect) continue;
         const bool answeredBadly = e->outcome == Outcome::Busy || e->outcome == Outcome::Error;
         f.errors += answeredBadly;
+        f.unread += e->outcome == Outcome::Unreadable;
         if (e->kind != Exchange::Kind::Write) continue;
         if (answeredBadly || e->outcome == Outcome::Lost) {
             if (!f.hardWrite) f.hardWrite = e;
@@ -361,12 +377,19 @@ Facts gather(const Happened& h) {
     return f;
 }
 
+// A write left without an answer that was read: "write slot 0 index 34 got no answer (...)".
+std::string noAnswer(const Exchange& e) {
+    if (e.outcome == Outcome::Unreadable) return say(Say::UnreadAnswer, {shown(e.what()), shown(e.reason)});
+    return say(Say::NoAnswer, {shown(e.what()), shown(e.why())});
+}
+
 // "2 of 3 transactions answered, 1 answered with an error", "" when nothing was sent.
 std::string counted(const Facts& f) {
     if (f.tally.transactions == 0) return "";
     const std::string count =
         say(Say::Counted, {std::to_string(f.tally.answered), std::to_string(f.tally.transactions)});
-    return f.errors > 0 ? say(Say::WithErrors, {count, std::to_string(f.errors)}) : count;
+    const std::string withErrors = f.errors > 0 ? say(Say::WithErrors, {count, std::to_string(f.errors)}) : count;
+    return f.unread > 0 ? say(Say::WithUnread, {withErrors, std::to_string(f.unread)}) : withErrors;
 }
 
 // What the page said of its failures, as the end of a sentence: its own sentences, one after the
@@ -421,8 +444,7 @@ std::string stoppedAt(const Facts& f, const std::string& what) {
 std::string whyNot(const Facts& f, bool unfinished) {
     if (f.deviceCheck) return say(Say::DeviceCheck, {});
     if (f.hardWrite) return stoppedAt(f, shown(f.hardWrite->describe()));
-    if (f.silentWrite)
-        return stoppedAt(f, say(Say::MayHaveTaken, {shown(f.silentWrite->what()), shown(f.silentWrite->why())}));
+    if (f.silentWrite) return stoppedAt(f, say(Say::MayHaveTaken, {noAnswer(*f.silentWrite)}));
     // Work the device went on with alone after its start: judged by the polls that followed it.
     if (f.failed && f.failed->cause == Report::Cause::NeverSeenRunning) return say(Say::NeverSeenRunning, {});
     if (f.failed && f.failed->cause == Report::Cause::ReportedFailed) return say(Say::ReportedFailed, {});
@@ -500,9 +522,7 @@ Verdict judge(const Happened& h) {
         std::string more;
         if (!f.writesAnswered.empty()) more = say(Say::Answered, {answeredList(f)});
         more = joined(joined(more, counted(f)), pageSays(f));
-        return verdict(Verdict::Kind::Unknown, Say::MayHave,
-                       {h.subject, say(Say::NoAnswer, {shown(f.silentWrite->what()), shown(f.silentWrite->why())})},
-                       more);
+        return verdict(Verdict::Kind::Unknown, Say::MayHave, {h.subject, noAnswer(*f.silentWrite)}, more);
     }
     if (f.silentWrite || f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
     if (f.stillRunning)

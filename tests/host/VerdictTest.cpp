@@ -635,6 +635,60 @@ TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut
     }
 }
 
+// An answer the DTM could not read leaves what the device did unknown, whatever the channel saw it
+// answer: a write so answered may have been carried out (never "not carried out" where every write
+// went out), one before writes never sent was perhaps taken, a read-back so answered is cut off.
+TEST(Verdict, AnAnswerTheDtmCouldNotReadLeavesItsWriteOpenWhateverTheChannelSaw) {
+    const char* kWhy = "unknown element <VendorInfo>";
+    const struct {
+        const char* name;
+        std::vector<Exchange> exchanges;  // as the channel saw them
+        std::vector<size_t> unread;       // of them, those whose answers the end says it could not read
+        bool writesUnsent;
+        Kind kind;
+        std::string line;
+    } cases[] = {
+        {"the only write, answered on the bus",
+         {connect(), write(0, 34)},
+         {1},
+         false,
+         Kind::Unknown,
+         "Unknown: 'b' may have been carried out: the answer to write slot 0 index 34 could not be read (unknown "
+         "element <VendorInfo>); 0 of 1 transactions answered, 1 answered in a form that could not be read"},
+        {"the only write, refused where the DTM does not read it",
+         {connect(), write(0, 34, Outcome::Error, 0xB6)},
+         {1},
+         false,
+         Kind::Unknown,
+         "Unknown: 'b' may have been carried out: the answer to write slot 0 index 34 could not be read (unknown "
+         "element <VendorInfo>); 0 of 1 transactions answered, 1 answered in a form that could not be read"},
+        {"one in the middle, the writes after it never sent",
+         {connect(), write(1, 50), read(1, 50), write(1, 21)},
+         {3},
+         true,
+         Kind::NotCarriedOut,
+         "Failed: 'b' was partly carried out: write slot 1 index 50 answered; the answer to write slot 1 index 21 "
+         "could not be read (unknown element <VendorInfo>) and the device may have taken it, and the writes after it "
+         "were never sent; 2 of 3 transactions answered, 1 answered in a form that could not be read"},
+        {"the read-back after the write",
+         {connect(), write(0, 34), read(0, 34)},
+         {2},
+         false,
+         Kind::CarriedOut,
+         "Cut off: 'b' was carried out; its read-back was cut off: read slot 0 index 34: its answer could not be read "
+         "(unknown element <VendorInfo>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool done = c.kind == Kind::CarriedOut;
+        Own o = own(c.exchanges, {done ? carriedOut() : failed(Report::Cause::Device, "", c.writesUnsent)});
+        for (const size_t k : c.unread) o.reports.back().unread.push_back({o.exchanges[k].transaction, kWhy});
+        const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'", .exchanges = o.exchanges, .reports = o.reports});
+        EXPECT_EQ(v.kind, c.kind);
+        EXPECT_EQ(v.line(), c.line);
+    }
+}
+
 // The error line of a command names its first failed click by its sentence and the others after
 // it, each run of one kind in its own words, in the order they were clicked; then how many texts
 // typed were not taken, the first of them where no click failed.

@@ -264,4 +264,23 @@ TEST_F(ForeignFrameCommandLineTest, AForeignDeviceIsAskedAbout) {
     EXPECT_EQ(run({"upload"}).status, host::kExitOk);
 }
 
+// A frame that offers the FDT interfaces alone cannot ask: the question keeps its default (Yes:
+// cancel the connection), and the frame hears the question and the answer taken, so its verdict
+// names the device check as the prompt's frame does.
+TEST_F(ForeignFrameCommandLineTest, AFrameThatCannotAskHearsTheQuestionAndTheAnswerTaken) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    for (const char* command : {"upload", "download"}) {
+        SCOPED_TRACE(command);
+        image("0 26 000C\noption frame fdt-only\n");
+        const Result r = run({command});
+        EXPECT_EQ(r.status, host::kExitRefused);
+        EXPECT_TRUE(prompt->boxes.empty());
+        EXPECT_THAT(r.err, HasSubstr(std::string("qdv730-frame: The ") + command +
+                                     " was not carried out: the connection was cancelled at the device check; The "
+                                     "connected device (manufacturer id 12, device type QDV730"));
+        EXPECT_THAT(r.err, HasSubstr("Cancel the connection? Not asked: the frame cannot ask its user, so the default "
+                                     "answer Yes was taken.\n"));
+    }
+}
+
 }  // namespace

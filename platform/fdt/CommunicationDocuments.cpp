@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <ranges>
 #include <span>
 
 #include "platform/xml/Characters.h"
@@ -116,10 +116,14 @@ std::string spaceOf(std::string_view uri) {
     return uri.empty() ? std::string("no namespace") : "the namespace " + std::string(uri);
 }
 
-bool isCarrier(std::string_view name) {
-    return std::ranges::any_of(kCarriers, [name](std::string_view carrier) {
-        return std::ranges::equal(name, carrier,
-                                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+// Read for every attribute of every answer: names shorter or longer than every carrier's are passed
+// at once.
+constexpr auto kCarrierLengths = std::ranges::minmax(kCarriers | std::views::transform(&std::string_view::size));
+inline bool isCarrier(std::string_view name) {
+    if (name.size() < kCarrierLengths.min || name.size() > kCarrierLengths.max) return false;
+    const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; };
+    return std::ranges::any_of(kCarriers, [&](std::string_view carrier) {
+        return name.size() == carrier.size() && std::equal(name.begin(), name.end(), carrier.begin(), same);
     });
 }
 
@@ -441,8 +445,7 @@ class PlainReader {
         CommunicationDocument doc;
         doc.kind = kKinds[static_cast<size_t>(found - kNames.begin())];
         // A failure or data where it is not read is the tree's to refuse.
-        const auto read = kindAttributes(doc.kind);
-        if (!readsEvery(e, read) || (data && !readsEvery(*data, kDataAttributes))) return std::nullopt;
+        if (!readsEvery(e, doc.kind) || (data && data->count != 1)) return std::nullopt;
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
             return t ? hexBytes(*t) : std::vector<uint8_t>{};
@@ -504,10 +507,11 @@ class PlainReader {
         return doc;
     }
 
-    // Every attribute of e that could carry a failure or data is one of those read.
-    static bool readsEvery(const Element& e, std::span<const std::string_view> read) {
+    // Every attribute of e that could carry a failure or data is one of those read of its kind.
+    static bool readsEvery(const Element& e, DocumentKind kind) {
         for (size_t k = 0; k < e.count; ++k)
-            if (isCarrier(e.attributes[k].first) && std::ranges::find(read, e.attributes[k].first) == read.end())
+            if (isCarrier(e.attributes[k].first) &&
+                std::ranges::find(kindAttributes(kind), e.attributes[k].first) == kindAttributes(kind).end())
                 return false;
         return true;
     }

@@ -20,10 +20,10 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> requestsOf(const IDTMContextP
     return communication->GetProcessRequests(processId);
 }
 
-std::vector<Exchange> exchangesOf(const IDTMContextPtr& context, const std::string& processId) {
+SentTransactions transactionsOf(const IDTMContextPtr& context, const std::string& processId) {
     auto communication = context ? context->Communication() : nullptr;
     if (!communication) return {};
-    return communication->GetProcessExchanges(processId);
+    return communication->GetProcessTransactions(processId);
 }
 
 }  // namespace
@@ -118,11 +118,10 @@ CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
 void CommandRun::Collect() {
     // Numbers only grow, run after run: what is not above the last one taken was taken already.
     const uint64_t last = sent_.empty() ? 0 : sent_.back();
-    for (const Exchange& e : exchangesOf(context_.lock(), processId_)) {
-        if (e.transaction <= last) continue;
-        sent_.push_back(e.transaction);
-        if (e.outcome == Exchange::Outcome::Unreadable) unread_.push_back({e.transaction, e.reason});
-    }
+    SentTransactions sent = transactionsOf(context_.lock(), processId_);
+    sent_.insert(sent_.end(), std::upper_bound(sent.numbers.begin(), sent.numbers.end(), last), sent.numbers.end());
+    for (CommandReport::Unread& u : sent.unread)
+        if (u.transaction > last) unread_.push_back(std::move(u));
 }
 
 void CommandRun::Continues() {

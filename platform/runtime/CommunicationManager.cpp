@@ -138,6 +138,17 @@ Exchange::Outcome failureOutcome(const FDT::CommunicationError& failure) {
     return failure.communicationError == FDT::kErrorDeviceLost ? Exchange::Outcome::Lost : Exchange::Outcome::Dropped;
 }
 
+// The transactions of a run's exchanges: what a process keeps of them once it has ended.
+SentTransactions sentIn(const std::vector<Exchange>& exchanges) {
+    SentTransactions sent;
+    for (const Exchange& e : exchanges) {
+        if (e.transaction == 0) continue;
+        sent.numbers.push_back(e.transaction);
+        if (e.outcome == Exchange::Outcome::Unreadable) sent.unread.push_back({e.transaction, e.reason});
+    }
+    return sent;
+}
+
 }  // namespace
 
 struct CommunicationManager::Process {
@@ -146,7 +157,6 @@ struct CommunicationManager::Process {
     int32_t done = 0, total = 0;
     bool failed = false;
     bool ended = false;
-    std::vector<Exchange> exchanges;  // the connection made for it and the transactions it sent, in order
     RunNotes notes;
 };
 
@@ -157,7 +167,8 @@ struct CommunicationManager::InFlight {
     std::string document;
     uint8_t slot = 0, index = 0;
     int retries = 0;
-    int64_t sentMs = 0;  // on the loop's clock
+    int64_t sentMs = 0;   // on the loop's clock
+    size_t exchange = 0;  // its place in its process's record, once sent
 };
 
 // Reading the device's identity: the directory entry of its physical block, then the block's ids.
@@ -217,6 +228,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
         p->steps.push_back({r->Element(), r->IsWriteRequest(), r, nullptr});
     }
     p->total = static_cast<int32_t>(p->steps.size());
+    p->notes.exchanges.reserve(p->steps.size() + 1);
     if (spec.consumeRequests) DropProcessRequests(spec.id);
     p->spec = std::move(spec);
     queue_.push_back(p);
@@ -273,15 +285,15 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> CommunicationManager::GetProc
     return {};
 }
 
-std::vector<Exchange> CommunicationManager::GetProcessExchanges(const std::string& processId) const {
+SentTransactions CommunicationManager::GetProcessTransactions(const std::string& processId) const {
     // Inside its own end a process sees what it ran; a run under way what it sent so far.
-    if (notifying_ && notifying_->spec.id == processId) return notifying_->exchanges;
+    if (notifying_ && notifying_->spec.id == processId) return sentIn(notifying_->notes.exchanges);
     for (const auto& p : queue_)
-        if (p->spec.id == processId) return p->exchanges;
+        if (p->spec.id == processId) return sentIn(p->notes.exchanges);
     for (const auto& group : groupRequests_)
-        if (group.id == processId) return group.exchanges;
+        if (group.id == processId) return group.sent;
     for (auto it = history_.rbegin(); it != history_.rend(); ++it)
-        if (it->id == processId) return it->exchanges;
+        if (it->id == processId) return it->sent;
     return {};
 }
 
@@ -290,11 +302,11 @@ void CommunicationManager::remember(const ProcessPtr& p) {
     if (!p->spec.consumeRequests)
         for (auto& group : groupRequests_)
             if (group.id == p->spec.id) {
-                group.exchanges = p->exchanges;
+                group.sent = sentIn(p->notes.exchanges);
                 return;
             }
     if (history_.size() == kHistory) history_.erase(history_.begin());
-    history_.push_back({p->spec.id, p->spec.requests, p->exchanges});
+    history_.push_back({p->spec.id, p->spec.requests, sentIn(p->notes.exchanges)});
 }
 
 void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {
@@ -418,7 +430,7 @@ bool CommunicationManager::connect() {
     }
     if (accepted) {
         connectSentMs_ = ui::Scheduler::current().now();
-        for (const auto& p : queue_) p->exchanges.push_back({.kind = Exchange::Kind::Connect});
+        for (const auto& p : queue_) p->notes.exchanges.push_back({.kind = Exchange::Kind::Connect});
     }
     return accepted;
 }
@@ -493,14 +505,18 @@ bool CommunicationManager::transmit(InFlight f) {
     const uint64_t number = nextTransaction();
     f.invokeId = std::to_string(number);
     f.sentMs = ui::Scheduler::current().now();
-    const Exchange sent{.kind = f.step.isWrite ? Exchange::Kind::Write : Exchange::Kind::Read,
-                        .slot = f.slot,
-                        .index = f.index,
-                        .transaction = number};
+
     const std::string invokeId = f.invokeId;
     const std::string document = f.document;
     ProcessPtr p = f.process;
     Step s = f.step;
+    // Noted as it goes out; a request the frame does not take went nowhere.
+    auto& exchanges = p->notes.exchanges;
+    f.exchange = exchanges.size();
+    exchanges.push_back({.kind = s.isWrite ? Exchange::Kind::Write : Exchange::Kind::Read,
+                         .slot = f.slot,
+                         .index = f.index,
+                         .transaction = number});
     inFlight_ = std::make_unique<InFlight>(std::move(f));
     bool accepted = false;
     try {
@@ -510,9 +526,9 @@ bool CommunicationManager::transmit(InFlight f) {
     }
     if (accepted) {
         if (s.request) s.request->Sent(true);
-        p->exchanges.push_back(sent);
         return true;
     }
+    exchanges.pop_back();
     if (inFlight_ && inFlight_->invokeId == invokeId) inFlight_.reset();
     // The frame refuses requests only for a connection it no longer holds.
     complete(p, s, true, 0);
@@ -567,20 +583,18 @@ void CommunicationManager::dropInFlight(bool markElements) {
 }
 
 void CommunicationManager::settle(const InFlight& f, Exchange::Outcome outcome, uint8_t errorCode, std::string reason) {
-    const uint64_t number = transactionNumber(f.invokeId);
-    auto& exchanges = f.process->exchanges;
-    auto e = std::find_if(exchanges.rbegin(), exchanges.rend(),
-                          [number](const Exchange& x) { return x.transaction == number; });
-    if (e == exchanges.rend()) return;
+    auto& exchanges = f.process->notes.exchanges;
+    if (f.exchange >= exchanges.size()) return;
+    Exchange* e = &exchanges[f.exchange];
     e->outcome = outcome;
     e->errorCode = errorCode;
-    e->reason = std::move(reason);
+    if (!reason.empty()) e->reason = std::move(reason);
     if (outcome == Exchange::Outcome::TimedOut) e->waitedMs = ui::Scheduler::current().now() - f.sentMs;
 }
 
 void CommunicationManager::settleConnection(Exchange::Outcome outcome, std::string reason) {
     for (const auto& p : queue_)
-        for (auto e = p->exchanges.rbegin(); e != p->exchanges.rend(); ++e)
+        for (auto e = p->notes.exchanges.rbegin(); e != p->notes.exchanges.rend(); ++e)
             if (e->kind == Exchange::Kind::Connect && e->outcome == Exchange::Outcome::Pending) {
                 e->outcome = outcome;
                 e->reason = reason;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/fdt/IFdtCommunicationEvents.h"
+#include "platform/runtime/Exchange.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IPrivateDataModel.h"
 
@@ -67,7 +68,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
 
     bool HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) override;
     std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
-    std::vector<Exchange> GetProcessExchanges(const std::string& processId) const override;
+    SentTransactions GetProcessTransactions(const std::string& processId) const override;
 
     // --- For the online process object and the transfer groups.
     using Requests = std::vector<std::shared_ptr<DataExchangeRequest>>;
@@ -76,6 +77,9 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     // device has no value for (each kept its value) or gave a value they cannot hold, and those
     // whose values kept the writes it passed over from going out, by reason.
     struct RunNotes {
+        // The connection made for it and the transactions it sent, each with what became of it, in
+        // the order asked.
+        std::vector<Exchange> exchanges;
         std::vector<std::string> noValue;
         std::vector<std::string> unfit;
         std::vector<std::string> leftOutNoValue;
@@ -125,11 +129,11 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     struct InFlight;
     struct Identification;
     using ProcessPtr = std::shared_ptr<Process>;
-    // A process's requests, and what its last finished run exchanged.
+    // A process's requests, and the transactions its last finished run sent.
     struct Kept {
         std::string id;
         Requests requests;
-        std::vector<Exchange> exchanges;
+        SentTransactions sent;
     };
     struct Waiter {
         std::string id;

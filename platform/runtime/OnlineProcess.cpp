@@ -100,11 +100,7 @@ std::vector<NotTakenAnswer> answersNotTaken(int32_t result,
 
 // The sentence the frame's transfer ends with, judged as the frame judges a command, by what the
 // process's own transactions came to: the same words for every frame, in plain words.
-std::string ownVerdict(const IDTMContextPtr& context, bool upload, const std::string& processId,
-                       const CommandReport& end) {
-    auto communication = context ? context->Communication() : nullptr;
-    if (!communication) return {};
-    const std::vector<Exchange> exchanges = communication->GetProcessExchanges(processId);
+std::string ownVerdict(bool upload, const std::vector<Exchange>& exchanges, const CommandReport& end) {
     CommandReport judged = end;
     for (const Exchange& e : exchanges)
         if (e.transaction != 0) judged.transactions.push_back(e.transaction);
@@ -215,8 +211,7 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     // A download is judged by its writes, as a page's command is; an upload by all it read. Its
     // end tells what it left out or could not take.
     spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run, keptBack,
-                     requests = spec.requests,
-                     processId = spec.id](int32_t result, const CommunicationManager::RunNotes& notes) {
+                     requests = spec.requests](int32_t result, const CommunicationManager::RunNotes& notes) {
         if (params) params->EndUpdate();
         bool success = false;
         if (*run) {
@@ -224,7 +219,7 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
             end.notes = transferNotes(notes, keptBack,
                                       upload ? answersNotTaken(result, requests) : std::vector<NotTakenAnswer>{});
             success = end.event == CommandReport::Event::CarriedOut;
-            if (!success) end.verdict = ownVerdict(weakContext.lock(), upload, processId, end);
+            if (!success) end.verdict = ownVerdict(upload, notes.exchanges, end);
             (*run)->End(std::move(end));
         }
         if (!self.lock()) return;

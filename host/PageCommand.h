@@ -16,9 +16,10 @@
 // earlier action made can be named, and only a control a person could reach (shown and enabled)
 // is acted on. A bad action ends the run with PageUsageError: the caller then writes nothing back.
 //
-// Each click is judged (host/Verdict) by what its page reported of it and what the frame's channel
-// saw while its work lasted, and said on a line of its own; a click the page refuses for what was
-// entered, while a field of it holds a text typed that it did not take, is refused for that text.
+// Each click is judged (platform/runtime/Verdict) by what its page reported of it and what the
+// frame's channel saw while its work lasted, and said on a line of its own; a click the page refuses
+// for what was entered, while a field of it holds a text typed that it did not take, is refused for
+// that text.
 // Queued answers that no box took are said at the end. Answers queued before the first action
 // serve the boxes the pages show while they open (the check of a foreign device). Before a click
 // the frame waits until every page has its connection and the data it reads first and no page's

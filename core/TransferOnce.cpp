@@ -109,12 +109,14 @@ bool CommandRunEnded(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun
                      const std::string& failureKey) {
     // A page that closed has nobody to tell; a run the connection's end cancelled is told.
     if (!context) return false;
-    auto [end, writeFailed] = run.ByWrites(result);
+    auto [end, writeFailed, writeUnknown] = run.ByWrites(result);
     // A run cancelled with every write answered or none queued has nothing to tell the user.
     if (neverConnected(result))
         end.text = tellFailure(context, GetLangText(context, "error_at_connect"));
     else if (writeFailed)
         end.text = tellFailure(context, GetLangText(context, failureKey));
+    else if (writeUnknown)
+        end.text = tellFailure(context, GetLangText(context, "write_answer_unread"));
     return run.End(end);
 }
 

@@ -60,7 +60,8 @@ struct TransferStart {
 
 // The end of a page's command run (result its process's): True when its writes were carried
 // out. Otherwise the user is told: "error_at_connect" when no connection was made, failureKey
-// when a write got no answer or was refused. The end is reported; a page that closed has no
+// when a write got no answer or was refused, "write_answer_unread" when none did but the answer
+// of one could not be read (the device may have carried it out). The end is reported; a page that closed has no
 // context and tells nothing (its run, dropped, reports itself Closed).
 bool CommandRunEnded(const PXKRT02::IDTMContextPtr& context, PXKRT02::CommandRun& run, int32_t result,
                      const std::string& failureKey = "error_at_write_status");

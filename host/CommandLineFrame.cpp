@@ -361,11 +361,17 @@ class Session {
         auto prompt = options_.prompt;
         if (!prompt) prompt = std::make_shared<PromptTerminal>(in_, err_);
         if (inv_.command->handler == &runPage) prompt = pagePrompt_ = std::make_shared<PagePrompt>(prompt, out_);
-        // A frame without a prompt hears what an upload could not take through the DTM's error
-        // messages too. Pages keep the prompt: their boxes and clicks are printed through it.
+        try {
+            // Held to the end of the command, so commands on one project take turns.
+            projectLock_.emplace(inv_.project);
+        } catch (const com::Error& e) {
+            throw Refused{describe(e)};
+        }
+        // A frame without a prompt hears what became of an upload through the DTM's error messages
+        // too. Pages keep the prompt: their boxes and clicks are printed through it.
         const bool fdtOnly = inv_.command->handler != &runPage && fdtOnlyFrame();
         if (inv_.command->handler == &runSet || inv_.command->handler == &runDownload ||
-            (fdtOnly && inv_.command->handler == &runUpload))
+            (fdtOnly && (inv_.command->handler == &runUpload || inv_.command->handler == &runFunctions)))
             prompt = dtmErrors_ = std::make_shared<CollectedErrors>(prompt);
 
         FrameApplication::Options frameOptions;
@@ -375,12 +381,6 @@ class Session {
         frameOptions.registryFile = options_.registryFile;
         frameOptions.projectFile = inv_.project;
         frame_ = std::make_shared<FrameApplication>(frameOptions, prompt, loop);
-        try {
-            // Held to the end of the command, so commands on one project take turns.
-            projectLock_.emplace(inv_.project);
-        } catch (const com::Error& e) {
-            throw Refused{describe(e)};
-        }
         try {
             frame_->project().load();
         } catch (const com::Error& e) {
@@ -499,14 +499,30 @@ class Session {
         return kExitOk;
     }
 
+    // Whether the command talks to the device (and so writes its image back).
+    bool worksOnDevice() const {
+        const Handler h = inv_.command->handler;
+        return h == &runUpload || h == &runDownload || h == &runPage || (h == &runFunctions && !inv_.args.empty());
+    }
+
+    // The device image as the command found it, read once; for a command that works on the
+    // device, under its lock, held from this read to the write-back. None when there is no file.
+    const std::optional<DeviceImage>& deviceImage() {
+        if (imageRead_) return image_;
+        imageRead_ = true;
+        std::error_code ec;
+        if (!inv_.device || !std::filesystem::is_regular_file(*inv_.device, ec)) return image_;
+        if (worksOnDevice()) deviceLock_.emplace(*inv_.device);
+        image_ = DeviceImage::load(*inv_.device, &imageReport_);
+        return image_;
+    }
+
     // Whether the device image asks for a frame that offers the DTM the FDT interfaces alone. An
     // image that cannot be read asks for nothing here: the device says what is wrong with it.
-    bool fdtOnlyFrame() const {
-        std::error_code ec;
-        if (!inv_.device || !std::filesystem::is_regular_file(*inv_.device, ec)) return false;
+    bool fdtOnlyFrame() {
         try {
-            return DeviceImage::load(*inv_.device).option(SimulatedDevice::kFrameOption) ==
-                   SimulatedDevice::kFrameFdtOnly;
+            const auto& image = deviceImage();
+            return image && image->option(SimulatedDevice::kFrameOption) == SimulatedDevice::kFrameFdtOnly;
         } catch (...) {
             return false;
         }
@@ -523,10 +539,13 @@ class Session {
         std::error_code ec;
         const bool exists = inv_.device && std::filesystem::exists(*inv_.device, ec);
         // Held from the read to the write-back, also for an image that is created.
-        if (inv_.device) deviceLock_.emplace(*inv_.device);
+        if (inv_.device && !deviceLock_) deviceLock_.emplace(*inv_.device);
         if (exists) {
-            DeviceImage::LoadReport report;
-            image = DeviceImage::load(*inv_.device, &report);
+            // An image that could not be read is read again, to say what is wrong with it.
+            if (!image_) image_ = DeviceImage::load(*inv_.device, &imageReport_);
+            image = std::move(*image_);
+            image_.reset();
+            const DeviceImage::LoadReport& report = imageReport_;
             // Options alone ask for a behaviour of the device a missing image would start as.
             if (image.size() == 0 && !image.options().empty() && image.states().empty() && image.rates().empty() &&
                 image.factoryChanges().empty()) {
@@ -600,19 +619,26 @@ class Session {
         if (shown >= 0) err_ << '\n';
         err_.flush();
         using Report = PXKRT02::CommandReport;
-        // An instance that says nothing of the end (a frame that offers no prompt hears none) is
-        // taken by what it told the frame, and every transaction of the transfer is its own.
+        const std::string subject = up ? "the upload" : "the download";
+        // What the DTM said of it beside the verdict: what it told the frame meanwhile, and the
+        // notes of the end that the verdict does not say.
+        said_ = dtmErrors_ ? dtmErrors_->take() : std::vector<PXKRT02::UserText>{};
+        // A frame that hears no report of the end (one that offers no prompt) takes the DTM's
+        // word: a transfer it says was not carried out ends with its verdict, the last thing it
+        // told; one carried out is judged by what the channel carried.
+        if (!frame_->transferReport() && frame_->transferFinished() && !done && !said_.empty()) {
+            Verdict told{.kind = Verdict::Kind::NotCarriedOut, .subject = subject, .text = host::shown(said_.back())};
+            said_.pop_back();
+            return told;
+        }
         Report end = frame_->transferReport().value_or(
             Report{.event = done ? Report::Event::CarriedOut : Report::Event::Failed, .cause = Report::Cause::Device});
         if (!frame_->transferReport())
             for (const auto& e : record_->exchanges())
                 if (e.transaction != 0) end.transactions.push_back(e.transaction);
-        // What the DTM said of it beside the verdict: what it told the frame meanwhile, and the
-        // notes of the end that the verdict does not say.
-        said_ = dtmErrors_ ? dtmErrors_->take() : std::vector<PXKRT02::UserText>{};
         for (const auto& note : end.notes)
             if (!note.notTaken) said_.push_back(note.text);
-        return judge({.subject = up ? "the upload" : "the download",
+        return judge({.subject = subject,
                       .exchanges = record_->exchanges(),
                       .reports = {&end, 1},
                       .unfinished = !frame_->transferFinished()});
@@ -822,6 +848,9 @@ class Session {
     std::vector<PXKRT02::UserText> said_;           // what the DTM said of the transfer beside its verdict
     std::shared_ptr<BusLog> busLog_;
     std::shared_ptr<SimulatedDevice> device_;
+    std::optional<DeviceImage> image_;  // as read, until the device takes it
+    DeviceImage::LoadReport imageReport_;
+    bool imageRead_ = false;
     std::shared_ptr<PagePrompt> pagePrompt_;
     std::shared_ptr<CollectedErrors> dtmErrors_;
     bool opened_ = false;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/fdt/CommunicationDocuments.h"
+#include "platform/xml/Document.h"
 #include "platform/xml/Namespaces.h"
 #include "platform/xml/Node.h"
 
@@ -297,6 +298,24 @@ bool FrameCommunication::fdtOnly() const {
 
 namespace {
 
+// A response as a frame of another maker may write it: with an element of its own inside it
+// (unknown), or with the device's error bytes as an errorCode on the FDT root. A failure of the bus
+// is written as it is.
+std::string foreignAnswer(const CommunicationDocument& response, bool unknown) {
+    const bool errorAnswer = !response.errorCode.empty();
+    if (response.kind == DocumentKind::CommunicationError || (!unknown && !errorAnswer)) return toXml(response);
+    auto doc = xml::parseText(toXml(response));
+    xml::Node root = doc->document_element();
+    xml::Node answered = root.first_child();
+    if (unknown) {
+        xml::setAttribute(xml::addElement(answered, "VendorInfo"), "a", "1");
+    } else {
+        xml::removeAttribute(answered, "errorCode");
+        xml::setAttribute(root, "errorCode", FDT::toHex(response.errorCode));
+    }
+    return xml::toString(*doc);
+}
+
 // The shape of the answers the channel option asks for.
 FDT::Shape shapeOf(const std::string& channel) {
     return channel == SimulatedDevice::kChannelNoNamespace ? FDT::Shape::NoNamespace : FDT::Shape::Fdt;
@@ -312,6 +331,8 @@ std::string FrameCommunication::transactionAnswer(const CommunicationDocument& r
                                                   const CommunicationDocument& request,
                                                   const std::string& reference) const {
     const std::string where = device_->image().option(SimulatedDevice::kChannelOption);
+    if (where == SimulatedDevice::kChannelUnknownElement || where == SimulatedDevice::kChannelErrorOnRoot)
+        return foreignAnswer(response, where == SimulatedDevice::kChannelUnknownElement);
     const bool unprefixed = where == SimulatedDevice::kChannelFailureUnprefixed;
     const bool inside = unprefixed || where == SimulatedDevice::kChannelFailureInside;
     if (!inside || (response.kind != DocumentKind::CommunicationError && response.errorCode.empty()))

@@ -16,9 +16,10 @@
 // earlier action made can be named, and only a control a person could reach (shown and enabled)
 // is acted on. A bad action ends the run with PageUsageError: the caller then writes nothing back.
 //
-// Each click is judged (host/Verdict) by what its page reported of it and what the frame's channel
-// saw while its work lasted, and said on a line of its own; a click the page refuses for what was
-// entered, while a field of it holds a text typed that it did not take, is refused for that text.
+// Each click is judged (platform/runtime/Verdict) by what its page reported of it and what the
+// frame's channel saw while its work lasted, and said on a line of its own; a click the page refuses
+// for what was entered, while a field of it holds a text typed that it did not take, is refused for
+// that text.
 // Queued answers that no box took are said at the end. Answers queued before the first action
 // serve the boxes the pages show while they open (the check of a foreign device). Before a click
 // the frame waits until every page has its connection and the data it reads first and no page's
@@ -41,14 +42,21 @@
 
 #include "host/FrameCommunication.h"
 #include "host/PagePrompt.h"
-#include "host/Verdict.h"
 #include "platform/com/Object.h"
+#include "platform/runtime/Verdict.h"
 
 namespace ui {
 class Scheduler;
 }
 
 namespace host {
+
+// The frame judges every command with the one judge beside the runtime.
+using PXKRT02::failedLine;
+using PXKRT02::goingOn;
+using PXKRT02::Happened;
+using PXKRT02::judge;
+using PXKRT02::Verdict;
 
 // What the waits of one command may come to: a day of the device's time.
 inline constexpr int64_t kMaxPageWaitMs = 24LL * 60 * 60 * 1000;

@@ -177,7 +177,8 @@ constexpr ValueRule kOptionRules[] = {
     {SimulatedDevice::kChannelOption,
      [](std::string_view v) {
          return v == SimulatedDevice::kChannelFdtOnly || v == SimulatedDevice::kChannelNoNamespace ||
-                v == SimulatedDevice::kChannelFailureInside || v == SimulatedDevice::kChannelFailureUnprefixed;
+                v == SimulatedDevice::kChannelFailureInside || v == SimulatedDevice::kChannelFailureUnprefixed ||
+                v == SimulatedDevice::kChannelUnknownElement || v == SimulatedDevice::kChannelErrorOnRoot;
      }},
     {SimulatedDevice::kFrameOption, [](std::string_view v) { return v == SimulatedDevice::kFrameFdtOnly; }},
     {kLoseAfterOption, [](std::string_view v) { return numberUpTo(v, SimulatedDevice::kMaxFaultCount).has_value(); }},

@@ -98,6 +98,11 @@ class SimulatedDevice {
     // where no reader should take it for a failure of the data types'.
     static constexpr const char* kChannelFailureInside = "failure-inside";
     static constexpr const char* kChannelFailureUnprefixed = "failure-unprefixed";
+    // The channel answers as a frame of another maker may: each response carries inside it an
+    // element the DTM's reader does not know (unknown-element), or a failure the device answers is
+    // written as an errorCode on the FDT root, where the reader does not read it (error-on-root).
+    static constexpr const char* kChannelUnknownElement = "unknown-element";
+    static constexpr const char* kChannelErrorOnRoot = "error-on-root";
     // Read by the command-line frame: it offers the DTM the FDT interfaces alone (no prompt), as
     // another maker's frame does, and hears the DTM through IDtmEvents only.
     static constexpr const char* kFrameOption = "frame";
@@ -168,6 +173,9 @@ class SimulatedDevice {
     //   option channel no-namespace  ... answers in the earlier shape with no namespace
     //   option channel failure-inside, failure-unprefixed
     //                                ... writes a transaction's failure inside its response
+    //   option channel unknown-element
+    //                                ... puts an element the DTM does not know inside each response
+    //   option channel error-on-root ... writes a device's error answer as an errorCode on the root
     //   option frame fdt-only        the frame offers the DTM the FDT interfaces alone: no prompt,
     //                                so it hears the DTM's words through OnErrorMessage only
     void injectBusy(int times);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <ranges>
 #include <span>
 
 #include "platform/xml/Characters.h"
@@ -96,26 +97,55 @@ std::string textAttribute(const xml::Node& node, const char* name) {
 
 // The attributes read of each element, all in no namespace.
 constexpr std::string_view kKindAttributes[] = {
-    "communicationReference", "busAddress", "api", "slot", "index", "errorCode", "reason"};
+    "communicationReference", "busAddress", "api", "slot", "index", "reason"};
+constexpr std::string_view kResponseAttributes[] = {"communicationReference", "slot", "index", "errorCode"};
 constexpr std::string_view kDataAttributes[] = {"byteArray"};
 constexpr std::string_view kErrorAttributes[] = {"communicationError", "tag", "errorCode", "descriptor"};
+// The attributes read of an element of that kind.
+std::span<const std::string_view> kindAttributes(DocumentKind kind) {
+    if (kind == DocumentKind::CommunicationError) return kErrorAttributes;
+    if (isTransactionResponse(kind)) return kResponseAttributes;
+    return kKindAttributes;
+}
+// The names of attributes that carry a failure or data, in any letter case: read only where the
+// reader reads them, else they would make a failure a success or data no bytes.
+constexpr std::string_view kCarriers[] = {"errorcode", "communicationerror", "bytearray"};
 
 // Where a name stands, said in a refusal.
 std::string spaceOf(std::string_view uri) {
     return uri.empty() ? std::string("no namespace") : "the namespace " + std::string(uri);
 }
 
-// One of names written with a prefix is another namespace's attribute: read as absent it would
-// make a failure a success or data no bytes.
-void refusePrefixed(const xml::Node& element, std::span<const std::string_view> names) {
+// Read for every attribute of every answer: names shorter or longer than every carrier's are passed
+// at once.
+constexpr auto kCarrierLengths = std::ranges::minmax(kCarriers | std::views::transform(&std::string_view::size));
+inline bool isCarrier(std::string_view name) {
+    if (name.size() < kCarrierLengths.min || name.size() > kCarrierLengths.max) return false;
+    const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; };
+    return std::ranges::any_of(kCarriers, [&](std::string_view carrier) {
+        return name.size() == carrier.size() && std::equal(name.begin(), name.end(), carrier.begin(), same);
+    });
+}
+
+// The element's attributes are those the reader reads there (names, without a prefix) or none that
+// could carry a failure or data: one of names written with a prefix is another namespace's
+// attribute, and a failure or data written where the reader does not read it (an errorCode on the
+// root, an ErrorCode) would, read as absent, make a failure a success or data no bytes. Others
+// (namespace declarations, xsi:type, a frame's own) say nothing the reader would miss.
+void refuseUnread(const xml::Node& element, std::span<const std::string_view> names) {
     for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
         const std::string_view name = a.name();
         const std::string_view prefix = xml::prefixOf(name);
-        if (prefix.empty() || prefix == "xmlns" || std::ranges::find(names, xml::localName(name)) == names.end())
-            continue;
-        refuse("<" + std::string(element.name()) + "> carries the attribute " + std::string(name) + " in " +
-               spaceOf(xml::namespaceOf(element, prefix).value_or("")) + "; its " + std::string(xml::localName(name)) +
-               " is written without a prefix");
+        if (name == "xmlns" || prefix == "xmlns") continue;
+        const std::string_view local = xml::localName(name);
+        const bool read = std::ranges::find(names, local) != names.end();
+        if (read && !prefix.empty())
+            refuse("<" + std::string(element.name()) + "> carries the attribute " + std::string(name) + " in " +
+                   spaceOf(xml::namespaceOf(element, prefix).value_or("")) + "; its " + std::string(local) +
+                   " is written without a prefix");
+        if (!read && isCarrier(local))
+            refuse("<" + std::string(element.name()) + "> carries the attribute " + std::string(name) +
+                   ", which is not read there: it may hold a failure or data");
     }
 }
 
@@ -414,6 +444,8 @@ class PlainReader {
         if (found == kNames.end()) return std::nullopt;
         CommunicationDocument doc;
         doc.kind = kKinds[static_cast<size_t>(found - kNames.begin())];
+        // A failure or data where it is not read is the tree's to refuse.
+        if (!readsEvery(e, doc.kind) || (data && data->count != 1)) return std::nullopt;
         auto text = [&](std::string_view n) { return std::string(e.attribute(n).value_or("")); };
         auto hex = [](std::optional<std::string_view> t) -> std::optional<std::vector<uint8_t>> {
             return t ? hexBytes(*t) : std::vector<uint8_t>{};
@@ -475,6 +507,15 @@ class PlainReader {
         return doc;
     }
 
+    // Every attribute of e that could carry a failure or data is one of those read of its kind.
+    static bool readsEvery(const Element& e, DocumentKind kind) {
+        for (size_t k = 0; k < e.count; ++k)
+            if (isCarrier(e.attributes[k].first) &&
+                std::ranges::find(kindAttributes(kind), e.attributes[k].first) == kindAttributes(kind).end())
+                return false;
+        return true;
+    }
+
     std::string_view rest_;
 };
 
@@ -493,7 +534,7 @@ CommunicationDocument readTree(std::string_view text) {
     CommunicationDocument doc;
     // A failure reported anywhere in the document is the answer, whatever else it holds.
     if (xml::Node e = xml::descendant(root, kDataTypes, "CommunicationError")) {
-        refusePrefixed(e, kErrorAttributes);
+        refuseUnread(e, kErrorAttributes);
         CommunicationError error;
         error.communicationError = textAttribute(e, "communicationError");
         error.tag = textAttribute(e, "tag");
@@ -506,6 +547,7 @@ CommunicationDocument readTree(std::string_view text) {
 
     // Below the root, and inside the one element there, stands only what the reader knows: a
     // failure or data it would not see refuses the document instead of making it a success.
+    refuseUnread(root, {});
     xml::Node e;
     for (xml::Node n = root.first_child(); n; n = n.next_sibling()) {
         refuseText(n, root);
@@ -519,7 +561,7 @@ CommunicationDocument readTree(std::string_view text) {
         doc.kind = *kind;
     }
     if (!e) refuse("<FDT> is empty");
-    refusePrefixed(e, kKindAttributes);
+    refuseUnread(e, kindAttributes(doc.kind));
 
     std::vector<xml::Node> data;
     for (xml::Node n = e.first_child(); n; n = n.next_sibling()) {
@@ -527,7 +569,7 @@ CommunicationDocument readTree(std::string_view text) {
         if (n.type() != pugi::node_element) continue;
         if (!xml::isElement(n, kDataTypes, "CommunicationData")) refuseUnknown(n, e);
         if (!carriesData(doc.kind)) refuse(std::string("<") + e.name() + "> cannot carry data");
-        refusePrefixed(n, kDataAttributes);
+        refuseUnread(n, kDataAttributes);
         for (xml::Node inner = n.first_child(); inner; inner = inner.next_sibling()) {
             refuseText(inner, n);
             if (inner.type() == pugi::node_element) refuseUnknown(inner, n);

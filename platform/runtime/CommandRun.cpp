@@ -20,7 +20,7 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> requestsOf(const IDTMContextP
     return communication->GetProcessRequests(processId);
 }
 
-std::vector<uint64_t> transactionsOf(const IDTMContextPtr& context, const std::string& processId) {
+SentTransactions transactionsOf(const IDTMContextPtr& context, const std::string& processId) {
     auto communication = context ? context->Communication() : nullptr;
     if (!communication) return {};
     return communication->GetProcessTransactions(processId);
@@ -57,6 +57,7 @@ CommandRun::CommandRun(CommandRun&& other) noexcept
       sent_(std::move(other.sent_)),
       skipped_(other.skipped_),
       collecting_(other.collecting_),
+      unread_(std::move(other.unread_)),
       ended_(std::exchange(other.ended_, true)),
       told_(std::move(other.told_)) {}
 
@@ -70,6 +71,7 @@ CommandRun& CommandRun::operator=(CommandRun&& other) noexcept {
     sent_ = std::move(other.sent_);
     skipped_ = other.skipped_;
     collecting_ = other.collecting_;
+    unread_ = std::move(other.unread_);
     ended_ = std::exchange(other.ended_, true);
     told_ = std::move(other.told_);
     return *this;
@@ -104,12 +106,13 @@ bool CommandRun::ReadsUnsent() const {
 CommandRun::WriteEnd CommandRun::ByWrites(int32_t result) const {
     WriteEnd judged;
     CommandReport& end = judged.end;
-    for (const auto& r : requestsOf(context_.lock(), processId_))
-        if (r->IsWriteRequest() && r->HasFailed()) {
-            judged.writeFailed = true;
-            end.writesUnsent = end.writesUnsent || !r->WasSent();
-        }
-    const bool failed = judged.writeFailed || result == processresult::NotConnected ||
+    for (const auto& r : requestsOf(context_.lock(), processId_)) {
+        if (!r->IsWriteRequest() || !r->HasFailed()) continue;
+        (r->AnswerUnread() ? judged.writeUnknown : judged.writeFailed) = true;
+        end.writesUnsent = end.writesUnsent || !r->WasSent();
+    }
+    judged.writeUnknown = judged.writeUnknown && !judged.writeFailed;
+    const bool failed = judged.writeFailed || judged.writeUnknown || result == processresult::NotConnected ||
                         result == processresult::DeviceRejected || result == processresult::Cancelled;
     end.event = failed ? CommandReport::Event::Failed : CommandReport::Event::CarriedOut;
     if (failed) end.cause = failureCause(result);
@@ -120,9 +123,11 @@ void CommandRun::Collect() {
     if (!collecting_) return;
     // Numbers only grow, run after run: what is not above the last one taken, or skipped, was
     // taken already or is not the run's.
-    const auto sent = transactionsOf(context_.lock(), processId_);
+    SentTransactions sent = transactionsOf(context_.lock(), processId_);
     const uint64_t last = std::max(skipped_, sent_.empty() ? uint64_t{0} : sent_.back());
-    sent_.insert(sent_.end(), std::upper_bound(sent.begin(), sent.end(), last), sent.end());
+    sent_.insert(sent_.end(), std::upper_bound(sent.numbers.begin(), sent.numbers.end(), last), sent.numbers.end());
+    for (CommandReport::Unread& u : sent.unread)
+        if (u.transaction > last) unread_.push_back(std::move(u));
 }
 
 void CommandRun::Collecting(bool on) {
@@ -132,7 +137,7 @@ void CommandRun::Collecting(bool on) {
         collecting_ = false;
         return;
     }
-    const auto sent = transactionsOf(context_.lock(), processId_);
+    const auto sent = transactionsOf(context_.lock(), processId_).numbers;
     if (!sent.empty()) skipped_ = std::max(skipped_, sent.back());
     collecting_ = true;
 }
@@ -147,7 +152,8 @@ void CommandRun::Continues(const CommandReport& stand) {
         .standing = stand.standing,
         .id = id_,
         .readsUnsent = stand.standing == CommandReport::Standing::Failed && stand.readsUnsent,
-        .transactions = sent_};
+        .transactions = sent_,
+        .unread = unread_};
     if (told_ && told_->standing == report.standing && told_->cause == report.cause &&
         told_->readsUnsent == report.readsUnsent)
         return;
@@ -163,6 +169,7 @@ bool CommandRun::End(CommandReport end) {
     end.id = id_;
     end.work = work_;
     end.transactions = std::move(sent_);
+    end.unread = std::move(unread_);
     if (context) context->ReportCommand(end);
     return end.event == CommandReport::Event::CarriedOut;
 }

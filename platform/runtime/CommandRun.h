@@ -25,6 +25,8 @@ class CommandRun {
     struct WriteEnd {
         CommandReport end;
         bool writeFailed = false;  // a write got no answer or an error answer (not merely cancelled)
+        // No write failed so, but the answer of one could not be read: it may have been carried out.
+        bool writeUnknown = false;
     };
 
     // Reports Begun under id for the work of the process processId ("": id itself); nothing is
@@ -47,11 +49,13 @@ class CommandRun {
     bool ReadsUnsent() const;
     // The end judged by the writes: carried out when every write went out and was answered
     // without an error, whatever became of the reads after them. A run that never got its
-    // connection, or was cancelled, failed whatever its requests say.
+    // connection, or was cancelled, failed whatever its requests say; so did one a write of which
+    // got an answer that could not be read, though the device may have carried that write out.
     WriteEnd ByWrites(int32_t result) const;
 
-    // Takes in the transactions the process's last run sent, for a run that spans several runs
-    // of its process (a poll); End takes in those of the last one itself.
+    // Takes in the transactions the process's last run sent (and those whose answers it could not
+    // read), for a run that spans several runs of its process (a poll); End takes in those of the
+    // last one itself.
     void Collect();
     // Whether the process's runs are the run's (on by default). Off, what the process sends is
     // another's (a later start on the same group) until it is on again; what was sent meanwhile
@@ -77,6 +81,7 @@ class CommandRun {
     std::vector<uint64_t> sent_;  // the numbers of the transactions taken in, each once, ascending
     uint64_t skipped_ = 0;        // the process's transactions up to this one are not the run's
     bool collecting_ = true;
+    std::vector<CommandReport::Unread> unread_;
     bool ended_ = false;
     std::optional<CommandReport> told_;  // the last Continues
 };

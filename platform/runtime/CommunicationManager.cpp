@@ -116,6 +116,44 @@ std::vector<NotTakenAnswer> answersNotTaken(const IParameters* params, const IPr
     return notTaken;
 }
 
+// The frame's answer to a request as a document; none, with why, when it cannot be read.
+std::optional<CommunicationDocument> readAnswer(const std::string& response, std::string& why) {
+    try {
+        return FDT::parseCommunicationDocument(response);
+    } catch (const com::Error& e) {
+        why = e.description();
+        return std::nullopt;
+    }
+}
+
+// Error_Code_1 of DP-V1 error bytes, 0 when they hold none.
+uint8_t errorCode1(const std::vector<uint8_t>& errorData) { return errorData.size() > 1 ? errorData[1] : 0; }
+
+constexpr uint8_t kBusyCode = 0xC2;
+
+// What an answer with these error bytes says of its transaction.
+Exchange::Outcome errorOutcome(const std::vector<uint8_t>& errorData) {
+    if (!hasErrorCode(errorData)) return Exchange::Outcome::Answered;
+    return errorCode1(errorData) == kBusyCode ? Exchange::Outcome::Busy : Exchange::Outcome::Error;
+}
+
+// What a failure in place of the answer says: the device's own error where it carries one.
+Exchange::Outcome failureOutcome(const FDT::CommunicationError& failure) {
+    if (hasErrorCode(failure.errorCode)) return errorOutcome(failure.errorCode);
+    return failure.communicationError == FDT::kErrorDeviceLost ? Exchange::Outcome::Lost : Exchange::Outcome::Dropped;
+}
+
+// The transactions of a run's exchanges: what a process keeps of them once it has ended.
+SentTransactions sentIn(const std::vector<Exchange>& exchanges) {
+    SentTransactions sent;
+    for (const Exchange& e : exchanges) {
+        if (e.transaction == 0) continue;
+        sent.numbers.push_back(e.transaction);
+        if (e.outcome == Exchange::Outcome::Unreadable) sent.unread.push_back({e.transaction, e.reason});
+    }
+    return sent;
+}
+
 }  // namespace
 
 struct CommunicationManager::Process {
@@ -124,7 +162,6 @@ struct CommunicationManager::Process {
     int32_t done = 0, total = 0;
     bool failed = false;
     bool ended = false;
-    std::vector<uint64_t> sent;  // the numbers of the transactions sent for it, ascending
     RunNotes notes;
 };
 
@@ -135,6 +172,8 @@ struct CommunicationManager::InFlight {
     std::string document;
     uint8_t slot = 0, index = 0;
     int retries = 0;
+    int64_t sentMs = 0;   // on the loop's clock
+    size_t exchange = 0;  // its place in its process's record, once sent
 };
 
 // Reading the device's identity: the directory entry of its physical block, then the block's ids.
@@ -194,6 +233,7 @@ bool CommunicationManager::StartProcess(ProcessSpec spec) {
         p->steps.push_back({r->Element(), r->IsWriteRequest(), r, nullptr});
     }
     p->total = static_cast<int32_t>(p->steps.size());
+    p->notes.exchanges.reserve(p->steps.size() + 1);
     if (spec.consumeRequests) DropProcessRequests(spec.id);
     p->spec = std::move(spec);
     queue_.push_back(p);
@@ -250,15 +290,15 @@ std::vector<std::shared_ptr<IDataExchangeRequest>> CommunicationManager::GetProc
     return {};
 }
 
-std::vector<uint64_t> CommunicationManager::GetProcessTransactions(const std::string& processId) const {
+SentTransactions CommunicationManager::GetProcessTransactions(const std::string& processId) const {
     // Inside its own end a process sees what it ran; a run under way what it sent so far.
-    if (notifying_ && notifying_->spec.id == processId) return notifying_->sent;
+    if (notifying_ && notifying_->spec.id == processId) return sentIn(notifying_->notes.exchanges);
     for (const auto& p : queue_)
-        if (p->spec.id == processId) return p->sent;
+        if (p->spec.id == processId) return sentIn(p->notes.exchanges);
     for (const auto& group : groupRequests_)
-        if (group.id == processId) return group.transactions;
+        if (group.id == processId) return group.sent;
     for (auto it = history_.rbegin(); it != history_.rend(); ++it)
-        if (it->id == processId) return it->transactions;
+        if (it->id == processId) return it->sent;
     return {};
 }
 
@@ -267,11 +307,11 @@ void CommunicationManager::remember(const ProcessPtr& p) {
     if (!p->spec.consumeRequests)
         for (auto& group : groupRequests_)
             if (group.id == p->spec.id) {
-                group.transactions = p->sent;
+                group.sent = sentIn(p->notes.exchanges);
                 return;
             }
     if (history_.size() == kHistory) history_.erase(history_.begin());
-    history_.push_back({p->spec.id, p->spec.requests, p->sent});
+    history_.push_back({p->spec.id, p->spec.requests, sentIn(p->notes.exchanges)});
 }
 
 void CommunicationManager::notify(const ProcessPtr& p, int32_t result) {
@@ -393,6 +433,10 @@ bool CommunicationManager::connect() {
         state_ = State::Disconnected;
         connectInvokeId_.clear();
     }
+    if (accepted) {
+        connectSentMs_ = ui::Scheduler::current().now();
+        for (const auto& p : queue_) p->notes.exchanges.push_back({.kind = Exchange::Kind::Connect});
+    }
     return accepted;
 }
 
@@ -463,10 +507,19 @@ bool CommunicationManager::transmit(InFlight f) {
     auto fdt = frameCommunication();
     const uint64_t number = nextTransaction();
     f.invokeId = std::to_string(number);
+    f.sentMs = ui::Scheduler::current().now();
+
     const std::string invokeId = f.invokeId;
     const std::string document = f.document;
     ProcessPtr p = f.process;
     Step s = f.step;
+    // Noted as it goes out; a request the frame does not take went nowhere.
+    auto& exchanges = p->notes.exchanges;
+    f.exchange = exchanges.size();
+    exchanges.push_back({.kind = s.isWrite ? Exchange::Kind::Write : Exchange::Kind::Read,
+                         .slot = f.slot,
+                         .index = f.index,
+                         .transaction = number});
     inFlight_ = std::make_unique<InFlight>(std::move(f));
     bool accepted = false;
     try {
@@ -476,9 +529,9 @@ bool CommunicationManager::transmit(InFlight f) {
     }
     if (accepted) {
         if (s.request) s.request->Sent(true);
-        p->sent.push_back(number);
         return true;
     }
+    exchanges.pop_back();
     if (inFlight_ && inFlight_->invokeId == invokeId) inFlight_.reset();
     // The frame refuses requests only for a connection it no longer holds.
     complete(p, s, true, 0);
@@ -527,7 +580,31 @@ void CommunicationManager::dropInFlight(bool markElements) {
     if (!inFlight_) return;
     InFlight f = std::move(*inFlight_);
     inFlight_.reset();
+    // The frame ended the connection while the answer was awaited: none came in all that time.
+    if (markElements) settle(f, Exchange::Outcome::TimedOut);
     complete(f.process, f.step, true, markElements ? commerror::NoResponse : 0);
+}
+
+void CommunicationManager::settle(const InFlight& f, Exchange::Outcome outcome, uint8_t errorCode, std::string reason) {
+    auto& exchanges = f.process->notes.exchanges;
+    if (f.exchange >= exchanges.size()) return;
+    Exchange* e = &exchanges[f.exchange];
+    e->outcome = outcome;
+    e->errorCode = errorCode;
+    if (!reason.empty()) e->reason = std::move(reason);
+    if (outcome == Exchange::Outcome::TimedOut) e->waitedMs = ui::Scheduler::current().now() - f.sentMs;
+}
+
+void CommunicationManager::settleConnection(Exchange::Outcome outcome, std::string reason) {
+    for (const auto& p : queue_)
+        for (auto e = p->notes.exchanges.rbegin(); e != p->notes.exchanges.rend(); ++e)
+            if (e->kind == Exchange::Kind::Connect && e->outcome == Exchange::Outcome::Pending) {
+                e->outcome = outcome;
+                e->reason = reason;
+                if (outcome == Exchange::Outcome::TimedOut)
+                    e->waitedMs = ui::Scheduler::current().now() - connectSentMs_;
+                break;
+            }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -545,19 +622,28 @@ void CommunicationManager::OnTransactionResponse(const std::string& invokeId, co
     const ProcessPtr p = f.process;
     const Step s = f.step;
 
-    auto r = FDT::tryParseCommunicationDocument(response);
+    std::string unreadable;
+    const auto r = readAnswer(response, unreadable);
     if (r && r->kind == DocumentKind::CommunicationError) {  // the bus failed: nothing for the data model
+        settle(f, failureOutcome(*r->error), errorCode1(r->error->errorCode));
         complete(p, s, true, commerror::NoResponse);
         pump();
         return;
     }
-    const bool shaped = r && r->kind == (s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse);
-    if (!shaped) {
+    const DocumentKind due = s.isWrite ? DocumentKind::WriteResponse : DocumentKind::ReadResponse;
+    if (r && r->kind != due)
+        unreadable =
+            std::string("a <") + FDT::elementName(r->kind) + "> where a <" + FDT::elementName(due) + "> was due";
+    if (!unreadable.empty()) {
+        // An answer came that we cannot read: what the device did with the request is unknown.
+        settle(f, Exchange::Outcome::Unreadable, 0, std::move(unreadable));
+        if (s.request) s.request->AnswerUnread(true);
         complete(p, s, true, commerror::BadResponse);
         pump();
         return;
     }
     const std::vector<uint8_t>& errorData = r->errorCode;
+    settle(f, errorOutcome(errorData), errorCode1(errorData));
 
     auto ctx = context_.lock();
     auto params = ctx ? ctx->Parameters() : nullptr;
@@ -623,8 +709,16 @@ bool CommunicationManager::HoldWriteData(const std::shared_ptr<IDataExchangeRequ
 void CommunicationManager::OnConnectResponse(const std::string& invokeId, const std::string& response) {
     if (state_ != State::Connecting || invokeId != connectInvokeId_) return;
     auto keep = weak_from_this().lock();
-    auto r = FDT::tryParseCommunicationDocument(response);
+    std::string unreadable;
+    const auto r = readAnswer(response, unreadable);
     if (!r || r->kind != DocumentKind::ConnectResponse) {
+        // A connection the frame gave up on is answered as aborted; one it could not make says why.
+        if (!r)
+            settleConnection(Exchange::Outcome::Unreadable, std::move(unreadable));
+        else if (r->error && r->error->communicationError == FDT::kErrorAborted)
+            settleConnection(Exchange::Outcome::TimedOut);
+        else
+            settleConnection(Exchange::Outcome::Error, r->error ? r->error->descriptor : std::string());
         connectionEnded();
         endQueued(processresult::NotConnected, false);
         endDisconnect(processresult::Success, false);
@@ -632,6 +726,7 @@ void CommunicationManager::OnConnectResponse(const std::string& invokeId, const 
         return;
     }
     reference_ = r->communicationReference;
+    settleConnection(Exchange::Outcome::Answered);
     // The response names no device; a channel that knows it says so.
     std::optional<FDT::ConnectedIdentity> identity;
     try {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/fdt/IFdtCommunicationEvents.h"
+#include "platform/runtime/Exchange.h"
 #include "platform/runtime/ICommunicationManager.h"
 #include "platform/runtime/IPrivateDataModel.h"
 
@@ -67,7 +68,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
 
     bool HoldWriteData(const std::shared_ptr<IDataExchangeRequest>& request) override;
     std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(const std::string& processId) const override;
-    std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const override;
+    SentTransactions GetProcessTransactions(const std::string& processId) const override;
 
     // --- For the online process object and the transfer groups.
     using Requests = std::vector<std::shared_ptr<DataExchangeRequest>>;
@@ -76,6 +77,9 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     // device has no value for (each kept its value) or gave a value they cannot hold, and those
     // whose values kept the writes it passed over from going out, by reason.
     struct RunNotes {
+        // The connection made for it and the transactions it sent, each with what became of it, in
+        // the order asked.
+        std::vector<Exchange> exchanges;
         std::vector<std::string> noValue;
         std::vector<std::string> unfit;
         std::vector<std::string> leftOutNoValue;
@@ -125,11 +129,11 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     struct InFlight;
     struct Identification;
     using ProcessPtr = std::shared_ptr<Process>;
-    // A process's requests, and the numbers of the transactions its last finished run sent.
+    // A process's requests, and the transactions its last finished run sent.
     struct Kept {
         std::string id;
         Requests requests;
-        std::vector<uint64_t> transactions;
+        SentTransactions sent;
     };
     struct Waiter {
         std::string id;
@@ -153,6 +157,10 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
     bool send(const ProcessPtr& p, const Step& s);
     bool transmit(InFlight f);
     void complete(const ProcessPtr& p, const Step& s, bool failed, int32_t commError);
+    // What became of the transaction in flight, or of the connection asked for, in its process's
+    // record (the connection: in the record of each process waiting for it).
+    void settle(const InFlight& f, Exchange::Outcome outcome, uint8_t errorCode = 0, std::string reason = {});
+    void settleConnection(Exchange::Outcome outcome, std::string reason = {});
     void announce(const IPrivateDataElementPtr& element);
     void setCommError(const IPrivateDataElementPtr& element, int32_t field, bool announceIt);
     // By value: the caller's pointer may be the queue's own entry, which these erase.
@@ -174,6 +182,7 @@ class CommunicationManager : public ICommunicationManager, public FDT::IFdtCommu
 
     State state_ = State::Disconnected;
     std::string connectInvokeId_, disconnectInvokeId_, reference_;
+    int64_t connectSentMs_ = 0;      // on the loop's clock
     bool disconnectWanted_ = false;  // a disconnect waits for the connect response
     std::vector<Waiter> disconnectWaiters_;
 

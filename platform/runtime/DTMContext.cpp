@@ -155,7 +155,15 @@ void DTMContext::ShowTexts(std::vector<UserText> texts) {
 int32_t DTMContext::MsgBox(const std::string& text, int32_t style, const std::string& title, const std::string&,
                            int32_t) {
     if (auto p = activePrompt()) return p->MsgBox(text, style, title);
-    return msgbox::defaultAnswer(style);
+    // Nobody can be asked: the box's default answer stands, and the frame hears what was asked
+    // and what was taken for it.
+    const int32_t answer = msgbox::defaultAnswer(style);
+    if (msgbox::buttons(style).size() == 1)
+        tellFrame(text);
+    else
+        tellFrame(text + " Not asked: the frame cannot ask its user, so the default answer " +
+                  msgbox::answerName(answer) + " was taken.");
+    return answer;
 }
 
 void DTMContext::ReportCommand(const CommandReport& report) {
@@ -163,7 +171,10 @@ void DTMContext::ReportCommand(const CommandReport& report) {
         p->ReportCommand(report);
         return;
     }
-    for (const CommandReport::Note& note : report.notes) tellFrame(note.text.plain());
+    // The verdict says the answers not taken itself, after the rest of what the end tells.
+    for (const CommandReport::Note& note : report.notes)
+        if (report.verdict.empty() || !note.notTaken) tellFrame(note.text.plain());
+    if (!report.verdict.empty()) tellFrame(report.verdict);
 }
 
 std::string DTMContext::GetText(const std::string& key) {

@@ -27,14 +27,16 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool IsWriteRequest() const override { return isWrite_; }
     bool HasFailed() const override { return failed_; }
     bool WasSent() const override { return sent_; }
+    bool AnswerUnread() const override { return unread_; }
 
     // Each run starts the request afresh; its last answer decides.
     void Restart() {
-        failed_ = sent_ = false;
+        failed_ = sent_ = unread_ = false;
         notTaken_.clear();
     }
     void Failed(bool value) { failed_ = value; }
     void Sent(bool value) { sent_ = value; }
+    void AnswerUnread(bool value) { unread_ = value; }
     // The answer came without an error, and the element (or members of the record) did not take
     // it for these reasons alone; empty otherwise.
     const std::vector<NotTakenAnswer>& NotTaken() const { return notTaken_; }
@@ -45,6 +47,7 @@ class DataExchangeRequest : public IDataExchangeRequest {
     bool isWrite_;
     bool failed_ = false;
     bool sent_ = false;
+    bool unread_ = false;
     std::vector<NotTakenAnswer> notTaken_;
 };
 

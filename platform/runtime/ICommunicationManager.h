@@ -9,6 +9,7 @@
 
 #include "platform/com/Object.h"
 #include "platform/runtime/IDataExchangeRequest.h"
+#include "platform/runtime/IPrompt.h"
 #include "platform/runtime/RuntimeFwd.h"
 
 namespace PXKRT02 {
@@ -36,6 +37,15 @@ inline constexpr int32_t BadResponse = 0x20000;  // malformed answer, or one the
 namespace deviceerror {
 inline constexpr int32_t Mask = 0xF00000;
 }  // namespace deviceerror
+
+// The transactions a process's run sent: their numbers (its requests, their retries and the
+// read-backs their answers brought), ascending, and those whose answers came but could not be read,
+// with why. A transaction goes to the frame under its number in decimal as its invoke id; numbers
+// only grow, so no two transactions of any instance share one.
+struct SentTransactions {
+    std::vector<uint64_t> numbers;
+    std::vector<CommandReport::Unread> unread;
+};
 
 struct ICommunicationManager : virtual com::Object {
     // The frame's IFdtCommunication (nullptr: none).
@@ -72,11 +82,8 @@ struct ICommunicationManager : virtual com::Object {
     // The requests of a process since its connection was opened, in the order they were added.
     virtual std::vector<std::shared_ptr<IDataExchangeRequest>> GetProcessRequests(
         const std::string& processId) const = 0;
-    // The numbers of the transactions the last run of a process sent (a run under way: so far),
-    // its requests, their retries and the read-backs their answers brought, ascending. A
-    // transaction goes to the frame under its number in decimal as its invoke id; numbers are
-    // counted over the process's life, so no two transactions of any instance share one.
-    virtual std::vector<uint64_t> GetProcessTransactions(const std::string& processId) const = 0;
+    // The transactions the last run of a process sent (a run under way: so far).
+    virtual SentTransactions GetProcessTransactions(const std::string& processId) const = 0;
 };
 
 }  // namespace PXKRT02

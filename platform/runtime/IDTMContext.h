@@ -72,11 +72,13 @@ struct IDTMContext : virtual com::Object {
     // which shows each echo as it shows echoes; without one, to the frame as error messages
     // (IDtmEvents), one a text, in words.
     virtual void ShowTexts(std::vector<UserText> texts) = 0;
-    // A message box; returns the answer (msgbox::Yes ...). Without a prompt the default button.
+    // A message box; returns the answer (msgbox::Yes ...). Without a prompt the default button, and
+    // the frame hears the text as an error message (IDtmEvents), a question with the answer taken.
     virtual int32_t MsgBox(const std::string& text, int32_t style = 0, const std::string& title = {},
                            const std::string& helpFile = {}, int32_t helpContext = 0) = 0;
     // Tells the host what became of a command of the user (IPrompt::ReportCommand). Without a
-    // prompt the frame hears only the end's notes, as error messages (IDtmEvents), one a note.
+    // prompt the frame hears only the end's notes and its verdict, as error messages (IDtmEvents),
+    // one a note, the verdict last.
     virtual void ReportCommand(const CommandReport& report) = 0;
     // The dictionary text of a key (section "keys", attribute "text"); the key itself when missing.
     virtual std::string GetText(const std::string& key) = 0;

@@ -14,6 +14,9 @@ struct IDataExchangeRequest : virtual com::Object {
     virtual bool HasFailed() const = 0;
     // True once the request of the process's last run went out to the frame's communication.
     virtual bool WasSent() const = 0;
+    // True when its answer came but could not be read (it has failed too): what the device did
+    // with it is unknown.
+    virtual bool AnswerUnread() const = 0;
 };
 
 }  // namespace PXKRT02

@@ -186,6 +186,19 @@ struct CommandReport {
     // read-backs among them, ascending; each went to the frame with its number in decimal as its
     // invoke id. What else went over the connection meanwhile is no part of the command.
     std::vector<uint64_t> transactions = {};
+    // An end, and a Continues so far: those of its transactions whose answers came but could not be
+    // read, and why. What the device did with them is unknown, whatever the frame's channel saw it
+    // answer.
+    struct Unread {
+        uint64_t transaction = 0;
+        std::string why;
+        bool operator==(const Unread&) const = default;
+    };
+    std::vector<Unread> unread = {};
+    // The end of the frame's transfer that was not carried out: the DTM's own verdict of it, one
+    // sentence in plain words, as a prompt's frame says it. A frame without a prompt hears it
+    // (IDtmEvents::OnErrorMessage) after the notes, whose answers not taken it says itself.
+    std::string verdict = {};
 };
 
 struct IPrompt : virtual com::Object {

@@ -1,6 +1,7 @@
 #include "platform/runtime/OnlineProcess.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <set>
 
@@ -15,6 +16,8 @@
 #include "platform/runtime/IPrivateDataElement.h"
 #include "platform/runtime/IPrivateDataModel.h"
 #include "platform/runtime/Parameters.h"
+#include "platform/runtime/Summary.h"
+#include "platform/runtime/Verdict.h"
 
 namespace PXKRT02 {
 
@@ -94,6 +97,21 @@ std::vector<NotTakenAnswer> answersNotTaken(int32_t result,
         notTaken.insert(notTaken.end(), r->NotTaken().begin(), r->NotTaken().end());
     }
     return notTaken;
+}
+
+// The sentence the frame's transfer ends with, judged as the frame judges a command, by what the
+// process's own transactions came to: the same words for every frame, in plain words.
+std::string ownVerdict(bool upload, const std::vector<Exchange>& exchanges, const CommandReport& end) {
+    CommandReport judged = end;
+    for (const Exchange& e : exchanges)
+        if (e.transaction != 0) judged.transactions.push_back(e.transaction);
+    std::string text = judge({.subject = upload ? "the upload" : "the download",
+                              .exchanges = exchanges,
+                              .reports = {&judged, 1},
+                              .plain = true})
+                           .text;
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 }  // namespace
@@ -213,10 +231,13 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
     spec.finished = [this, self = weak_from_this(), weakContext, invokeId, upload, title, params, run, keptBack,
                      requests = spec.requests](int32_t result, const CommunicationManager::RunNotes& notes) {
         if (params) params->EndUpdate();
+        bool success = false;
         if (*run) {
             CommandReport end = upload ? (*run)->ByResult(result) : (*run)->ByWrites(result).end;
             end.notes = transferNotes(notes, keptBack,
                                       upload ? answersNotTaken(result, requests) : std::vector<NotTakenAnswer>{});
+            success = end.event == CommandReport::Event::CarriedOut;
+            if (!success) end.verdict = ownVerdict(upload, notes.exchanges, end);
             (*run)->End(std::move(end));
         }
         if (!self.lock()) return;
@@ -226,7 +247,6 @@ bool OnlineProcess::startFrameRequest(const std::string& invokeId, const std::st
         auto events = c->DTMEvents();
         if (!events) return;
         events->OnProgress(c->SystemTag(), title, 100, false);
-        const bool success = result == processresult::Success;
         upload ? events->OnUploadFinished(invokeId, success) : events->OnDownloadFinished(invokeId, success);
     };
     const std::string processId = spec.id;

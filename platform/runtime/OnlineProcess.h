@@ -9,8 +9,12 @@
 // address are passed over.
 //
 // The frame learns the end of its requests through IDtmEvents (OnUploadFinished /
-// OnDownloadFinished with the invoke id; success only when every transaction was answered
-// without error) and sees their progress through OnProgress.
+// OnDownloadFinished with the invoke id) and sees their progress through OnProgress. Success is
+// the end's own verdict, the one a frame with the prompt hears reported: an upload is carried out
+// when every read was answered without an error and taken; a download when every write was,
+// whatever became of the read-backs after them. A transfer not carried out carries the DTM's
+// verdict of it in one sentence (which writes were answered, which may have been carried out, what
+// was never sent), which a frame without the prompt hears as an error message.
 
 #include <functional>
 #include <map>

@@ -44,6 +44,10 @@ KEYS = [
       "\u201e%1\u201c jetzt an das Gerät senden? Das Gerät kann neu starten und die Messung unterbrechen.")),
     ("error_at_write_status",
      ("Writing to the device failed.", "Das Schreiben in das Gerät ist fehlgeschlagen.")),
+    # A write whose answer could not be read: the device may have carried it out.
+    ("write_answer_unread",
+     ("The device's answer could not be read: the write may have been carried out.",
+      "Die Antwort des Geräts konnte nicht gelesen werden: Der Schreibvorgang wurde möglicherweise ausgeführt.")),
     ("input_not_taken",
      ("%1: the value typed was not taken; nothing was sent.",
       "%1: Der eingegebene Wert wurde nicht übernommen; es wurde nichts gesendet.")),

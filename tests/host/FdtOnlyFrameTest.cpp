@@ -69,7 +69,8 @@ TEST_F(FdtOnlyFrameTest, EveryFrameHearsWhatATransferLeftOutOnceInTheSameWords) 
         std::function<void(host::SimulatedDevice&)> device;
         std::function<void(const Frame&)> project;
         Strings said;
-        Strings notTaken;  // said by the end's verdict, beside the rest
+        Strings notTaken;     // said by the end's verdict, beside the rest
+        std::string verdict;  // the DTM's own, for a transfer not carried out
     } cases[] = {
         {"a download leaving out what holds no value and a record's member it cannot hold",
          false,
@@ -82,14 +83,16 @@ TEST_F(FdtOnlyFrameTest, EveryFrameHearsWhatATransferLeftOutOnceInTheSameWords) 
          {"FUNC/1/AI/PV_FTIME holds no value: it was left out of the download",
           "FUNC/1/AI/BATCH/RUP holds a value it cannot hold: it was left out of the download and keeps that value in "
           "the project"},
-         {}},
+         {},
+         ""},
         {"a download the user's level keeps in the project",
          false,
          kOperator,
          {},
          {},
          {"133 of the 140 parameters of the download need a higher user level: they stay in the project only"},
-         {}},
+         {},
+         ""},
         {"an upload of a value without a value, one it cannot hold and a text not taken",
          true,
          testsupport::kWritingUser,
@@ -109,7 +112,9 @@ TEST_F(FdtOnlyFrameTest, EveryFrameHearsWhatATransferLeftOutOnceInTheSameWords) 
           "the device gave TRANS/1/FlowCori/MANU/_Instrument_tag_no a value it cannot hold: it is kept flagged and "
           "left out of downloads"},
          {"PHYS/TAG_DESC not taken: the device's text holds byte 0x81, which has no character; it keeps the value it "
-          "had"}},
+          "had"},
+         "The upload was partly carried out: PHYS/TAG_DESC not taken: the device's text holds byte 0x81, which has no "
+         "character; it keeps the value it had; 453 of 453 transactions answered"},
     };
     for (const auto& c : cases) {
         for (const bool fdtOnly : {false, true}) {
@@ -122,9 +127,11 @@ TEST_F(FdtOnlyFrameTest, EveryFrameHearsWhatATransferLeftOutOnceInTheSameWords) 
             c.upload ? f.app->upload(kTag) : f.app->download(kTag);
             ASSERT_TRUE(f.app->transferFinished());
             if (fdtOnly) {
-                // Every word through the frame's error messages, once, and no report of the end.
-                Strings all = c.notTaken;
-                all.insert(all.end(), c.said.begin(), c.said.end());
+                // Every word through the frame's error messages, once, and no report of the end: a
+                // transfer not carried out ends with the DTM's verdict, which says the answers not
+                // taken.
+                Strings all = c.said;
+                if (!c.verdict.empty()) all.push_back(c.verdict);
                 EXPECT_EQ(f.prompt->errors, all);
                 EXPECT_FALSE(f.app->transferReport().has_value());
                 EXPECT_TRUE(f.prompt->reports.empty());
@@ -136,6 +143,7 @@ TEST_F(FdtOnlyFrameTest, EveryFrameHearsWhatATransferLeftOutOnceInTheSameWords) 
                 (note.notTaken ? notTaken : said).push_back(note.text.plain());
             EXPECT_EQ(said, c.said);
             EXPECT_EQ(notTaken, c.notTaken);
+            EXPECT_EQ(f.app->transferReport()->verdict, c.verdict);
             EXPECT_EQ(f.prompt->errors, Strings{}) << "nothing comes twice";
         }
     }

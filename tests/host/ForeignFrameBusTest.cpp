@@ -134,9 +134,9 @@ TEST_F(ForeignFrameCommandLineTest, PageCommandDownloadAndUploadGoTheFdtWay) {
 }
 
 // A frame that answers in the earlier shape with no namespace, or writes a transaction's failure
-// inside the response, with the data types' prefix or without one: its answers carry their bytes
-// and failures as the FDT shape's do, or are refused, so each command ends with the same words,
-// boxes and project. A refused write is never taken as carried out, and nothing is read back.
+// inside the response with the data types' prefix: its answers carry their bytes and failures as
+// the FDT shape's do, so each command ends with the same words, boxes and project. A refused write
+// is never taken as carried out, and nothing is read back.
 TEST_F(ForeignFrameCommandLineTest, AnswersInAnotherFormEndAsTheFdtShapesDo) {
     struct Row {
         const char* options;
@@ -153,8 +153,7 @@ TEST_F(ForeignFrameCommandLineTest, AnswersInAnotherFormEndAsTheFdtShapesDo) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.options) + row.command.front());
         std::vector<std::string> said;
-        for (const char* form : {"", "option channel no-namespace\n", "option channel failure-inside\n",
-                                 "option channel failure-unprefixed\n"}) {
+        for (const char* form : {"", "option channel no-namespace\n", "option channel failure-inside\n"}) {
             SCOPED_TRACE(form);
             std::filesystem::remove(path("project.qdv"));
             const Result made = run({"new"});
@@ -165,6 +164,81 @@ TEST_F(ForeignFrameCommandLineTest, AnswersInAnotherFormEndAsTheFdtShapesDo) {
             EXPECT_EQ(said.back(), said.front());
         }
     }
+}
+
+// Answers the DTM cannot read: an element it does not know inside each response, a device's error
+// written as an errorCode on the FDT root, a failure inside the response without the data types'
+// prefix. A write so answered may have been carried out: the page's box and the verdict say so,
+// never that it failed, in every frame. The project keeps what it held before the write, as for a
+// write whose answer was lost, so the next download writes that again; a read so answered takes no
+// value.
+TEST_F(ForeignFrameCommandLineTest, AWriteWhoseAnswerCannotBeReadMayHaveBeenCarriedOut) {
+    const std::vector<std::string> click{
+        "page", "20", "tab", "TabStrip", "ctlProtect", "answer", "yes", "click", "ctlProtect.cmdWriteLockActivate"};
+    const struct {
+        const char* form;
+        const char* why;  // what the reader names
+    } forms[] = {
+        {"option channel unknown-element\n",
+         "unknown element <VendorInfo> in the namespace x-schema:FDTProfibusDPV1CommunicationSchema.xml inside "
+         "<WriteResponse>"},
+        {"option channel error-on-root\noption error-answer B6\n",
+         "<FDT> carries the attribute errorCode, which is not read there: it may hold a failure or data"},
+        {"option channel failure-unprefixed\noption error-answer B6\n",
+         "unknown element <CommunicationError> in the namespace x-schema:FDTProfibusDPV1CommunicationSchema.xml "
+         "inside <WriteResponse>"},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        const std::string unread =
+            "the answer to write slot 0 index 34 could not be read (Malformed communication "
+            "document: " +
+            std::string(f.why) + ")";
+        std::filesystem::remove(path("project.qdv"));
+        ASSERT_EQ(run({"new"}).status, host::kExitOk);
+        ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + f.form));
+        const Result clicked = run(click);
+        EXPECT_EQ(clicked.status, host::kExitRefused);
+        EXPECT_THAT(clicked.out,
+                    HasSubstr("Message: The device's answer could not be read: the write may have been carried out. "
+                              "-> OK\nUnknown: 'ctlProtect.cmdWriteLockActivate' may have been carried out: " +
+                              unread));
+        EXPECT_THAT(clicked.out + clicked.err, Not(HasSubstr("failed")));
+        for (const char* frame : {"", "option frame fdt-only\n"}) {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + f.form + frame));
+            const Result down = run({"download"});
+            EXPECT_EQ(down.status, host::kExitRefused);
+            EXPECT_THAT(down.err, HasSubstr("qdv730-frame: The download may have been carried out: " + unread +
+                                            "; 0 of 140 transactions answered, 140 answered in a form that could "
+                                            "not be read\n"));
+        }
+    }
+
+    // The device took the write (it holds the lock); the project holds what it held before.
+    std::filesystem::remove(path("project.qdv"));
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    ASSERT_TRUE(os::writeFile(path(deviceImage), host::qdv730::defaultImage().toText() + forms[0].form));
+    ASSERT_EQ(run(click).status, host::kExitRefused);
+    EXPECT_THAT(read(deviceImage), HasSubstr("\n0 34 0000\n"));
+    EXPECT_THAT(run({"get", "PHYS/WRITE_LOCKING"}).out, HasSubstr("<fdt:Display string=\"2457\""));
+    deviceImage = "fresh.img";
+    ASSERT_EQ(run({"--bus-log", path("down.log"), "download"}).status, host::kExitOk);
+    EXPECT_THAT(read("down.log"), HasSubstr(" write slot=0 index=34 data=0999 error=00"));
+
+    // A read so answered takes no value: the project keeps its tag.
+    ASSERT_EQ(run({"set", "PHYS/TAG_DESC", "-"},
+                  R"(<FDT xmlns="x-schema:DTMParameterSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)"
+                  R"(<DtmDevice><ExportedVariables><fdt:DtmVariable name="PHYS/TAG_DESC"><fdt:Value>)"
+                  R"(<fdt:Display string="KEPT"/></fdt:Value></fdt:DtmVariable></ExportedVariables></DtmDevice></FDT>)")
+                  .status,
+              host::kExitOk);
+    deviceImage = "dev.img";
+    const Result up = run({"upload"});
+    EXPECT_EQ(up.status, host::kExitRefused);
+    EXPECT_THAT(up.err, HasSubstr("qdv730-frame: The upload was not carried out: read slot 0 index 16: its answer "
+                                  "could not be read (Malformed communication document: unknown element <VendorInfo>"));
+    EXPECT_THAT(run({"get", "PHYS/TAG_DESC"}).out, HasSubstr("string=\"KEPT"));
 }
 
 // A device that does not say who it is gives the page the message of a connection not made.
@@ -188,6 +262,25 @@ TEST_F(ForeignFrameCommandLineTest, AForeignDeviceIsAskedAbout) {
     EXPECT_THAT(prompt->boxes[0].text, HasSubstr("(manufacturer id 12, device type QDV730"));
     prompt->answer(PXKRT02::msgbox::No);  // go on with it
     EXPECT_EQ(run({"upload"}).status, host::kExitOk);
+}
+
+// A frame that offers the FDT interfaces alone cannot ask: the question keeps its default (Yes:
+// cancel the connection), and the frame hears the question and the answer taken, so its verdict
+// names the device check as the prompt's frame does.
+TEST_F(ForeignFrameCommandLineTest, AFrameThatCannotAskHearsTheQuestionAndTheAnswerTaken) {
+    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+    for (const char* command : {"upload", "download"}) {
+        SCOPED_TRACE(command);
+        image("0 26 000C\noption frame fdt-only\n");
+        const Result r = run({command});
+        EXPECT_EQ(r.status, host::kExitRefused);
+        EXPECT_TRUE(prompt->boxes.empty());
+        EXPECT_THAT(r.err, HasSubstr(std::string("qdv730-frame: The ") + command +
+                                     " was not carried out: the connection was cancelled at the device check; The "
+                                     "connected device (manufacturer id 12, device type QDV730"));
+        EXPECT_THAT(r.err, HasSubstr("Cancel the connection? Not asked: the frame cannot ask its user, so the default "
+                                     "answer Yes was taken.\n"));
+    }
 }
 
 }  // namespace

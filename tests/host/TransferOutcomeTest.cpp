@@ -86,6 +86,48 @@ TEST_F(TransferOutcome, ADownloadStandsOrFallsByItsWrites) {
     }
 }
 
+// Every frame ends a transfer with the same words and exit status wherever the device fails: the
+// frame with the runtime's prompt, and one that offers the DTM the FDT interfaces alone and judges
+// by what they bring (the success flag, what the DTM tells it, what its channel carried). The device
+// is lost, answers busy to the end, refuses, or answers too late at the first write, its read-back,
+// the middle, the last write and the last read-back (an upload's reads at the same places). Only a
+// download whose writes were all answered is carried out.
+TEST_F(TransferOutcome, EveryFrameEndsATransferWithTheSameVerdictWhereverTheDeviceFails) {
+    deviceImage = "faulty.img";
+    const struct {
+        const char* name;
+        const char* options;  // {n}: the transactions answered first
+    } faults[] = {
+        {"lost", "option lose-after {n}\n"},
+        {"busy", "option error-answer C2\noption error-after {n}\n"},
+        {"refused", "option error-answer B6\noption error-after {n}\n"},
+        {"late", "option answer-delay 130000\noption delay-after {n}\n"},
+    };
+    const struct {
+        const char* command;
+        int positions[5];  // first write, its read-back, middle, last write, last read-back
+    } transfers[] = {{"download", {0, 1, 140, 278, 279}}, {"upload", {0, 1, 226, 451, 452}}};
+    for (const auto& t : transfers)
+        for (const auto& fault : faults)
+            for (const int n : t.positions) {
+                std::string options = fault.options;
+                options.replace(options.find("{n}"), 3, std::to_string(n));
+                SCOPED_TRACE(std::string(t.command) + ", " + fault.name + " after " + std::to_string(n));
+                std::vector<std::pair<int, std::string>> ends;
+                for (const char* frame : {"", "option frame fdt-only\n"}) {
+                    std::filesystem::remove(path("project.qdv"));
+                    ASSERT_EQ(run({"new"}).status, host::kExitOk);
+                    ASSERT_TRUE(os::writeFile(path(deviceImage), std::string(frame) + options));
+                    const Result r = run({t.command});
+                    ends.emplace_back(r.status, r.out + r.err);
+                }
+                EXPECT_EQ(ends[1], ends[0]);
+                const bool readBackLost = std::string(t.command) == "download" && n == t.positions[4];
+                EXPECT_EQ(ends[0].first, readBackLost ? host::kExitOk : host::kExitRefused) << ends[0].second;
+                EXPECT_FALSE(has(ends[0].second, "its page reports")) << ends[0].second;
+            }
+}
+
 // What a download says it wrote and kept back is counted on what it sends, at every user level and
 // whichever blocks the data set has: the writes on the bus and the parameters kept in the project
 // make up the download's whole.

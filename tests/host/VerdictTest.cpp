@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "host/FrameCommunication.h"
-#include "host/Verdict.h"
+#include "platform/runtime/Verdict.h"
 
 namespace {
 
 using Exchange = host::ExchangeRecord::Exchange;
 using Outcome = Exchange::Outcome;
 using Report = PXKRT02::CommandReport;
-using Kind = host::Verdict::Kind;
+using Kind = PXKRT02::Verdict::Kind;
 
 Exchange exchange(Exchange::Kind kind, uint8_t slot, uint8_t index, Outcome outcome, uint8_t code) {
     Exchange e;
@@ -85,12 +85,12 @@ Own own(std::vector<Exchange> exchanges, std::vector<Report> reports) {
 void check(const Case& c, const std::optional<Exchange>& gone = std::nullopt, bool unfinished = false) {
     SCOPED_TRACE(c.name);
     const Own o = own(c.exchanges, c.reports);
-    const host::Verdict v = host::judge({.subject = "'b'",
-                                         .exchanges = o.exchanges,
-                                         .reports = o.reports,
-                                         .connectionGone = gone,
-                                         .unfinished = unfinished,
-                                         .refusedText = c.refusedText});
+    const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'",
+                                               .exchanges = o.exchanges,
+                                               .reports = o.reports,
+                                               .connectionGone = gone,
+                                               .unfinished = unfinished,
+                                               .refusedText = c.refusedText});
     EXPECT_EQ(v.kind, c.kind);
     if (c.line) {
         EXPECT_EQ(v.line(), c.line);
@@ -400,8 +400,8 @@ TEST(Verdict, AClickIsJudgedByItsOwnTransactionsNotByTheReadingBesideIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const host::Verdict v =
-            host::judge({.subject = "'b'", .exchanges = c.exchanges, .earlier = c.earlier, .reports = c.reports});
+        const PXKRT02::Verdict v =
+            PXKRT02::judge({.subject = "'b'", .exchanges = c.exchanges, .earlier = c.earlier, .reports = c.reports});
         EXPECT_EQ(v.line(), c.line);
     }
 }
@@ -464,7 +464,7 @@ TEST(Verdict, AStartIsJudgedByTheReadsThatFollowIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Report> reports{start, started, follow, c.end};
-        const host::Verdict v = host::judge({.subject = "'b'", .exchanges = c.exchanges, .reports = reports});
+        const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'", .exchanges = c.exchanges, .reports = reports});
         EXPECT_EQ(v.line(), c.line);
         EXPECT_EQ(v.failed(), c.end.event == Report::Event::Failed);
     }
@@ -572,14 +572,14 @@ TEST(Verdict, AStartSeenGoingOnIsJudgedByItsEndOrSaidStillRunning) {
         std::vector<Report> reports{start, started, follow};
         reports.insert(reports.end(), c.after.begin(), c.after.end());
         const std::vector<Exchange> seen = exchanges(c.later);
-        const host::Verdict v = host::judge({.subject = "'b'", .exchanges = seen, .reports = reports});
+        const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'", .exchanges = seen, .reports = reports});
         if (c.line.empty()) {
             EXPECT_TRUE(v.failed());
             continue;
         }
         EXPECT_EQ(v.line(), c.line);
         EXPECT_EQ(v.failed(), c.line.starts_with("Failed"));
-        EXPECT_EQ(host::goingOn(reports).empty(), !c.goesOn);
+        EXPECT_EQ(PXKRT02::goingOn(reports).empty(), !c.goesOn);
     }
 }
 
@@ -614,8 +614,8 @@ TEST(Verdict, ATransferIsJudgedAsAClickIs) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const Own o = own(c.exchanges, {c.end});
-        const host::Verdict v =
-            host::judge({.subject = "the download", .exchanges = o.exchanges, .reports = o.reports});
+        const PXKRT02::Verdict v =
+            PXKRT02::judge({.subject = "the download", .exchanges = o.exchanges, .reports = o.reports});
         EXPECT_EQ(v.line(), c.line);
     }
 }
@@ -676,11 +676,66 @@ TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(subject) + ": " + c.name);
             const Own o = own(c.exchanges, {failed(Report::Cause::Device, "", c.writesUnsent)});
-            const host::Verdict v = host::judge({.subject = subject, .exchanges = o.exchanges, .reports = o.reports});
+            const PXKRT02::Verdict v =
+                PXKRT02::judge({.subject = subject, .exchanges = o.exchanges, .reports = o.reports});
             EXPECT_EQ(v.kind, c.kind);
             EXPECT_TRUE(v.failed());
             EXPECT_EQ(v.line(), (c.kind == Kind::Unknown ? "Unknown: " : "Failed: ") + std::string(subject) + c.line);
         }
+    }
+}
+
+// An answer the DTM could not read leaves what the device did unknown, whatever the channel saw it
+// answer: a write so answered may have been carried out (never "not carried out" where every write
+// went out), one before writes never sent was perhaps taken, a read-back so answered is cut off.
+TEST(Verdict, AnAnswerTheDtmCouldNotReadLeavesItsWriteOpenWhateverTheChannelSaw) {
+    const char* kWhy = "unknown element <VendorInfo>";
+    const struct {
+        const char* name;
+        std::vector<Exchange> exchanges;  // as the channel saw them
+        std::vector<size_t> unread;       // of them, those whose answers the end says it could not read
+        bool writesUnsent;
+        Kind kind;
+        std::string line;
+    } cases[] = {
+        {"the only write, answered on the bus",
+         {connect(), write(0, 34)},
+         {1},
+         false,
+         Kind::Unknown,
+         "Unknown: 'b' may have been carried out: the answer to write slot 0 index 34 could not be read (unknown "
+         "element <VendorInfo>); 0 of 1 transactions answered, 1 answered in a form that could not be read"},
+        {"the only write, refused where the DTM does not read it",
+         {connect(), write(0, 34, Outcome::Error, 0xB6)},
+         {1},
+         false,
+         Kind::Unknown,
+         "Unknown: 'b' may have been carried out: the answer to write slot 0 index 34 could not be read (unknown "
+         "element <VendorInfo>); 0 of 1 transactions answered, 1 answered in a form that could not be read"},
+        {"one in the middle, the writes after it never sent",
+         {connect(), write(1, 50), read(1, 50), write(1, 21)},
+         {3},
+         true,
+         Kind::NotCarriedOut,
+         "Failed: 'b' was partly carried out: write slot 1 index 50 answered; the answer to write slot 1 index 21 "
+         "could not be read (unknown element <VendorInfo>) and the device may have taken it, and the writes after it "
+         "were never sent; 2 of 3 transactions answered, 1 answered in a form that could not be read"},
+        {"the read-back after the write",
+         {connect(), write(0, 34), read(0, 34)},
+         {2},
+         false,
+         Kind::CarriedOut,
+         "Cut off: 'b' was carried out; its read-back was cut off: read slot 0 index 34: its answer could not be read "
+         "(unknown element <VendorInfo>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool done = c.kind == Kind::CarriedOut;
+        Own o = own(c.exchanges, {done ? carriedOut() : failed(Report::Cause::Device, "", c.writesUnsent)});
+        for (const size_t k : c.unread) o.reports.back().unread.push_back({o.exchanges[k].transaction, kWhy});
+        const PXKRT02::Verdict v = PXKRT02::judge({.subject = "'b'", .exchanges = o.exchanges, .reports = o.reports});
+        EXPECT_EQ(v.kind, c.kind);
+        EXPECT_EQ(v.line(), c.line);
     }
 }
 
@@ -689,27 +744,27 @@ TEST(Verdict, AWriteWithoutAnAnswerLeavesTheCommandOpenOnlyWhenEveryWriteWentOut
 // typed were not taken, the first of them where no click failed.
 TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     const auto unknown = [](const char* subject) {
-        return host::Verdict{.kind = Kind::Unknown, .subject = subject, .text = std::string(subject) + " may have"};
+        return PXKRT02::Verdict{.kind = Kind::Unknown, .subject = subject, .text = std::string(subject) + " may have"};
     };
     const auto notDone = [](const char* subject) {
-        return host::Verdict{.kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " not"};
+        return PXKRT02::Verdict{.kind = Kind::NotCarriedOut, .subject = subject, .text = std::string(subject) + " not"};
     };
     const auto typedRefused = [](const char* subject) {
-        return host::Verdict{.kind = Kind::NotCarriedOut,
-                             .subject = subject,
-                             .text = std::string(subject) + " refused",
-                             .typed = true,
-                             .refused = true};
+        return PXKRT02::Verdict{.kind = Kind::NotCarriedOut,
+                                .subject = subject,
+                                .text = std::string(subject) + " refused",
+                                .typed = true,
+                                .refused = true};
     };
     const auto refused = [](const char* subject) {
-        return host::Verdict{.kind = Kind::NotCarriedOut,
-                             .subject = subject,
-                             .text = std::string(subject) + " refused",
-                             .refused = true};
+        return PXKRT02::Verdict{.kind = Kind::NotCarriedOut,
+                                .subject = subject,
+                                .text = std::string(subject) + " refused",
+                                .refused = true};
     };
     const struct {
         const char* name;
-        std::vector<host::Verdict> failed;
+        std::vector<PXKRT02::Verdict> failed;
         const char* line;
         std::vector<std::string> notTaken = {};
     } cases[] = {
@@ -756,7 +811,7 @@ TEST(Verdict, TheErrorLineSaysEachClickInItsOwnWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(host::failedLine(c.failed, c.notTaken), c.line);
+        EXPECT_EQ(PXKRT02::failedLine(c.failed, c.notTaken), c.line);
     }
 }
 
@@ -810,7 +865,8 @@ TEST(Verdict, AnUploadWithAnswersNotTakenIsPartlyCarriedOutNamingThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Own o = own(c.exchanges, {c.end});
-        const host::Verdict v = host::judge({.subject = "the upload", .exchanges = o.exchanges, .reports = o.reports});
+        const PXKRT02::Verdict v =
+            PXKRT02::judge({.subject = "the upload", .exchanges = o.exchanges, .reports = o.reports});
         EXPECT_EQ(v.line(), c.line);
         EXPECT_TRUE(v.failed());
         EXPECT_EQ(v.restTaken, c.restTaken);

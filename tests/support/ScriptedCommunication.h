@@ -44,7 +44,7 @@ class ScriptedCommunication : public PXKRT02::ICommunicationManager {
     std::vector<std::shared_ptr<PXKRT02::IDataExchangeRequest>> GetProcessRequests(const std::string&) const override {
         return {};
     }
-    std::vector<uint64_t> GetProcessTransactions(const std::string&) const override { return {}; }
+    PXKRT02::SentTransactions GetProcessTransactions(const std::string&) const override { return {}; }
 
     com::ObjectPtr frame;
     bool active = false, connected = false, terminates = true, disconnects = true;

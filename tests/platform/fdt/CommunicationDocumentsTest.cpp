@@ -642,6 +642,77 @@ TEST(CommunicationDocuments, AFailureOrDataIsReadWhereTheSchemasPutItOrRefusedNa
         }
 }
 
+// A failure or data written where the reader does not read it (on the FDT root, in another letter
+// case, on an element that does not carry it) refuses the response, named, for read as absent it
+// would make a failure a success or data no bytes; so does text beside the response. What other
+// frames write that carries neither (namespace declarations, xsi attributes, an attribute of their
+// own) is read past.
+TEST(CommunicationDocuments, AFailureOrDataWhereItIsNotReadRefusesTheResponseAndOtherAttributesDoNot) {
+    const std::string fdtRoot =
+        "<FDT xmlns='x-schema:FDTProfibusDPV1CommunicationSchema.xml' "
+        "xmlns:fdt='x-schema:FDTDataTypesSchema.xml'";
+    const std::string xsi = " xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'";
+    const std::string ref = "communicationReference='" + kReference + "'";
+    const std::string written = "WriteResponse ref=" + kReference + " 1/26 data= error=";
+    const std::string read = "ReadResponse ref=" + kReference + " 1/26 data=42C80000 error=";
+    const std::string data = "<fdt:CommunicationData byteArray='42C80000'/>";
+    const struct {
+        const char* what;
+        std::string xml;
+        std::string expect;  // the fields read, or what the refusal names
+        bool refused;
+    } cases[] = {
+        {"a device's error on the root",
+         fdtRoot + " errorCode='80B600'><WriteResponse " + ref + " slot='1' index='26'/></FDT>",
+         "<FDT> carries the attribute errorCode, which is not read there", true},
+        {"an error in another letter case",
+         fdtRoot + "><WriteResponse " + ref + " slot='1' index='26' ErrorCode='80B600'/></FDT>",
+         "<WriteResponse> carries the attribute ErrorCode, which is not read there", true},
+        {"an error in capitals on a read",
+         fdtRoot + "><ReadResponse " + ref + " slot='1' index='26' ERRORCODE='80B000'>" + data +
+             "</ReadResponse></FDT>",
+         "<ReadResponse> carries the attribute ERRORCODE", true},
+        {"an error on a connect", fdtRoot + "><ConnectResponse " + ref + " busAddress='126' errorCode='80B600'/></FDT>",
+         "<ConnectResponse> carries the attribute errorCode", true},
+        {"an error in a foreign namespace on the root",
+         fdtRoot + " xmlns:o='urn:other' o:errorCode='80B600'><WriteResponse " + ref + " slot='1' index='26'/></FDT>",
+         "<FDT> carries the attribute o:errorCode", true},
+        {"a failure named on the response",
+         fdtRoot + "><WriteResponse " + ref + " slot='1' index='26' communicationError='deviceLost'/></FDT>",
+         "<WriteResponse> carries the attribute communicationError", true},
+        {"the bytes on the response",
+         fdtRoot + "><ReadResponse " + ref + " slot='1' index='26' byteArray='42C80000'/></FDT>",
+         "<ReadResponse> carries the attribute byteArray", true},
+        {"an error on the data",
+         fdtRoot + "><ReadResponse " + ref +
+             " slot='1' index='26'><fdt:CommunicationData byteArray='42C80000' "
+             "errorCode='80B000'/></ReadResponse></FDT>",
+         "<fdt:CommunicationData> carries the attribute errorCode", true},
+        {"text before the response", fdtRoot + ">done<WriteResponse " + ref + " slot='1' index='26'/></FDT>",
+         "<FDT> holds text", true},
+        {"text after the response", fdtRoot + "><WriteResponse " + ref + " slot='1' index='26'/>00</FDT>",
+         "<FDT> holds text", true},
+        {"text alone", fdtRoot + ">42C80000</FDT>", "<FDT> holds text", true},
+        {"xsi attributes",
+         fdtRoot + xsi + " xsi:schemaLocation='urn:x x.xsd'><WriteResponse " + ref +
+             " slot='1' index='26' xsi:type='WriteResponse'/></FDT>",
+         written, false},
+        {"a frame's own attributes",
+         fdtRoot + " xmlns:o='urn:other' o:sent='12:00'><ReadResponse " + ref +
+             " slot='1' index='26' vendor='x' o:errorText='none'>" + data + "</ReadResponse></FDT>",
+         read, false},
+    };
+    for (const auto& c : cases) {
+        // As written (read as a tree) and in the double quotes of the writer's own form.
+        std::string doubleQuoted = c.xml;
+        std::replace(doubleQuoted.begin(), doubleQuoted.end(), '\'', '"');
+        for (const std::string& xml : {c.xml, doubleQuoted}) {
+            SCOPED_TRACE(std::string(c.what) + ": " + xml);
+            expectRead(xml, c.expect, c.refused);
+        }
+    }
+}
+
 // A number (ui1) or bytes (bin.hex) are read as their types read them: the blanks around them
 // collapsed, written as they are or as references, in the writer's own form (read without a tree)
 // and in any other; a blank inside, or nothing but blanks, is no number and no bytes.

@@ -124,36 +124,57 @@ TEST(CommandRun, ARunLetGoOfBeforeItsEndIsReportedClosedOnce) {
 }
 
 // A run that writes is judged by its writes: a read-back lost after them does not undo it, and a
-// run that never got its connection or was cancelled failed whatever its requests say.
+// run that never got its connection or was cancelled failed whatever its requests say. A write
+// whose answer could not be read failed no write, but the run is not carried out, and the end names
+// that answer's transaction.
 TEST(CommandRun, ARunThatWritesIsJudgedByItsWrites) {
+    const std::string unreadable =
+        R"(<FDT><WriteResponse slot="0" index="18"><VendorInfo a="1"/></WriteResponse></FDT>)";
     const struct {
         const char* name;
         std::optional<int> lose;  // the transaction that finds the device gone, from 1
+        bool lastUnread;          // the last write is answered in a form that cannot be read
         int32_t result;           // what the process ended with, where not its own
         Strings said;
         bool writeFailed;
         bool unsent;
+        bool writeUnknown = false;
     } cases[] = {
-        {"answered", {}, -1, {"Begun", "CarriedOut"}, false, false},
-        {"the last read-back lost", 4, -1, {"Begun", "CarriedOut"}, false, false},
-        {"the last write lost", 3, -1, {"Begun", "Failed Device"}, true, false},
-        {"the first write lost, the second never sent", 1, -1, {"Begun", "Failed Device"}, true, true},
-        {"cancelled", {}, processresult::Cancelled, {"Begun", "Failed Device"}, false, false},
-        {"never connected", {}, processresult::NotConnected, {"Begun", "Failed NoConnection"}, false, false},
-        {"the device check ended it", {}, processresult::DeviceRejected, {"Begun", "Failed DeviceCheck"}, false, false},
+        {"answered", {}, false, -1, {"Begun", "CarriedOut"}, false, false},
+        {"the last read-back lost", 4, false, -1, {"Begun", "CarriedOut"}, false, false},
+        {"the last write lost", 3, false, -1, {"Begun", "Failed Device"}, true, false},
+        {"the first write lost, the second never sent", 1, false, -1, {"Begun", "Failed Device"}, true, true},
+        {"the last write's answer unread", {}, true, -1, {"Begun", "Failed Device"}, false, false, true},
+        {"cancelled", {}, false, processresult::Cancelled, {"Begun", "Failed Device"}, false, false},
+        {"never connected", {}, false, processresult::NotConnected, {"Begun", "Failed NoConnection"}, false, false},
+        {"the device check ended it",
+         {},
+         false,
+         processresult::DeviceRejected,
+         {"Begun", "Failed DeviceCheck"},
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Runs f;
         f.frame->loseAtTransaction = c.lose;
+        if (c.lastUnread) f.frame->answers[{0, 18}] = unreadable;
         GroupRun g(f, {{f.a, true}, {f.b, true}});
         auto run = CommandRun::Begin(f.ctx, g.group->ProcessId());
         f.run();
-        const auto [end, writeFailed] = run.ByWrites(c.result < 0 ? g.result() : c.result);
+        const auto [end, writeFailed, writeUnknown] = run.ByWrites(c.result < 0 ? g.result() : c.result);
         EXPECT_EQ(writeFailed, c.writeFailed);
+        EXPECT_EQ(writeUnknown, c.writeUnknown);
         EXPECT_EQ(end.writesUnsent, c.unsent);
         run.End(end);
         EXPECT_EQ(f.said(), c.said);
+        const auto& unread = f.prompt->reports.back().unread;
+        ASSERT_EQ(unread.size(), c.lastUnread ? 1u : 0u);
+        if (c.lastUnread) {
+            EXPECT_EQ(unread.front().transaction, f.prompt->reports.back().transactions.back());
+            EXPECT_NE(unread.front().why.find("unknown element <VendorInfo>"), std::string::npos) << unread.front().why;
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "host/ExchangeRecord.h"
+#include "platform/runtime/Exchange.h"
 
 #include <charconv>
 #include <map>
@@ -6,7 +6,7 @@
 
 #include "platform/fdt/CommunicationDocuments.h"
 
-namespace host {
+namespace PXKRT02 {
 
 namespace {
 
@@ -45,13 +45,13 @@ std::string errorText(uint8_t code) {
 
 }  // namespace
 
-std::string ExchangeRecord::Exchange::what() const {
+std::string Exchange::what() const {
     if (kind == Kind::Connect) return "the connection";
     return std::string(kind == Kind::Write ? "write" : "read") + " slot " + std::to_string(slot) + " index " +
            std::to_string(index);
 }
 
-std::string ExchangeRecord::Exchange::why() const {
+std::string Exchange::why() const {
     switch (outcome) {
         case Outcome::Pending:
             return "its answer had not come";
@@ -70,28 +70,30 @@ std::string ExchangeRecord::Exchange::why() const {
             return "the connection ended before the answer came";
         case Outcome::Abandoned:
             return "the frame ended the connection before the answer came";
+        case Outcome::Unreadable:
+            return "its answer could not be read (" + reason + ")";
     }
     return "";
 }
 
-std::string ExchangeRecord::Exchange::describe() const {
+std::string Exchange::describe() const {
     if (kind == Kind::Connect && outcome == Outcome::Error) return why();
     return what() + ": " + why();
 }
 
-uint64_t ExchangeRecord::transactionNumber(std::string_view invokeId) {
+uint64_t transactionNumber(std::string_view invokeId) {
     uint64_t number = 0;
     const char* end = invokeId.data() + invokeId.size();
     const auto [at, error] = std::from_chars(invokeId.data(), end, number);
     return error == std::errc() && at == end ? number : 0;
 }
 
-ExchangeRecord::Tally ExchangeRecord::tally(std::span<const Exchange> exchanges) {
+ExchangeTally tally(std::span<const Exchange> exchanges) {
     std::map<std::tuple<Exchange::Kind, uint8_t, uint8_t>, size_t> last;
     for (size_t k = 0; k < exchanges.size(); ++k)
         if (exchanges[k].kind != Exchange::Kind::Connect)
             last[{exchanges[k].kind, exchanges[k].slot, exchanges[k].index}] = k;
-    Tally t;
+    ExchangeTally t;
     for (size_t k = 0; k < exchanges.size(); ++k) {
         const Exchange& e = exchanges[k];
         const bool transaction = e.kind != Exchange::Kind::Connect;
@@ -106,4 +108,4 @@ ExchangeRecord::Tally ExchangeRecord::tally(std::span<const Exchange> exchanges)
     return t;
 }
 
-}  // namespace host
+}  // namespace PXKRT02

@@ -1,6 +1,6 @@
-#include "host/Verdict.h"
+#include "platform/runtime/Verdict.h"
 
-#include "host/Summary.h"
+#include "platform/runtime/Summary.h"
 #include "platform/ui/Driver.h"
 
 #include <algorithm>
@@ -12,17 +12,20 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace PXKRT02 {
 
 namespace {
 
-using Exchange = ExchangeRecord::Exchange;
 using Outcome = Exchange::Outcome;
-using Report = PXKRT02::CommandReport;
+using Report = CommandReport;
+
+// Whether the judge at work says its words as they are (Happened::plain).
+thread_local bool sayingPlain = false;
 
 // A text of the page, the device or the channel as a verdict says it: escaped where it enters, so
 // the verdict's words and the caller's echo of its subject are not escaped twice.
-std::string shown(std::string_view text) { return ui::printable(text); }
+std::string shown(std::string_view text) { return sayingPlain ? std::string(text) : ui::printable(text); }
+std::string shownNote(const UserText& text) { return sayingPlain ? text.plain() : PXKRT02::shown(text); }
 
 // Every word a verdict is said in. "{}" takes the next argument, a text as it is shown.
 enum class Say {
@@ -32,6 +35,7 @@ enum class Say {
     Partly,
     MayHave,
     NoAnswer,
+    UnreadAnswer,
     MayHaveTaken,
     Refused,
     RefusedTyping,
@@ -45,6 +49,7 @@ enum class Say {
     MoreWrites,
     Counted,
     WithErrors,
+    WithUnread,
     PageSays,
     Unfinished,
     RefusedInput,
@@ -95,7 +100,8 @@ constexpr Words kWords[] = {
     {Say::Partly, "Failed", "{} was partly carried out: {} answered; {}"},
     {Say::MayHave, "Unknown", "{} may have been carried out: {}"},
     {Say::NoAnswer, "", "{} got no answer ({})"},
-    {Say::MayHaveTaken, "", "{} got no answer ({}) and the device may have taken it"},
+    {Say::UnreadAnswer, "", "the answer to {} could not be read ({})"},
+    {Say::MayHaveTaken, "", "{} and the device may have taken it"},
     {Say::Refused, "Refused", "{} was refused before anything was sent"},
     {Say::RefusedTyping, "Refused", "{} was refused"},
     {Say::Declined, "Declined", "{} was not sent: the question was answered No"},
@@ -108,6 +114,7 @@ constexpr Words kWords[] = {
     {Say::MoreWrites, "", "{} more writes"},
     {Say::Counted, "", "{} of {} transactions answered"},
     {Say::WithErrors, "", "{}, {} answered with an error"},
+    {Say::WithUnread, "", "{}, {} answered in a form that could not be read"},
     {Say::PageSays, "", "the page says: {}"},
     {Say::Unfinished, "", "the frame stopped waiting for its end"},
     {Say::RefusedInput, "", "the page does not take what was entered"},
@@ -196,11 +203,12 @@ struct Facts {
     std::vector<std::string> notTaken;        // an end's answers not taken, said, each once
     bool onlyNotTaken = false;                // every end that failed failed for answers not taken alone
     std::vector<Exchange> settled;            // the exchanges the work is judged by
-    ExchangeRecord::Tally tally;              // of settled
+    ExchangeTally tally;                      // of settled
     std::vector<std::string> writesAnswered;  // each once, in the order asked
     const Exchange* hardWrite = nullptr;      // a write refused, answered busy to the end or lost
     const Exchange* silentWrite = nullptr;    // a write left without an answer
     int errors = 0;                           // transactions answered with an error (busy included)
+    int unread = 0;                           // transactions whose answers could not be read
     bool connected = false;                   // a connection was made meanwhile
     bool lostSeen = false;                    // a transaction found the device lost
     bool lostBeforeWrite = false;             // the device was lost, and none of the writes went out
@@ -262,14 +270,17 @@ std::map<std::string, GoneOn> goneOn(const Reports& reports, Deref report) {
 
 // The click's own exchanges: the transactions its runs' ends name (the reading a command of the
 // page goes on with among them), and the connection where the click gave work. A run begun and
-// not ended names none yet: every write counts for it.
+// not ended names none yet: every write counts for it. Those whose answers an end says the DTM
+// could not read are unread, whatever the channel saw of them.
 std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
     std::vector<uint64_t> transactions;
+    std::vector<const Report::Unread*> unread;
     std::set<std::string> open;
     bool worked = false;
     for (const Report* r : own.reports) {
         if (namesTransactions(*r))
             transactions.insert(transactions.end(), r->transactions.begin(), r->transactions.end());
+        for (const Report::Unread& u : r->unread) unread.push_back(&u);
         if (!own.counts(*r)) continue;
         worked = true;
         if (r->event == Report::Event::Begun) open.insert(r->id);
@@ -282,7 +293,14 @@ std::vector<Exchange> ownExchanges(const Happened& h, const Own& own) {
     std::vector<Exchange> mine;
     for (const Exchange& e : h.exchanges) {
         const bool connect = e.kind == Exchange::Kind::Connect, write = e.kind == Exchange::Kind::Write;
-        if ((connect && worked) || named(e) || (write && !open.empty())) mine.push_back(e);
+        if (!(connect && worked) && !named(e) && !(write && !open.empty())) continue;
+        mine.push_back(e);
+        // An answer the DTM could not read leaves the outcome unknown, whatever the channel saw.
+        for (const Report::Unread* u : unread)
+            if (e.transaction != 0 && u->transaction == e.transaction) {
+                mine.back().outcome = Outcome::Unreadable;
+                mine.back().reason = u->why;
+            }
     }
     return mine;
 }
@@ -298,7 +316,7 @@ Facts gather(const Happened& h) {
         for (const auto& note : r.notes) {
             if (!note.notTaken) continue;
             notTaken = true;
-            if (std::string text = host::shown(note.text);
+            if (std::string text = shownNote(note.text);
                 std::find(f.notTaken.begin(), f.notTaken.end(), text) == f.notTaken.end())
                 f.notTaken.push_back(std::move(text));
         }
@@ -364,7 +382,7 @@ Facts gather(const Happened& h) {
     // command's own, its outcome unknown.
     for (Exchange& e : ownExchanges(h, own))
         if (e.outcome != Outcome::Pending || e.kind == Exchange::Kind::Write) f.settled.push_back(std::move(e));
-    f.tally = ExchangeRecord::tally(f.settled);
+    f.tally = tally(f.settled);
     // Whoever's transaction found the device lost, it stopped a command none of whose writes (or
     // reads) went out.
     const auto lost = [](const Exchange& e) { return e.outcome == Outcome::Lost; };
@@ -386,6 +404,7 @@ Facts gather(const Happened& h) {
         if (e->kind == Exchange::Kind::Connect) continue;
         const bool answeredBadly = e->outcome == Outcome::Busy || e->outcome == Outcome::Error;
         f.errors += answeredBadly;
+        f.unread += e->outcome == Outcome::Unreadable;
         if (e->kind != Exchange::Kind::Write) continue;
         if (answeredBadly || e->outcome == Outcome::Lost) {
             if (!f.hardWrite) f.hardWrite = e;
@@ -396,12 +415,19 @@ Facts gather(const Happened& h) {
     return f;
 }
 
+// A write left without an answer that was read: "write slot 0 index 34 got no answer (...)".
+std::string noAnswer(const Exchange& e) {
+    if (e.outcome == Outcome::Unreadable) return say(Say::UnreadAnswer, {shown(e.what()), shown(e.reason)});
+    return say(Say::NoAnswer, {shown(e.what()), shown(e.why())});
+}
+
 // "2 of 3 transactions answered, 1 answered with an error", "" when nothing was sent.
 std::string counted(const Facts& f) {
     if (f.tally.transactions == 0) return "";
     const std::string count =
         say(Say::Counted, {std::to_string(f.tally.answered), std::to_string(f.tally.transactions)});
-    return f.errors > 0 ? say(Say::WithErrors, {count, std::to_string(f.errors)}) : count;
+    const std::string withErrors = f.errors > 0 ? say(Say::WithErrors, {count, std::to_string(f.errors)}) : count;
+    return f.unread > 0 ? say(Say::WithUnread, {withErrors, std::to_string(f.unread)}) : withErrors;
 }
 
 // What the page said of its failures, as the end of a sentence: its own sentences, one after the
@@ -453,8 +479,7 @@ std::string stoppedAt(const Facts& f, const std::string& what) {
 std::string whyNot(const Facts& f, bool unfinished) {
     if (f.deviceCheck) return say(Say::DeviceCheck, {});
     if (f.hardWrite) return stoppedAt(f, shown(f.hardWrite->describe()));
-    if (f.silentWrite)
-        return stoppedAt(f, say(Say::MayHaveTaken, {shown(f.silentWrite->what()), shown(f.silentWrite->why())}));
+    if (f.silentWrite) return stoppedAt(f, say(Say::MayHaveTaken, {noAnswer(*f.silentWrite)}));
     // Work the device went on with alone after its start: judged by the polls that followed it.
     if (f.failed && f.failed->cause == Report::Cause::NeverSeenRunning) return say(Say::NeverSeenRunning, {});
     if (f.failed && f.failed->cause == Report::Cause::ReportedFailed) return say(Say::ReportedFailed, {});
@@ -496,6 +521,11 @@ std::string refusal(const Report& r, const std::string& refusedText) {
 }  // namespace
 
 Verdict judge(const Happened& h) {
+    struct Saying {
+        bool was = std::exchange(sayingPlain, false);
+        explicit Saying(bool plain) { sayingPlain = plain; }
+        ~Saying() { sayingPlain = was; }
+    } saying(h.plain);
     const Facts f = gather(h);
     // A page without its connection carries nothing out, whatever its question got, unless the
     // command made a connection of its own.
@@ -529,9 +559,7 @@ Verdict judge(const Happened& h) {
         std::string more;
         if (!f.writesAnswered.empty()) more = say(Say::Answered, {answeredList(f)});
         more = joined(joined(more, counted(f)), pageSays(f));
-        return verdict(Verdict::Kind::Unknown, Say::MayHave,
-                       {h.subject, say(Say::NoAnswer, {shown(f.silentWrite->what()), shown(f.silentWrite->why())})},
-                       more);
+        return verdict(Verdict::Kind::Unknown, Say::MayHave, {h.subject, noAnswer(*f.silentWrite)}, more);
     }
     if (f.silentWrite || f.failed || h.unfinished) return notCarriedOut(h, f, whyNot(f, h.unfinished));
     if (f.stillRunning)
@@ -595,4 +623,4 @@ std::string failedLine(std::span<const Verdict> failed, std::span<const std::str
     return say(notTaken.size() == 1 ? Say::OneTextTyped : Say::TextsTyped, {line, std::to_string(notTaken.size())});
 }
 
-}  // namespace host
+}  // namespace PXKRT02

@@ -256,7 +256,7 @@ void clsParamLink::UpdateStatusIcon() {
 
 void clsParamLink::UpdateLockedState() {
     if (designerLocked_) return;
-    const bool running = command_.has_value(), level = element_->RequiredUserLevel() > userLevel();
+    const bool running = command_ != nullptr, level = element_->RequiredUserLevel() > userLevel();
     field_->setLocked(running || level || (element_->StatusFlags() & sf::WriteProtected) != 0);
     // A write-protected value is no refusal: the field is read-only for everyone.
     field_->setHeldFor(running ? ui::Hold::Running : level ? ui::Hold::UserLevel : ui::Hold::None);
@@ -436,7 +436,7 @@ void clsParamLink::startCommand() {
         RefuseCommand(context_, Cause::NoConnection, text("cmderr_not_connected"), PXKRT02::msgbox::OKOnly);
         return;
     }
-    command_ = PXKRT02::CommandRun::Begin(context_, processId);
+    command_ = std::make_unique<PXKRT02::CommandRun>(PXKRT02::CommandRun::Begin(context_, processId));
     UpdateLockedState();  // held for the running command
 }
 

@@ -86,7 +86,8 @@ class clsParamLink : public PXKCTL01::IPrivateParamLink, public PXKRT02::IPrivat
     std::shared_ptr<PXKCTL01::ctlParameter> field_;
     std::shared_ptr<ui::ImageList> images_;
     unsigned eventToken_ = 0;
-    std::optional<PXKRT02::CommandRun> command_;  // the field's command under way
+    // The field's command under way; held apart, as few fields ever give one and every field has this.
+    std::unique_ptr<PXKRT02::CommandRun> command_;
     bool editing_ = false;
     bool refreshDeferred_ = false;
     int32_t notifyDepth_ = 0;

@@ -145,20 +145,19 @@ void CommandRun::Collecting(bool on) {
 void CommandRun::Continues(const CommandReport& stand) {
     if (ended_) return;
     Collect();
-    CommandReport report{
-        .event = CommandReport::Event::Continues,
-        .work = work_,
-        .cause = stand.standing == CommandReport::Standing::Failed ? stand.cause : CommandReport::Cause::None,
-        .standing = stand.standing,
-        .id = id_,
-        .readsUnsent = stand.standing == CommandReport::Standing::Failed && stand.readsUnsent,
-        .transactions = sent_,
-        .unread = unread_};
-    if (told_ && told_->standing == report.standing && told_->cause == report.cause &&
-        told_->readsUnsent == report.readsUnsent)
-        return;
-    told_ = report;
-    if (auto context = context_.lock()) context->ReportCommand(report);
+    const bool failed = stand.standing == CommandReport::Standing::Failed;
+    const Told told{stand.standing, failed ? stand.cause : CommandReport::Cause::None, failed && stand.readsUnsent};
+    if (told_ == told) return;
+    told_ = told;
+    if (auto context = context_.lock())
+        context->ReportCommand({.event = CommandReport::Event::Continues,
+                                .work = work_,
+                                .cause = told.cause,
+                                .standing = told.standing,
+                                .id = id_,
+                                .readsUnsent = told.readsUnsent,
+                                .transactions = sent_,
+                                .unread = unread_});
 }
 
 bool CommandRun::End(CommandReport end) {

@@ -83,7 +83,14 @@ class CommandRun {
     bool collecting_ = true;
     std::vector<CommandReport::Unread> unread_;
     bool ended_ = false;
-    std::optional<CommandReport> told_;  // the last Continues
+    // How the last Continues told the run stood: what a later one says again only where it changed.
+    struct Told {
+        CommandReport::Standing standing;
+        CommandReport::Cause cause;
+        bool readsUnsent;
+        bool operator==(const Told&) const = default;
+    };
+    std::optional<Told> told_;
 };
 
 }  // namespace PXKRT02

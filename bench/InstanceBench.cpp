@@ -55,20 +55,21 @@ void NewInstanceAmongOthers(benchmark::State& state) {
 BENCHMARK(NewInstanceAmongOthers)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Growth of the process's memory while N instances live side by side, and what stays after
-// they are released (a leak shows there).
-void InstanceMemory(benchmark::State& state) {
+// they are released (a leak shows there). make(frame, tag) makes one instance as the case wants it.
+template <class Make>
+void measureInstances(benchmark::State& state, Make make) {
     const int count = static_cast<int>(state.range(0));
     std::optional<BenchFrame> frame;
     for (auto _ : state) {
         state.PauseTiming();
         BenchFrame& b = frame.emplace();
-        b.newInstance("first");  // one-time loading stays out of the figure
+        make(b, "first");  // one-time loading stays out of the figure
         const ProcessMemory before = ProcessMemory::now();
         state.ResumeTiming();
         std::vector<std::string> tags;
         for (int i = 0; i < count; ++i) {
             tags.push_back(std::string("M").append(std::to_string(i)));
-            b.newInstance(tags.back());
+            make(b, tags.back());
         }
         state.PauseTiming();
         const ProcessMemory live = ProcessMemory::now();
@@ -86,7 +87,24 @@ void InstanceMemory(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
+// New instances, as InitNew leaves them.
+void InstanceMemory(benchmark::State& state) {
+    measureInstances(state, [](BenchFrame& b, const std::string& tag) { b.newInstance(tag); });
+}
 BENCHMARK(InstanceMemory)->Arg(1)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Instances that hold the device's values, as a project's usually do: each connected, uploaded
+// and its communication released again, so that what the frame's channel keeps stays out.
+void UploadedInstanceMemory(benchmark::State& state) {
+    measureInstances(state, [](BenchFrame& b, const std::string& tag) {
+        b.connectedInstance(tag);
+        b.frame().upload(tag);
+        b.frame().releaseCommunication(tag);
+        b.loop().runUntilIdle();
+    });
+}
+BENCHMARK(UploadedInstanceMemory)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

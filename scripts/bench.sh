@@ -113,6 +113,7 @@ rows = [
     ("the same in the frame's heap", counter("Cold/SecondInstanceInFrameHeap/iterations:7/manual_time", "best_ms"), "ms", 1),
     ("memory per instance (200 live)", counter("InstanceMemory/200/iterations:1", "MB_per_inst"), "MB", 0.5),
     ("memory of 200 instances", counter("InstanceMemory/200/iterations:1", "MB_total"), "MB", None),
+    ("memory per uploaded instance (200 live)", counter("UploadedInstanceMemory/200/iterations:1", "MB_per_inst"), "MB", 0.5),
     ("one upload transaction (data model)", cpu_us("UploadTransaction"), "us", 20),
     ("upload, per transaction (whole road)", us(counter("Transfer/Upload", "per_tx")), "us", 9),
     ("download, per transaction (whole road)", us(counter("Transfer/Download", "per_tx")), "us", 9),

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <ranges>
 #include <span>
 
 #include "platform/xml/Characters.h"
@@ -132,7 +133,7 @@ constexpr Lengths kCarrierLengths = carrierLengths();
 inline bool isCarrier(std::string_view name) {
     if (name.size() < kCarrierLengths.min || name.size() > kCarrierLengths.max) return false;
     const auto same = [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; };
-    return std::any_of(std::begin(kCarriers), std::end(kCarriers), [&](std::string_view carrier) {
+    return std::ranges::any_of(kCarriers, [&](std::string_view carrier) {
         return name.size() == carrier.size() && std::equal(name.begin(), name.end(), carrier.begin(), same);
     });
 }
@@ -148,7 +149,7 @@ void refuseUnread(const xml::Node& element, std::span<const std::string_view> na
         const std::string_view prefix = xml::prefixOf(name);
         if (name == "xmlns" || prefix == "xmlns") continue;
         const std::string_view local = xml::localName(name);
-        const bool read = std::find(names.begin(), names.end(), local) != names.end();
+        const bool read = std::ranges::find(names, local) != names.end();
         if (read && !prefix.empty())
             refuse("<" + std::string(element.name()) + "> carries the attribute " + std::string(name) + " in " +
                    spaceOf(xml::namespaceOf(element, prefix).value_or("")) + "; its " + std::string(local) +
@@ -520,9 +521,8 @@ class PlainReader {
     // Every attribute of e that could carry a failure or data is one of those read of its kind.
     static bool readsEvery(const Element& e, DocumentKind kind) {
         for (size_t k = 0; k < e.count; ++k)
-            if (const auto read = kindAttributes(kind);
-                isCarrier(e.attributes[k].first) &&
-                std::find(read.begin(), read.end(), e.attributes[k].first) == read.end())
+            if (isCarrier(e.attributes[k].first) &&
+                std::ranges::find(kindAttributes(kind), e.attributes[k].first) == kindAttributes(kind).end())
                 return false;
         return true;
     }
